@@ -1,4 +1,5 @@
 #include "RealPool.h"
+#include "standings/OutcomeEngine.h"
 #include "standings/Possibilities.h"
 
 #include <benchmark/benchmark.h>
@@ -33,6 +34,13 @@ void runFast(benchmark::State &state, int teamsLeft) {
 }
 
 void BM_Fast(benchmark::State &state) { runFast(state, 16); }
+
+// The same on a processor without 256-bit integer vectors.
+void BM_FastPortable(benchmark::State &state) {
+  OutcomeEngine::setWideVectors(false);
+  runFast(state, 16);
+  OutcomeEngine::setWideVectors(true);
+}
 void BM_FastTwelveLeft(benchmark::State &state) { runFast(state, 12); }
 
 // The original loops (scoring tables per outcome, every work entry rescored, each pool sorted),
@@ -50,6 +58,7 @@ void BM_Literal(benchmark::State &state) {
 } // namespace
 
 BENCHMARK(BM_Fast)->Arg(500)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FastPortable)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FastTwelveLeft)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Literal)->Args({5000, 12})->Args({5000, 16})->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -11,6 +11,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define KESTROVA_WIDE_VECTORS 1
+#endif
 
 namespace {
 
@@ -29,6 +33,88 @@ template <typename F> void forEachBit(std::uint64_t mask, F f) {
 bool fitsInt(double v) {
   return std::floor(v) == v && std::fabs(v) <= double(1 << 24);
 }
+
+#if defined(KESTROVA_WIDE_VECTORS)
+bool wideVectorsAllowed = true;
+
+bool wideVectors() {
+  static const bool supported = __builtin_cpu_supports("avx2");
+  return supported && wideVectorsAllowed;
+}
+
+// Splits the entries a..b-1 (at least eight, whole-number scores) between the two outcomes of
+// the innermost game, won by w[s] for p[s] points: outcome s gets every entry that can be paid
+// in it, and seldom more. The two leading scores of each of the eight lanes are sixteen
+// different entries, so the `places`-th best of them (places <= 16) is a floor for the paid
+// threshold that is nearly always the threshold itself.
+template <typename Item>
+__attribute__((target("avx2"))) void splitWide(const int *cur, const int *pk, int a, int b, const int *w,
+                                               const int *p, int places, Item *out0, size_t &n0, Item *out1,
+                                               size_t &n1) {
+  // Lanes past the end score far below any entry and match no pick.
+  constexpr int kPadScore = std::numeric_limits<int>::min() / 2, kPadPick = -3;
+  const __m256i W0 = _mm256_set1_epi32(w[0]), P0 = _mm256_set1_epi32(p[0]), W1 = _mm256_set1_epi32(w[1]),
+                P1 = _mm256_set1_epi32(p[1]);
+  const int whole = a + (b - a) / 8 * 8;
+  alignas(32) int tailCur[8], tailPick[8];
+  for (int l = 0; l < 8; ++l) {
+    tailCur[l] = whole + l < b ? cur[whole + l] : kPadScore;
+    tailPick[l] = whole + l < b ? pk[whole + l] : kPadPick;
+  }
+  const __m256i pad = _mm256_set1_epi32(kPadScore);
+  __m256i first0 = pad, second0 = pad, first1 = pad, second1 = pad;
+  for (int i = a; i < b; i += 8) {
+    const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(i < whole ? cur + i : tailCur));
+    const __m256i k = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(i < whole ? pk + i : tailPick));
+    const __m256i v0 = _mm256_add_epi32(c, _mm256_and_si256(_mm256_cmpeq_epi32(k, W0), P0));
+    const __m256i v1 = _mm256_add_epi32(c, _mm256_and_si256(_mm256_cmpeq_epi32(k, W1), P1));
+    second0 = _mm256_max_epi32(second0, _mm256_min_epi32(first0, v0));
+    first0 = _mm256_max_epi32(first0, v0);
+    second1 = _mm256_max_epi32(second1, _mm256_min_epi32(first1, v1));
+    first1 = _mm256_max_epi32(first1, v1);
+  }
+  // The places-th best of the sixteen is the greatest of them that at least `places` reach.
+  alignas(32) int best[16];
+  int need[2];
+  for (int s = 0; s < 2; ++s) {
+    const __m256i hi = s ? first1 : first0, lo = s ? second1 : second0;
+    _mm256_store_si256(reinterpret_cast<__m256i *>(best), hi);
+    _mm256_store_si256(reinterpret_cast<__m256i *>(best + 8), lo);
+    int t = kPadScore;
+    for (int j = 0; j < 16; ++j) {
+      const __m256i x = _mm256_set1_epi32(best[j] - 1);
+      const int reach =
+          std::popcount(unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(hi, x))))) +
+          std::popcount(unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(lo, x)))));
+      t = reach >= places ? std::max(t, best[j]) : t;
+    }
+    need[s] = t;
+  }
+  const __m256i G0 = _mm256_set1_epi32(need[0] - 1), G1 = _mm256_set1_epi32(need[1] - 1);
+  for (int i = a; i < b; i += 8) {
+    const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(i < whole ? cur + i : tailCur));
+    const __m256i k = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(i < whole ? pk + i : tailPick));
+    const __m256i v0 = _mm256_add_epi32(c, _mm256_and_si256(_mm256_cmpeq_epi32(k, W0), P0));
+    const __m256i v1 = _mm256_add_epi32(c, _mm256_and_si256(_mm256_cmpeq_epi32(k, W1), P1));
+    const unsigned real = i < whole ? 0xffu : (1u << (b - whole)) - 1;
+    const unsigned m0 = real & unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(v0, G0))));
+    const unsigned m1 = real & unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(v1, G1))));
+    if ((m0 | m1) == 0)
+      continue;
+    alignas(32) int lane0[8], lane1[8];
+    _mm256_store_si256(reinterpret_cast<__m256i *>(lane0), v0);
+    _mm256_store_si256(reinterpret_cast<__m256i *>(lane1), v1);
+    for (unsigned m = m0; m; m &= m - 1) {
+      const int l = std::countr_zero(m);
+      out0[n0++] = {lane0[l], i + l};
+    }
+    for (unsigned m = m1; m; m &= m - 1) {
+      const int l = std::countr_zero(m);
+      out1[n1++] = {lane1[l], i + l};
+    }
+  }
+}
+#endif
 
 } // namespace
 
@@ -219,31 +305,31 @@ template <typename T> struct OutcomeWalk::Run {
     struct Item {
       T first;    // the score collected
       int second; // the entry
-      T cur;      // its score before the last game
-      int pick;   // its pick of the last game
     };
     std::vector<Item> items;
     size_t count = 0;
     void clear() { count = 0; }
-    void emplace_back(T v, int i, T c = T(0), int k = -1) { items[count++] = {v, i, c, k}; }
+    void emplace_back(T v, int i) { items[count++] = {v, i}; }
     // Writes the item and keeps it only when `keep`: no branch on a pattern the predictor cannot
     // learn. The slot past the last kept item is always there (items hold one more than entries).
-    void push_if(bool keep, T v, int i, T c = T(0), int k = -1) {
-      items[count] = {v, i, c, k};
+    void push_if(bool keep, T v, int i) {
+      items[count] = {v, i};
       count += keep;
     }
     size_t size() const { return count; }
     auto begin() { return items.begin(); }
     auto end() { return items.begin() + count; }
     Item &operator[](size_t i) { return items[i]; }
-  } buf;
+  };
   std::vector<T> hi, lo, tableHi, tableLo;
   bool losing = false; // some correct pick takes points away
   std::vector<T> top;  // the leading values, highest first
-  // Per pool and per winner side of the game before the last: the entries that led at the last
-  // such node, and the frame generation they belong to.
-  std::array<std::array<std::vector<int>, 2>, 2> leaders;
-  std::array<std::array<long, 2>, 2> leadersOf{{{-1, -1}, {-1, -1}}};
+  // Per pool, per winning side of the game before the innermost one and per outcome of the
+  // innermost game: the entries that led when it was last placed, and the frame generation
+  // they belong to.
+  std::array<std::array<std::vector<int>, 4>, 2> leaders;
+  std::array<std::array<long, 4>, 2> leadersOf{{{-1, -1, -1, -1}, {-1, -1, -1, -1}}};
+  int lastSide = 0; // the side that won the game before the innermost one
   long generations = 0;
   std::vector<char> keep;
   std::vector<int> noPicks;
@@ -259,37 +345,42 @@ template <typename T> struct OutcomeWalk::Run {
     return og.feeder[s] >= 0 ? chosen[og.feeder[s]] : og.team[s];
   }
 
-  // Collects the entries a..b-1 whose score cur + (pick == w0 ? p0 : 0) + (pick == w1 ? p1 : 0)
-  // is at least g (w0 and w1 differ; -2 matches no pick).
-  void collect(const T *__restrict cur, const int *__restrict pk, int w0, T p0, int w1, T p1, int a, int b,
-               T g) {
+  // Splits the entries a..b-1 between the two outcomes of the innermost game: outcome s takes
+  // the entries whose score cur + (pick == w[s] ? p[s] : 0) is at least need[s].
+  void collect(const T *__restrict cur, const int *__restrict pk, const int *w, const T *p, const T *need, int a,
+               int b, std::array<Collected, 2> &sets) {
     int i = a;
 #if defined(__SSE2__)
     if constexpr (std::is_same_v<T, int>) {
-      if (g > std::numeric_limits<int>::lowest()) {
-        const __m128i W0 = _mm_set1_epi32(w0), P0 = _mm_set1_epi32(p0), W1 = _mm_set1_epi32(w1),
-                      P1 = _mm_set1_epi32(p1), G = _mm_set1_epi32(g - 1);
+      if (need[0] > std::numeric_limits<int>::lowest() && need[1] > std::numeric_limits<int>::lowest()) {
+        const __m128i W0 = _mm_set1_epi32(w[0]), P0 = _mm_set1_epi32(p[0]), W1 = _mm_set1_epi32(w[1]),
+                      P1 = _mm_set1_epi32(p[1]), G0 = _mm_set1_epi32(need[0] - 1),
+                      G1 = _mm_set1_epi32(need[1] - 1);
         for (; i + 4 <= b; i += 4) {
           const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i *>(cur + i));
           const __m128i k = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pk + i));
-          const __m128i v = _mm_add_epi32(_mm_add_epi32(c, _mm_and_si128(_mm_cmpeq_epi32(k, W0), P0)),
-                                          _mm_and_si128(_mm_cmpeq_epi32(k, W1), P1));
-          const int m = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(v, G)));
-          if (m == 0)
+          const __m128i v0 = _mm_add_epi32(c, _mm_and_si128(_mm_cmpeq_epi32(k, W0), P0));
+          const __m128i v1 = _mm_add_epi32(c, _mm_and_si128(_mm_cmpeq_epi32(k, W1), P1));
+          const int m0 = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(v0, G0)));
+          const int m1 = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(v1, G1)));
+          if ((m0 | m1) == 0)
             continue;
-          alignas(16) int lane[4], was[4], picked[4];
-          _mm_store_si128(reinterpret_cast<__m128i *>(lane), v);
-          _mm_store_si128(reinterpret_cast<__m128i *>(was), c);
-          _mm_store_si128(reinterpret_cast<__m128i *>(picked), k);
-          for (int l = 0; l < 4; ++l)
-            buf.push_if((m >> l) & 1, lane[l], i + l, was[l], picked[l]);
+          alignas(16) int lane0[4], lane1[4];
+          _mm_store_si128(reinterpret_cast<__m128i *>(lane0), v0);
+          _mm_store_si128(reinterpret_cast<__m128i *>(lane1), v1);
+          for (int l = 0; l < 4; ++l) {
+            sets[0].push_if((m0 >> l) & 1, lane0[l], i + l);
+            sets[1].push_if((m1 >> l) & 1, lane1[l], i + l);
+          }
         }
       }
     }
 #endif
     for (; i < b; ++i) {
-      const T v = cur[i] + (pk[i] == w0 ? p0 : T(0)) + (pk[i] == w1 ? p1 : T(0));
-      buf.push_if(v >= g, v, i, cur[i], pk[i]);
+      const T v0 = T(cur[i] + (pk[i] == w[0] ? p[0] : T(0)));
+      const T v1 = T(cur[i] + (pk[i] == w[1] ? p[1] : T(0)));
+      sets[0].push_if(v0 >= need[0], v0, i);
+      sets[1].push_if(v1 >= need[1], v1, i);
     }
   }
 
@@ -307,11 +398,11 @@ template <typename T> struct OutcomeWalk::Run {
     top[j] = v;
   }
 
-  // The entries of a..b-1 (pool r) that can be paid in each outcome of the innermost game,
-  // won by w[s] for p[s] points, with their scores in it. The paid threshold of outcome s is at
-  // least t + min(0, p[s]), t being the `places`-th largest present score, and only the entries
-  // that picked that winner can climb to it. One pass collects the scores that clear a floor
-  // no higher than t, and finds t and the contenders among them.
+  // The entries of a..b-1 (pool r) that can be paid in each outcome of the innermost game, won
+  // by w[s] for p[s] points, with their scores in it. Any `places` entries bound the paid
+  // threshold from below by the least of their scores, so the entries that led the last
+  // outcome placed in this frame are scored first and only those reaching their bound are
+  // collected; a frame's first outcome finds its threshold exactly in one pass.
   void contenders(const Frame &f, std::array<Collected, 2> &sets, const T *cur, const int *pk, const int *w,
                   const T *p, int a, int b, int r) {
     sets[0].clear();
@@ -324,45 +415,36 @@ template <typename T> struct OutcomeWalk::Run {
           sets[s].emplace_back(T(cur[i] + (pk[i] == w[s] ? p[s] : T(0))), i);
       return;
     }
-    constexpr T kLowest = std::numeric_limits<T>::lowest();
-    const T lo = std::min({T(0), p[0], p[1]});
-    // Entries that led here before still hold `places` scores, so the threshold is no lower
-    // than the least of them now.
-    T floor = kLowest;
-    const int side = k >= 2 && chosen[k - 2] == sideWinner(k - 2, 1);
+#if defined(KESTROVA_WIDE_VECTORS)
+    if constexpr (std::is_same_v<T, int>) {
+      if (places <= 16 && b - a >= 8 && wideVectors()) {
+        splitWide(cur, pk, a, b, w, p, places, sets[0].items.data(), sets[0].count, sets[1].items.data(),
+                  sets[1].count);
+        return;
+      }
+    }
+#endif
+    T need[2];
     for (int s = 0; s < 2; ++s) {
-      if (leadersOf[r][s] != f.generation)
-        continue;
-      T least = std::numeric_limits<T>::max();
-      for (int j = 0; j < places; ++j)
-        least = std::min(least, cur[leaders[r][s][j]]);
-      floor = std::max(floor, least);
+      need[s] = std::numeric_limits<T>::lowest();
+      for (int from = 0; from < 4; ++from) {
+        if (leadersOf[r][from] != f.generation)
+          continue;
+        T least = std::numeric_limits<T>::max();
+        for (int j = 0; j < places; ++j) {
+          const int i = leaders[r][from][j];
+          least = std::min(least, T(cur[i] + (pk[i] == w[s] ? p[s] : T(0))));
+        }
+        need[s] = std::max(need[s], least);
+      }
+      if (need[s] == std::numeric_limits<T>::lowest()) {
+        int filled = 0;
+        for (int i = a; i < b; ++i)
+          offer(T(cur[i] + (pk[i] == w[s] ? p[s] : T(0))), filled);
+        need[s] = top[places - 1];
+      }
     }
-    for (;;) {
-      buf.clear();
-      collect(cur, pk, w[0], std::max(T(0), p[0]), w[1], std::max(T(0), p[1]), a, b,
-              floor == kLowest ? kLowest : T(floor + lo));
-      int filled = 0;
-      for (const auto &x : buf)
-        if (x.cur >= floor)
-          offer(x.cur, filled);
-      if (filled >= places || floor == kLowest)
-        break;
-      floor = kLowest;
-    }
-    const T t = top[places - 1];
-    int led = 0;
-    for (auto it = buf.begin(); led < places; ++it)
-      if (it->cur >= t)
-        leaders[r][side][led++] = it->second;
-    leadersOf[r][side] = f.generation;
-    const T need0 = T(t + std::min(T(0), p[0])), need1 = T(t + std::min(T(0), p[1]));
-    for (const auto &x : buf) {
-      const T v0 = T(x.cur + (x.pick == w[0] ? p[0] : T(0)));
-      const T v1 = T(x.cur + (x.pick == w[1] ? p[1] : T(0)));
-      sets[0].push_if(v0 >= need0, v0, x.second);
-      sets[1].push_if(v1 >= need1, v1, x.second);
-    }
+    collect(cur, pk, w, p, need, a, b, sets);
   }
 
   template <typename It> static void sortByScore(It first, It last) {
@@ -376,26 +458,25 @@ template <typename T> struct OutcomeWalk::Run {
   }
 
   // Places one pool in one outcome, from the entries that can be paid in it and their scores.
-  void place(const Frame &f, Collected &set) {
+  void place(const Frame &f, Collected &set, int r, int s) {
     auto end = set.end();
-    if (set.size() <= 24) {
-      // Few enough to order whole: the paid ones are then the leading run, ties included.
-      sortByScore(set.begin(), end);
-      if (int(set.size()) > places) {
-        const T thr = set[size_t(places) - 1].first;
-        end = set.begin() + places;
-        while (end != set.end() && end->first == thr)
-          ++end;
-      }
-    } else {
-      if (int(set.size()) > places) {
-        int filled = 0;
-        for (const auto &x : set)
-          offer(x.first, filled);
-        const T thr = top[places - 1];
-        end = std::partition(set.begin(), set.end(), [thr](const auto &x) { return x.first >= thr; });
-      }
-      sortByScore(set.begin(), end);
+    if (int(set.size()) > places) {
+      // The paid threshold, then everything at or above it moved to the front.
+      int filled = 0;
+      for (const auto &x : set)
+        offer(x.first, filled);
+      const T thr = top[places - 1];
+      end = set.begin();
+      for (auto it = set.begin(); it != set.end(); ++it)
+        if (it->first >= thr)
+          std::swap(*end++, *it);
+    }
+    sortByScore(set.begin(), end);
+    if (int(set.size()) >= places) {
+      const int key = 2 * lastSide + s;
+      for (int j = 0; j < places; ++j)
+        leaders[r][key][j] = set[j].second;
+      leadersOf[r][key] = f.generation;
     }
     // Everything at or above the paid threshold, and only that, is placed.
     int position = 0, rank = 0;
@@ -418,6 +499,7 @@ template <typename T> struct OutcomeWalk::Run {
       p[s] = d < k ? pts[d * kk + w[s] * teams + sideWinner(d, 1 - s)] : T(0);
     }
     const int sides = d < k ? 2 : 1;
+    lastSide = k >= 2 && d == k - 1 && chosen[k - 2] == sideWinner(k - 2, 1);
     contenders(f, inMain, cur, pk, w, p, 0, f.nm, 0);
     contenders(f, inQuikPik, cur, pk, w, p, f.nm, f.n, 1);
     for (int s = 0; s < sides && !stopped; ++s) {
@@ -431,8 +513,8 @@ template <typename T> struct OutcomeWalk::Run {
           winners[open[j].game] = eng.teamOf_[chosen[j]];
         eng.observer_(winners);
       }
-      place(f, inMain[s]);
-      place(f, inQuikPik[s]);
+      place(f, inMain[s], 0, s);
+      place(f, inQuikPik[s], 1, s);
       ++done;
       if (hook && *hook && !(*hook)(done))
         stopped = true;
@@ -591,7 +673,6 @@ template <typename T> struct OutcomeWalk::Run {
     for (auto &pool : leaders)
       for (auto &list : pool)
         list.resize(places);
-    buf.items.resize(size_t(n) + 1);
     for (auto *sets : {&inMain, &inQuikPik})
       for (Collected &set : *sets)
         set.items.resize(size_t(n) + 1);
@@ -690,6 +771,14 @@ void OutcomeEngine::runWithDecidedGames(OutcomeCounts &out, const std::vector<do
   out.outcomes = done;
   out.completed = !stopped;
   walked_ = n;
+}
+
+void OutcomeEngine::setWideVectors(bool allowed) {
+#if defined(KESTROVA_WIDE_VECTORS)
+  wideVectorsAllowed = allowed;
+#else
+  (void)allowed;
+#endif
 }
 
 OutcomeCounts OutcomeEngine::run(const OutcomeHook &hook) {

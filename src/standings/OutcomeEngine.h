@@ -48,6 +48,9 @@ public:
   int walkedEntries() const { return walked_; }
 
   void setObserver(OutcomeObserver observer) { observer_ = std::move(observer); }
+  // Whether the walk may use the processor's 256-bit integer vectors where it has them. On by
+  // default; the portable path counts the same.
+  static void setWideVectors(bool allowed);
   OutcomeCounts run(const OutcomeHook &hook = {});
 
   struct OpenGame {

@@ -27,8 +27,7 @@ std::ostream &operator<<(std::ostream &os, const AgreementCase &c) {
 
 class EngineAgreesWithBruteForce : public ::testing::TestWithParam<AgreementCase> {};
 
-TEST_P(EngineAgreesWithBruteForce, CountsAndBestScores) {
-  const AgreementCase c = GetParam();
+void checkAgainstBruteForce(const AgreementCase &c) {
   PoolOptions o;
   o.entries = c.entries;
   o.teamsLeft = c.teamsLeft;
@@ -72,6 +71,16 @@ TEST_P(EngineAgreesWithBruteForce, CountsAndBestScores) {
   }
 }
 
+// Counts with the wide vector path and with the portable one.
+TEST_P(EngineAgreesWithBruteForce, CountsAndBestScores) {
+  for (bool wide : {true, false}) {
+    SCOPED_TRACE(wide ? "wide vectors" : "portable");
+    OutcomeEngine::setWideVectors(wide);
+    checkAgainstBruteForce(GetParam());
+  }
+  OutcomeEngine::setWideVectors(true);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Pools, EngineAgreesWithBruteForce,
     ::testing::Values(
@@ -90,6 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
         AgreementCase{"NoPaidPlaces", 4, 10, 0, 0.2, 0.0, 0.0, false, false, false, 0, 13},
         AgreementCase{"ResultsOutOfRoundOrder", 12, 20, 5, 0.2, 0.1, 0.1, true, false, false, 30, 14},
         AgreementCase{"ManyEntriesFewPaid", 10, 300, 3, 0.2, 0.05, 0.05, false, false, false, 0, 15},
+        AgreementCase{"TwelvePaidManyTies", 9, 90, 12, 0.2, 0.05, 0.05, false, false, false, 0, 18},
+        AgreementCase{"SixteenPaidUpsets", 8, 70, 16, 0.3, 0.05, 0.05, false, false, true, 10, 19},
+        AgreementCase{"MorePaidThanLanesHold", 8, 60, 20, 0.2, 0.05, 0.05, false, false, false, 5, 20},
         // A game decided before its feeders is worth what its upset points make of the team
         // that reaches it in each outcome.
         AgreementCase{"OutOfOrderWithUpsetPoints", 12, 20, 5, 0.2, 0.1, 0.1, true, false, true, 30, 16},
