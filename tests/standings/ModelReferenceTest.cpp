@@ -1,5 +1,6 @@
 #include "RealPool.h"
 #include "common/ScriptedFeedback.h"
+#include "standings/OutcomeEngine.h"
 #include "standings/Possibilities.h"
 #include "store/FileClass.h"
 
@@ -138,5 +139,36 @@ TEST(RealPoolAnalysis, ChampionEnteredBeforeTheSemifinalsIsValuedPerOutcome) {
     for (int p = 1; p <= 3; ++p)
       EXPECT_EQ(e.finish[p], x.finish[p - 1]) << e.name.toStdString() << " place " << p;
     EXPECT_NEAR(e.bestPossScore, x.best, 1e-9) << e.name.toStdString();
+  }
+}
+
+// On pools too large for the rescoring reference, the two ways of finding each outcome's paid
+// entries (wide vectors, and the portable bounds) must count alike, and every outcome must
+// pay at least the paid places in each pool.
+TEST(RealPoolAnalysis, WideAndPortablePathsCountAlikeOnLargePools) {
+  struct Case {
+    int teamsLeft, entries, places;
+    bool upsets;
+  };
+  for (const Case c : {Case{16, 600, 5, true}, Case{16, 400, 12, false}, Case{13, 900, 3, true}}) {
+    SCOPED_TRACE(testing::Message() << c.teamsLeft << " left, " << c.entries << " entries");
+    auto rp = makeRealPool(
+        {.teamsLeft = c.teamsLeft, .entries = c.entries, .places = c.places, .upsets = c.upsets, .seed = 77});
+    std::map<int, QList<int>> finishes[2];
+    for (int wide = 0; wide < 2; ++wide) {
+      OutcomeEngine::setWideVectors(wide == 1);
+      ScriptedFeedback script;
+      Possibilities poss;
+      ASSERT_EQ(poss.Get_Possibilities(rp->pool), Possibilities::Result::Completed);
+      for (qsizetype i = 1; i < rp->pool.poolEntries.size(); ++i)
+        finishes[wide][rp->pool.poolEntries[i]->ID] = rp->pool.poolEntries[i]->finish;
+    }
+    OutcomeEngine::setWideVectors(true);
+    EXPECT_EQ(finishes[0], finishes[1]);
+    qint64 firstPlaces = 0;
+    for (const auto &[id, finish] : finishes[1])
+      firstPlaces += finish[1];
+    const qint64 outcomes = qint64(1) << (c.teamsLeft - 1);
+    EXPECT_GE(firstPlaces, 2 * outcomes); // a first place in each of the two pools at least
   }
 }
