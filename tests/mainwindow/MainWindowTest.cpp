@@ -736,7 +736,9 @@ TEST_F(MainWindowTest, ProgramShowsAPoolGivenOnItsCommandLine) {
   if (onDisplay) {
     // The title may carry the unsaved marker while the opening still asks its questions.
     static const QRegularExpression kWindow(QStringLiteral("\"Started Pool\\*?\".*\\s(\\d+)x(\\d+)\\+"));
-    for (int i = 0; i < 100 && found.isEmpty(); ++i) {
+    // The window exists (unmapped, at its form's size) from the moment the reading's progress
+    // window stands over it; it takes the pool's bounds before it shows.
+    for (int i = 0; i < 100 && found != QLatin1String("700x480"); ++i) {
       QProcess info;
       info.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
       ASSERT_TRUE(info.waitForFinished(5000)) << "xwininfo is needed to find the window";
@@ -744,7 +746,7 @@ TEST_F(MainWindowTest, ProgramShowsAPoolGivenOnItsCommandLine) {
           kWindow.match(QString::fromLocal8Bit(info.readAllStandardOutput()));
       if (match.hasMatch())
         found = match.captured(1) + QLatin1Char('x') + match.captured(2);
-      else
+      if (found != QLatin1String("700x480"))
         program.waitForFinished(100);
     }
     EXPECT_EQ(found, QStringLiteral("700x480"));
