@@ -612,7 +612,7 @@ void MainWindow::registerCommands() {
   addCommand(QStringLiteral("FileSaveAs"), [this] { saveCommand(true); });
   addCommand(QStringLiteral("FilePrint"), [this] { MenuAction_FilePrint(); });
   addCommand(QStringLiteral("FileCreateWebEntryForm"), [this] { MenuAction_CreateWebForm(); });
-  addCommand(QStringLiteral("EditPreferences"), [this] { MenuAction_EditPrefs(); });
+  addCommand(QStringLiteral("EditPreferences"), [this] { standIn(QStringLiteral("EditPreferences")); });
   addCommand(QStringLiteral("BracketsImport"), [this] { ppWindow_->setCurrentIndex(3); });
   addCommand(QStringLiteral("ShowBrackets"), [this] { GotoBracket(); });
   addCommand(QStringLiteral("ShowReports"), [this] {
@@ -646,9 +646,12 @@ void MainWindow::registerToolbarCommands() {
     if (App())
       App()->MenuAction_FileNew();
   });
-  addCommand(QStringLiteral("tbSave"), [this] { saveCommand(false); });
-  addCommand(QStringLiteral("tbPrint"), [this] { MenuAction_FilePrint(); });
-  addCommand(QStringLiteral("tbPrefs"), [this] { MenuAction_EditPrefs(); });
+  // Items that repeat a menu command run whatever is registered for it now, so a pane that
+  // takes over the menu command takes over the toolbar item too.
+  for (const auto &[item, command] :
+       {std::pair{"tbSave", "FileSave"}, std::pair{"tbPrint", "FilePrint"},
+        std::pair{"tbPrefs", "EditPreferences"}, std::pair{"tbTeams", "FileGetTournamentTeams"}})
+    addCommand(QLatin1String(item), [this, name = QString::fromLatin1(command)] { commands_.run(name); });
   addCommand(QStringLiteral("tbBrackets"), [this] { GotoBracket(); });
   addCommand(QStringLiteral("tbReports"), [this] {
     if (doc_.poolEntries().size() < 2) {
@@ -665,7 +668,6 @@ void MainWindow::registerToolbarCommands() {
     MenuAction_CreateWebForm();
   });
   addCommand(QStringLiteral("tbDatabase"), [this] { GoToPanel(3); });
-  addCommand(QStringLiteral("tbTeams"), [this] { standIn(QStringLiteral("FileGetTournamentTeams")); });
 }
 
 void MainWindow::tellBusy(const QString &refused) {
@@ -712,7 +714,7 @@ void MainWindow::MenuAction_CreateWebForm() {
 }
 
 void MainWindow::MenuAction_EditPrefs() {
-  standIn(QStringLiteral("EditPreferences"));
+  commands_.run(QStringLiteral("EditPreferences"));
 }
 
 // ---------------------------------------------------------------------------------------

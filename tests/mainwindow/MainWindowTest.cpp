@@ -357,6 +357,12 @@ TEST_F(MainWindowTest, CommandTableRoutesMenuAndToolbarItemsAndPanesReplaceStand
   EXPECT_TRUE(window->menuCommand(QStringLiteral("FileExportFile")));
   EXPECT_TRUE(window->menuCommand(QStringLiteral("BracketsNewEntry")));
   EXPECT_EQ(exports, 2);
+  // A toolbar item that repeats a menu command follows the pane that took the command over.
+  int teams = 0;
+  window->addCommand(QStringLiteral("FileGetTournamentTeams"), [&] { ++teams; });
+  window->MainToolbar1()->tbTeams->trigger();
+  EXPECT_TRUE(window->menuCommand(QStringLiteral("FileGetTournamentTeams")));
+  EXPECT_EQ(teams, 2);
   EXPECT_TRUE(standIns.isEmpty());
 }
 
