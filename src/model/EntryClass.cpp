@@ -255,10 +255,17 @@ QString EntryClass::GetMovement(const MovementImages &images) const {
   const qsizetype n = base.size() - 1;
   if (n < 2)
     return QStringLiteral("--");
-  const double d = std::trunc(NumberText::Parse(base[n - 1]) - NumberText::Parse(base[n]));
+  // An entry added after a baseline, or not ranked at it, has "--" there: no place to move from.
+  const QString &before = base[n - 1];
+  const QString &now = base[n];
+  if (!NumberText::IsNumber(before) || !NumberText::IsNumber(now))
+    return QStringLiteral("--");
+  const double d = std::trunc(NumberText::Parse(before) - NumberText::Parse(now));
+  if (!std::isfinite(d))
+    return QStringLiteral("--");
   if (d == 0)
     return QStringLiteral("n/c");
-  const QString amount = QString::number(qint64(d));
+  const QString amount = QString::number(d, 'f', 0);
   if (d > 0)
     return QStringLiteral("[+") + amount + QStringLiteral("] #image#") + images.up;
   return u'[' + amount + QStringLiteral("] #image#") + images.down;
