@@ -70,10 +70,8 @@ FileClass::FileClass() = default;
 FileClass::FileClass(const QFileInfo &file) {
   const QString path = file.absoluteFilePath();
   QFile f(path);
-  if (!f.exists()) {
-    if (f.open(QIODevice::WriteOnly))
-      f.close();
-  }
+  if (!f.exists())
+    AtomicFile::Write(path, {});
   theFile = path;
   fileType = FileTypeCodes::Type(path);
   fileCreator = FileTypeCodes::Creator(path);
@@ -151,14 +149,8 @@ bool FileClass::Create_File(const QString &path, const QString &creator, const Q
   theFile = QFileInfo(path).absoluteFilePath();
   fileCreator = creator;
   fileType = type;
-  QFile f(theFile);
-  if (!f.exists()) {
-    if (!f.open(QIODevice::WriteOnly)) {
-      lastError_ = f.errorString();
-      return false;
-    }
-    f.close();
-  }
+  if (!QFileInfo::exists(theFile) && !AtomicFile::Write(theFile, {}, &lastError_))
+    return false;
   return WriteFile();
 }
 
