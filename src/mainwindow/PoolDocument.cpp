@@ -363,7 +363,7 @@ void PoolDocument::CheckFillToResultsBug() {
     return;
   auto mismatch = [&](const EntryClass &entry, int g) {
     const int stored = g < entry.picksArray.size() ? entry.picksArray[g] : 0;
-    return stored < 0 && std::abs(stored) != key->picks(g);
+    return stored < 0 && EntryClass::teamOf(stored) != key->picks(g);
   };
   const EntryArray entries = pool.poolEntries;
   bool found = false;
@@ -427,7 +427,7 @@ void PoolDocument::SetEliminated(int teamIndex, int slot) {
     if (slot < 0 || slot >= cells.size())
       break;
     const int next = cells[slot].nextTeamIdx;
-    const int occupant = next >= 0 && next < cells.size() ? std::abs(cells[next].teamID) : 0;
+    const int occupant = next >= 0 && next < cells.size() ? EntryClass::teamOf(cells[next].teamID) : 0;
     if (occupant == 0 || next == 0)
       break;
     if (occupant != team.ID) {

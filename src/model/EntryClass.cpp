@@ -8,7 +8,6 @@
 #include "store/NumberText.h"
 
 #include <cmath>
-#include <cstdlib>
 
 EntryClass::EntryClass(int games) {
   scores = QList<double>(7, 0.0);
@@ -17,14 +16,12 @@ EntryClass::EntryClass(int games) {
 }
 
 int EntryClass::picks(int g) const {
-  const int v = picksArray.at(g);
-  return v < 0 ? -v : v;
+  return teamOf(picksArray.at(g));
 }
 
 int EntryClass::shownPick(int g) const {
   // An entry of an older pool that was not extended has no First Four picks: they show empty.
-  const int v = picksArray.value(g);
-  return v < 0 ? -v : v;
+  return teamOf(picksArray.value(g));
 }
 
 void EntryClass::setPicks(int g, int value) {
@@ -94,7 +91,7 @@ void EntryClass::UpdateScores(const ScoringSystemClass &system) {
   const int *roundOf = system.round_hash.constData();
   for (int g = 1; g <= games; ++g) {
     correctOut[g] = false;
-    const int result = std::abs(resultPicks[g]);
+    const int result = teamOf(resultPicks[g]);
     const int raw = mine[g];
     if (result != 0) {
       if (raw == result) {
