@@ -5,6 +5,7 @@
 #include "base/TimeBudget.h"
 #include "model/Globals.h"
 #include "model/KestrovaGlobals.h"
+#include "model/MissingRecords.h"
 #include "secrets/SecretStore.h"
 #include "store/FileTypeCodes.h"
 #include "store/ZrCrypt.h"
@@ -186,6 +187,7 @@ bool PoolDocument::OpenFileData(const QString &path) {
       return false;
     }
     fc->Get_Report_Array(kReports, reports);
+    MissingRecords::Report(*fc);
     splitterDatabasePosition =
         fc->GetInteger(QStringLiteral("Splitter Database Position"), splitterDatabasePosition);
     const QString version = fc->GetString(QStringLiteral("Kestrova 2015 Version"), shortVersion());

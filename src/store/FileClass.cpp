@@ -104,6 +104,7 @@ void FileClass::takeLine(QStringView line) {
   const qsizetype tab = line.indexOf(u'\t');
   if (tab < 0 || line.indexOf(u'\t', tab + 1) >= 0)
     return;
+  elements_.reset();
   items_.set(line.left(tab).toString(), line.mid(tab + 1).toString());
 }
 
@@ -176,6 +177,7 @@ bool FileClass::WriteFile() {
 }
 
 void FileClass::DeletePref(const QString &key) {
+  elements_.reset();
   items_.remove(key);
 }
 
@@ -221,6 +223,7 @@ QString FileClass::GetString(const QString &key, const QString &defaultValue) co
 }
 
 void FileClass::SetString(const QString &key, const QString &value) {
+  elements_.reset();
   items_.set(key, Strip_CRs(value));
 }
 

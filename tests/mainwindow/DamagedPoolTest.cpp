@@ -101,3 +101,51 @@ TEST_F(DamagedPool, OutOfRangeTeamIdsOfAnySizeAreReportedAlike) {
     }
   }
 }
+
+// A valid pool plus junk keys and counts of the largest integer opens as the pool it is.
+TEST_F(DamagedPool, StatedCountsBeyondTheRecordsOpenThePoolThatIsThere) {
+  QList<std::pair<QString, QString>> damage;
+  for (const char *key : {"Pool Entries", "Pool Teams", "Reports", "Region Names", "Payout Percentages"})
+    damage.append({QLatin1String(key) + QLatin1String(" NElements"), QStringLiteral("2147483647")});
+  QString text = PoolFiles::documentText(generated, damage);
+  for (int i = 0; i < 200000; ++i)
+    text += QStringLiteral("j%1\t\r").arg(i);
+  PoolDocument doc;
+  const QStringList messages = open(text, doc);
+  EXPECT_EQ(doc.poolEntries().size(), 9);
+  EXPECT_EQ(doc.poolTeams().size(), 69);
+  EXPECT_EQ(doc.reports.size(), generated.reports.size());
+  EXPECT_EQ(doc.regionName.size(), 5);
+  ASSERT_EQ(messages.size(), 1) << messages.join(u'\n').toStdString();
+  EXPECT_TRUE(messages[0].contains(QStringLiteral("Pool Entries: 9 of 2147483648 records present")))
+      << messages[0].toStdString();
+}
+
+// A file cut short says so before it is shown, naming what is missing; the notice itself does
+// not mark the pool changed.
+TEST_F(DamagedPool, CutFileSaysWhichRecordsAreMissing) {
+  const GeneratedPool big = PoolFiles::generate(50, 1);
+  const QString whole = PoolFiles::documentText(big);
+  const qsizetype records = whole.indexOf(QStringLiteral("Pool Entries(26) Data"));
+  ASSERT_GT(records, 0);
+  const QString cut = whole.left(records);
+  PoolDocument doc;
+  QList<bool> savedStates;
+  struct View : PoolDocumentView {
+    QList<bool> *states;
+    void savedChanged(bool saved) override { states->append(saved); }
+  } view;
+  view.states = &savedStates;
+  doc.setView(&view);
+  const QStringList messages = open(cut, doc);
+  EXPECT_EQ(doc.poolEntries().size(), 26);
+  ASSERT_FALSE(messages.isEmpty());
+  EXPECT_TRUE(messages[0].contains(QStringLiteral("\"pool.kvl\""))) << messages[0].toStdString();
+  EXPECT_TRUE(messages[0].contains(QStringLiteral("Pool Entries: 26 of 51 records present")))
+      << messages[0].toStdString();
+  EXPECT_FALSE(savedStates.contains(false));
+
+  // The whole file opens without a word.
+  PoolDocument wholeDoc;
+  EXPECT_EQ(open(whole, wholeDoc), QStringList());
+}
