@@ -27,9 +27,9 @@
 // - a window is its bounds (left, top, width, height) as a QRect;
 // - readers of records and arrays fill the caller's objects in place;
 // - counts and upper bounds read from the store are clamped to what the store can hold, so a
-//   damaged document never sizes an array beyond its own number of keys; record arrays end at
-//   their last record present, however many they state (missing records before it read as
-//   empty).
+//   damaged document never sizes an array beyond its own number of keys; record arrays (and
+//   plain arrays stating a large bound) end at their last element present, however many they
+//   state, and missing elements before it read as empty.
 class FileClass {
 public:
   // The pool-wide game count the entry record reader uses unless told otherwise.
