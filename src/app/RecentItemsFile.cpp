@@ -1,8 +1,9 @@
 #include "app/RecentItemsFile.h"
 
+#include "store/AtomicFile.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 
 namespace RecentItemsFile {
@@ -41,14 +42,7 @@ bool write(const QString &path, const QStringList &oldestFirst) {
     data.append(length, 4);
     data.append(bytes);
   }
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly))
-    return false;
-  if (file.write(data) != data.size()) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  return AtomicFile::Write(path, data);
 }
 
 } // namespace RecentItemsFile

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 QString buildButtonTable() {
@@ -50,7 +52,13 @@ void BracketModel::InitializeBracketButtons() {
 }
 
 QString BracketModel::normalizedFirstFour(const QString &list) {
-  return list.split(u',').size() == 4 ? list : kNoFirstFour;
+  if (list.split(u',').size() != 4)
+    return kNoFirstFour;
+  // Two pairs feeding one slot would put one team in two places.
+  QList<int> targets = Globals::SplitToIntArray(list, QStringLiteral(","));
+  targets.removeAll(0);
+  std::sort(targets.begin(), targets.end());
+  return std::adjacent_find(targets.begin(), targets.end()) == targets.end() ? list : kNoFirstFour;
 }
 
 bool BracketModel::usesFirstFour(const QString &list) {

@@ -38,7 +38,8 @@ public:
   // Sets every slot's nextTeamIdx, highSeed and lowSeed from the button table.
   void InitializeBracketButtons();
 
-  // A First Four list that does not hold exactly four comma-separated fields reads as ",,,".
+  // A First Four list that does not hold exactly four comma-separated fields, or that names one
+  // target twice, reads as ",,,".
   static QString normalizedFirstFour(const QString &list);
   static bool usesFirstFour(const QString &list);
 

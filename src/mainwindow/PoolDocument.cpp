@@ -5,6 +5,7 @@
 #include "base/TimeBudget.h"
 #include "model/Globals.h"
 #include "model/KestrovaGlobals.h"
+#include "model/MissingRecords.h"
 #include "secrets/SecretStore.h"
 #include "store/FileTypeCodes.h"
 #include "store/ZrCrypt.h"
@@ -193,6 +194,7 @@ bool PoolDocument::OpenFileData(const QString &path) {
       return false;
     }
     fc->Get_Report_Array(kReports, reports);
+    MissingRecords::Report(*fc);
     splitterDatabasePosition =
         fc->GetInteger(QStringLiteral("Splitter Database Position"), splitterDatabasePosition);
     const QString version = fc->GetString(QStringLiteral("Kestrova 2015 Version"), shortVersion());
@@ -375,7 +377,7 @@ void PoolDocument::CheckFillToResultsBug() {
     return;
   auto mismatch = [&](const EntryClass &entry, int g) {
     const int stored = g < entry.picksArray.size() ? entry.picksArray[g] : 0;
-    return stored < 0 && std::abs(stored) != key->picks(g);
+    return stored < 0 && EntryClass::teamOf(stored) != key->picks(g);
   };
   const EntryArray entries = pool.poolEntries;
   bool found = false;
@@ -439,7 +441,7 @@ void PoolDocument::SetEliminated(int teamIndex, int slot) {
     if (slot < 0 || slot >= cells.size())
       break;
     const int next = cells[slot].nextTeamIdx;
-    const int occupant = next >= 0 && next < cells.size() ? std::abs(cells[next].teamID) : 0;
+    const int occupant = next >= 0 && next < cells.size() ? EntryClass::teamOf(cells[next].teamID) : 0;
     if (occupant == 0 || next == 0)
       break;
     if (occupant != team.ID) {

@@ -8,7 +8,6 @@
 #include "store/NumberText.h"
 
 #include <cmath>
-#include <cstdlib>
 
 EntryClass::EntryClass(int games) {
   scores = QList<double>(7, 0.0);
@@ -17,14 +16,12 @@ EntryClass::EntryClass(int games) {
 }
 
 int EntryClass::picks(int g) const {
-  const int v = picksArray.at(g);
-  return v < 0 ? -v : v;
+  return teamOf(picksArray.at(g));
 }
 
 int EntryClass::shownPick(int g) const {
   // An entry of an older pool that was not extended has no First Four picks: they show empty.
-  const int v = picksArray.value(g);
-  return v < 0 ? -v : v;
+  return teamOf(picksArray.value(g));
 }
 
 void EntryClass::setPicks(int g, int value) {
@@ -94,7 +91,7 @@ void EntryClass::UpdateScores(const ScoringSystemClass &system) {
   const int *roundOf = system.round_hash.constData();
   for (int g = 1; g <= games; ++g) {
     correctOut[g] = false;
-    const int result = std::abs(resultPicks[g]);
+    const int result = teamOf(resultPicks[g]);
     const int raw = mine[g];
     if (result != 0) {
       if (raw == result) {
@@ -255,10 +252,17 @@ QString EntryClass::GetMovement(const MovementImages &images) const {
   const qsizetype n = base.size() - 1;
   if (n < 2)
     return QStringLiteral("--");
-  const double d = std::trunc(NumberText::Parse(base[n - 1]) - NumberText::Parse(base[n]));
+  // An entry added after a baseline, or not ranked at it, has "--" there: no place to move from.
+  const QString &before = base[n - 1];
+  const QString &now = base[n];
+  if (!NumberText::IsNumber(before) || !NumberText::IsNumber(now))
+    return QStringLiteral("--");
+  const double d = std::trunc(NumberText::Parse(before) - NumberText::Parse(now));
+  if (!std::isfinite(d))
+    return QStringLiteral("--");
   if (d == 0)
     return QStringLiteral("n/c");
-  const QString amount = QString::number(qint64(d));
+  const QString amount = QString::number(d, 'f', 0);
   if (d > 0)
     return QStringLiteral("[+") + amount + QStringLiteral("] #image#") + images.up;
   return u'[' + amount + QStringLiteral("] #image#") + images.down;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <climits>
 #include <memory>
 
 class ScoringSystemClass;
@@ -47,6 +48,9 @@ public:
   QString tie;          // tiebreaker guess as typed (the actual value on the results entry)
   double upsetsScore = 0;
 
+  // The team a stored pick names, whether it counts or not. The lowest integer has no
+  // positive counterpart: it names the highest, which is no team either.
+  static int teamOf(int stored) { return stored >= 0 ? stored : stored == INT_MIN ? INT_MAX : -stored; }
   // The picked team of game g, whether the pick counts or not.
   int picks(int g) const;
   // Stores the value exactly, sign included.

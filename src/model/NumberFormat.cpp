@@ -46,21 +46,28 @@ bool wholeNumberPattern(QStringView pattern) {
          std::all_of(pattern.begin(), pattern.end(), [](QChar c) { return c == u'0' || c == u'#'; });
 }
 
+// Whole-number patterns ("0", "#0", "00") are the common case of score cells: written
+// directly when the value fits the fast form, else false and nothing is written.
+bool appendWhole(QString &out, double value, QStringView pattern) {
+  const double rounded = std::round(std::fabs(value));
+  if (!wholeNumberPattern(pattern) || !(rounded < 1e15))
+    return false;
+  const qsizetype minWhole = pattern.count(u'0');
+  if (rounded == 0 && minWhole == 0)
+    return true;
+  if (value < 0 && rounded != 0)
+    out += u'-';
+  appendDigits(out, qint64(rounded), minWhole);
+  return true;
+}
+
+QString formatGeneral(double value, QStringView pattern);
+
 } // namespace
 
 void appendFormatted(QString &out, double value, QStringView pattern) {
-  // Whole-number patterns ("0", "#0", "00") are the common case of score cells.
-  const double rounded = std::round(std::fabs(value));
-  if (wholeNumberPattern(pattern) && rounded < 1e15) {
-    const qsizetype minWhole = pattern.count(u'0');
-    if (rounded == 0 && minWhole == 0)
-      return;
-    if (value < 0 && rounded != 0)
-      out += u'-';
-    appendDigits(out, qint64(rounded), minWhole);
-    return;
-  }
-  out += format(value, pattern);
+  if (!appendWhole(out, value, pattern))
+    out += formatGeneral(value, pattern);
 }
 
 void appendPercent(QString &out, double ratio) {
@@ -80,11 +87,15 @@ void appendPercent(QString &out, double ratio) {
 }
 
 QString format(double value, QStringView pattern) {
-  if (wholeNumberPattern(pattern)) {
-    QString out;
-    appendFormatted(out, value, pattern);
-    return out;
-  }
+  QString out;
+  appendFormatted(out, value, pattern);
+  return out;
+}
+
+namespace {
+
+// Any pattern and any value; values that are not finite are written as 0.
+QString formatGeneral(double value, QStringView pattern) {
   // Only the first section counts; a negative value gets a leading minus sign.
   const qsizetype semicolon = pattern.indexOf(u';');
   if (semicolon >= 0)
@@ -139,6 +150,8 @@ QString format(double value, QStringView pattern) {
   out += suffix;
   return out;
 }
+
+} // namespace
 
 QString percent(double ratio) {
   QString out;

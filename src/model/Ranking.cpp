@@ -99,7 +99,14 @@ void SetRankings2(EntryArray &entries, const PoolContext &pool) {
 
   QList<int> order(entries.size());
   std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keys[a] < keys[b]; });
+  // Entries with equal keys are put in an order of their own, not the one the score sort left
+  // them in, so that the same pool ranks alike whatever its file order.
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    if (!(keys[a] == keys[b]))
+      return keys[a] < keys[b];
+    const int byGuess = entries[a]->tie.compare(entries[b]->tie, Qt::CaseInsensitive);
+    return byGuess != 0 ? byGuess < 0 : entries[a]->ID < entries[b]->ID;
+  });
   EntryArray sorted;
   QList<Key> sortedKeys;
   sorted.reserve(entries.size());

@@ -4,8 +4,6 @@
 #include "model/KestrovaGlobals.h"
 #include "store/FileClass.h"
 
-#include <cstdlib>
-
 ScoringSystemClass::ScoringSystemClass(EntryRef results, const TeamArray *poolTeams, BracketModel *bracket,
                                        const FileClass &store)
     : bTeam(bracket) {
@@ -67,7 +65,7 @@ void ScoringSystemClass::Reset_Weighted_SeedXRound(const QList<double> &weights)
 }
 
 bool ScoringSystemClass::slotSeed(int slot, int &seed) const {
-  const int id = std::abs(bTeam->GetTeamID(slot));
+  const int id = EntryClass::teamOf(bTeam->GetTeamID(slot));
   if (!teams || id >= teams->size() || !teams->at(id))
     return false;
   seed = teams->at(id)->seed;

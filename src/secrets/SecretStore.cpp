@@ -1,5 +1,6 @@
 #include "secrets/SecretStore.h"
 
+#include "store/AtomicFile.h"
 #include "store/FileClass.h"
 
 #include <QDir>
@@ -7,7 +8,6 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUuid>
 
@@ -39,21 +39,14 @@ bool writeFallback(const QJsonObject &all, QString *error) {
     return false;
   }
   QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  QSaveFile file(fallbackFile());
+  AtomicFile file(fallbackFile());
+  const QByteArray bytes = QJsonDocument(all).toJson(QJsonDocument::Compact);
   // Restrict the file before anything secret is written into it.
-  if (!file.open(QIODevice::WriteOnly) ||
-      !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-    if (error)
-      *error = QStringLiteral("Could not write the secrets file.");
-    return false;
-  }
-  file.write(QJsonDocument(all).toJson(QJsonDocument::Compact));
-  if (!file.commit()) {
-    if (error)
-      *error = QStringLiteral("Could not write the secrets file.");
-    return false;
-  }
-  return true;
+  const bool written =
+      file.open(QFileDevice::ReadOwner | QFileDevice::WriteOwner) && file.write(bytes) && file.commit();
+  if (!written && error)
+    *error = QStringLiteral("Could not write the secrets file: ") + file.errorString();
+  return written;
 }
 
 // Runs a keychain job to its end; true when it succeeded.

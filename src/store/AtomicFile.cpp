@@ -1,28 +1,62 @@
 #include "store/AtomicFile.h"
 
-#include <QSaveFile>
+AtomicFile::AtomicFile(const QString &path) : file_(path) {}
 
-namespace AtomicFile {
+AtomicFile::~AtomicFile() {
+  if (file_.isOpen())
+    file_.cancelWriting();
+}
 
-bool Write(const QString &path, const QByteArray &bytes, QString *error) {
-  QSaveFile file(path);
-  bool ok = file.open(QIODevice::WriteOnly);
-  // QSaveFile::commit() does not notice a short write found only while flushing (a full disk,
-  // a size limit), so every byte is pushed out and checked before the rename.
-  ok = ok && file.write(bytes) == bytes.size();
-  ok = ok && file.flush() && file.error() == QFileDevice::NoError;
-  if (!ok) {
-    if (error)
-      *error = file.errorString();
-    file.cancelWriting();
+bool AtomicFile::fail() {
+  error_ = file_.errorString();
+  if (file_.isOpen())
+    file_.cancelWriting();
+  return false;
+}
+
+bool AtomicFile::open(std::optional<QFileDevice::Permissions> permissions) {
+  error_.clear();
+  // Unbuffered, a short write shows at once and the next attempt names its cause (a buffered
+  // flush reports a cut file only as an unknown error).
+  if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    return fail();
+  if (permissions && !file_.setPermissions(*permissions))
+    return fail();
+  return true;
+}
+
+bool AtomicFile::commit() {
+  if (!file_.isOpen()) {
+    if (error_.isEmpty())
+      error_ = QStringLiteral("The file was not open for writing.");
     return false;
   }
-  if (!file.commit()) {
-    if (error)
-      *error = file.errorString();
+  // QSaveFile::commit() does not notice a short write found only while flushing (a full disk,
+  // a size limit), so every byte is pushed out and checked before the rename.
+  if (!file_.flush() || file_.error() != QFileDevice::NoError)
+    return fail();
+  if (!file_.commit()) {
+    error_ = file_.errorString();
     return false;
   }
   return true;
 }
 
-} // namespace AtomicFile
+bool AtomicFile::write(const QByteArray &bytes) {
+  qsizetype done = 0;
+  while (done < bytes.size()) {
+    const qint64 n = file_.write(bytes.constData() + done, bytes.size() - done);
+    if (n <= 0)
+      return fail();
+    done += n;
+  }
+  return true;
+}
+
+bool AtomicFile::Write(const QString &path, const QByteArray &bytes, QString *error) {
+  AtomicFile file(path);
+  const bool ok = file.open() && file.write(bytes) && file.commit();
+  if (!ok && error)
+    *error = file.errorString();
+  return ok;
+}

@@ -78,10 +78,8 @@ FileClass::FileClass() = default;
 FileClass::FileClass(const QFileInfo &file) {
   const QString path = file.absoluteFilePath();
   QFile f(path);
-  if (!f.exists()) {
-    if (f.open(QIODevice::WriteOnly))
-      f.close();
-  }
+  if (!f.exists())
+    AtomicFile::Write(path, {});
   theFile = path;
   fileType = FileTypeCodes::Type(path);
   fileCreator = FileTypeCodes::Creator(path);
@@ -114,6 +112,7 @@ void FileClass::takeLine(QStringView line) {
   const qsizetype tab = line.indexOf(u'\t');
   if (tab < 0 || line.indexOf(u'\t', tab + 1) >= 0)
     return;
+  elements_.reset();
   items_.set(line.left(tab).toString(), line.mid(tab + 1).toString());
 }
 
@@ -161,14 +160,8 @@ bool FileClass::Create_File(const QString &path, const QString &creator, const Q
   theFile = QFileInfo(path).absoluteFilePath();
   fileCreator = creator;
   fileType = type;
-  QFile f(theFile);
-  if (!f.exists()) {
-    if (!f.open(QIODevice::WriteOnly)) {
-      lastError_ = f.errorString();
-      return false;
-    }
-    f.close();
-  }
+  if (!QFileInfo::exists(theFile) && !AtomicFile::Write(theFile, {}, &lastError_))
+    return false;
   return WriteFile();
 }
 
@@ -194,6 +187,7 @@ bool FileClass::WriteFile() {
 }
 
 void FileClass::DeletePref(const QString &key) {
+  elements_.reset();
   items_.remove(key);
 }
 
@@ -239,6 +233,7 @@ QString FileClass::GetString(const QString &key, const QString &defaultValue) co
 }
 
 void FileClass::SetString(const QString &key, const QString &value) {
+  elements_.reset();
   items_.set(key, Strip_CRs(value));
 }
 

@@ -3,6 +3,7 @@
 #include "model/EntryClass.h"
 #include "model/ReportClass.h"
 #include "model/TeamClass.h"
+#include "store/ArrayElementIndex.h"
 #include "store/KeyValueMap.h"
 #include "store/ListBoxContents.h"
 
@@ -14,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 // The document store behind every pool document and the preferences file: text keys to text
@@ -25,7 +27,9 @@
 // - a window is its bounds (left, top, width, height) as a QRect;
 // - readers of records and arrays fill the caller's objects in place;
 // - counts and upper bounds read from the store are clamped to what the store can hold, so a
-//   damaged document never sizes an array beyond its own number of keys.
+//   damaged document never sizes an array beyond its own number of keys; record arrays (and
+//   plain arrays stating a large bound) end at their last element present, however many they
+//   state, and missing elements before it read as empty.
 class FileClass {
 public:
   // The pool-wide game count the entry record reader uses unless told otherwise.
@@ -116,6 +120,16 @@ public:
   void SetArraySingle(const QString &key, const QList<float> &values);
   void SetArrayString(const QString &key, const QStringList &values);
 
+  // An array whose upper bound names more elements than the store holds: the document was
+  // cut short or damaged.
+  struct ArrayShortfall {
+    QString key;
+    int present = 0;
+    qint64 stated = 0;
+  };
+  // Every array of the store with elements missing, in the order of their upper-bound keys.
+  QList<ArrayShortfall> ArrayShortfalls() const;
+
   // ---- list box and popup menu contents ----
 
   void GetListBox(const QString &key, ListBoxContents &listBox) const;
@@ -183,7 +197,10 @@ public:
 private:
   void parseText(QStringView text, bool reportProgress, bool cancellable);
   void takeLine(QStringView line);
-  int storedUpperBound(const QString &key, int current) const;
+  // The stored upper bound of an array, else `current`; never beyond the last element with a
+  // key, save that plain arrays take small bounds as they stand.
+  int storedUpperBound(const QString &key, int current, bool records = true) const;
+  const ArrayElementIndex &elements() const;
   int countLimit() const;
   int clampCount(int count) const;
   void Remove_Array(const QString &key);
@@ -205,4 +222,6 @@ private:
   KeyValueMap items_;
   QString lastError_;
   bool cancelled_ = false;
+  // Built when an array is read, dropped on every change of the keys.
+  mutable std::shared_ptr<const ArrayElementIndex> elements_;
 };

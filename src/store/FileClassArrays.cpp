@@ -1,6 +1,8 @@
 // Arrays, list-box and popup-menu contents of the document store.
 #include "store/FileClass.h"
 
+#include "store/NumberText.h"
+
 #include <QDateTime>
 
 #include <algorithm>
@@ -31,19 +33,51 @@ int FileClass::clampCount(int count) const {
   return std::clamp(count, 0, countLimit());
 }
 
-int FileClass::storedUpperBound(const QString &key, int current) const {
+const ArrayElementIndex &FileClass::elements() const {
+  if (!elements_)
+    elements_ = std::make_shared<const ArrayElementIndex>(items_);
+  return *elements_;
+}
+
+int FileClass::storedUpperBound(const QString &key, int current, bool records) const {
   const QString k = upperBoundKey(key);
   if (!HasKey(k))
     return current;
   const int n = GetInteger(k, current);
-  return n < -1 ? -1 : std::min(n, countLimit());
+  if (n < 0)
+    return -1;
+  // Each record is many times the size of its keys: a stated count alone never makes one.
+  const int last = elements().highest(key, n);
+  if (records)
+    return last;
+  // A plain element costs little: a small stated bound holds (missing elements keep the
+  // caller's values); a larger one ends at the last element present.
+  constexpr int kSmallBound = 1023;
+  return n <= kSmallBound ? n : last;
+}
+
+QList<FileClass::ArrayShortfall> FileClass::ArrayShortfalls() const {
+  static const QLatin1String kSuffix(" NElements");
+  QList<ArrayShortfall> out;
+  items_.forEach([&](const QString &k, const QString &value) {
+    if (!k.endsWith(kSuffix))
+      return;
+    const int n = NumberText::ParseInt(Convert_CRs(value));
+    if (n < 0)
+      return;
+    const QString key = k.chopped(kSuffix.size());
+    const int present = elements().present(key, n);
+    if (present <= n)
+      out.append({key, present, qint64(n) + 1});
+  });
+  return out;
 }
 
 // ---- arrays ----
 
 template <typename T, typename Get>
 void FileClass::getArray(const QString &key, QList<T> &values, Get get) const {
-  const int n = storedUpperBound(key, static_cast<int>(values.size()) - 1);
+  const int n = storedUpperBound(key, static_cast<int>(values.size()) - 1, false);
   values.resize(n + 1);
   for (int i = 0; i <= n; ++i)
     values[i] = get(elementKey(key, i), values[i]);

@@ -1,9 +1,11 @@
 #include "store/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <string_view>
 
 namespace NumberText {
 
@@ -50,6 +52,32 @@ qsizetype leadingNumberLength(QStringView text) {
   return i;
 }
 
+// Whether a number too far from 1 for a double is too small rather than too large: the power
+// of ten of its first significant digit, exponent included, is negative.
+bool belowRange(std::string_view number) {
+  const size_t e = number.find_first_of("eE");
+  const std::string_view mantissa = number.substr(0, e);
+  long long exponent = 0;
+  if (e != std::string_view::npos) {
+    size_t i = e + 1;
+    const bool negative = i < number.size() && number[i] == '-';
+    if (i < number.size() && (number[i] == '-' || number[i] == '+'))
+      ++i;
+    // Saturates far beyond any double's range; only the sign of the sum below matters.
+    for (; i < number.size() && exponent < 1000000000; ++i)
+      exponent = exponent * 10 + (number[i] - '0');
+    if (negative)
+      exponent = -exponent;
+  }
+  const size_t point = std::min(mantissa.find('.'), mantissa.size());
+  const size_t first = mantissa.find_first_not_of("0.");
+  if (first == std::string_view::npos)
+    return true;
+  const long long power =
+      first < point ? static_cast<long long>(point - first) - 1 : -static_cast<long long>(first - point);
+  return power + exponent < 0;
+}
+
 } // namespace
 
 double Parse(QStringView text) {
@@ -82,12 +110,15 @@ double Parse(QStringView text) {
   const auto result = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
   if (result.ec == std::errc::result_out_of_range) {
     // Overflow reads as infinity, underflow as zero, as a plain strtod would.
-    const bool tiny = ascii.find_first_of("eE") != std::string::npos && ascii.find("e-") != std::string::npos;
-    value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+    value = belowRange(ascii) ? 0.0 : std::numeric_limits<double>::infinity();
   } else if (result.ec != std::errc()) {
     return 0;
   }
   return negative ? -value : value;
+}
+
+bool IsNumber(QStringView text) {
+  return !text.isEmpty() && leadingNumberLength(text) == text.size();
 }
 
 int ParseInt(QStringView text) {

@@ -10,6 +10,8 @@ namespace NumberText {
 // The value of the longest leading decimal number (optional sign, digits, optional point and
 // fraction, optional exponent); 0 when the text does not begin with one.
 double Parse(QStringView text);
+// Whether the whole text is one number of that form (nothing before or after it).
+bool IsNumber(QStringView text);
 // Parse() converted to a 32-bit integer: truncated toward zero, clamped to the integer range.
 int ParseInt(QStringView text);
 

@@ -49,8 +49,11 @@ QString unreadableMessage() {
          QStringLiteral("File may be corrupted or is not the right format.");
 }
 
-QString uncreatableMessage() {
+// The system's reason (a full disk, a read-only folder, no permission) tells the user what to
+// change before choosing another folder.
+QString uncreatableMessage(const QString &reason) {
   return QStringLiteral("File could not be created.") + QStringLiteral("\n\n") +
+         (reason.isEmpty() ? QString() : reason + QStringLiteral("\n\n")) +
          QStringLiteral("Choose File --> Save As and select a folder which has read/write permissions.");
 }
 
@@ -147,9 +150,10 @@ bool EncryptFile(const QString &text, const QString &path) {
     return false;
   QByteArray block = text.toUtf8();
   Encrypt(block, GenerateKey());
-  const bool ok = AtomicFile::Write(path, Header() + block);
+  QString reason;
+  const bool ok = AtomicFile::Write(path, Header() + block, &reason);
   if (!ok)
-    Feedback::instance().notify(uncreatableMessage());
+    Feedback::instance().notify(uncreatableMessage(reason));
   return ok;
 }
 

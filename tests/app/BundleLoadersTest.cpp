@@ -3,6 +3,7 @@
 #include "app/RecentItemsFile.h"
 #include "app/resources/BundlePictures.h"
 #include "app/resources/BundleText.h"
+#include "store/WriteFailure.h"
 
 #include <QDir>
 #include <QFile>
@@ -200,6 +201,24 @@ TEST(RecentItemsFile, RoundTripsOldestFirst) {
   EXPECT_EQ(RecentItemsFile::read(path), files);
   ASSERT_TRUE(RecentItemsFile::write(path, {}));
   EXPECT_EQ(QFileInfo(path).size(), 0);
+}
+
+TEST(RecentItemsFile, FailedWriteKeepsTheOldListAndSaysSo) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("x.recentitems"));
+  QStringList before, after;
+  for (int i = 0; i < 150; ++i) {
+    before << QStringLiteral("/pools/season %1/pool.kvl").arg(i);
+    after << QStringLiteral("/other pools/season %1/pool.kvl").arg(i);
+  }
+  ASSERT_TRUE(RecentItemsFile::write(path, before));
+  bool written = true;
+  {
+    WriteFailure failure(4096);
+    written = RecentItemsFile::write(path, after);
+  }
+  EXPECT_FALSE(written);
+  EXPECT_EQ(RecentItemsFile::read(path), before);
 }
 
 TEST(RecentItemsFile, DamagedFilesStopAtTheDamage) {

@@ -101,11 +101,16 @@ TEST(BracketModel, AlteredFirstFourList) {
 }
 
 TEST(BracketModel, MalformedListsPlayNoFirstFour) {
-  for (const char *list : {"", "6,22,34", "6,22,34,50,7"})
+  for (const char *list : {"", "6,22,34", "6,22,34,50,7", "6,6,34,50", "6,22,34,06"})
     EXPECT_EQ(BracketModel::normalizedFirstFour(QString::fromLatin1(list)), QStringLiteral(",,,"));
+  EXPECT_EQ(BracketModel::normalizedFirstFour(QStringLiteral("6,,34,")), QStringLiteral("6,,34,"));
   BracketModel m;
   m.ApplyFirstFour(QStringLiteral("6,22,34"));
   EXPECT_EQ(m.winnerSlot(64), 0);
+  // A repeated target would take one team into two slots.
+  m.ApplyFirstFour(QStringLiteral("6,6,34,50"));
+  for (int g = 64; g <= 67; ++g)
+    EXPECT_EQ(m.winnerSlot(g), 0) << g;
   // A target outside the first round would rewire the tree: it is not played.
   m.ApplyFirstFour(QStringLiteral("100,-1,34,50"));
   EXPECT_EQ(m.winnerSlot(64), 0);

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QHash>
+#include <QMap>
+
 #include <climits>
 
 using namespace KestrovaGlobals;
@@ -130,6 +133,37 @@ TEST_F(Ranking, SharedRanksNeedTheSameGuessText) {
   auto written = make({{"A", 100, "150"}, {"B", 100, "150.0"}});
   SetRankings2(written, pool);
   EXPECT_EQ(ranks(written), (QStringList{"1", "2"}));
+}
+
+TEST_F(Ranking, EqualKeysRankAlikeWhateverTheFileOrder) {
+  // 150 and 106 are both 22 away from 128; copies of one guess share their rank.
+  decided(2, QStringLiteral("128"));
+  const QList<QList<const char *>> orders = {{"150", "106", "150"},        {"106", "150", "150"},
+                                             {"150", "150", "106"},        {"150", "106", "150", "106"},
+                                             {"106", "150", "106", "150"}, {"150", "150", "106", "106"}};
+  QHash<int, QMap<QString, QString>> rankOfGuess; // by entry count
+  for (const QList<const char *> &guesses : orders) {
+    EntryArray entries;
+    for (const char *guess : guesses) {
+      auto e = std::make_shared<EntryClass>();
+      e->ID = int(entries.size()) + 1;
+      e->score = 100;
+      e->tie = QString::fromLatin1(guess);
+      entries.append(e);
+    }
+    SetRankings2(entries, pool);
+    QMap<QString, QString> ranksByGuess;
+    for (const EntryRef &e : entries) {
+      const auto it = ranksByGuess.constFind(e->tie);
+      EXPECT_TRUE(it == ranksByGuess.constEnd() || *it == e->rank) << "equal guesses, unequal ranks";
+      ranksByGuess.insert(e->tie, e->rank);
+    }
+    const int n = int(guesses.size());
+    if (rankOfGuess.contains(n)) {
+      EXPECT_EQ(ranksByGuess, rankOfGuess[n]) << "the file order changed the ranks";
+    }
+    rankOfGuess.insert(n, ranksByGuess);
+  }
 }
 
 TEST_F(Ranking, LargeDistancesStayInTheirScoreGroup) {

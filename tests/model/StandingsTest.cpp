@@ -100,6 +100,15 @@ TEST_F(StandingsFixture, Movement) {
       {{"", "5", "2"}, "[+3] #image#<img src=\"up.png\">"},
       {{"", "2", "5"}, "[-3] #image#<img src=\"down.png\">"},
       {{"", "2", "2"}, "n/c"},
+      {{"", "7", "5", "1"}, "[+4] #image#<img src=\"up.png\">"},
+      // Added after the baseline, or not ranked at one of the two: no movement.
+      {{"", "--", "4"}, "--"},
+      {{"", "4", "--"}, "--"},
+      {{"", "4", ""}, "--"},
+      // Damaged baseline texts are no places either, and never overflow.
+      {{"", "1e400", "3"}, "--"},
+      {{"", "1e19", "0"}, "[+10000000000000000000] #image#<img src=\"up.png\">"},
+      {{"", "3", "1e300x"}, "--"},
   };
   for (const Case &c : cases) {
     entry.base = c.base;

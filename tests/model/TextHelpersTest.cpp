@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace Globals;
 
 TEST(TextHelpers, Booleans) {
@@ -97,14 +99,28 @@ TEST(NumberFormat, Patterns) {
     double value;
     const char *pattern;
     const char *text;
-  } cases[] = {{41.5, "0", "42"},         {-2.5, "0", "-3"},
-               {0.0625, "#0.0%", "6.3%"}, {1234567.891, "#,##0.00", "1,234,567.89"},
-               {3, "0.##", "3"},          {3.1, "0.##", "3.1"},
-               {0.5, "#.0", ".5"},        {7, "Pts: 0", "Pts: 7"},
-               {-0.01, "0", "0"}};
-  for (const Case &c : cases)
-    EXPECT_EQ(NumberFormat::format(c.value, QString::fromLatin1(c.pattern)), QString::fromLatin1(c.text))
-        << c.pattern;
+  } cases[] = {{41.5, "0", "42"},
+               {-2.5, "0", "-3"},
+               {0.0625, "#0.0%", "6.3%"},
+               {1234567.891, "#,##0.00", "1,234,567.89"},
+               {3, "0.##", "3"},
+               {3.1, "0.##", "3.1"},
+               {0.5, "#.0", ".5"},
+               {7, "Pts: 0", "Pts: 7"},
+               {-0.01, "0", "0"},
+               // Beyond the direct form of whole-number patterns.
+               {1e15, "0", "1000000000000000"},
+               {-2.5e15, "#0", "-2500000000000000"},
+               {std::nan(""), "0", "0"},
+               {HUGE_VAL, "00", "00"},
+               {-HUGE_VAL, "#", ""}};
+  for (const Case &c : cases) {
+    const QString pattern = QString::fromLatin1(c.pattern);
+    EXPECT_EQ(NumberFormat::format(c.value, pattern), QString::fromLatin1(c.text)) << c.pattern;
+    QString cell = QStringLiteral("x");
+    NumberFormat::appendFormatted(cell, c.value, pattern);
+    EXPECT_EQ(cell, u'x' + QString::fromLatin1(c.text)) << c.pattern;
+  }
 }
 
 TEST(FileErrors, KnownCodesAreShownOnce) {

@@ -1,6 +1,7 @@
 #include "secrets/SecretStore.h"
 
 #include "store/FileClass.h"
+#include "store/WriteFailure.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -37,6 +38,20 @@ TEST_F(SecretStoreTest, FallbackFileIsReadableByTheUserOnly) {
   SecretStore::remove(QStringLiteral("a/SMTP Password"));
   EXPECT_TRUE(SecretStore::read(QStringLiteral("a/SMTP Password")).isEmpty());
   EXPECT_FALSE(fileBytes().contains("s3cret"));
+}
+
+TEST_F(SecretStoreTest, FailedFallbackWriteKeepsTheStoredSecret) {
+  ASSERT_TRUE(SecretStore::write(QStringLiteral("a/FTP Login Password"), QStringLiteral("old")));
+  bool written = true;
+  QString error;
+  {
+    WriteFailure failure(4096);
+    written = SecretStore::write(QStringLiteral("b/FTP Login Password"), QString(8000, u'x'), &error);
+  }
+  EXPECT_FALSE(written);
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_FALSE(error.contains(u'x')) << "no secret in the error";
+  EXPECT_EQ(SecretStore::read(QStringLiteral("a/FTP Login Password")), QStringLiteral("old"));
 }
 
 TEST_F(SecretStoreTest, PoolSecretsStayOutOfThePoolDocument) {

@@ -279,3 +279,18 @@ TEST(ListBoxes, InMemoryTableKeepsCellsAcrossColumnChanges) {
   lb.deleteAllRows();
   EXPECT_EQ(lb.rowCount(), 0);
 }
+
+TEST(Arrays, LargeStatedBoundsEndAtTheLastElementPresent) {
+  FileClass fc;
+  fc.SetArrayInteger("A", {1, 2, 3});
+  for (int i = 0; i < 5000; ++i)
+    fc.SetString(QStringLiteral("junk %1").arg(i), "x");
+  fc.SetString("A NElements", "2147483647");
+  fc.SetString("A(2000)", "9");
+  QList<int> values;
+  fc.GetArrayInteger("A", values);
+  ASSERT_EQ(values.size(), 2001);
+  EXPECT_EQ(values[2], 3);
+  EXPECT_EQ(values[3], 0);
+  EXPECT_EQ(values[2000], 9);
+}

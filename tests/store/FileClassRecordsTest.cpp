@@ -453,3 +453,54 @@ TEST(Reports, DamagedColumnCountsAcrossReportsShareOneBound) {
   fc.Get_Report("Reports(7)", one);
   EXPECT_LE(one.fields.size(), bound);
 }
+
+// Stated counts are outside input: records are made for what the store holds, and every
+// array that states more than it holds is found.
+TEST(RecordArrays, SizedByTheRecordsPresentNotByTheStatedCount) {
+  FileClass fc;
+  EntryArray entries;
+  TeamArray teams;
+  ReportArray reports;
+  for (int i = 0; i < 5; ++i) {
+    entries << annEntry();
+    teams << std::make_shared<TeamClass>();
+    reports << std::make_shared<ReportClass>();
+  }
+  fc.Set_KV_Array_Entry("Pool Entries", entries);
+  fc.Set_KV_Array_Team("Pool Teams", teams);
+  fc.Set_Report_Array("Reports", reports);
+  EXPECT_TRUE(fc.ArrayShortfalls().isEmpty());
+  fc.DeletePref("Pool Entries(2) Data"); // a hole reads as an empty record
+  for (int i = 0; i < 100000; ++i)
+    fc.SetString(QStringLiteral("junk %1").arg(i), "x");
+
+  struct Case {
+    const char *stated;
+    qsizetype size;
+  } cases[] = {{"2147483647", 5}, {"99999999999", 5}, {"10", 5}, {"3", 4}, {"4", 5}, {"0", 1}};
+  for (const Case &c : cases) {
+    for (const char *key : {"Pool Entries", "Pool Teams", "Reports"})
+      fc.SetString(QLatin1String(key) + " NElements", QLatin1String(c.stated));
+    EntryArray readEntries;
+    TeamArray readTeams;
+    ReportArray readReports;
+    fc.Get_KV_Array_Entry("Pool Entries", readEntries);
+    fc.Get_KV_Array_Team("Pool Teams", readTeams);
+    fc.Get_Report_Array("Reports", readReports);
+    EXPECT_EQ(readEntries.size(), c.size) << c.stated;
+    EXPECT_EQ(readTeams.size(), c.size) << c.stated;
+    EXPECT_EQ(readReports.size(), c.size) << c.stated;
+    if (readEntries.size() > 2) {
+      EXPECT_EQ(readEntries[1]->name, "Ann");
+      EXPECT_EQ(readEntries[2]->name, QString());
+    }
+  }
+
+  fc.SetString("Pool Entries NElements", "2147483647");
+  fc.SetString("Pool Teams NElements", "4");
+  fc.SetString("Reports NElements", "9");
+  QStringList found;
+  for (const FileClass::ArrayShortfall &s : fc.ArrayShortfalls())
+    found << QStringLiteral("%1 %2/%3").arg(s.key).arg(s.present).arg(s.stated);
+  EXPECT_EQ(found, (QStringList{"Pool Entries 4/2147483648", "Reports 5/10"}));
+}

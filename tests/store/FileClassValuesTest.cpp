@@ -33,21 +33,36 @@ TEST_P(NumberTextReading, TakesTheLeadingNumber) {
   EXPECT_DOUBLE_EQ(NumberText::Parse(QString::fromLatin1(GetParam().text)), GetParam().value);
 }
 
-INSTANTIATE_TEST_SUITE_P(Store, NumberTextReading,
-                         ::testing::Values(NumberCase{"", 0}, NumberCase{"abc", 0}, NumberCase{"12abc", 12},
-                                           NumberCase{"-7", -7}, NumberCase{"+3.5", 3.5},
-                                           NumberCase{"0.25", 0.25}, NumberCase{".5", 0.5},
-                                           NumberCase{"5.", 5}, NumberCase{"1e3", 1000},
-                                           NumberCase{"2.5E-1x", 0.25}, NumberCase{"7e", 7},
-                                           NumberCase{"7e+", 7}, NumberCase{"3,5", 3}, NumberCase{" 4", 0},
-                                           NumberCase{"-", 0}, NumberCase{".", 0},
-                                           NumberCase{"1e400", HUGE_VAL}, NumberCase{"1e-400", 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Store, NumberTextReading,
+    ::testing::Values(NumberCase{"", 0}, NumberCase{"abc", 0}, NumberCase{"12abc", 12}, NumberCase{"-7", -7},
+                      NumberCase{"+3.5", 3.5}, NumberCase{"0.25", 0.25}, NumberCase{".5", 0.5},
+                      NumberCase{"5.", 5}, NumberCase{"1e3", 1000}, NumberCase{"2.5E-1x", 0.25},
+                      NumberCase{"7e", 7}, NumberCase{"7e+", 7}, NumberCase{"3,5", 3}, NumberCase{" 4", 0},
+                      NumberCase{"-", 0}, NumberCase{".", 0}, NumberCase{"1e400", HUGE_VAL},
+                      NumberCase{"1e-400", 0},
+                      // Out of range either way, whatever the letter case
+                      // and wherever the first significant digit stands.
+                      NumberCase{"1E400", HUGE_VAL}, NumberCase{"1E-400", 0}, NumberCase{"-1E-400", 0},
+                      NumberCase{"1000E-330", 0}, NumberCase{"0.00001e312", 1e307},
+                      NumberCase{"0.001e-330x", 0}, NumberCase{"12345678901234567890e-350", 0},
+                      NumberCase{"1e-99999999999999999999", 0},
+                      NumberCase{"1E99999999999999999999", HUGE_VAL}));
 
 TEST(NumberTextReading, IntegersTruncateAndClamp) {
   EXPECT_EQ(NumberText::ParseInt(u"12.9"), 12);
   EXPECT_EQ(NumberText::ParseInt(u"-12.9"), -12);
   EXPECT_EQ(NumberText::ParseInt(u"99999999999"), INT_MAX);
   EXPECT_EQ(NumberText::ParseInt(u"-99999999999"), INT_MIN);
+  EXPECT_EQ(NumberText::ParseInt(u"1E-400"), 0);
+  EXPECT_EQ(storeWith("Tiny", "1E-400").GetInteger("Tiny", 5), 0);
+}
+
+TEST(NumberTextReading, WholeTextNumbers) {
+  for (const char *text : {"4", "-12", "+3.5", ".5", "1e3", "1E400"})
+    EXPECT_TRUE(NumberText::IsNumber(QString::fromLatin1(text))) << text;
+  for (const char *text : {"", "--", "4 ", " 4", "4th", "n/c", "1e", "."})
+    EXPECT_FALSE(NumberText::IsNumber(QString::fromLatin1(text))) << text;
 }
 
 TEST(TypedValues, MissingKeyGivesDefaultButEmptyOrBadTextGivesZero) {

@@ -175,8 +175,8 @@ TEST_F(Container, FailedWriteKeepsTheOldFileAndIsReported) {
   EXPECT_FALSE(written);
   EXPECT_EQ(readAll(path()), before);
   EXPECT_EQ(feedback.notices,
-            QStringList{"File could not be created.\n\nChoose File --> Save As and select a "
-                        "folder which has read/write permissions."});
+            QStringList{"File could not be created.\n\nFile too large\n\nChoose File --> Save As and "
+                        "select a folder which has read/write permissions."});
 }
 
 TEST_F(Container, KeyTextIsASettingWithTheBuiltInDefault) {

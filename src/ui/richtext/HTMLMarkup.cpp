@@ -1,6 +1,7 @@
 #include "HTMLMarkup.h"
 
-#include "LeadingNumber.h"
+#include "LeadingHex.h"
+#include "store/NumberText.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -224,11 +225,11 @@ QString HTMLMarkup::HexFromColor(const QColor &color) {
 int HTMLMarkup::GetSizeFromParam(const QString &text, double defaultTextSize) {
   double size;
   if (text.startsWith(QLatin1Char('-')))
-    size = defaultTextSize - leadingNumber(QStringView(text).sliced(1));
+    size = defaultTextSize - NumberText::Parse(QStringView(text).sliced(1));
   else if (text.startsWith(QLatin1Char('+')))
-    size = defaultTextSize + leadingNumber(QStringView(text).sliced(1));
+    size = defaultTextSize + NumberText::Parse(QStringView(text).sliced(1));
   else
-    size = leadingNumber(text);
+    size = NumberText::Parse(text);
   if (!std::isfinite(size) || std::fabs(size) > 1e6)
     return 0;
   return int(std::lround(size));

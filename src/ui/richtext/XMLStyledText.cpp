@@ -1,6 +1,7 @@
 #include "XMLStyledText.h"
 
-#include "LeadingNumber.h"
+#include "LeadingHex.h"
+#include "store/NumberText.h"
 
 #include <QDomDocument>
 
@@ -92,7 +93,7 @@ QString runText(const QDomNode &first) {
 
 // A size beyond what a run can hold reads as a bad one does: no size of its own.
 float sizeOf(const QString &attribute) {
-  const double size = leadingNumber(attribute);
+  const double size = NumberText::Parse(attribute);
   return std::fabs(size) <= double(std::numeric_limits<float>::max()) ? float(size) : 0.0f;
 }
 

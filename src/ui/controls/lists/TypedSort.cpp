@@ -1,47 +1,18 @@
 #include "ui/controls/lists/TypedSort.h"
 
+#include "store/NumberText.h"
 #include "ui/controls/PixelMath.h"
 
 #include <QDateTime>
 #include <QLocale>
 
 #include <algorithm>
-#include <charconv>
 #include <numeric>
 
 namespace TypedSort {
 
 double leadingNumber(const QString &text) {
-  const QByteArray bytes = text.trimmed().toLatin1();
-  const char *begin = bytes.constData();
-  const char *end = begin + bytes.size();
-  const char *p = begin;
-  if (p < end && (*p == '+' || *p == '-'))
-    ++p;
-  bool digits = false;
-  while (p < end && *p >= '0' && *p <= '9')
-    ++p, digits = true;
-  if (p < end && *p == '.') {
-    ++p;
-    while (p < end && *p >= '0' && *p <= '9')
-      ++p, digits = true;
-  }
-  if (!digits)
-    return 0;
-  if (p < end && (*p == 'e' || *p == 'E')) {
-    const char *q = p + 1;
-    if (q < end && (*q == '+' || *q == '-'))
-      ++q;
-    if (q < end && *q >= '0' && *q <= '9') {
-      while (q < end && *q >= '0' && *q <= '9')
-        ++q;
-      p = q;
-    }
-  }
-  const char *start = (*begin == '+') ? begin + 1 : begin;
-  double value = 0;
-  std::from_chars(start, p, value);
-  return value;
+  return NumberText::Parse(QStringView(text).trimmed());
 }
 
 double dateSeconds(const QString &text) {

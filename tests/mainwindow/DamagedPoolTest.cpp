@@ -1,0 +1,151 @@
+// Damaged pool documents on the whole open path: out-of-range team IDs, stated counts far
+// beyond the records, and files cut short.
+#include "PoolFiles.h"
+#include "common/ScriptedFeedback.h"
+#include "mainwindow/PoolDocument.h"
+#include "model/KestrovaGlobals.h"
+#include "secrets/SecretStore.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <functional>
+
+namespace {
+
+class DamagedPool : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    SecretStore::setFallbackOnly(true);
+    SecretStore::setFallbackFolder(dir.filePath(QStringLiteral("secrets")));
+    prefs = std::make_unique<FileClass>(QFileInfo(dir.filePath(QStringLiteral("prefs.txt"))));
+    KestrovaGlobals::setSystemPrefs(prefs.get());
+  }
+  void TearDown() override { KestrovaGlobals::setSystemPrefs(nullptr); }
+
+  // Opens the document text and scores it as the window does; every message on the way.
+  QStringList open(const QString &text, PoolDocument &doc, bool expectOpen = true) {
+    ScriptedFeedback feedback;
+    const QString file = dir.filePath(QStringLiteral("pool.kvl"));
+    EXPECT_TRUE(PoolFiles::writeEnciphered(file, text));
+    const bool opened = doc.OpenFileData(file);
+    EXPECT_EQ(opened, expectOpen);
+    if (opened)
+      doc.prepareScoring();
+    QStringList messages = feedback.notices;
+    for (const Question &question : feedback.questions)
+      messages << question.message;
+    return messages;
+  }
+
+  QTemporaryDir dir;
+  std::unique_ptr<FileClass> prefs;
+  GeneratedPool generated = PoolFiles::generate(8, 1);
+};
+
+// The record of an entry with the stored text of one pick replaced.
+QString withPick(const EntryClass &entry, int game, const QString &text) {
+  QStringList fields = FileClass::EntryRecord(entry).split(FileClass::kUnitSeparator);
+  fields[11 + game] = text;
+  return fields.join(FileClass::kUnitSeparator);
+}
+
+} // namespace
+
+// A team ID of any size outside the pool is reported and the open goes on, as one just past the
+// last team is: no overflow, no crash.
+TEST_F(DamagedPool, OutOfRangeTeamIdsOfAnySizeAreReportedAlike) {
+  struct Place {
+    const char *what;
+    std::function<std::pair<QString, QString>(const QString &)> damage;
+  };
+  const EntryClass &results = *generated.entries[0];
+  const EntryClass &entry = *generated.entries[1];
+  const Place places[] = {
+      {"results pick",
+       [&](const QString &v) {
+         return std::pair{QStringLiteral("Pool Entries(0) Data"), withPick(results, 1, v)};
+       }},
+      {"entry pick",
+       [&](const QString &v) {
+         return std::pair{QStringLiteral("Pool Entries(1) Data"), withPick(entry, 40, v)};
+       }},
+      {"First Four result",
+       [&](const QString &v) {
+         return std::pair{QStringLiteral("Pool Entries(0) Data"), withPick(results, 64, v)};
+       }},
+      {"team ID",
+       [](const QString &v) {
+         return std::pair{QStringLiteral("Pool Teams(5) ID"), v};
+       }},
+  };
+  for (const Place &place : places) {
+    for (const char *sign : {"", "-"}) {
+      QStringList reference;
+      for (const char *size : {"500", "2147483648", "99999999999", "1e300"}) {
+        const QString value = QLatin1String(sign) + QLatin1String(size);
+        PoolDocument doc;
+        const QStringList messages = open(PoolFiles::documentText(generated, {place.damage(value)}), doc);
+        ASSERT_EQ(doc.poolEntries().size(), 9) << place.what << ' ' << value.toStdString();
+        if (QLatin1String(size) == QLatin1String("500")) {
+          reference = messages;
+        } else {
+          EXPECT_EQ(messages, reference) << place.what << ' ' << value.toStdString();
+        }
+      }
+      if (*sign == '\0' && QLatin1String(place.what) != QLatin1String("team ID")) {
+        EXPECT_FALSE(reference.isEmpty()) << place.what << ": a pick of no team is reported";
+      }
+    }
+  }
+}
+
+// A valid pool plus junk keys and counts of the largest integer opens as the pool it is.
+TEST_F(DamagedPool, StatedCountsBeyondTheRecordsOpenThePoolThatIsThere) {
+  QList<std::pair<QString, QString>> damage;
+  for (const char *key : {"Pool Entries", "Pool Teams", "Reports", "Region Names", "Payout Percentages"})
+    damage.append({QLatin1String(key) + QLatin1String(" NElements"), QStringLiteral("2147483647")});
+  QString text = PoolFiles::documentText(generated, damage);
+  for (int i = 0; i < 200000; ++i)
+    text += QStringLiteral("j%1\t\r").arg(i);
+  PoolDocument doc;
+  const QStringList messages = open(text, doc);
+  EXPECT_EQ(doc.poolEntries().size(), 9);
+  EXPECT_EQ(doc.poolTeams().size(), 69);
+  EXPECT_EQ(doc.reports.size(), generated.reports.size());
+  EXPECT_EQ(doc.regionName.size(), 5);
+  ASSERT_EQ(messages.size(), 1) << messages.join(u'\n').toStdString();
+  EXPECT_TRUE(messages[0].contains(QStringLiteral("Pool Entries: 9 of 2147483648 records present")))
+      << messages[0].toStdString();
+}
+
+// A file cut short says so before it is shown, naming what is missing; the notice itself does
+// not mark the pool changed.
+TEST_F(DamagedPool, CutFileSaysWhichRecordsAreMissing) {
+  const GeneratedPool big = PoolFiles::generate(50, 1);
+  const QString whole = PoolFiles::documentText(big);
+  const qsizetype records = whole.indexOf(QStringLiteral("Pool Entries(26) Data"));
+  ASSERT_GT(records, 0);
+  const QString cut = whole.left(records);
+  PoolDocument doc;
+  QList<bool> savedStates;
+  struct View : PoolDocumentView {
+    QList<bool> *states;
+    void savedChanged(bool saved) override { states->append(saved); }
+  } view;
+  view.states = &savedStates;
+  doc.setView(&view);
+  const QStringList messages = open(cut, doc);
+  EXPECT_EQ(doc.poolEntries().size(), 26);
+  ASSERT_FALSE(messages.isEmpty());
+  EXPECT_TRUE(messages[0].contains(QStringLiteral("\"pool.kvl\""))) << messages[0].toStdString();
+  EXPECT_TRUE(messages[0].contains(QStringLiteral("Pool Entries: 26 of 51 records present")))
+      << messages[0].toStdString();
+  EXPECT_FALSE(savedStates.contains(false));
+
+  // The whole file opens without a word.
+  PoolDocument wholeDoc;
+  EXPECT_EQ(open(whole, wholeDoc), QStringList());
+}
