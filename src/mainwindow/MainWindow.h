@@ -129,6 +129,9 @@ protected:
 private:
   void buildPages();
   void buildImportPage(QWidget *page);
+  void buildEmailImportBox();
+  void buildWebFormPage(QWidget *page);
+  void placeImportSplitter(int position);
   void ppWindow_Change(int page);
   void keepOnScreen();
   void fitNewWindow();
