@@ -187,15 +187,19 @@ void MainWindow::buildImportPage(QWidget *page) {
 
   splitterDatabase_ = new SmartSplitter(page);
   splitterDatabase_->setObjectName(QStringLiteral("Splitterdatabase"));
-  // The bar finds its neighbours at their design places: the box on its left, the one on its
-  // right. The boxes lay out their own controls, so those are not attached one by one.
+  // The bar finds its neighbours at their design places when it is set up: the box on its left
+  // and the one on its right. The boxes lay out their own controls, so the bar moves the boxes
+  // and not the controls in them.
   page->setGeometry(0, 0, 976, 725);
   groupBox1_->setGeometry(8, 17, 398, 702);
   groupBox2_->setGeometry(420, 17, 539, 702);
   splitterDatabase_->setGeometry(407, 37, 10, 682);
-  splitterDatabase_->core()->doNotAttachEmbeddedControls = true;
-  splitterDatabase_->attachNearbyControls();
-  splitterDatabase_->setHandleType(1);
+  connect(splitterDatabase_->core(), &SmartSplitterCore::Open, this, [this] {
+    splitterDatabase_->core()->doNotAttachEmbeddedControls = true;
+    splitterDatabase_->attachNearbyControls();
+    splitterDatabase_->setHandleType(1);
+  });
+  splitterDatabase_->core()->initializeSmartSplitter();
 
   auto *layout = new SmartSplitterLayout(groupBox1_, splitterDatabase_, groupBox2_, page);
   layout->setContentsMargins(8, 17, 17, 6);

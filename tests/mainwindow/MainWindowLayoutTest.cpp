@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 #include "common/LayoutChecks.h"
 #include "common/TestPaths.h"
+#include "mainwindow/PoolPane.h"
 #include "ui/controls/splitter/SmartSplitter.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +124,54 @@ TEST_P(ImportPageSplitter, LeavesBothBoxesWholeAtEverySize) {
   window->grab().save(TestPaths::outputDir() +
                       QStringLiteral("/main-window-import-%1.png")
                           .arg(QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('-'))));
+}
+
+// Dragged all the way over the left box, the bar snaps it shut: that box has no room and is
+// hidden while the other fills the page; dragged back, it comes back whole.
+TEST_F(MainWindowLayout, ImportBoxSnappedShutComesBackWhole) {
+  MainWindow *window = open(4, {{QStringLiteral("Page Panel Value"), QStringLiteral("3")}});
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(resizeTo(window, {976, 725}));
+  SmartSplitter *bar = window->Splitterdatabase();
+  drag(bar, -400);
+  settle();
+  EXPECT_TRUE(window->GroupBox1()->isHidden());
+  EXPECT_LT(bar->geometry().left(), 8);
+  EXPECT_GT(window->GroupBox2()->width(), 900);
+  EXPECT_TRUE(pageFaults(window, 3).size() == 1)
+      << pageFaults(window, 3).join(QStringLiteral("; ")).toStdString();
+  drag(bar, 450);
+  settle();
+  const QStringList faults = pageFaults(window, 3);
+  EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("; ")).toStdString();
+  EXPECT_LT(window->GroupBox1()->geometry().right(), bar->geometry().left());
+}
+
+// A pane that lands on a page takes the stand-in's place in the page's layout.
+TEST_F(MainWindowLayout, LandingPanesFillTheirPlaces) {
+  MainWindow *window = open(4);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(resizeTo(window, {1600, 1000}));
+  for (int page : {3, 4, 5}) {
+    PoolPane *before = page == 3   ? window->cclDatabase()
+                       : page == 4 ? window->cclWebEntryForm()
+                                   : window->cclFTP();
+    window->ppWindow()->setCurrentIndex(page);
+    settle();
+    const QRect place = before->geometry();
+    const QWidget *holder = before->parentWidget();
+    auto *pane = new PoolPane;
+    window->setPane(page, pane);
+    settle();
+    EXPECT_EQ(pane->parentWidget(), holder) << page;
+    EXPECT_EQ(pane->geometry(), place) << page;
+    window->resize(1200, 900);
+    settle();
+    EXPECT_TRUE(pane->parentWidget()->rect().contains(pane->geometry())) << page;
+    // The web form keeps its frame's size; the other panes follow the window.
+    EXPECT_EQ(pane->geometry() != place, page != 4) << page;
+    ASSERT_TRUE(resizeTo(window, {1600, 1000}));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ImportPageSplitter,
