@@ -1,5 +1,6 @@
 #include "app/AppClass.h"
 #include "app/MenuBars.h"
+#include "app/SingleInstance.h"
 #include "mainwindow/MainWindow.h"
 #include "ui/dialogs/GuiFeedback.h"
 #include "ui/dialogs/wAbout.h"
@@ -10,6 +11,33 @@
 
 #include <unistd.h>
 
+namespace {
+
+// Files handed over by a later start: each opens, or its window comes forward; with none, the
+// program itself comes forward (with a new pool when no window is left).
+void openRequestedFiles(const QStringList &files) {
+  if (!App())
+    return;
+  for (const QString &file : files)
+    App()->Event_OpenDocument(file);
+  if (!files.isEmpty())
+    return;
+  QWidget *front = QApplication::activeWindow();
+  for (MainWindow *window : MainWindow::windows())
+    if (!front && !window->isClosed() && window->isVisible())
+      front = window;
+  if (!front) {
+    App()->Event_NewDocument();
+    return;
+  }
+  front->setWindowState(front->windowState() & ~Qt::WindowMinimized);
+  front->show();
+  front->raise();
+  front->activateWindow();
+}
+
+} // namespace
+
 int main(int argc, char *argv[]) {
   // Chromium's sandbox refuses to start as root; only then do we turn it off.
   if (geteuid() == 0)
@@ -18,6 +46,13 @@ int main(int argc, char *argv[]) {
   QApplication::setApplicationName(QStringLiteral("Kestrova"));
   QApplication::setApplicationVersion(QStringLiteral("2015.1"));
   QApplication::setDesktopFileName(QStringLiteral("org.kestrova.Kestrova"));
+  // Each file named on the command line is an open-document request, as a double-click on a
+  // pool in the file manager gives. When the program already runs, the request goes there.
+  QStringList files = QCoreApplication::arguments().mid(1);
+  files.removeIf([](const QString &arg) { return arg.startsWith(QLatin1Char('-')); });
+  SingleInstance instance;
+  if (instance.start(files) == SingleInstance::Role::HandedOff)
+    return 0;
 
   // Questions and progress raised inside the logic show as real dialogs from here on, and the
   // font fields open the fonts palette.
@@ -32,10 +67,7 @@ int main(int argc, char *argv[]) {
   // Pool documents open in main windows from here on.
   installMainWindows();
   QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { _Shutdown(); });
-  // Each file named on the command line is an open-document request, as a double-click on a
-  // pool in the file manager gives.
-  QStringList files = QCoreApplication::arguments().mid(1);
-  files.removeIf([](const QString &arg) { return arg.startsWith(QLatin1Char('-')); });
+  QObject::connect(&instance, &SingleInstance::filesRequested, &app, &openRequestedFiles);
   _RaiseLaunchEvents(files);
   return QApplication::exec();
 }

@@ -9,6 +9,7 @@
 #include "model/KestrovaGlobals.h"
 #include "ui/connection/dHTTP_Settings.h"
 #include "ui/controls/splitter/SmartSplitter.h"
+#include "ui/controls/splitter/SmartSplitterLayout.h"
 #include "ui/dialogs/GuiFeedback.h"
 #include "ui/dialogs/ModalDialog.h"
 #include "ui/dialogs/wMessage.h"
@@ -23,7 +24,9 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
@@ -34,6 +37,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QUrl>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -129,6 +133,19 @@ QList<MainWindow *> MainWindow::windows() {
   return openWindows();
 }
 
+namespace {
+
+// A page whose one pane fills it, inside the page's margins.
+QVBoxLayout *fillPage(QWidget *page, QWidget *pane, const QMargins &margins) {
+  auto *layout = new QVBoxLayout(page);
+  layout->setContentsMargins(margins);
+  layout->setSpacing(0);
+  layout->addWidget(pane, 1);
+  return layout;
+}
+
+} // namespace
+
 void MainWindow::buildPages() {
   ppWindow_ = new QStackedWidget(this);
   ppWindow_->setObjectName(QStringLiteral("ppWindow"));
@@ -145,72 +162,124 @@ void MainWindow::buildPages() {
     pane->setObjectName(QLatin1String(kPaneNames[i]));
     panes_.append(pane);
   }
-  ccBracket()->setGeometry(0, 0, 975, 724);
-  cclReports()->setGeometry(0, 5, 976, 723);
-  cclEmailManager()->setGeometry(0, 17, 969, 711);
-  cclFTP()->setGeometry(1, 15, 977, 711);
+  // The panes fill their pages and follow the window; the margins are those of the design.
+  fillPage(pages[0], ccBracket(), {});
+  QVBoxLayout *reports = fillPage(pages[1], cclReports(), {0, 5, 0, 0});
+  fillPage(pages[2], cclEmailManager(), {0, 17, 7, 0});
+  fillPage(pages[5], cclFTP(), {1, 15, 0, 0});
 
   bDefaultPrefs_ = new QPushButton(QStringLiteral("Default Prefs"), pages[1]);
   bDefaultPrefs_->setObjectName(QStringLiteral("bDefaultPrefs"));
   bDefaultPrefs_->setFont(Form::smallSystemFont());
-  bDefaultPrefs_->setGeometry(506, 710, 114, 18);
   bDefaultPrefs_->hide();
+  auto *prefsRow = new QHBoxLayout;
+  prefsRow->setContentsMargins(506, 0, 0, 0);
+  prefsRow->addWidget(bDefaultPrefs_);
+  prefsRow->addStretch(1);
+  reports->addLayout(prefsRow);
   connect(bDefaultPrefs_, &QPushButton::clicked, this,
           [this] { QGuiApplication::clipboard()->setText(doc_.CopyDefaultPreferences()); });
 
   buildImportPage(pages[3]);
-
-  cWebFormBack_ = new WebFormBack(pages[4]);
-  cWebFormBack_->setObjectName(QStringLiteral("cWebFormBack"));
-  cWebFormBack_->setGeometry(15, 20, 610, 426);
-  cclWebEntryForm()->setParent(cWebFormBack_);
-  cclWebEntryForm()->setGeometry(21, 17, 571, 390);
+  buildWebFormPage(pages[4]);
 
   ppWindow_->setCurrentIndex(0);
   connect(ppWindow_, &QStackedWidget::currentChanged, this, &MainWindow::ppWindow_Change);
+}
+
+void MainWindow::buildWebFormPage(QWidget *page) {
+  // The form sits in its rounded frame at the page's top left, at the frame's design size.
+  cWebFormBack_ = new WebFormBack(page);
+  cWebFormBack_->setObjectName(QStringLiteral("cWebFormBack"));
+  cWebFormBack_->setMinimumSize(610, 426);
+  cWebFormBack_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  cclWebEntryForm()->setParent(cWebFormBack_);
+  fillPage(cWebFormBack_, cclWebEntryForm(), {21, 17, 18, 19});
+  auto *layout = new QGridLayout(page);
+  layout->setContentsMargins(15, 20, 0, 0);
+  layout->addWidget(cWebFormBack_, 0, 0);
+  layout->setRowStretch(1, 1);
+  layout->setColumnStretch(1, 1);
 }
 
 void MainWindow::buildImportPage(QWidget *page) {
   groupBox1_ = new QGroupBox(QStringLiteral("Import from Emails"), page);
   groupBox1_->setObjectName(QStringLiteral("GroupBox1"));
   groupBox1_->setFont(Form::systemFont());
+  buildEmailImportBox();
+
+  groupBox2_ = new QGroupBox(QStringLiteral("Import from Online Database"), page);
+  groupBox2_->setObjectName(QStringLiteral("GroupBox2"));
+  groupBox2_->setFont(Form::systemFont());
+  // The database pane covers the box's body and moves with it.
+  cclDatabase()->setParent(groupBox2_);
+  fillPage(groupBox2_, cclDatabase(), {0, 0, 0, 0});
+
+  splitterDatabase_ = new SmartSplitter(page);
+  splitterDatabase_->setObjectName(QStringLiteral("Splitterdatabase"));
+  // The bar finds its neighbours at their design places when it is set up: the box on its left
+  // and the one on its right. The boxes lay out their own controls, so the bar moves the boxes
+  // and not the controls in them.
+  page->setGeometry(0, 0, 976, 725);
   groupBox1_->setGeometry(8, 17, 398, 702);
-  auto inBox = [&](QWidget *w, int left, int top, int width, int height) {
-    w->setGeometry(left - 8, top - 17, width, height);
-  };
+  groupBox2_->setGeometry(420, 17, 539, 702);
+  splitterDatabase_->setGeometry(407, 37, 10, 682);
+  connect(splitterDatabase_->core(), &SmartSplitterCore::Open, this, [this] {
+    splitterDatabase_->core()->doNotAttachEmbeddedControls = true;
+    splitterDatabase_->attachNearbyControls();
+    splitterDatabase_->setHandleType(1);
+  });
+  splitterDatabase_->core()->initializeSmartSplitter();
+
+  auto *layout = new SmartSplitterLayout(groupBox1_, splitterDatabase_, groupBox2_, page);
+  layout->setContentsMargins(8, 17, 17, 6);
+  layout->setGaps(1, 3);
+}
+
+void MainWindow::buildEmailImportBox() {
   auto *select = new QLabel(QStringLiteral("Select one of the options below:"), groupBox1_);
   select->setObjectName(QStringLiteral("StaticText1_8"));
   select->setWordWrap(true);
-  inBox(select, 21, 49, 361, 31);
   static const char *const kImportCaptions[] = {"Import Directory of Emails", "Import Single Email File",
                                                 "Import Email Contents"};
-  static const int kImportTops[] = {81, 113, 145};
   for (int member = 0; member < 3; ++member) {
     auto *radio = new QRadioButton(QLatin1String(kImportCaptions[member]), groupBox1_);
     radio->setObjectName(QStringLiteral("rbEmailImport"));
     radio->setProperty("member", member);
     radio->setChecked(member == 0);
     radio->setFont(Form::smallSystemFont());
-    inBox(radio, member == 2 ? 36 : 35, kImportTops[member], 170, 20);
     rbEmailImport_.append(radio);
   }
   bImportEmail_ = new QPushButton(QStringLiteral("Import Emails..."), groupBox1_);
   bImportEmail_->setObjectName(QStringLiteral("bImportEmail"));
   bImportEmail_->setFont(Form::smallSystemFont());
-  inBox(bImportEmail_, 282, 81, 100, 24);
   auto *copyHint =
       smallLabel(QStringLiteral("Copy the SOURCE of Email and Paste it into the field below."), groupBox1_);
   copyHint->setObjectName(QStringLiteral("StaticText1_7"));
-  inBox(copyHint, 32, 186, 205, 42);
   bImportContents_ = new QPushButton(QStringLiteral("Import Email Contents"), groupBox1_);
   bImportContents_->setObjectName(QStringLiteral("bImportContents"));
   bImportContents_->setFont(Form::smallSystemFont());
   bImportContents_->setEnabled(false);
-  inBox(bImportContents_, 242, 186, 140, 24);
   efWebEntryContents_ = new QPlainTextEdit(groupBox1_);
   efWebEntryContents_->setObjectName(QStringLiteral("efWebEntryContents"));
   efWebEntryContents_->setTabChangesFocus(true);
-  inBox(efWebEntryContents_, 32, 229, 350, 200);
+  efWebEntryContents_->setMinimumHeight(60);
+
+  // Choices on the left, their buttons at the right edge; the text area takes the rest.
+  auto *grid = new QGridLayout(groupBox1_);
+  grid->setContentsMargins(13, 12, 16, 12);
+  grid->setHorizontalSpacing(8);
+  grid->addWidget(select, 0, 0, 1, 2);
+  for (int member = 0; member < 3; ++member)
+    grid->addWidget(rbEmailImport_[member], member + 1, 0);
+  grid->addWidget(bImportEmail_, 1, 1);
+  grid->setRowMinimumHeight(4, 8);
+  grid->addWidget(copyHint, 5, 0, Qt::AlignTop);
+  grid->addWidget(bImportContents_, 5, 1, Qt::AlignTop);
+  grid->addWidget(efWebEntryContents_, 6, 0, 1, 2);
+  grid->setColumnStretch(0, 1);
+  grid->setRowStretch(6, 1);
+
   for (int member = 0; member < rbEmailImport_.size(); ++member)
     connect(rbEmailImport_[member], &QRadioButton::clicked, this,
             [this, member] { rbEmailImport_Action(member); });
@@ -224,20 +293,6 @@ void MainWindow::buildImportPage(QWidget *page) {
     if (externalCommand)
       externalCommand(QStringLiteral("bImportContents"));
   });
-
-  groupBox2_ = new QGroupBox(QStringLiteral("Import from Online Database"), page);
-  groupBox2_->setObjectName(QStringLiteral("GroupBox2"));
-  groupBox2_->setFont(Form::systemFont());
-  groupBox2_->setGeometry(420, 17, 539, 702);
-  cclDatabase()->setGeometry(418, 37, 541, 682);
-  cclDatabase()->raise();
-
-  splitterDatabase_ = new SmartSplitter(page);
-  splitterDatabase_->setObjectName(QStringLiteral("Splitterdatabase"));
-  splitterDatabase_->setGeometry(407, 37, 10, 682);
-  // Dragging the bar resizes the group boxes on both sides (and the database pane).
-  splitterDatabase_->attachNearbyControls();
-  splitterDatabase_->setHandleType(1);
 }
 
 void MainWindow::efWebEntryContents_TextChange() {
@@ -260,6 +315,8 @@ void MainWindow::setPane(int page, PoolPane *pane) {
   pane->setParent(old->parentWidget());
   pane->setGeometry(old->geometry());
   pane->setObjectName(old->objectName());
+  if (QLayout *layout = old->parentWidget()->layout())
+    delete layout->replaceWidget(old, pane);
   panes_[page] = pane;
   pane->show();
   old->deleteLater();
@@ -482,14 +539,28 @@ void MainWindow::InitializeSplitters() {
     return;
   doc_.splitterDatabasePosition =
       doc_.fc->GetInteger(QStringLiteral("Splitter Database Position"), splitterDatabase_->position());
-  splitterDatabase_->setPosition(doc_.splitterDatabasePosition);
+  placeImportSplitter(doc_.splitterDatabasePosition);
+}
+
+void MainWindow::placeImportSplitter(int position) {
+  // The page gets its real size first, so the bar's limits are those of this window. The
+  // position is kept as given: where the window has no room for it (a position saved by a
+  // wider window, or written by hand), the bar stands as near as the boxes allow until it has.
+  if (QLayout *top = layout()) {
+    top->invalidate();
+    top->activate();
+  }
+  QWidget *page = splitterDatabase_->parentWidget();
+  page->ensurePolished();
+  page->setGeometry(ppWindow_->contentsRect());
+  static_cast<SmartSplitterLayout *>(page->layout())->setPosition(position);
 }
 
 bool MainWindow::_ViewResetSplitterViews_Action() {
   ccBracket()->resetSplitter(150);
   cclReports()->resetSplitter(190);
   cclEmailManager()->resetSplitter(240);
-  splitterDatabase_->setPosition(285);
+  placeImportSplitter(285);
   doc_.splitterDatabasePosition = 285;
   doc_.markSettingsChanged();
   return true;

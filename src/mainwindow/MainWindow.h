@@ -141,6 +141,9 @@ private:
   void documentStateChanged();
   void buildPages();
   void buildImportPage(QWidget *page);
+  void buildEmailImportBox();
+  void buildWebFormPage(QWidget *page);
+  void placeImportSplitter(int position);
   void ppWindow_Change(int page);
   void keepOnScreen();
   void fitNewWindow();

@@ -1,4 +1,5 @@
 #include "mainwindow/MainWindow.h"
+#include "MainWindowFixture.h"
 #include "PoolFiles.h"
 #include "app/AppClass.h"
 #include "app/MenuBars.h"
@@ -23,6 +24,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -53,39 +55,12 @@ public:
   void ToggleHelpTags(bool on) override { helpTags.append(on); }
 };
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public MainWindowFixture {
 protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
-    // The recent list and the preferences go to a data folder of the test's own.
-    savedHome = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("home")).toLocal8Bit());
-    SecretStore::setFallbackOnly(true);
-    SecretStore::setFallbackFolder(dir.filePath(QStringLiteral("secrets")));
-  }
-  void TearDown() override {
-    for (MainWindow *window : MainWindow::windows()) {
-      window->document().SetSaved(true);
-      delete window;
-    }
-    qputenv("XDG_DATA_HOME", savedHome);
-  }
-
-  MainWindow *open(int entries, const QList<std::pair<QString, QString>> &extra = {}) {
-    const QString file = dir.filePath(QStringLiteral("Window Pool.kvl"));
-    if (!PoolFiles::writeEnciphered(file, PoolFiles::documentText(PoolFiles::generate(entries), extra)))
-      return nullptr;
-    return MainWindow::openFile(file);
-  }
-
   static bool enabled(const char *name) {
     const QAction *item = Menu::instance().findItem(QLatin1String(name));
     return item && item->isEnabled();
   }
-
-  QTemporaryDir dir;
-  QByteArray savedHome;
-  ScriptedFeedback feedback;
 };
 
 TEST_F(MainWindowTest, OpensAtItsStoredPageAndBoundsSavedAndScored) {
@@ -239,7 +214,11 @@ TEST_F(MainWindowTest, CommandsRouteByItemNameAndPagesDoNotMarkChanges) {
     window->setPane(page, panes.last());
   }
   EXPECT_TRUE(window->menuCommand(QStringLiteral("ViewResetSplitterViews")));
-  EXPECT_EQ(window->Splitterdatabase()->position(), 285);
+  // The bar goes to 285, or as near as the import box's least width lets it.
+  window->GoToPanel(3);
+  QCoreApplication::sendPostedEvents();
+  EXPECT_TRUE(window->Splitterdatabase()->position() == 285 ||
+              window->GroupBox1()->width() == window->GroupBox1()->minimumSizeHint().width());
   EXPECT_EQ(panes[0]->splitter, QList<int>{150});
   EXPECT_EQ(panes[1]->splitter, QList<int>{190});
   EXPECT_EQ(panes[2]->splitter, QList<int>{240});
@@ -447,14 +426,14 @@ TEST_F(MainWindowTest, AnOpenPoolIsFoundByItsFileUntilItsWindowCloses) {
 }
 
 TEST_F(MainWindowTest, SaveRecordsTheSplitterWhereTheUserLeftIt) {
-  MainWindow *window = open(2, {{QStringLiteral("Splitter Database Position"), QStringLiteral("300")}});
+  MainWindow *window = open(2, {{QStringLiteral("Splitter Database Position"), QStringLiteral("450")}});
   ASSERT_NE(window, nullptr);
-  EXPECT_EQ(window->Splitterdatabase()->position(), 300);
-  window->Splitterdatabase()->setPosition(340);
+  EXPECT_EQ(window->Splitterdatabase()->position(), 450);
+  window->Splitterdatabase()->setPosition(480);
   window->GoToPanel(3);
   ASSERT_TRUE(window->document().MenuAction_SaveFile());
   const FileClass saved(ZrCrypt::DecryptFile(window->document().file()).remove(QLatin1Char('\n')), false);
-  EXPECT_EQ(saved.GetInteger(QStringLiteral("Splitter Database Position"), 0), 340);
+  EXPECT_EQ(saved.GetInteger(QStringLiteral("Splitter Database Position"), 0), 480);
   EXPECT_EQ(saved.GetInteger(QStringLiteral("Page Panel Value"), 0), 3);
 }
 

@@ -164,7 +164,7 @@ TEST(SplitterLayout, FixedControlHidesWhenTheBarCoversIt) {
   EXPECT_TRUE(label->shown);
 }
 
-TEST(SplitterLayout, ControlStickingOutOfItsParentIsHidden) {
+TEST(SplitterLayout, ControlIsHiddenOnlyOnceItLeavesItsParent) {
   FakeWindow w;
   FakeItem *group = w.add(QRect(210, 0, 300, 300), Kind::GroupBox);
   FakeItem *child = w.add(QRect(220, 10, 100, 20), Kind::Listbox);
@@ -177,9 +177,11 @@ TEST(SplitterLayout, ControlStickingOutOfItsParentIsHidden) {
   bar->setMaxLimitOffset(0);
   bar->moveDistance(10, false);
   EXPECT_TRUE(child->shown);
-  bar->moveDistance(185, false); // child reaches 415..515, parent ends at 510
+  bar->moveDistance(185, false); // child reaches 415..515, parent ends at 510: clipped, not hidden
+  EXPECT_TRUE(child->shown);
+  bar->moveDistance(95, false); // child at 510..610: no room left inside its parent
   EXPECT_FALSE(child->shown);
-  bar->moveDistance(-10, false);
+  bar->moveDistance(-1, false); // one pixel back inside
   EXPECT_TRUE(child->shown);
 }
 

@@ -597,12 +597,11 @@ void SmartSplitterCore::adjustAttachedControls(int d, bool relayout) {
       const int slack = v ? 1 : 2;
       mayShow = mayShow && (rec.behind ? farEdge(f, v) <= p + slack : nearEdge(f, v) >= p + w - slack);
     }
+    // A control squeezed against its parent's edge is clipped there, not hidden: only one
+    // pushed wholly out of its parent has no room left to show in.
     if (c->kind() != Kind::Splitter) {
-      if (const SplitterItem *parent = c->parentItem()) {
-        const QRect pf = parent->frame();
-        mayShow = mayShow && f.left() >= pf.left() && f.left() + f.width() <= pf.left() + pf.width() &&
-                  f.top() >= pf.top() && f.top() + f.height() <= pf.top() + pf.height();
-      }
+      if (const SplitterItem *parent = c->parentItem())
+        mayShow = mayShow && f.intersects(parent->frame());
     }
     if (mayShow) {
       if (!c->isShown() && rec.normallyVisible)
