@@ -1059,14 +1059,39 @@ TEST_F(ScriptedFtp, AbortWaitsForTheOwedPortReplyAndRefusesRequestsMeanwhile) {
   EXPECT_EQ(recorder.since(QStringLiteral("GotDirectory")).value(0), QStringLiteral("GotDirectory /"));
 }
 
+TEST_F(ScriptedFtp, AnAbortTheServerNeverAnswersEndsTheSession) {
+  loginOk();
+  socket.SetTimeout(1);
+  server.handlers[QStringLiteral("DELE")] = silent();
+  socket.Delete(QStringLiteral("/a.htm"), false);
+  ASSERT_TRUE(waitUntil([&] { return server.commands.contains(QStringLiteral("DELE /a.htm")); }));
+  socket.Abort(true);
+  // Its late reply would answer whatever came next: the session cannot go on.
+  ASSERT_TRUE(recorder.waitFor(QStringLiteral("TimedOut"), 5000));
+  EXPECT_TRUE(recorder.since(QStringLiteral("AbortSuccess")).isEmpty());
+  EXPECT_FALSE(socket.IsConnected());
+}
+
 TEST_F(ScriptedFtp, AQueueRerunAfterAnAbortDeletesAndStoresEachFile) {
   loginOk();
-  server.handlers[QStringLiteral("DELE")] = [](ScriptedFtpServer &s, const QString &p) {
+  // The first DELE is answered late: after 300 ms, or just before the next command's reply,
+  // whichever comes first.
+  auto held = std::make_shared<int>(0); // 0 before the first DELE, 1 while held, 2 after
+  const auto release = [held](ScriptedFtpServer &s) {
+    if (*held == 1)
+      s.reply(QStringLiteral("250 Deleted"));
+    *held = 2;
+  };
+  server.handlers[QStringLiteral("DELE")] = [held, release](ScriptedFtpServer &s, const QString &p) {
     s.files.remove(p.mid(1));
+    if (*held == 0) {
+      *held = 1;
+      QTimer::singleShot(300, &s, [&s, release] { release(s); });
+      return;
+    }
+    release(s);
     s.reply(QStringLiteral("250 Deleted"));
   };
-  const Handler store = server.handlers.value(QStringLiteral("STOR"));
-  stallTransfers(server, "426 Transfer aborted\r\n226 ABOR successful\r\n");
   const QStringList names{QStringLiteral("a.htm"), QStringLiteral("b.htm"), QStringLiteral("c.htm")};
   const auto makeQueue = [&] {
     auto queue = std::make_shared<FTPQueue>();
@@ -1078,12 +1103,10 @@ TEST_F(ScriptedFtp, AQueueRerunAfterAnAbortDeletesAndStoresEachFile) {
     return queue;
   };
   socket.Perform(FTPSequencePtr(makeQueue()));
-  ASSERT_TRUE(waitUntil([&] { return server.commands.contains(QStringLiteral("STOR a.htm")); }));
-  waitUntil([] { return false; }, 100);
+  ASSERT_TRUE(waitUntil([&] { return server.commands.contains(QStringLiteral("DELE /a.htm")); }));
   socket.Abort(true);
   ASSERT_TRUE(recorder.waitFor(QStringLiteral("AbortSuccess")));
 
-  server.handlers[QStringLiteral("STOR")] = store;
   recorder.mark();
   socket.Perform(FTPSequencePtr(makeQueue()));
   ASSERT_TRUE(recorder.waitFor(QStringLiteral("QueueCompleted")));

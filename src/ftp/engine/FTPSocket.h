@@ -85,9 +85,12 @@ public:
 
   void Perform(const FTPActionPtr &action);
   void Perform(const FTPSequencePtr &sequence);
+  // Ends the running operation; AbortSuccess comes once the server has answered everything
+  // it owes, so the next command is in step with it.
   void Abort(bool dropSequence);
 
-  // Operations; each is dropped without a word while busy or not connected.
+  // Operations; each is dropped without a word while busy or not connected, but reported as
+  // a ProtocolError while an abort waits for the server to catch up.
   void ListFiles(const QString &path, bool allFiles);
   void ListFiles(bool allFiles) { ListFiles(QString(), allFiles); }
   void ChangeDirectory(const QString &path);
