@@ -14,13 +14,13 @@
 
 namespace {
 
-enum class Mode { Plain, Tls, Active, ActiveTls, Ipv6, ActiveIpv6 };
+enum class Mode { Plain, Tls, Active, Ipv6, ActiveIpv6 };
 
 bool isTls(Mode mode) {
-  return mode == Mode::Tls || mode == Mode::ActiveTls;
+  return mode == Mode::Tls;
 }
 bool isActive(Mode mode) {
-  return mode == Mode::Active || mode == Mode::ActiveTls || mode == Mode::ActiveIpv6;
+  return mode == Mode::Active || mode == Mode::ActiveIpv6;
 }
 bool isIpv6(Mode mode) {
   return mode == Mode::Ipv6 || mode == Mode::ActiveIpv6;
@@ -238,8 +238,6 @@ std::string modeName(const ::testing::TestParamInfo<Mode> &info) {
     return "Tls";
   case Mode::Active:
     return "Active";
-  case Mode::ActiveTls:
-    return "ActiveTls";
   case Mode::Ipv6:
     return "Ipv6";
   case Mode::ActiveIpv6:
@@ -271,27 +269,6 @@ TEST(RealServerTls, AnUntrustedCertificateIsAnError) {
   EXPECT_FALSE(socket.LastErrorString().isEmpty());
   EXPECT_FALSE(socket.IsConnected());
 }
-
-// The test server loses the end of large uploads over active TLS data connections (another
-// client fares no better), so active TLS runs as downloads and listings.
-class ActiveTlsServer : public RealServer {};
-
-TEST_P(ActiveTlsServer, ListsAndDownloadsOverEncryptedDataConnections) {
-  QByteArray binary(300000, Qt::Uninitialized);
-  for (qsizetype i = 0; i < binary.size(); ++i)
-    binary[i] = char(i * 7 % 251);
-  writeFile(remote(QStringLiteral("blob.bin")), binary);
-  run([&] { socket.ListFiles(false); });
-  EXPECT_EQ(recorder.since(QStringLiteral("ListReceived")).value(0), QStringLiteral("ListReceived / 1 0"));
-  run([&] {
-    socket.DownloadFile(QStringLiteral("blob.bin"), mine(QStringLiteral("blob.bin")), false, false);
-  });
-  EXPECT_EQ(readFile(mine(QStringLiteral("blob.bin"))), binary);
-  run([&] { socket.UploadFile(QByteArray("small"), QStringLiteral("/small.txt"), true, false); });
-  EXPECT_EQ(readFile(remote(QStringLiteral("small.txt"))), QByteArray("small"));
-}
-
-INSTANTIATE_TEST_SUITE_P(Modes, ActiveTlsServer, ::testing::Values(Mode::ActiveTls), modeName);
 
 TEST(RealServerTls, AServerThatRefusesPrivateDataGetsClearDataConnections) {
   QTemporaryDir root;

@@ -93,6 +93,8 @@ void TransferSocket::adopt(QTcpSocket *socket) {
   myData = socket;
   myData->setParent(this);
   connect(myData, &QTcpSocket::bytesWritten, this, &TransferSocket::onBytesWritten);
+  if (auto *secure = qobject_cast<QSslSocket *>(myData))
+    connect(secure, &QSslSocket::encryptedBytesWritten, this, &TransferSocket::onFlushed);
   connect(myData, &QTcpSocket::readyRead, this, &TransferSocket::onReadyRead);
   connect(myData, &QTcpSocket::disconnected, this, &TransferSocket::onClosed);
   connect(myData, &QTcpSocket::errorOccurred, this, &TransferSocket::onError);
@@ -154,13 +156,35 @@ void TransferSocket::onBytesWritten(qint64 bytes) {
     if (mySocket)
       mySocket->UpdateTransfer(currentProgress, double(bytes));
   }
-  if (myFinished)
+  onFlushed();
+}
+
+void TransferSocket::onFlushed() {
+  if (myFinished || !myTransfer->Upload())
     return;
-  if (mySourceDone)
+  if (mySourceDone) {
+    closeWhenFlushed();
     return;
+  }
   // Keep one piece queued behind the one on its way so the connection never runs dry.
-  if (myData->bytesToWrite() < myBufferSize)
+  if (pendingBytes() < myBufferSize)
     Send();
+}
+
+qint64 TransferSocket::pendingBytes() const {
+  const auto *secure = qobject_cast<const QSslSocket *>(myData);
+  return myData->bytesToWrite() + (secure ? secure->encryptedBytesToWrite() : 0);
+}
+
+void TransferSocket::closeWhenFlushed() {
+  // A TLS socket closed with encrypted bytes still queued drops them; the close waits until
+  // the network has taken everything (onFlushed calls again).
+  if (myClosing || pendingBytes() > 0)
+    return;
+  myClosing = true;
+  myData->disconnectFromHost();
+  if (myData->state() == QAbstractSocket::UnconnectedState)
+    onClosed();
 }
 
 bool TransferSocket::nextPiece(QByteArray &piece) {
@@ -229,9 +253,7 @@ void TransferSocket::Send() {
       if (myFinished)
         return;
       mySourceDone = true;
-      myData->disconnectFromHost();
-      if (myData->state() == QAbstractSocket::UnconnectedState)
-        onClosed();
+      closeWhenFlushed();
       return;
     }
     if (myTransfer->IsText())

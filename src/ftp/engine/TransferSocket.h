@@ -45,6 +45,10 @@ private:
   void acceptConnection();
   void onConnected();
   void onBytesWritten(qint64 bytes);
+  // Bytes have left for the network: the next piece, or the close once the source is done.
+  void onFlushed();
+  qint64 pendingBytes() const;
+  void closeWhenFlushed();
   void onReadyRead();
   void onClosed();
   void onError(QAbstractSocket::SocketError error);
@@ -78,6 +82,7 @@ private:
   bool myPendingTaken = false;
   bool myTrailer = false;
   bool mySourceDone = false;
+  bool myClosing = false;
   bool myFinished = false;
   QString myLocalError;
   // The first write of a download that replaces its file empties the file.
