@@ -178,11 +178,10 @@ void FTPSocket::DataConnectionFailed(TransferSocket *socket, const QString &erro
 }
 
 void FTPSocket::UpdateTransfer(double bytesSoFar, double chunk) {
+  // Data of an aborted transfer must not keep the abort's wait for owed replies alive.
   if (myAborted || !myStatus)
     return;
   ResetTimer();
-  if (!myStatus)
-    return;
   const double max = myStatus->TransferMax();
   if (max > 0)
     emit TransferProgress(bytesSoFar + myStatus->TransferOffset() + myOffset, max, chunk);
