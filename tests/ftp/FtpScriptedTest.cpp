@@ -369,7 +369,8 @@ TEST_P(RefusedPreparation, EndsOrGoesOnAsTheReplyDecides) {
   loginOk();
   const Refusal &c = GetParam();
   server.files[QStringLiteral("a.bin")] = "hello";
-  server.handlers[c.verb] = replyWith(c.reply);
+  for (const QString &verb : c.verb.split(QLatin1Char('|')))
+    server.handlers[verb] = replyWith(c.reply);
   socket.DownloadFile(QStringLiteral("a.bin"), temp(QStringLiteral("a.bin")), false, false);
   ASSERT_TRUE(recorder.waitFor(QStringLiteral("OperationCompleted DOWNLOAD")));
   if (c.error.isEmpty()) {
@@ -383,12 +384,12 @@ TEST_P(RefusedPreparation, EndsOrGoesOnAsTheReplyDecides) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, RefusedPreparation,
-                         ::testing::Values(Refusal{"PASV refused",
-                                                   QStringLiteral("PASV"),
+                         ::testing::Values(Refusal{"PASV and EPSV refused",
+                                                   QStringLiteral("PASV|EPSV"),
                                                    QStringLiteral("500 No passive"),
                                                    QStringLiteral("ProtocolError 500 No passive"),
                                                    {QStringLiteral("TYPE I"), QStringLiteral("SIZE a.bin"),
-                                                    QStringLiteral("PASV")}},
+                                                    QStringLiteral("PASV"), QStringLiteral("EPSV")}},
                                            Refusal{"TYPE refused once",
                                                    QStringLiteral("TYPE"),
                                                    QStringLiteral("504 Not that type"),
@@ -874,6 +875,300 @@ TEST_F(ScriptedFtp, OwnerSettingsOutliveEachLogin) {
   login();
   EXPECT_EQ(socket.Timeout(), 60);
   ASSERT_TRUE(recorder.waitFor(QStringLiteral("LoggedIn")));
+}
+
+// ---- Data connection setup ----
+
+struct DataSetupCase {
+  const char *name;
+  Handler pasv;
+  Handler epsv;
+  QString outcome; // first event after the listing was asked for
+};
+
+class DataSetup : public ScriptedFtp, public ::testing::WithParamInterface<DataSetupCase> {};
+
+// Without a standing data connection the LIST would leave the server waiting for one.
+TEST_P(DataSetup, TheDataCommandGoesOnlyOverAStandingConnection) {
+  const DataSetupCase &c = GetParam();
+  server.listing = "-rw-r--r-- 1 a b 3 Jan 1 2001 one\r\n";
+  server.handlers[QStringLiteral("PASV")] = c.pasv;
+  if (c.epsv)
+    server.handlers[QStringLiteral("EPSV")] = c.epsv;
+  loginOk();
+  socket.ListFiles(false);
+  ASSERT_TRUE(recorder.waitFor(QStringLiteral("OperationCompleted LIST")))
+      << recorder.events.join(QLatin1Char('\n')).toStdString();
+  const QStringList ends =
+      recorder.since(QStringLiteral("ListReceived")) + recorder.since(QStringLiteral("ProtocolError"));
+  EXPECT_TRUE(ends.value(0).startsWith(c.outcome)) << ends.value(0).toStdString();
+  EXPECT_EQ(server.commands.contains(QStringLiteral("LIST")), c.outcome.startsWith(QLatin1String("List")));
+  EXPECT_TRUE(socket.IsConnected());
+  if (!c.outcome.startsWith(QLatin1String("List")))
+    return;
+  // Once PASV has failed, the session asks for EPSV straight away.
+  server.commands.clear();
+  recorder.mark();
+  socket.ListFiles(false);
+  ASSERT_TRUE(recorder.waitFor(QStringLiteral("ListReceived")));
+  EXPECT_EQ(server.commands, (QStringList{QStringLiteral("EPSV"), QStringLiteral("LIST")}));
+}
+
+quint16 closedPort() {
+  QTcpServer probe;
+  probe.listen(QHostAddress::LocalHost, 0);
+  return probe.serverPort();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, DataSetup,
+    ::testing::Values(
+        DataSetupCase{"PasvRefused", replyWith(QStringLiteral("500 Use EPSV")), nullptr,
+                      QStringLiteral("ListReceived / 1")},
+        DataSetupCase{"PasvUnreadable", replyWith(QStringLiteral("227 Entering Passive Mode (::1,5,6)")),
+                      nullptr, QStringLiteral("ListReceived / 1")},
+        DataSetupCase{"BothRefused", replyWith(QStringLiteral("500 No")),
+                      replyWith(QStringLiteral("502 No EPSV")), QStringLiteral("ProtocolError 502 No EPSV")},
+        DataSetupCase{"EpsvWithoutPort", replyWith(QStringLiteral("500 No")),
+                      replyWith(QStringLiteral("229 Entering Extended Passive Mode")),
+                      QStringLiteral("ProtocolError The server named no usable data port")},
+        DataSetupCase{
+            "NobodyListens", replyWith(QStringLiteral("500 No")),
+            replyWith(QStringLiteral("229 Entering Extended Passive Mode (|||%1|)").arg(closedPort())),
+            QStringLiteral("ProtocolError Could not open the data connection")}),
+    [](const ::testing::TestParamInfo<DataSetupCase> &info) { return std::string(info.param.name); });
+
+// ---- Abort ----
+
+// Transfers are answered with 150 and then nothing until the client aborts; ABOR gets abor.
+void stallTransfers(ScriptedFtpServer &server, const QByteArray &abor) {
+  const Handler stall = [](ScriptedFtpServer &s, const QString &) { s.reply(QStringLiteral("150 Opening")); };
+  server.handlers[QStringLiteral("RETR")] = stall;
+  server.handlers[QStringLiteral("STOR")] = stall;
+  server.handlers[QStringLiteral("ABOR")] = [abor](ScriptedFtpServer &s, const QString &) {
+    s.replyRaw(abor);
+  };
+}
+
+struct AbortCase {
+  const char *name;
+  bool resume;
+  QString stallAt;   // the command whose reply is outstanding at the abort
+  QString owedReply; // what the server sends after the abort, besides its ABOR handler
+  QStringList commandsAfterAbort;
+};
+
+class AbortedTransfer : public ScriptedFtp, public ::testing::WithParamInterface<AbortCase> {};
+
+TEST_P(AbortedTransfer, LeavesTheSessionInStep) {
+  loginOk();
+  server.files[QStringLiteral("big.bin")] = "0123456789";
+  server.handlers[QStringLiteral("REST")] = replyWith(QStringLiteral("350 Restarting"));
+  // Both replies in one segment: the second must not wait for bytes that never come.
+  stallTransfers(server, "426 Transfer aborted\r\n226 ABOR successful\r\n");
+  QFile part(temp(QStringLiteral("big.bin")));
+  ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+  part.write("0123");
+  part.close();
+  const AbortCase &c = GetParam();
+  if (c.stallAt.startsWith(QLatin1String("SIZE")))
+    server.handlers[QStringLiteral("SIZE")] = silent();
+  if (c.resume)
+    socket.ResumeDownload(QStringLiteral("big.bin"), temp(QStringLiteral("big.bin")), false, false);
+  else
+    socket.DownloadFile(QStringLiteral("big.bin"), temp(QStringLiteral("big.bin")), false, false);
+  ASSERT_TRUE(waitUntil([&] { return server.commands.contains(c.stallAt); }));
+  waitUntil([] { return false; }, 100);
+  const qsizetype sent = server.commands.size();
+  socket.Abort(true);
+  if (!c.owedReply.isEmpty())
+    server.reply(c.owedReply);
+  ASSERT_TRUE(recorder.waitFor(QStringLiteral("AbortSuccess")));
+  EXPECT_EQ(recorder.since(QStringLiteral("AbortSuccess")).size(), 1);
+  EXPECT_EQ(server.commands.mid(sent), GetParam().commandsAfterAbort);
+
+  recorder.mark();
+  server.listing = "-rw-r--r-- 1 a b 3 Jan 1 2001 one\r\n";
+  socket.ListFiles(false);
+  ASSERT_TRUE(recorder.waitFor(QStringLiteral("OperationCompleted")));
+  EXPECT_EQ(recorder.since(QStringLiteral("ListReceived")).value(0), QStringLiteral("ListReceived / 1 0"))
+      << recorder.events.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Transfers, AbortedTransfer,
+    ::testing::Values(
+        AbortCase{"Download", false, QStringLiteral("RETR big.bin"), QString(), {QStringLiteral("ABOR")}},
+        // The server holds the offset and would start the next transfer there.
+        AbortCase{"ResumeBeforeItsTransfer",
+                  true,
+                  QStringLiteral("SIZE big.bin"),
+                  QStringLiteral("213 10"),
+                  {QStringLiteral("REST 0")}}),
+    [](const ::testing::TestParamInfo<AbortCase> &info) { return std::string(info.param.name); });
+
+TEST_F(ScriptedFtp, AnAbortedRestartOffsetDoesNotReachTheNextUpload) {
+  loginOk();
+  server.files[QStringLiteral("r.bin")] = "0123456789";
+  server.handlers[QStringLiteral("TYPE")] = silent();
+  QFile part(temp(QStringLiteral("r.bin")));
+  ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+  part.write("0123");
+  part.close();
+  // The offset waits behind TYPE I when the abort comes.
+  socket.ResumeDownload(QStringLiteral("r.bin"), temp(QStringLiteral("r.bin")), false, false);
+  ASSERT_TRUE(waitUntil([&] { return server.commands.contains(QStringLiteral("TYPE I")); }));
+  socket.Abort(true);
+  EXPECT_TRUE(socket.IsBusy()); // the server still owes the TYPE reply
+  server.handlers[QStringLiteral("TYPE")] = replyWith(QStringLiteral("200 Type set"));
+  server.reply(QStringLiteral("200 Type set"));
+  ASSERT_TRUE(recorder.waitFor(QStringLiteral("AbortSuccess")));
+
+  server.commands.clear();
+  socket.UploadFile(QByteArray("ABCDEFGH"), QStringLiteral("/up.bin"), true, false);
+  ASSERT_TRUE(recorder.waitFor(QStringLiteral("OperationCompleted")));
+  EXPECT_EQ(recorder.since(QStringLiteral("FileComplete")).size(), 1);
+  EXPECT_EQ(server.files.value(QStringLiteral("up.bin")), QByteArray("ABCDEFGH"));
+  for (const QString &command : server.commands)
+    EXPECT_FALSE(command.startsWith(QLatin1String("REST"))) << command.toStdString();
+}
+
+TEST_F(ScriptedFtp, AbortWaitsForTheOwedPortReplyAndRefusesRequestsMeanwhile) {
+  socket.SetUsePassive(false);
+  loginOk();
+  server.handlers[QStringLiteral("PORT")] = silent();
+  socket.DownloadFile(QStringLiteral("a.bin"), temp(QStringLiteral("a.bin")), true, false);
+  ASSERT_TRUE(waitUntil([&] { return !server.commands.filter(QStringLiteral("PORT")).isEmpty(); }));
+  socket.Abort(true);
+  socket.ListFiles(false);
+  EXPECT_EQ(recorder.since(QStringLiteral("ProtocolError")),
+            QStringList{QStringLiteral(
+                "ProtocolError Not sent: the server has not yet answered the aborted operation")});
+  EXPECT_TRUE(socket.IsBusy());
+  server.reply(QStringLiteral("200 PORT ok"));
+  // Well before the five-second reply time-out.
+  ASSERT_TRUE(recorder.waitFor(QStringLiteral("AbortSuccess"), 2000));
+  EXPECT_TRUE(socket.IsIdle());
+  EXPECT_FALSE(server.commands.contains(QStringLiteral("LIST")));
+  EXPECT_FALSE(server.commands.contains(QStringLiteral("ABOR"))); // no transfer had begun
+
+  socket.SetUsePassive(true);
+  recorder.mark();
+  socket.GetDirectory();
+  ASSERT_TRUE(recorder.waitFor(QStringLiteral("OperationCompleted")));
+  EXPECT_EQ(recorder.since(QStringLiteral("GotDirectory")).value(0), QStringLiteral("GotDirectory /"));
+}
+
+TEST_F(ScriptedFtp, AnAbortTheServerNeverAnswersEndsTheSession) {
+  loginOk();
+  socket.SetTimeout(1);
+  server.handlers[QStringLiteral("DELE")] = silent();
+  socket.Delete(QStringLiteral("/a.htm"), false);
+  ASSERT_TRUE(waitUntil([&] { return server.commands.contains(QStringLiteral("DELE /a.htm")); }));
+  socket.Abort(true);
+  // Its late reply would answer whatever came next: the session cannot go on.
+  ASSERT_TRUE(recorder.waitFor(QStringLiteral("TimedOut"), 5000));
+  EXPECT_TRUE(recorder.since(QStringLiteral("AbortSuccess")).isEmpty());
+  EXPECT_FALSE(socket.IsConnected());
+}
+
+TEST_F(ScriptedFtp, AQueueRerunAfterAnAbortDeletesAndStoresEachFile) {
+  loginOk();
+  // The first DELE is answered late: after 300 ms, or just before the next command's reply,
+  // whichever comes first.
+  auto held = std::make_shared<int>(0); // 0 before the first DELE, 1 while held, 2 after
+  const auto release = [held](ScriptedFtpServer &s) {
+    if (*held == 1)
+      s.reply(QStringLiteral("250 Deleted"));
+    *held = 2;
+  };
+  server.handlers[QStringLiteral("DELE")] = [held, release](ScriptedFtpServer &s, const QString &p) {
+    s.files.remove(p.mid(1));
+    if (*held == 0) {
+      *held = 1;
+      QTimer::singleShot(300, &s, [&s, release] { release(s); });
+      return;
+    }
+    release(s);
+    s.reply(QStringLiteral("250 Deleted"));
+  };
+  const QStringList names{QStringLiteral("a.htm"), QStringLiteral("b.htm"), QStringLiteral("c.htm")};
+  const auto makeQueue = [&] {
+    auto queue = std::make_shared<FTPQueue>();
+    for (const QString &name : names) {
+      server.files[name] = "old";
+      queue->Delete(QLatin1Char('/') + name, false);
+      queue->UploadFile(QByteArray("new ") + name.toLatin1(), QLatin1Char('/') + name, true, false);
+    }
+    return queue;
+  };
+  socket.Perform(FTPSequencePtr(makeQueue()));
+  ASSERT_TRUE(waitUntil([&] { return server.commands.contains(QStringLiteral("DELE /a.htm")); }));
+  socket.Abort(true);
+  ASSERT_TRUE(recorder.waitFor(QStringLiteral("AbortSuccess")));
+
+  recorder.mark();
+  socket.Perform(FTPSequencePtr(makeQueue()));
+  ASSERT_TRUE(recorder.waitFor(QStringLiteral("QueueCompleted")));
+  EXPECT_EQ(recorder.since(QStringLiteral("QueueCompleted")).value(0),
+            QStringLiteral("QueueCompleted errors=0"));
+  for (const QString &name : names)
+    EXPECT_EQ(server.files.value(name), QByteArray("new ") + name.toLatin1()) << name.toStdString();
+}
+
+// ---- Hostile replies ----
+
+struct FloodCase {
+  const char *name;
+  QStringList greeting;
+  QString error;
+};
+
+class Flood : public ScriptedFtp, public ::testing::WithParamInterface<FloodCase> {};
+
+TEST_P(Flood, EndsTheSessionWithAClearError) {
+  server.greeting = GetParam().greeting;
+  login();
+  ASSERT_TRUE(waitUntil([&] {
+    return !recorder.since(QStringLiteral("TCPError")).isEmpty() ||
+           !recorder.since(QStringLiteral("TimedOut")).isEmpty();
+  }));
+  EXPECT_EQ(recorder.since(QStringLiteral("TCPError")).value(0),
+            QStringLiteral("TCPError %1").arg(FTPSocket::kReplyTooLong));
+  EXPECT_TRUE(socket.LastErrorString().startsWith(GetParam().error))
+      << socket.LastErrorString().toStdString();
+  EXPECT_FALSE(socket.IsConnected());
+}
+
+QStringList continuationLines() {
+  QStringList lines;
+  for (int i = 0; i < 20000; ++i)
+    lines << QStringLiteral("220-") + QString(100, QLatin1Char('x'));
+  return lines;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, Flood,
+    ::testing::Values(FloodCase{"EndlessContinuation", continuationLines(),
+                                QStringLiteral("The server sent a reply longer than")},
+                      FloodCase{"LongLine",
+                                {QString(200 * 1024, QLatin1Char('2'))},
+                                QStringLiteral("The server sent a reply line longer than")}),
+    [](const ::testing::TestParamInfo<FloodCase> &info) { return std::string(info.param.name); });
+
+TEST_F(ScriptedFtp, AnOverlongListingLineFailsTheListingOnly) {
+  loginOk();
+  server.listing = "-rw-r--r-- 1 a b 3 Jan 1 2001 one\r\n" + QByteArray(200 * 1024, 'y') + "\r\n";
+  socket.ListFiles(false);
+  ASSERT_TRUE(recorder.waitFor(QStringLiteral("OperationCompleted")));
+  EXPECT_EQ(recorder.since(QStringLiteral("ProtocolError")),
+            QStringList{QStringLiteral("ProtocolError The server sent a listing line longer than %1 bytes")
+                            .arg(FTPSocket::kMaxListingLine)});
+  EXPECT_TRUE(recorder.since(QStringLiteral("ListReceived")).isEmpty());
+  recorder.mark();
+  socket.GetDirectory();
+  ASSERT_TRUE(recorder.waitFor(QStringLiteral("OperationCompleted")));
+  EXPECT_EQ(recorder.since(QStringLiteral("GotDirectory")).value(0), QStringLiteral("GotDirectory /"));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-// The engine against a real pyftpdlib server on 127.0.0.1, in the clear, over TLS and in
-// active mode: login, round trips, resume, append, listings, file management and folder jobs.
+// The engine against a real pyftpdlib server on 127.0.0.1 and ::1, in the clear, over TLS (with
+// encrypted data connections) and in active mode: login, round trips, resume, append,
+// listings, file management and folder jobs.
 #include "FtpTestSupport.h"
 #include "PyFtpServer.h"
 
@@ -13,7 +14,17 @@
 
 namespace {
 
-enum class Mode { Plain, Tls, Active };
+enum class Mode { Plain, Tls, Active, Ipv6, ActiveIpv6 };
+
+bool isTls(Mode mode) {
+  return mode == Mode::Tls;
+}
+bool isActive(Mode mode) {
+  return mode == Mode::Active || mode == Mode::ActiveIpv6;
+}
+bool isIpv6(Mode mode) {
+  return mode == Mode::Ipv6 || mode == Mode::ActiveIpv6;
+}
 
 QByteArray readFile(const QString &path) {
   QFile file(path);
@@ -33,20 +44,25 @@ protected:
 
   void SetUp() override {
     ASSERT_TRUE(root.isValid() && local.isValid());
-    const bool tls = GetParam() == Mode::Tls;
+    const bool tls = isTls(GetParam());
     if (tls) {
       ASSERT_TRUE(QSslSocket::supportsSsl()) << "Qt has no TLS backend";
     }
-    const QString error = server.start(root.path(), tls);
+    // With TLS the server demands encrypted data connections that resume the session.
+    const QString error =
+        server.start(root.path(), PyFtpServer::Options{tls, isIpv6(GetParam()),
+                                                       tls ? PyFtpServer::PrivateData::Required
+                                                           : PyFtpServer::PrivateData::Optional});
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     socket.SetTimeout(20);
     socket.SetEncoding(QStringConverter::Utf8); // as the FTP pane sets it
-    socket.SetUsePassive(GetParam() != Mode::Active);
+    socket.SetUsePassive(!isActive(GetParam()));
     if (tls) {
       socket.SetConnectionType(FTPSocket::kSecureConnection);
       socket.SetCaCertificates(PyFtpServer::caCertificates());
     }
-    socket.Login(QStringLiteral("127.0.0.1"), server.port(), PyFtpServer::user(), PyFtpServer::password());
+    socket.Login(isIpv6(GetParam()) ? QStringLiteral("::1") : QStringLiteral("127.0.0.1"), server.port(),
+                 PyFtpServer::user(), PyFtpServer::password());
     ASSERT_TRUE(recorder.waitFor(QStringLiteral("LoggedIn"), 20000))
         << recorder.events.join(QLatin1Char('\n')).toStdString();
     recorder.mark();
@@ -222,11 +238,17 @@ std::string modeName(const ::testing::TestParamInfo<Mode> &info) {
     return "Tls";
   case Mode::Active:
     return "Active";
+  case Mode::Ipv6:
+    return "Ipv6";
+  case Mode::ActiveIpv6:
+    return "ActiveIpv6";
   }
   return "?";
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, RealServer, ::testing::Values(Mode::Plain, Mode::Tls, Mode::Active),
+INSTANTIATE_TEST_SUITE_P(Modes, RealServer,
+                         ::testing::Values(Mode::Plain, Mode::Tls, Mode::Active, Mode::Ipv6,
+                                           Mode::ActiveIpv6),
                          modeName);
 
 TEST(RealServerTls, AnUntrustedCertificateIsAnError) {
@@ -246,6 +268,27 @@ TEST(RealServerTls, AnUntrustedCertificateIsAnError) {
   EXPECT_TRUE(recorder.since(QStringLiteral("LoggedIn")).isEmpty());
   EXPECT_FALSE(socket.LastErrorString().isEmpty());
   EXPECT_FALSE(socket.IsConnected());
+}
+
+TEST(RealServerTls, AServerThatRefusesPrivateDataGetsClearDataConnections) {
+  QTemporaryDir root;
+  PyFtpServer server;
+  const QString error =
+      server.start(root.path(), PyFtpServer::Options{true, false, PyFtpServer::PrivateData::Refused});
+  ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+  writeFile(root.filePath(QStringLiteral("a.txt")), "clear");
+  FTPSocket socket;
+  EventRecorder recorder(socket);
+  socket.SetTimeout(20);
+  socket.SetConnectionType(FTPSocket::kSecureConnection);
+  socket.SetCaCertificates(PyFtpServer::caCertificates());
+  socket.Login(QStringLiteral("127.0.0.1"), server.port(), PyFtpServer::user(), PyFtpServer::password());
+  ASSERT_TRUE(recorder.waitFor(QStringLiteral("LoggedIn"), 20000))
+      << recorder.events.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(recorder.since(QStringLiteral("ProgressChange Logging In...|Securing Connection")).size(), 4);
+  socket.ListFiles(false);
+  ASSERT_TRUE(recorder.waitFor(QStringLiteral("OperationCompleted LIST"), 20000));
+  EXPECT_EQ(recorder.since(QStringLiteral("ListReceived")).value(0), QStringLiteral("ListReceived / 1 0"));
 }
 
 } // namespace

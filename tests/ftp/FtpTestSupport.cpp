@@ -138,6 +138,11 @@ void ScriptedFtpServer::installDefaults() {
                 .arg(port / 256)
                 .arg(port % 256));
   };
+  handlers[QStringLiteral("EPSV")] = [](ScriptedFtpServer &s, const QString &) {
+    s.myDataServer.close();
+    s.myDataServer.listen(QHostAddress::LocalHost, 0);
+    s.reply(QStringLiteral("229 Entering Extended Passive Mode (|||%1|)").arg(s.myDataServer.serverPort()));
+  };
   handlers[QStringLiteral("RETR")] = [](ScriptedFtpServer &s, const QString &p) {
     if (!s.files.contains(p)) {
       s.reply(QStringLiteral("550 No such file"));

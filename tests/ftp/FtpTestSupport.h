@@ -33,7 +33,7 @@ private:
 };
 
 // An in-process FTP server whose replies a test scripts verb by verb, for exact reply orders.
-// It serves one control connection; PASV opens a data listener on 127.0.0.1.
+// It serves one control connection; PASV and EPSV open a data listener on 127.0.0.1.
 class ScriptedFtpServer : public QObject {
   Q_OBJECT
 public:

@@ -318,6 +318,23 @@ TEST(FTPListItemTest, ReadsUnixAndDosLines) {
       {QStringLiteral("01-15-09  10:30AM  <DIR>  Web Site"), QStringLiteral("/"), true,
        QStringLiteral("Directory"), QStringLiteral("Web Site"), QStringLiteral("/Web Site"), 0, 0, QString(),
        QString(), QDateTime(QDate(2009, 1, 15), QTime(10, 30))},
+      // Owners and groups named like months, names that look like links or folders.
+      {QStringLiteral("-rw-r--r-- 1 may jun 10 Jan 5 2001 a"), QStringLiteral("/"), true,
+       QStringLiteral("File"), QStringLiteral("a"), QStringLiteral("/a"), 10, 1, QStringLiteral("may"),
+       QStringLiteral("jun"), QDateTime(QDate(2001, 1, 5), QTime(0, 0))},
+      {QStringLiteral("drwxr-xr-x   2 web      may          4096 Mar  5 14:07 public html"),
+       QStringLiteral("/"), true, QStringLiteral("Directory"), QStringLiteral("public html"),
+       QStringLiteral("/public html"), 4096, 2, QStringLiteral("web"), QStringLiteral("may"),
+       QDateTime(QDate(2026, 3, 5), QTime(14, 7))},
+      {QStringLiteral("-rw-r--r-- 1 u g 4 Jan 1 2001 a -> b.htm"), QStringLiteral("/"), true,
+       QStringLiteral("File"), QStringLiteral("a -> b.htm"), QStringLiteral("/a -> b.htm"), 4, 1,
+       QStringLiteral("u"), QStringLiteral("g"), QDateTime(QDate(2001, 1, 1), QTime(0, 0))},
+      {QStringLiteral("01-15-09  10:30AM       1234 My  Report.htm  "), QStringLiteral("/"), true,
+       QStringLiteral("File"), QStringLiteral("My  Report.htm"), QStringLiteral("/My  Report.htm"), 1234, 0,
+       QString(), QString(), QDateTime(QDate(2009, 1, 15), QTime(10, 30))},
+      {QStringLiteral("01-15-09  10:30AM  12 a <DIR> b"), QStringLiteral("/"), true, QStringLiteral("File"),
+       QStringLiteral("a <DIR> b"), QStringLiteral("/a <DIR> b"), 12, 0, QString(), QString(),
+       QDateTime(QDate(2009, 1, 15), QTime(10, 30))},
   };
   for (const Case &c : cases) {
     const FTPListItem item(c.line, c.directory, march10);

@@ -48,7 +48,7 @@ Certificates &certificates() {
     c.serverKey = d + QStringLiteral("/server.key");
     QFile ext(d + QStringLiteral("/ext.cnf"));
     ext.open(QIODevice::WriteOnly);
-    ext.write("subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\n");
+    ext.write("subjectAltName=IP:127.0.0.1,IP:::1\nbasicConstraints=CA:FALSE\n");
     ext.close();
     QString &e = c.error;
     (void)(makeCa(d, QStringLiteral("ca"), e) && makeCa(d, QStringLiteral("stranger"), e) &&
@@ -68,9 +68,9 @@ Certificates &certificates() {
   return certs;
 }
 
-int freePort() {
+int freePort(const QHostAddress &address) {
   QTcpServer probe;
-  return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
+  return probe.listen(address, 0) ? probe.serverPort() : 0;
 }
 
 } // namespace
@@ -90,17 +90,26 @@ QList<QSslCertificate> PyFtpServer::strangerCertificates() {
   return QSslCertificate::fromPath(certificates().strangerPem);
 }
 
-QString PyFtpServer::start(const QString &root, bool tls) {
-  QStringList arguments{QStringLiteral(KESTROVA_FTP_TEST_DIR "/ftp_server.py"), root, QString(), user(),
-                        password()};
-  if (tls) {
+QString PyFtpServer::start(const QString &root, const Options &options) {
+  const QHostAddress host(options.ipv6 ? QHostAddress::LocalHostIPv6 : QHostAddress::LocalHost);
+  QStringList arguments{QStringLiteral(KESTROVA_FTP_TEST_DIR "/ftp_server.py"),
+                        root,
+                        QString(),
+                        user(),
+                        password(),
+                        QStringLiteral("--host"),
+                        host.toString()};
+  if (options.tls) {
     const Certificates &c = certificates();
     if (!c.error.isEmpty())
       return c.error;
-    arguments << c.serverCert << c.serverKey;
+    static const char *const kPrivateData[] = {"optional", "required", "refused"};
+    arguments << QStringLiteral("--cert") << c.serverCert << QStringLiteral("--key") << c.serverKey
+              << QStringLiteral("--private-data")
+              << QString::fromLatin1(kPrivateData[int(options.privateData)]);
   }
   for (int attempt = 0; attempt < 5; ++attempt) {
-    myPort = freePort();
+    myPort = freePort(host);
     arguments[2] = QString::number(myPort);
     // The system's python carries the packaged pyftpdlib and pyOpenSSL.
     myProcess.start(QStringLiteral("/usr/bin/python3"), arguments);

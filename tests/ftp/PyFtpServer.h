@@ -6,15 +6,27 @@
 #include <QTemporaryDir>
 #include <memory>
 
-// A pyftpdlib server on 127.0.0.1, started for one test (or benchmark) and stopped after it.
+// A pyftpdlib server on the loopback, started for one test (or benchmark) and stopped after it.
 // With tls it offers AUTH TLS with a certificate from a CA made for this process.
 class PyFtpServer {
 public:
+  enum class PrivateData { Optional, Required, Refused };
+  struct Options {
+    bool tls = false;
+    bool ipv6 = false; // listen on ::1 instead of 127.0.0.1
+    // Required: data connections in TLS only, resuming the control connection's session.
+    PrivateData privateData = PrivateData::Optional;
+  };
+
   PyFtpServer() = default;
   ~PyFtpServer();
 
   // Empty on success, otherwise what went wrong (a missing tool fails the caller).
-  QString start(const QString &root, bool tls);
+  QString start(const QString &root, const Options &options);
+  // A TLS server demands encrypted data connections, as common servers do by default.
+  QString start(const QString &root, bool tls) {
+    return start(root, Options{tls, false, tls ? PrivateData::Required : PrivateData::Optional});
+  }
   int port() const { return myPort; }
   static QString user() { return QStringLiteral("tester"); }
   static QString password() { return QStringLiteral("secret-pass"); }

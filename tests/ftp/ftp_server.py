@@ -1,33 +1,75 @@
-"""A throwaway FTP server for the engine's tests and benchmarks: 127.0.0.1 only.
+"""A throwaway FTP server for the engine's tests and benchmarks: loopback only.
 
-usage: ftp_server.py ROOT PORT USER PASSWORD [CERT KEY]
-Prints READY once it listens. With CERT and KEY it offers explicit TLS (AUTH TLS).
+usage: ftp_server.py ROOT PORT USER PASSWORD [--host ADDRESS] [--cert CERT --key KEY]
+                     [--private-data required|refused]
+Prints READY once it listens. With CERT and KEY it offers explicit TLS (AUTH TLS). With
+--private-data required, data connections must be in TLS (PROT P) and resume the control
+connection's TLS session, as vsftpd's defaults demand; with refused, PROT P is turned down.
 """
+import argparse
 import logging
-import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import FTPServer
 
 
+def tls_handler(cert, key, private_data):
+    from OpenSSL._util import lib
+    from pyftpdlib.handlers import TLS_DTPHandler, TLS_FTPHandler
+
+    class ReuseCheckingDTPHandler(TLS_DTPHandler):
+        def handle_ssl_established(self):
+            if private_data == "required" and not lib.SSL_session_reused(self.socket._ssl):
+                self.handle_failed_ssl_handshake()
+                return
+            super().handle_ssl_established()
+
+    class Handler(TLS_FTPHandler):
+        certfile = cert
+        keyfile = key
+        tls_control_required = False
+        tls_data_required = private_data == "required"
+        dtp_handler = ReuseCheckingDTPHandler
+
+        @classmethod
+        def get_ssl_context(cls):
+            if cls.ssl_context is None:
+                super(Handler, cls).get_ssl_context()
+                # Sessions can only be resumed within one named context.
+                cls.ssl_context.set_session_id(b"kestrova-test")
+            return cls.ssl_context
+
+        def ftp_PROT(self, line):
+            if private_data == "refused" and line.upper() == "P":
+                self.respond("536 Requested PROT level not supported by mechanism.")
+                return
+            super().ftp_PROT(line)
+
+    return Handler
+
+
 def main():
-    root, port, user, password = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
+    parser = argparse.ArgumentParser()
+    parser.add_argument("root")
+    parser.add_argument("port", type=int)
+    parser.add_argument("user")
+    parser.add_argument("password")
+    parser.add_argument("--host", default="127.0.0.1")
+    parser.add_argument("--cert")
+    parser.add_argument("--key")
+    parser.add_argument("--private-data", choices=["optional", "required", "refused"], default="optional")
+    args = parser.parse_args()
     logging.basicConfig(level=logging.ERROR)
     authorizer = DummyAuthorizer()
-    authorizer.add_user(user, password, root, perm="elradfmwMT")
+    authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")
     handler = FTPHandler
-    if len(sys.argv) > 6:
-        from pyftpdlib.handlers import TLS_FTPHandler
-        handler = TLS_FTPHandler
-        handler.certfile = sys.argv[5]
-        handler.keyfile = sys.argv[6]
-        handler.tls_control_required = False
-        handler.tls_data_required = False
+    if args.cert:
+        handler = tls_handler(args.cert, args.key, args.private_data)
     handler.authorizer = authorizer
     handler.permit_foreign_addresses = False
     handler.timeout = 60
-    server = FTPServer(("127.0.0.1", port), handler)
+    server = FTPServer((args.host, args.port), handler)
     server.max_cons = 64
     print("READY", flush=True)
     server.serve_forever(timeout=0.05)

@@ -39,6 +39,46 @@ qsizetype nextNonEmpty(const QStringList &fields, qsizetype from) {
   return from;
 }
 
+// A month name that really starts the date is followed by a day and by a time or a year;
+// an owner or group called "may" or "jun" is not.
+bool startsDate(const QStringList &fields, qsizetype monthAt) {
+  const qsizetype dayAt = nextNonEmpty(fields, monthAt + 1);
+  const qsizetype timeAt = nextNonEmpty(fields, dayAt + 1);
+  if (timeAt >= fields.size() || !isWholeNumber(fields.at(dayAt)))
+    return false;
+  const int day = number(fields.at(dayAt));
+  const QString &time = fields.at(timeAt);
+  return day >= 1 && day <= 31 && (time.contains(QLatin1Char(':')) || isWholeNumber(time));
+}
+
+qsizetype findMonth(const QStringList &fields) {
+  qsizetype first = -1;
+  for (qsizetype i = 0; i < fields.size(); ++i) {
+    if (monthNumber(fields.at(i)) == 0)
+      continue;
+    if (i > 0 && startsDate(fields, i))
+      return i;
+    if (first < 0)
+      first = i;
+  }
+  return first;
+}
+
+// The text after the blank run that follows the field-th run of non-blanks; empty when the
+// line has fewer fields.
+QString textAfterFields(const QString &line, int field) {
+  qsizetype at = 0;
+  for (int f = 0; f < field; ++f) {
+    while (at < line.size() && line.at(at).isSpace())
+      ++at;
+    while (at < line.size() && !line.at(at).isSpace())
+      ++at;
+  }
+  while (at < line.size() && line.at(at).isSpace())
+    ++at;
+  return line.mid(at);
+}
+
 } // namespace
 
 FTPListItem::FTPListItem(const QString &line, const QString &directory, const QDate &today) {
@@ -75,11 +115,7 @@ void FTPListItem::Parse(const QString &line, const QString &directory, const QDa
 
 void FTPListItem::UnixListing(const QString &line, const QDate &today) {
   const QStringList fields = line.split(QLatin1Char(' '));
-  qsizetype monthAt = -1;
-  for (qsizetype i = 0; i < fields.size() && monthAt < 0; ++i) {
-    if (monthNumber(fields.at(i)) > 0)
-      monthAt = i;
-  }
+  const qsizetype monthAt = findMonth(fields);
   if (monthAt <= 0)
     return;
   mySize = FTPModule::LeadingNumber(fields.at(monthAt - 1));
@@ -150,7 +186,8 @@ void FTPListItem::UnixListing(const QString &line, const QDate &today) {
   if (timeAt + 1 >= fields.size())
     return;
   myName = fields.mid(timeAt + 1).join(QLatin1Char(' '));
-  const qsizetype arrow = myName.indexOf(QLatin1String(" -> "));
+  // Only a link has a target; " -> " in any other entry is part of its name.
+  const qsizetype arrow = IsLink() ? myName.indexOf(QLatin1String(" -> ")) : -1;
   if (arrow >= 0) {
     myLink = myName.mid(arrow + 4);
     myName = myName.left(arrow);
@@ -164,13 +201,17 @@ void FTPListItem::DOSListing(const QString &rawLine) {
   line.replace(whitespace, QStringLiteral(" "));
   line = line.trimmed();
   const QStringList fields = line.split(QLatin1Char(' '));
-  if (line.contains(QLatin1String("<DIR>"), Qt::CaseInsensitive)) {
+  // The third field says what the entry is; the name is the rest of the raw line, so a name
+  // keeps its runs of blanks and a name holding "<DIR>" stays a file.
+  if (fields.value(2).compare(QLatin1String("<DIR>"), Qt::CaseInsensitive) == 0) {
     myType = QStringLiteral("Directory");
   } else {
     myType = QStringLiteral("File");
     mySize = fields.size() > 2 ? FTPModule::LeadingNumber(fields.at(2)) : 0;
   }
-  myName = fields.mid(3).join(QLatin1Char(' '));
+  static const QRegularExpression trailing(QStringLiteral("\\s+$"));
+  myName = textAfterFields(rawLine, 3);
+  myName.remove(trailing);
 
   const QStringList date = fields.value(0).split(QLatin1Char('-'));
   int year = number(date.value(2));

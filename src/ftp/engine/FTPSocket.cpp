@@ -55,6 +55,9 @@ void FTPSocket::Login(const QString &host, int port, const QString &user, const 
   if (!myCaCertificates.isEmpty())
     tls.addCaCertificates(myCaCertificates);
   tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+  // Servers that encrypt data connections often insist that they resume the control
+  // connection's TLS session, so the session is kept for them.
+  tls.setSslOption(QSsl::SslOptionDisableSessionPersistence, false);
   myControl->setSslConfiguration(tls);
   connect(myControl, &QSslSocket::connected, this, [this] { ResetTimer(); });
   connect(myControl, &QSslSocket::readyRead, this, &FTPSocket::onReadyRead);
@@ -64,10 +67,13 @@ void FTPSocket::Login(const QString &host, int port, const QString &user, const 
     if (!errors.isEmpty())
       myErrorString = errors.first().errorString();
   });
+  myOwed = 1; // the greeting
   myControl->connectToHost(host, quint16(port));
 }
 
 void FTPSocket::Perform(const FTPActionPtr &action) {
+  if (myAborted && action)
+    refuseWhileAborting();
   if (myBusy || !IsConnected() || !action)
     return;
   myAction.reset();
@@ -80,6 +86,8 @@ void FTPSocket::Perform(const FTPActionPtr &action) {
 }
 
 void FTPSocket::Perform(const FTPSequencePtr &sequence) {
+  if (myAborted && sequence)
+    refuseWhileAborting();
   if (myBusy || !IsConnected() || !sequence)
     return;
   myAction.reset();
@@ -222,20 +230,50 @@ void FTPSocket::onSocketError(QAbstractSocket::SocketError error) {
   emit TCPError(code);
 }
 
+qsizetype FTPSocket::lineEnd() {
+  // Only the bytes that came since the last look are searched (one byte back for a split CR LF).
+  const qsizetype end = myInput.indexOf("\r\n", qMax<qsizetype>(0, myScanned - 1));
+  myScanned = end < 0 ? myInput.size() : 0;
+  return end;
+}
+
 QString FTPSocket::ReadLine() {
   const qsizetype end = myInput.indexOf("\r\n");
   const QByteArray bytes = myInput.left(end);
   myInput.remove(0, end + 2);
+  myScanned = 0;
   QStringDecoder decoder(myEncoding);
   return decoder.decode(bytes);
+}
+
+void FTPSocket::dropSession(const QString &message) {
+  Disconnect();
+  myErrorString = message;
+  emit TCPError(kReplyTooLong);
 }
 
 void FTPSocket::onReadyRead() {
   if (!myControl)
     return;
   myInput.append(myControl->readAll());
-  const int generation = myGeneration;
-  while (myGeneration == generation && myInput.contains("\r\n")) {
+  // A listing parsed further down yields to the event loop; bytes that arrive meanwhile wait
+  // for the loop below, so replies are always handled in order.
+  if (myReading)
+    return;
+  myReading = true;
+  readReplies();
+  myReading = false;
+}
+
+void FTPSocket::readReplies() {
+  while (true) {
+    const qsizetype end = lineEnd();
+    if (end > kMaxReplyLine || (end < 0 && myInput.size() > kMaxReplyLine)) {
+      dropSession(QStringLiteral("The server sent a reply line longer than %1 bytes").arg(kMaxReplyLine));
+      return;
+    }
+    if (end < 0)
+      return;
     if (IgnoreNext) {
       IgnoreNext = false;
       ReadLine();
@@ -246,6 +284,10 @@ void FTPSocket::onReadyRead() {
       if (!myMessage.isEmpty())
         myMessage += QLatin1Char('\r');
       myMessage += reply->Message();
+      if (myMessage.size() > kMaxReply) {
+        dropSession(QStringLiteral("The server sent a reply longer than %1 bytes").arg(kMaxReply));
+        return;
+      }
       continue;
     }
     if (!myMessage.isEmpty()) {
@@ -258,14 +300,20 @@ void FTPSocket::onReadyRead() {
         reply->SetDataEncoding(myEncoding);
       myData.clear();
     }
+    const int code = reply->Code();
+    if (code < 100 || code >= 200) {
+      // A final reply: preliminary ones leave their command still owed.
+      myOwed = qMax(0, myOwed - 1);
+      myTransferOpen = false;
+    }
     myResponse = reply;
     ResetTimer();
+    if (myAborted) {
+      continueAbort(reply);
+      continue;
+    }
     if (HandleResponse(reply))
       continue;
-    if (myAborted) {
-      AbortCompleted();
-      break;
-    }
     if (myTransfer && myCompleted)
       deliverTransferReply(reply);
     else
@@ -292,6 +340,7 @@ bool FTPSocket::HandleResponse(const FTPResponsePtr &reply) {
     // Lines that came in clear behind the go-ahead cannot be trusted once TLS is on: someone on
     // the path could have added replies of their own.
     myInput.clear();
+    myScanned = 0;
     myControl->startClientEncryption();
   }
   if (verb == QLatin1String("SIZE") && code == 213 && FTPModule::IsNumber(reply->Message()))
@@ -312,20 +361,12 @@ bool FTPSocket::HandleResponse(const FTPResponsePtr &reply) {
     Send(std::make_shared<FTPCommand>(QStringLiteral("PWD"), true), false);
     return true;
   }
+  if (verb == QLatin1String("PROT") && code == 200)
+    myProtectedData = myCommand->Parameter().compare(QLatin1String("P"), Qt::CaseInsensitive) == 0;
   if (myCommand->Internal()) {
-    if (verb == QLatin1String("PORT") || verb == QLatin1String("PASV")) {
-      // A reply that comes after an abort dropped the transfer has nothing left to start.
-      if (!myTransfer)
-        return true;
-      if (verb == QLatin1String("PORT") ? code == 200 : code == 227) {
-        if (verb == QLatin1String("PASV"))
-          PassiveConnect(reply);
-        Send(myTransfer, true);
-      } else {
-        failAction(reply);
-      }
-      return true;
-    }
+    if (verb == QLatin1String("PORT") || verb == QLatin1String("PASV") || verb == QLatin1String("EPSV") ||
+        verb == QLatin1String("EPRT"))
+      return handleDataSetupReply(verb, reply);
     if (verb == QLatin1String("TYPE") && myPendingRest) {
       const FTPCommandPtr rest = myPendingRest;
       myPendingRest.reset();
@@ -346,11 +387,6 @@ bool FTPSocket::HandleResponse(const FTPResponsePtr &reply) {
       cachedResponse.reset();
       if (held)
         ProcessResponse(held);
-      return true;
-    }
-    if (verb == QLatin1String("ABOR")) {
-      if (code == 225 || code == 226)
-        AbortCompleted();
       return true;
     }
     return false;
@@ -384,6 +420,13 @@ void FTPSocket::Send(const FTPCommandPtr &command, bool direct) {
   }
   if (!myControl)
     return;
+  if (command->Command().compare(QLatin1String("REST"), Qt::CaseInsensitive) == 0)
+    myServerRest = command->Numeric() != 0;
+  if (std::dynamic_pointer_cast<FTPTransfer>(command)) {
+    myTransferOpen = true;
+    myServerRest = false;
+  }
+  ++myOwed;
   ResetTimer();
   QStringEncoder encoder(myEncoding);
   QByteArray line = encoder.encode(command->Text());

@@ -32,6 +32,13 @@ public:
   static constexpr int kServerClosing = 102;
   // TCPError code for a certificate that failed verification.
   static constexpr int kCertificateRejected = 103;
+  // TCPError code for a reply beyond the limits below; LastErrorString says which.
+  static constexpr int kReplyTooLong = 104;
+  // Limits far above what real servers send, so a hostile one cannot exhaust memory: one
+  // reply line, all lines of one multi-line reply, one line of a listing (bytes).
+  static constexpr qsizetype kMaxReplyLine = 64 * 1024;
+  static constexpr qsizetype kMaxReply = 1024 * 1024;
+  static constexpr qsizetype kMaxListingLine = 64 * 1024;
 
   explicit FTPSocket(QObject *parent = nullptr);
   ~FTPSocket() override;
@@ -78,9 +85,12 @@ public:
 
   void Perform(const FTPActionPtr &action);
   void Perform(const FTPSequencePtr &sequence);
+  // Ends the running operation; AbortSuccess comes once the server has answered everything
+  // it owes, so the next command is in step with it.
   void Abort(bool dropSequence);
 
-  // Operations; each is dropped without a word while busy or not connected.
+  // Operations; each is dropped without a word while busy or not connected, but reported as
+  // a ProtocolError while an abort waits for the server to catch up.
   void ListFiles(const QString &path, bool allFiles);
   void ListFiles(bool allFiles) { ListFiles(QString(), allFiles); }
   void ChangeDirectory(const QString &path);
@@ -117,6 +127,9 @@ public:
   void TransferCompleted(const QByteArray &data);
   void UpdateFile();
   void TimesUp();
+  // A passive data connection stands (the transfer command may go) or could not be made.
+  void DataConnectionReady(TransferSocket *socket);
+  void DataConnectionFailed(TransferSocket *socket, const QString &error);
 
 signals:
   void TCPError(int code);
@@ -144,8 +157,13 @@ signals:
 private:
   // Control connection and replies.
   void onReadyRead();
+  void readReplies();
   void onSocketError(QAbstractSocket::SocketError error);
+  // The end of the first whole line waiting in the input, or -1.
+  qsizetype lineEnd();
   QString ReadLine();
+  // Ends a session the server has broken (a reply beyond the limits).
+  void dropSession(const QString &message);
   bool HandleResponse(const FTPResponsePtr &reply);
   void Send(const FTPCommandPtr &command, bool direct);
   // Starts the action's next command: refuses a line that holds a line break, reports progress.
@@ -158,12 +176,20 @@ private:
   // Transfers.
   void beginTransfer(const FTPTransferPtr &transfer);
   void PrepareTransfer();
-  void PassiveConnect(const FTPResponsePtr &reply);
+  // Answers false when the reply names no usable port.
+  bool PassiveConnect(const FTPResponsePtr &reply);
+  bool handleDataSetupReply(const QString &verb, const FTPResponsePtr &reply);
+  bool controlIsIPv6() const;
+  bool openActivePort();
+  TransferSocket *newDataConnection();
   void StartTiming();
   void StopTiming();
   void ResetTimer() { StartTiming(); }
   void ForgetTransfer();
   void AbortCompleted();
+  // Completes the abort once the server has answered everything it owes.
+  void continueAbort(const FTPResponsePtr &reply);
+  void refuseWhileAborting();
   void UpdateDirectory(const QString &path);
   void ProcessResponse(const FTPResponsePtr &reply);
   // False once the session was cleared, aborted or moved on to another action.
@@ -212,4 +238,16 @@ private:
   QStringConverter::Encoding myEncoding = QStringConverter::Latin1;
   // Bumped whenever the connection's state is cleared, so a loop over received lines stops.
   int myGeneration = 0;
+  // Final replies the server still owes: one per command written, one for the greeting.
+  int myOwed = 0;
+  // A transfer command was written and its final reply has not come yet.
+  bool myTransferOpen = false;
+  // A restart offset went to the server and no transfer has used it yet.
+  bool myServerRest = false;
+  // The server refused PASV; EPSV is used for the rest of the session.
+  bool myExtendedPassive = false;
+  // The server accepted PROT P: data connections run in TLS.
+  bool myProtectedData = false;
+  bool myReading = false;
+  qsizetype myScanned = 0;
 };

@@ -40,8 +40,6 @@ void FTPSocket::Rename(const QString &oldPath, const QString &newPath) {
 }
 
 void FTPSocket::Delete(const QString &remotePath, bool isDirectory) {
-  if (myBusy || !IsConnected())
-    return;
   if (isDirectory)
     Perform(FTPSequencePtr(std::make_shared<::DeleteDirectory>(remotePath)));
   else
@@ -88,8 +86,6 @@ void FTPSocket::ResumeDownload(const QString &remotePath, int offset, bool custo
 
 void FTPSocket::DownloadDirectory(const QString &remotePath, const QString &localFolder, bool customMode,
                                   bool isText) {
-  if (myBusy || !IsConnected())
-    return;
   Perform(FTPSequencePtr(std::make_shared<::DownloadDirectory>(remotePath, localFolder, customMode, isText)));
 }
 
@@ -138,8 +134,6 @@ void FTPSocket::ResumeUpload(const QByteArray &data, const QString &remoteFolder
 
 void FTPSocket::UploadFolder(const QString &localFolder, const QString &remotePath, bool customMode,
                              bool isText) {
-  if (myBusy || !IsConnected())
-    return;
   Perform(FTPSequencePtr(std::make_shared<UploadDirectory>(remotePath, localFolder, customMode, isText)));
 }
 

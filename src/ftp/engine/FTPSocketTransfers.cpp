@@ -46,56 +46,142 @@ void FTPSocket::PrepareTransfer() {
     mySize = myTransfer->UsingFile() ? double(QFileInfo(myTransfer->File()).size())
                                      : double(myTransfer->Data().size());
   if (myPort) {
-    mySocket = new TransferSocket(myTransfer, this, myBufferSize);
-    const QHostAddress local = myControl ? myControl->localAddress() : QHostAddress();
-    bool ipv4 = false;
-    const quint32 address = local.toIPv4Address(&ipv4);
-    if (!ipv4 || !mySocket->Listen(local, myControl->peerAddress())) {
-      failAction(std::make_shared<FTPResponse>(
-          0, QStringLiteral("Could not open a local port for the data connection"), false));
-      return;
-    }
-    const quint16 port = mySocket->ListeningPort();
-    const QString parameter = QStringLiteral("%1,%2,%3,%4,%5,%6")
-                                  .arg((address >> 24) & 255)
-                                  .arg((address >> 16) & 255)
-                                  .arg((address >> 8) & 255)
-                                  .arg(address & 255)
-                                  .arg(port / 256)
-                                  .arg(port % 256);
-    Send(std::make_shared<FTPCommand>(QStringLiteral("PORT"), parameter, true), false);
+    openActivePort();
     return;
   }
-  Send(std::make_shared<FTPCommand>(QStringLiteral("PASV"), true), false);
+  // RFC 2428: PASV cannot name an IPv6 address.
+  const bool extended = myExtendedPassive || controlIsIPv6();
+  Send(std::make_shared<FTPCommand>(extended ? QStringLiteral("EPSV") : QStringLiteral("PASV"), true), false);
 }
 
-void FTPSocket::PassiveConnect(const FTPResponsePtr &reply) {
+bool FTPSocket::controlIsIPv6() const {
+  if (!myControl)
+    return false;
+  bool ipv4 = false;
+  myControl->peerAddress().toIPv4Address(&ipv4);
+  return !ipv4;
+}
+
+TransferSocket *FTPSocket::newDataConnection() {
+  auto *socket = new TransferSocket(myTransfer, this, myBufferSize);
+  if (myProtectedData && myControl)
+    socket->Protect(myControl->sslConfiguration(), myControl->peerName());
+  return socket;
+}
+
+bool FTPSocket::openActivePort() {
+  mySocket = newDataConnection();
+  const QHostAddress local = myControl ? myControl->localAddress() : QHostAddress();
+  if (!myControl || !mySocket->Listen(local, myControl->peerAddress())) {
+    failAction(std::make_shared<FTPResponse>(
+        0, QStringLiteral("Could not open a local port for the data connection"), false));
+    return false;
+  }
+  const quint16 port = mySocket->ListeningPort();
+  if (controlIsIPv6()) {
+    QHostAddress address = local;
+    address.setScopeId(QString());
+    Send(std::make_shared<FTPCommand>(QStringLiteral("EPRT"),
+                                      QStringLiteral("|2|%1|%2|").arg(address.toString()).arg(port), true),
+         false);
+    return true;
+  }
+  bool ipv4 = false;
+  const quint32 address = local.toIPv4Address(&ipv4);
+  const QString parameter = QStringLiteral("%1,%2,%3,%4,%5,%6")
+                                .arg((address >> 24) & 255)
+                                .arg((address >> 16) & 255)
+                                .arg((address >> 8) & 255)
+                                .arg(address & 255)
+                                .arg(port / 256)
+                                .arg(port % 256);
+  Send(std::make_shared<FTPCommand>(QStringLiteral("PORT"), parameter, true), false);
+  return true;
+}
+
+bool FTPSocket::handleDataSetupReply(const QString &verb, const FTPResponsePtr &reply) {
+  // A reply that comes after the transfer was dropped has nothing left to start.
+  if (!myTransfer)
+    return true;
+  const int code = reply->Code();
+  const bool passive = verb == QLatin1String("PASV") || verb == QLatin1String("EPSV");
+  if (verb == QLatin1String("PASV") && (code != 227 || !PassiveConnect(reply))) {
+    // Servers that speak IPv6 or sit behind some routers refuse PASV or answer it with
+    // an address that cannot be read; the extended form names only a port.
+    myExtendedPassive = true;
+    Send(std::make_shared<FTPCommand>(QStringLiteral("EPSV"), true), false);
+    return true;
+  }
+  if (verb == QLatin1String("EPSV") && code == 229 && !PassiveConnect(reply)) {
+    failAction(std::make_shared<FTPResponse>(
+        0, QStringLiteral("The server named no usable data port: ") + reply->Text(), false));
+    return true;
+  }
+  const bool accepted = passive ? (code == 227 || code == 229) : code == 200;
+  if (!accepted)
+    failAction(reply);
+  else if (!passive)
+    Send(myTransfer, true);
+  // In passive mode the transfer command waits until the data connection stands.
+  return true;
+}
+
+bool FTPSocket::PassiveConnect(const FTPResponsePtr &reply) {
   const QString message = reply->Message();
   const qsizetype open = message.indexOf(QLatin1Char('('));
   const qsizetype close = open < 0 ? -1 : message.indexOf(QLatin1Char(')'), open);
-  const QStringList fields =
-      open < 0 || close < 0 ? QStringList() : message.mid(open + 1, close - open - 1).split(QLatin1Char(','));
-  const qint64 p1 = FTPModule::ToInt32(FTPModule::LeadingNumber(fields.value(4)));
-  const qint64 p2 = FTPModule::ToInt32(FTPModule::LeadingNumber(fields.value(5)));
-  const qint64 port = p1 * 256 + p2;
-  mySocket = new TransferSocket(myTransfer, this, myBufferSize);
+  if (open < 0 || close < 0 || close < open + 2)
+    return false;
+  const QString inside = message.mid(open + 1, close - open - 1);
+  qint64 port = 0;
+  if (reply->Code() == 229) {
+    // (|||port|): the first character is the delimiter.
+    const QStringList fields = inside.split(inside.at(0));
+    if (fields.size() != 5 || !FTPModule::IsNumber(fields.at(3)))
+      return false;
+    port = qint64(FTPModule::LeadingNumber(fields.at(3)));
+  } else {
+    const QStringList fields = inside.split(QLatin1Char(','));
+    if (fields.size() != 6)
+      return false;
+    for (const QString &field : fields) {
+      if (!FTPModule::IsNumber(field))
+        return false;
+    }
+    const qint64 p1 = FTPModule::ToInt32(FTPModule::LeadingNumber(fields.at(4)));
+    const qint64 p2 = FTPModule::ToInt32(FTPModule::LeadingNumber(fields.at(5)));
+    if (p1 < 0 || p1 > 255 || p2 < 0 || p2 > 255)
+      return false;
+    port = p1 * 256 + p2;
+  }
+  if (!myControl || port <= 0 || port >= 65536)
+    return false;
   // The data connection goes to the server we are talking to, whatever address the reply
   // names: a reply naming another host would turn this client against that host.
-  if (myControl && port > 0 && port < 65536)
-    mySocket->Connect(myControl->peerAddress(), quint16(port));
+  mySocket = newDataConnection();
+  mySocket->Connect(myControl->peerAddress(), quint16(port));
+  return true;
+}
+
+void FTPSocket::DataConnectionReady(TransferSocket *socket) {
+  if (socket != mySocket || !myTransfer || myAborted)
+    return;
+  Send(myTransfer, true);
+}
+
+void FTPSocket::DataConnectionFailed(TransferSocket *socket, const QString &error) {
+  if (socket != mySocket || !myTransfer || myAborted)
+    return;
+  // Without a data connection the transfer command would leave the server waiting for one.
+  failAction(std::make_shared<FTPResponse>(0, QStringLiteral("Could not open the data connection: ") + error,
+                                           false));
 }
 
 void FTPSocket::UpdateTransfer(double bytesSoFar, double chunk) {
+  // Data of an aborted transfer must not keep the abort's wait for owed replies alive.
+  if (myAborted || !myStatus)
+    return;
   ResetTimer();
-  if (myAborted && mySocket) {
-    const bool waiting = myWaiting;
-    ForgetTransfer();
-    if (waiting)
-      AbortCompleted();
-    return;
-  }
-  if (!myStatus)
-    return;
   const double max = myStatus->TransferMax();
   if (max > 0)
     emit TransferProgress(bytesSoFar + myStatus->TransferOffset() + myOffset, max, chunk);
@@ -150,6 +236,8 @@ void FTPSocket::ForgetTransfer() {
   myData.clear();
   myTransferError.clear();
   myTransfer.reset();
+  // A restart offset held back behind TYPE belongs to the transfer that asked for it.
+  myPendingRest.reset();
   if (mySocket) {
     TransferSocket *socket = mySocket;
     mySocket = nullptr;
@@ -163,20 +251,48 @@ void FTPSocket::Abort(bool dropSequence) {
     emit AbortSuccess();
     return;
   }
+  if (dropSequence)
+    mySequence.reset();
+  if (myAborted)
+    return;
   myAborted = true;
-  if (myAction && mySequence && !dropSequence) {
+  if (myAction && mySequence) {
     // The sequence goes on after the abort; it hears of the dropped action as a failed one.
     myAbortedAction = myAction;
     myAbortedAction->FailWith(std::make_shared<FTPResponse>(0, QStringLiteral("Aborted"), false));
   }
   myAction.reset();
-  if (dropSequence)
-    mySequence.reset();
-  const bool hadData = mySocket != nullptr;
-  const bool waiting = myWaiting;
+  const bool transferRunning = myTransferOpen;
   ForgetTransfer();
-  if (!hadData || waiting)
-    AbortCompleted();
+  // Whatever the server answers until it is back in step must not touch what comes next.
+  cachedResponse.reset();
+  myType.clear();
+  // RFC 959: ABOR ends a transfer in progress; the server answers the transfer command
+  // (426 or 226) and then the ABOR itself. Every other owed reply is waited for as well.
+  if (transferRunning)
+    Send(std::make_shared<FTPCommand>(QStringLiteral("ABOR"), true), true);
+  continueAbort(nullptr);
+}
+
+void FTPSocket::continueAbort(const FTPResponsePtr &reply) {
+  if (reply && reply->Code() == 421) {
+    HandleResponse(reply);
+    return;
+  }
+  if (myOwed > 0)
+    return;
+  if (myServerRest) {
+    // The server still holds a restart offset that no transfer used; the next upload or
+    // download would start there.
+    Send(std::make_shared<FTPCommand>(QStringLiteral("REST"), 0, true), true);
+    return;
+  }
+  AbortCompleted();
+}
+
+void FTPSocket::refuseWhileAborting() {
+  emit ProtocolError(std::make_shared<FTPResponse>(
+      0, QStringLiteral("Not sent: the server has not yet answered the aborted operation"), false));
 }
 
 void FTPSocket::AbortCompleted() {
@@ -206,10 +322,8 @@ void FTPSocket::StopTiming() {
 }
 
 void FTPSocket::TimesUp() {
-  if (myAborted) {
-    AbortCompleted();
-    return;
-  }
+  // A server that never answers an abort cannot be brought back in step: the session ends as
+  // on any other time-out.
   if (IsIdle())
     return;
   const FTPCommandPtr command = myCommand;
@@ -249,6 +363,13 @@ void FTPSocket::ClearProperties() {
   myPendingRest.reset();
   myAbortedAction.reset();
   ForgetTransfer();
+  myOwed = 0;
+  myTransferOpen = false;
+  myServerRest = false;
+  myExtendedPassive = false;
+  myProtectedData = false;
+  myScanned = 0;
+  myMessage.clear();
   if (myTimer) {
     // The timer may be the caller (a time-out disconnects), so it goes once control returns.
     myTimer->Stop();

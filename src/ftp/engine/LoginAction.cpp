@@ -42,7 +42,7 @@ bool LoginAction::fail() {
   return false;
 }
 
-bool LoginAction::Event_GotResponse(FTPStatus &status, const FTPCommandPtr &, const FTPResponse &reply,
+bool LoginAction::Event_GotResponse(FTPStatus &status, const FTPCommandPtr &command, const FTPResponse &reply,
                                     FTPCommandPtr &next, QString &progress) {
   const QString state = State();
   const int code = reply.Code();
@@ -67,13 +67,21 @@ bool LoginAction::Event_GotResponse(FTPStatus &status, const FTPCommandPtr &, co
     return code == 234 ? step(QStringLiteral("PBSZ"), std::make_shared<FTPCommand>(QStringLiteral("PBSZ"), 0),
                               kSecuring, next, progress)
                        : fail();
+  const auto protect = [&](const QString &level) {
+    return step(QStringLiteral("PROT"), std::make_shared<FTPCommand>(QStringLiteral("PROT"), level),
+                kSecuring, next, progress);
+  };
+  // Data connections are encrypted too; many servers insist on it. Only a server that
+  // refuses private data gets them in the clear.
   if (state == QLatin1String("PBSZ"))
-    return code == 200 ? step(QStringLiteral("PROT"),
-                              std::make_shared<FTPCommand>(QStringLiteral("PROT"), QStringLiteral("C")),
-                              kSecuring, next, progress)
-                       : fail();
-  if (state == QLatin1String("PROT"))
-    return code == 200 ? user() : fail();
+    return code == 200 ? protect(QStringLiteral("P")) : fail();
+  if (state == QLatin1String("PROT")) {
+    if (code == 200)
+      return user();
+    if (command && command->Parameter() == QLatin1String("P"))
+      return protect(QStringLiteral("C"));
+    return fail();
+  }
   if (state == QLatin1String("USER")) {
     // A 230 without a password still needs the current folder.
     if (code == 230)

@@ -3,7 +3,7 @@
 #include "ftp/engine/FTPAction.h"
 
 // Opens the session: answers the greeting, optionally secures the control connection
-// (AUTH TLS, PBSZ 0, PROT C), sends the user name and password and learns the current folder.
+// (AUTH TLS, PBSZ 0, PROT P or else C), sends the user name and password and learns the current folder.
 class LoginAction : public FTPAction {
 public:
   LoginAction(const QString &user, const QString &password, bool secure);

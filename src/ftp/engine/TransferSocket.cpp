@@ -4,8 +4,32 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSslSocket>
 #include <QTcpServer>
-#include <QTcpSocket>
+
+namespace {
+
+// Hands out TLS-capable sockets, so an active data connection can be secured once accepted.
+class DataListener : public QTcpServer {
+public:
+  using QTcpServer::QTcpServer;
+
+protected:
+  void incomingConnection(qintptr descriptor) override {
+    auto *socket = new QSslSocket(this);
+    if (socket->setSocketDescriptor(descriptor))
+      addPendingConnection(socket);
+    else
+      delete socket;
+  }
+};
+
+bool isListing(const FTPTransferPtr &transfer) {
+  return transfer->Command().compare(QLatin1String("LIST"), Qt::CaseInsensitive) == 0 ||
+         transfer->Command().compare(QLatin1String("NLST"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
 
 TransferSocket::TransferSocket(const FTPTransferPtr &transfer, FTPSocket *control, double bufferSize)
     : QObject(control), myTransfer(transfer), mySocket(control), currentOffset(qint64(transfer->Offset())),
@@ -16,7 +40,7 @@ TransferSocket::~TransferSocket() = default;
 
 bool TransferSocket::Listen(const QHostAddress &local, const QHostAddress &server) {
   myServerAddress = server;
-  myServer = new QTcpServer(this);
+  myServer = new DataListener(this);
   connect(myServer, &QTcpServer::newConnection, this, &TransferSocket::acceptConnection);
   return myServer->listen(local, 0);
 }
@@ -27,35 +51,71 @@ quint16 TransferSocket::ListeningPort() const {
 
 void TransferSocket::acceptConnection() {
   while (QTcpSocket *incoming = myServer->nextPendingConnection()) {
-    if (myData || incoming->peerAddress().toIPv4Address() != myServerAddress.toIPv4Address()) {
+    if (myData || !incoming->peerAddress().isEqual(myServerAddress, QHostAddress::TolerantConversion)) {
       incoming->abort();
       incoming->deleteLater();
       continue;
     }
     adopt(incoming);
     myServer->close();
+    if (myTls) {
+      auto *secure = static_cast<QSslSocket *>(myData);
+      secure->setSslConfiguration(*myTls);
+      secure->setPeerVerifyName(myPeerName);
+      secure->startClientEncryption();
+    }
     onConnected();
   }
 }
 
+void TransferSocket::Protect(const QSslConfiguration &configuration, const QString &peerName) {
+  myTls = configuration;
+  myPeerName = peerName;
+}
+
 void TransferSocket::Connect(const QHostAddress &host, quint16 port) {
-  adopt(new QTcpSocket(this));
-  connect(myData, &QTcpSocket::connected, this, &TransferSocket::onConnected);
-  myData->connectToHost(host, port);
+  auto *socket = new QSslSocket(this);
+  adopt(socket);
+  connect(socket, &QTcpSocket::connected, this, [this] {
+    onConnected();
+    if (mySocket)
+      mySocket->DataConnectionReady(this);
+  });
+  if (!myTls) {
+    socket->connectToHost(host, port);
+    return;
+  }
+  socket->setSslConfiguration(*myTls);
+  socket->connectToHostEncrypted(host.toString(), port, myPeerName);
 }
 
 void TransferSocket::adopt(QTcpSocket *socket) {
   myData = socket;
   myData->setParent(this);
   connect(myData, &QTcpSocket::bytesWritten, this, &TransferSocket::onBytesWritten);
+  if (auto *secure = qobject_cast<QSslSocket *>(myData))
+    connect(secure, &QSslSocket::encryptedBytesWritten, this, &TransferSocket::onFlushed);
   connect(myData, &QTcpSocket::readyRead, this, &TransferSocket::onReadyRead);
   connect(myData, &QTcpSocket::disconnected, this, &TransferSocket::onClosed);
-  connect(myData, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
-    // Before the connection stands the server's reply decides; afterwards an error (normally
-    // the server closing) ends the data.
-    if (myConnected && myData->state() != QAbstractSocket::ConnectedState)
+  connect(myData, &QTcpSocket::errorOccurred, this, &TransferSocket::onError);
+}
+
+void TransferSocket::onError(QAbstractSocket::SocketError error) {
+  if (myFinished)
+    return;
+  if (error == QAbstractSocket::SslHandshakeFailedError) {
+    failLocal(QStringLiteral("The data connection could not be secured: ") + myData->errorString());
+    return;
+  }
+  // Afterwards an error (normally the server closing) ends the data.
+  if (myConnected) {
+    if (myData->state() != QAbstractSocket::ConnectedState)
       onClosed();
-  });
+    return;
+  }
+  // A passive connection that cannot be made: the transfer command is never sent.
+  if (!myServer && mySocket)
+    mySocket->DataConnectionFailed(this, myData->errorString());
 }
 
 void TransferSocket::Close() {
@@ -96,13 +156,35 @@ void TransferSocket::onBytesWritten(qint64 bytes) {
     if (mySocket)
       mySocket->UpdateTransfer(currentProgress, double(bytes));
   }
-  if (myFinished)
+  onFlushed();
+}
+
+void TransferSocket::onFlushed() {
+  if (myFinished || !myTransfer->Upload())
     return;
-  if (mySourceDone)
+  if (mySourceDone) {
+    closeWhenFlushed();
     return;
+  }
   // Keep one piece queued behind the one on its way so the connection never runs dry.
-  if (myData->bytesToWrite() < myBufferSize)
+  if (pendingBytes() < myBufferSize)
     Send();
+}
+
+qint64 TransferSocket::pendingBytes() const {
+  const auto *secure = qobject_cast<const QSslSocket *>(myData);
+  return myData->bytesToWrite() + (secure ? secure->encryptedBytesToWrite() : 0);
+}
+
+void TransferSocket::closeWhenFlushed() {
+  // A TLS socket closed with encrypted bytes still queued drops them; the close waits until
+  // the network has taken everything (onFlushed calls again).
+  if (myClosing || pendingBytes() > 0)
+    return;
+  myClosing = true;
+  myData->disconnectFromHost();
+  if (myData->state() == QAbstractSocket::UnconnectedState)
+    onClosed();
 }
 
 bool TransferSocket::nextPiece(QByteArray &piece) {
@@ -171,9 +253,7 @@ void TransferSocket::Send() {
       if (myFinished)
         return;
       mySourceDone = true;
-      myData->disconnectFromHost();
-      if (myData->state() == QAbstractSocket::UnconnectedState)
-        onClosed();
+      closeWhenFlushed();
       return;
     }
     if (myTransfer->IsText())
@@ -197,7 +277,7 @@ void TransferSocket::Process(const QByteArray &bytes) {
   currentProgress += double(bytes.size());
   if (mySocket)
     mySocket->UpdateTransfer(currentProgress, double(bytes.size()));
-  if (myFinished)
+  if (myFinished || listingLineTooLong(bytes))
     return;
   if (myTransfer->IsText()) {
     QByteArray incoming = bytes;
@@ -213,6 +293,20 @@ void TransferSocket::Process(const QByteArray &bytes) {
   }
   if (myTransfer->UsingFile() && myBuffer.size() >= myBufferSize)
     Commit(false);
+}
+
+bool TransferSocket::listingLineTooLong(const QByteArray &bytes) {
+  if (!isListing(myTransfer))
+    return false;
+  qsizetype last = bytes.size() - 1;
+  while (last >= 0 && bytes.at(last) != '\n' && bytes.at(last) != '\r')
+    --last;
+  myLineLength = last < 0 ? myLineLength + bytes.size() : bytes.size() - 1 - last;
+  if (myLineLength <= FTPSocket::kMaxListingLine)
+    return false;
+  failLocal(
+      QStringLiteral("The server sent a listing line longer than %1 bytes").arg(FTPSocket::kMaxListingLine));
+  return true;
 }
 
 bool TransferSocket::Commit(bool final) {

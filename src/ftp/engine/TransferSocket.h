@@ -6,6 +6,8 @@
 #include <QIODevice>
 #include <QObject>
 #include <QPointer>
+#include <QSslConfiguration>
+#include <optional>
 
 class FTPSocket;
 class QTcpServer;
@@ -26,6 +28,9 @@ public:
   quint16 ListeningPort() const;
   // Passive mode.
   void Connect(const QHostAddress &host, quint16 port);
+  // Runs the data in TLS (PROT P), verified as peerName and resuming the control
+  // connection's session; called before Listen or Connect.
+  void Protect(const QSslConfiguration &configuration, const QString &peerName);
   // The server has announced the transfer (125 or 150): an upload may send now. A server
   // that connects early in active mode would otherwise get the data before the command.
   void Start();
@@ -40,8 +45,15 @@ private:
   void acceptConnection();
   void onConnected();
   void onBytesWritten(qint64 bytes);
+  // Bytes have left for the network: the next piece, or the close once the source is done.
+  void onFlushed();
+  qint64 pendingBytes() const;
+  void closeWhenFlushed();
   void onReadyRead();
   void onClosed();
+  void onError(QAbstractSocket::SocketError error);
+  // A listing line beyond the limit ends the transfer; true when it did.
+  bool listingLineTooLong(const QByteArray &bytes);
   void Send();
   bool nextPiece(QByteArray &piece);
   void Process(const QByteArray &bytes);
@@ -57,6 +69,9 @@ private:
   QTcpServer *myServer = nullptr;
   QTcpSocket *myData = nullptr;
   QHostAddress myServerAddress;
+  std::optional<QSslConfiguration> myTls;
+  QString myPeerName;
+  qsizetype myLineLength = 0;
   double currentProgress = 0;
   qint64 currentOffset = 0;
   QByteArray myBuffer;
@@ -67,6 +82,7 @@ private:
   bool myPendingTaken = false;
   bool myTrailer = false;
   bool mySourceDone = false;
+  bool myClosing = false;
   bool myFinished = false;
   QString myLocalError;
   // The first write of a download that replaces its file empties the file.
