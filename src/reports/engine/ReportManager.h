@@ -1,0 +1,125 @@
+#pragma once
+
+#include "model/ReportClass.h"
+#include "reports/engine/ReportHost.h"
+#include "reports/engine/ReportsPane.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+
+class FileClass;
+class ReportListTable;
+
+// The report engine of one pool document. It works on the document's report definitions
+// (a report is addressed by its number, its position in Reports(): 0 to 8 are built in, 9 and
+// up are the user's) and drives the reports pane's models. A report's kind is its
+// definition's `subreport`: 0 or more a report with sub-reports, -1 a plain table, -2 a
+// custom text report (its text is the pool setting "Editfield Report (n)"), -3 neither.
+//
+// Operations that take a report number accept -1 for the report selected in the pane.
+// A number naming no report throws std::out_of_range back to the caller, except where an
+// operation reports its own failure.
+class ReportManager {
+public:
+  static constexpr int kFirstUserReport = 9;
+
+  ReportManager(ReportHost &host, ReportsPane &pane);
+  virtual ~ReportManager();
+  ReportManager(const ReportManager &) = delete;
+  ReportManager &operator=(const ReportManager &) = delete;
+
+  // ---- state ----
+  ReportArray &Reports() { return host_.reports(); }
+  const ReportArray &Reports() const { return host_.reports(); }
+  ReportHost &host() { return host_; }
+  ReportsPane &pane() { return pane_; }
+  int DSIndex = 0;
+  int ReportIndex = 0;
+  int current_report = -1;
+  bool PrefDisplayReportTitle = true;
+  bool PrefSortableTables = true;
+  bool reordered = false;
+  // The bundle's report definition list; tests hand in their own.
+  std::function<QString()> definitionListText;
+
+  // The text stored for a new custom report when none is given.
+  static QString customReportHint();
+  static QString editfieldKey(int report);
+
+  // ---- definitions ----
+  void LoadDefaultReportsArray(ReportArray &reports);
+  void SetDefaultReports();
+  // Reads the pool's definitions and upgrades those of older pools.
+  void SetReports(FileClass &store);
+  void AddCustomReport(const QString &text);
+  void ChangeReportProperties(int row, int column);
+  // A deep copy (its columns are new objects, ReportLoaded false); null on failure.
+  ReportRef CopyReport(const ReportClass &report);
+  void CopyReportFields(const ReportClass &source, ReportClass &target);
+  void AppendReportFields(const ReportClass &source, ReportClass &target);
+  void AddFieldToReport(int report, const QString &description);
+  void AddField_notused(int report, const QString &text, int placement);
+  void AddUpsetScoreFieldToReports();
+  void ConvertReports(FileClass &store);
+  void CheckForLatestReportTemplate();
+
+  // ---- report list and order ----
+  void LoadReportList();
+  void SetlbOrdersForReports();
+  int GetVacantLbOrder() const;
+  void SetReportOrder(int newRow, int oldRow);
+  int GetReportIndex() const { return ReportIndex; }
+  static int GetReportIndex(int row, const ReportListTable &list);
+  bool ReportCanBeRemoved() const { return ReportIndex >= kFirstUserReport; }
+  bool ReportHasSubreports(int report = -1) const;
+  bool ReportIsALink(int report) const;
+  static bool IsLinkName(const QString &name);
+  bool ReportIsType(int kind, int report = -1) const;
+
+  // ---- web page pieces ----
+  static const QString &reportMenuForm();
+  // The file name of a report's page (from 1) or sub-report (-1 counts as 0); a base name
+  // (a chosen file's name) replaces the report's name. A link report's name is its link.
+  QString GetReportLinkName(int report, int page, int subreport, const QString &baseName) const;
+  QString GetSubreportLinkName(int report, int subreport) const;
+  // The title of a sub-report: the last cell of its table's first row.
+  QString GetSubreportName(int report, int subreport) const;
+  // The pool's own copy of a template or style sheet, else the program's.
+  QString GetTemplateContents(const QString &fileName) const;
+  // Fills the first "#date#" and "#web_title#" of a page text.
+  QString GetTitleAndDateString(const QString &page) const;
+  QString Get_HTML_Report_Menu(int report) const;
+  QString Get_HTML_Subreport_Menu(int report, int subreport) const;
+  // The date line and the pool title line of a page, escaped for HTML.
+  QString dateLine() const;
+  QString webTitleLine() const;
+  // A report's file name base: its web-safe name, never empty and never the same as an
+  // earlier report's (such names get "_" and the report number).
+  QString webBase(int report) const;
+  // The current time; tests fix it.
+  std::function<QDateTime()> clock;
+
+  // ---- deleting and duplicating ----
+  void DeleteReport(int report);
+  // Deletes a template file from the program's data folder; a name that is not a plain file
+  // name is refused. True when a file was deleted.
+  bool DeleteTemplate(const QString &fileName);
+
+protected:
+  const ReportClass &at(int report) const;
+  ReportClass &at(int report);
+  // Rows of the table with that number; -1 when there is none.
+  virtual int tableRowCount(int table) const;
+  // The last cell of the first row of a table; empty when there is none.
+  virtual QString tableTitle(int table) const;
+
+private:
+  QString menuWithOptions(const QString &options) const;
+  QString loadDefinitionListText() const;
+  void replaceByDefinitionList(ReportArray &defaults);
+
+  ReportHost &host_;
+  ReportsPane &pane_;
+};
