@@ -3,6 +3,7 @@
 #include "base/Feedback.h"
 #include "model/ReportClass.h"
 #include "reports/data/ReportTableModel.h"
+#include "ui/richtext/LeadingNumber.h"
 
 #include <cmath>
 
@@ -20,19 +21,6 @@ qsizetype singleMarker(const QString &text, const QString &marker) {
   if (first < 0 || text.indexOf(marker, first + marker.size()) >= 0)
     return -1;
   return first;
-}
-
-// Two hexadecimal digits from `from`; reading stops at the first other character.
-int hexPair(const QString &text, qsizetype from) {
-  int value = 0;
-  for (qsizetype i = from; i < from + 2 && i < text.size(); ++i) {
-    const char16_t c = QChar(text[i]).toLower().unicode();
-    const int digit = c >= u'0' && c <= u'9' ? c - u'0' : c >= u'a' && c <= u'f' ? c - u'a' + 10 : -1;
-    if (digit < 0)
-      break;
-    value = value * 16 + digit;
-  }
-  return value;
 }
 
 } // namespace
@@ -157,9 +145,10 @@ bool DataSourceClass::CellTagAssigned(QString &text, QString &tag) {
 QColor DataSourceClass::ColorFromHex(const QString &text, const QString &fallback) {
   const QString &used = text.contains(u'#') ? text : fallback;
   const QString digits = used.mid(1);
-  const int red = hexPair(digits, 0);
-  const int green = hexPair(digits, 2);
-  const int blue = hexPair(digits, digits.size() >= 2 ? digits.size() - 2 : 0);
+  const QStringView view(digits);
+  const int red = leadingHex(view.mid(0, 2));
+  const int green = leadingHex(view.mid(std::min<qsizetype>(2, view.size()), 2));
+  const int blue = leadingHex(view.mid(std::max<qsizetype>(0, view.size() - 2)));
   return QColor(red, green, blue);
 }
 
