@@ -77,12 +77,23 @@ ReportClass &ReportManager::at(int report) {
   return const_cast<ReportClass &>(std::as_const(*this).at(report));
 }
 
-int ReportManager::tableRowCount(int) const {
-  return -1;
+int ReportManager::tableRowCount(int number) const {
+  if (number < 0 || number >= DataSource.size() || !DataSource[number])
+    return -1;
+  return DataSource[number]->ListCount();
 }
 
-QString ReportManager::tableTitle(int) const {
-  return {};
+QString ReportManager::tableTitle(int number) const {
+  if (tableRowCount(number) <= 0)
+    return {};
+  const HTMLDataSource &t = *DataSource[number];
+  return t.Cell(0, t.ColumnCount() - 1);
+}
+
+HTMLDataSource &ReportManager::table(int number) const {
+  if (number < 0 || number >= DataSource.size() || !DataSource[number])
+    throw std::out_of_range("no such report table");
+  return *DataSource[number];
 }
 
 // ---------------------------------------------------------------------------------------

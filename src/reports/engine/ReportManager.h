@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ReportClass.h"
+#include "reports/data/HTMLDataSource.h"
 #include "reports/engine/ReportHost.h"
 #include "reports/engine/ReportsPane.h"
 
@@ -8,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class FileClass;
 class ReportListTable;
@@ -30,6 +32,8 @@ public:
   ReportManager(const ReportManager &) = delete;
   ReportManager &operator=(const ReportManager &) = delete;
 
+  using DataSourceRef = std::shared_ptr<HTMLDataSource>;
+
   // ---- state ----
   ReportArray &Reports() { return host_.reports(); }
   const ReportArray &Reports() const { return host_.reports(); }
@@ -41,6 +45,8 @@ public:
   bool PrefDisplayReportTitle = true;
   bool PrefSortableTables = true;
   bool reordered = false;
+  // The report tables; a table's position is its table number.
+  QList<DataSourceRef> DataSource;
   // The bundle's report definition list; tests hand in their own.
   std::function<QString()> definitionListText;
 
@@ -101,21 +107,72 @@ public:
   // The current time; tests fix it.
   std::function<QDateTime()> clock;
 
+  // ---- web report pages ----
+  // Writes the pages of a report or sub-report: into a folder under their own names, or, for
+  // a chosen file, that file and its further pages beside it. A link report writes nothing.
+  // False when a page could not be written (why in *error); pages written before stay.
+  bool CreateWebReport(const QString &target, int report, int rowsPerPage, int subreport,
+                       QString *error = nullptr);
+  QString CreateWebReportOnePage(int report, int firstRow, int lastRow, int subreport);
+  QString CreatePageLinks(int current, int pages, const QString &baseName) const;
+  QString Add_CSS_Styles(const QString &page) const;
+
+  // ---- tables ----
+  void AddDataSource(const QStringList &rows, int report);
+  void ChangeDataSource(const QStringList &rows, int report);
+  int GetNextDataSourceIndex() const { return int(DataSource.size()); }
+  void RemoveDataSources() { DataSource.clear(); }
+  void SetLastDSColumn(const QString &text);
+  void UpdateReportLoadedStatus(int table);
+  void UpdateReport(const ReportClass &report);
+  void InitializeReports();
+  void Refresh();
+  void ReorderReportFields(const ReportListTable &fieldList);
+  void SortReportListbox(ReportTableModel &listbox, int report);
+  void UpdateSortColumn(int column, ReportTableModel &listbox);
+  // The pixel width of a column from its width text, within what a list box of that width
+  // leaves beside its columns' present widths.
+  static int GetColumnWidth(const QString &width, int listboxWidth, const QList<int> &columnWidths);
+  // Shows or hides the selected report's column in a field list row from its check box.
+  void ChangeReportColumnWidth(int row, int column, const ReportListTable &fieldList);
+  // The table with that number; throws std::out_of_range when there is none.
+  HTMLDataSource &table(int number) const;
+
+  // ---- showing a report ----
+  void lbReportListChangeEvent();
+  void LoadSubReport();
+  void LoadSubReportControl();
+  void LoadEditfieldReport();
+  void LoadNoReport();
+  void MakeReportVisible();
+  void MakeReportsNotVisible();
+  static QString noDataMessage();
+
   // ---- deleting and duplicating ----
   void DeleteReport(int report);
   // Deletes a template file from the program's data folder; a name that is not a plain file
   // name is refused. True when a file was deleted.
   bool DeleteTemplate(const QString &fileName);
+  // Appends a copy of a report, named with " Copy", over its own table of the same rows.
+  void DuplicateReport(const ReportClass &source);
 
 protected:
   const ReportClass &at(int report) const;
   ReportClass &at(int report);
   // Rows of the table with that number; -1 when there is none.
-  virtual int tableRowCount(int table) const;
+  int tableRowCount(int table) const;
   // The last cell of the first row of a table; empty when there is none.
-  virtual QString tableTitle(int table) const;
+  QString tableTitle(int table) const;
 
 private:
+  struct PageHead;
+  PageHead makeHead(int report, int subreport);
+  QString tablePage(const PageHead &head, int firstRow, int lastRow, const QString &links);
+  QString textPage(const PageHead &head) const;
+  QString fillPage(const PageHead &head, const QString &body, const QString &links, bool everyLinks) const;
+  QString pageLinks(int current, int pages, const std::function<QString(int)> &nameOf) const;
+  void showChosenSubreport();
+  void loadTableInto(int table, int report);
   QString menuWithOptions(const QString &options) const;
   QString loadDefinitionListText() const;
   void replaceByDefinitionList(ReportArray &defaults);

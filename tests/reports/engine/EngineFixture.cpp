@@ -1,5 +1,7 @@
 #include "EngineFixture.h"
 
+#include "app/resources/BundleText.h"
+
 FieldRef makeColumn(const QString &name, int order, int sourceCol) {
   auto column = std::make_shared<FieldClass>();
   column->name = name;
@@ -38,4 +40,8 @@ QStringList EngineTest::listedNames() {
   for (int row = 0; row < pane.reportList().rowCount(); ++row)
     names.append(pane.reportList().cell(row, 0));
   return names;
+}
+
+void EngineTest::useShippedList() {
+  manager.definitionListText = [] { return Bundle::ReportsList(); };
 }

@@ -37,13 +37,20 @@ QList<int> ordersOf(const ReportClass &report);
 
 class EngineTest : public ::testing::Test {
 protected:
-  EngineTest() : manager(host, pane) {}
+  // Tests build their own reports; the shipped built-in list is taken only when asked for.
+  EngineTest() : manager(host, pane) {
+    manager.definitionListText = [] { return QString(); };
+  }
+  void useShippedList();
 
   ReportClass &report(int n) { return *host.definitions[n]; }
   // The names in the pane's report list, top to bottom.
   QStringList listedNames();
   // The shipped definitions plus user reports appended by the test.
-  void loadBuiltIns() { manager.SetDefaultReports(); }
+  void loadBuiltIns() {
+    useShippedList();
+    manager.SetDefaultReports();
+  }
 
   ScriptedFeedback feedback;
   FakeReportHost host;

@@ -4,6 +4,7 @@ namespace {
 
 class Upgrades : public EngineTest {
 protected:
+  void SetUp() override { useShippedList(); }
   // The shipped built-in definitions, as a pool of this version holds them.
   ReportArray builtIns() {
     ReportArray list;
