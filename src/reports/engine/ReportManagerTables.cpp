@@ -177,9 +177,10 @@ void ReportManager::DuplicateReport(const ReportClass &source) {
   copy->copiedSourceIndex = source.sourceIndex;
   copy->sourceIndex = GetNextDataSourceIndex();
   copy->name = source.name + QStringLiteral(" Copy");
-  // Without its source's table (report data not built yet) the copy gets its table at the
-  // next rebuild.
+  // The copy's table is laid out by the copy itself (the same columns), so the table records
+  // the report it belongs to. Without its source's table (report data not built yet) the
+  // copy gets its table at the next rebuild.
   if (tableRowCount(source.sourceIndex) >= 0)
-    AddDataSource(table(source.sourceIndex).DataRecord, source.index);
+    AddDataSource(table(source.sourceIndex).DataRecord, number);
   LoadReportList();
 }
