@@ -5,6 +5,8 @@
 #include <QAbstractItemModel>
 #include <QDomDocument>
 
+#include <functional>
+
 namespace {
 
 QString heading(const ListboxToText::List &list, int column) {
@@ -25,6 +27,15 @@ QString flat(QString text) {
     if (c == u'\t' || c == u'\r' || c == u'\n' || c == QChar(31))
       c = u' ';
   return text;
+}
+
+// Calls `line` with the heading line (when shown) and then with each row's line.
+void eachLine(const ListboxToText::List &list,
+              const std::function<void(const std::function<QString(int)> &)> &line) {
+  if (list.headings)
+    line([&](int c) { return heading(list, c); });
+  for (int r = 0; r < list.model->rowCount(); ++r)
+    line([&](int c) { return cell(list, r, c); });
 }
 
 bool nameStart(QChar c) {
@@ -68,34 +79,26 @@ QString ListboxToText::ToSpaceDelimitedText(const List &list, int gap) {
   SetColumnLengths(list);
   const int cols = list.model->columnCount();
   QString out;
-  auto line = [&](auto &&text) {
+  eachLine(list, [&](const std::function<QString(int)> &text) {
     for (int c = 0; c < cols; ++c)
       if (shown(list, c))
         out += AddSpaces(flat(text(c)), ColLength[c], gap);
     out += u'\n';
-  };
-  if (list.headings)
-    line([&](int c) { return heading(list, c); });
-  for (int r = 0; r < list.model->rowCount(); ++r)
-    line([&](int c) { return cell(list, r, c); });
+  });
   return out;
 }
 
 QString ListboxToText::ToTabDelimitedText(const List &list) {
   const int cols = list.model->columnCount();
   QString out;
-  auto line = [&](auto &&text) {
+  eachLine(list, [&](const std::function<QString(int)> &text) {
     QStringList fields;
     for (int c = 0; c < cols; ++c)
       if (shown(list, c))
         fields << flat(text(c));
     out += fields.join(u'\t');
     out += u'\n';
-  };
-  if (list.headings)
-    line([&](int c) { return heading(list, c); });
-  for (int r = 0; r < list.model->rowCount(); ++r)
-    line([&](int c) { return cell(list, r, c); });
+  });
   return out;
 }
 
