@@ -2,6 +2,7 @@
 
 #include "model/ReportClass.h"
 #include "reports/data/HTMLDataSource.h"
+#include "reports/data/ReportDataTarget.h"
 #include "reports/engine/ReportHost.h"
 #include "reports/engine/ReportsPane.h"
 
@@ -13,6 +14,8 @@
 
 class FileClass;
 class ReportListTable;
+class ReportPrintSurface;
+struct ReportPageSetup;
 
 // The report engine of one pool document. It works on the document's report definitions
 // (a report is addressed by its number, its position in Reports(): 0 to 8 are built in, 9 and
@@ -23,12 +26,12 @@ class ReportListTable;
 // Operations that take a report number accept -1 for the report selected in the pane.
 // A number naming no report throws std::out_of_range back to the caller, except where an
 // operation reports its own failure.
-class ReportManager {
+class ReportManager : public ReportDataTarget {
 public:
   static constexpr int kFirstUserReport = 9;
 
   ReportManager(ReportHost &host, ReportsPane &pane);
-  virtual ~ReportManager();
+  ~ReportManager() override;
   ReportManager(const ReportManager &) = delete;
   ReportManager &operator=(const ReportManager &) = delete;
 
@@ -72,7 +75,7 @@ public:
   void CheckForLatestReportTemplate();
 
   // ---- report list and order ----
-  void LoadReportList();
+  void LoadReportList() override;
   void SetlbOrdersForReports();
   int GetVacantLbOrder() const;
   void SetReportOrder(int newRow, int oldRow);
@@ -118,14 +121,15 @@ public:
   QString Add_CSS_Styles(const QString &page) const;
 
   // ---- tables ----
-  void AddDataSource(const QStringList &rows, int report);
+  void AddDataSource(const QStringList &rows, int report) override;
   void ChangeDataSource(const QStringList &rows, int report);
-  int GetNextDataSourceIndex() const { return int(DataSource.size()); }
-  void RemoveDataSources() { DataSource.clear(); }
-  void SetLastDSColumn(const QString &text);
+  int GetNextDataSourceIndex() const override { return int(DataSource.size()); }
+  void RemoveDataSources() override { DataSource.clear(); }
+  void SetLastDSColumn(const QString &text) override;
+  ReportClass *Report(int number) override;
   void UpdateReportLoadedStatus(int table);
   void UpdateReport(const ReportClass &report);
-  void InitializeReports();
+  void InitializeReports() override;
   void Refresh();
   void ReorderReportFields(const ReportListTable &fieldList);
   void SortReportListbox(ReportTableModel &listbox, int report);
@@ -147,6 +151,14 @@ public:
   void MakeReportVisible();
   void MakeReportsNotVisible();
   static QString noDataMessage();
+
+  // ---- printing ----
+  // Prints a report, or sub-report k of a report with sub-reports, with the report's header
+  // and footer put into the given fields; a grouped next report's same sub-report follows
+  // on the page when the pool prints sub-reports on one page.
+  void PrintReport(int report, ReportPrintSurface *graphics, const ReportPageSetup *setup,
+                   ReportStyledField &header, ReportStyledField &footer, int subreport);
+  void SetHeadersAndFooters(const QString &header, const QString &footer);
 
   // ---- deleting and duplicating ----
   void DeleteReport(int report);

@@ -1,12 +1,16 @@
 #pragma once
 
 #include "model/ReportListTable.h"
+#include "reports/data/ReportStyledText.h"
 #include "reports/data/ReportTableModel.h"
 #include "store/ListBoxContents.h"
 
 #include <QString>
 
 #include <memory>
+
+class ReportPrintSurface;
+struct ReportPageSetup;
 #include <vector>
 
 // The custom report text field of the reports pane: the selected custom report's text, or
@@ -16,6 +20,25 @@ struct CustomReportField {
   bool enabled = false;
   QString text;       // plain text, while a custom report is shown
   QString styledText; // styled-text XML, while the no-data message is shown
+};
+
+// A styled text field the pane makes for a printed header or footer; the engine puts a
+// report's stored styled text (XML) into it.
+class ReportStyledField : public ReportStyledText {
+public:
+  virtual void setStyledXml(const QString &xml) = 0;
+};
+
+// A custom report's text as the pane's printable text field prints it.
+struct CustomTextPrint {
+  double headerMargin = 0.5; // inches
+  double footerMargin = 0.5;
+  const ReportStyledText *header = nullptr;
+  const ReportStyledText *footer = nullptr;
+  QString title;
+  bool showDate = true;
+  bool showPageNumbers = false;
+  QString text;
 };
 
 // What the report engine drives on the reports pane: the report list (four columns: name with
@@ -48,6 +71,10 @@ public:
   virtual CustomReportField &customField() = 0;
   // Tells the pane's views that the custom field's state changed.
   virtual void customFieldChanged() {}
+  // Prints a custom report's text through the pane's printable text field, which shows its
+  // own text again afterwards.
+  virtual void printCustomText(ReportPrintSurface *graphics, const ReportPageSetup *setup,
+                               const CustomTextPrint &job) = 0;
 
   // The selected row of the report list; -1 for none.
   int selectedReportRow() {
@@ -77,6 +104,10 @@ public:
   PopupMenuList &subReportMenu() override { return subReportMenu_; }
   void setSubReportMenuVisible(bool visible) override { subReportMenuVisible = visible; }
   CustomReportField &customField() override { return customField_; }
+  void printCustomText(ReportPrintSurface *, const ReportPageSetup *, const CustomTextPrint &job) override {
+    printedTexts.push_back(job);
+  }
+  std::vector<CustomTextPrint> printedTexts;
 
   QString htmlExt = QStringLiteral(".htm");
   bool fieldListEnabled = false;
