@@ -69,7 +69,7 @@ void ReportManager::PrintReport(int report, ReportPrintSurface *graphics, const 
   prepare(data, title);
   data.Print(graphics, setup, 0);
   if (!printNext || !store.GetBoolean(QStringLiteral("Sub Reports on One Page"), true) ||
-      report + 1 >= Reports().size())
+      report + 1 >= Reports().size() || tableRowCount(at(report + 1).sourceIndex + shown) < 0)
     return;
   const double resolution = setup ? setup->horizontalResolution : 72;
   const int next = int(data.VPosition + resolution * kGroupGap / 72);

@@ -77,8 +77,11 @@ QString ReportManager::tablePage(const PageHead &head, int firstRow, int lastRow
   HTMLDataSource &data = table(r.sourceIndex + head.subreport);
   data.table_is_sortable = head.sortable;
   QString body = data.CreateHTML(firstRow, lastRow);
+  // The partner's table is added only when it exists: a group whose partner has no such
+  // sub-report shows its own table alone.
   const bool grouped = r.subreport >= 0 && r.GroupWithNext && head.report + 1 < Reports().size() &&
-                       host_.store().GetBoolean(QStringLiteral("Sub Reports on One Page"), true);
+                       host_.store().GetBoolean(QStringLiteral("Sub Reports on One Page"), true) &&
+                       tableRowCount(at(head.report + 1).sourceIndex + head.subreport) >= 0;
   if (grouped) {
     const ReportClass &next = at(head.report + 1);
     HTMLDataSource &nextData = table(next.sourceIndex + head.subreport);

@@ -176,3 +176,28 @@ TEST_F(ListOrder, DeleteTemplateStaysInTheDataFolder) {
   EXPECT_FALSE(QFile::exists(data.filePath(QStringLiteral("ReportTemplate.htm"))));
   qputenv("XDG_DATA_HOME", oldData);
 }
+
+TEST_F(ListOrder, OutdatedTemplateIsSetAsideOnlyWhenTheUserAgrees) {
+  QTemporaryDir home;
+  const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", home.path().toUtf8());
+  ASSERT_TRUE(AppFolders::ensureDataFolder());
+  const QDir data(AppFolders::dataFolder());
+  QFile old(data.filePath(QStringLiteral("ReportTemplate.htm")));
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.close();
+  host.fc.SetString(QStringLiteral("ReportTemplate.htm"), QStringLiteral("<p>#web_title in other text</p>"));
+  manager.CheckForLatestReportTemplate();
+  EXPECT_TRUE(feedback.questions.isEmpty());
+  host.fc.SetString(QStringLiteral("ReportTemplate.htm"), QStringLiteral("<p>old</p>"));
+  feedback.answers = {Feedback::kCancel};
+  manager.CheckForLatestReportTemplate();
+  ASSERT_EQ(feedback.questions.size(), 1);
+  EXPECT_EQ(feedback.questions[0].actionCaption, QStringLiteral("Yes"));
+  EXPECT_EQ(feedback.questions[0].cancelCaption, QStringLiteral("No"));
+  EXPECT_TRUE(QFile::exists(data.filePath(QStringLiteral("ReportTemplate.htm"))));
+  manager.CheckForLatestReportTemplate();
+  EXPECT_FALSE(QFile::exists(data.filePath(QStringLiteral("ReportTemplate.htm"))));
+  EXPECT_TRUE(QFile::exists(data.filePath(QStringLiteral("Copy of ReportTemplate.htm"))));
+  qputenv("XDG_DATA_HOME", oldData);
+}

@@ -131,3 +131,17 @@ TEST_F(ShowTest, VisibilityCanBeTakenAwayAndGivenBack) {
   manager.MakeReportVisible();
   EXPECT_TRUE(pane.listboxVisible(2));
 }
+
+TEST_F(ShowTest, SubreportsOutsideTheTables) {
+  report(6).subreport = 7; // names no sub-report: the first one is shown
+  select(6);
+  EXPECT_EQ(report(6).subreport, 0);
+  EXPECT_EQ(manager.DSIndex, report(6).sourceIndex);
+  EXPECT_TRUE(feedback.questions.isEmpty());
+  report(5).subreportCount = 9; // claims more scenarios than were built
+  report(5).subreport = 8;
+  select(5);
+  ASSERT_FALSE(feedback.questions.isEmpty());
+  EXPECT_EQ(feedback.questions.last().message,
+            QStringLiteral("ERROR: Problem Occured loading Subreport. Please report this bug."));
+}

@@ -138,3 +138,11 @@ TEST_F(WebSiteTest, SwitchesAndMissingTexts) {
             QStringLiteral("<a href=\"Weekly.htm\">1</a> | 2 | <a href=\"Weekly3.htm\">3</a>"));
   EXPECT_TRUE(manager.CreatePageLinks(1, 1, QStringLiteral("Weekly")).isEmpty());
 }
+
+TEST_F(WebSiteTest, GroupedPartnerWithoutTheSubreportIsLeftOut) {
+  report(2).subreportCount = 0;
+  manager.DataSource.removeLast(); // the partner has one scenario fewer
+  const QString page = manager.CreateWebReportOnePage(1, 0, -1, 1);
+  EXPECT_TRUE(page.contains(QStringLiteral("B wins")));
+  EXPECT_FALSE(page.contains(QStringLiteral("QuikPik What-Ifs</p>")));
+}
