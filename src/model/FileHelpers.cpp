@@ -198,18 +198,22 @@ QString GetValidWebName(const QString &text) {
   return out;
 }
 
+int CompareVersionTexts(const QString &left, const QString &right) {
+  const QStringList a = left.trimmed().split(u'.');
+  const QStringList b = right.trimmed().split(u'.');
+  for (qsizetype i = 0; i < qMax(a.size(), b.size()); ++i) {
+    const int x = i < a.size() ? NumberText::ParseInt(a[i].trimmed()) : 0;
+    const int y = i < b.size() ? NumberText::ParseInt(b[i].trimmed()) : 0;
+    if (x != y)
+      return x < y ? -1 : 1;
+  }
+  return 0;
+}
+
 bool ReportsHaveChanged(const QString &version) {
-  static const QList<int> kCurrent = {0, 9, 4};
-  const QStringList parts = version.trimmed().split(u'.');
   if (version.trimmed().isEmpty())
     return true;
-  for (qsizetype i = 0; i < qMax(parts.size(), kCurrent.size()); ++i) {
-    const int mine = i < parts.size() ? NumberText::ParseInt(parts[i].trimmed()) : 0;
-    const int current = kCurrent.value(i);
-    if (mine != current)
-      return mine < current;
-  }
-  return false;
+  return CompareVersionTexts(version, QStringLiteral("0.9.4")) < 0;
 }
 
 } // namespace KestrovaGlobals

@@ -1,0 +1,169 @@
+#include "reports/data/HTMLDataSource.h"
+
+#include "model/Globals.h"
+#include "ui/richtext/LeadingNumber.h"
+
+#include <QUrl>
+
+#include <atomic>
+
+namespace {
+
+QString newTableId() {
+  static std::atomic<int> next{0};
+  return QStringLiteral("unique_%1").arg(++next);
+}
+
+const QString kLnk = QStringLiteral("#lnk#");
+const QString kImage = QStringLiteral("#image#");
+
+QString escapedText(const QString &text) {
+  return Globals::ConvertCRtoBR(text.toHtmlEscaped());
+}
+
+// Link targets come from the program (bracket pages, addresses) but may carry participants'
+// text; only addresses that open a page, never script, are written as links.
+bool safeLinkTarget(const QString &target) {
+  const QUrl url(target.trimmed());
+  if (!url.isValid())
+    return false;
+  const QString scheme = url.scheme().toLower();
+  return scheme.isEmpty() || scheme == u"http" || scheme == u"https" || scheme == u"mailto";
+}
+
+} // namespace
+
+HTMLDataSource::HTMLDataSource() : m_tableId(newTableId()) {}
+
+HTMLDataSource::HTMLDataSource(const ReportClass &report)
+    : DataSourceClass(report), m_tableId(newTableId()) {}
+
+QList<HTMLDataSource::HtmlWidth> HTMLDataSource::htmlColumnWidths(const QString &widths, int columns) {
+  const QStringList entries = widths.split(u',');
+  QList<HtmlWidth> out(columns);
+  QList<double> weight(columns, 0);
+  double weights = 0, percents = 0;
+  for (int c = 0; c < columns; ++c) {
+    const QString e = entries.value(c).trimmed();
+    if (e.isEmpty() || e.contains(u'*')) {
+      const QString number = QString(e).remove(u'*').trimmed();
+      weight[c] = number.isEmpty() ? 1 : std::max(0.0, std::trunc(leadingNumber(number)));
+      weights += weight[c];
+    } else if (e.contains(u'%')) {
+      out[c] = {HtmlWidth::Percent, int(leadingNumber(QString(e).remove(u'%').trimmed()))};
+      percents += std::max(0, out[c].value);
+    } else {
+      out[c] = {HtmlWidth::Pixels, int(leadingNumber(e))};
+    }
+    if (out[c].value <= 0 && weight[c] == 0)
+      out[c] = {};
+  }
+  const double left = std::max(0.0, 100 - percents);
+  for (int c = 0; c < columns; ++c) {
+    if (weight[c] <= 0)
+      continue;
+    const int share = int(weight[c] / weights * left);
+    // A star column keeps at least one per cent, so no shown column disappears from the page.
+    out[c] = {HtmlWidth::Percent, std::max(share, 1)};
+  }
+  return out;
+}
+
+QString HTMLDataSource::CreateHTML(int firstRow, int lastRow) {
+  m_widths = htmlColumnWidths(ColumnWidths, ColumnCount());
+  if (lastRow == -1 || lastRow > ListCount() - 1)
+    lastRow = ListCount() - 1;
+  QString content;
+  if (HasHeading())
+    content += createHeading();
+  int totalsRow = -1;
+  for (int row = std::max(firstRow, 0); row <= lastRow; ++row) {
+    if (row == lastRow && TotalsRow(row)) {
+      totalsRow = row;
+      break;
+    }
+    QString cells;
+    for (int c = 0; c < ColumnCount(); ++c)
+      if (m_widths[c].unit != HtmlWidth::Hidden)
+        cells += addCellTag(checkForLink(row, c), ColumnAlignment(c), nullptr);
+    content += addRowTag(cells, row % 2 == 0 ? css_oddrow : css_evenrow);
+  }
+  QString html = addTableTag(content, table_is_sortable);
+  if (totalsRow >= 0)
+    html += createTotals(totalsRow);
+  return html;
+}
+
+QString HTMLDataSource::linkAttributes(const QString &target) const {
+  QString out = QStringLiteral(" href=\"") + target.toHtmlEscaped() + u'"';
+  if (!linkPopupSize.isEmpty())
+    out += QStringLiteral(" onclick=\"window.open(this.href,'bracket','width=%1,height=%2,resizable=yes,"
+                          "scrollbars=yes');return false;\"")
+               .arg(linkPopupSize.width())
+               .arg(linkPopupSize.height());
+  return out;
+}
+
+QString HTMLDataSource::checkForLink(int row, int column) const {
+  const QString tag = CellTag(row, column);
+  const QString text = escapedText(Cell(row, column));
+  QString content = text;
+  if (tag.endsWith(kLnk)) {
+    const QString target = tag.chopped(kLnk.size());
+    if (safeLinkTarget(target))
+      content = QStringLiteral("<a") + linkAttributes(target) + u'>' + text + QStringLiteral("</a>");
+  } else if (tag == u"#correct#") {
+    content = QStringLiteral("<span class=\"cor\">") + text + QStringLiteral("</span>");
+  } else if (tag == u"#strikethru#") {
+    content = QStringLiteral("<span class=\"inc\">") + text + QStringLiteral("</span>");
+  } else if (tag.endsWith(kImage)) {
+    // The picture is the pool's own mark-up (its movement pictures), put there by the row maker.
+    content = tag.chopped(kImage.size()) + text;
+  }
+  if (CellItalic(row, column))
+    content = QStringLiteral("<i>") + content + QStringLiteral("</i>");
+  return content;
+}
+
+QString HTMLDataSource::addCellTag(const QString &content, int alignment, const HtmlWidth *width) const {
+  QString out = alignment == 2   ? QStringLiteral("<td align=\"center\"")
+                : alignment == 3 ? QStringLiteral("<td align=\"right\"")
+                                 : QStringLiteral("<td");
+  if (width && width->unit != HtmlWidth::Hidden)
+    out +=
+        QStringLiteral(" width=\"%1%2\"").arg(width->value).arg(width->unit == HtmlWidth::Percent ? "%" : "");
+  out += u'>';
+  out += content;
+  out += QStringLiteral("</td>");
+  return out;
+}
+
+QString HTMLDataSource::addRowTag(const QString &content, const QString &cssClass) const {
+  QString out = QStringLiteral("<tr");
+  if (!cssClass.isEmpty())
+    out += QStringLiteral(" class=\"") + cssClass + u'"';
+  return out + u'>' + content + QStringLiteral("</tr>");
+}
+
+QString HTMLDataSource::addTableTag(const QString &content, bool sortable) const {
+  QString out = QStringLiteral("<table ");
+  if (sortable)
+    out += QStringLiteral("class=\"sortable\" id=\"") + m_tableId + QStringLiteral("\" ");
+  return out + table_attributes + u'>' + content + QStringLiteral("</table>");
+}
+
+QString HTMLDataSource::createHeading() const {
+  QString cells;
+  for (int c = 0; c < ColumnCount(); ++c)
+    if (m_widths[c].unit != HtmlWidth::Hidden)
+      cells += addCellTag(escapedText(Heading(c)), 0, &m_widths[c]);
+  return addRowTag(cells, css_rowheading);
+}
+
+QString HTMLDataSource::createTotals(int row) const {
+  QString cells;
+  for (int c = 0; c < ColumnCount(); ++c)
+    if (m_widths[c].unit != HtmlWidth::Hidden)
+      cells += addCellTag(checkForLink(row, c), ColumnAlignment(c), &m_widths[c]);
+  return addTableTag(addRowTag(cells, {}), false);
+}

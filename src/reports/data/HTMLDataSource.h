@@ -1,0 +1,52 @@
+#pragma once
+
+#include "reports/data/DataSourceClass.h"
+
+#include <QSize>
+
+// A report table that writes itself, or a range of its rows, as one line of HTML: the heading
+// and data rows in one table, and a totals row, when the range ends with one, in a second.
+// Cell texts, headings and link targets are participants' data and are escaped; only the
+// markers the row makers put in a cell become links, marks or pictures.
+class HTMLDataSource : public DataSourceClass {
+public:
+  HTMLDataSource();
+  explicit HTMLDataSource(const ReportClass &report);
+
+  // Set by the caller before each call: the main table gets the sortable class.
+  bool table_is_sortable = false;
+  // Width and height of the window a bracket link opens in; empty opens the link in place.
+  QSize linkPopupSize;
+
+  // Rows first to last, both included; -1 or a last row beyond the table means its last row.
+  QString CreateHTML(int firstRow, int lastRow);
+
+  // The id of the sortable table, different for every table of the program run.
+  QString tableId() const { return m_tableId; }
+
+  // The width of one display column in HTML: a percentage, a pixel count or left out.
+  struct HtmlWidth {
+    enum Unit { Hidden, Percent, Pixels } unit = Hidden;
+    int value = 0;
+  };
+  // Widths from a column-widths text: "n%" per cent, a plain n pixels (points on screen), "n*"
+  // a share of the per cent the other columns leave ("*" and an empty entry weigh 1), "0" hidden.
+  static QList<HtmlWidth> htmlColumnWidths(const QString &widths, int columns);
+
+private:
+  QString checkForLink(int row, int column) const;
+  QString addCellTag(const QString &content, int alignment, const HtmlWidth *width) const;
+  QString addRowTag(const QString &content, const QString &cssClass) const;
+  QString addTableTag(const QString &content, bool sortable) const;
+  QString createHeading() const;
+  QString createTotals(int row) const;
+  QString linkAttributes(const QString &target) const;
+
+  QString css_evenrow = QStringLiteral("alternaterow");
+  QString css_oddrow = QStringLiteral("tablerow");
+  QString css_rowheading = QStringLiteral("tableheadings");
+  QString table_attributes =
+      QStringLiteral("width=100% border=0 cellpadding=3 cellspacing=0 align=\"center\"");
+  QList<HtmlWidth> m_widths;
+  QString m_tableId;
+};

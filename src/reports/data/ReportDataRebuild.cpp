@@ -1,0 +1,118 @@
+#include "reports/data/ReportDataRebuild.h"
+
+#include "base/Feedback.h"
+#include "base/TimeBudget.h"
+#include "mainwindow/PoolDocument.h"
+#include "model/KestrovaGlobals.h"
+#include "reports/data/ReportDataTarget.h"
+#include "reports/data/ReportRowBuilders.h"
+
+#include <stdexcept>
+
+namespace {
+
+QString arrowImage(const char *points, const char *color, const char *alt) {
+  const QByteArray svg = QByteArrayLiteral("<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+                                           "<polygon points='") +
+                         points + "' fill='" + color + "'/></svg>";
+  return QStringLiteral("<img src=\"data:image/svg+xml;base64,%1\" width=\"10\" height=\"10\" alt=\"%2\">")
+      .arg(QString::fromLatin1(svg.toBase64()), QLatin1String(alt));
+}
+
+// Ends the progress window whichever way the rebuild ends.
+class ProgressWindow {
+public:
+  explicit ProgressWindow(Feedback &feedback) : m_feedback(feedback) {
+    m_feedback.progressBegin(QStringLiteral("Gathering Data..."), 8);
+  }
+  ~ProgressWindow() { m_feedback.progressEnd(); }
+  ProgressWindow(const ProgressWindow &) = delete;
+  ProgressWindow &operator=(const ProgressWindow &) = delete;
+  void step(int value) { m_feedback.progressSetValue(value); }
+
+private:
+  Feedback &m_feedback;
+};
+
+} // namespace
+
+ReportDataRebuild::ReportDataRebuild(PoolDocument &document, ReportDataTarget &manager)
+    : doc(document), rc(manager) {}
+
+QString ReportDataRebuild::defaultUpImage() {
+  return arrowImage("5,0 10,10 0,10", "#008000", "up");
+}
+
+QString ReportDataRebuild::defaultDownImage() {
+  return arrowImage("0,0 10,0 5,10", "#C00000", "down");
+}
+
+bool ReportDataRebuild::computeOutcomes() {
+  const int left = doc.pool.Teams_Left;
+  if (left > 16 || left == 1)
+    return false;
+  FileClass &fc = *doc.fc;
+  if (paneVisible && !fc.GetBoolean(kDontAskKey, false)) {
+    Question question;
+    question.message =
+        QStringLiteral("Possible Outcomes have not been computed. Would you like to run these now?");
+    question.icon = FeedbackIcon::Question;
+    question.actionCaption = QStringLiteral("Yes");
+    question.cancelCaption = QStringLiteral("No");
+    question.checkBoxCaption = QStringLiteral("Always Yes. Don't ask again.");
+    bool always = fc.GetBoolean(kDontAskKey, false);
+    const int answer = Feedback::instance().askWithCheckBox(question, always);
+    fc.SetBoolean(kDontAskKey, always);
+    if (answer != Feedback::kAction)
+      return false;
+  }
+  return doc.possibilities.Get_Possibilities(doc.pool) == Possibilities::Result::Completed;
+}
+
+bool ReportDataRebuild::CreateDataSources() {
+  if (doc.pool.busy || !doc.fc || doc.pool.poolEntries.isEmpty())
+    return false;
+  FileClass &fc = *doc.fc;
+  doc.pool.movementImages.down = fc.GetString(QStringLiteral("Report DOWN Image URL v2"), defaultDownImage());
+  doc.pool.movementImages.up = fc.GetString(QStringLiteral("Report UP Image URL v2"), defaultUpImage());
+  const bool computed = computeOutcomes();
+  // Counts from an earlier analysis still hold while nothing has been rescored since.
+  const bool outcomesCurrent = computed || doc.possibilities.poss_calculated;
+  BusyGuard guard(doc.pool.busy);
+  try {
+    buildTables(outcomesCurrent);
+  } catch (const std::exception &) {
+    KestrovaGlobals::MsgBoxZr(QStringLiteral("ERROR: Problem occured while building the reports."));
+    return false;
+  }
+  rc.LoadReportList();
+  doc.reportsNeedUpdating = false;
+  return true;
+}
+
+void ReportDataRebuild::buildTables(bool outcomesCurrent) {
+  ReportRowBuilders builders(doc, rc);
+  builders.outcomesCurrent = outcomesCurrent;
+  if (bracketLink)
+    builders.bracketLink = bracketLink;
+  rc.RemoveDataSources();
+  builders.CreateDSstandings(rc.GetNextDataSourceIndex(), false, true);
+  builders.CreateDSstandings(rc.GetNextDataSourceIndex(), true, true);
+  Feedback &feedback = Feedback::instance();
+  ProgressWindow progress(feedback);
+  builders.CreateDSsummary(false);
+  progress.step(3);
+  builders.CreateDSsummary(true);
+  progress.step(4);
+  const QString compare = builders.CreateDScompare();
+  rc.AddDataSource(compare.isEmpty() ? QStringList() : compare.split(u'\r'), 4);
+  progress.step(5);
+  builders.CreateDSwhatIfs(false);
+  progress.step(6);
+  builders.CreateDSwhatIfs(true);
+  progress.step(7);
+  feedback.progressBegin(QStringLiteral("Generating Reports..."), 0);
+  rc.InitializeReports();
+  feedback.progressBegin(QStringLiteral("Generating Reports..."), 8);
+  progress.step(8);
+}

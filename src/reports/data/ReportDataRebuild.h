@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class EntryClass;
+class PoolDocument;
+class ReportDataTarget;
+
+// Rebuilds a pool's report data as a whole: the possible outcomes when 2 to 16 teams are left
+// (asking first when the reports pane shows), then the tables of built-in reports 0 to 6 in
+// their fixed order, then the report lists. The pool is busy while it runs.
+class ReportDataRebuild {
+public:
+  static inline const QString kDontAskKey = QStringLiteral("Dont Ask for Possible Outcomes");
+
+  ReportDataRebuild(PoolDocument &doc, ReportDataTarget &rc);
+
+  // The reports pane is showing (the question may be asked).
+  bool paneVisible = true;
+  // The bracket page link of an entry; the builders' default when not set.
+  std::function<QString(const EntryClass &entry, QStringList &warnings)> bracketLink;
+
+  // True when every table was rebuilt; reportsNeedUpdating is cleared only then.
+  bool CreateDataSources();
+
+  // The default movement pictures: small arrows carried in the page itself.
+  static QString defaultUpImage();
+  static QString defaultDownImage();
+
+private:
+  bool computeOutcomes();
+  void buildTables(bool outcomesCurrent);
+
+  PoolDocument &doc;
+  ReportDataTarget &rc;
+};

@@ -1,0 +1,317 @@
+#include "reports/data/ReportRowBuilders.h"
+
+#include "base/Feedback.h"
+#include "base/TimeBudget.h"
+#include "mainwindow/PoolDocument.h"
+#include "model/Globals.h"
+#include "model/KestrovaGlobals.h"
+#include "model/NumberFormat.h"
+#include "reports/data/ReportDataTarget.h"
+
+#include <array>
+#include <stdexcept>
+
+namespace {
+
+constexpr int kNumberOfTeams = 68;
+constexpr int kFirstOutcomeCell = 28;
+constexpr int kOutcomeCells = 5;
+
+// The games of each scoring round of the summary (0 the First Four ... 6 the final).
+constexpr std::array<std::pair<int, int>, 7> kRoundGames{
+    {{64, 67}, {1, 32}, {33, 48}, {49, 56}, {57, 60}, {61, 62}, {63, 63}}};
+
+// Indexes that come from the pool's data are checked before they index anything.
+qsizetype checkedIndex(qsizetype index, qsizetype size) {
+  if (index < 0 || index >= size)
+    throw std::out_of_range("report data index");
+  return index;
+}
+
+QString blankOutcomeCells(const QString &row) {
+  QStringList cells = row.split(u'\t');
+  for (int c = kFirstOutcomeCell; c < kFirstOutcomeCell + kOutcomeCells && c < cells.size(); ++c)
+    cells[c].clear();
+  return cells.join(u'\t');
+}
+
+// Restores the results entry and the scores whichever way the what-ifs end: a failure part
+// way must not leave a hypothetical final in the results (where a save would keep it).
+class ResultsRestore {
+public:
+  explicit ResultsRestore(PoolContext &pool) : m_pool(pool), m_saved(pool.kAppNumberOfGames) {
+    KestrovaGlobals::CopyEntry(*pool.poolEntries[0], m_saved);
+  }
+  ~ResultsRestore() {
+    KestrovaGlobals::CopyEntry(m_saved, *m_pool.poolEntries[0]);
+    m_pool.CalculateAllScores();
+  }
+  ResultsRestore(const ResultsRestore &) = delete;
+  ResultsRestore &operator=(const ResultsRestore &) = delete;
+  const EntryClass &saved() const { return m_saved; }
+
+private:
+  PoolContext &m_pool;
+  EntryClass m_saved;
+};
+
+} // namespace
+
+ReportRowBuilders::ReportRowBuilders(PoolDocument &document, ReportDataTarget &manager)
+    : doc(document), rc(manager) {
+  bracketLink = [this](const EntryClass &entry, QStringList &) {
+    const QString ext =
+        doc.fc ? doc.fc->GetString(QStringLiteral("Web Reports Extension"), QStringLiteral(".htm"))
+               : QStringLiteral(".htm");
+    return QStringLiteral("bracket") + QString::number(entry.ID) + ext;
+  };
+}
+
+// ---- standings ----
+
+QStringList ReportRowBuilders::standingsRows(bool quikPik, bool outcomeColumns) {
+  PoolContext &pool = doc.pool;
+  FileClass &fc = *doc.fc;
+  auto lease = pool.leaseTempEntries();
+  EntryArray &entries = lease.entries();
+  KestrovaGlobals::CopyBracketTypes(pool.poolEntries, entries, quikPik,
+                                    fc.GetBoolean(QStringLiteral("Include Key on Reports"), true),
+                                    pool.kAppNumberOfGames);
+  QStringList rows;
+  const int n = int(entries.size()) - 1;
+  if (n < 0)
+    return rows;
+  KestrovaGlobals::SortEntriesByScore(entries, 0, n);
+  KestrovaGlobals::SetRankings2(entries, pool);
+  QStringList warnings;
+  TimeBudget budget;
+  const bool marks = fc.GetBoolean(QStringLiteral("Show Eliminated on Standings"), true);
+  const bool compact = fc.GetBoolean(QStringLiteral("Final Four Compact Format"), true);
+  const QString format = fc.GetString(QStringLiteral("Scoring Number Format"), QStringLiteral("0"));
+  rows.reserve(entries.size());
+  for (const EntryRef &entry : std::as_const(entries)) {
+    const QString link = QStringLiteral("#lnk#") + bracketLink(*entry, warnings);
+    QString row = entry->GetDataSourceStandings(pool.poolTeams, pool.Teams_Left, outcomeColumns, marks, link,
+                                                compact, format, pool.movementImages);
+    if (outcomeColumns && !outcomesCurrent)
+      row = blankOutcomeCells(row);
+    rows.append(row);
+    budget.tick();
+  }
+  if (!warnings.isEmpty())
+    KestrovaGlobals::MsgBoxZr(
+        QStringLiteral("The following brackets produced some warnings:"),
+        warnings.join(QStringLiteral(", ")) + QStringLiteral("\n\n") +
+            QStringLiteral(
+                "Most likely cause is the brackets are not filled out completely. If you do not want to "
+                "see this message, go to PREFERENCES, Reports tab and uncheck the 'Use Javascript for "
+                "Creating Brackets' check box."));
+  return rows;
+}
+
+void ReportRowBuilders::CreateDSstandings(int report, bool quikPik, bool outcomeColumns) {
+  rc.AddDataSource(standingsRows(quikPik, outcomeColumns), report);
+}
+
+// ---- summary ----
+
+QString ReportRowBuilders::summaryRow(int t, const QList<QList<int>> &counts, int counted) const {
+  const TeamClass &team = *doc.pool.poolTeams[checkedIndex(t, doc.pool.poolTeams.size())];
+  QStringList cells{team.name, team.abbr, team.record, QString::number(team.seed),
+                    team.eliminated ? QStringLiteral("Eliminated") : QStringLiteral("Still In")};
+  for (int c = 0; c < int(kRoundGames.size()); ++c) {
+    const int count = counts[t][c];
+    cells << QString::number(count) + QStringLiteral(" (") +
+                 NumberFormat::format(double(count) / counted, u"#%") + u')';
+  }
+  return cells.join(u'\t');
+}
+
+void ReportRowBuilders::CreateDSsummary(bool quikPik) {
+  const int report = rc.GetNextDataSourceIndex();
+  QStringList rows;
+  try {
+    FileClass &fc = *doc.fc;
+    const bool includeBogus = fc.GetBoolean(QStringLiteral("Include Bogus Entries"), false);
+    QList<QList<int>> counts(kNumberOfTeams + 1, QList<int>(int(kRoundGames.size()), 0));
+    int counted = 0;
+    TimeBudget budget;
+    const EntryArray &entries = doc.pool.poolEntries;
+    for (qsizetype i = 1; i < entries.size(); ++i) {
+      const EntryClass &entry = *entries[i];
+      if (entry.quikPik != quikPik || (entry.bogus && !includeBogus))
+        continue;
+      for (int c = 0; c < int(kRoundGames.size()); ++c)
+        for (int g = kRoundGames[c].first; g <= kRoundGames[c].second; ++g)
+          ++counts[checkedIndex(entry.picks(g), counts.size())][c];
+      ++counted;
+      budget.tick();
+    }
+    if (counted > 0) {
+      const QList<int> opponents = Globals::SplitToIntArray(
+          fc.GetString(QStringLiteral("First Four Next Team Indexes"), QStringLiteral("6,22,34,50")),
+          QStringLiteral(","));
+      for (int t = 1; t <= kNumberOfTeams; ++t) {
+        if (t >= 65 && opponents[checkedIndex(t - 65, opponents.size())] == 0)
+          continue;
+        rows << summaryRow(t, counts, counted);
+        budget.tick();
+      }
+    }
+  } catch (const std::exception &) {
+    KestrovaGlobals::MsgBoxZr(
+        QStringLiteral("Problem in CreateDSsummary procedure. Please report this error message"));
+    // The report still gets its (empty) table, so every later table keeps its number.
+    rows.clear();
+  }
+  rc.AddDataSource(rows, report);
+}
+
+// ---- compare ----
+
+void ReportRowBuilders::StoreCompareChoice(PoolDocument &doc, const QList<int> &poolIndexes) {
+  QList<int> ids;
+  for (int index : poolIndexes.mid(0, kMaxCompared))
+    if (index >= 0 && index < doc.pool.poolEntries.size())
+      ids << doc.pool.poolEntries[index]->ID;
+  doc.fc->SetArrayInteger(kCompareIdKey, ids);
+  // Older versions read the pool indexes; they stay in step for them.
+  doc.fc->SetArrayInteger(kCompareKey, poolIndexes.mid(0, kMaxCompared));
+}
+
+QList<int> ReportRowBuilders::compareChoice() const {
+  QList<int> choice;
+  FileClass &fc = *doc.fc;
+  if (fc.GetInteger(kCompareIdKey + QStringLiteral(" NElements"), -2) == -2) {
+    fc.GetArrayInteger(kCompareKey, choice); // a pool saved before entry IDs were stored
+    return choice.mid(0, kMaxCompared);
+  }
+  QList<int> ids;
+  fc.GetArrayInteger(kCompareIdKey, ids);
+  const EntryArray &entries = doc.pool.poolEntries;
+  for (int id : ids.mid(0, kMaxCompared))
+    for (qsizetype i = 0; i < entries.size(); ++i)
+      if (entries[i]->ID == id) {
+        choice << int(i);
+        break;
+      }
+  return choice;
+}
+
+QString ReportRowBuilders::CreateDScompare() {
+  try {
+    QList<int> choice = compareChoice();
+    ReportClass *report = rc.Report(4);
+    if (!report)
+      throw std::out_of_range("compare report");
+    report->fields = report->fields.mid(0, 2);
+    const qsizetype last = doc.pool.poolEntries.size() - 1;
+    choice.removeIf([last](int index) { return index > last; });
+    for (int index : std::as_const(choice)) {
+      auto field = std::make_shared<FieldClass>();
+      field->index = int(report->fields.size());
+      const EntryRef &entry = doc.pool.poolEntries[checkedIndex(index, last + 1)];
+      field->name = entry->name;
+      field->webName = entry->name;
+      field->show = true;
+      field->order = field->index;
+      field->align = 2;
+      field->width = QStringLiteral("2*");
+      field->sourceCol = field->index;
+      field->columnType = 0;
+      report->fields.append(field);
+    }
+    return CompareReportCreateDS(choice);
+  } catch (const std::exception &) {
+    KestrovaGlobals::MsgBoxZr(
+        QStringLiteral("ERROR: Problem in creating Compare Report. Please report this error."));
+    return {};
+  }
+}
+
+QString ReportRowBuilders::CompareReportCreateDS(const QList<int> &choice) const {
+  struct Round {
+    int first, perRegion;
+    const char *label;
+  };
+  static constexpr Round kRounds[] = {
+      {1, 8, " Rnd of 32 ("}, {33, 4, " Sweet 16 ("}, {49, 2, " Great 8 ("}, {57, 1, " Final 4 ("}};
+  const EntryArray &entries = doc.pool.poolEntries;
+  const TeamArray &teams = doc.pool.poolTeams;
+  QStringList rows;
+  auto addRow = [&](int game, const QString &label) {
+    QString row = QString::number(game) + u'\t' + label;
+    for (int index : choice) {
+      const EntryClass &entry = *entries[checkedIndex(index, entries.size())];
+      row += u'\t';
+      row += teams[checkedIndex(entry.picks(game), teams.size())]->abbr;
+    }
+    rows << row;
+  };
+  for (const Round &round : kRounds)
+    for (int region = 0; region < 4; ++region) {
+      const QString label = QLatin1String(round.label) + doc.regionName.value(region).left(3) + u')';
+      for (int k = 0; k < round.perRegion; ++k)
+        addRow(round.first + region * round.perRegion + k, label);
+    }
+  addRow(61, QStringLiteral(" Finals (Left)"));
+  addRow(62, QStringLiteral(" Finals (Right)"));
+  addRow(63, QStringLiteral(" Champion"));
+  return rows.join(u'\r');
+}
+
+// ---- what-ifs ----
+
+void ReportRowBuilders::runScenarios(int report, bool quikPik, const QList<std::array<int, 3>> &scenarios,
+                                     bool fourLeft) {
+  PoolContext &pool = doc.pool;
+  ResultsRestore restore(pool);
+  EntryClass &results = *pool.poolEntries[0];
+  const TeamArray &teams = pool.poolTeams;
+  for (const auto &[game61, game62, champion] : scenarios) {
+    if (fourLeft) {
+      results.setPicks(61, game61);
+      results.setPicks(62, game62);
+    }
+    results.setPicks(63, champion);
+    pool.CalculateAllScores();
+    const int other = champion == game62 ? game61 : game62;
+    const QString name = teams[checkedIndex(champion, teams.size())]->abbr + QStringLiteral(" over ") +
+                         teams[checkedIndex(other, teams.size())]->abbr;
+    CreateDSstandings(report, quikPik, false);
+    rc.SetLastDSColumn(name);
+  }
+}
+
+void ReportRowBuilders::CreateDSwhatIfs(bool quikPik) {
+  const int number = quikPik ? 6 : 5;
+  ReportClass *report = rc.Report(number);
+  if (!report)
+    throw std::out_of_range("what-ifs report");
+  if (report->subreport < 0)
+    report->subreport = 0;
+  report->sourceIndex = rc.GetNextDataSourceIndex();
+  const int left = doc.pool.Teams_Left;
+  if (left != 4 && left != 2) {
+    report->subreportCount = 0;
+    report->subreport = 0;
+    rc.AddDataSource({}, number);
+    return;
+  }
+  report->subreportCount = (1 << (left - 1)) - 1;
+  // A sub-report chosen at an earlier stage of the tournament may no longer exist.
+  report->subreport = std::min(report->subreport, report->subreportCount);
+  const EntryClass &results = *doc.pool.poolEntries.at(0);
+  QList<std::array<int, 3>> scenarios;
+  if (left == 4) {
+    const int a = results.picks(57), b = results.picks(58), c = results.picks(59), d = results.picks(60);
+    for (int w61 : {a, b})
+      for (int w62 : {c, d})
+        for (int champion : {w61, w62})
+          scenarios.append({w61, w62, champion});
+  } else {
+    const int e = results.picks(61), f = results.picks(62);
+    scenarios = {{e, f, e}, {e, f, f}};
+  }
+  runScenarios(number, quikPik, scenarios, left == 4);
+}

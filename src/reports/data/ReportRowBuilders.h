@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+
+class EntryClass;
+class PoolDocument;
+class ReportDataTarget;
+
+// Builders of the built-in reports' rows: standings, summary, compare and what-ifs. Each hands
+// its rows to the report manager as tables of its report. They run inside the report rebuild,
+// which holds the pool's busy guard, and yield to the event loop on a time budget.
+class ReportRowBuilders {
+public:
+  static constexpr int kMaxCompared = 61;
+  static inline const QString kCompareKey = QStringLiteral("Reports Compare Index Array");
+  // Compared entries by entry ID, so deleting entries never swaps in others.
+  static inline const QString kCompareIdKey = QStringLiteral("Reports Compare Entry IDs");
+
+  ReportRowBuilders(PoolDocument &doc, ReportDataTarget &rc);
+
+  // The link to an entry's bracket page; the warnings list gets the names of entries whose
+  // picks make no link. The default links "bracket" + ID + the web reports extension.
+  std::function<QString(const EntryClass &entry, QStringList &warnings)> bracketLink;
+  // The entries' finish counts belong to the current scores and teams left. Without that the
+  // outcome cells of the standings stay blank rather than show counts of other outcomes.
+  bool outcomesCurrent = false;
+
+  void CreateDSstandings(int report, bool quikPik, bool outcomeColumns);
+  void CreateDSsummary(bool quikPik);
+  // Rebuilds the compare report's entry columns and returns its rows joined by CR; empty after
+  // a failure (which was reported).
+  QString CreateDScompare();
+  QString CompareReportCreateDS(const QList<int> &poolIndexes) const;
+  void CreateDSwhatIfs(bool quikPik);
+
+  // Stores the compared entries (pool indexes, in column order) by their entry IDs.
+  static void StoreCompareChoice(PoolDocument &doc, const QList<int> &poolIndexes);
+  // The compared entries as pool indexes of today's pool.
+  QList<int> compareChoice() const;
+
+private:
+  QStringList standingsRows(bool quikPik, bool outcomeColumns);
+  QString summaryRow(int team, const QList<QList<int>> &counts, int counted) const;
+  void runScenarios(int report, bool quikPik, const QList<std::array<int, 3>> &scenarios, bool fourLeft);
+
+  PoolDocument &doc;
+  ReportDataTarget &rc;
+};

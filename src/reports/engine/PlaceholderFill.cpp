@@ -1,0 +1,43 @@
+#include "reports/engine/PlaceholderFill.h"
+
+PlaceholderFill &PlaceholderFill::first(const QString &place, const QString &value) {
+  slots_.append({place, value, false});
+  return *this;
+}
+
+PlaceholderFill &PlaceholderFill::every(const QString &place, const QString &value) {
+  slots_.append({place, value, true});
+  return *this;
+}
+
+QString PlaceholderFill::apply(const QString &text) const {
+  QList<bool> used(slots_.size(), false);
+  QString out;
+  out.reserve(text.size());
+  qsizetype pos = 0;
+  for (;;) {
+    qsizetype best = -1;
+    qsizetype bestAt = text.size();
+    for (qsizetype s = 0; s < slots_.size(); ++s) {
+      if (used[s] || slots_[s].place.isEmpty())
+        continue;
+      const qsizetype at = text.indexOf(slots_[s].place, pos);
+      // The earliest place wins; at one position the longer place (" #selected#" before
+      // "#selected#").
+      if (at >= 0 && (at < bestAt ||
+                      (at == bestAt && best >= 0 && slots_[s].place.size() > slots_[best].place.size()))) {
+        best = s;
+        bestAt = at;
+      }
+    }
+    if (best < 0)
+      break;
+    out += QStringView(text).mid(pos, bestAt - pos);
+    out += slots_[best].value;
+    pos = bestAt + slots_[best].place.size();
+    if (!slots_[best].every)
+      used[best] = true;
+  }
+  out += QStringView(text).mid(pos);
+  return out;
+}

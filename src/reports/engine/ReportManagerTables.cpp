@@ -1,0 +1,186 @@
+#include "reports/engine/ReportManager.h"
+
+#include "base/TimeBudget.h"
+#include "model/ReportListTable.h"
+#include "store/NumberText.h"
+
+#include <stdexcept>
+
+void ReportManager::AddDataSource(const QStringList &rows, int report) {
+  auto data = std::make_shared<HTMLDataSource>(at(report));
+  DataSource.append(data);
+  const int number = int(DataSource.size()) - 1;
+  data->AddContent(rows);
+  UpdateReportLoadedStatus(number);
+}
+
+void ReportManager::ChangeDataSource(const QStringList &rows, int report) {
+  const ReportClass &r = at(report);
+  const int position = r.index;
+  if (position < 0 || position >= DataSource.size())
+    throw std::out_of_range("no such report table");
+  auto data = std::make_shared<HTMLDataSource>(r);
+  DataSource[position] = data;
+  data->AddContent(rows);
+  UpdateReport(r);
+}
+
+void ReportManager::SetLastDSColumn(const QString &text) {
+  if (DataSource.isEmpty())
+    return;
+  HTMLDataSource &newest = *DataSource.last();
+  const int column = newest.ColumnCount() - 1;
+  for (int row = 0; row < newest.ListCount(); ++row)
+    newest.setCell(row, column, text);
+}
+
+void ReportManager::UpdateReportLoadedStatus(int number) {
+  TimeBudget budget;
+  for (const ReportRef &report : Reports()) {
+    if (report && report->sourceIndex == number)
+      report->ReportLoaded = false;
+    budget.tick();
+  }
+}
+
+void ReportManager::UpdateReport(const ReportClass &report) {
+  HTMLDataSource &data = table(report.sourceIndex);
+  data.LoadReport(report);
+  data.LoadDataSource();
+  if (ReportTableModel *listbox = pane_.listbox(ReportIndex))
+    data.LoadListbox(*listbox);
+}
+
+void ReportManager::loadTableInto(int number, int report) {
+  ReportTableModel *listbox = pane_.listbox(report);
+  if (!listbox)
+    throw std::out_of_range("no list box for the report");
+  HTMLDataSource &data = table(number);
+  data.LoadListbox(*listbox);
+  SortReportListbox(*listbox, report);
+  data.SyncListboxToDataSource(*listbox);
+  at(report).ReportLoaded = true;
+}
+
+void ReportManager::InitializeReports() {
+  const int lastReport = int(Reports().size()) - 1;
+  if (pane_.listboxCount() - 1 < lastReport)
+    pane_.CreateListboxes(lastReport);
+  for (int t = 0; t < DataSource.size(); ++t) {
+    DSIndex = t;
+    ReportIndex = table(t).DSReportIndex;
+    loadTableInto(t, ReportIndex);
+  }
+  // Each plain-table user report shows the rows of the table it copies under its own
+  // columns and sort, in a table of its own.
+  for (int i = kFirstUserReport; i <= lastReport; ++i) {
+    ReportClass &r = at(i);
+    if (r.subreport >= 0 || r.subreport == -2 || r.subreport == -3)
+      continue;
+    if (tableRowCount(r.copiedSourceIndex) < 0)
+      continue; // copies nothing that exists: shown as holding no data
+    const QStringList rows = table(r.copiedSourceIndex).DataRecord;
+    r.sourceIndex = GetNextDataSourceIndex();
+    AddDataSource(rows, r.index);
+    loadTableInto(r.sourceIndex, i);
+  }
+}
+
+void ReportManager::Refresh() {
+  const ReportClass &r = at(ReportIndex);
+  const int shown =
+      r.subreport >= 0 ? r.sourceIndex + qMax(pane_.subReportMenu().selectedIndex(), 0) : r.sourceIndex;
+  HTMLDataSource &data = table(shown);
+  data.LoadReport(r);
+  data.LoadDataSource();
+  if (ReportTableModel *listbox = pane_.listbox(ReportIndex))
+    data.LoadListbox(*listbox);
+}
+
+void ReportManager::ReorderReportFields(const ReportListTable &fieldList) {
+  ReportClass &r = at(ReportIndex);
+  for (int row = 0; row < fieldList.rowCount(); ++row) {
+    const int f = NumberText::ParseInt(fieldList.cell(row, 2));
+    if (f >= 0 && f < r.fields.size() && r.fields[f])
+      r.fields[f]->order = row;
+  }
+  Refresh();
+}
+
+void ReportManager::SortReportListbox(ReportTableModel &listbox, int report) {
+  ReportClass &r = at(report);
+  if (r.sortcolumn > listbox.columnCount() - 1 || r.sortcolumn < 0)
+    r.sortcolumn = 0;
+  listbox.setSortedColumn(r.sortcolumn, r.sortdirection < 0 ? -1 : 1);
+  listbox.Sort();
+}
+
+void ReportManager::UpdateSortColumn(int column, ReportTableModel &listbox) {
+  ReportClass &r = at(ReportIndex);
+  r.sortcolumn = column;
+  r.sortdirection = listbox.ColumnSortDirection(column);
+  SortReportListbox(listbox, -1);
+  if (DSIndex != -1)
+    table(DSIndex).SyncListboxToDataSource(listbox);
+}
+
+int ReportManager::GetColumnWidth(const QString &width, int listboxWidth, const QList<int> &columnWidths) {
+  int used = 0;
+  for (const int w : columnWidths)
+    used += w;
+  const int free = listboxWidth - 15 - used;
+  if (free <= 25)
+    return 25;
+  const QString text = width.trimmed();
+  if (text.contains(u'*') || text.isEmpty())
+    return free;
+  if (!text.contains(u'%'))
+    return int(qMin<double>(free, NumberText::Parse(text)));
+  const double percent = NumberText::Parse(QString(text).remove(u'%').trimmed());
+  return int(qMin<double>(free, (listboxWidth - 15) * percent / 100));
+}
+
+void ReportManager::ChangeReportColumnWidth(int row, int column, const ReportListTable &fieldList) {
+  ReportTableModel *listbox = pane_.listbox(ReportIndex);
+  if (!listbox)
+    throw std::out_of_range("no list box for the report");
+  ReportClass &r = at(ReportIndex);
+  const int f = NumberText::ParseInt(fieldList.cell(row, 2));
+  const bool rowInTable = row >= 0 && row < listbox->columnCount();
+  if (rowInTable && (f < 0 || f >= r.fields.size() || !r.fields[f]))
+    throw std::out_of_range("no such report column");
+  QStringList widths;
+  for (int i = 0; i < listbox->columnCount(); ++i) {
+    if (i == row) {
+      const bool shown = column == 0 ? fieldList.checked(i) : fieldList.cellChecked(i, column);
+      widths.append(shown ? fieldList.cell(i, 4) : QStringLiteral("0"));
+      r.fields[f]->show = shown;
+    } else {
+      widths.append(listbox->columnWidth(i));
+    }
+  }
+  listbox->setColumnWidths(widths.join(QStringLiteral(", ")));
+  const int last = r.subreport >= 0 ? r.sourceIndex + r.subreportCount : r.sourceIndex;
+  for (int t = r.sourceIndex; t <= last; ++t)
+    table(t).ColumnWidths = listbox->columnWidths();
+}
+
+void ReportManager::DuplicateReport(const ReportClass &source) {
+  const ReportRef copy = CopyReport(source);
+  if (!copy)
+    return;
+  ReportArray &reports = Reports();
+  const int number = int(reports.size());
+  reports.append(copy);
+  copy->index = number;
+  copy->lbOrder = number;
+  copy->copiedSourceIndex = source.sourceIndex;
+  copy->sourceIndex = GetNextDataSourceIndex();
+  copy->name = source.name + QStringLiteral(" Copy");
+  // The copy's table is laid out by the copy itself (the same columns), so the table records
+  // the report it belongs to. Without its source's table (report data not built yet) the
+  // copy gets its table at the next rebuild.
+  if (tableRowCount(source.sourceIndex) >= 0)
+    AddDataSource(table(source.sourceIndex).DataRecord, number);
+  LoadReportList();
+}

@@ -1,0 +1,183 @@
+#include "reports/engine/ReportManager.h"
+
+#include "app/resources/BundleText.h"
+#include "base/TimeBudget.h"
+#include "model/KestrovaGlobals.h"
+#include "reports/engine/HtmlText.h"
+#include "reports/engine/PlaceholderFill.h"
+#include "store/AtomicFile.h"
+#include "store/FileClass.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace {
+const QString kStyleImport = QStringLiteral("@import url(\"MasterStyles.css\");");
+const QString kMasterStyles = QStringLiteral("MasterStyles.css");
+} // namespace
+
+// What every page of one call shares, made once: the filled head places and the page kind.
+struct ReportManager::PageHead {
+  int report = 0;
+  int subreport = 0;
+  bool textPage = false;
+  bool sortable = false;
+  QString title;
+  QString date;
+  QString webTitle;
+  QString script;
+  QString reportLinks;
+  QString subreportMenu;
+  QString styles;
+  QString pageTemplate;
+};
+
+ReportManager::PageHead ReportManager::makeHead(int report, int subreport) {
+  const ReportClass &r = at(report);
+  PageHead head;
+  head.report = report;
+  head.pageTemplate = GetTemplateContents(QStringLiteral("ReportTemplate.htm"));
+  head.title = PrefDisplayReportTitle ? HtmlText::escape(r.webName) : QString();
+  head.date = dateLine();
+  head.webTitle = webTitleLine();
+  head.textPage = r.fields.size() == 1;
+  head.sortable = PrefSortableTables && !head.textPage;
+  head.script = head.sortable ? QStringLiteral("<script>") + Bundle::SortTable() + QStringLiteral("</script>")
+                              : QString();
+  head.reportLinks = Get_HTML_Report_Menu(report);
+  if (r.subreport >= 0) {
+    head.subreportMenu = Get_HTML_Subreport_Menu(report, subreport);
+    head.subreport = subreport;
+  }
+  head.styles = GetTemplateContents(kMasterStyles);
+  return head;
+}
+
+QString ReportManager::fillPage(const PageHead &head, const QString &body, const QString &links,
+                                bool everyLinks) const {
+  PlaceholderFill fill;
+  fill.first(QStringLiteral("#report_title#"), head.title)
+      .first(QStringLiteral("#date#"), head.date)
+      .first(QStringLiteral("#web_title#"), head.webTitle)
+      .first(QStringLiteral("#SortTableScript#"), head.script)
+      .first(QStringLiteral("#report_links#"), head.reportLinks)
+      .first(QStringLiteral("#subreport_title#"), QString())
+      .first(QStringLiteral("#report#"), body)
+      .first(kStyleImport, head.styles);
+  if (everyLinks)
+    fill.every(QStringLiteral("#subreport_links#"), links);
+  else
+    fill.first(QStringLiteral("#subreport_links#"), links);
+  return fill.apply(head.pageTemplate);
+}
+
+QString ReportManager::tablePage(const PageHead &head, int firstRow, int lastRow, const QString &links) {
+  const ReportClass &r = at(head.report);
+  HTMLDataSource &data = table(r.sourceIndex + head.subreport);
+  data.table_is_sortable = head.sortable;
+  QString body = data.CreateHTML(firstRow, lastRow);
+  // The partner's table is added only when it exists: a group whose partner has no such
+  // sub-report shows its own table alone.
+  const bool grouped = r.subreport >= 0 && r.GroupWithNext && head.report + 1 < Reports().size() &&
+                       host_.store().GetBoolean(QStringLiteral("Sub Reports on One Page"), true) &&
+                       tableRowCount(at(head.report + 1).sourceIndex + head.subreport) >= 0;
+  if (grouped) {
+    const ReportClass &next = at(head.report + 1);
+    HTMLDataSource &nextData = table(next.sourceIndex + head.subreport);
+    nextData.table_is_sortable = head.sortable;
+    body +=
+        QStringLiteral("<br><p align=\"center\">") + HtmlText::escape(next.webName) + QStringLiteral("</p>");
+    body += nextData.CreateHTML(0, -1);
+  }
+  return fillPage(head, body, head.subreportMenu + u' ' + links, true);
+}
+
+QString ReportManager::textPage(const PageHead &head) const {
+  const QString text = host_.store().GetString(editfieldKey(head.report), QString());
+  return fillPage(head, text, head.subreportMenu, false);
+}
+
+QString ReportManager::pageLinks(int current, int pages, const std::function<QString(int)> &nameOf) const {
+  if (pages < 2)
+    return {};
+  QString out;
+  TimeBudget budget;
+  for (int i = 1; i <= pages; ++i) {
+    if (i > 1)
+      out += QStringLiteral(" | ");
+    if (i == current) {
+      out += QString::number(i);
+    } else {
+      const QString href = QString::fromUtf8(QUrl::toPercentEncoding(nameOf(i)));
+      out += QStringLiteral("<a href=\"%1\">%2</a>").arg(HtmlText::escape(href)).arg(i);
+    }
+    budget.tick();
+  }
+  return out;
+}
+
+QString ReportManager::CreatePageLinks(int current, int pages, const QString &baseName) const {
+  const QString safe = KestrovaGlobals::GetValidWebName(baseName);
+  const QString ext = pane_.webExtension();
+  return pageLinks(current, pages,
+                   [&](int i) { return i >= 2 ? safe + QString::number(i) + ext : safe + ext; });
+}
+
+QString ReportManager::Add_CSS_Styles(const QString &page) const {
+  return PlaceholderFill().first(kStyleImport, GetTemplateContents(kMasterStyles)).apply(page);
+}
+
+QString ReportManager::CreateWebReportOnePage(int report, int firstRow, int lastRow, int subreport) {
+  const PageHead head = makeHead(report, subreport);
+  return head.textPage ? textPage(head) : tablePage(head, firstRow, lastRow, QString());
+}
+
+bool ReportManager::CreateWebReport(const QString &target, int report, int rowsPerPage, int subreport,
+                                    QString *error) {
+  if (ReportIsALink(report))
+    return true;
+  const PageHead head = makeHead(report, subreport);
+  const QFileInfo targetInfo(target);
+  const bool toFolder = targetInfo.isDir();
+  const QDir folder(toFolder ? targetInfo.absoluteFilePath() : targetInfo.absolutePath());
+  const QString chosen = toFolder ? QString() : targetInfo.fileName();
+  // A chosen file is written itself; its further pages take its name with their number.
+  const auto nameOf = [&](int page) {
+    if (toFolder)
+      return GetReportLinkName(report, page, subreport, QString());
+    return page == 1 ? chosen : GetReportLinkName(report, page, -1, chosen);
+  };
+  const auto write = [&](int page, const QString &text) {
+    const QString path = folder.filePath(nameOf(page));
+    QString why;
+    if (AtomicFile::Write(path, text.toUtf8(), &why))
+      return true;
+    if (error)
+      *error = QStringLiteral("%1: %2").arg(path, why);
+    return false;
+  };
+  if (head.textPage)
+    return write(1, textPage(head));
+  const ReportClass &r = at(report);
+  const int rows = table(r.sourceIndex + head.subreport).ListCount();
+  // Rows per page of 0 or less put every row on one page; a plain table without rows has
+  // no page, a sub-report always has its first.
+  int pages = 1;
+  int perPage = rows;
+  if (rowsPerPage > 0) {
+    perPage = rowsPerPage;
+    pages = (rows + rowsPerPage - 1) / rowsPerPage;
+    if (pages == 0 && r.subreport >= 0)
+      pages = 1;
+  }
+  TimeBudget budget;
+  for (int page = 1; page <= pages; ++page) {
+    const int first = (page - 1) * perPage;
+    const int last = rowsPerPage > 0 ? page * perPage - 1 : rows;
+    if (!write(page, tablePage(head, first, last, pageLinks(page, pages, nameOf))))
+      return false;
+    budget.tick();
+  }
+  return true;
+}

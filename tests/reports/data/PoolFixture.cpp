@@ -1,0 +1,25 @@
+#include "PoolFixture.h"
+
+PoolFixture::PoolFixture(int entries, int resultsThroughRound, quint32 seed) {
+  PoolSpec spec;
+  spec.seed = seed;
+  spec.entries = entries;
+  spec.resultsThroughRound = resultsThroughRound;
+  spec.reports = 0;
+  doc.fc = std::make_unique<FileClass>();
+  doc.pool.fc = doc.fc.get();
+  PoolGenerator::Store(PoolGenerator(seed).Generate(spec), *doc.fc);
+  doc.InitializeAndLoadControls();
+  doc.prepareScoring();
+}
+
+QStringList PoolFixture::scoreState() const {
+  QStringList state;
+  for (const EntryRef &entry : doc.pool.poolEntries) {
+    QStringList picks;
+    for (int p : entry->picksArray)
+      picks << QString::number(p);
+    state << entry->name + u':' + QString::number(entry->score) + u':' + picks.join(u',');
+  }
+  return state;
+}

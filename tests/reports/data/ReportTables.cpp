@@ -1,0 +1,30 @@
+#include "ReportTables.h"
+
+#include "ReportFixtures.h"
+
+ReportTables::ReportTables() {
+  const int widths[] = {34, 34, 12, 12, 2, 29, 29, 5, 5};
+  for (int i = 0; i < 9; ++i)
+    reports.append(std::make_shared<ReportClass>(plainReport(widths[i], i)));
+  reports[5]->subreport = -1;
+}
+
+void ReportTables::AddDataSource(const QStringList &rows, int report) {
+  auto table = std::make_shared<HTMLDataSource>(*reports.at(report));
+  table->AddContent(rows);
+  tables.append(table);
+}
+
+void ReportTables::SetLastDSColumn(const QString &text) {
+  HTMLDataSource &table = *tables.last();
+  for (int r = 0; r < table.ListCount(); ++r)
+    table.setCell(r, table.ColumnCount() - 1, text);
+}
+
+QList<HTMLDataSource *> ReportTables::tablesOf(int report) const {
+  QList<HTMLDataSource *> out;
+  for (const auto &table : tables)
+    if (table->DSReportIndex == report)
+      out.append(table.get());
+  return out;
+}

@@ -1,0 +1,226 @@
+#include "PoolFixture.h"
+
+#include "reports/data/ReportDataRebuild.h"
+#include "reports/data/ReportRowBuilders.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList column(const HTMLDataSource &table, int c) {
+  QStringList out;
+  for (int r = 0; r < table.ListCount(); ++r)
+    out << table.Cell(r, c);
+  return out;
+}
+
+TEST(StandingsRows, RanksTiesBogusAndKeyRow) {
+  PoolFixture f(4, 1);
+  EntryArray &entries = f.doc.pool.poolEntries;
+  const struct {
+    const char *name;
+    double score;
+    bool bogus;
+  } people[] = {{"Ann", 90, false}, {"Bob", 85, true}, {"Ben", 80, false}, {"Cid", 80, false}};
+  for (int i = 0; i < 4; ++i) {
+    entries[i + 1]->name = people[i].name;
+    entries[i + 1]->score = people[i].score;
+    entries[i + 1]->bogus = people[i].bogus;
+    entries[i + 1]->quikPik = false;
+  }
+  entries.append(std::make_shared<EntryClass>(*entries[4]));
+  entries.last()->name = "Dee";
+  entries.last()->score = 70;
+  entries.last()->ID = 99;
+  entries[0]->score = 100;
+  ReportRowBuilders builders(f.doc, f.rc);
+  builders.CreateDSstandings(0, false, true);
+  builders.CreateDSstandings(1, true, true);
+  ASSERT_EQ(f.rc.tables.size(), 2);
+  const HTMLDataSource &table = *f.rc.tables[0];
+  EXPECT_EQ(column(table, 0), (QStringList{"--", "1", "--", "2", "2", "4"}));
+  const QStringList names = column(table, 2);
+  EXPECT_EQ(names[0], "The Results");
+  EXPECT_TRUE(table.CellItalic(0, 2)) << "the key row";
+  EXPECT_EQ(names[1], "Ann");
+  EXPECT_EQ(names[2], "Bob");
+  EXPECT_TRUE(table.CellItalic(2, 2)) << "a bogus entry";
+  EXPECT_EQ(QSet<QString>(names.begin() + 3, names.begin() + 5), (QSet<QString>{"Ben", "Cid"}));
+  EXPECT_EQ(names[5], "Dee");
+  EXPECT_FALSE(table.CellItalic(1, 2));
+  EXPECT_EQ(table.CellTag(1, 2), QString("bracket%1.htm#lnk#").arg(entries[1]->ID));
+  EXPECT_EQ(f.rc.tables[1]->ListCount(), 0) << "no QuikPiks, no key row, still a table";
+}
+
+TEST(StandingsRows, OutcomeCellsOnlyFromCurrentCounts) {
+  PoolFixture f(6, 4);
+  ASSERT_EQ(f.doc.pool.Teams_Left, 4);
+  for (const EntryRef &entry : f.doc.pool.poolEntries)
+    entry->finish = QList<int>{0, 3, 1, 0, 0, 0}; // stale counts of another stage
+  ReportRowBuilders builders(f.doc, f.rc);
+  builders.CreateDSstandings(0, false, true);
+  builders.outcomesCurrent = true;
+  builders.CreateDSstandings(0, false, true);
+  const HTMLDataSource &stale = *f.rc.tables[0];
+  const HTMLDataSource &current = *f.rc.tables[1];
+  for (int c = 28; c <= 32; ++c)
+    EXPECT_EQ(stale.Cell(0, c), QString()) << c;
+  EXPECT_EQ(current.Cell(0, 29), "3");
+  EXPECT_EQ(current.Cell(0, 30), "37.5%");
+  EXPECT_FALSE(stale.Cell(0, 33).isEmpty()) << "the correct-pick share stays";
+}
+
+TEST(SummaryRows, CountsPerRoundAndFirstFourRows) {
+  PoolFixture f(10, 1);
+  ReportRowBuilders builders(f.doc, f.rc);
+  builders.CreateDSsummary(false);
+  f.doc.fc->SetString("First Four Next Team Indexes", "0,22,34,50");
+  builders.CreateDSsummary(false);
+  f.doc.fc->SetString("First Four Next Team Indexes", "6");
+  builders.CreateDSsummary(false);
+  ASSERT_EQ(f.rc.tables.size(), 3);
+  EXPECT_EQ(f.rc.tables[0]->DSReportIndex, 0) << "the next table number is the report";
+  EXPECT_EQ(f.rc.tables[0]->ListCount(), 68);
+  EXPECT_EQ(f.rc.tables[1]->ListCount(), 67);
+  EXPECT_EQ(f.rc.tables[2]->ListCount(), 0) << "a failing summary still adds its table";
+  EXPECT_EQ(f.feedback.questions.size(), 1);
+  int counted = 0;
+  for (int i = 1; i < f.doc.pool.poolEntries.size(); ++i)
+    counted += !f.doc.pool.poolEntries[i]->quikPik && !f.doc.pool.poolEntries[i]->bogus;
+  const QStringList first = f.rc.tables[0]->DataRecord;
+  int round1 = 0, champion = 0;
+  for (const QString &row : first) {
+    round1 += row.split('\t')[6].section(' ', 0, 0).toInt();
+    champion += row.split('\t')[11].section(' ', 0, 0).toInt();
+  }
+  EXPECT_EQ(round1, 32 * counted);
+  EXPECT_EQ(champion, counted);
+}
+
+TEST(CompareRows, ChoiceFollowsEntriesNotPositions) {
+  PoolFixture f(6, 1);
+  f.doc.regionName = {"East", "South", "West", "Midwest", "FINAL FOUR"};
+  ReportRowBuilders builders(f.doc, f.rc);
+  EXPECT_EQ(builders.CreateDScompare().split('\r').first(), "1\t Rnd of 32 (Eas)");
+  ReportRowBuilders::StoreCompareChoice(f.doc, {3, 0, 5});
+  const QString carl = f.doc.pool.poolEntries[5]->name;
+  f.doc.pool.poolEntries.removeAt(2); // an entry deleted since the choice was made
+  const QString text = builders.CreateDScompare();
+  const QStringList rows = text.split('\r');
+  ASSERT_EQ(rows.size(), 63);
+  EXPECT_TRUE(rows[8].startsWith("9\t Rnd of 32 (Sou)\t"));
+  EXPECT_TRUE(rows[62].startsWith("63\t Champion\t"));
+  EXPECT_FALSE(text.endsWith('\r'));
+  const ReportClass &report = *f.rc.Report(4);
+  ASSERT_EQ(report.fields.size(), 5);
+  EXPECT_EQ(report.fields[3]->name, "The Results");
+  EXPECT_EQ(report.fields[4]->name, carl) << "the same entry after a deletion";
+  EXPECT_EQ(report.fields[4]->width, "2*");
+  EXPECT_EQ(rows[62].split('\t').size(), 5);
+
+  // A pool saved before entry IDs were stored keeps its indexes; one beyond the last is dropped.
+  f.doc.fc->DeletePref(ReportRowBuilders::kCompareIdKey + " NElements");
+  f.doc.fc->SetArrayInteger(ReportRowBuilders::kCompareKey, {1, 40, 2});
+  builders.CreateDScompare();
+  EXPECT_EQ(report.fields.size(), 4);
+}
+
+struct WhatIfCase {
+  int throughRound;
+  int tables, subreportCount;
+};
+
+class WhatIfRows : public ::testing::TestWithParam<WhatIfCase> {};
+
+TEST_P(WhatIfRows, ScenariosAndRestoredResults) {
+  PoolFixture f(8, GetParam().throughRound);
+  const QStringList before = f.scoreState();
+  f.rc.reports[6]->subreport = 7;
+  ReportRowBuilders builders(f.doc, f.rc);
+  builders.CreateDSwhatIfs(false);
+  builders.CreateDSwhatIfs(true);
+  EXPECT_EQ(f.rc.tablesOf(5).size(), GetParam().tables);
+  EXPECT_EQ(f.rc.tablesOf(6).size(), GetParam().tables);
+  EXPECT_EQ(f.rc.reports[5]->subreportCount, GetParam().subreportCount);
+  EXPECT_EQ(f.rc.reports[5]->subreport, 0);
+  EXPECT_EQ(f.rc.reports[6]->sourceIndex, GetParam().tables);
+  EXPECT_LE(f.rc.reports[6]->subreport, f.rc.reports[6]->subreportCount)
+      << "a kept sub-report is brought in range";
+  EXPECT_EQ(f.scoreState(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, WhatIfRows,
+                         ::testing::Values(WhatIfCase{4, 8, 7}, WhatIfCase{5, 2, 1}, WhatIfCase{3, 1, 0},
+                                           WhatIfCase{6, 1, 0}));
+
+TEST(WhatIfRowsNames, EightScenariosInOrder) {
+  PoolFixture f(8, 4);
+  const EntryClass &results = *f.doc.pool.poolEntries[0];
+  auto abbr = [&](int game) { return f.doc.pool.poolTeams[results.picks(game)]->abbr; };
+  const QString a = abbr(57), b = abbr(58), c = abbr(59), d = abbr(60);
+  ReportRowBuilders builders(f.doc, f.rc);
+  builders.CreateDSwhatIfs(false);
+  QStringList names;
+  for (HTMLDataSource *table : f.rc.tablesOf(5))
+    names << table->Cell(0, table->ColumnCount() - 1);
+  const QString o = " over ";
+  EXPECT_EQ(names, (QStringList{a + o + c, c + o + a, a + o + d, d + o + a, b + o + c, c + o + b, b + o + d,
+                                d + o + b}));
+}
+
+TEST(WhatIfRowsNames, FailurePartWayRestoresTheResults) {
+  PoolFixture f(8, 4);
+  const QStringList before = f.scoreState();
+  ReportRowBuilders builders(f.doc, f.rc);
+  int links = 0;
+  builders.bracketLink = [&](const EntryClass &, QStringList &) -> QString {
+    if (++links == 20)
+      throw std::runtime_error("injected");
+    return "b.htm";
+  };
+  EXPECT_THROW(builders.CreateDSwhatIfs(false), std::runtime_error);
+  EXPECT_EQ(f.scoreState(), before) << "no hypothetical final is left in the results";
+}
+
+TEST(ReportDataRebuild, AsksFillsEveryReportAndClearsTheFlag) {
+  PoolFixture f(8, 4);
+  f.feedback.answers = {Feedback::kCancel};
+  f.feedback.checkBoxAnswers = {true};
+  ReportDataRebuild rebuild(f.doc, f.rc);
+  ASSERT_TRUE(rebuild.CreateDataSources());
+  ASSERT_EQ(f.feedback.questions.size(), 1);
+  EXPECT_EQ(f.feedback.questions[0].checkBoxCaption, "Always Yes. Don't ask again.");
+  EXPECT_TRUE(f.doc.fc->GetBoolean(ReportDataRebuild::kDontAskKey, false));
+  EXPECT_FALSE(f.doc.possibilities.poss_calculated) << "No computes nothing now";
+  QList<int> owners;
+  for (const auto &table : f.rc.tables)
+    owners << table->DSReportIndex;
+  EXPECT_EQ(owners, (QList<int>{0, 1, 2, 3, 4, 5, 5, 5, 5, 5, 5, 5, 5, 6, 6, 6, 6, 6, 6, 6, 6}));
+  EXPECT_EQ(f.rc.initialized, 1);
+  EXPECT_EQ(f.rc.listLoads, 1);
+  EXPECT_FALSE(f.doc.reportsNeedUpdating);
+  EXPECT_EQ(f.doc.pool.busy, 0);
+  EXPECT_EQ(f.feedback.labels.last(), "Generating Reports...");
+
+  // Next time the outcomes are computed without a question.
+  f.doc.reportsNeedUpdating = true;
+  ASSERT_TRUE(rebuild.CreateDataSources());
+  EXPECT_EQ(f.feedback.questions.size(), 1);
+  EXPECT_TRUE(f.doc.possibilities.poss_calculated);
+  EXPECT_FALSE(f.rc.tables[0]->Cell(0, 29).isEmpty());
+}
+
+TEST(ReportDataRebuild, AFailingStepLeavesTheReportsOutOfDate) {
+  PoolFixture f(8, 1);
+  ReportDataRebuild rebuild(f.doc, f.rc);
+  rebuild.bracketLink = [](const EntryClass &, QStringList &) -> QString { throw std::runtime_error("x"); };
+  EXPECT_FALSE(rebuild.CreateDataSources());
+  EXPECT_TRUE(f.doc.reportsNeedUpdating);
+  EXPECT_EQ(f.rc.listLoads, 0);
+  EXPECT_EQ(f.doc.pool.busy, 0);
+  EXPECT_FALSE(f.feedback.progressOpen);
+  ASSERT_EQ(f.feedback.questions.size(), 1) << "more than 16 teams: no outcome question";
+  EXPECT_EQ(f.feedback.questions[0].message, "ERROR: Problem occured while building the reports.");
+}
+
+} // namespace
