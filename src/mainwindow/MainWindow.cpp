@@ -7,6 +7,7 @@
 #include "app/resources/BundleText.h"
 #include "mainwindow/PoolPane.h"
 #include "model/KestrovaGlobals.h"
+#include "standings/wBaselines.h"
 #include "ui/connection/dHTTP_Settings.h"
 #include "ui/controls/splitter/SmartSplitter.h"
 #include "ui/dialogs/GuiFeedback.h"
@@ -749,8 +750,13 @@ void MainWindow::panesSavePrefs() {
 }
 
 void MainWindow::showBaselines() {
-  if (externalCommand)
+  if (externalCommand) {
     externalCommand(QStringLiteral("wBaselines"));
+    return;
+  }
+  wBaselines dialog(doc_, this);
+  dialog.goToReports = [this] { ppWindow_->setCurrentIndex(1); };
+  dialog.exec();
 }
 
 void MainWindow::rebuildReportData() {
