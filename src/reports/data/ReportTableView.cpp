@@ -1,7 +1,7 @@
 #include "reports/data/ReportTableView.h"
 
 #include "reports/data/ReportTableModel.h"
-#include "ui/richtext/LeadingNumber.h"
+#include "reports/data/ReportWidthEntry.h"
 
 #include <QHeaderView>
 #include <QScreen>
@@ -38,21 +38,19 @@ void ReportTableView::setReportModel(ReportTableModel *model) {
 
 QList<int> ReportTableView::pixelWidths(const QString &widths, int columns, int available,
                                         double pixelsPerPoint) {
-  const QStringList entries = widths.split(u',');
+  const QList<ReportWidthEntry> entries = ReportWidthEntry::parseAll(widths);
   QList<int> out(columns, 0);
   QList<double> weights(columns, 0);
   double weightSum = 0;
   int fixed = 0;
   for (int c = 0; c < columns; ++c) {
-    const QString e = entries.value(c).trimmed();
-    if (e.isEmpty() || e.contains(u'*')) {
-      const QString number = QString(e).remove(u'*').trimmed();
-      weights[c] = number.isEmpty() ? 1 : std::max(0.0, leadingNumber(number));
+    const ReportWidthEntry e = c < entries.size() ? entries[c] : ReportWidthEntry{ReportWidthEntry::Share, 1};
+    if (e.kind == ReportWidthEntry::Share) {
+      weights[c] = std::max(0.0, e.number);
       weightSum += weights[c];
-    } else if (e.contains(u'%')) {
-      out[c] = int(leadingNumber(QString(e).remove(u'%')) * available / 100);
     } else {
-      out[c] = int(leadingNumber(e) * pixelsPerPoint);
+      out[c] =
+          int(e.kind == ReportWidthEntry::Percent ? e.number * available / 100 : e.number * pixelsPerPoint);
     }
     fixed += std::max(0, out[c]);
   }
