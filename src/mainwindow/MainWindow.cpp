@@ -7,6 +7,7 @@
 #include "app/resources/BundleText.h"
 #include "mainwindow/PoolPane.h"
 #include "model/KestrovaGlobals.h"
+#include "standings/wBaselines.h"
 #include "ui/connection/dHTTP_Settings.h"
 #include "ui/controls/splitter/SmartSplitter.h"
 #include "ui/controls/splitter/SmartSplitterLayout.h"
@@ -851,7 +852,14 @@ void MainWindow::panesSavePrefs() {
 }
 
 void MainWindow::showBaselines() {
-  standIn(QStringLiteral("wBaselines"));
+  // Tests that script the window replace the modal baselines window by a stand-in.
+  if (externalCommand) {
+    externalCommand(QStringLiteral("wBaselines"));
+    return;
+  }
+  wBaselines dialog(doc_, this);
+  dialog.goToReports = [this] { ppWindow_->setCurrentIndex(1); };
+  dialog.exec();
 }
 
 void MainWindow::rebuildReportData() {

@@ -16,6 +16,14 @@ using TeamArray = QList<TeamRef>;
 struct MovementImages {
   QString up;
   QString down;
+
+  // The pool settings' defaults ("Report UP Image URL v2", "Report DOWN Image URL v2").
+  static QString defaultUp() {
+    return QStringLiteral("<img src=\"https://images.kestrova.net/arrows/up_g.gif\">");
+  }
+  static QString defaultDown() {
+    return QStringLiteral("<img src=\"https://images.kestrova.net/arrows/down_r.gif\">");
+  }
 };
 
 // One bracket of the pool: a participant's picks for every game, the participant's details

@@ -1,5 +1,6 @@
 // The scripts that ship in the bundle, run in headless Chromium inside pages made the way the
 // report engine and the entry form generator make them.
+#include "common/HeadlessChromium.h"
 #include "common/TestPaths.h"
 
 #include <QFile>
@@ -11,37 +12,12 @@
 
 namespace {
 
+using HeadlessChromium::renderedDom;
+using HeadlessChromium::result;
+
 QString shipped(const QString &name) {
   QFile file(TestPaths::resourcesDir() + QLatin1Char('/') + name);
   return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-// Loads the page and returns the DOM after its scripts ran.
-QString renderedDom(const QString &html) {
-  QTemporaryDir dir;
-  const QString page = dir.filePath(QStringLiteral("page.html"));
-  QFile file(page);
-  if (!file.open(QIODevice::WriteOnly))
-    return {};
-  file.write(html.toUtf8());
-  file.close();
-  QProcess chromium;
-  chromium.start(QStringLiteral("/usr/bin/chromium"),
-                 {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"),
-                  QStringLiteral("--disable-gpu"), QStringLiteral("--no-first-run"),
-                  QStringLiteral("--disable-background-networking"),
-                  QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
-                  QStringLiteral("--user-data-dir=") + dir.filePath(QStringLiteral("profile")),
-                  QStringLiteral("--dump-dom"), QStringLiteral("file://") + page});
-  if (!chromium.waitForFinished(60000))
-    return {};
-  return QString::fromUtf8(chromium.readAllStandardOutput());
-}
-
-// The value the page's test script left in <body data-result="...">.
-QString result(const QString &dom) {
-  const auto m = QRegularExpression(QStringLiteral("data-result=\"([^\"]*)\"")).match(dom);
-  return m.hasMatch() ? m.captured(1) : QStringLiteral("<no result>");
 }
 
 } // namespace

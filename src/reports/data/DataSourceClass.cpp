@@ -90,18 +90,22 @@ void DataSourceClass::LoadDataSource() {
 }
 
 bool DataSourceClass::loadRow(int r, const QString &record) {
-  const QStringList fields = record.split(u'\t');
+  // Views into the row: only the fields a column shows become strings of their own.
+  const QList<QStringView> fields = QStringView(record).split(u'\t');
   const int last = std::min(int(fields.size()) - 1, int(m_dsCol.size()) - 1);
   for (int f = 0; f <= last; ++f) {
     const int d = ColOrder[f];
     const int source = m_dsCol[f];
     if (source < 0 || source >= fields.size() || d < 0 || d >= ColumnCount())
       return false;
-    QString text = fields[source];
-    QString tag;
-    if (CellTagAssigned(text, tag))
-      m_grid.setTag(r, d, tag);
-    m_grid.setItalic(r, d, CellStyle(text, kItalic));
+    QString text = fields[source].toString();
+    // Every marker starts with '#': most cells hold none and need no further search.
+    if (text.contains(u'#')) {
+      QString tag;
+      if (CellTagAssigned(text, tag))
+        m_grid.setTag(r, d, tag);
+      m_grid.setItalic(r, d, CellStyle(text, kItalic));
+    }
     m_grid.setText(r, d, text);
   }
   return true;

@@ -1,9 +1,11 @@
 #include "reports/data/HTMLDataSource.h"
 
 #include "model/Globals.h"
-#include "ui/richtext/LeadingNumber.h"
+#include "reports/data/ReportWidthEntry.h"
 
 #include <QUrl>
+
+#include <cmath>
 
 #include <atomic>
 
@@ -39,21 +41,20 @@ HTMLDataSource::HTMLDataSource(const ReportClass &report)
     : DataSourceClass(report), m_tableId(newTableId()) {}
 
 QList<HTMLDataSource::HtmlWidth> HTMLDataSource::htmlColumnWidths(const QString &widths, int columns) {
-  const QStringList entries = widths.split(u',');
+  const QList<ReportWidthEntry> entries = ReportWidthEntry::parseAll(widths);
   QList<HtmlWidth> out(columns);
   QList<double> weight(columns, 0);
   double weights = 0, percents = 0;
   for (int c = 0; c < columns; ++c) {
-    const QString e = entries.value(c).trimmed();
-    if (e.isEmpty() || e.contains(u'*')) {
-      const QString number = QString(e).remove(u'*').trimmed();
-      weight[c] = number.isEmpty() ? 1 : std::max(0.0, std::trunc(leadingNumber(number)));
+    const ReportWidthEntry e = c < entries.size() ? entries[c] : ReportWidthEntry{ReportWidthEntry::Share, 1};
+    if (e.kind == ReportWidthEntry::Share) {
+      weight[c] = std::max(0.0, std::trunc(e.number));
       weights += weight[c];
-    } else if (e.contains(u'%')) {
-      out[c] = {HtmlWidth::Percent, int(leadingNumber(QString(e).remove(u'%').trimmed()))};
+    } else if (e.kind == ReportWidthEntry::Percent) {
+      out[c] = {HtmlWidth::Percent, int(e.number)};
       percents += std::max(0, out[c].value);
     } else {
-      out[c] = {HtmlWidth::Pixels, int(leadingNumber(e))};
+      out[c] = {HtmlWidth::Pixels, int(e.number)};
     }
     if (out[c].value <= 0 && weight[c] == 0)
       out[c] = {};

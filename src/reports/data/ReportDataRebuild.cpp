@@ -11,14 +11,6 @@
 
 namespace {
 
-QString arrowImage(const char *points, const char *color, const char *alt) {
-  const QByteArray svg = QByteArrayLiteral("<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
-                                           "<polygon points='") +
-                         points + "' fill='" + color + "'/></svg>";
-  return QStringLiteral("<img src=\"data:image/svg+xml;base64,%1\" width=\"10\" height=\"10\" alt=\"%2\">")
-      .arg(QString::fromLatin1(svg.toBase64()), QLatin1String(alt));
-}
-
 // Ends the progress window whichever way the rebuild ends.
 class ProgressWindow {
 public:
@@ -38,14 +30,6 @@ private:
 
 ReportDataRebuild::ReportDataRebuild(PoolDocument &document, ReportDataTarget &manager)
     : doc(document), rc(manager) {}
-
-QString ReportDataRebuild::defaultUpImage() {
-  return arrowImage("5,0 10,10 0,10", "#008000", "up");
-}
-
-QString ReportDataRebuild::defaultDownImage() {
-  return arrowImage("0,0 10,0 5,10", "#C00000", "down");
-}
 
 bool ReportDataRebuild::computeOutcomes() {
   const int left = doc.pool.Teams_Left;
@@ -73,8 +57,10 @@ bool ReportDataRebuild::CreateDataSources() {
   if (doc.pool.busy || !doc.fc || doc.pool.poolEntries.isEmpty())
     return false;
   FileClass &fc = *doc.fc;
-  doc.pool.movementImages.down = fc.GetString(QStringLiteral("Report DOWN Image URL v2"), defaultDownImage());
-  doc.pool.movementImages.up = fc.GetString(QStringLiteral("Report UP Image URL v2"), defaultUpImage());
+  doc.pool.movementImages.down =
+      fc.GetString(QStringLiteral("Report DOWN Image URL v2"), MovementImages::defaultDown());
+  doc.pool.movementImages.up =
+      fc.GetString(QStringLiteral("Report UP Image URL v2"), MovementImages::defaultUp());
   const bool computed = computeOutcomes();
   // Counts from an earlier analysis still hold while nothing has been rescored since.
   const bool outcomesCurrent = computed || doc.possibilities.poss_calculated;

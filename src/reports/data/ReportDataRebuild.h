@@ -26,10 +26,6 @@ public:
   // True when every table was rebuilt; reportsNeedUpdating is cleared only then.
   bool CreateDataSources();
 
-  // The default movement pictures: small arrows carried in the page itself.
-  static QString defaultUpImage();
-  static QString defaultDownImage();
-
 private:
   bool computeOutcomes();
   void buildTables(bool outcomesCurrent);

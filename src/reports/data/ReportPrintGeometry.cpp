@@ -1,6 +1,7 @@
 #include "reports/data/ReportPrintGeometry.h"
 
 #include "reports/data/ReportPrintSurface.h"
+#include "reports/data/ReportWidthEntry.h"
 #include "ui/richtext/LeadingNumber.h"
 
 #include <cmath>
@@ -35,21 +36,16 @@ QList<int> ReportPrintGeometry::columnWidths(const QString &widths, int tableWid
   QList<int> out;
   QList<int> starWeight; // -1: not a star column
   int fixed = 0, weights = 0;
-  for (const QString &entry : widths.split(u',')) {
-    const QString e = entry.trimmed();
-    if (e.isEmpty() || e.contains(u'*')) {
-      const QString number = QString(e).remove(u'*').trimmed();
-      const int w = number.isEmpty() ? 1 : int(leadingNumber(number));
-      starWeight.append(w);
-      weights += w;
+  for (const ReportWidthEntry &e : ReportWidthEntry::parseAll(widths)) {
+    if (e.kind == ReportWidthEntry::Share) {
+      starWeight.append(int(e.number));
+      weights += starWeight.last();
       out.append(0);
       continue;
     }
-    int width = 0;
-    if (e.contains(u'%'))
-      width = int(double(int(leadingNumber(QString(e).remove(u'%').trimmed()))) / 100.0 * tableWidth);
-    else if (e != u"0")
-      width = int(leadingNumber(e) * scale);
+    // Percentages drop their fraction; fixed widths in points keep theirs.
+    const int width = e.kind == ReportWidthEntry::Percent ? int(double(int(e.number)) / 100.0 * tableWidth)
+                                                          : int(e.number * scale);
     starWeight.append(-1);
     out.append(width);
     fixed += width;

@@ -1,4 +1,5 @@
 #include "ReportFixtures.h"
+#include "common/HeadlessChromium.h"
 
 #include "reports/data/HTMLDataSource.h"
 
@@ -125,6 +126,26 @@ TEST(HTMLDataSource, ColumnWidthsNormalise) {
   EXPECT_FALSE(html.contains(">A<"));
   EXPECT_FALSE(html.contains(kTotals));
   EXPECT_TRUE(html.contains("<td align=\"right\" width=\"100%\">2</td>"));
+}
+
+TEST(HTMLDataSource, HostileNamesStayTextInABrowser) {
+  const QString names[] = {"<img src=x onerror=\"window.pwned=1\">", "</td><script>window.pwned=2</script>",
+                           "Bob#lnk#javascript:window.pwned=3", "A & B \"quoted\""};
+  QStringList rows;
+  for (const QString &name : names)
+    rows << name + "\t1";
+  HTMLDataSource table = twoColumns(rows);
+  table.table_is_sortable = true;
+  const QString page =
+      "<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body>" + table.CreateHTML(0, -1) +
+      "<script>window.addEventListener('load', function () {"
+      "  document.querySelectorAll('a').forEach(function (a) { a.click(); });"
+      "  var cells = Array.prototype.map.call(document.querySelectorAll('tr.tablerow td:first-child,"
+      "    tr.alternaterow td:first-child'), function (td) { return td.textContent; });"
+      "  document.body.setAttribute('data-result', (window.pwned || 'safe') + '|' + cells.length + '|' +"
+      "    document.querySelectorAll('table script, table img').length);"
+      "});</script></body></html>";
+  EXPECT_EQ(HeadlessChromium::result(HeadlessChromium::renderedDom(page)), "safe|4|0");
 }
 
 } // namespace
