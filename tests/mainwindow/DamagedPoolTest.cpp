@@ -131,12 +131,7 @@ TEST_F(DamagedPool, CutFileSaysWhichRecordsAreMissing) {
   const QString cut = whole.left(records);
   PoolDocument doc;
   QList<bool> savedStates;
-  struct View : PoolDocumentView {
-    QList<bool> *states;
-    void savedChanged(bool saved) override { states->append(saved); }
-  } view;
-  view.states = &savedStates;
-  doc.setView(&view);
+  QObject::connect(&doc, &PoolDocument::savedChanged, [&](bool saved) { savedStates.append(saved); });
   const QStringList messages = open(cut, doc);
   EXPECT_EQ(doc.poolEntries().size(), 26);
   ASSERT_FALSE(messages.isEmpty());
