@@ -29,8 +29,10 @@ for pair in fuzz_text_parser:text_parser fuzz_container:container fuzz_pool_open
   corpus="${pair##*:}"
   mkdir -p "$scratch/$corpus"
   cp fuzz/corpus/"$corpus"/* "$scratch/$corpus/"
+  dict=()
+  [ -f "fuzz/corpus/$corpus.dict" ] && dict=(-dict="fuzz/corpus/$corpus.dict")
   echo "fuzz: $harness for ${seconds}s"
-  if ! "$build/$harness" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 \
+  if ! "$build/$harness" "${dict[@]}" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 \
       -timeout=10 -print_final_stats=0 -artifact_prefix="$scratch/" "$scratch/$corpus" \
       >"$scratch/$harness.log" 2>&1; then
     tail -n 60 "$scratch/$harness.log"
