@@ -262,7 +262,10 @@ protected:
 // says which limit it hit, and the body held while it runs stays within the size limit.
 TEST_P(RequestLimitTest, EveryRequestEndsWithinItsLimits) {
   const LimitCase &c = GetParam();
-  preferences.SetInteger(HttpLimits::kTimeoutKey, 1);
+  // Short only where the time-out is the point, so a slow machine never turns a size case into
+  // one; not long, so a size guard that failed would not hold an endless body for long.
+  const bool silent = c.outcome == Outcome::TimedOut;
+  preferences.SetInteger(HttpLimits::kTimeoutKey, silent ? 1 : 10);
   preferences.SetInteger(HttpLimits::kSizeLimitKey, kLimitKB);
   HttpClient client(&pool);
   const QUrl url = origin_->url(QString::fromLatin1(c.path));
@@ -271,14 +274,16 @@ TEST_P(RequestLimitTest, EveryRequestEndsWithinItsLimits) {
   qint64 mostHeld = 0;
   if (c.form == Form::Sync) {
     // The synchronous forms take the caller's time-out.
-    result = c.method == Method::Get ? client.getSync(url, 2000) : client.postFormSync(url, fields, 2000);
+    const int timeoutMs = silent ? 2000 : 10000;
+    result = c.method == Method::Get ? client.getSync(url, timeoutMs)
+                                     : client.postFormSync(url, fields, timeoutMs);
   } else {
     std::unique_ptr<QNetworkReply> reply(c.method == Method::Get ? client.get(url)
                                                                  : client.postForm(url, fields));
     QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(),
                      [&, r = reply.get()] { mostHeld = std::max(mostHeld, r->bytesAvailable()); });
     QSignalSpy finished(reply.get(), &QNetworkReply::finished);
-    ASSERT_TRUE(reply->isFinished() || finished.wait(20000)) << "the request never ended";
+    ASSERT_TRUE(reply->isFinished() || finished.wait(30000)) << "the request never ended";
     result = HttpClient::resultOf(reply.get());
   }
   // One block may pass the limit before it is seen; an unguarded endless body reaches hundreds
