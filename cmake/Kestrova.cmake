@@ -26,6 +26,11 @@ function(kestrova_gui_sources)
   endforeach()
 endfunction()
 
+# Areas whose engines have fast paths that only run optimised (vector code, __restrict loops):
+# their tests also carry the label "optimised" and are built by the target
+# kestrova_optimised_tests, which the test command builds and runs again in a Release build.
+set(KESTROVA_OPTIMISED_AREAS store model standings)
+
 # kestrova_add_test(NAME name SOURCES ... [GUI] [DISPLAY] [LIBS ...] [ENV ...] [LABELS ...] [TIMEOUT s])
 # GUI tests run with a QApplication (offscreen); the others with a QCoreApplication. DISPLAY
 # marks tests that put real windows on the shared Xvfb display: they take turns there, so one
@@ -46,15 +51,25 @@ function(kestrova_add_test)
   if(NOT T_LABELS)
     set(T_LABELS unit)
   endif()
+  # The area is the first folder below tests/.
+  file(RELATIVE_PATH _rel "${PROJECT_SOURCE_DIR}/tests" "${CMAKE_CURRENT_SOURCE_DIR}")
+  string(REGEX REPLACE "/.*" "" _area "${_rel}")
+  if(_area IN_LIST KESTROVA_OPTIMISED_AREAS)
+    list(APPEND T_LABELS optimised)
+    if(NOT TARGET kestrova_optimised_tests)
+      add_custom_target(kestrova_optimised_tests)
+    endif()
+    add_dependencies(kestrova_optimised_tests ${T_NAME})
+  endif()
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     TEST_LIST ${T_NAME}_TESTS
     PROPERTIES
-      TIMEOUT ${T_TIMEOUT}
-      LABELS "${T_LABELS}")
+      TIMEOUT ${T_TIMEOUT})
   # gtest_discover_tests (CMake 3.25) splits a list-valued property into separate arguments,
-  # which would keep only the first variable; the environment is set after discovery instead.
+  # which would keep only the first variable or label; the environment and the labels are set
+  # after discovery instead.
   # Later entries win, so ENV can replace the defaults (the platform, for instance).
   set(_env "QT_QPA_PLATFORM=offscreen;KESTROVA_RESOURCES=${PROJECT_SOURCE_DIR}/resources;KESTROVA_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output;${T_ENV}")
   set(_extra "")
@@ -63,7 +78,7 @@ function(kestrova_add_test)
   endif()
   set(_env_file "${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_environment.cmake")
   file(WRITE "${_env_file}"
-    "if(${T_NAME}_TESTS)\n  set_tests_properties(\${${T_NAME}_TESTS} PROPERTIES ENVIRONMENT [==[${_env}]==]${_extra})\nendif()\n")
+    "if(${T_NAME}_TESTS)\n  set_tests_properties(\${${T_NAME}_TESTS} PROPERTIES ENVIRONMENT [==[${_env}]==] LABELS [==[${T_LABELS}]==]${_extra})\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_env_file}")
 endfunction()
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Kestrova developer entry point.
 #   tools/dev.sh run    install packages, build and start the program
-#   tools/dev.sh test   install packages, build with sanitizers and run every test
+#   tools/dev.sh test   install packages, build with sanitizers and run every test, then the
+#                       engine, store and model tests again built optimised, then the fuzzers
 #   tools/dev.sh bench  install packages, build optimised and run the benchmarks
 set -euo pipefail
 
@@ -33,11 +34,15 @@ setup() {
 
 jobs() { nproc 2>/dev/null || echo 2; }
 
-configure_build() { # dir type [cmake args...]
+configure() { # dir type [cmake args...]
   local dir="$1" type="$2"
   shift 2
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
-  cmake --build "$dir" -j "$(jobs)"
+}
+
+configure_build() { # dir type [cmake args...]
+  configure "$@"
+  cmake --build "$1" -j "$(jobs)"
 }
 
 case "${1:-}" in
@@ -56,6 +61,11 @@ case "${1:-}" in
     # A display for the tests that need a real window; the rest use the offscreen platform.
     xvfb-run -a -s "-screen 0 1600x1200x24" \
       ctest --test-dir build/test --output-on-failure -j "$(jobs)" --timeout 900
+    # The engines' fast paths (outcome vectors, __restrict loops) run only when optimised, as
+    # in real use: their tests run again in a Release build, without the sanitizers.
+    configure build/release-test Release -DKESTROVA_BENCH=OFF
+    cmake --build build/release-test -j "$(jobs)" --target kestrova_optimised_tests
+    ctest --test-dir build/release-test -L optimised --output-on-failure -j "$(jobs)" --timeout 900
     if [ -x tools/fuzz.sh ]; then tools/fuzz.sh; fi
     ;;
   bench)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the store's libFuzzer harnesses with clang and runs each for a bounded time, seeded
-# with the small corpora under fuzz/corpus. New inputs go to a scratch folder, never into the
-# repository. FUZZ_SECONDS sets the time per harness (default 40; two harnesses).
+# Builds the libFuzzer harnesses with clang and runs each for a bounded time, seeded with the
+# small corpora under fuzz/corpus: the store's text parser and container, and a whole pool
+# opened and scored. New inputs go to a scratch folder, never into the repository.
+# FUZZ_SECONDS sets the time per harness (default 40; three harnesses).
 set -euo pipefail
 
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -23,13 +24,15 @@ trap 'rm -rf "$scratch"' EXIT
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 status=0
-for pair in fuzz_text_parser:text_parser fuzz_container:container; do
+for pair in fuzz_text_parser:text_parser fuzz_container:container fuzz_pool_open:pool_open; do
   harness="${pair%%:*}"
   corpus="${pair##*:}"
   mkdir -p "$scratch/$corpus"
   cp fuzz/corpus/"$corpus"/* "$scratch/$corpus/"
+  dict=()
+  [ -f "fuzz/corpus/$corpus.dict" ] && dict=(-dict="fuzz/corpus/$corpus.dict")
   echo "fuzz: $harness for ${seconds}s"
-  if ! "$build/$harness" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 \
+  if ! "$build/$harness" "${dict[@]}" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 \
       -timeout=10 -print_final_stats=0 -artifact_prefix="$scratch/" "$scratch/$corpus" \
       >"$scratch/$harness.log" 2>&1; then
     tail -n 60 "$scratch/$harness.log"

@@ -1,5 +1,7 @@
 #include "net/HttpClient.h"
 
+#include "model/KestrovaGlobals.h"
+#include "net/HttpLimits.h"
 #include "store/FileClass.h"
 
 #include <QEventLoop>
@@ -14,6 +16,16 @@ const QString kTypeKey = QStringLiteral("Proxy Connection Type");
 const QString kAddressKey = QStringLiteral("HTTP Proxy Address");
 const QString kPortKey = QStringLiteral("HTTP Proxy Port");
 constexpr int kDefaultProxyPort = 25;
+
+// Why the client stopped a reply, kept on the reply so that whoever reads its result learns it.
+const char *const kStopProperty = "kestrovaStopped";
+const char *const kStoppedTime = "time";
+const char *const kStoppedSize = "size";
+const char *const kLimitProperty = "kestrovaSizeLimit";
+
+HttpLimits currentLimits() {
+  return HttpLimits::fromSettings(KestrovaGlobals::SystemPrefs());
+}
 } // namespace
 
 HttpClient::HttpClient(const FileClass *pool, QObject *parent)
@@ -49,22 +61,79 @@ QByteArray HttpClient::encodeForm(const FormFields &fields) {
   return body;
 }
 
-QNetworkReply *HttpClient::get(const QUrl &url) {
-  QNetworkRequest request(url);
-  return managerForRequest()->get(request);
+QNetworkReply *HttpClient::limited(QNetworkReply *reply, int timeoutMs, qint64 sizeLimit) {
+  reply->setProperty(kLimitProperty, sizeLimit);
+  const auto tooLarge = [reply, sizeLimit](qint64 bytes) {
+    if (bytes <= sizeLimit)
+      return;
+    // Marked even when the last block finished the reply: its body is still too long.
+    reply->setProperty(kStopProperty, QByteArray(kStoppedSize));
+    if (!reply->isFinished())
+      reply->abort();
+  };
+  // The declared length stops a reply before its body; the bytes held unread are checked as
+  // each block arrives, since the progress signal comes only every so often, and the total
+  // (which also counts what a caller has read already) as that signal comes.
+  connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, tooLarge] {
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid())
+      tooLarge(length.toLongLong());
+  });
+  connect(reply, &QNetworkReply::readyRead, reply, [reply, tooLarge] { tooLarge(reply->bytesAvailable()); });
+  connect(reply, &QNetworkReply::downloadProgress, reply,
+          [tooLarge](qint64 received, qint64) { tooLarge(received); });
+  auto *deadline = new QTimer(reply);
+  deadline->setSingleShot(true);
+  connect(deadline, &QTimer::timeout, reply, [reply] {
+    if (reply->isFinished())
+      return;
+    reply->setProperty(kStopProperty, QByteArray(kStoppedTime));
+    reply->abort();
+  });
+  connect(reply, &QNetworkReply::finished, deadline, &QTimer::stop);
+  if (!reply->isFinished())
+    deadline->start(timeoutMs);
+  return reply;
 }
 
-QNetworkReply *HttpClient::postForm(const QUrl &url, const FormFields &fields) {
+QNetworkReply *HttpClient::startGet(const QUrl &url, int timeoutMs) {
+  QNetworkRequest request(url);
+  return limited(managerForRequest()->get(request), timeoutMs, currentLimits().sizeLimitBytes);
+}
+
+QNetworkReply *HttpClient::startPost(const QUrl &url, const FormFields &fields, int timeoutMs) {
   QNetworkRequest request(url);
   request.setHeader(QNetworkRequest::ContentTypeHeader,
                     QByteArrayLiteral("application/x-www-form-urlencoded"));
-  return managerForRequest()->post(request, encodeForm(fields));
+  return limited(managerForRequest()->post(request, encodeForm(fields)), timeoutMs,
+                 currentLimits().sizeLimitBytes);
+}
+
+QNetworkReply *HttpClient::get(const QUrl &url) {
+  return startGet(url, currentLimits().timeoutMs);
+}
+
+QNetworkReply *HttpClient::postForm(const QUrl &url, const FormFields &fields) {
+  return startPost(url, fields, currentLimits().timeoutMs);
 }
 
 HttpResult HttpClient::resultOf(QNetworkReply *reply) {
   HttpResult result;
   result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  const QByteArray stopped = reply->property(kStopProperty).toByteArray();
+  if (stopped == kStoppedTime) {
+    result.timedOut = true;
+    result.error = QStringLiteral("The request timed out.");
+  } else if (stopped == kStoppedSize) {
+    // What arrived is only the start of the reply: no caller may take it for the whole.
+    result.tooLarge = true;
+    result.error = QStringLiteral("The reply is larger than the limit of %1 KB.")
+                       .arg(reply->property(kLimitProperty).toLongLong() / 1024);
+    return result;
+  }
   result.body = reply->readAll();
+  if (!result.error.isEmpty())
+    return result;
   if (reply->error() != QNetworkReply::NoError) {
     result.error = reply->errorString();
   } else if (result.status < 200 || result.status > 299) {
@@ -75,45 +144,30 @@ HttpResult HttpClient::resultOf(QNetworkReply *reply) {
   return result;
 }
 
-HttpResult HttpClient::waitFor(QNetworkReply *reply, int timeoutMs) {
+HttpResult HttpClient::waitFor(QNetworkReply *reply) {
   // The wait runs the event loop, so the user may close the pool, and with it this client and
-  // its replies, before the answer arrives: the reply is watched rather than trusted.
+  // its replies, before the answer arrives: the reply is watched rather than trusted. The
+  // reply's own time-out ends the wait otherwise.
   const QPointer<QNetworkReply> watched(reply);
   QEventLoop loop;
-  QTimer timer;
-  timer.setSingleShot(true);
-  bool timedOut = false;
-  connect(&timer, &QTimer::timeout, &loop, [&] {
-    timedOut = true;
-    if (watched)
-      watched->abort();
-    loop.quit();
-  });
   connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
   connect(reply, &QObject::destroyed, &loop, &QEventLoop::quit);
-  if (!reply->isFinished()) {
-    timer.start(timeoutMs);
+  if (!reply->isFinished())
     loop.exec();
-  }
   if (!watched) {
     HttpResult stopped;
     stopped.error = QStringLiteral("The request was stopped.");
     return stopped;
   }
   HttpResult result = resultOf(reply);
-  if (timedOut) {
-    result.ok = false;
-    result.timedOut = true;
-    result.error = QStringLiteral("The request timed out.");
-  }
   reply->deleteLater();
   return result;
 }
 
 HttpResult HttpClient::getSync(const QUrl &url, int timeoutMs) {
-  return waitFor(get(url), timeoutMs);
+  return waitFor(startGet(url, timeoutMs));
 }
 
 HttpResult HttpClient::postFormSync(const QUrl &url, const FormFields &fields, int timeoutMs) {
-  return waitFor(postForm(url, fields), timeoutMs);
+  return waitFor(startPost(url, fields, timeoutMs));
 }

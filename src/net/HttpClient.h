@@ -17,13 +17,16 @@ using FormFields = QList<QPair<QString, QString>>;
 struct HttpResult {
   bool ok = false; // a reply with a 2xx status arrived
   bool timedOut = false;
-  int status = 0; // HTTP status, 0 when none arrived
+  bool tooLarge = false; // the reply passed the size limit; its body is dropped
+  int status = 0;        // HTTP status, 0 when none arrived
   QByteArray body;
   QString error; // why it failed; empty on success
 };
 
 // The one place every HTTP request of the program goes through. It applies the pool's proxy
-// settings afresh for each request, keeps TLS verification on and reports every error.
+// settings afresh for each request, keeps TLS verification on and reports every error. Every
+// request ends by itself: it is stopped at its time-out and once its reply passes the size limit
+// of the application settings (HttpLimits), read afresh for each request.
 class HttpClient : public QObject {
   Q_OBJECT
 public:
@@ -34,21 +37,26 @@ public:
   // The proxy that a request of this pool uses right now.
   static QNetworkProxy proxyFor(const FileClass *pool);
 
+  // Synchronous forms, with the caller's time-out.
   HttpResult getSync(const QUrl &url, int timeoutMs);
   HttpResult postFormSync(const QUrl &url, const FormFields &fields, int timeoutMs);
 
-  // Asynchronous forms: the reply belongs to the caller (deleteLater it when finished).
+  // Asynchronous forms, with the time-out of the settings: the reply belongs to the caller
+  // (deleteLater it when finished); a stopped reply finishes with an error like any other.
   QNetworkReply *get(const QUrl &url);
   QNetworkReply *postForm(const QUrl &url, const FormFields &fields);
 
   // application/x-www-form-urlencoded body; every name and value is percent-encoded.
   static QByteArray encodeForm(const FormFields &fields);
-  // The outcome of a finished reply.
+  // The outcome of a finished reply, including why the client stopped it.
   static HttpResult resultOf(QNetworkReply *reply);
 
 private:
   QNetworkAccessManager *managerForRequest();
-  HttpResult waitFor(QNetworkReply *reply, int timeoutMs);
+  QNetworkReply *startGet(const QUrl &url, int timeoutMs);
+  QNetworkReply *startPost(const QUrl &url, const FormFields &fields, int timeoutMs);
+  static QNetworkReply *limited(QNetworkReply *reply, int timeoutMs, qint64 sizeLimit);
+  HttpResult waitFor(QNetworkReply *reply);
 
   const FileClass *pool_;
   QNetworkAccessManager *manager_;

@@ -1,6 +1,8 @@
 #include "net/HttpClient.h"
 
 #include "common/TestPaths.h"
+#include "model/KestrovaGlobals.h"
+#include "net/HttpLimits.h"
 #include "store/FileClass.h"
 
 #include <QNetworkReply>
@@ -10,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <memory>
 
 namespace {
@@ -19,8 +23,8 @@ class StubServer {
 public:
   explicit StubServer(const QString &label, bool tls = false) : tls_(tls) {
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QStringList arguments{QStringLiteral(KESTROVA_TEST_SOURCE_DIR "/net/http_stub.py"),
-                          QStringLiteral("0"), label};
+    QStringList arguments{QStringLiteral(KESTROVA_TEST_SOURCE_DIR "/net/http_stub.py"), QStringLiteral("0"),
+                          label};
     if (tls)
       arguments << QStringLiteral("tls");
     process_.start(QStringLiteral("python3"), arguments);
@@ -60,7 +64,9 @@ protected:
   void SetUp() override {
     ASSERT_TRUE(origin_->ready()) << "python3 HTTP stub did not start";
     ASSERT_TRUE(proxy_->ready()) << "python3 proxy stub did not start";
+    KestrovaGlobals::setSystemPrefs(&preferences);
   }
+  void TearDown() override { KestrovaGlobals::setSystemPrefs(nullptr); }
   void useProxy(int type, const QString &address, int port) {
     pool.SetInteger(QStringLiteral("Proxy Connection Type"), type);
     pool.SetString(QStringLiteral("HTTP Proxy Address"), address);
@@ -70,6 +76,7 @@ protected:
   static std::unique_ptr<StubServer> origin_;
   static std::unique_ptr<StubServer> proxy_;
   FileClass pool;
+  FileClass preferences; // the application's
 };
 std::unique_ptr<StubServer> HttpClientTest::origin_;
 std::unique_ptr<StubServer> HttpClientTest::proxy_;
@@ -198,5 +205,127 @@ TEST_F(HttpClientTest, AsynchronousGetFinishesThroughTheProxy) {
   EXPECT_TRUE(result.ok);
   EXPECT_TRUE(result.body.startsWith("proxy GET http://127.0.0.1:"));
 }
+
+// ---------------------------------------------------------------------------------------
+// Limits of a request
+
+TEST(HttpLimitsTest, SettingsOutsideSaneBoundsFallBackToTheDefaults) {
+  struct Case {
+    int timeoutSeconds; // 0: key absent
+    int sizeKB;
+    int expectTimeoutMs;
+    qint64 expectSizeBytes;
+  };
+  const int defaultMs = HttpLimits::kDefaultTimeoutSeconds * 1000;
+  const qint64 defaultBytes = qint64(HttpLimits::kDefaultSizeLimitKB) * 1024;
+  const Case cases[] = {
+      {0, 0, defaultMs, defaultBytes},
+      {5, 64, 5000, 64 * 1024},
+      {3600, 1024 * 1024, 3600000, 1LL << 30},
+      {-1, -1, defaultMs, defaultBytes},
+      {3601, 1024 * 1024 + 1, defaultMs, defaultBytes},
+      {INT_MAX, INT_MAX, defaultMs, defaultBytes},
+  };
+  EXPECT_EQ(HttpLimits::fromSettings(nullptr).timeoutMs, defaultMs);
+  EXPECT_EQ(HttpLimits::fromSettings(nullptr).sizeLimitBytes, defaultBytes);
+  for (const Case &c : cases) {
+    FileClass preferences;
+    if (c.timeoutSeconds)
+      preferences.SetInteger(HttpLimits::kTimeoutKey, c.timeoutSeconds);
+    if (c.sizeKB)
+      preferences.SetInteger(HttpLimits::kSizeLimitKey, c.sizeKB);
+    const HttpLimits limits = HttpLimits::fromSettings(&preferences);
+    EXPECT_EQ(limits.timeoutMs, c.expectTimeoutMs) << c.timeoutSeconds;
+    EXPECT_EQ(limits.sizeLimitBytes, c.expectSizeBytes) << c.sizeKB;
+  }
+}
+
+enum class Form { Async, Sync };
+enum class Method { Get, Post };
+enum class Outcome { Ok, TimedOut, TooLarge };
+
+struct LimitCase {
+  const char *name;
+  const char *path;
+  Form form;
+  Method method;
+  Outcome outcome;
+};
+
+class RequestLimitTest : public HttpClientTest, public ::testing::WithParamInterface<LimitCase> {
+protected:
+  static constexpr int kLimitKB = 64;
+  static constexpr qint64 kLimit = kLimitKB * 1024;
+};
+
+// A server that never answers or never stops answering ends the request with an error that
+// says which limit it hit, and the body held while it runs stays within the size limit.
+TEST_P(RequestLimitTest, EveryRequestEndsWithinItsLimits) {
+  const LimitCase &c = GetParam();
+  // Short only where the time-out is the point, so a slow machine never turns a size case into
+  // one; not long, so a size guard that failed would not hold an endless body for long.
+  const bool silent = c.outcome == Outcome::TimedOut;
+  preferences.SetInteger(HttpLimits::kTimeoutKey, silent ? 1 : 10);
+  preferences.SetInteger(HttpLimits::kSizeLimitKey, kLimitKB);
+  HttpClient client(&pool);
+  const QUrl url = origin_->url(QString::fromLatin1(c.path));
+  const FormFields fields{{QStringLiteral("filename"), QStringLiteral("pool")}};
+  HttpResult result;
+  qint64 mostHeld = 0;
+  if (c.form == Form::Sync) {
+    // The synchronous forms take the caller's time-out.
+    const int timeoutMs = silent ? 2000 : 10000;
+    result = c.method == Method::Get ? client.getSync(url, timeoutMs)
+                                     : client.postFormSync(url, fields, timeoutMs);
+  } else {
+    std::unique_ptr<QNetworkReply> reply(c.method == Method::Get ? client.get(url)
+                                                                 : client.postForm(url, fields));
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(),
+                     [&, r = reply.get()] { mostHeld = std::max(mostHeld, r->bytesAvailable()); });
+    QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+    ASSERT_TRUE(reply->isFinished() || finished.wait(30000)) << "the request never ended";
+    result = HttpClient::resultOf(reply.get());
+  }
+  // One block may pass the limit before it is seen; an unguarded endless body reaches hundreds
+  // of megabytes within the time-out.
+  EXPECT_LE(mostHeld, kLimit + (1 << 20));
+  EXPECT_LE(result.body.size(), kLimit);
+  switch (c.outcome) {
+  case Outcome::Ok:
+    EXPECT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_EQ(result.body.size(), kLimit);
+    break;
+  case Outcome::TimedOut:
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.timedOut);
+    EXPECT_EQ(result.error, QStringLiteral("The request timed out."));
+    break;
+  case Outcome::TooLarge:
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_TRUE(result.tooLarge);
+    EXPECT_TRUE(result.body.isEmpty());
+    EXPECT_EQ(result.error, QStringLiteral("The reply is larger than the limit of 64 KB."));
+    break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Peers, RequestLimitTest,
+    ::testing::Values(
+        LimitCase{"silentAsyncGet", "/silent", Form::Async, Method::Get, Outcome::TimedOut},
+        LimitCase{"silentAsyncPost", "/silent", Form::Async, Method::Post, Outcome::TimedOut},
+        LimitCase{"silentSyncPost", "/silent", Form::Sync, Method::Post, Outcome::TimedOut},
+        LimitCase{"endlessAsyncGet", "/endless", Form::Async, Method::Get, Outcome::TooLarge},
+        LimitCase{"endlessAsyncPost", "/endless", Form::Async, Method::Post, Outcome::TooLarge},
+        LimitCase{"endlessSyncGet", "/endless", Form::Sync, Method::Get, Outcome::TooLarge},
+        LimitCase{"endlessSyncPost", "/endless", Form::Sync, Method::Post, Outcome::TooLarge},
+        LimitCase{"declaredTooLong", "/endless-declared", Form::Async, Method::Get, Outcome::TooLarge},
+        LimitCase{"exactlyTheLimit", "/bytes/65536", Form::Sync, Method::Get, Outcome::Ok},
+        LimitCase{"exactlyTheLimitUnstated", "/bytes/65536?unstated", Form::Async, Method::Get, Outcome::Ok},
+        LimitCase{"oneByteOver", "/bytes/65537", Form::Sync, Method::Get, Outcome::TooLarge},
+        LimitCase{"oneByteOverUnstated", "/bytes/65537?unstated", Form::Async, Method::Get,
+                  Outcome::TooLarge}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

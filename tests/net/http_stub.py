@@ -2,7 +2,10 @@
 target and the request body, so a test sees which peer got the request and in what form.
 Usage: http_stub.py PORT LABEL [tls]  (prints "ready PORT" once listening on 127.0.0.1; PORT 0 picks a
 free one, so parallel tests never race for a port).
-With "tls" it serves HTTPS with a fresh self-signed certificate, which clients must refuse."""
+With "tls" it serves HTTPS with a fresh self-signed certificate, which clients must refuse.
+Misbehaving peers: "/silent" never answers; "/endless" streams a body without end (with no length,
+or, for "/endless-declared", under a declared length of 1 GB); "/bytes/N" answers exactly N bytes
+(with "?unstated", without a stated length)."""
 import os
 import ssl
 import subprocess
@@ -12,10 +15,44 @@ import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 
+CHUNK = b"x" * 65536
+
+
 class Handler(BaseHTTPRequestHandler):
+    def _stream(self, declared):
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        if declared:
+            self.send_header("Content-Length", str(1 << 30))
+        self.send_header("Connection", "close")
+        self.end_headers()
+        try:
+            while True:
+                self.wfile.write(CHUNK)
+        except (BrokenPipeError, ConnectionResetError):
+            pass  # the client hung up: the test's point
+
+    def _bytes(self, count, stated):
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        if stated:
+            self.send_header("Content-Length", str(count))
+        self.send_header("Connection", "close")
+        self.end_headers()
+        self.wfile.write(b"y" * count)
+        self.close_connection = True
+
     def _answer(self):
         length = int(self.headers.get("Content-Length") or 0)
         body = self.rfile.read(length) if length else b""
+        path, _, query = self.path.partition("?")
+        if path.endswith("/silent"):
+            time.sleep(3600)
+            return
+        if "/endless" in path:
+            return self._stream(path.endswith("-declared"))
+        if "/bytes/" in path:
+            return self._bytes(int(path.rsplit("/", 1)[1]), query != "unstated")
         if self.path.endswith("/slow"):
             time.sleep(3)  # answers too late: the client's time-out must end the wait
         text = ("%s %s %s\n" % (sys.argv[2], self.command, self.path)).encode() + body

@@ -1,0 +1,63 @@
+// Pool files from anywhere, opened and scored the way the program opens a pool: the document
+// reads the file, prepares the scoring system, scores every entry and ranks the standings.
+// Questions are answered by a script, so every branch that asks goes on as the user would.
+#include "common/ScriptedFeedback.h"
+#include "mainwindow/PoolDocument.h"
+#include "model/KestrovaGlobals.h"
+#include "secrets/SecretStore.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace {
+
+struct Setting {
+  QTemporaryDir dir;
+  std::unique_ptr<FileClass> prefs;
+
+  Setting() {
+    qputenv("KESTROVA_RESOURCES", KESTROVA_RESOURCES_DIR);
+    // An old password in a pool moves to the secret store: a file in the scratch folder here,
+    // never the user's keyring.
+    SecretStore::setFallbackOnly(true);
+    SecretStore::setFallbackFolder(dir.filePath(QStringLiteral("secrets")));
+    prefs = std::make_unique<FileClass>(QFileInfo(dir.filePath(QStringLiteral("prefs.txt"))));
+    KestrovaGlobals::setSystemPrefs(prefs.get());
+  }
+};
+
+void rankStandings(PoolContext &pool) {
+  auto lease = pool.leaseTempEntries();
+  KestrovaGlobals::CopyBracketTypes(pool.poolEntries, lease.entries(), false, false, pool.kAppNumberOfGames);
+  if (lease.entries().isEmpty())
+    return;
+  KestrovaGlobals::SortEntriesByScore(lease.entries(), 0, int(lease.entries().size()) - 1);
+  KestrovaGlobals::SetRankings2(lease.entries(), pool);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  static Setting setting;
+  const QString path = setting.dir.filePath(QStringLiteral("input.kvl"));
+  {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+      return 0;
+    f.write(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+  }
+  ScriptedFeedback feedback;
+  PoolDocument doc;
+  doc.initializingFile = true;
+  if (!doc.OpenFileData(path))
+    return 0;
+  doc.prepareScoring();
+  doc.CheckFillToResultsBug();
+  doc.CalculateAllScores();
+  rankStandings(doc.pool);
+  return 0;
+}
