@@ -1,5 +1,6 @@
 #include "app/AppClass.h"
 #include "app/MenuBars.h"
+#include "bracket/BracketPane.h"
 #include "mainwindow/MainWindow.h"
 #include "ui/dialogs/GuiFeedback.h"
 #include "ui/dialogs/wAbout.h"
@@ -30,7 +31,8 @@ int main(int argc, char *argv[]) {
     about.ShowModal();
     about.Close();
   });
-  // Pool documents open in main windows from here on.
+  // Pool documents open in main windows from here on, with the bracket on their first page.
+  MainWindow::setPaneFactory(0, [] { return new BracketPane; });
   installMainWindows();
   QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { _Shutdown(); });
   // Each file named on the command line is an open-document request, as a double-click on a

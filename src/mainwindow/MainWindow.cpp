@@ -24,6 +24,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
@@ -33,6 +34,7 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QUrl>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -72,6 +74,17 @@ std::optional<QRect> availableArea() {
 }
 
 } // namespace
+
+namespace {
+QHash<int, MainWindow::PaneFactory> &paneFactories() {
+  static QHash<int, MainWindow::PaneFactory> factories;
+  return factories;
+}
+} // namespace
+
+void MainWindow::setPaneFactory(int page, PaneFactory factory) {
+  paneFactories().insert(page, std::move(factory));
+}
 
 MainWindow::MainWindow() {
   setAttribute(Qt::WA_DeleteOnClose);
@@ -116,6 +129,15 @@ void MainWindow::buildPages() {
     panes_.append(pane);
   }
   ccBracket()->setGeometry(0, 0, 975, 724);
+  for (auto it = paneFactories().cbegin(); it != paneFactories().cend(); ++it) {
+    PoolPane *pane = it.value() ? it.value()() : nullptr;
+    if (!pane || it.key() < 0 || it.key() >= pages.size())
+      continue;
+    setPane(it.key(), pane);
+    auto *fill = new QVBoxLayout(pages[it.key()]);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(pane);
+  }
   cclReports()->setGeometry(0, 5, 976, 723);
   cclEmailManager()->setGeometry(0, 17, 969, 711);
   cclFTP()->setGeometry(1, 15, 977, 711);

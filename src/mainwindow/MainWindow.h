@@ -67,6 +67,9 @@ public:
 
   // Replaces a page's stand-in pane by the real one (page 0 to 5).
   void setPane(int page, PoolPane *pane);
+  // Makes every new window build a page's pane with the factory; the pane fills its page.
+  using PaneFactory = std::function<PoolPane *()>;
+  static void setPaneFactory(int page, PaneFactory factory);
 
   // ---- opening ----
   void SuperWindowOnOpen();
