@@ -23,9 +23,24 @@ FileClass *BracketEditor::store() const {
 }
 
 EntryRef BracketEditor::entry() const {
-  if (currentIndex_ < 0 || currentIndex_ >= pool_.poolEntries.size())
+  // Only the very entry that was shown: after entries were removed or reordered the index
+  // may name another one, which must never receive this one's edits.
+  if (currentIndex_ < 0 || currentIndex_ >= pool_.poolEntries.size() ||
+      pool_.poolEntries[currentIndex_] != shown_)
     return nullptr;
-  return pool_.poolEntries[currentIndex_];
+  return shown_;
+}
+
+void BracketEditor::entriesChanged() {
+  if (currentIndex_ < 0)
+    return;
+  const qsizetype at = pool_.poolEntries.indexOf(shown_);
+  if (at < 0) {
+    ResetEntry();
+    return;
+  }
+  currentIndex_ = int(at);
+  emit shownEntryChanged();
 }
 
 bool BracketEditor::locked() const {
@@ -80,6 +95,7 @@ void BracketEditor::GotoEntry(int index) {
     host_.calculateAllScores();
   editable_ = pool_.theKey || index == 0 || !locked();
   currentIndex_ = index;
+  shown_ = pool_.poolEntries[index];
   UpdateScore();
   DrawPicks(*pool_.poolEntries[index]);
   entryIsLoading_ = false;
@@ -98,6 +114,7 @@ void BracketEditor::ResetEntry() {
     }
   }
   currentIndex_ = -1;
+  shown_.reset();
   entryIsLoading_ = false;
   editable_ = false;
   emit shownEntryChanged();

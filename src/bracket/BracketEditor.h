@@ -44,6 +44,9 @@ public:
   void GotoEntry(int index);
   // Shows no entry: unlocked slots blank, nothing stored, editing off.
   void ResetEntry();
+  // After entries were added, removed or reordered: follows the entry shown to its new index,
+  // or shows none when it is gone.
+  void entriesChanged();
   // Rescores the entry shown (the results' per-game points first when they depend on results).
   void UpdateScore();
 
@@ -107,6 +110,7 @@ private:
   PoolContext &pool_;
   BracketModel view_;
   int currentIndex_ = -1;
+  EntryRef shown_;
   bool entryIsLoading_ = false;
   bool drawingNames_ = false;
   bool editable_ = false;

@@ -144,6 +144,9 @@ void BracketPane::DrawTeamNames() {
 void BracketPane::PopulateListbox() {
   if (!doc_)
     return;
+  // The list and the bracket always show the same entry.
+  if (editor_)
+    editor_->entriesChanged();
   const QSignalBlocker blocker(list_);
   list_->clear();
   const EntryArray &entries = doc_->poolEntries();

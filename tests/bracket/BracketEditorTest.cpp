@@ -185,6 +185,25 @@ TEST_F(EditorTest, NothingIsWrittenWhileNoEntryIsShown) {
   EXPECT_EQ(editor.currentIndex(), -1);
 }
 
+TEST_F(EditorTest, RemovingEntriesNeverRedirectsEdits) {
+  show(2);
+  // An earlier entry removed: the shown one moves up a place and keeps its edits.
+  fx.pool.poolEntries.removeAt(1);
+  EXPECT_EQ(editor.entry(), nullptr) << "the old index names another entry now";
+  editor.entriesChanged();
+  EXPECT_EQ(editor.currentIndex(), 1);
+  editor.setName(QStringLiteral("Still second"));
+  EXPECT_EQ(second->name, QStringLiteral("Still second"));
+  EXPECT_EQ(first->name, QStringLiteral("First"));
+  // The shown entry removed: nothing is shown and nothing is written.
+  fx.pool.poolEntries.removeAt(1);
+  editor.entriesChanged();
+  EXPECT_EQ(editor.currentIndex(), -1);
+  EXPECT_FALSE(editor.editable());
+  editor.setName(QStringLiteral("lost"));
+  EXPECT_EQ(second->name, QStringLiteral("Still second"));
+}
+
 TEST_F(EditorTest, ScoringNeverWritesTheResultsIntoTheEntryShown) {
   fx.decide(1, false); // team 2 won game 1
   fx.score();

@@ -1,14 +1,19 @@
 #include "bracket/BracketPane.h"
 
 #include "BracketPool.h"
+#include "app/MenuBars.h"
 #include "bracket/BracketCanvas.h"
 #include "bracket/BracketEditor.h"
 #include "bracket/BracketInfoPanel.h"
 #include "bracket/Scoreboard.h"
 #include "bracket/TeamButton.h"
 #include "common/ScriptedFeedback.h"
+#include "mainwindow/MainWindow.h"
+#include "sample/PoolGenerator.h"
+#include "secrets/SecretStore.h"
 #include "store/FileClass.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -16,6 +21,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -202,6 +209,38 @@ TEST(BracketPane, UploadAsksAndShowsTheReplyAsText) {
   EXPECT_EQ(feedback.questions[0].message,
             QStringLiteral("Are you sure you want to upload THE RESULTS bracket?"));
   EXPECT_TRUE(feedback.notices.isEmpty()) << "No sends nothing";
+}
+
+TEST(BracketPane, IsPageZeroOfAnOpenedPool) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QByteArray savedHome = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("home")).toLocal8Bit());
+  SecretStore::setFallbackOnly(true);
+  SecretStore::setFallbackFolder(dir.filePath(QStringLiteral("secrets")));
+  ScriptedFeedback feedback;
+  PoolSpec spec;
+  spec.entries = 12;
+  const QString file = dir.filePath(QStringLiteral("Bracket Pool.kvl"));
+  ASSERT_TRUE(PoolGenerator::WriteDocumentFile(PoolGenerator(spec.seed).Generate(spec), file));
+  MainWindow::setPaneFactory(0, [] { return new BracketPane; });
+  MainWindow *window = MainWindow::openFile(file);
+  MainWindow::setPaneFactory(0, {});
+  ASSERT_TRUE(window);
+  auto *pane = qobject_cast<BracketPane *>(window->ccBracket());
+  ASSERT_TRUE(pane);
+  EXPECT_EQ(pane->objectName(), QStringLiteral("ccBracket"));
+  EXPECT_EQ(pane->eLb()->count(), 13);
+  pane->selectRow(4);
+  EXPECT_EQ(pane->editor()->entry(), window->document().poolEntries()[4]);
+  // The shared menu's check mark follows this pool's lock.
+  ASSERT_TRUE(pane->menuCommand(QStringLiteral("BracketsLockBrackets")));
+  EXPECT_TRUE(Menu::instance().findItem(QStringLiteral("BracketsLockBrackets"))->isChecked());
+  EXPECT_FALSE(window->document().Saved);
+  pane->menuCommand(QStringLiteral("BracketsLockBrackets"));
+  window->document().SetSaved(true);
+  delete window;
+  qputenv("XDG_DATA_HOME", savedHome);
 }
 
 } // namespace
