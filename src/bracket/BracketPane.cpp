@@ -89,8 +89,8 @@ BracketPane::BracketPane(QWidget *parent) : PoolPane(parent) {
 }
 
 BracketPane::~BracketPane() {
-  // The canvas's buttons refer to the editor: they go first.
-  scroll_->viewport()->removeEventFilter(this);
+  // The canvas's buttons refer to the editor: they go first, and tell this pane nothing more.
+  closing_ = true;
   delete scroll_;
 }
 
@@ -114,6 +114,8 @@ void BracketPane::attach(PoolDocument &document) {
       item->setText(text);
   });
   connect(canvas_->efEmail, &QLineEdit::textEdited, editor_.get(), &BracketEditor::setEmail);
+  canvas_->efName->installEventFilter(this);
+  canvas_->efEmail->installEventFilter(this);
   connect(canvas_->efTiebreaker, &QLineEdit::textEdited, editor_.get(), &BracketEditor::setTie);
   connect(canvas_->bUploadResults, &QPushButton::clicked, this, &BracketPane::bUploadResults_Action);
   connect(canvas_->bbUpdate, &QPushButton::clicked, this, &BracketPane::bbUpdate_Action);
@@ -213,8 +215,14 @@ void BracketPane::showScore() {
 }
 
 bool BracketPane::eventFilter(QObject *watched, QEvent *event) {
+  if (closing_)
+    return false;
   if (watched == scroll_->viewport() && event->type() == QEvent::Resize)
     fitScale();
+  // A field that takes the focus is scrolled into view.
+  if (event->type() == QEvent::FocusIn && canvas_ &&
+      (watched == canvas_->efName || watched == canvas_->efEmail))
+    scroll_->ensureWidgetVisible(static_cast<QWidget *>(watched));
   return PoolPane::eventFilter(watched, event);
 }
 

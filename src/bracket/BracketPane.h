@@ -70,4 +70,5 @@ private:
   QScrollArea *scroll_ = nullptr;
   BracketCanvas *canvas_ = nullptr;
   int listRow_ = -1;
+  bool closing_ = false;
 };
