@@ -19,7 +19,6 @@ int main(int argc, char *argv[]) {
   QApplication::setApplicationName(QStringLiteral("Kestrova"));
   QApplication::setApplicationVersion(QStringLiteral("2015.1"));
   QApplication::setDesktopFileName(QStringLiteral("org.kestrova.Kestrova"));
-  Menu::instance().refreshBeforeShortcuts(&app);
 
   // Questions and progress raised inside the logic show as real dialogs from here on, and the
   // font fields open the fonts palette.

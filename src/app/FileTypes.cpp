@@ -245,7 +245,17 @@ QStringList dialogFilters(const QString &filter) {
 }
 
 QString dialogFilterText(const QString &filter) {
-  return dialogFilters(filter).join(QLatin1String(";;"));
+  QStringList filters = dialogFilters(filter);
+  if (filters.size() > 1) {
+    // The dialog opens on its first filter: one that shows every accepted file at once.
+    QStringList globs;
+    for (const QString &name : filter.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+      if (const FileType *type = byName(name))
+        globs << type->globs();
+    globs.removeDuplicates();
+    filters.prepend(QStringLiteral("All Kestrova Files (%1)").arg(globs.join(QLatin1Char(' '))));
+  }
+  return filters.join(QLatin1String(";;"));
 }
 
 } // namespace FileTypeFilters

@@ -72,6 +72,7 @@ FileType *byName(const QString &name);
 // A filter text ("2011 Document;2009 Document") as file dialog name filters, one per type,
 // in the filter's order ("2011 Document (*.kvl)"). Unknown names are skipped.
 QStringList dialogFilters(const QString &filter);
-// The same joined for QFileDialog ("a;;b").
+// The same joined for QFileDialog ("a;;b"); several types are led by one filter that lists
+// all their extensions.
 QString dialogFilterText(const QString &filter);
 } // namespace FileTypeFilters

@@ -1,6 +1,7 @@
 #include "app/MenuBars.h"
 
 #include "app/MenuCommandTarget.h"
+#include "base/CommandTable.h"
 
 #include <QAction>
 #include <QApplication>
@@ -195,9 +196,9 @@ std::unique_ptr<MenuBar1> &wizardBar() {
   return bar;
 }
 
-QHash<QString, std::function<void()>> &handlers() {
-  static QHash<QString, std::function<void()>> map;
-  return map;
+CommandTable &handlers() {
+  static CommandTable table;
+  return table;
 }
 
 // The standard editing commands go to the focused text control, which has slots of these names.
@@ -405,6 +406,9 @@ Menu &Menu::instance() {
 void Menu::releaseInstance() {
   mainBar().reset();
 }
+Menu *Menu::existing() {
+  return mainBar().get();
+}
 
 void Menu::FileMenu() {
   appendMenu("FileMenu", "File", kOff);
@@ -465,7 +469,7 @@ void MenuBar1::EditMenu() {
 namespace MenuRouter {
 
 void addMenuHandler(const QString &itemName, std::function<void()> handler) {
-  handlers().insert(itemName, std::move(handler));
+  handlers().add(itemName, std::move(handler));
 }
 
 void clearMenuHandlers() {
@@ -476,11 +480,8 @@ bool dispatch(const QString &itemName) {
   if (auto *target = dynamic_cast<MenuCommandTarget *>(QApplication::activeWindow()))
     if (target->menuCommand(itemName))
       return true;
-  const auto it = handlers().constFind(itemName);
-  if (it != handlers().constEnd()) {
-    it.value()();
+  if (handlers().run(itemName))
     return true;
-  }
   QWidget *focus = QApplication::focusWidget();
   const char *slot = textControlSlot(itemName);
   if (slot && hasSlot(focus, slot))

@@ -72,6 +72,8 @@ public:
   // The one shared instance, built on the first call.
   static Menu &instance();
   static void releaseInstance();
+  // The shared instance when it has been built (nothing is built by asking).
+  static Menu *existing();
 
 private:
   Menu();

@@ -25,6 +25,13 @@ void toFront(QWidget *window) {
   s.prepend(window);
 }
 
+// The title as the title bar shows it: without Qt's unsaved-marker placeholder.
+QString shownTitle(const QWidget &window) {
+  QString title = window.windowTitle();
+  title.remove(QLatin1String("[*]"));
+  return title;
+}
+
 } // namespace
 
 WindowMenuWindow::WindowMenuWindow(QWidget *parent) : QMainWindow(parent) {}
@@ -41,6 +48,9 @@ bool WindowMenuWindow::event(QEvent *e) {
     break;
   case QEvent::WindowActivate:
     toFront(this);
+    // The shared menu bar now shows this window's state, not the one before.
+    if (Menu *menu = Menu::existing())
+      menu->refresh();
     break;
   case QEvent::Close: {
     const bool handled = QMainWindow::event(e);
@@ -88,7 +98,7 @@ bool WindowMenuWindow::onMenuCommand(const QString &) {
 }
 
 WindowMenuItem::WindowMenuItem(QWidget *window) : mWindow(window) {
-  setText(window->windowTitle());
+  setText(shownTitle(*window));
   connect(this, &QAction::triggered, this, [this] {
     if (QWidget *w = mWindow.data()) {
       w->show();
@@ -108,7 +118,7 @@ void WindowMenuItem::enableMenu() {
     deleteLater();
     return;
   }
-  setText(mWindow->windowTitle());
+  setText(shownTitle(*mWindow));
   setEnabled(true);
 }
 

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QObject;
+
 // Questions, notices and progress raised inside headless logic. The GUI installs an
 // implementation backed by real dialogs; tests install scripted answers. Logic never
 // includes a widget header to talk to the user.
@@ -40,8 +42,12 @@ public:
   }
   virtual void notify(const QString &message, const QString &explanation = {}) = 0;
 
-  // Progress of long work. begin() may be called again to relabel or resize the bar.
+  // Progress of long work. begin() may be called again to relabel or resize the bar. The
+  // progress belongs to the current ProgressOwner: each pool window shows its own.
   virtual void progressBegin(const QString &label, int maximum) = 0;
+  // The work stops when progressCancelled() says so: the user is offered a way to cancel.
+  // Work that does not look is never offered one.
+  virtual void progressOfferCancel() {}
   virtual void progressSetLabel(const QString &label) = 0;
   virtual void progressSetValue(int value) = 0;
   virtual bool progressCancelled() = 0;
@@ -51,6 +57,21 @@ public:
   static Feedback &instance();
   // Installs a sink and returns the previous one; nullptr restores the silent default.
   static Feedback *install(Feedback *sink);
+};
+
+// Names the object (a pool document) on whose behalf progress is reported while the scope
+// lives; scopes nest, the innermost wins.
+class ProgressOwner {
+public:
+  explicit ProgressOwner(QObject *owner);
+  ~ProgressOwner();
+  ProgressOwner(const ProgressOwner &) = delete;
+  ProgressOwner &operator=(const ProgressOwner &) = delete;
+  // nullptr outside every scope.
+  static QObject *current();
+
+private:
+  QObject *previous_;
 };
 
 // Answers every question with the action button and ignores notices: for headless runs.

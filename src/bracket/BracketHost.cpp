@@ -3,6 +3,7 @@
 #include "model/PoolContext.h"
 
 void BracketHost::setSaved(bool saved) {
+  saved_ = saved;
   pool_.SetSaved(saved);
 }
 

@@ -13,6 +13,7 @@ public:
   PoolContext &pool() const { return pool_; }
 
   virtual void setSaved(bool saved);
+  virtual bool saved() const { return saved_; }
   virtual bool scoresNeedUpdating() const { return scoresNeedUpdating_; }
   virtual void setScoresNeedUpdating(bool on) { scoresNeedUpdating_ = on; }
   virtual void setReportsNeedUpdating(bool on) { reportsNeedUpdating_ = on; }
@@ -26,6 +27,7 @@ public:
 
 private:
   PoolContext &pool_;
+  bool saved_ = true;
   bool scoresNeedUpdating_ = false;
   bool reportsNeedUpdating_ = false;
 };

@@ -36,6 +36,7 @@ class DocumentBracketHost : public BracketHost {
 public:
   explicit DocumentBracketHost(PoolDocument &doc) : BracketHost(doc.pool), doc_(doc) {}
   void setSaved(bool saved) override { doc_.SetSaved(saved); }
+  bool saved() const override { return doc_.Saved(); }
   bool scoresNeedUpdating() const override { return doc_.scoresNeedUpdating; }
   void setScoresNeedUpdating(bool on) override { doc_.scoresNeedUpdating = on; }
   bool reportsNeedUpdating() const override { return doc_.reportsNeedUpdating; }
@@ -98,6 +99,15 @@ void BracketPane::Initialize(MainWindow &window) {
   PoolPane::Initialize(window);
   window_ = &window;
   attach(window.document());
+  for (const QString &name : commandNames())
+    window.addCommand(name, [this, name] { command(name); });
+}
+
+const QStringList &BracketPane::commandNames() {
+  static const QStringList names = {QStringLiteral("BracketsEnterResults"),
+                                    QStringLiteral("BracketsLockBrackets"),
+                                    QStringLiteral("BracketsShowIncorrects"), QStringLiteral("EditClearAll")};
+  return names;
 }
 
 void BracketPane::attach(PoolDocument &document) {
@@ -119,6 +129,10 @@ void BracketPane::attach(PoolDocument &document) {
   connect(canvas_->efTiebreaker, &QLineEdit::textEdited, editor_.get(), &BracketEditor::setTie);
   connect(canvas_->bUploadResults, &QPushButton::clicked, this, &BracketPane::bUploadResults_Action);
   connect(canvas_->bbUpdate, &QPushButton::clicked, this, &BracketPane::bbUpdate_Action);
+  // The document says what changed; the bracket and the list follow.
+  connect(&document, &PoolDocument::teamsChanged, this, &BracketPane::DrawTeamNames);
+  connect(&document, &PoolDocument::entriesChanged, this, &BracketPane::PopulateListbox);
+  connect(&document, &PoolDocument::scoresChanged, this, &BracketPane::showScore);
 
   const FileClass &fc = *document.fc;
   canvas_->stFld1->setText(fc.GetString(QStringLiteral("Entry Field Name 0"), QString()));
@@ -278,16 +292,16 @@ void BracketPane::bUploadResults_Action() {
 }
 
 void BracketPane::bbUpdate_Action() {
-  // The download belongs to the main window's results download.
-  if (window_ && window_->externalCommand)
-    window_->externalCommand(QStringLiteral("BracketsDownloadResults"));
+  // The download is the window's "Download Results" command, whoever provides it.
+  if (window_)
+    window_->runCommand(QStringLiteral("BracketsDownloadResults"));
 }
 
 // ---------------------------------------------------------------------------------------
 // Menus
 
-bool BracketPane::menuCommand(const QString &name) {
-  if (!editor_)
+bool BracketPane::command(const QString &name) {
+  if (!editor_ || !commandNames().contains(name))
     return false;
   if (window_)
     window_->GoToPanel(0);
@@ -297,10 +311,8 @@ bool BracketPane::menuCommand(const QString &name) {
     toggleSetting("BracketsLockBrackets", &BracketEditor::toggleLock);
   } else if (name == QLatin1String("BracketsShowIncorrects")) {
     toggleSetting("BracketsShowIncorrects", &BracketEditor::toggleShowIncorrects);
-  } else if (name == QLatin1String("EditClearAll")) {
-    EditClearAll();
   } else {
-    return false;
+    EditClearAll();
   }
   return true;
 }

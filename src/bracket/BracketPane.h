@@ -2,6 +2,8 @@
 
 #include "mainwindow/PoolPane.h"
 
+#include <QStringList>
+
 #include <memory>
 
 class BracketCanvas;
@@ -25,7 +27,10 @@ public:
   // ---- PoolPane ----
   void Initialize(MainWindow &window) override;
   void SavePrefs() override;
-  bool menuCommand(const QString &name) override;
+  // The bracket's own commands ("Enter Results", "Lock Brackets", "Show Incorrect Picks",
+  // "Clear Picks"), registered with the window by Initialize; true when the name is one.
+  bool command(const QString &name);
+  static const QStringList &commandNames();
   void enableMenuItems() override;
   void resetSplitter(int position) override;
   void ToggleHelpTags(bool on) override;

@@ -33,6 +33,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -94,13 +95,42 @@ MainWindow::MainWindow() {
   toolbar_->setObjectName(QStringLiteral("MainToolbar1"));
   addToolBar(toolbar_);
   connect(toolbar_, &QToolBar::actionTriggered, this, [this](QAction *item) { MainToolbar1_Action(item); });
-  QMainWindow::setWindowTitle(QStringLiteral("Untitled"));
+  registerCommands();
   resize(976, 725);
   setMinimumSize(550, 400);
   setMaximumSize(32000, 32000);
   buildPages();
+  // The document's progress windows stand over this window.
+  doc_.setParent(this);
   doc_.setView(this);
+  connectDocument();
   openWindows().append(this);
+}
+
+void MainWindow::connectDocument() {
+  // The window shows the document's state and keeps none of its own: title, unsaved marker,
+  // the Save item and the items that depend on the entries follow the document's signals.
+  auto showTitle = [this](const QString &title) { setWindowTitle(title + QStringLiteral("[*]")); };
+  showTitle(doc_.title());
+  connect(&doc_, &PoolDocument::titleChanged, this, showTitle);
+  connect(&doc_, &PoolDocument::savedChanged, this, &MainWindow::documentStateChanged);
+  connect(&doc_, &PoolDocument::entriesChanged, this, &MainWindow::documentStateChanged);
+  documentStateChanged();
+  doc_.pool.bringToFront = [this] {
+    show();
+    raise();
+    activateWindow();
+  };
+}
+
+void MainWindow::documentStateChanged() {
+  setWindowModified(!doc_.Saved());
+  if (toolbar_)
+    toolbar_->tbSave->setEnabled(!doc_.Saved());
+  // Every window shows the one shared menu bar: only the front window's state goes into it.
+  const QList<QWidget *> order = WindowMenuManager::windowsFrontToBack();
+  if (!order.isEmpty() && order.first() == this)
+    enableMenuItems();
 }
 
 MainWindow::~MainWindow() {
@@ -265,7 +295,8 @@ MainWindow *MainWindow::openFile(const QString &path) {
   PoolDocument &doc = window->doc_;
   doc.initializingFile = true;
   if (!doc.OpenFileData(path)) {
-    KestrovaGlobals::MsgBoxZr(PoolDocument::incompatibleFileMessage(path));
+    if (!doc.openCancelled())
+      KestrovaGlobals::MsgBoxZr(PoolDocument::incompatibleFileMessage(path));
     delete window;
     return nullptr;
   }
@@ -353,7 +384,8 @@ bool MainWindow::OpenNewStartupWizard() {
     }
     if (!doc_.OpenFileData(wizard->file)) {
       // The chosen file is refused as File > Open refuses it, and the wizard goes away.
-      KestrovaGlobals::MsgBoxZr(PoolDocument::incompatibleFileMessage(wizard->file));
+      if (!doc_.openCancelled())
+        KestrovaGlobals::MsgBoxZr(PoolDocument::incompatibleFileMessage(wizard->file));
       wizard->WizardCompleted = true;
       wizard->Close();
       return false;
@@ -481,7 +513,7 @@ bool MainWindow::_ViewResetSplitterViews_Action() {
   cclEmailManager()->resetSplitter(240);
   splitterDatabase_->setPosition(285);
   doc_.splitterDatabasePosition = 285;
-  doc_.SetSaved(false);
+  doc_.markSettingsChanged();
   return true;
 }
 
@@ -539,10 +571,11 @@ void MainWindow::resizeEvent(QResizeEvent *event) {
   if (placing_ || !isVisible())
     return;
   doc_.initializingFile = false;
-  if (doc_.fc) {
+  // The bounds go with the next save, but a new size is no edit: zooming, the window manager
+  // placing the window and the user's drag cannot be told apart here, and none of them may
+  // ask the user to save a pool they never changed.
+  if (doc_.fc)
     DrawBracketBackdrop();
-    doc_.SetSaved(false);
-  }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -559,7 +592,7 @@ void MainWindow::EnableMenuItems() {
     if (QAction *item = Menu::instance().findItem(QLatin1String(name)))
       item->setEnabled(on);
   };
-  enable("FileSave", !doc_.Saved);
+  enable("FileSave", !doc_.Saved());
   const bool hasEntries = doc_.poolEntries().size() > 1;
   for (const char *name :
        {"ShowReports", "ToolsBaselines", "BracketsRemoveDuplicates", "BracketsRemoveDuplicatesbyEmail"})
@@ -569,140 +602,141 @@ void MainWindow::EnableMenuItems() {
   forEachPane([](PoolPane &pane) { pane.enableMenuItems(); });
 }
 
-bool MainWindow::onMenuCommand(const QString &name) {
-  static const QHash<QString, QString> kWebPages = {
-      {QStringLiteral("HelpCheckForLatestRelease"), QString()},
-      {QStringLiteral("OnTheWebQuickStart"), QStringLiteral("documentation/quickstart.htm")},
-      {QStringLiteral("HelpSubmitFeatureRequest"), QStringLiteral("mail/feature_request.php")},
-      {QStringLiteral("HelpSubmitBugReport"), QStringLiteral("mail/bugreport.php")},
-      {QStringLiteral("HelpContactUs"), QStringLiteral("mail/contactus.php")}};
-  // Commands whose work belongs to the import, export and download subsystem.
-  static const QStringList kExternal = {QStringLiteral("BracketsDownloadResults"),
-                                        QStringLiteral("FileExportFile"),
-                                        QStringLiteral("FileGetTournamentTeams"),
-                                        QStringLiteral("FileImportfromTextFile"),
-                                        QStringLiteral("FileImportKVFile"),
-                                        QStringLiteral("FilePageSetup"),
-                                        QStringLiteral("UpdateBracketInfoFromTextFile")};
-  if (kWebPages.contains(name)) {
-    openWebPage(kWebPages.value(name));
-    return true;
-  }
-  if (kExternal.contains(name)) {
-    if (externalCommand)
-      externalCommand(name);
-    return true;
-  }
-  if (name == QLatin1String("HelpDocumentation")) {
+void MainWindow::addCommand(const QString &itemName, std::function<void()> handler) {
+  commands_.add(itemName, std::move(handler));
+}
+
+void MainWindow::registerCommands() {
+  // Web pages of the product's site, by path.
+  static const std::pair<const char *, const char *> kWebPages[] = {
+      {"HelpCheckForLatestRelease", ""},
+      {"OnTheWebQuickStart", "documentation/quickstart.htm"},
+      {"HelpSubmitFeatureRequest", "mail/feature_request.php"},
+      {"HelpSubmitBugReport", "mail/bugreport.php"},
+      {"HelpContactUs", "mail/contactus.php"}};
+  for (const auto &[item, page] : kWebPages)
+    addCommand(QLatin1String(item), [this, page = QString::fromLatin1(page)] { openWebPage(page); });
+  // Stand-ins for the commands of the import, export and download subsystem; its panes
+  // replace them when they register their own.
+  for (const char *item :
+       {"BracketsDownloadResults", "FileExportFile", "FileGetTournamentTeams", "FileImportfromTextFile",
+        "FileImportKVFile", "FilePageSetup", "UpdateBracketInfoFromTextFile"})
+    addCommand(QLatin1String(item), [this, name = QString::fromLatin1(item)] { standIn(name); });
+
+  addCommand(QStringLiteral("HelpDocumentation"), [] {
     // Every choice opens a browser of its own, not tied to this window.
     static const FileClass kNoSettings;
     const FileClass *prefs = KestrovaGlobals::SystemPrefs();
     wBrowser::openDocumentation(prefs ? *prefs : kNoSettings);
-  } else if (name == QLatin1String("FileClose")) {
-    close();
-  } else if (name == QLatin1String("FileSave")) {
-    doc_.MenuAction_SaveFile();
-  } else if (name == QLatin1String("FileSaveAs")) {
-    doc_.SaveFileAs();
-  } else if (name == QLatin1String("FilePrint")) {
-    MenuAction_FilePrint();
-  } else if (name == QLatin1String("FileCreateWebEntryForm")) {
-    MenuAction_CreateWebForm();
-  } else if (name == QLatin1String("EditPreferences")) {
-    MenuAction_EditPrefs();
-  } else if (name == QLatin1String("BracketsImport")) {
-    ppWindow_->setCurrentIndex(3);
-  } else if (name == QLatin1String("ShowBrackets")) {
-    GotoBracket();
-  } else if (name == QLatin1String("ShowReports")) {
+  });
+  addCommand(QStringLiteral("FileClose"), [this] { close(); });
+  addCommand(QStringLiteral("FileSave"), [this] { saveCommand(false); });
+  addCommand(QStringLiteral("FileSaveAs"), [this] { saveCommand(true); });
+  addCommand(QStringLiteral("FilePrint"), [this] { MenuAction_FilePrint(); });
+  addCommand(QStringLiteral("FileCreateWebEntryForm"), [this] { MenuAction_CreateWebForm(); });
+  addCommand(QStringLiteral("EditPreferences"), [this] { standIn(QStringLiteral("EditPreferences")); });
+  addCommand(QStringLiteral("BracketsImport"), [this] { ppWindow_->setCurrentIndex(3); });
+  addCommand(QStringLiteral("ShowBrackets"), [this] { GotoBracket(); });
+  addCommand(QStringLiteral("ShowReports"), [this] {
     // Whatever goes wrong while the reports page comes up, the command ends quietly.
     try {
       ppWindow_->setCurrentIndex(1);
     } catch (const std::exception &) {
     }
-  } else if (name == QLatin1String("ShowPoolManager")) {
-    ppWindow_->setCurrentIndex(2);
-  } else if (name == QLatin1String("ViewResetSplitterViews")) {
-    _ViewResetSplitterViews_Action();
-  } else if (name == QLatin1String("HelpHelpTags")) {
+  });
+  addCommand(QStringLiteral("ShowPoolManager"), [this] { ppWindow_->setCurrentIndex(2); });
+  addCommand(QStringLiteral("ViewResetSplitterViews"), [this] { _ViewResetSplitterViews_Action(); });
+  addCommand(QStringLiteral("HelpHelpTags"), [this] {
     ToggleHelpTags(!helpTagsOn());
-    doc_.SetSaved(false);
-  } else if (name == QLatin1String("HelpShowTips")) {
+    doc_.markSettingsChanged();
+  });
+  addCommand(QStringLiteral("HelpShowTips"), [this] {
     wTips tips(*doc_.fc, Bundle::KestrovaTips());
     tips.ShowModal();
-    doc_.SetSaved(false);
-  } else if (name == QLatin1String("ToolsBaselines")) {
-    if (doc_.poolEntries().size() > 1) {
-      doc_.CalculateAllScores();
-      showBaselines();
-      doc_.SetSaved(false);
-    }
-  } else {
-    for (PoolPane *pane : std::as_const(panes_))
-      if (pane && pane->menuCommand(name))
-        return true;
-    return false;
-  }
-  return true;
+    doc_.markSettingsChanged();
+  });
+  addCommand(QStringLiteral("ToolsBaselines"), [this] { doc_.EditBaselines(); });
+  registerToolbarCommands();
 }
 
-bool MainWindow::MainToolbar1_Action(QAction *item) {
-  const QString name = item ? item->objectName() : QString();
-  if (name == QLatin1String("tbOpen")) {
+void MainWindow::registerToolbarCommands() {
+  addCommand(QStringLiteral("tbOpen"), [] {
     if (App())
       App()->MenuAction_FileOpen();
-  } else if (name == QLatin1String("tbNew")) {
+  });
+  addCommand(QStringLiteral("tbNew"), [] {
     if (App())
       App()->MenuAction_FileNew();
-  } else if (name == QLatin1String("tbSave")) {
-    doc_.MenuAction_SaveFile();
-  } else if (name == QLatin1String("tbPrint")) {
-    MenuAction_FilePrint();
-  } else if (name == QLatin1String("tbPrefs")) {
-    MenuAction_EditPrefs();
-  } else if (name == QLatin1String("tbBrackets")) {
-    GotoBracket();
-  } else if (name == QLatin1String("tbReports")) {
+  });
+  // Items that repeat a menu command run whatever is registered for it now, so a pane that
+  // takes over the menu command takes over the toolbar item too.
+  for (const auto &[item, command] :
+       {std::pair{"tbSave", "FileSave"}, std::pair{"tbPrint", "FilePrint"},
+        std::pair{"tbPrefs", "EditPreferences"}, std::pair{"tbTeams", "FileGetTournamentTeams"}})
+    addCommand(QLatin1String(item), [this, name = QString::fromLatin1(command)] { commands_.run(name); });
+  addCommand(QStringLiteral("tbBrackets"), [this] { GotoBracket(); });
+  addCommand(QStringLiteral("tbReports"), [this] {
     if (doc_.poolEntries().size() < 2) {
       KestrovaGlobals::MsgBoxZr(QStringLiteral("File must have at least one entry to view reports."));
-      return true;
+      return;
     }
     GoToPanel(1);
     cclWebEntryForm()->hide();
-  } else if (name == QLatin1String("tbManager")) {
-    GoToPanel(2);
-  } else if (name == QLatin1String("tbFTP")) {
-    GoToPanel(5);
-  } else if (name == QLatin1String("tbWebForm")) {
+  });
+  addCommand(QStringLiteral("tbManager"), [this] { GoToPanel(2); });
+  addCommand(QStringLiteral("tbFTP"), [this] { GoToPanel(5); });
+  addCommand(QStringLiteral("tbWebForm"), [this] {
     cclWebEntryForm()->show();
     MenuAction_CreateWebForm();
-  } else if (name == QLatin1String("tbDatabase")) {
-    GoToPanel(3);
-  } else if (name == QLatin1String("tbTeams")) {
-    if (externalCommand)
-      externalCommand(QStringLiteral("FileGetTournamentTeams"));
-  } else {
-    return false;
+  });
+  addCommand(QStringLiteral("tbDatabase"), [this] { GoToPanel(3); });
+}
+
+void MainWindow::tellBusy(const QString &refused) {
+  // On the status line: a message box would stop the running work until it was answered.
+  statusBar()->showMessage(refused + QStringLiteral(": wait until the current operation has finished."),
+                           10000);
+}
+
+void MainWindow::standIn(const QString &name) {
+  if (externalCommand)
+    externalCommand(name);
+}
+
+void MainWindow::saveCommand(bool saveAs) {
+  if (doc_.busy()) {
+    tellBusy(QStringLiteral("The pool cannot be saved while it is busy"));
+    return;
   }
-  return true;
+  if (saveAs)
+    doc_.SaveFileAs();
+  else
+    doc_.MenuAction_SaveFile();
+}
+
+bool MainWindow::onMenuCommand(const QString &name) {
+  return commands_.run(name);
+}
+
+bool MainWindow::MainToolbar1_Action(QAction *item) {
+  return item && commands_.run(item->objectName());
 }
 
 void MainWindow::MenuAction_FilePrint() {
   // Printing belongs to its own subsystem; the command only reaches it on pages 0 and 1.
-  if ((ppWindow_->currentIndex() == 0 || ppWindow_->currentIndex() == 1) && externalCommand)
-    externalCommand(QStringLiteral("FilePrint"));
+  if (ppWindow_->currentIndex() == 0 || ppWindow_->currentIndex() == 1)
+    standIn(QStringLiteral("FilePrint"));
 }
 
 void MainWindow::MenuAction_CreateWebForm() {
   if (wMessage::runTeamsNotice(this, *doc_.fc))
-    doc_.SetSaved(false);
+    doc_.markSettingsChanged();
   cclWebEntryForm()->Initialize(*this);
   ppWindow_->setCurrentIndex(4);
 }
 
 void MainWindow::MenuAction_EditPrefs() {
-  if (externalCommand)
-    externalCommand(QStringLiteral("EditPreferences"));
+  commands_.run(QStringLiteral("EditPreferences"));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -712,7 +746,7 @@ bool MainWindow::CheckHTTPSettings() {
   bool changed = false;
   const bool goOn = dHTTP_Settings::checkFirstUse(this, *doc_.fc, &changed);
   if (changed)
-    doc_.SetSaved(false);
+    doc_.markSettingsChanged();
   return goOn;
 }
 
@@ -721,7 +755,7 @@ bool MainWindow::SetDatabaseSettings() {
     return false;
   const bool saved = databaseSettingsDialog && databaseSettingsDialog();
   if (saved)
-    doc_.SetSaved(false);
+    doc_.markSettingsChanged();
   return saved;
 }
 
@@ -730,13 +764,7 @@ void MainWindow::AbortTransfer() {
 }
 
 QString MainWindow::webSite() {
-  const FileClass *prefs = KestrovaGlobals::SystemPrefs();
-  QString site = prefs ? prefs->GetString(QStringLiteral("Web Site Address"),
-                                          QStringLiteral("https://www.kestrova.com/"))
-                       : QStringLiteral("https://www.kestrova.com/");
-  if (!site.endsWith(QLatin1Char('/')))
-    site.append(QLatin1Char('/'));
-  return site;
+  return KestrovaGlobals::WebSite();
 }
 
 void MainWindow::openWebPage(const QString &path) {
@@ -748,15 +776,18 @@ void MainWindow::openWebPage(const QString &path) {
 
 void MainWindow::closeEvent(QCloseEvent *event) {
   // A pool whose entries a long operation is working on stays open until it is done.
-  if (doc_.busy() || doc_.CancelClose())
+  if (doc_.busy()) {
+    tellBusy(QStringLiteral("The pool cannot be closed while it is busy"));
     event->ignore();
-  else
-    event->accept();
-}
-
-void MainWindow::savedChanged(bool saved) {
-  if (QAction *save = toolbar_ ? toolbar_->item(2) : nullptr)
-    save->setEnabled(!saved);
+    return;
+  }
+  if (doc_.CancelClose()) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  // A closed window's pool is no longer open, whenever the window object goes.
+  doc_.pool.filePath.clear();
 }
 
 void MainWindow::syncWindowState() {
@@ -771,8 +802,7 @@ void MainWindow::panesSavePrefs() {
 }
 
 void MainWindow::showBaselines() {
-  if (externalCommand)
-    externalCommand(QStringLiteral("wBaselines"));
+  standIn(QStringLiteral("wBaselines"));
 }
 
 void MainWindow::rebuildReportData() {
@@ -785,6 +815,7 @@ QString MainWindow::chooseSaveFile(const QString &folder, const QString &name, c
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Name your file and choose a location."));
   dialog.setNameFilters(KestrovaGlobals::dialogNameFilters(filter));
+  dialog.setDefaultSuffix(QStringLiteral("kvl"));
   dialog.selectFile(name);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
     return {};
@@ -807,18 +838,7 @@ QWidget *MainWindowDocuments::openPool(const QString &path) {
 }
 
 bool MainWindowDocuments::bringToFrontIfOpen(const QString &path) {
-  const QString wanted = QFileInfo(path).canonicalFilePath();
-  if (wanted.isEmpty())
-    return false;
-  for (MainWindow *window : MainWindow::windows()) {
-    if (!window->isClosed() && QFileInfo(window->document().file()).canonicalFilePath() == wanted) {
-      window->show();
-      window->raise();
-      window->activateWindow();
-      return true;
-    }
-  }
-  return false;
+  return KestrovaGlobals::IsFileOpen(path);
 }
 
 int MainWindowDocuments::entriesUpperBound(QWidget *window) {
@@ -830,7 +850,7 @@ void MainWindowDocuments::reassignIDs(QWidget *window) {
   auto *main = qobject_cast<MainWindow *>(window);
   if (!main)
     return;
-  const bool saved = main->document().Saved;
+  const bool saved = main->document().Saved();
   KestrovaGlobals::ReAssignIDs(main->document().pool);
   main->document().SetSaved(saved);
 }

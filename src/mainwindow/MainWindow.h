@@ -2,6 +2,7 @@
 
 #include "app/DocumentWindows.h"
 #include "app/WindowMenuWindow.h"
+#include "base/CommandTable.h"
 #include "mainwindow/NewPoolWizard.h"
 #include "mainwindow/PoolDocument.h"
 
@@ -90,6 +91,11 @@ public:
   void DrawBracketBackdrop();
 
   // ---- commands ----
+  // Menu and toolbar commands by item name. A pane registers its own in its set-up; a name
+  // registered again replaces the window's stand-in or the earlier handler.
+  void addCommand(const QString &itemName, std::function<void()> handler);
+  // Runs a registered command as its menu item would; false when none is registered.
+  bool runCommand(const QString &itemName) { return onMenuCommand(itemName); }
   bool MainToolbar1_Action(QAction *item);
   void MenuAction_FilePrint();
   void MenuAction_CreateWebForm();
@@ -102,15 +108,14 @@ public:
   bool SetDatabaseSettings();
   void AbortTransfer();
 
-  // Stand-ins for the neighbouring subsystems' commands (imports, exports, downloads, the
-  // preferences, print and baselines windows): each is a no-op until its owner sets it.
+  // Where the stand-ins for the neighbouring subsystems' commands go (imports, exports,
+  // downloads, the preferences, print and baselines windows) until their panes register
+  // their own: nowhere until set.
   std::function<void(const QString &)> externalCommand;
   // The database account window of the online-database subsystem (true: saved).
   std::function<bool()> databaseSettingsDialog;
 
   // ---- PoolDocumentView ----
-  void setWindowTitle(const QString &title) override { QMainWindow::setWindowTitle(title); }
-  void savedChanged(bool saved) override;
   std::optional<QRect> windowBounds() const override { return geometry(); }
   void syncWindowState() override;
   void panesSavePrefs() override;
@@ -130,6 +135,15 @@ protected:
   void resizeEvent(QResizeEvent *event) override;
 
 private:
+  void registerCommands();
+  void registerToolbarCommands();
+  void standIn(const QString &name);
+  void saveCommand(bool saveAs);
+  // Says on the status line why a command was refused while the pool is busy.
+  void tellBusy(const QString &refused);
+  void connectDocument();
+  // The unsaved marker, the Save item and the menu items that follow the document.
+  void documentStateChanged();
   void buildPages();
   void buildImportPage(QWidget *page);
   void ppWindow_Change(int page);
@@ -142,6 +156,7 @@ private:
   void forEachPane(const std::function<void(PoolPane &)> &f);
 
   PoolDocument doc_;
+  CommandTable commands_;
   QStackedWidget *ppWindow_ = nullptr;
   QList<PoolPane *> panes_;
   QWidget *cWebFormBack_ = nullptr;

@@ -107,11 +107,8 @@ void PoolDocumentView::rememberLastFile(const QString &path) {
 
 PoolDocument::PoolDocument() {
   pool.poolTeams.append(std::make_shared<TeamClass>());
-  // Panes that mark the pool changed through its context reach the document's flag too.
-  pool.savedChanged = [this](bool saved) {
-    Saved = saved;
-    view_->savedChanged(saved);
-  };
+  // Panes that mark the pool changed through its context reach the document's state.
+  pool.document = this;
 }
 
 PoolDocument::~PoolDocument() = default;
@@ -142,8 +139,12 @@ QString PoolDocument::incompatibleFileMessage(const QString &path) {
 }
 
 bool PoolDocument::OpenFileData(const QString &path) {
+  // The reading's progress shows over this pool's window.
+  const ProgressOwner owner(this);
+  openCancelled_ = false;
   try {
     pool.fc = nullptr;
+    pool.filePath.clear();
     fc.reset();
     ZrCrypt::ContainerStatus status = ZrCrypt::ContainerStatus::Ok;
     const QString text = ZrCrypt::DecryptFile(path, &status);
@@ -161,6 +162,12 @@ bool PoolDocument::OpenFileData(const QString &path) {
       }
       fc = std::make_unique<FileClass>(withoutLineFeeds(QString::fromUtf8(plain.readAll())), true);
       GetDefaultPreferences();
+    }
+    if (fc->Cancelled()) {
+      // Cancelled by the user: nothing half read is kept and nothing needs telling.
+      fc.reset();
+      openCancelled_ = true;
+      return false;
     }
     pool.fc = fc.get();
     fc->theFile = QFileInfo(path).absoluteFilePath();
@@ -191,14 +198,16 @@ bool PoolDocument::OpenFileData(const QString &path) {
     const QString version = fc->GetString(QStringLiteral("Kestrova 2015 Version"), shortVersion());
     if (QString::compare(version, QLatin1String("0.0.0"), Qt::CaseInsensitive) < 0) {
       fc->theFile.clear();
-      title = QStringLiteral("Kestrova 2015: Untitled");
-      view_->setWindowTitle(title);
+      setTitle(QStringLiteral("Kestrova 2015: Untitled"));
     }
     // A password kept in an older document moves to the secret store as it is read.
     for (const QString &key : secretKeys())
       if (!fc->GetString(key, QString()).isEmpty())
         PoolSecrets::read(*fc, key);
     page = storedPage();
+    syncFilePath();
+    emit teamsChanged();
+    emit entriesChanged();
     return true;
   } catch (const std::exception &) {
     message(QStringLiteral("ERROR: Problem in OpenFileData function."));
@@ -286,8 +295,11 @@ void PoolDocument::OpenNewFile() {
     fc->Get_Report_Array(kReports, reports);
     splitterDatabasePosition =
         fc->GetInteger(QStringLiteral("Splitter Database Position"), splitterDatabasePosition);
-    SetSaved(false);
     pool.Teams_Left = BracketModel::kNumberOfTeams;
+    syncFilePath();
+    emit teamsChanged();
+    emit entriesChanged();
+    SetSaved(false);
   } catch (const std::exception &) {
     message(QStringLiteral("ERROR: Problem in OpenNewFile function."));
   }
@@ -491,6 +503,7 @@ QString PoolDocument::SetFirstFourFor2011(int slot, int &team) {
 bool PoolDocument::CalculateAllScores() {
   if (busy())
     return false;
+  const ProgressOwner owner(this);
   BusyGuard guard(pool.busy);
   possibilitiesCalculated = false;
   possibilities.poss_calculated = false;
@@ -508,6 +521,7 @@ bool PoolDocument::CalculateAllScores() {
   }
   scoresNeedUpdating = false;
   reportsNeedUpdating = true;
+  emit scoresChanged();
   return true;
 }
 
@@ -531,8 +545,19 @@ void PoolDocument::Check_Baselines() {
       fc->GetString(QStringLiteral("Movement Baseline"), QStringLiteral(",48,32,24,16,12,8,6,4,2,1,"));
   if (!points.contains(QLatin1Char(',') + QString::number(pool.Teams_Left) + QLatin1Char(',')))
     return;
+  EditBaselines();
+}
+
+void PoolDocument::EditBaselines() {
+  if (pool.poolEntries.size() <= 1)
+    return;
   CalculateAllScores();
   view_->showBaselines();
+  // The baselines are kept with the entries.
+  markEntriesChanged();
+}
+
+void PoolDocument::markSettingsChanged() {
   SetSaved(false);
 }
 
@@ -540,13 +565,44 @@ void PoolDocument::Check_Baselines() {
 // Saving and closing
 
 void PoolDocument::SetSaved(bool saved) {
-  pool.SetSaved(saved);
+  if (saved == saved_)
+    return;
+  saved_ = saved;
+  emit savedChanged(saved);
 }
 
 void PoolDocument::SetMyWindowTitle(const QString &path) {
-  title =
-      path.isEmpty() ? QStringLiteral("Untitled") : Globals::nameWithoutExtension(QFileInfo(path).fileName());
-  view_->setWindowTitle(title);
+  setTitle(path.isEmpty() ? QStringLiteral("Untitled")
+                          : Globals::nameWithoutExtension(QFileInfo(path).fileName()));
+}
+
+void PoolDocument::setTitle(const QString &title) {
+  if (title == title_)
+    return;
+  title_ = title;
+  emit titleChanged(title);
+}
+
+void PoolDocument::markEntriesChanged() {
+  reportsNeedUpdating = true;
+  SetSaved(false);
+  emit entriesChanged();
+}
+
+void PoolDocument::markTeamsChanged() {
+  reportsNeedUpdating = true;
+  SetSaved(false);
+  emit teamsChanged();
+}
+
+void PoolDocument::markScoresChanged() {
+  scoresNeedUpdating = true;
+  SetSaved(false);
+  emit scoresChanged();
+}
+
+void PoolDocument::syncFilePath() {
+  pool.filePath = file();
 }
 
 bool PoolDocument::MenuAction_SaveFile() {
@@ -573,6 +629,22 @@ bool writeable(const QString &target) {
 }
 } // namespace
 
+void PoolDocument::giveCopyItsOwnSecrets() {
+  // The document's link to its secrets is copied with it: two pools would share (and
+  // overwrite) each other's passwords. The copy gets a link of its own and copies of them.
+  QHash<QString, QString> secrets;
+  for (const QString &key : secretKeys())
+    secrets.insert(key, PoolSecrets::read(*fc, key));
+  if (fc->HasKey(QLatin1String(PoolSecrets::kIdKey)))
+    fc->SetString(QLatin1String(PoolSecrets::kIdKey), QString());
+  for (auto it = secrets.cbegin(); it != secrets.cend(); ++it) {
+    // One the store refuses stays with the open document (never in its file) until a save
+    // can move it.
+    if (!it.value().isEmpty() && !PoolSecrets::write(*fc, it.key(), it.value()))
+      fc->SetString(it.key(), it.value());
+  }
+}
+
 void PoolDocument::moveSecretsOut() {
   for (const QString &key : secretKeys()) {
     const QString secret = fc->GetString(key, QString());
@@ -585,6 +657,7 @@ bool PoolDocument::SaveFile(const QString &target) {
   // A save while a long operation works on the entries would write them half done.
   if (busy())
     return false;
+  const ProgressOwner owner(this);
   try {
     view_->syncWindowState();
     fc->Set_KV_Array_Entry(kPoolEntries, pool.poolEntries);
@@ -634,6 +707,7 @@ bool PoolDocument::SaveFile(const QString &target) {
       return false;
     FileTypeCodes::Set(target, QStringLiteral("2015"), QStringLiteral("KSTV"));
     SetMyWindowTitle(target);
+    syncFilePath();
     SetSaved(true);
     return true;
   } catch (const std::out_of_range &) {
@@ -654,8 +728,15 @@ bool PoolDocument::SaveFileAs() {
                                                KestrovaGlobals::DIALOG_FILTER());
   if (chosen.isEmpty())
     return false;
-  const QString path = QFileInfo(chosen).absoluteFilePath();
+  QString path = QFileInfo(chosen).absoluteFilePath();
+  // A name given without an extension gets the pool's: without it the file would be hidden
+  // from the Open and Save dialogs and every Save would ask for a file again.
+  if (QFileInfo(path).suffix().isEmpty())
+    path += kDocumentExtension;
+  if (!current.isEmpty() && QFileInfo(current).absoluteFilePath() != path)
+    giveCopyItsOwnSecrets();
   fc->theFile = path;
+  syncFilePath();
   const bool saved = SaveFile(path);
   KestrovaGlobals::DefaultFileDirectorySet(QFileInfo(path).absolutePath());
   view_->addRecentFile(path);
@@ -665,7 +746,7 @@ bool PoolDocument::SaveFileAs() {
 bool PoolDocument::CancelClose() {
   const QString name = file().isEmpty() ? QStringLiteral("Untitled") : QFileInfo(file()).fileName();
   view_->rememberLastFile(file());
-  if (Saved)
+  if (saved_)
     return false;
   Question question;
   question.icon = FeedbackIcon::Caution;

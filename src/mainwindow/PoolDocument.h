@@ -1,10 +1,12 @@
 #pragma once
 
+#include "model/PoolChangeSink.h"
 #include "model/PoolContext.h"
 #include "model/ReportClass.h"
 #include "standings/Possibilities.h"
 #include "store/FileClass.h"
 
+#include <QObject>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -18,8 +20,6 @@
 class PoolDocumentView {
 public:
   virtual ~PoolDocumentView() = default;
-  virtual void setWindowTitle(const QString &) {}
-  virtual void savedChanged(bool) {}
   // The window's bounds as they are now; nothing when there is no window.
   virtual std::optional<QRect> windowBounds() const { return std::nullopt; }
   // Copies the window's state that a save records (page shown, import splitter) into the
@@ -44,10 +44,14 @@ public:
 // names, report definitions and the flags that say whether it is saved and whether scores and
 // reports are current. Opening, loading, migration, bookkeeping, recalculation and saving
 // live here without any widget; the main window shows a document and asks it to act.
-class PoolDocument {
+//
+// The document is the one holder of its saved state and title: windows, menus, panes and
+// table models connect to its signals and keep no copy of their own.
+class PoolDocument : public QObject, public PoolChangeSink {
+  Q_OBJECT
 public:
   PoolDocument();
-  ~PoolDocument();
+  ~PoolDocument() override;
   PoolDocument(const PoolDocument &) = delete;
   PoolDocument &operator=(const PoolDocument &) = delete;
 
@@ -62,11 +66,9 @@ public:
   bool prefDisplayReportDate = true;
   bool prefDisplayReportTime = true;
   bool prefDisplayWebTitle = false;
-  bool Saved = false;
   bool scoresNeedUpdating = true;
   bool reportsNeedUpdating = true;
   bool initializingFile = false;
-  QString title = QStringLiteral("Untitled");
   // Window state that a save records; the window keeps them current.
   int page = 0;
   int splitterDatabasePosition = 285;
@@ -87,6 +89,8 @@ public:
   // Reads the file into the document. False when it is not a pool the program accepts (the
   // caller shows the refusal); the file's own failures are reported on the way.
   bool OpenFileData(const QString &path);
+  // The last OpenFileData stopped because the user cancelled the reading (nothing to tell).
+  bool openCancelled() const { return openCancelled_; }
   // The refusal shown when OpenFileData turned a file down.
   static QString incompatibleFileMessage(const QString &path);
   void InitializeAndLoadControls();
@@ -115,10 +119,25 @@ public:
   bool CalculateAllScores();
   void CheckReportStatus();
   void Check_Baselines();
+  // The baselines window on freshly worked-out scores (nothing without participants).
+  void EditBaselines();
+
+  // ---- state and change signals ----
+  // The document has no unsaved changes; changed only through SetSaved.
+  bool Saved() const override { return saved_; }
+  void SetSaved(bool saved) override;
+  // The window's title: the file's name without its extension, or "Untitled".
+  const QString &title() const { return title_; }
+  void SetMyWindowTitle(const QString &path);
+  // Edits made outside the document's own operations say what they touched; each marks the
+  // document unsaved and tells the listeners.
+  void markEntriesChanged() override;
+  void markTeamsChanged() override;
+  void markScoresChanged();
+  // A pool setting kept in the store changed (help tags, tips, connection settings, splitters).
+  void markSettingsChanged();
 
   // ---- saving and closing ----
-  void SetSaved(bool saved);
-  void SetMyWindowTitle(const QString &path);
   // Each returns true when the pool file was really written.
   bool MenuAction_SaveFile();
   bool SaveFile(const QString &target);
@@ -142,11 +161,27 @@ public:
   // Every document load resets the printing module's page setup; printing installs the reset.
   static void setPageSetupReset(std::function<void()> reset);
 
+signals:
+  void savedChanged(bool saved);
+  void titleChanged(const QString &title);
+  // The scores were worked out again, or an edit made them stale.
+  void scoresChanged();
+  // Entries added, removed or edited; the teams or region names changed.
+  void entriesChanged();
+  void teamsChanged();
+
 private:
+  void setTitle(const QString &title);
+  // Keeps the pool's own record of the file (what IsFileOpen looks at) in step with the store.
+  void syncFilePath();
   void moveSecretsOut();
+  void giveCopyItsOwnSecrets();
   void readDefaultPreferencesInto(const FileClass &defaults);
 
   BracketModel resultsBracket_; // the tournament as the results entry has it
   PoolDocumentView noView_;
   PoolDocumentView *view_ = &noView_;
+  bool saved_ = false;
+  bool openCancelled_ = false;
+  QString title_ = QStringLiteral("Untitled");
 };

@@ -15,8 +15,6 @@ public:
   virtual void Initialize(MainWindow &) { initialized = true; }
   // Writes the pane's settings into the document store before a save.
   virtual void SavePrefs() {}
-  // Menu commands the pane owns; true when carried out.
-  virtual bool menuCommand(const QString &) { return false; }
   // Enables the pane's own menu items at a menu update.
   virtual void enableMenuItems() {}
   // The View menu's reset moves the pane's splitter to this position.

@@ -20,6 +20,15 @@ void setSystemPrefs(FileClass *prefs) {
   gSystemPrefs = prefs;
 }
 
+QString WebSite() {
+  const QString fallback = QStringLiteral("https://www.kestrova.com/");
+  QString site =
+      gSystemPrefs ? gSystemPrefs->GetString(QStringLiteral("Web Site Address"), fallback) : fallback;
+  if (!site.endsWith(QLatin1Char('/')))
+    site.append(QLatin1Char('/'));
+  return site;
+}
+
 // ---- copying and IDs ----
 
 namespace {
@@ -97,6 +106,7 @@ void ReAssignIDs(PoolContext &pool) {
   if (!pool.poolEntries.isEmpty() && pool.poolEntries[0]->ID >= 0)
     pool.poolEntries[0]->ID = getNextID(*pool.fc);
   pool.rebuildIdToIndexMap();
+  pool.markEntriesChanged();
   pool.SetSaved(false);
 }
 

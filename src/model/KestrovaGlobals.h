@@ -17,6 +17,9 @@ namespace KestrovaGlobals {
 // The application preferences store, assigned once when the application opens.
 FileClass *SystemPrefs();
 void setSystemPrefs(FileClass *prefs);
+// The product's web site, ending in "/": the about box's link and the Help menu's pages
+// (the preference "Web Site Address", https by default).
+QString WebSite();
 
 // The team-slot backgrounds: the ten bundle pictures (element 10 stays empty) and the two
 // chosen for empty and filled slots, shared by every window.

@@ -82,7 +82,16 @@ void PoolContext::rebuildIdToIndexMap() {
 }
 
 void PoolContext::SetSaved(bool value) {
-  saved = value;
-  if (savedChanged)
-    savedChanged(value);
+  if (document)
+    document->SetSaved(value);
+}
+
+void PoolContext::markEntriesChanged() {
+  if (document)
+    document->markEntriesChanged();
+}
+
+void PoolContext::markTeamsChanged() {
+  if (document)
+    document->markTeamsChanged();
 }

@@ -2,6 +2,7 @@
 
 #include "bracket/BracketModel.h"
 #include "model/EntryClass.h"
+#include "model/PoolChangeSink.h"
 #include "model/ScoringSystemClass.h"
 #include "model/TeamClass.h"
 
@@ -36,8 +37,8 @@ public:
   int tiebreaker = 0; // 0 None, 1 Manual, 2 Closest to a Number, 3 Pick Percentage
   int Teams_Left = 0;
   QHash<int, int> idToIndexMap;
-  bool saved = true;
-  std::function<void(bool)> savedChanged; // the window's Save button follows this
+  // The document that holds this pool and its saved state; nullptr for a pool on its own.
+  PoolChangeSink *document = nullptr;
 
   int kAppNumberOfGames = EntryClass::kDefaultGames;
   QColor kCorrectPickColor = kDefaultCorrectPickColor;
@@ -47,7 +48,7 @@ public:
   MovementImages movementImages;
   int busy = 0; // BusyGuard counter
 
-  QString filePath; // the file opened or last saved as; empty for a new pool
+  QString filePath; // the file opened or last saved as; empty for a new pool or a closed window
   std::function<void()> bringToFront;
 
   // A new pool: the results entry and 68 teams plus the placeholder.
@@ -61,7 +62,12 @@ public:
   // Rebuilds the tables and scores every entry, the results entry first; false on failure.
   bool CalculateAllScores();
   void rebuildIdToIndexMap();
+  // The document's saved state; a pool on its own counts as saved and keeps no state.
+  bool Saved() const { return document ? document->Saved() : true; }
   void SetSaved(bool value);
+  // Tell the document what changed (nothing without one).
+  void markEntriesChanged();
+  void markTeamsChanged();
 
   // Hands out the work array, empty, and empties it again when the lease ends, so that the
   // next user (standings, outcome counting, pool import) finds it empty too.

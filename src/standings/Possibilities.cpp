@@ -97,6 +97,8 @@ Possibilities::Result Possibilities::Get_Possibilities(const PossibilitiesPool &
       const qint64 step = maximum ? outcomes / maximum : 0;
       if (maximum) {
         fb.progressBegin(progressLabel(outcomes, n), maximum);
+        if (cancellable)
+          fb.progressOfferCancel();
         progressShown = true;
       }
       qint64 counter = 0;

@@ -1,6 +1,7 @@
 #include "store/FileClass.h"
 
 #include "base/Feedback.h"
+#include "base/TimeBudget.h"
 #include "store/AtomicFile.h"
 #include "store/FileTypeCodes.h"
 #include "store/NumberText.h"
@@ -26,7 +27,7 @@ constexpr int kProgressSteps = 50;
 // Advances a progress bar of at most kProgressSteps steps over `count` items.
 class ProgressSteps {
 public:
-  ProgressSteps(const QString &label, int count) {
+  ProgressSteps(const QString &label, int count, bool cancellable = false) : cancellable_(cancellable) {
     if (count < kProgressSteps) {
       maximum_ = std::max(count, 0);
       step_ = 1;
@@ -35,12 +36,15 @@ public:
       step_ = count / kProgressSteps;
     }
     Feedback::instance().progressBegin(label, maximum_);
+    if (cancellable)
+      Feedback::instance().progressOfferCancel();
   }
   ~ProgressSteps() { Feedback::instance().progressEnd(); }
   ProgressSteps(const ProgressSteps &) = delete;
   ProgressSteps &operator=(const ProgressSteps &) = delete;
 
-  void advance() {
+  // False once the user has cancelled work that offered it.
+  bool advance() {
     if (counter_ == step_) {
       ++value_;
       Feedback::instance().progressSetValue(value_);
@@ -48,9 +52,13 @@ public:
     } else {
       ++counter_;
     }
+    // The window paints, and hears Cancel, only when the event loop gets a turn.
+    return !(budget_.tick() && cancellable_ && Feedback::instance().progressCancelled());
   }
 
 private:
+  TimeBudget budget_;
+  bool cancellable_ = false;
   int maximum_ = 0;
   int step_ = 1;
   int counter_ = 1;
@@ -99,7 +107,7 @@ FileClass::FileClass(const QFileInfo &file) {
 }
 
 FileClass::FileClass(const QString &text, bool show) {
-  parseText(text, true, show);
+  parseText(text, show, show);
 }
 
 void FileClass::takeLine(QStringView line) {
@@ -109,20 +117,22 @@ void FileClass::takeLine(QStringView line) {
   items_.set(line.left(tab).toString(), line.mid(tab + 1).toString());
 }
 
-void FileClass::parseText(QStringView text, bool reportProgress, bool) {
+void FileClass::parseText(QStringView text, bool reportProgress, bool cancellable) {
   // The number of CR-separated fields, a final CR counting the empty text after it.
   const int fields = static_cast<int>(std::min<qsizetype>(text.count(u'\r') + 1, INT_MAX));
   std::optional<ProgressSteps> progress;
   if (reportProgress)
-    progress.emplace(QStringLiteral("Opening File..."), fields);
+    progress.emplace(QStringLiteral("Opening File..."), fields, cancellable);
   // Each taken line holds at least a key, a TAB and a value; keep a hostile text of bare line
   // ends from reserving room for millions of keys.
   items_.reserve(std::min<qsizetype>(fields, text.size() / 16));
   qsizetype start = 0;
   while (true) {
     const qsizetype end = text.indexOf(u'\r', start);
-    if (progress)
-      progress->advance();
+    if (progress && !progress->advance()) {
+      cancelled_ = true;
+      break;
+    }
     takeLine(end < 0 ? text.mid(start) : text.mid(start, end - start));
     if (end < 0)
       break;

@@ -40,9 +40,13 @@ public:
   // A store bound to a text file of key TAB value lines (the preferences file). A missing file
   // is created empty. Saved is true afterwards when the file could be read.
   explicit FileClass(const QFileInfo &file);
-  // A store parsed from key/value text (lines ended by CR), reporting progress under the
-  // label "Opening File..." through the program's Feedback. Callers remove LFs first.
+  // A store parsed from key/value text (lines ended by CR). With `show` (the opening of a
+  // pool document) it reports progress under the label "Opening File..." through the
+  // program's Feedback and stops when the user cancels; without, it reads quietly. Callers
+  // remove LFs first.
   FileClass(const QString &text, bool show);
+  // The user cancelled the reading: the store holds only the lines read before.
+  bool Cancelled() const { return cancelled_; }
 
   // True when the store is bound to a file.
   bool Created() const { return !theFile.isEmpty(); }
@@ -177,7 +181,7 @@ public:
   QString theFile; // absolute path of the bound file; empty for none
 
 private:
-  void parseText(QStringView text, bool reportProgress, bool show);
+  void parseText(QStringView text, bool reportProgress, bool cancellable);
   void takeLine(QStringView line);
   int storedUpperBound(const QString &key, int current) const;
   int countLimit() const;
@@ -200,4 +204,5 @@ private:
   QString fileType;
   KeyValueMap items_;
   QString lastError_;
+  bool cancelled_ = false;
 };

@@ -165,6 +165,12 @@ TEST(FileTypes, TablesNamesAndFilters) {
             QStringList({QStringLiteral("2011 Document (*.kvl)"), QStringLiteral("2005 Document (*.kv5)")}));
   EXPECT_EQ(FileTypeFilters::dialogFilters(QStringLiteral("Web Page;All Files")),
             QStringList({QStringLiteral("Web Page (*.htm *.html)"), QStringLiteral("All Files (*)")}));
+  // The open dialog starts on one filter that shows every accepted kind of file.
+  EXPECT_EQ(FileTypeFilters::dialogFilterText(QStringLiteral("2011 Document")),
+            QStringLiteral("2011 Document (*.kvl)"));
+  EXPECT_EQ(FileTypeFilters::dialogFilterText(QStringLiteral("2011 Document;2009 Document;2005 Document")),
+            QStringLiteral("All Kestrova Files (*.kvl *.kv9 *.kv5);;2011 Document (*.kvl);;2009 Document "
+                           "(*.kv9);;2005 Document (*.kv5)"));
   // Changing a field withdraws the registration until the type is named again.
   FileTypes::PHPFile().setExtensions(QStringLiteral(".php"));
   EXPECT_FALSE(FileTypes::PHPFile().registered());

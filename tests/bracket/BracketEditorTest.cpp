@@ -35,13 +35,13 @@ protected:
 
 TEST_F(EditorTest, PickingMovesTheTeamIntoTheWinnerSlotAndStoresThePick) {
   show(1);
-  fx.pool.saved = true;
+  host.setSaved(true);
   const BracketModel before = editor.bracket();
   ASSERT_TRUE(editor.click(1, false));
   EXPECT_EQ(at(65), 1);
   EXPECT_EQ(editor.slot(65).text, QStringLiteral("Team 1"));
   EXPECT_EQ(first->picksArray[1], 1);
-  EXPECT_FALSE(fx.pool.saved);
+  EXPECT_FALSE(host.saved());
   EXPECT_TRUE(host.scoresNeedUpdating());
   for (int s = 1; s < BracketModel::kSlotCount; ++s) {
     if (s != 65) {
@@ -98,10 +98,10 @@ TEST_F(EditorTest, ClearingEmptiesTheSlotAndTheSlotsItFed) {
       EXPECT_EQ(first->picksArray[g], 0) << c.how << " game " << g;
   }
   // A first-round team is fixed: a clear-click leaves it, though the pool counts as edited.
-  fx.pool.saved = true;
+  host.setSaved(true);
   EXPECT_FALSE(editor.click(1, true));
   EXPECT_EQ(at(1), 1);
-  EXPECT_FALSE(fx.pool.saved);
+  EXPECT_FALSE(host.saved());
   EXPECT_FALSE(editor.contextMenu(1).offered);
 }
 
@@ -172,12 +172,12 @@ TEST_F(EditorTest, NothingIsWrittenWhileNoEntryIsShown) {
   EXPECT_FALSE(editor.editable());
   EXPECT_EQ(at(65), 0);
   EXPECT_EQ(first->picksArray[1], 1) << "blanking the view stores nothing";
-  fx.pool.saved = true;
+  host.setSaved(true);
   editor.setName(QStringLiteral("typed"));
   editor.setInfo(0, QStringLiteral("typed"));
   EXPECT_FALSE(editor.click(1, false));
   editor.ClearPicks();
-  EXPECT_TRUE(fx.pool.saved);
+  EXPECT_TRUE(host.saved());
   EXPECT_EQ(first->name, QStringLiteral("First"));
   EXPECT_EQ(first->picksArray[1], 1);
   // An index the pool does not hold (a deleted entry) shows nothing.

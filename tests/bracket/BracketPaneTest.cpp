@@ -61,8 +61,7 @@ TEST_F(PaneTest, ShowsTheSelectedEntryAndPicksThroughTheButtons) {
   EXPECT_EQ(pane.canvas()->efName->text(), shown->name);
   EXPECT_EQ(pane.canvas()->ccInfo->info(0)->toPlainText(), shown->info[0]);
   EXPECT_EQ(pane.canvas()->cScoreboard->score(), QString::number(shown->score));
-  EXPECT_FALSE(pool.doc.Saved) << "the generated pool starts unsaved";
-  pool.doc.Saved = true;
+  pool.doc.SetSaved(true);
   EXPECT_EQ(pane.editor()->slot(65).teamID, shown->picksArray[1]);
 
   // Picking the other team of game 1 carries it along the old winner's path.
@@ -70,7 +69,7 @@ TEST_F(PaneTest, ShowsTheSelectedEntryAndPicksThroughTheButtons) {
   const int newTeam = pane.editor()->slot(other).teamID;
   click(other);
   EXPECT_EQ(shown->picksArray[1], newTeam);
-  EXPECT_FALSE(pool.doc.Saved);
+  EXPECT_FALSE(pool.doc.Saved());
   // Shift clears as Alt does (window managers often take Alt-clicks).
   click(65, Qt::ShiftModifier);
   EXPECT_EQ(shown->picksArray[1], 0);
@@ -135,14 +134,14 @@ TEST_F(PaneTest, MoreInfoCoversTheSlotsUnderThePanel) {
 
 TEST_F(PaneTest, MenuCommandsLockAndMark) {
   pane.selectRow(1);
-  ASSERT_TRUE(pane.menuCommand(QStringLiteral("BracketsLockBrackets")));
+  ASSERT_TRUE(pane.command(QStringLiteral("BracketsLockBrackets")));
   EXPECT_TRUE(pool.doc.fc->GetBoolean(QStringLiteral("Lock_Entries"), false));
   EXPECT_FALSE(pane.canvas()->isEnabled());
-  ASSERT_TRUE(pane.menuCommand(QStringLiteral("BracketsEnterResults")));
+  ASSERT_TRUE(pane.command(QStringLiteral("BracketsEnterResults")));
   EXPECT_EQ(pane.editor()->currentIndex(), 0);
   EXPECT_TRUE(pane.canvas()->isEnabled()) << "the results stay editable under the lock";
   EXPECT_TRUE(pane.canvas()->bbUpdate->isVisibleTo(pane.canvas()));
-  pane.menuCommand(QStringLiteral("BracketsLockBrackets"));
+  pane.command(QStringLiteral("BracketsLockBrackets"));
   pane.selectRow(1);
   EXPECT_TRUE(pane.canvas()->isEnabled());
 
@@ -155,20 +154,24 @@ TEST_F(PaneTest, MenuCommandsLockAndMark) {
     return count;
   };
   EXPECT_EQ(marked(), 0);
-  pane.menuCommand(QStringLiteral("BracketsShowIncorrects"));
+  pane.command(QStringLiteral("BracketsShowIncorrects"));
   EXPECT_GT(marked(), 0);
-  pane.menuCommand(QStringLiteral("BracketsShowIncorrects"));
+  pane.command(QStringLiteral("BracketsShowIncorrects"));
   EXPECT_EQ(marked(), 0);
 
   // Clear Picks asks first and clears the entry shown.
   feedback.answers = {Feedback::kCancel, Feedback::kAction};
-  pane.menuCommand(QStringLiteral("EditClearAll"));
+  pane.command(QStringLiteral("EditClearAll"));
   EXPECT_NE(entry(1)->picksArray[1], 0);
-  pane.menuCommand(QStringLiteral("EditClearAll"));
+  pane.command(QStringLiteral("EditClearAll"));
   EXPECT_EQ(entry(1)->picksArray[1], 0);
   EXPECT_EQ(feedback.questions.last().message,
             QStringLiteral("Are you sure you want to clear ALL the picks?"));
-  EXPECT_FALSE(pane.menuCommand(QStringLiteral("BracketsNewEntry")));
+  EXPECT_FALSE(pane.command(QStringLiteral("BracketsNewEntry")));
+  // The document's changes reach the pane: a team renamed shows at once.
+  pool.doc.poolTeams()[1]->name = QStringLiteral("Renamed Team");
+  pool.doc.markTeamsChanged();
+  EXPECT_EQ(pane.editor()->slot(1).text, QStringLiteral("Renamed Team"));
 }
 
 TEST_F(PaneTest, GrowsWithItsSpaceAndScrollsWhenSqueezed) {
@@ -233,11 +236,13 @@ TEST(BracketPane, IsPageZeroOfAnOpenedPool) {
   EXPECT_EQ(pane->eLb()->count(), 13);
   pane->selectRow(4);
   EXPECT_EQ(pane->editor()->entry(), window->document().poolEntries()[4]);
-  // The shared menu's check mark follows this pool's lock.
-  ASSERT_TRUE(pane->menuCommand(QStringLiteral("BracketsLockBrackets")));
+  // The window runs the bracket's commands from its table; the shared menu's check mark
+  // follows this pool's lock.
+  ASSERT_TRUE(window->runCommand(QStringLiteral("BracketsLockBrackets")));
+  EXPECT_TRUE(window->document().fc->GetBoolean(QStringLiteral("Lock_Entries"), false));
   EXPECT_TRUE(Menu::instance().findItem(QStringLiteral("BracketsLockBrackets"))->isChecked());
-  EXPECT_FALSE(window->document().Saved);
-  pane->menuCommand(QStringLiteral("BracketsLockBrackets"));
+  EXPECT_FALSE(window->document().Saved());
+  pane->command(QStringLiteral("BracketsLockBrackets"));
   window->document().SetSaved(true);
   delete window;
   qputenv("XDG_DATA_HOME", savedHome);

@@ -2,6 +2,7 @@
 #include "PoolFiles.h"
 #include "app/AppClass.h"
 #include "app/MenuBars.h"
+#include "app/MenuItems.h"
 #include "app/RecentFilesMgr.h"
 #include "app/Toolbars.h"
 #include "base/TimeBudget.h"
@@ -12,11 +13,19 @@
 #include "secrets/SecretStore.h"
 #include "store/ZrCrypt.h"
 #include "ui/controls/splitter/SmartSplitter.h"
+#include "ui/dialogs/GuiFeedback.h"
+#include "ui/dialogs/wProgressBar.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
@@ -25,7 +34,10 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -81,10 +93,11 @@ TEST_F(MainWindowTest, OpensAtItsStoredPageAndBoundsSavedAndScored) {
                                 {QStringLiteral("Bracket_Window"), QStringLiteral("40,120,700,450")}});
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->isVisible());
-  EXPECT_EQ(window->windowTitle(), QStringLiteral("Window Pool"));
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Window Pool[*]"));
+  EXPECT_FALSE(window->isWindowModified());
   EXPECT_EQ(window->ppWindow()->currentIndex(), 3);
   EXPECT_EQ(window->geometry().size(), QSize(700, 450));
-  EXPECT_TRUE(window->document().Saved);
+  EXPECT_TRUE(window->document().Saved());
   EXPECT_FALSE(window->MainToolbar1()->tbSave->isEnabled());
   EXPECT_FALSE(window->document().scoresNeedUpdating);
   EXPECT_GT(window->document().Teams_Left(), 0);
@@ -157,10 +170,11 @@ TEST_P(NewPoolPath, EndsAsTheWizardDecides) {
   if (!window)
     return;
   EXPECT_TRUE(window->isVisible());
-  EXPECT_EQ(window->document().Saved, c.saved);
+  EXPECT_EQ(window->document().Saved(), c.saved);
   EXPECT_EQ(window->MainToolbar1()->tbSave->isEnabled(), !c.saved);
   EXPECT_EQ(window->windowTitle(),
-            existing.isEmpty() ? QStringLiteral("Untitled") : QStringLiteral("Chosen"));
+            existing.isEmpty() ? QStringLiteral("Untitled[*]") : QStringLiteral("Chosen[*]"));
+  EXPECT_EQ(window->isWindowModified(), !c.saved);
   EXPECT_EQ(window->ppWindow()->currentIndex(), 0);
   ASSERT_GE(window->document().poolEntries().size(), 1);
   EXPECT_EQ(window->document().results()->name, QStringLiteral("The Results"));
@@ -216,7 +230,7 @@ TEST_F(MainWindowTest, CommandsRouteByItemNameAndPagesDoNotMarkChanges) {
     EXPECT_TRUE(window->menuCommand(QLatin1String(c.item))) << c.item;
     EXPECT_EQ(window->ppWindow()->currentIndex(), c.page) << c.item;
   }
-  EXPECT_TRUE(window->document().Saved) << "looking at pages is no edit";
+  EXPECT_TRUE(window->document().Saved()) << "looking at pages is no edit";
   EXPECT_FALSE(window->menuCommand(QStringLiteral("NoSuchItem")));
 
   QList<CountingPane *> panes;
@@ -229,7 +243,207 @@ TEST_F(MainWindowTest, CommandsRouteByItemNameAndPagesDoNotMarkChanges) {
   EXPECT_EQ(panes[0]->splitter, QList<int>{150});
   EXPECT_EQ(panes[1]->splitter, QList<int>{190});
   EXPECT_EQ(panes[2]->splitter, QList<int>{240});
-  EXPECT_FALSE(window->document().Saved);
+  EXPECT_FALSE(window->document().Saved());
+}
+
+TEST_F(MainWindowTest, DocumentSignalsDriveTheSaveItemsTheMenusAndTheTitle) {
+  MainWindow *back = open(2);
+  MainWindow *window = MainWindow::openNew();
+  ASSERT_NE(back, nullptr);
+  ASSERT_NE(window, nullptr);
+  // In front: the shared menu bar shows its state.
+  window->activateWindow();
+  for (int i = 0; i < 100 && !window->isActiveWindow(); ++i)
+    QTest::qWait(20);
+  ASSERT_EQ(WindowMenuManager::windowsFrontToBack().value(0), window);
+  PoolDocument &doc = window->document();
+  struct Step {
+    const char *what;
+    std::function<void()> act;
+    bool saved;
+    bool entries;
+  };
+  const Step steps[] = {
+      {"saved", [&] { doc.SetSaved(true); }, true, false},
+      {"an entry added",
+       [&] {
+         doc.poolEntries().append(std::make_shared<EntryClass>());
+         doc.markEntriesChanged();
+       },
+       false, true},
+      {"saved again", [&] { doc.SetSaved(true); }, true, true},
+      {"a setting changed", [&] { doc.markSettingsChanged(); }, false, true},
+      {"the other window changed",
+       [&] {
+         doc.SetSaved(true);
+         back->document().SetSaved(false);
+       },
+       true, true},
+  };
+  for (const Step &step : steps) {
+    step.act();
+    // No menu refresh in between: the signals alone carry the state.
+    EXPECT_EQ(window->MainToolbar1()->tbSave->isEnabled(), !step.saved) << step.what;
+    EXPECT_EQ(enabled("FileSave"), !step.saved) << step.what;
+    EXPECT_EQ(window->isWindowModified(), !step.saved) << step.what;
+    for (const char *name : {"ShowReports", "ToolsBaselines", "BracketsRemoveDuplicates"})
+      EXPECT_EQ(enabled(name), step.entries) << step.what << " " << name;
+  }
+  EXPECT_TRUE(back->MainToolbar1()->tbSave->isEnabled()) << "each window's own toolbar follows its pool";
+
+  doc.SetMyWindowTitle(dir.filePath(QStringLiteral("Renamed Pool.kvl")));
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Renamed Pool[*]"));
+  Menu::instance().refresh();
+  QStringList windowItems;
+  for (QAction *item : MenuItems::WindowMenu()->menu()->actions())
+    windowItems.append(item->text());
+  EXPECT_TRUE(windowItems.contains(QStringLiteral("Renamed Pool"))) << windowItems.join(u',').toStdString();
+}
+
+TEST_F(MainWindowTest, ZoomAndResizesAreNoEdits) {
+  MainWindow *window = open(2);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->document().Saved());
+  EXPECT_TRUE(window->menuCommand(QStringLiteral("WindowZoom")));
+  QCoreApplication::processEvents();
+  window->resize(window->width() - 40, window->height() - 30); // as the window manager would
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(window->menuCommand(QStringLiteral("WindowZoom")));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(window->document().Saved());
+  EXPECT_FALSE(window->MainToolbar1()->tbSave->isEnabled());
+}
+
+TEST_F(MainWindowTest, CommandTableRoutesMenuAndToolbarItemsAndPanesReplaceStandIns) {
+  MainWindow *window = open(2);
+  ASSERT_NE(window, nullptr);
+  QStringList standIns;
+  window->externalCommand = [&](const QString &name) { standIns.append(name); };
+  struct Route {
+    const char *item;
+    bool toolbar;
+    const char *standIn; // what reaches the stand-in, or nullptr
+    int page;            // the page shown afterwards, or -1
+  };
+  const Route routes[] = {
+      {"FileExportFile", false, "FileExportFile", -1},
+      {"FilePageSetup", false, "FilePageSetup", -1},
+      {"EditPreferences", false, "EditPreferences", -1},
+      {"tbTeams", true, "FileGetTournamentTeams", -1},
+      {"tbPrefs", true, "EditPreferences", -1},
+      {"tbDatabase", true, nullptr, 3},
+      {"tbFTP", true, nullptr, 5},
+      {"tbBrackets", true, nullptr, 0},
+  };
+  for (const Route &r : routes) {
+    standIns.clear();
+    if (r.toolbar) {
+      QAction *item = window->MainToolbar1()->findChild<QAction *>(QLatin1String(r.item));
+      ASSERT_NE(item, nullptr) << r.item;
+      item->trigger(); // as a click: through the toolbar's own signal
+    } else {
+      EXPECT_TRUE(window->menuCommand(QLatin1String(r.item))) << r.item;
+    }
+    EXPECT_EQ(standIns, r.standIn ? QStringList{QLatin1String(r.standIn)} : QStringList()) << r.item;
+    if (r.page >= 0) {
+      EXPECT_EQ(window->ppWindow()->currentIndex(), r.page) << r.item;
+    }
+  }
+  // A pane that lands registers its own command in place of the stand-in.
+  int exports = 0;
+  window->addCommand(QStringLiteral("FileExportFile"), [&] { ++exports; });
+  window->addCommand(QStringLiteral("BracketsNewEntry"), [&] { ++exports; });
+  standIns.clear();
+  EXPECT_TRUE(window->menuCommand(QStringLiteral("FileExportFile")));
+  EXPECT_TRUE(window->menuCommand(QStringLiteral("BracketsNewEntry")));
+  EXPECT_EQ(exports, 2);
+  // A toolbar item that repeats a menu command follows the pane that took the command over.
+  int teams = 0;
+  window->addCommand(QStringLiteral("FileGetTournamentTeams"), [&] { ++teams; });
+  window->MainToolbar1()->tbTeams->trigger();
+  EXPECT_TRUE(window->menuCommand(QStringLiteral("FileGetTournamentTeams")));
+  EXPECT_EQ(teams, 2);
+  EXPECT_TRUE(standIns.isEmpty());
+}
+
+TEST_F(MainWindowTest, SaveAsThroughTheRealDialogAddsThePoolExtension) {
+  MainWindow *window = open(2);
+  ASSERT_NE(window, nullptr);
+  const QString typed = dir.filePath(QStringLiteral("My Pool"));
+  bool answered = false;
+  // The dialog is modal: answer it from the event loop it runs.
+  std::function<void()> answer = [&] {
+    auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+    if (!dialog) {
+      QTimer::singleShot(20, answer);
+      return;
+    }
+    auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    if (name)
+      name->setText(typed);
+    answered = name != nullptr;
+    QMetaObject::invokeMethod(dialog, "accept"); // as the Save button does
+  };
+  QTimer::singleShot(0, answer);
+  EXPECT_TRUE(window->menuCommand(QStringLiteral("FileSaveAs")));
+  EXPECT_TRUE(answered);
+  EXPECT_EQ(window->document().file(), typed + QStringLiteral(".kvl"));
+  EXPECT_TRUE(QFileInfo::exists(typed + QStringLiteral(".kvl")));
+  EXPECT_TRUE(window->document().Saved());
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("My Pool[*]"));
+}
+
+TEST_F(MainWindowTest, TheProgressWindowPaintsAndCancelStopsALongOpen) {
+  // A pool with a long store: reading it takes many turns of the time budget.
+  QList<std::pair<QString, QString>> extra;
+  for (int i = 0; i < 200000; ++i)
+    extra.append({QStringLiteral("Kept Note %1").arg(i), QStringLiteral("text")});
+  const QString file = dir.filePath(QStringLiteral("Large Pool.kvl"));
+  ASSERT_TRUE(PoolFiles::writeEnciphered(file, PoolFiles::documentText(PoolFiles::generate(20), extra)));
+  GuiFeedback gui;
+  QStringList messages;
+  gui.setMessageBoxHook([&](QMessageBox &box) {
+    messages.append(box.text());
+    QTimer::singleShot(0, &box, &QMessageBox::accept);
+  });
+  Feedback *previous = Feedback::install(&gui);
+  // Watches the progress windows: the first paint is answered with a click on Cancel.
+  struct Watch : QObject {
+    int paints = 0;
+    bool cancelOffered = false;
+    bool eventFilter(QObject *watched, QEvent *event) override {
+      auto *progress = qobject_cast<wProgressBar *>(watched);
+      if (progress && event->type() == QEvent::Paint && ++paints == 1) {
+        auto *cancel = progress->findChild<QPushButton *>(QStringLiteral("bCancel"));
+        cancelOffered = cancel && !cancel->isHidden();
+        if (cancelOffered)
+          QTimer::singleShot(0, cancel, &QPushButton::click);
+      }
+      return false;
+    }
+  } watch;
+  qApp->installEventFilter(&watch);
+  MainWindow *window = MainWindow::openFile(file);
+  qApp->removeEventFilter(&watch);
+  Feedback::install(previous);
+  EXPECT_GT(watch.paints, 0) << "the progress window painted while the pool was read";
+  EXPECT_TRUE(watch.cancelOffered);
+  EXPECT_EQ(window, nullptr) << "Cancel stopped the open";
+  EXPECT_TRUE(messages.isEmpty()) << "a cancelled open is no refusal: " << messages.join(u'|').toStdString();
+  EXPECT_TRUE(MainWindow::windows().isEmpty());
+}
+
+TEST_F(MainWindowTest, AnOpenPoolIsFoundByItsFileUntilItsWindowCloses) {
+  MainWindow *window = open(2);
+  ASSERT_NE(window, nullptr);
+  const QString file = window->document().file();
+  MainWindowDocuments documents;
+  EXPECT_TRUE(KestrovaGlobals::IsFileOpen(file));
+  EXPECT_TRUE(documents.bringToFrontIfOpen(dir.path() + QStringLiteral("/./Window Pool.kvl")));
+  EXPECT_FALSE(documents.bringToFrontIfOpen(dir.filePath(QStringLiteral("window pool.kvl"))));
+  window->document().SetSaved(true);
+  ASSERT_TRUE(window->close());
+  EXPECT_FALSE(KestrovaGlobals::IsFileOpen(file));
 }
 
 TEST_F(MainWindowTest, SaveRecordsTheSplitterWhereTheUserLeftIt) {
@@ -266,7 +480,7 @@ TEST_F(MainWindowTest, PageSwitchesPrintByPageAndTheWebFormNotice) {
   // This year's teams: no notice and no change, but the form page is shown.
   window->MenuAction_CreateWebForm();
   EXPECT_EQ(window->ppWindow()->currentIndex(), 4);
-  EXPECT_TRUE(window->document().Saved);
+  EXPECT_TRUE(window->document().Saved());
   EXPECT_TRUE(feedback.questions.isEmpty());
 }
 
@@ -289,19 +503,30 @@ TEST_F(MainWindowTest, StoredBoundsAreKeptOnTheScreen) {
     MainWindow *window = open(2, {{QStringLiteral("Bracket_Window"), bounds}});
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->geometry(), c.expected) << bounds.toStdString();
-    EXPECT_TRUE(window->document().Saved) << "placing the window is no edit";
+    EXPECT_TRUE(window->document().Saved()) << "placing the window is no edit";
     delete window;
   }
 }
 
-TEST_F(MainWindowTest, BusyPoolRefusesToClose) {
+TEST_F(MainWindowTest, BusyPoolRefusesToSaveAndCloseAndSaysWhy) {
   MainWindow *window = open(2);
   ASSERT_NE(window, nullptr);
-  window->document().SetSaved(true);
+  window->document().SetSaved(false);
   {
     BusyGuard busy(window->document().pool.busy);
+    for (const char *item : {"FileSave", "FileSaveAs"}) {
+      window->statusBar()->clearMessage();
+      EXPECT_TRUE(window->menuCommand(QLatin1String(item)));
+      EXPECT_TRUE(window->statusBar()->currentMessage().startsWith(
+          QStringLiteral("The pool cannot be saved while it is busy")))
+          << item;
+    }
+    EXPECT_FALSE(window->document().Saved());
+    window->document().SetSaved(true);
     EXPECT_FALSE(window->close());
     EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->statusBar()->currentMessage().startsWith(
+        QStringLiteral("The pool cannot be closed while it is busy")));
   }
   EXPECT_TRUE(window->close());
 }
@@ -349,7 +574,7 @@ TEST_F(MainWindowTest, ReportsToolbarItemNeedsAnEntry) {
   window->MainToolbar1_Action(window->MainToolbar1()->tbWebForm);
   EXPECT_EQ(window->ppWindow()->currentIndex(), 4);
   EXPECT_FALSE(window->cclWebEntryForm()->isHidden());
-  EXPECT_FALSE(window->document().Saved)
+  EXPECT_FALSE(window->document().Saved())
       << "the pool's teams are not this year's: the notice marks it changed";
   EXPECT_FALSE(window->MainToolbar1_Action(window->MainToolbar1()->ToolItem2));
 }
@@ -366,11 +591,11 @@ TEST_F(MainWindowTest, HelpTagsAbortAndPanePrefsReachThePanes) {
   window->menuCommand(QStringLiteral("HelpHelpTags"));
   EXPECT_EQ(ftp->helpTags, (QList<bool>{false, true}));
   EXPECT_TRUE(window->document().fc->GetBoolean(QStringLiteral("Display Help Tags"), false));
-  EXPECT_FALSE(window->document().Saved);
+  EXPECT_FALSE(window->document().Saved());
 
   ASSERT_TRUE(window->document().MenuAction_SaveFile());
   EXPECT_EQ(ftp->saves, 1);
-  EXPECT_TRUE(window->document().Saved);
+  EXPECT_TRUE(window->document().Saved());
 }
 
 TEST_F(MainWindowTest, HelpTagsCommandTogglesItsOwnPoolsChoice) {
@@ -392,12 +617,12 @@ TEST_F(MainWindowTest, ConnectionChosenOnceAndDatabaseAccountMarksChanges) {
   MainWindow *window = open(2, {{QStringLiteral("Proxy Connection Type"), QStringLiteral("0")}});
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->CheckHTTPSettings());
-  EXPECT_TRUE(window->document().Saved);
+  EXPECT_TRUE(window->document().Saved());
   EXPECT_FALSE(window->SetDatabaseSettings()) << "no account window: nothing saved";
-  EXPECT_TRUE(window->document().Saved);
+  EXPECT_TRUE(window->document().Saved());
   window->databaseSettingsDialog = [] { return true; };
   EXPECT_TRUE(window->SetDatabaseSettings());
-  EXPECT_FALSE(window->document().Saved);
+  EXPECT_FALSE(window->document().Saved());
 }
 
 TEST_F(MainWindowTest, BackdropFollowsTheAppearanceState) {
@@ -431,7 +656,7 @@ TEST_F(MainWindowTest, BaselinesCommandRescoresOpensItsWindowAndMarksChanges) {
   EXPECT_TRUE(window->menuCommand(QStringLiteral("ToolsBaselines")));
   EXPECT_EQ(commands, QStringList{QStringLiteral("wBaselines")});
   EXPECT_FALSE(window->document().scoresNeedUpdating);
-  EXPECT_FALSE(window->document().Saved);
+  EXPECT_FALSE(window->document().Saved());
 }
 
 TEST_F(MainWindowTest, CloseKeepsAnUnsavedWindowOnCancel) {
@@ -469,7 +694,7 @@ TEST_F(MainWindowTest, ApplicationOpensAPoolGivenAtStartAndSavesItBackUnchanged)
   MainWindow *window = MainWindow::windows().first();
   EXPECT_EQ(window->ppWindow()->currentIndex(), 5);
   EXPECT_EQ(window->geometry().size(), QSize(720, 480));
-  EXPECT_TRUE(window->document().Saved);
+  EXPECT_TRUE(window->document().Saved());
 
   EXPECT_TRUE(window->menuCommand(QStringLiteral("FileSave")));
   const FileClass after(ZrCrypt::DecryptFile(file).remove(QLatin1Char('\n')), false);
@@ -515,8 +740,11 @@ TEST_F(MainWindowTest, ProgramShowsAPoolGivenOnItsCommandLine) {
   ASSERT_TRUE(program.waitForStarted());
   QString found;
   if (onDisplay) {
-    static const QRegularExpression kWindow(QStringLiteral("\"Started Pool\".*\\s(\\d+)x(\\d+)\\+"));
-    for (int i = 0; i < 100 && found.isEmpty(); ++i) {
+    // The title may carry the unsaved marker while the opening still asks its questions.
+    static const QRegularExpression kWindow(QStringLiteral("\"Started Pool\\*?\".*\\s(\\d+)x(\\d+)\\+"));
+    // The window exists (unmapped, at its form's size) from the moment the reading's progress
+    // window stands over it; it takes the pool's bounds before it shows.
+    for (int i = 0; i < 100 && found != QLatin1String("700x480"); ++i) {
       QProcess info;
       info.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
       ASSERT_TRUE(info.waitForFinished(5000)) << "xwininfo is needed to find the window";
@@ -524,7 +752,7 @@ TEST_F(MainWindowTest, ProgramShowsAPoolGivenOnItsCommandLine) {
           kWindow.match(QString::fromLocal8Bit(info.readAllStandardOutput()));
       if (match.hasMatch())
         found = match.captured(1) + QLatin1Char('x') + match.captured(2);
-      else
+      if (found != QLatin1String("700x480"))
         program.waitForFinished(100);
     }
     EXPECT_EQ(found, QStringLiteral("700x480"));

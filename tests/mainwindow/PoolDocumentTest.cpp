@@ -25,7 +25,6 @@ struct RecordingView : PoolDocumentView {
   bool clearsReports = true;
   PoolDocument *document = nullptr;
 
-  void savedChanged(bool saved) override { savedStates.append(saved); }
   QString chooseSaveFile(const QString &, const QString &name, const QString &) override {
     suggestions.append(name);
     return choices.isEmpty() ? QString() : choices.takeFirst();
@@ -50,6 +49,8 @@ protected:
     prefs->SetFolderItem(QStringLiteral("Mac OpenSave Folder"), dir.path());
     view.document = &doc;
     doc.setView(&view);
+    QObject::connect(&doc, &PoolDocument::savedChanged,
+                     [this](bool saved) { view.savedStates.append(saved); });
   }
   void TearDown() override { KestrovaGlobals::setSystemPrefs(nullptr); }
 
@@ -86,7 +87,7 @@ TEST_F(PoolDocumentTest, EncipheredPoolOpensScoresAndSavesBackUnchanged) {
   ASSERT_TRUE(PoolFiles::writeEnciphered(file, PoolFiles::documentText(generated)));
 
   ASSERT_TRUE(doc.OpenFileData(file));
-  EXPECT_EQ(doc.title, QStringLiteral("Pool 2015"));
+  EXPECT_EQ(doc.title(), QStringLiteral("Pool 2015"));
   EXPECT_EQ(doc.file(), QFileInfo(file).absoluteFilePath());
   ASSERT_EQ(doc.poolEntries().size(), 13);
   EXPECT_EQ(doc.poolTeams().size(), 69);
@@ -101,7 +102,7 @@ TEST_F(PoolDocumentTest, EncipheredPoolOpensScoresAndSavesBackUnchanged) {
   EXPECT_GT(correct, 0) << "the entries were scored against the results";
 
   ASSERT_TRUE(doc.MenuAction_SaveFile());
-  EXPECT_TRUE(doc.Saved);
+  EXPECT_TRUE(doc.Saved());
   EXPECT_TRUE(view.suggestions.isEmpty()) << "a .kvl file is written in place";
 
   PoolDocument again;
@@ -117,8 +118,11 @@ TEST_F(PoolDocumentTest, PlainTextPoolTakesTheDefaultReportsAndStyleSheets) {
   ASSERT_TRUE(PoolFiles::writePlain(
       file,
       PoolFiles::documentText(generated, {{QStringLiteral("MasterStyles.css"), QStringLiteral("mine")}})));
+  feedback.labels.clear();
   ASSERT_TRUE(doc.OpenFileData(file));
   EXPECT_EQ(doc.poolEntries().size(), 6);
+  EXPECT_EQ(feedback.labels, QStringList{QStringLiteral("Opening File...")})
+      << "the default preferences are read without a progress window";
   EXPECT_NE(doc.fc->GetString(QStringLiteral("MasterStyles.css"), {}), QStringLiteral("mine"));
   EXPECT_FALSE(doc.fc->GetString(QStringLiteral("BracketStyles.css"), {}).isEmpty());
 }
@@ -215,7 +219,7 @@ TEST_F(PoolDocumentTest, StoredPageVersionAndPayoutPlaces) {
                  {QStringLiteral("Payout Percentages(1)"), QStringLiteral("30")},
                  {QStringLiteral("Payout Percentages(2)"), QStringLiteral("10")}});
   EXPECT_TRUE(doc.file().isEmpty());
-  EXPECT_EQ(doc.title, QStringLiteral("Kestrova 2015: Untitled"));
+  EXPECT_EQ(doc.title(), QStringLiteral("Kestrova 2015: Untitled"));
   EXPECT_EQ(doc.fc->GetInteger(QStringLiteral("Payout Places"), 0), 3);
   EXPECT_EQ(doc.poolEntries()[1]->finish.size(), 4);
 }
@@ -259,11 +263,90 @@ TEST_F(PoolDocumentTest, OlderExtensionGoesThroughSaveAsAndLeavesTheOldFile) {
   view.choices = {path(QStringLiteral("New.kvl"))};
   ASSERT_TRUE(doc.MenuAction_SaveFile());
   EXPECT_EQ(view.suggestions, QStringList{QStringLiteral("Old.kvl")});
-  EXPECT_EQ(doc.title, QStringLiteral("New"));
+  EXPECT_EQ(doc.title(), QStringLiteral("New"));
   EXPECT_EQ(view.recent, QStringList{QFileInfo(path(QStringLiteral("New.kvl"))).absoluteFilePath()});
   QFile f(old);
   f.open(QIODevice::ReadOnly);
   EXPECT_EQ(f.readAll(), before);
+}
+
+TEST_F(PoolDocumentTest, SaveAsGivesANameWithoutExtensionThePools) {
+  openGenerated(2);
+  struct Case {
+    const char *typed;
+    const char *written;
+  };
+  for (const Case &c :
+       {Case{"My Pool", "My Pool.kvl"}, Case{"Upper.KVL", "Upper.KVL"}, Case{"Season.2015", "Season.2015"}}) {
+    view.choices = {path(QLatin1String(c.typed))};
+    ASSERT_TRUE(doc.SaveFileAs()) << c.typed;
+    EXPECT_EQ(doc.file(), path(QLatin1String(c.written))) << c.typed;
+    EXPECT_TRUE(QFileInfo::exists(path(QLatin1String(c.written)))) << c.typed;
+    EXPECT_EQ(doc.pool.filePath, doc.file()) << "the pool knows its file for IsFileOpen";
+  }
+  EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("My Pool"))));
+}
+
+TEST_F(PoolDocumentTest, SaveAsCopyGetsItsOwnSecrets) {
+  openGenerated(2);
+  const QString smtp = QStringLiteral("SMTP Password");
+  const QString ftp = QStringLiteral("FTP Login Password");
+  ASSERT_TRUE(PoolSecrets::write(*doc.fc, smtp, QStringLiteral("mail-secret")));
+  ASSERT_TRUE(PoolSecrets::write(*doc.fc, ftp, QStringLiteral("ftp-secret")));
+  ASSERT_TRUE(doc.SaveFile(doc.file()));
+  const QString original = doc.file();
+  const QString originalId = doc.fc->GetString(QLatin1String(PoolSecrets::kIdKey), {});
+  ASSERT_FALSE(originalId.isEmpty());
+
+  view.choices = {path(QStringLiteral("Copy.kvl"))};
+  ASSERT_TRUE(doc.SaveFileAs());
+  const QString copyId = doc.fc->GetString(QLatin1String(PoolSecrets::kIdKey), {});
+  EXPECT_FALSE(copyId.isEmpty());
+  EXPECT_NE(copyId, originalId);
+  EXPECT_EQ(PoolSecrets::read(*doc.fc, smtp), QStringLiteral("mail-secret"));
+  EXPECT_EQ(PoolSecrets::read(*doc.fc, ftp), QStringLiteral("ftp-secret"));
+  // The copy's password changes; the original keeps its own.
+  ASSERT_TRUE(PoolSecrets::write(*doc.fc, smtp, QStringLiteral("copy-secret")));
+  PoolDocument first;
+  ASSERT_TRUE(first.OpenFileData(original));
+  EXPECT_EQ(first.fc->GetString(QLatin1String(PoolSecrets::kIdKey), {}), originalId);
+  EXPECT_EQ(PoolSecrets::read(*first.fc, smtp), QStringLiteral("mail-secret"));
+  EXPECT_EQ(PoolSecrets::read(*first.fc, ftp), QStringLiteral("ftp-secret"));
+  EXPECT_FALSE(ZrCrypt::DecryptFile(doc.file()).contains(QStringLiteral("secret")));
+
+  // Saving to its own file again keeps the link.
+  view.choices = {doc.file()};
+  ASSERT_TRUE(doc.SaveFileAs());
+  EXPECT_EQ(doc.fc->GetString(QLatin1String(PoolSecrets::kIdKey), {}), copyId);
+}
+
+TEST_F(PoolDocumentTest, SignalsSayWhatChanged) {
+  QStringList heard;
+  QObject::connect(&doc, &PoolDocument::titleChanged,
+                   [&](const QString &title) { heard << "title " + title; });
+  QObject::connect(&doc, &PoolDocument::entriesChanged, [&] { heard << QStringLiteral("entries"); });
+  QObject::connect(&doc, &PoolDocument::teamsChanged, [&] { heard << QStringLiteral("teams"); });
+  QObject::connect(&doc, &PoolDocument::scoresChanged, [&] { heard << QStringLiteral("scores"); });
+  openGenerated(2);
+  EXPECT_EQ(heard,
+            QStringList({QStringLiteral("title pool"), QStringLiteral("teams"), QStringLiteral("entries")}));
+  heard.clear();
+  view.savedStates.clear();
+  doc.SetSaved(true);
+  doc.SetSaved(true); // no change, no signal
+  doc.prepareScoring();
+  doc.pool.SetSaved(false); // a pane marking the pool through its context reaches the document
+  EXPECT_EQ(view.savedStates, QList<bool>({true, false}));
+  EXPECT_FALSE(doc.Saved());
+  EXPECT_FALSE(doc.pool.Saved());
+  doc.SetSaved(true);
+  KestrovaGlobals::ReAssignIDs(doc.pool);
+  doc.markScoresChanged();
+  doc.markTeamsChanged();
+  EXPECT_EQ(heard, QStringList({QStringLiteral("scores"), QStringLiteral("entries"), QStringLiteral("scores"),
+                                QStringLiteral("teams")}));
+  EXPECT_TRUE(doc.scoresNeedUpdating);
+  EXPECT_FALSE(doc.Saved());
 }
 
 TEST_F(PoolDocumentTest, PasswordsNeverReachThePoolFile) {
@@ -292,12 +375,12 @@ TEST_F(PoolDocumentTest, SaveStopsOnAFileErrorOrWhileThePoolIsBusy) {
   EXPECT_TRUE(feedback.questions[0].message.startsWith(QStringLiteral("105  InvalidName")));
   EXPECT_TRUE(feedback.questions[0].message.endsWith(tooLong));
   EXPECT_TRUE(view.suggestions.isEmpty());
-  EXPECT_FALSE(doc.Saved);
+  EXPECT_FALSE(doc.Saved());
 
   {
     BusyGuard busy(doc.pool.busy);
     EXPECT_FALSE(doc.SaveFile(doc.file()));
-    EXPECT_FALSE(doc.Saved);
+    EXPECT_FALSE(doc.Saved());
   }
   // While the text is built (and the progress lets other events run) the pool is busy.
   struct BusyWatch : ScriptedFeedback {
@@ -311,7 +394,7 @@ TEST_F(PoolDocumentTest, SaveStopsOnAFileErrorOrWhileThePoolIsBusy) {
   } watch;
   watch.doc = &doc;
   EXPECT_TRUE(doc.SaveFile(doc.file()));
-  EXPECT_TRUE(doc.Saved);
+  EXPECT_TRUE(doc.Saved());
   EXPECT_FALSE(doc.busy());
   ASSERT_FALSE(watch.busyWhileSaving.isEmpty());
   EXPECT_FALSE(watch.busyWhileSaving.contains(false));
@@ -358,7 +441,7 @@ TEST_P(CloseMatrix, DecidesFromTheAnswerAndTheSave) {
   if (c.answer >= 0)
     feedback.answers = {c.answer, Feedback::kAction};
   EXPECT_EQ(doc.CancelClose(), c.keepsOpen);
-  EXPECT_EQ(doc.Saved, c.savedAfter);
+  EXPECT_EQ(doc.Saved(), c.savedAfter);
   EXPECT_EQ(feedback.questions.isEmpty() ? -1 : 0, c.answer >= 0 ? 0 : -1);
   if (!feedback.questions.isEmpty()) {
     EXPECT_EQ(feedback.questions.first().message,
@@ -596,7 +679,7 @@ TEST_F(PoolDocumentTest, BaselinesOpenOnlyAtListedCountsWithTheResultsSelected) 
   doc.pool.theKey = true;
   doc.Check_Baselines(); // 32 teams left after the first round
   EXPECT_EQ(view.baselines, 1);
-  EXPECT_FALSE(doc.Saved);
+  EXPECT_FALSE(doc.Saved());
   doc.fc->SetString(QStringLiteral("Movement Baseline"), QStringLiteral("32,16,"));
   doc.Check_Baselines();
   EXPECT_EQ(view.baselines, 1);
@@ -604,15 +687,15 @@ TEST_F(PoolDocumentTest, BaselinesOpenOnlyAtListedCountsWithTheResultsSelected) 
 
 TEST_F(PoolDocumentTest, NewPoolHoldsTheResultsEntryAndTheDefaults) {
   doc.OpenNewFile();
+  EXPECT_TRUE(feedback.labels.isEmpty()) << "no progress window flashes for the default preferences";
   ASSERT_EQ(doc.poolEntries().size(), 1);
   EXPECT_EQ(doc.results()->name, QStringLiteral("The Results"));
   EXPECT_EQ(doc.results()->ID, 0);
   EXPECT_EQ(doc.fc->GetInteger(QStringLiteral("Next ID"), -5), 0);
   EXPECT_EQ(doc.fc->GetInteger(QStringLiteral("Payout Places"), 0), 5);
   EXPECT_TRUE(doc.fc->HasKey(QStringLiteral("MasterStyles.css")));
-  EXPECT_EQ(doc.title, QStringLiteral("Untitled"));
-  EXPECT_FALSE(doc.Saved);
-  EXPECT_EQ(view.savedStates.last(), false);
+  EXPECT_EQ(doc.title(), QStringLiteral("Untitled"));
+  EXPECT_FALSE(doc.Saved());
 
   const QString copied = doc.CopyDefaultPreferences();
   const FileClass parsed(QString(copied), false);

@@ -88,9 +88,16 @@ TEST_F(Copying, ReAssignKeepsIdsUniqueAndTheMapCurrent) {
   pool.poolEntries[1]->ID = 17;
   pool.poolEntries[2]->ID = 4;
   pool.poolEntries[3]->ID = 99;
-  pool.SetSaved(true);
-  bool notified = true;
-  pool.savedChanged = [&](bool value) { notified = value; };
+  // The pool's document hears of the change: the entries changed and the pool is unsaved.
+  struct Document : PoolChangeSink {
+    bool saved = true;
+    int entryChanges = 0;
+    bool Saved() const override { return saved; }
+    void SetSaved(bool value) override { saved = value; }
+    void markEntriesChanged() override { ++entryChanges; }
+    void markTeamsChanged() override {}
+  } document;
+  pool.document = &document;
   ReAssignIDs(pool);
   EXPECT_EQ(pool.poolEntries[1]->ID, 0);
   EXPECT_EQ(pool.poolEntries[2]->ID, 1);
@@ -99,8 +106,9 @@ TEST_F(Copying, ReAssignKeepsIdsUniqueAndTheMapCurrent) {
   EXPECT_EQ(getNextID(store), 4);
   for (int i = 0; i < pool.poolEntries.size(); ++i)
     EXPECT_EQ(pool.idToIndexMap.value(pool.poolEntries[i]->ID, -1), i);
-  EXPECT_FALSE(pool.saved);
-  EXPECT_FALSE(notified);
+  EXPECT_FALSE(pool.Saved());
+  EXPECT_EQ(document.entryChanges, 1);
+  pool.document = nullptr;
 }
 
 TEST_F(Copying, ReAssignWithOnlyTheResults) {

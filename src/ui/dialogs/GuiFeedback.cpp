@@ -38,8 +38,9 @@ QMessageBox::Icon boxIcon(FeedbackIcon icon) {
 GuiFeedback::GuiFeedback() = default;
 
 GuiFeedback::~GuiFeedback() {
-  if (progress_)
-    progress_->close();
+  for (const QPointer<wProgressBar> &progress : std::as_const(progress_))
+    if (progress)
+      progress->Close();
 }
 
 void GuiFeedback::installForApplication() {
@@ -106,52 +107,89 @@ void GuiFeedback::notify(const QString &message, const QString &explanation) {
   runBox(box);
 }
 
+QWidget *GuiFeedback::ownerWindow() {
+  for (QObject *o = ProgressOwner::current(); o; o = o->parent())
+    if (auto *widget = qobject_cast<QWidget *>(o))
+      return widget->window();
+  return nullptr;
+}
+
+wProgressBar *GuiFeedback::progressWindow() const {
+  return progress_.value(ownerWindow()).data();
+}
+
 void GuiFeedback::progressBegin(const QString &label, int maximum) {
-  if (!progress_) {
-    QWidget *parent = QApplication::activeWindow();
-    progress_ = parent ? new wProgressBar(*parent) : new wProgressBar;
-    progress_->setCancellable(true);
+  QWidget *owner = ownerWindow();
+  QPointer<wProgressBar> &progress = progress_[owner];
+  if (!progress) {
+    // Work that names no owner stands over the window in front when it starts.
+    QWidget *parent = owner ? owner : QApplication::activeWindow();
+    progress = parent ? new wProgressBar(*parent) : new wProgressBar;
+    // Cancel only where the work looks at it (progressOfferCancel).
+    progress->setCancellable(false);
     qApp->installEventFilter(this);
   }
-  progress_->ProgressBar1()->setMaximum(maximum);
-  progress_->ProgressBar1()->setValue(0);
-  progress_->action()->setText(label);
-  progress_->Show();
-  progress_->UpdateNow();
+  progress->ProgressBar1()->setMaximum(maximum);
+  progress->ProgressBar1()->setValue(0);
+  progress->action()->setText(label);
+  progress->Show();
+  progress->UpdateNow();
+}
+
+void GuiFeedback::progressOfferCancel() {
+  if (wProgressBar *progress = progressWindow())
+    progress->setCancellable(true);
 }
 
 void GuiFeedback::progressSetLabel(const QString &label) {
-  if (!progress_)
-    return;
-  progress_->action()->setText(label);
-  progress_->UpdateNow();
+  if (wProgressBar *progress = progressWindow()) {
+    progress->action()->setText(label);
+    progress->UpdateNow();
+  }
 }
 
 void GuiFeedback::progressSetValue(int value) {
-  if (!progress_)
-    return;
-  progress_->ProgressBar1()->setValue(value);
-  progress_->UpdateNow();
+  if (wProgressBar *progress = progressWindow()) {
+    progress->ProgressBar1()->setValue(value);
+    progress->UpdateNow();
+  }
 }
 
 bool GuiFeedback::progressCancelled() {
-  return progress_ && progress_->cancelRequested();
+  // Work that offered no Cancel is never told of one.
+  const wProgressBar *progress = progressWindow();
+  return progress && progress->isCancellable() && progress->cancelRequested();
 }
 
 void GuiFeedback::progressEnd() {
-  qApp->removeEventFilter(this);
-  if (progress_)
-    progress_->Close();
-  progress_.clear();
+  if (const QPointer<wProgressBar> progress = progress_.take(ownerWindow()))
+    progress->Close();
+  // Windows that went away took their progress windows with them.
+  progress_.removeIf([](const auto &item) { return item.value().isNull(); });
+  if (progress_.isEmpty())
+    qApp->removeEventFilter(this);
 }
 
 bool GuiFeedback::eventFilter(QObject *watched, QEvent *event) {
   // A question asked while the work runs answers its own keys: Escape there is its cancel
   // button, not a request to stop the work.
-  if (progress_ && event->type() == QEvent::KeyPress && !QApplication::activeModalWidget() &&
+  if (event->type() == QEvent::KeyPress && !QApplication::activeModalWidget() &&
       isUserCancelKey(*static_cast<QKeyEvent *>(event))) {
-    progress_->requestCancel();
-    return true;
+    // The key stops the work of the window it was pressed in, or the one whose progress
+    // window has it; failing both, the work running now.
+    wProgressBar *progress = nullptr;
+    if (auto *widget = qobject_cast<QWidget *>(watched)) {
+      QWidget *window = widget->window();
+      progress = progress_.value(window).data();
+      if (!progress)
+        progress = qobject_cast<wProgressBar *>(window);
+    }
+    if (!progress)
+      progress = progressWindow();
+    if (progress && progress->isCancellable()) {
+      progress->requestCancel();
+      return true;
+    }
   }
   return QObject::eventFilter(watched, event);
 }

@@ -2,6 +2,7 @@
 
 #include "base/Feedback.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 
@@ -11,7 +12,8 @@ class wProgressBar;
 class QMessageBox;
 
 // The GUI's answer to the questions, notices and progress of headless logic: message dialogs
-// over the active window and the progress window.
+// over the active window, and a progress window over the window of the work's owner (one per
+// pool window, so two pools' long operations never share one).
 class GuiFeedback : public QObject, public Feedback {
   Q_OBJECT
 public:
@@ -26,12 +28,14 @@ public:
   void notify(const QString &message, const QString &explanation = {}) override;
 
   void progressBegin(const QString &label, int maximum) override;
+  void progressOfferCancel() override;
   void progressSetLabel(const QString &label) override;
   void progressSetValue(int value) override;
   bool progressCancelled() override;
   void progressEnd() override;
 
-  wProgressBar *progressWindow() const { return progress_; }
+  // The progress window of the current owner's window; nullptr when none runs.
+  wProgressBar *progressWindow() const;
   // Hands every message box to the hook before it runs (tests answer them).
   void setMessageBoxHook(std::function<void(QMessageBox &)> hook) { hook_ = std::move(hook); }
 
@@ -42,7 +46,10 @@ private:
   // With `checked`, a check box under the message starts from and reports into it.
   int askQuestion(const Question &question, bool *checked);
   void runBox(QMessageBox &box);
+  // The window of the current progress owner; nullptr when the work names none.
+  static QWidget *ownerWindow();
 
-  QPointer<wProgressBar> progress_;
+  // Progress windows by the window they stand over (nullptr: work without a window).
+  QHash<QWidget *, QPointer<wProgressBar>> progress_;
   std::function<void(QMessageBox &)> hook_;
 };

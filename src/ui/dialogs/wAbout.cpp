@@ -1,5 +1,6 @@
 #include "ui/dialogs/wAbout.h"
 
+#include "model/KestrovaGlobals.h"
 #include "ui/controls/buttons/SmallControls.h"
 
 #include <QCoreApplication>
@@ -19,8 +20,8 @@ QLabel *transparentLabel(QLabel *label) {
 } // namespace
 
 wAbout::wAbout()
-    : ModalDialog(nullptr,
-                  Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint) {
+    : ModalDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
   setWindowTitle(QString());
   setFixedSize(475, 300);
 
@@ -62,7 +63,7 @@ wAbout::wAbout()
   }
 
   stWeb_ = place(new StaticText_URL(this), "stWeb", 174, 206, 200, 20);
-  stWeb_->setText(QLatin1String(kWebSite));
+  stWeb_->setText(KestrovaGlobals::WebSite());
   // The link keeps its own colour, bold and underline; only the size is the form's.
   QFont webFont = stWeb_->font();
   webFont.setPixelSize(12);
@@ -80,7 +81,7 @@ wAbout::wAbout()
 
 void wAbout::mousePressEvent(QMouseEvent *event) {
   if (stWeb_->textColor() == QColor(153, 0, 0))
-    StaticText_URL::urlOpener()(QUrl(QLatin1String(kWebSite)));
+    StaticText_URL::urlOpener()(QUrl(stWeb_->text()));
   // The window takes no drag or release for the press.
   event->accept();
 }

@@ -10,12 +10,11 @@ class StaticText_URL;
 class cRectangle;
 
 // The about box: product name with a drop shadow, copyright, version and a link to the web
-// site. Only "Close" leaves it.
+// site (the one the Help menu's pages are on). "Close", Escape and the close box leave it.
 class wAbout : public ModalDialog {
   Q_OBJECT
 public:
   static constexpr const char *kAppName = "Kestrova 2015";
-  static constexpr const char *kWebSite = "https://kestrova.example/";
 
   wAbout();
 
@@ -26,8 +25,6 @@ public:
   StaticText_URL *stWeb() const { return stWeb_; }
   QLabel *StaticText1(int member) const { return member == 0 ? staticText1_ : nullptr; }
   QPushButton *bClose() const { return bClose_; }
-
-  void reject() override {}
 
 protected:
   // A press while the pointer is over the link opens the web site.

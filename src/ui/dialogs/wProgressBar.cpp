@@ -68,6 +68,7 @@ void wProgressBar::Show() {
 }
 
 void wProgressBar::setCancellable(bool cancellable) {
+  cancellable_ = cancellable;
   cancel_->setVisible(cancellable);
   setFixedSize(kWidth, cancellable ? kHeight + 30 : kHeight);
 }

@@ -48,6 +48,7 @@ public:
 
   // Offers the Cancel button (the window grows to hold it).
   void setCancellable(bool cancellable);
+  bool isCancellable() const { return cancellable_; }
   bool cancelRequested() const { return cancelRequested_; }
   void requestCancel() { cancelRequested_ = true; }
 
@@ -64,6 +65,7 @@ private:
   QLabel *action_ = nullptr;
   QPushButton *cancel_ = nullptr;
   bool cancelRequested_ = false;
+  bool cancellable_ = false;
   bool closing_ = false;
 };
 

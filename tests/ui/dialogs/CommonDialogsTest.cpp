@@ -157,6 +157,10 @@ TEST(GuiFeedbackTest, ProgressRunsTheProgressWindowWithAWorkingCancel) {
   feedback.progressBegin(QStringLiteral("Creating 20 QuikPiks..."), 20);
   wProgressBar *window = feedback.progressWindow();
   ASSERT_NE(window, nullptr);
+  QPushButton *cancel = window->findChild<QPushButton *>(QStringLiteral("bCancel"));
+  EXPECT_TRUE(cancel->isHidden()) << "Cancel is offered only where the work looks at it";
+  feedback.progressOfferCancel();
+  EXPECT_FALSE(cancel->isHidden());
   EXPECT_EQ(window->action()->text(), QStringLiteral("Creating 20 QuikPiks..."));
   feedback.progressSetValue(5);
   EXPECT_EQ(window->ProgressBar1()->value(), 5);
@@ -171,6 +175,7 @@ TEST(GuiFeedbackTest, ProgressRunsTheProgressWindowWithAWorkingCancel) {
 TEST(GuiFeedbackTest, EscapeInAQuestionDuringWorkAnswersTheQuestionNotTheWork) {
   GuiFeedback feedback;
   feedback.progressBegin(QStringLiteral("Calculating..."), 10);
+  feedback.progressOfferCancel();
   Question q;
   q.message = QStringLiteral("Go on?");
   q.actionCaption = QStringLiteral("Yes");
@@ -186,6 +191,36 @@ TEST(GuiFeedbackTest, EscapeInAQuestionDuringWorkAnswersTheQuestionNotTheWork) {
   QTest::keyClick(&other, Qt::Key_Escape);
   EXPECT_TRUE(feedback.progressCancelled());
   feedback.progressEnd();
+}
+
+TEST(GuiFeedbackTest, EachOwnersWindowHasItsOwnProgressAndCancel) {
+  GuiFeedback feedback;
+  QWidget first, second;
+  QObject firstDocument(&first), secondDocument(&second); // owners inside their windows
+  wProgressBar *firstProgress = nullptr;
+  {
+    const ProgressOwner owner(&firstDocument);
+    feedback.progressBegin(QStringLiteral("Saving File..."), 10);
+    firstProgress = feedback.progressWindow();
+    {
+      const ProgressOwner nested(&secondDocument);
+      feedback.progressBegin(QStringLiteral("Opening File..."), 50);
+      feedback.progressOfferCancel();
+      ASSERT_NE(feedback.progressWindow(), nullptr);
+      EXPECT_NE(feedback.progressWindow(), firstProgress);
+      EXPECT_EQ(feedback.progressWindow()->parentWidget(), &second);
+      QTest::keyClick(feedback.progressWindow(), Qt::Key_Escape);
+      EXPECT_TRUE(feedback.progressCancelled());
+      feedback.progressEnd();
+    }
+    ASSERT_EQ(feedback.progressWindow(), firstProgress);
+    EXPECT_EQ(firstProgress->action()->text(), QStringLiteral("Saving File..."));
+    // Work that offered no Cancel does not stop for the key.
+    QTest::keyClick(firstProgress, Qt::Key_Escape);
+    EXPECT_FALSE(feedback.progressCancelled());
+    feedback.progressEnd();
+    EXPECT_EQ(feedback.progressWindow(), nullptr);
+  }
 }
 
 TEST(GuiFeedbackTest, InstallForApplicationMakesItTheSink) {

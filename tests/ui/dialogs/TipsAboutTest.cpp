@@ -1,4 +1,5 @@
 #include "common/TestPaths.h"
+#include "model/KestrovaGlobals.h"
 #include "store/FileClass.h"
 #include "ui/controls/buttons/SmallControls.h"
 #include "ui/dialogs/ModalDriver.h"
@@ -18,6 +19,8 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using ModalDriver::afterShow;
 using ModalDriver::press;
@@ -151,7 +154,7 @@ TEST(TipsWindowTest, BiggerWindowKeepsControlsAtTheirEdges) {
   tips.hide();
 }
 
-TEST(AboutBoxTest, ShowsNameVersionAndOnlyCloseLeavesIt) {
+TEST(AboutBoxTest, ShowsNameVersionAndReturnLeavesItOpen) {
   QCoreApplication::setApplicationVersion(QStringLiteral("1.2.3"));
   QList<QUrl> opened;
   const UrlOpenerOverride opener([&](const QUrl &url) { opened << url; });
@@ -163,7 +166,6 @@ TEST(AboutBoxTest, ShowsNameVersionAndOnlyCloseLeavesIt) {
   bool openAfterKeys = false;
   afterShow(about, [&] {
     press(about, Qt::Key_Return);
-    press(about, Qt::Key_Escape);
     openAfterKeys = about.isVisible();
     QTest::mouseClick(about.stWeb(), Qt::LeftButton);
     about.bClose()->click();
@@ -172,6 +174,35 @@ TEST(AboutBoxTest, ShowsNameVersionAndOnlyCloseLeavesIt) {
   EXPECT_TRUE(openAfterKeys);
   ASSERT_EQ(opened.size(), 1);
   EXPECT_EQ(opened[0], QUrl(about.stWeb()->text()));
+}
+
+TEST(AboutBoxTest, EscapeTheCloseBoxAndCloseLeaveIt) {
+  const std::pair<const char *, std::function<void(wAbout &)>> ways[] = {
+      {"Escape", [](wAbout &about) { press(about, Qt::Key_Escape); }},
+      {"close box", [](wAbout &about) { about.close(); }}, // the window manager's close request
+      {"Close", [](wAbout &about) { about.bClose()->click(); }}};
+  for (const auto &[what, leave] : ways) {
+    wAbout about;
+    EXPECT_TRUE(about.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    bool stillOpen = true;
+    afterShow(about, [&, leave = leave] {
+      leave(about);
+      stillOpen = about.isVisible();
+      about.hide(); // ends the wait whatever happened
+    });
+    about.ShowModal();
+    EXPECT_FALSE(stillOpen) << what;
+  }
+}
+
+TEST(AboutBoxTest, TheLinkIsTheHelpMenusSite) {
+  FileClass prefs;
+  prefs.SetString(QStringLiteral("Web Site Address"), QStringLiteral("https://pools.example.org"));
+  KestrovaGlobals::setSystemPrefs(&prefs);
+  wAbout about;
+  EXPECT_EQ(about.stWeb()->text(), QStringLiteral("https://pools.example.org/"));
+  KestrovaGlobals::setSystemPrefs(nullptr);
+  EXPECT_EQ(KestrovaGlobals::WebSite(), QStringLiteral("https://www.kestrova.com/"));
 }
 
 TEST(AboutBoxTest, LinkTurnsDarkRedUnderThePointer) {
@@ -189,7 +220,7 @@ TEST(AboutBoxTest, LinkTurnsDarkRedUnderThePointer) {
   QCoreApplication::sendEvent(link, &leave);
   EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(0, 0, 255));
   QTest::mousePress(&about, Qt::LeftButton, Qt::NoModifier, QPoint(10, 200)); // pointer elsewhere
-  EXPECT_EQ(opened, QList<QUrl>{QUrl(QLatin1String(wAbout::kWebSite))});
+  EXPECT_EQ(opened, QList<QUrl>{QUrl(KestrovaGlobals::WebSite())});
 }
 
 TEST(DialogFormsTest, FormsRenderAtTheirSizes) {
