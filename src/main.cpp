@@ -1,6 +1,7 @@
 #include "app/AppClass.h"
 #include "app/MenuBars.h"
 #include "app/SingleInstance.h"
+#include "bracket/BracketPane.h"
 #include "mainwindow/MainWindow.h"
 #include "ui/dialogs/GuiFeedback.h"
 #include "ui/dialogs/wAbout.h"
@@ -64,7 +65,8 @@ int main(int argc, char *argv[]) {
     about.ShowModal();
     about.Close();
   });
-  // Pool documents open in main windows from here on.
+  // Pool documents open in main windows from here on, with the bracket on their first page.
+  MainWindow::setPaneFactory(0, [] { return new BracketPane; });
   installMainWindows();
   QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { _Shutdown(); });
   QObject::connect(&instance, &SingleInstance::filesRequested, &app, &openRequestedFiles);

@@ -1,6 +1,6 @@
 #include "bracket/BracketModel.h"
 
-#include "model/Globals.h"
+#include "store/NumberText.h"
 
 #include <QStringList>
 
@@ -61,22 +61,28 @@ QString BracketModel::normalizedFirstFour(const QString &list) {
   return std::adjacent_find(targets.begin(), targets.end()) == targets.end() ? list : kNoFirstFour;
 }
 
+QList<int> BracketModel::parseFirstFour(const QString &list) {
+  QList<int> targets(4, 0);
+  const QStringList fields = normalizedFirstFour(list).split(u',');
+  for (int k = 0; k < 4; ++k) {
+    const int target = NumberText::ParseInt(fields.value(k).trimmed());
+    // A target must be a first-round slot; anything else would rewire the tree itself.
+    targets[k] = target >= 1 && target <= 64 ? target : 0;
+  }
+  return targets;
+}
+
 bool BracketModel::usesFirstFour(const QString &list) {
   if (list.trimmed() == kNoFirstFour)
     return false;
-  for (int value : Globals::SplitToIntArray(list, QStringLiteral(",")))
+  for (int value : parseFirstFour(list))
     if (value != 0)
       return true;
   return false;
 }
 
 void BracketModel::ApplyFirstFour(const QString &list) {
-  QList<int> fields = Globals::SplitToIntArray(normalizedFirstFour(list), QStringLiteral(","));
-  fields.resize(4);
-  // A target must be a first-round slot; anything else would rewire the tree itself.
-  for (int &target : fields)
-    if (target < 0 || target > 64)
-      target = 0;
+  const QList<int> fields = parseFirstFour(list);
   for (int b = 1; b <= 64; ++b)
     bTeam[b].highSeed = bTeam[b].lowSeed = 0;
   InitializeBracketButtons();

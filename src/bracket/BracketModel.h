@@ -41,6 +41,10 @@ public:
   // A First Four list that does not hold exactly four comma-separated fields, or that names one
   // target twice, reads as ",,,".
   static QString normalizedFirstFour(const QString &list);
+  // The four First Four targets of a list, read as numbers (blanks around a field allowed): a
+  // field that is no number, or no first-round slot 1-64, is 0 (that game is not played).
+  // Every reader of the list (locks, game map, completeness, upload) goes through this.
+  static QList<int> parseFirstFour(const QString &list);
   static bool usesFirstFour(const QString &list);
 
   // Rewires the First Four pairs, locks and shows the fixed slots and rebuilds kGameIndexMap

@@ -28,6 +28,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
@@ -78,6 +79,17 @@ std::optional<QRect> availableArea() {
 }
 
 } // namespace
+
+namespace {
+QHash<int, MainWindow::PaneFactory> &paneFactories() {
+  static QHash<int, MainWindow::PaneFactory> factories;
+  return factories;
+}
+} // namespace
+
+void MainWindow::setPaneFactory(int page, PaneFactory factory) {
+  paneFactories().insert(page, std::move(factory));
+}
 
 MainWindow::MainWindow() {
   setAttribute(Qt::WA_DeleteOnClose);
@@ -168,6 +180,16 @@ void MainWindow::buildPages() {
   QVBoxLayout *reports = fillPage(pages[1], cclReports(), {0, 5, 0, 0});
   fillPage(pages[2], cclEmailManager(), {0, 17, 7, 0});
   fillPage(pages[5], cclFTP(), {1, 15, 0, 0});
+  // Panes that have landed take their stand-ins' places; the stand-in's layout slot keeps the
+  // page's margins.
+  for (auto it = paneFactories().cbegin(); it != paneFactories().cend(); ++it) {
+    PoolPane *pane = it.value() ? it.value()() : nullptr;
+    if (!pane || it.key() < 0 || it.key() >= pages.size()) {
+      delete pane;
+      continue;
+    }
+    setPane(it.key(), pane);
+  }
 
   bDefaultPrefs_ = new QPushButton(QStringLiteral("Default Prefs"), pages[1]);
   bDefaultPrefs_->setObjectName(QStringLiteral("bDefaultPrefs"));

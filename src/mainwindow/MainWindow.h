@@ -68,6 +68,9 @@ public:
 
   // Replaces a page's stand-in pane by the real one (page 0 to 5).
   void setPane(int page, PoolPane *pane);
+  // Makes every new window build a page's pane with the factory; the pane fills its page.
+  using PaneFactory = std::function<PoolPane *()>;
+  static void setPaneFactory(int page, PaneFactory factory);
 
   // ---- opening ----
   void SuperWindowOnOpen();
@@ -91,6 +94,8 @@ public:
   // Menu and toolbar commands by item name. A pane registers its own in its set-up; a name
   // registered again replaces the window's stand-in or the earlier handler.
   void addCommand(const QString &itemName, std::function<void()> handler);
+  // Runs a registered command as its menu item would; false when none is registered.
+  bool runCommand(const QString &itemName) { return onMenuCommand(itemName); }
   bool MainToolbar1_Action(QAction *item);
   void MenuAction_FilePrint();
   void MenuAction_CreateWebForm();

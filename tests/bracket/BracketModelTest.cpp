@@ -138,3 +138,28 @@ TEST(BracketModel, TeamsInTheFixedSlots) {
   EXPECT_EQ(teams[65]->buttonIndex, 128);
   EXPECT_EQ(teams[1]->buttonIndex, 1);
 }
+
+TEST(BracketModel, FirstFourListIsReadAsNumbersEverywhere) {
+  struct Case {
+    const char *list;
+    QList<int> targets;
+  } cases[] = {{"6,22,34,50", {6, 22, 34, 50}},    {"6, 22, 34, 50", {6, 22, 34, 50}},
+               {" 6 ,22,34,50 ", {6, 22, 34, 50}}, {"6,x,34,50", {6, 0, 34, 50}},
+               {"6,99,34,-3", {6, 0, 34, 0}},      {"6,22,34", {0, 0, 0, 0}},
+               {"6,22,34,50,1", {0, 0, 0, 0}},     {",,,", {0, 0, 0, 0}}};
+  for (const Case &c : cases) {
+    const QString list = QLatin1String(c.list);
+    EXPECT_EQ(BracketModel::parseFirstFour(list), c.targets) << c.list;
+    BracketModel model;
+    model.ApplyFirstFour(list);
+    // The locks, the game map and the pairs' wiring all follow the same numbers.
+    for (int k = 0; k < 4; ++k) {
+      const int target = c.targets[k];
+      EXPECT_EQ(model.winnerSlot(64 + k), target) << c.list;
+      if (target > 0) {
+        EXPECT_FALSE(model.bTeam[target].locked) << c.list << " slot " << target;
+        EXPECT_EQ(model.bTeam[128 + 2 * k].nextTeamIdx, target) << c.list;
+      }
+    }
+  }
+}

@@ -11,7 +11,14 @@ TEST(FirstFour, SettingDecidesWhetherItIsPlayed) {
   FileClass store;
   EXPECT_TRUE(UsingFirstFour(store)); // default "6,22,34,50"
   const std::pair<const char *, bool> cases[] = {
-      {"  ,,,  ", false}, {"0,0,0,0", false}, {",,,5", true}, {"-1,0,0,0", true}, {"6,22,34,50", true}};
+      {"  ,,,  ", false},
+      {"0,0,0,0", false},
+      {",,,5", true},
+      {"6,22,34,50", true},
+      {"0, 22,0,0", true},
+      // A target that is no first-round slot plays no game, so no First Four is played.
+      {"-1,0,0,0", false},
+      {"0,65,0,0", false}};
   for (const auto &[value, played] : cases) {
     store.SetString(QStringLiteral("First Four Next Team Indexes"), QString::fromLatin1(value));
     EXPECT_EQ(UsingFirstFour(store), played) << value;

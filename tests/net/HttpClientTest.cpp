@@ -1,5 +1,6 @@
 #include "net/HttpClient.h"
 
+#include "common/HttpStub.h"
 #include "common/TestPaths.h"
 #include "model/KestrovaGlobals.h"
 #include "net/HttpLimits.h"
@@ -17,39 +18,6 @@
 #include <memory>
 
 namespace {
-
-// A stub HTTP peer on 127.0.0.1, run by python3 for the test's lifetime.
-class StubServer {
-public:
-  explicit StubServer(const QString &label, bool tls = false) : tls_(tls) {
-    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QStringList arguments{QStringLiteral(KESTROVA_TEST_SOURCE_DIR "/net/http_stub.py"), QStringLiteral("0"),
-                          label};
-    if (tls)
-      arguments << QStringLiteral("tls");
-    process_.start(QStringLiteral("python3"), arguments);
-    if (process_.waitForStarted(5000) && process_.waitForReadyRead(10000)) {
-      const QList<QByteArray> words = process_.readLine().trimmed().split(' ');
-      ready_ = words.size() == 2 && words.at(0) == "ready";
-      port_ = ready_ ? words.at(1).toInt() : 0;
-    }
-  }
-  ~StubServer() {
-    process_.kill();
-    process_.waitForFinished(5000);
-  }
-  bool ready() const { return ready_; }
-  int port() const { return port_; }
-  QUrl url(const QString &path) const {
-    return QUrl(QStringLiteral("%1://127.0.0.1:%2%3").arg(tls_ ? "https" : "http").arg(port_).arg(path));
-  }
-
-private:
-  int port_ = 0;
-  bool tls_;
-  QProcess process_;
-  bool ready_ = false;
-};
 
 class HttpClientTest : public ::testing::Test {
 protected:

@@ -100,6 +100,8 @@ int GuiFeedback::askQuestion(const Question &question, bool *checked) {
 
 void GuiFeedback::notify(const QString &message, const QString &explanation) {
   QMessageBox box(QMessageBox::NoIcon, QString(), message, QMessageBox::Ok, dialogParent());
+  // Notices can carry text from outside (a service's reply): it shows as written, never as mark-up.
+  box.setTextFormat(Qt::PlainText);
   box.setInformativeText(explanation);
   box.setDefaultButton(QMessageBox::Ok);
   runBox(box);

@@ -141,6 +141,17 @@ TEST(GuiFeedbackTest, CheckBoxUnderTheMessageReportsItsState) {
   }
 }
 
+TEST(GuiFeedbackTest, NoticesShowTheirTextAsWrittenNeverAsMarkUp) {
+  GuiFeedback feedback;
+  Qt::TextFormat format = Qt::RichText;
+  feedback.setMessageBoxHook([&](QMessageBox &box) {
+    format = box.textFormat();
+    afterShow(box, [&box] { box.button(QMessageBox::Ok)->click(); });
+  });
+  feedback.notify(QStringLiteral("<h1>reply</h1><img src=x>"));
+  EXPECT_EQ(format, Qt::PlainText);
+}
+
 TEST(GuiFeedbackTest, ProgressRunsTheProgressWindowWithAWorkingCancel) {
   GuiFeedback feedback;
   feedback.progressBegin(QStringLiteral("Creating 20 QuikPiks..."), 20);

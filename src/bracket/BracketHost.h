@@ -1,0 +1,33 @@
+#pragma once
+
+class PoolContext;
+
+// What the bracket editor needs of the open pool document beyond its pool: the saved mark,
+// the out-of-date flags and the whole-pool bookkeeping. The main window's document implements
+// it; tests and benchmarks use the plain form, which works on the pool alone.
+class BracketHost {
+public:
+  explicit BracketHost(PoolContext &pool) : pool_(pool) {}
+  virtual ~BracketHost() = default;
+
+  PoolContext &pool() const { return pool_; }
+
+  virtual void setSaved(bool saved);
+  virtual bool saved() const { return saved_; }
+  virtual bool scoresNeedUpdating() const { return scoresNeedUpdating_; }
+  virtual void setScoresNeedUpdating(bool on) { scoresNeedUpdating_ = on; }
+  virtual void setReportsNeedUpdating(bool on) { reportsNeedUpdating_ = on; }
+  virtual bool reportsNeedUpdating() const { return reportsNeedUpdating_; }
+  // Rescores every entry (the results first); clears the scores flag.
+  virtual bool calculateAllScores();
+  // The baselines prompt after a result; nothing here.
+  virtual void checkBaselines() {}
+  // Every team's eliminated flag from the results entry.
+  virtual void setEliminatedForTeams() {}
+
+private:
+  PoolContext &pool_;
+  bool saved_ = true;
+  bool scoresNeedUpdating_ = false;
+  bool reportsNeedUpdating_ = false;
+};

@@ -1,0 +1,377 @@
+#include "bracket/BracketPane.h"
+
+#include "app/MenuBars.h"
+#include "base/Feedback.h"
+#include "bracket/BracketCanvas.h"
+#include "bracket/BracketEditor.h"
+#include "bracket/BracketHost.h"
+#include "bracket/BracketInfoPanel.h"
+#include "bracket/ResultsUpload.h"
+#include "bracket/Scoreboard.h"
+#include "bracket/TeamButton.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/PoolDocument.h"
+#include "model/Globals.h"
+#include "model/KestrovaGlobals.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace {
+const QString kSplitterKey = QStringLiteral("Splitter Bracket Position");
+constexpr int kHomePosition = 140;
+
+// The document's flags and whole-pool bookkeeping behind the editor.
+class DocumentBracketHost : public BracketHost {
+public:
+  explicit DocumentBracketHost(PoolDocument &doc) : BracketHost(doc.pool), doc_(doc) {}
+  void setSaved(bool saved) override { doc_.SetSaved(saved); }
+  bool saved() const override { return doc_.Saved(); }
+  bool scoresNeedUpdating() const override { return doc_.scoresNeedUpdating; }
+  void setScoresNeedUpdating(bool on) override { doc_.scoresNeedUpdating = on; }
+  bool reportsNeedUpdating() const override { return doc_.reportsNeedUpdating; }
+  void setReportsNeedUpdating(bool on) override { doc_.reportsNeedUpdating = on; }
+  bool calculateAllScores() override { return doc_.CalculateAllScores(); }
+  void checkBaselines() override { doc_.Check_Baselines(); }
+  void setEliminatedForTeams() override { doc_.SetEliminatedForTeams(); }
+
+private:
+  PoolDocument &doc_;
+};
+
+QAction *menuItem(const char *name) {
+  return Menu::instance().findItem(QLatin1String(name));
+}
+} // namespace
+
+BracketPane::BracketPane(QWidget *parent) : PoolPane(parent) {
+  setObjectName(QStringLiteral("ccBracket"));
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  splitter_ = new QSplitter(Qt::Horizontal, this);
+  splitter_->setObjectName(QStringLiteral("SplitterBracket"));
+  splitter_->setChildrenCollapsible(false);
+  layout->addWidget(splitter_);
+
+  auto *listSide = new QWidget(splitter_);
+  auto *listLayout = new QVBoxLayout(listSide);
+  listLayout->setContentsMargins(8, 8, 2, 8);
+  sortButton_ = new QPushButton(QStringLiteral("Brackets"), listSide);
+  sortButton_->setObjectName(QStringLiteral("bbSortBrackets"));
+  list_ = new QListWidget(listSide);
+  list_->setObjectName(QStringLiteral("eLb"));
+  list_->setMinimumWidth(110);
+  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  listLayout->addWidget(sortButton_);
+  listLayout->addWidget(list_, 1);
+  connect(list_, &QListWidget::currentRowChanged, this, [this] { eLb_Change(); });
+
+  scroll_ = new QScrollArea(splitter_);
+  scroll_->setObjectName(QStringLiteral("bracketScroller"));
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setWidgetResizable(false);
+  scroll_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  scroll_->horizontalScrollBar()->setSingleStep(25);
+  scroll_->verticalScrollBar()->setSingleStep(25);
+  scroll_->viewport()->installEventFilter(this);
+  splitter_->setStretchFactor(0, 0);
+  splitter_->setStretchFactor(1, 1);
+  splitter_->setSizes({kHomePosition, 827});
+}
+
+BracketPane::~BracketPane() {
+  // The canvas's buttons refer to the editor: they go first, and tell this pane nothing more.
+  closing_ = true;
+  delete scroll_;
+}
+
+void BracketPane::Initialize(MainWindow &window) {
+  PoolPane::Initialize(window);
+  window_ = &window;
+  attach(window.document());
+  for (const QString &name : commandNames())
+    window.addCommand(name, [this, name] { command(name); });
+}
+
+const QStringList &BracketPane::commandNames() {
+  static const QStringList names = {QStringLiteral("BracketsEnterResults"),
+                                    QStringLiteral("BracketsLockBrackets"),
+                                    QStringLiteral("BracketsShowIncorrects"), QStringLiteral("EditClearAll")};
+  return names;
+}
+
+void BracketPane::attach(PoolDocument &document) {
+  doc_ = &document;
+  host_ = std::make_unique<DocumentBracketHost>(document);
+  editor_ = std::make_unique<BracketEditor>(*host_);
+  canvas_ = new BracketCanvas(*editor_);
+  scroll_->setWidget(canvas_);
+  connect(editor_.get(), &BracketEditor::shownEntryChanged, this, &BracketPane::showEntryFields);
+  connect(editor_.get(), &BracketEditor::scoreChanged, this, &BracketPane::showScore);
+  connect(canvas_->efName, &QLineEdit::textEdited, this, [this](const QString &text) {
+    editor_->setName(text);
+    if (QListWidgetItem *item = list_->currentItem(); item && editor_->currentIndex() > 0)
+      item->setText(text);
+  });
+  connect(canvas_->efEmail, &QLineEdit::textEdited, editor_.get(), &BracketEditor::setEmail);
+  canvas_->efName->installEventFilter(this);
+  canvas_->efEmail->installEventFilter(this);
+  connect(canvas_->efTiebreaker, &QLineEdit::textEdited, editor_.get(), &BracketEditor::setTie);
+  connect(canvas_->bUploadResults, &QPushButton::clicked, this, &BracketPane::bUploadResults_Action);
+  connect(canvas_->bbUpdate, &QPushButton::clicked, this, &BracketPane::bbUpdate_Action);
+  // The document says what changed; the bracket and the list follow.
+  connect(&document, &PoolDocument::teamsChanged, this, &BracketPane::DrawTeamNames);
+  connect(&document, &PoolDocument::entriesChanged, this, &BracketPane::PopulateListbox);
+  connect(&document, &PoolDocument::scoresChanged, this, &BracketPane::showScore);
+
+  const FileClass &fc = *document.fc;
+  canvas_->stFld1->setText(fc.GetString(QStringLiteral("Entry Field Name 0"), QString()));
+  canvas_->stFld2->setText(fc.GetString(QStringLiteral("Entry Field Name 1"), QString()));
+  canvas_->bUploadResults->setVisible(fc.GetBoolean(QStringLiteral("Update The Results"), false));
+  const bool tiebreaker = document.pool.tiebreaker == 1 || document.pool.tiebreaker == 2;
+  canvas_->efTiebreaker->setVisible(tiebreaker);
+  canvas_->stTiebreaker->setVisible(tiebreaker);
+  DrawTeamNames();
+  PopulateListbox();
+  editor_->ResetEntry();
+  fitScale();
+}
+
+void BracketPane::DrawTeamNames() {
+  if (!editor_)
+    return;
+  editor_->DrawTeamNames();
+  canvas_->relayout();
+  canvas_->setRegionNames(doc_->regionName);
+  resetSplitter(doc_->fc->GetInteger(kSplitterKey, splitter_->sizes().value(0, kHomePosition)));
+  fitScale();
+}
+
+void BracketPane::PopulateListbox() {
+  if (!doc_)
+    return;
+  // The list and the bracket always show the same entry.
+  if (editor_)
+    editor_->entriesChanged();
+  const QSignalBlocker blocker(list_);
+  list_->clear();
+  const EntryArray &entries = doc_->poolEntries();
+  for (qsizetype i = 0; i < entries.size(); ++i) {
+    auto *item = new QListWidgetItem(i == 0 ? QStringLiteral("The Results") : entries[i]->name, list_);
+    item->setData(Qt::UserRole, int(i));
+  }
+  sortButton_->setText(QStringLiteral("Brackets (%1)").arg(list_->count()));
+  list_->setCurrentRow(rowOfIndex(editor_ ? editor_->currentIndex() : -1));
+  listRow_ = list_->currentRow();
+}
+
+int BracketPane::rowOfIndex(int poolIndex) const {
+  for (int row = 0; row < list_->count(); ++row)
+    if (list_->item(row)->data(Qt::UserRole).toInt() == poolIndex)
+      return row;
+  return -1;
+}
+
+void BracketPane::selectRow(int row) {
+  list_->setCurrentRow(row);
+}
+
+void BracketPane::eLb_Change() {
+  if (!editor_)
+    return;
+  const int row = list_->currentRow();
+  const int index = row < 0 ? -1 : list_->item(row)->data(Qt::UserRole).toInt();
+  if (index != editor_->currentIndex() && !editor_->Verify_Bracket(index)) {
+    // The manager stays on the incomplete bracket: the selection goes back to it.
+    const QSignalBlocker blocker(list_);
+    list_->setCurrentRow(listRow_);
+    return;
+  }
+  listRow_ = row;
+  doc_->pool.theKey = index == 0;
+  canvas_->bbUpdate->setVisible(index == 0);
+  canvas_->socket_status->clear();
+  if (index < 0)
+    editor_->ResetEntry();
+  else
+    editor_->GotoEntry(index);
+}
+
+void BracketPane::showEntryFields() {
+  const EntryRef entry = editor_->entry();
+  {
+    const QSignalBlocker a(canvas_->efName), b(canvas_->efEmail), c(canvas_->efTiebreaker),
+        d(canvas_->cbQuikPik);
+    canvas_->efName->setText(entry ? entry->name : QString());
+    canvas_->efEmail->setText(entry ? entry->email : QString());
+    canvas_->efTiebreaker->setText(entry ? entry->tie : QString());
+    canvas_->cbQuikPik->setChecked(entry && entry->quikPik);
+  }
+  canvas_->ccInfo->SetInfoFields(entry ? &entry->info : nullptr, true);
+  canvas_->setEnabled(editor_->editable());
+  showScore();
+}
+
+void BracketPane::showScore() {
+  const EntryRef entry = editor_->entry();
+  canvas_->cScoreboard->setScores(entry ? Globals::Str(entry->score) : QString(),
+                                  entry ? Globals::Str(entry->bestScore) : QString());
+}
+
+bool BracketPane::eventFilter(QObject *watched, QEvent *event) {
+  if (closing_)
+    return false;
+  if (watched == scroll_->viewport() && event->type() == QEvent::Resize)
+    fitScale();
+  // A field that takes the focus is scrolled into view.
+  if (event->type() == QEvent::FocusIn && canvas_ &&
+      (watched == canvas_->efName || watched == canvas_->efEmail))
+    scroll_->ensureWidgetVisible(static_cast<QWidget *>(watched));
+  return PoolPane::eventFilter(watched, event);
+}
+
+void BracketPane::fitScale() {
+  if (!canvas_)
+    return;
+  // The bracket grows with the space it gets and scrolls at its design size when squeezed.
+  const QSize room = scroll_->maximumViewportSize();
+  const double fit = qMin(room.width() / double(BracketLayout::kExtentWidth),
+                          room.height() / double(BracketLayout::kExtentHeight));
+  const double scale = qMax(1.0, fit);
+  if (qAbs(scale - canvas_->scale()) > 0.001)
+    canvas_->setScale(scale);
+}
+
+void BracketPane::SavePrefs() {
+  if (doc_ && doc_->fc)
+    doc_->fc->SetInteger(kSplitterKey, splitter_->sizes().value(0, kHomePosition));
+}
+
+void BracketPane::resetSplitter(int position) {
+  const int total = qMax(splitter_->width(), position + 200);
+  splitter_->setSizes({position, total - position});
+}
+
+void BracketPane::ToggleHelpTags(bool on) {
+  if (!canvas_)
+    return;
+  const QString tag =
+      on ? QStringLiteral(
+               "To clear a pick, hold down the Option (Mac) key or ALT (Win) key and click on the button to "
+               "clear")
+         : QString();
+  for (int s = 1; s < 136; ++s)
+    canvas_->cTeam(s)->setToolTip(tag);
+}
+
+// ---------------------------------------------------------------------------------------
+// Buttons
+
+void BracketPane::bUploadResults_Action() {
+  Question question;
+  question.message = QStringLiteral("Are you sure you want to upload THE RESULTS bracket?");
+  question.explanation =
+      QStringLiteral("Selecting 'Yes' will upload the results to the Kestrova servers whose "
+                     "contents are used by the Download Results button for all users");
+  question.actionCaption = QStringLiteral("Yes");
+  question.cancelCaption = QStringLiteral("No");
+  if (Feedback::instance().ask(question) != Feedback::kAction || !doc_ || !doc_->results())
+    return;
+  const QString reply = ResultsUpload::upload(*doc_->results(), *doc_->fc, KestrovaGlobals::SystemPrefs());
+  Feedback::instance().notify(reply);
+}
+
+void BracketPane::bbUpdate_Action() {
+  // The download is the window's "Download Results" command, whoever provides it.
+  if (window_)
+    window_->runCommand(QStringLiteral("BracketsDownloadResults"));
+}
+
+// ---------------------------------------------------------------------------------------
+// Menus
+
+bool BracketPane::command(const QString &name) {
+  if (!editor_ || !commandNames().contains(name))
+    return false;
+  if (window_)
+    window_->GoToPanel(0);
+  if (name == QLatin1String("BracketsEnterResults")) {
+    list_->setCurrentRow(rowOfIndex(0));
+  } else if (name == QLatin1String("BracketsLockBrackets")) {
+    toggleSetting("BracketsLockBrackets", &BracketEditor::toggleLock);
+  } else if (name == QLatin1String("BracketsShowIncorrects")) {
+    toggleSetting("BracketsShowIncorrects", &BracketEditor::toggleShowIncorrects);
+  } else {
+    EditClearAll();
+  }
+  return true;
+}
+
+void BracketPane::toggleSetting(const char *item, void (BracketEditor::*toggle)()) {
+  (editor_.get()->*toggle)();
+  enableMenuItems();
+  if (QAction *action = menuItem(item))
+    action->setChecked(std::string_view(item) == "BracketsLockBrackets" ? editor_->locked()
+                                                                        : editor_->showIncorrects());
+}
+
+void BracketPane::EditClearAll() {
+  if (editor_->locked() && editor_->currentIndex() != 0) {
+    QApplication::beep();
+    return;
+  }
+  Question question;
+  question.message = QStringLiteral("Are you sure you want to clear ALL the picks?");
+  question.actionCaption = QStringLiteral("Yes");
+  question.cancelCaption = QStringLiteral("No");
+  if (Feedback::instance().ask(question) == Feedback::kAction) {
+    editor_->ClearPicks();
+    showEntryFields();
+  }
+}
+
+void BracketPane::enableMenuItems() {
+  if (!editor_)
+    return;
+  auto enable = [](const char *name, bool on) {
+    if (QAction *item = menuItem(name))
+      item->setEnabled(on);
+  };
+  for (const char *name : {"BracketsNewEntry", "BracketsGenerateQuikPiks", "BracketsCreateFromMostPicked",
+                           "BracketsEnterResults", "BracketsFindBracket", "BracketsLockBrackets",
+                           "BracketsShowIncorrects", "BracketsMakeFirstFourCorrect"})
+    enable(name, true);
+  const int row = list_->currentRow();
+  const int index = row < 0 ? -1 : list_->item(row)->data(Qt::UserRole).toInt();
+  const bool any = row >= 0, entryRow = index > 0;
+  for (const char *name :
+       {"EditDuplicateEntry", "FileSaveEntries", "FileExportSelectedBrackets", "BracketsPickFavorites",
+        "PickFavoritesAll", "PickFavoritesFinalFour", "PickFavoritesGreat8", "PickFavoritesRndOf32",
+        "PickFavoritesSweet16", "EditClearAll"})
+    enable(name, any);
+  for (const char *name : {"BracketsDeleteEntry", "BracketsMarkAsPaid", "BracketsMarkasBogus"})
+    enable(name, entryRow);
+  if (QAction *bogus = menuItem("BracketsMarkasBogus"); bogus && entryRow)
+    bogus->setText(doc_->poolEntries().value(index) && doc_->poolEntries()[index]->bogus
+                       ? QStringLiteral("Mark as Not Bogus")
+                       : QStringLiteral("Mark as Bogus"));
+  // The menu bar is shared: the check marks show this pool's own settings.
+  if (QAction *lock = menuItem("BracketsLockBrackets")) {
+    lock->setCheckable(true);
+    lock->setChecked(editor_->locked());
+  }
+  if (QAction *marks = menuItem("BracketsShowIncorrects")) {
+    marks->setCheckable(true);
+    marks->setChecked(editor_->showIncorrects());
+  }
+}

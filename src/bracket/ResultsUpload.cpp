@@ -1,0 +1,37 @@
+#include "bracket/ResultsUpload.h"
+
+#include "bracket/BracketModel.h"
+#include "model/EntryClass.h"
+#include "model/KestrovaGlobals.h"
+#include "store/FileClass.h"
+
+#include <QStringList>
+
+QUrl ResultsUpload::scriptUrl(const FileClass *appPrefs) {
+  QString base = appPrefs ? appPrefs->GetString(kServiceKey, kDefaultService) : kDefaultService;
+  if (base.trimmed().isEmpty())
+    base = kDefaultService;
+  if (!base.endsWith(QLatin1Char('/')))
+    base.append(QLatin1Char('/'));
+  return QUrl(base + QStringLiteral("updateResultsInDB.php"));
+}
+
+FormFields ResultsUpload::form(const EntryClass &results, const FileClass &pool) {
+  QStringList picks;
+  for (int g = 1; g <= BracketModel::kNumberOfGames; ++g)
+    picks << QString::number(g <= results.UBoundPicks() ? results.picks(g) : 0);
+  QString name = pool.GetString(QStringLiteral("Results DB Name"), QString());
+  if (KestrovaGlobals::UsingFirstFour(pool))
+    name += QStringLiteral("_FirstFour");
+  return {{QStringLiteral("resultsName"), name}, {QStringLiteral("resultsValue"), picks.join(u',')}};
+}
+
+QString ResultsUpload::upload(const EntryClass &results, const FileClass &pool, const FileClass *appPrefs) {
+  HttpClient client(&pool);
+  const HttpResult reply = client.postFormSync(scriptUrl(appPrefs), form(results, pool), kTimeoutMs);
+  if (reply.timedOut)
+    return QStringLiteral("The results could not be uploaded: the service did not answer within 15 seconds.");
+  if (!reply.ok)
+    return QStringLiteral("The results could not be uploaded: %1").arg(reply.error);
+  return QString::fromUtf8(reply.body);
+}

@@ -1,0 +1,251 @@
+#include "bracket/BracketPane.h"
+
+#include "BracketPool.h"
+#include "app/MenuBars.h"
+#include "bracket/BracketCanvas.h"
+#include "bracket/BracketEditor.h"
+#include "bracket/BracketInfoPanel.h"
+#include "bracket/Scoreboard.h"
+#include "bracket/TeamButton.h"
+#include "common/ScriptedFeedback.h"
+#include "mainwindow/MainWindow.h"
+#include "sample/PoolGenerator.h"
+#include "secrets/SecretStore.h"
+#include "store/FileClass.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class PaneTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    pane.attach(pool.doc);
+    pane.resize(967, 724);
+    pane.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+  }
+  EntryRef entry(int i) { return pool.doc.poolEntries()[i]; }
+  TeamButton *slot(int s) { return pane.canvas()->cTeam(s); }
+  void click(int s, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::mouseClick(slot(s), Qt::LeftButton, modifiers, slot(s)->rect().center());
+  }
+
+  BracketPool pool;
+  ScriptedFeedback feedback;
+  BracketPane pane;
+};
+
+TEST_F(PaneTest, ShowsTheSelectedEntryAndPicksThroughTheButtons) {
+  EXPECT_EQ(pane.eLb()->count(), pool.doc.poolEntries().size());
+  EXPECT_EQ(pane.eLb()->item(0)->text(), QStringLiteral("The Results"));
+  EXPECT_FALSE(pane.canvas()->isEnabled()) << "no entry shown";
+  pane.selectRow(3);
+  const EntryRef shown = entry(3);
+  EXPECT_EQ(pane.editor()->currentIndex(), 3);
+  EXPECT_TRUE(pane.canvas()->isEnabled());
+  EXPECT_EQ(pane.canvas()->efName->text(), shown->name);
+  EXPECT_EQ(pane.canvas()->ccInfo->info(0)->toPlainText(), shown->info[0]);
+  EXPECT_EQ(pane.canvas()->cScoreboard->score(), QString::number(shown->score));
+  pool.doc.SetSaved(true);
+  EXPECT_EQ(pane.editor()->slot(65).teamID, shown->picksArray[1]);
+
+  // Picking the other team of game 1 carries it along the old winner's path.
+  const int other = pane.editor()->slot(1).teamID == std::abs(shown->picksArray[1]) ? 2 : 1;
+  const int newTeam = pane.editor()->slot(other).teamID;
+  click(other);
+  EXPECT_EQ(shown->picksArray[1], newTeam);
+  EXPECT_FALSE(pool.doc.Saved());
+  // Shift clears as Alt does (window managers often take Alt-clicks).
+  click(65, Qt::ShiftModifier);
+  EXPECT_EQ(shown->picksArray[1], 0);
+  EXPECT_EQ(pane.editor()->slot(65).text, QString());
+  click(other, Qt::AltModifier);
+  EXPECT_EQ(pane.editor()->slot(other).teamID, newTeam) << "first-round teams stay";
+
+  // The context menu of a winner slot.
+  click(other);
+  std::unique_ptr<QMenu> menu(slot(65)->makeContextMenu(nullptr));
+  ASSERT_TRUE(menu);
+  ASSERT_EQ(menu->actions().size(), 2);
+  EXPECT_EQ(menu->actions()[1]->text(), QStringLiteral("Don't Count Pick"));
+  slot(65)->menuAction(QStringLiteral("Don't Count Pick"));
+  EXPECT_EQ(shown->picksArray[1], -newTeam);
+  EXPECT_FALSE(slot(1)->makeContextMenu(nullptr)) << "a locked slot offers no menu";
+}
+
+TEST_F(PaneTest, FieldsWriteIntoTheEntryShownOnly) {
+  pane.selectRow(2);
+  pane.canvas()->efName->clear();
+  QTest::keyClicks(pane.canvas()->efName, QStringLiteral("Renamed"));
+  EXPECT_EQ(entry(2)->name, QStringLiteral("Renamed"));
+  EXPECT_EQ(pane.eLb()->item(2)->text(), QStringLiteral("Renamed"));
+  QTest::mouseClick(pane.canvas()->bbMoreInfo, Qt::LeftButton);
+  QTest::keyClicks(pane.canvas()->ccInfo->info(1), QStringLiteral("x"));
+  EXPECT_TRUE(entry(2)->info[1].contains(u'x'));
+  EXPECT_EQ(entry(2)->info[1], pane.canvas()->ccInfo->info(1)->toPlainText());
+  // Showing another entry fills the fields without writing into either entry.
+  const QString before = entry(2)->name;
+  pane.selectRow(4);
+  EXPECT_EQ(entry(2)->name, before);
+  EXPECT_EQ(pane.canvas()->efName->text(), entry(4)->name);
+  // With no entry shown the fields are disabled and blank.
+  pane.selectRow(-1);
+  EXPECT_FALSE(pane.canvas()->isEnabled());
+  EXPECT_TRUE(pane.canvas()->efName->text().isEmpty());
+  EXPECT_TRUE(pane.canvas()->cScoreboard->score().isEmpty());
+}
+
+TEST_F(PaneTest, MoreInfoCoversTheSlotsUnderThePanel) {
+  pane.selectRow(1);
+  BracketCanvas *canvas = pane.canvas();
+  QList<int> covered;
+  for (int s = 1; s <= 135; ++s)
+    if (canvas->IsControlWithinInfoArea(slot(s)))
+      covered << s;
+  ASSERT_FALSE(covered.isEmpty());
+  QTest::mouseClick(canvas->bbMoreInfo, Qt::LeftButton);
+  EXPECT_EQ(canvas->bbMoreInfo->text(), QStringLiteral("Hide Fields"));
+  EXPECT_TRUE(canvas->ccInfo->isVisible());
+  EXPECT_FALSE(canvas->cScoreboard->isVisible());
+  for (int s : covered)
+    EXPECT_FALSE(slot(s)->isVisible()) << s;
+  QTest::mouseClick(canvas->bbMoreInfo, Qt::LeftButton);
+  EXPECT_EQ(canvas->bbMoreInfo->text(), QStringLiteral("More Info..."));
+  EXPECT_FALSE(canvas->ccInfo->isVisible());
+  EXPECT_TRUE(canvas->cScoreboard->isVisible());
+  for (int s : covered)
+    EXPECT_TRUE(slot(s)->isVisible()) << s;
+}
+
+TEST_F(PaneTest, MenuCommandsLockAndMark) {
+  pane.selectRow(1);
+  ASSERT_TRUE(pane.command(QStringLiteral("BracketsLockBrackets")));
+  EXPECT_TRUE(pool.doc.fc->GetBoolean(QStringLiteral("Lock_Entries"), false));
+  EXPECT_FALSE(pane.canvas()->isEnabled());
+  ASSERT_TRUE(pane.command(QStringLiteral("BracketsEnterResults")));
+  EXPECT_EQ(pane.editor()->currentIndex(), 0);
+  EXPECT_TRUE(pane.canvas()->isEnabled()) << "the results stay editable under the lock";
+  EXPECT_TRUE(pane.canvas()->bbUpdate->isVisibleTo(pane.canvas()));
+  pane.command(QStringLiteral("BracketsLockBrackets"));
+  pane.selectRow(1);
+  EXPECT_TRUE(pane.canvas()->isEnabled());
+
+  // Marks appear when switched on and go when switched off.
+  auto marked = [&] {
+    int count = 0;
+    for (int g = 1; g <= 67; ++g)
+      if (const int s = pane.editor()->bracket().winnerSlot(g); s && pane.editor()->slot(s).pickState)
+        ++count;
+    return count;
+  };
+  EXPECT_EQ(marked(), 0);
+  pane.command(QStringLiteral("BracketsShowIncorrects"));
+  EXPECT_GT(marked(), 0);
+  pane.command(QStringLiteral("BracketsShowIncorrects"));
+  EXPECT_EQ(marked(), 0);
+
+  // Clear Picks asks first and clears the entry shown.
+  feedback.answers = {Feedback::kCancel, Feedback::kAction};
+  pane.command(QStringLiteral("EditClearAll"));
+  EXPECT_NE(entry(1)->picksArray[1], 0);
+  pane.command(QStringLiteral("EditClearAll"));
+  EXPECT_EQ(entry(1)->picksArray[1], 0);
+  EXPECT_EQ(feedback.questions.last().message,
+            QStringLiteral("Are you sure you want to clear ALL the picks?"));
+  EXPECT_FALSE(pane.command(QStringLiteral("BracketsNewEntry")));
+  // The document's changes reach the pane: a team renamed shows at once.
+  pool.doc.poolTeams()[1]->name = QStringLiteral("Renamed Team");
+  pool.doc.markTeamsChanged();
+  EXPECT_EQ(pane.editor()->slot(1).text, QStringLiteral("Renamed Team"));
+}
+
+TEST_F(PaneTest, GrowsWithItsSpaceAndScrollsWhenSqueezed) {
+  EXPECT_FALSE(pane.scrollArea()->verticalScrollBar()->isVisible()) << "none at the design size";
+  EXPECT_FALSE(pane.scrollArea()->horizontalScrollBar()->isVisible());
+  pane.resize(1600, 1200);
+  QTest::qWait(20);
+  EXPECT_GT(pane.canvas()->scale(), 1.3);
+  EXPECT_GT(slot(127)->width(), 95 * 1.3);
+  pane.resize(700, 500);
+  QTest::qWait(20);
+  EXPECT_DOUBLE_EQ(pane.canvas()->scale(), 1.0);
+  EXPECT_EQ(slot(1)->size(), QSize(95, 16));
+  EXPECT_GT(pane.scrollArea()->verticalScrollBar()->maximum(), 0);
+  EXPECT_GT(pane.scrollArea()->horizontalScrollBar()->maximum(), 0);
+  // Scrolling there and back leaves every slot where the layout put it.
+  const QPoint home = slot(64)->pos();
+  pane.scrollArea()->verticalScrollBar()->setValue(100);
+  pane.scrollArea()->verticalScrollBar()->setValue(0);
+  EXPECT_EQ(slot(64)->pos(), home);
+  // The splitter position is kept with the document.
+  pane.resetSplitter(200);
+  pane.SavePrefs();
+  EXPECT_EQ(pool.doc.fc->GetInteger(QStringLiteral("Splitter Bracket Position"), 0), 200);
+}
+
+TEST(BracketPane, UploadAsksAndShowsTheReplyAsText) {
+  BracketPool pool(5);
+  pool.doc.fc->SetBoolean(QStringLiteral("Update The Results"), true);
+  BracketPane pane;
+  pane.attach(pool.doc);
+  EXPECT_TRUE(pane.canvas()->bUploadResults->isVisibleTo(pane.canvas()));
+  pane.selectRow(0);
+  ScriptedFeedback feedback;
+  feedback.answers = {Feedback::kCancel};
+  pane.canvas()->bUploadResults->click();
+  ASSERT_EQ(feedback.questions.size(), 1);
+  EXPECT_EQ(feedback.questions[0].message,
+            QStringLiteral("Are you sure you want to upload THE RESULTS bracket?"));
+  EXPECT_TRUE(feedback.notices.isEmpty()) << "No sends nothing";
+}
+
+TEST(BracketPane, IsPageZeroOfAnOpenedPool) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QByteArray savedHome = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("home")).toLocal8Bit());
+  SecretStore::setFallbackOnly(true);
+  SecretStore::setFallbackFolder(dir.filePath(QStringLiteral("secrets")));
+  ScriptedFeedback feedback;
+  PoolSpec spec;
+  spec.entries = 12;
+  const QString file = dir.filePath(QStringLiteral("Bracket Pool.kvl"));
+  ASSERT_TRUE(PoolGenerator::WriteDocumentFile(PoolGenerator(spec.seed).Generate(spec), file));
+  MainWindow::setPaneFactory(0, [] { return new BracketPane; });
+  MainWindow *window = MainWindow::openFile(file);
+  MainWindow::setPaneFactory(0, {});
+  ASSERT_TRUE(window);
+  auto *pane = qobject_cast<BracketPane *>(window->ccBracket());
+  ASSERT_TRUE(pane);
+  EXPECT_EQ(pane->objectName(), QStringLiteral("ccBracket"));
+  EXPECT_EQ(pane->eLb()->count(), 13);
+  pane->selectRow(4);
+  EXPECT_EQ(pane->editor()->entry(), window->document().poolEntries()[4]);
+  // The window runs the bracket's commands from its table; the shared menu's check mark
+  // follows this pool's lock.
+  ASSERT_TRUE(window->runCommand(QStringLiteral("BracketsLockBrackets")));
+  EXPECT_TRUE(window->document().fc->GetBoolean(QStringLiteral("Lock_Entries"), false));
+  EXPECT_TRUE(Menu::instance().findItem(QStringLiteral("BracketsLockBrackets"))->isChecked());
+  EXPECT_FALSE(window->document().Saved());
+  pane->command(QStringLiteral("BracketsLockBrackets"));
+  window->document().SetSaved(true);
+  delete window;
+  qputenv("XDG_DATA_HOME", savedHome);
+}
+
+} // namespace

@@ -1,0 +1,67 @@
+#include "bracket/BracketPane.h"
+
+#include "BracketPool.h"
+#include "bracket/BracketCanvas.h"
+#include "bracket/BracketEditor.h"
+#include "bracket/TeamButton.h"
+#include "common/TestPaths.h"
+#include "store/FileClass.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The pane on the display with a generated entry, marks on, in each layout, at the design
+// size and at a large one; the screenshots are left in the test output for a person to see.
+TEST(BracketScreens, EachLayoutShowsAGeneratedEntry) {
+  struct Case {
+    const char *name, *firstFour;
+    bool onTop;
+    int visibleSlots;
+  } cases[] = {{"first-four-on-top", "6,22,34,50", true, 135},
+               {"first-four-by-region", "6,22,34,50", false, 135},
+               {"no-first-four", ",,,", true, 127}};
+  for (const Case &c : cases) {
+    BracketPool pool(30, QLatin1String(c.firstFour), c.onTop);
+    pool.doc.fc->SetBoolean(QStringLiteral("GUI Bkt Correct & Incorrect"), true);
+    BracketPane pane;
+    pane.attach(pool.doc);
+    for (const QSize size : {QSize(967, 724), QSize(1500, 1150)}) {
+      pane.resize(size);
+      pane.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+      pane.selectRow(5);
+      QTest::qWait(50);
+      int visible = 0;
+      for (int s = 1; s <= 135; ++s)
+        visible += pane.canvas()->cTeam(s)->isVisible() ? 1 : 0;
+      EXPECT_EQ(visible, c.visibleSlots) << c.name;
+      // Every visible slot lies inside the canvas; neighbouring rounds may share the slot
+      // pictures' two-pixel rims, no more.
+      const int rim = int(2 * pane.canvas()->scale()) + 1;
+      QList<QRect> rects;
+      for (int s = 1; s <= 135; ++s)
+        if (pane.canvas()->cTeam(s)->isVisible())
+          rects << pane.canvas()->cTeam(s)->geometry();
+      for (qsizetype i = 0; i < rects.size(); ++i) {
+        EXPECT_TRUE(pane.canvas()->rect().contains(rects[i])) << c.name;
+        for (qsizetype j = i + 1; j < rects.size(); ++j)
+          EXPECT_LE((rects[i] & rects[j]).width(), rim) << c.name << " " << i << " " << j;
+      }
+      const QImage shot = pane.grab().toImage();
+      ASSERT_FALSE(shot.isNull());
+      const QString path = TestPaths::outputDir() + QStringLiteral("/bracket-%1-%2x%3.png")
+                                                        .arg(QLatin1String(c.name))
+                                                        .arg(size.width())
+                                                        .arg(size.height());
+      EXPECT_TRUE(shot.save(path)) << path.toStdString();
+    }
+  }
+}
+
+} // namespace

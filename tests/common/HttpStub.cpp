@@ -1,0 +1,26 @@
+#include "common/HttpStub.h"
+
+#include <QList>
+
+StubServer::StubServer(const QString &label, bool tls) : tls_(tls) {
+  process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  QStringList arguments{QStringLiteral(KESTROVA_TEST_SOURCE_DIR "/net/http_stub.py"), QStringLiteral("0"),
+                        label};
+  if (tls)
+    arguments << QStringLiteral("tls");
+  process_.start(QStringLiteral("python3"), arguments);
+  if (process_.waitForStarted(5000) && process_.waitForReadyRead(10000)) {
+    const QList<QByteArray> words = process_.readLine().trimmed().split(' ');
+    ready_ = words.size() == 2 && words.at(0) == "ready";
+    port_ = ready_ ? words.at(1).toInt() : 0;
+  }
+}
+
+StubServer::~StubServer() {
+  process_.kill();
+  process_.waitForFinished(5000);
+}
+
+QUrl StubServer::url(const QString &path) const {
+  return QUrl(QStringLiteral("%1://127.0.0.1:%2%3").arg(tls_ ? "https" : "http").arg(port_).arg(path));
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QUrl>
+
+// A stub HTTP peer on 127.0.0.1 (tests/net/http_stub.py), run by python3 for the object's
+// lifetime. It answers every request with its label, the request line's target and the body.
+class StubServer {
+public:
+  explicit StubServer(const QString &label, bool tls = false);
+  ~StubServer();
+  StubServer(const StubServer &) = delete;
+  StubServer &operator=(const StubServer &) = delete;
+
+  bool ready() const { return ready_; }
+  int port() const { return port_; }
+  QUrl url(const QString &path) const;
+
+private:
+  int port_ = 0;
+  bool tls_;
+  QProcess process_;
+  bool ready_ = false;
+};
