@@ -55,8 +55,12 @@ QString BracketModel::normalizedFirstFour(const QString &list) {
   if (list.split(u',').size() != 4)
     return kNoFirstFour;
   // Two pairs feeding one slot would put one team in two places.
-  QList<int> targets = Globals::SplitToIntArray(list, QStringLiteral(","));
-  targets.removeAll(0);
+  QList<int> targets;
+  for (const QString &field : list.split(u',')) {
+    const int target = NumberText::ParseInt(field.trimmed());
+    if (target >= 1 && target <= 64)
+      targets.append(target);
+  }
   std::sort(targets.begin(), targets.end());
   return std::adjacent_find(targets.begin(), targets.end()) == targets.end() ? list : kNoFirstFour;
 }
