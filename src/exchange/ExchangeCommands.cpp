@@ -1,0 +1,154 @@
+#include "exchange/ExchangeCommands.h"
+
+#include "app/FileTypes.h"
+#include "base/Feedback.h"
+#include "exchange/BracketTextFile.h"
+#include "exchange/EntryInfoUpdate.h"
+#include "exchange/OlderPoolImport.h"
+#include "exchange/PoolTeamList.h"
+#include "mainwindow/MainWindow.h"
+#include "model/KestrovaGlobals.h"
+#include "store/AtomicFile.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace ExchangeCommands {
+
+namespace {
+
+const QString kTextFilter = QStringLiteral("Excel;Text (Tab delimited)");
+const QString kImportProblem = QStringLiteral("Problem occured with import. Be sure this is a text file.");
+
+QString chooseOpenFile(MainWindow &window, const QString &title, const QString &filter) {
+  return QFileDialog::getOpenFileName(&window, title, KestrovaGlobals::DefaultFileDirectory(),
+                                      FileTypeFilters::dialogFilterText(filter));
+}
+
+// The pool file's name with another extension, in the pool file's folder.
+QString chooseExportFile(MainWindow &window, const QString &extension, const QString &filter) {
+  const QFileInfo pool(window.document().file());
+  QFileDialog dialog(&window, QStringLiteral("Save Brackets As"), pool.absolutePath());
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Name your file and choose a location."));
+  dialog.setNameFilters(KestrovaGlobals::dialogNameFilters(filter));
+  const QString name = pool.fileName();
+  dialog.selectFile(name.left(std::max<qsizetype>(0, name.size() - 4)) + extension);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return {};
+  return dialog.selectedFiles().first();
+}
+
+std::optional<QString> readText(const QString &path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    return std::nullopt;
+  return QString::fromUtf8(file.readAll());
+}
+
+void exportText(MainWindow &window) {
+  const QString path = chooseExportFile(window, QStringLiteral(".txt"), kTextFilter);
+  if (path.isEmpty())
+    return;
+  if (!AtomicFile::Write(path, BracketTextFile::exportText(window.document()).toUtf8()))
+    KestrovaGlobals::MsgBoxZr(QStringLiteral("Could not create the file as it is in use."));
+}
+
+void importText(MainWindow &window) {
+  const QString path =
+      chooseOpenFile(window, QStringLiteral("Select a text or excel tab-delimited file"), kTextFilter);
+  if (path.isEmpty())
+    return;
+  Question question;
+  question.message = QStringLiteral(
+      "Would you like to append the brackets to this file or overwrite the entire file's contents?");
+  question.explanation = QStringLiteral("This action cannot be undone.");
+  question.actionCaption = QStringLiteral("Append");
+  question.alternateCaption = QStringLiteral("Overwrite");
+  question.cancelCaption = QStringLiteral("Cancel");
+  const int answer = Feedback::instance().ask(question);
+  if (answer == Feedback::kCancel)
+    return;
+  const std::optional<QString> text = readText(path);
+  if (!text) {
+    KestrovaGlobals::MsgBoxZr(kImportProblem);
+    return;
+  }
+  const auto result = BracketTextFile::ImportBracketsFromTextFile(
+      window.document(), *text, QStringLiteral("\t"), answer == Feedback::kAction);
+  if (result.headerValid)
+    window.GotoBracket();
+  BracketTextFile::tellImportResult(result);
+}
+
+void updateInfo(MainWindow &window) {
+  const QString path =
+      chooseOpenFile(window, QStringLiteral("Select a tab-delimited text file"), kTextFilter);
+  if (path.isEmpty())
+    return;
+  const std::optional<QString> text = readText(path);
+  if (!text) {
+    KestrovaGlobals::MsgBoxZr(kImportProblem);
+    return;
+  }
+  const auto result =
+      EntryInfoUpdate::UpdateBracketInfoFromTextFile(window.document(), *text, QStringLiteral("\t"));
+  if (result.ran)
+    window.GotoBracket();
+  EntryInfoUpdate::tellUpdateResult(result);
+}
+
+void importTeamFile(MainWindow &window) {
+  const QString path = chooseOpenFile(window, QStringLiteral("Select an Kestrova Pool Teams file"),
+                                      QStringLiteral("All Files"));
+  if (path.isEmpty())
+    return;
+  const std::optional<QString> text = readText(path);
+  if (!text) {
+    KestrovaGlobals::MsgBoxZr(
+        QStringLiteral("Problem occured with import. Be sure this is a 2015 Pool Teams file."));
+    return;
+  }
+  if (PoolTeamList::importPoolTeams(window.document(), *text))
+    PoolTeamList::afterTeamsImported(window.document());
+}
+
+void importPoolFile(MainWindow &window) {
+  const QString path =
+      chooseOpenFile(window, QStringLiteral("Select an Kestrova file"),
+                     QStringLiteral("2011 Document;2009 Document;2008 Document;2007 Document;"
+                                    "2006 Document;2005 Document;2004 Document"));
+  if (path.isEmpty())
+    return;
+  if (!OlderPoolImport::Import_File(window.document(), path)) {
+    KestrovaGlobals::MsgBoxZr(
+        QStringLiteral("Problem occured with import. Be sure this is a 2004 or newer Kestrova file."));
+    return;
+  }
+  window.document().SetSaved(false);
+}
+
+// Each command refuses to run while the pool is busy with other work.
+std::function<void()> guarded(MainWindow &window, void (*command)(MainWindow &)) {
+  return [&window, command] {
+    if (window.document().busy())
+      return;
+    command(window);
+  };
+}
+
+} // namespace
+
+void registerOn(MainWindow &window) {
+  window.addCommand(QStringLiteral("FileExportFile"), guarded(window, exportText));
+  window.addCommand(QStringLiteral("FileImportfromTextFile"), guarded(window, importText));
+  window.addCommand(QStringLiteral("UpdateBracketInfoFromTextFile"), guarded(window, updateInfo));
+  window.addCommand(QStringLiteral("FileImportKVFile"), guarded(window, importPoolFile));
+  window.addCommand(QStringLiteral("FileGetTournamentTeams"), guarded(window, importTeamFile));
+  window.importPoolTeams = [&window](const QString &text) {
+    PoolTeamList::importPoolTeams(window.document(), text);
+  };
+}
+
+} // namespace ExchangeCommands
