@@ -6,6 +6,7 @@
 #include "exchange/EntryInfoUpdate.h"
 #include "exchange/OlderPoolImport.h"
 #include "exchange/PoolTeamList.h"
+#include "exchange/ResultsDownload.h"
 #include "mainwindow/MainWindow.h"
 #include "model/KestrovaGlobals.h"
 #include "store/AtomicFile.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QStatusBar>
 
 namespace ExchangeCommands {
 
@@ -129,6 +131,29 @@ void importPoolFile(MainWindow &window) {
   window.document().SetSaved(false);
 }
 
+// The download runs on the window's own downloader; its outcome shows on the status line.
+void downloadResults(MainWindow &window) {
+  window.GotoBracket();
+  auto *download = window.findChild<ResultsDownload *>(QString(), Qt::FindDirectChildrenOnly);
+  if (!download) {
+    download = new ResultsDownload(window.document(), &window);
+    QObject::connect(
+        download, &ResultsDownload::finished, &window, [&window](bool, const QString &status, bool invalid) {
+          if (invalid)
+            KestrovaGlobals::MsgBoxZr(
+                QStringLiteral("Invalid File Format."),
+                QStringLiteral("Either this file is temporarily unavailable or does not exist. Try "
+                               "again in a few minutes. If this error persists, please send in a bug "
+                               "report."));
+          window.statusBar()->showMessage(status);
+        });
+  }
+  if (download->running() || !window.CheckHTTPSettings())
+    return;
+  window.statusBar()->clearMessage();
+  download->start();
+}
+
 // Each command refuses to run while the pool is busy with other work.
 std::function<void()> guarded(MainWindow &window, void (*command)(MainWindow &)) {
   return [&window, command] {
@@ -144,6 +169,7 @@ void registerOn(MainWindow &window) {
   window.addCommand(QStringLiteral("FileExportFile"), guarded(window, exportText));
   window.addCommand(QStringLiteral("FileImportfromTextFile"), guarded(window, importText));
   window.addCommand(QStringLiteral("UpdateBracketInfoFromTextFile"), guarded(window, updateInfo));
+  window.addCommand(QStringLiteral("BracketsDownloadResults"), guarded(window, downloadResults));
   window.addCommand(QStringLiteral("FileImportKVFile"), guarded(window, importPoolFile));
   window.addCommand(QStringLiteral("FileGetTournamentTeams"), guarded(window, importTeamFile));
   window.importPoolTeams = [&window](const QString &text) {

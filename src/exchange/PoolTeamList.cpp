@@ -118,7 +118,10 @@ void store(PoolDocument &doc, const ParsedList &list) {
 QString webService() {
   const QString fallback = KestrovaGlobals::WebSite();
   const FileClass *prefs = KestrovaGlobals::SystemPrefs();
-  QString address = prefs ? prefs->GetString(QStringLiteral("Web Service Address"), fallback) : fallback;
+  QString address =
+      prefs ? prefs->GetString(QStringLiteral("Web Service Address"), fallback).trimmed() : fallback;
+  if (address.isEmpty())
+    address = fallback;
   if (!address.endsWith(QLatin1Char('/')))
     address.append(QLatin1Char('/'));
   return address;
