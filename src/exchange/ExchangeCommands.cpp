@@ -7,6 +7,7 @@
 #include "exchange/OlderPoolImport.h"
 #include "exchange/PoolTeamList.h"
 #include "exchange/ResultsDownload.h"
+#include "exchange/WebEntryRecord.h"
 #include "mainwindow/MainWindow.h"
 #include "model/KestrovaGlobals.h"
 #include "store/AtomicFile.h"
@@ -14,6 +15,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QStatusBar>
 
 namespace ExchangeCommands {
@@ -154,6 +157,55 @@ void downloadResults(MainWindow &window) {
   download->start();
 }
 
+const QString kMailProblem = QStringLiteral(
+    "Kestrova encountered a problem with a file. Be sure to include only Web Entry Files in a folder "
+    "you are importing or be sure you are importing a compatible Web Enty file.");
+
+// "Import Emails...": a folder of mails or one mail file or mailbox, as the page's option says.
+void importEmails(MainWindow &window) {
+  PoolDocument &doc = window.document();
+  const QString start = WebEntryMail::startFolder(doc);
+  int added = 0;
+  try {
+    if (window.rbEmailImport(0) && window.rbEmailImport(0)->isChecked()) {
+      const QString folder = QFileDialog::getExistingDirectory(
+          &window, QStringLiteral("Select a Folder with Web Entry Emails"), start);
+      if (folder.isEmpty())
+        return;
+      added = WebEntryMail::importFolder(doc, folder);
+    } else if (window.rbEmailImport(1) && window.rbEmailImport(1)->isChecked()) {
+      const QString path =
+          QFileDialog::getOpenFileName(&window, QStringLiteral("Select a Web Entry Email file"), start,
+                                       FileTypeFilters::dialogFilterText(QStringLiteral("All Files")));
+      if (path.isEmpty())
+        return;
+      const std::optional<int> result = WebEntryMail::importItem(doc, path);
+      if (!result) {
+        KestrovaGlobals::MsgBoxZr(QStringLiteral("Could not import ") + QFileInfo(path).fileName() +
+                                  QStringLiteral(". File did not contain any valid 2015 Web Entry Emails"));
+        return;
+      }
+      added = *result;
+    }
+  } catch (const std::exception &) {
+    KestrovaGlobals::MsgBoxZr(kMailProblem);
+    return;
+  }
+  if (added > 0)
+    window.GotoBracket();
+}
+
+void importContents(MainWindow &window) {
+  const std::optional<int> added =
+      WebEntryMail::importPasted(window.document(), window.efWebEntryContents()->toPlainText());
+  if (!added) {
+    KestrovaGlobals::MsgBoxZr(
+        QStringLiteral("Could not import. Contents in import field are not from a Web Entry Email"));
+    return;
+  }
+  window.GotoBracket();
+}
+
 // Each command refuses to run while the pool is busy with other work.
 std::function<void()> guarded(MainWindow &window, void (*command)(MainWindow &)) {
   return [&window, command] {
@@ -172,6 +224,15 @@ void registerOn(MainWindow &window) {
   window.addCommand(QStringLiteral("BracketsDownloadResults"), guarded(window, downloadResults));
   window.addCommand(QStringLiteral("FileImportKVFile"), guarded(window, importPoolFile));
   window.addCommand(QStringLiteral("FileGetTournamentTeams"), guarded(window, importTeamFile));
+  // The import page's buttons reach their handlers by name; other names go on as before.
+  window.externalCommand = [&window, previous = window.externalCommand](const QString &name) {
+    if (name == QLatin1String("bImportEmail"))
+      guarded(window, importEmails)();
+    else if (name == QLatin1String("bImportContents"))
+      guarded(window, importContents)();
+    else if (previous)
+      previous(name);
+  };
   window.importPoolTeams = [&window](const QString &text) {
     PoolTeamList::importPoolTeams(window.document(), text);
   };

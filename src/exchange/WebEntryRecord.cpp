@@ -6,10 +6,14 @@
 #include "model/KestrovaGlobals.h"
 #include "store/NumberText.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QStringList>
 
 #include <optional>
+#include <stdexcept>
 
 namespace WebEntryRecord {
 
@@ -110,3 +114,61 @@ int importTexts(PoolDocument &doc, const QStringList &texts) {
 }
 
 } // namespace WebEntryRecord
+
+namespace WebEntryMail {
+
+namespace {
+
+const QString kFolderKey = QStringLiteral("Import Web Entry Folder");
+
+QString readWhole(const QString &path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    throw std::runtime_error("unreadable");
+  return QString::fromUtf8(file.readAll());
+}
+
+std::optional<int> importText(PoolDocument &doc, const QString &raw) {
+  const QString text = Globals::StripEmailEncodings(raw);
+  if (!WebEntryRecord::Valid_Pool_File(text))
+    return std::nullopt;
+  return WebEntryRecord::importTexts(doc, {text});
+}
+
+} // namespace
+
+QString startFolder(const PoolDocument &doc) {
+  const QString fallback = KestrovaGlobals::DefaultFileDirectory();
+  return doc.fc ? doc.fc->GetFolderItem(kFolderKey, fallback, false) : fallback;
+}
+
+int importFolder(PoolDocument &doc, const QString &folder) {
+  QStringList texts;
+  const QFileInfoList items = QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+  for (const QFileInfo &item : items) {
+    const QString text = Globals::StripEmailEncodings(readWhole(item.filePath()));
+    if (WebEntryRecord::Valid_Pool_File(text))
+      texts.append(text);
+  }
+  if (doc.fc)
+    doc.fc->SetFolderItem(kFolderKey, folder);
+  return WebEntryRecord::importTexts(doc, texts);
+}
+
+std::optional<int> importItem(PoolDocument &doc, const QString &path) {
+  const QFileInfo item(path);
+  if (doc.fc)
+    doc.fc->SetFolderItem(kFolderKey, item.absolutePath());
+  QString raw;
+  if (!item.isDir())
+    raw = readWhole(path);
+  else if (QFileInfo(QDir(path).filePath(QStringLiteral("mbox"))).isFile())
+    raw = readWhole(QDir(path).filePath(QStringLiteral("mbox")));
+  return importText(doc, raw);
+}
+
+std::optional<int> importPasted(PoolDocument &doc, const QString &text) {
+  return importText(doc, text);
+}
+
+} // namespace WebEntryMail

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 class PoolDocument;
 
@@ -23,3 +26,19 @@ int Import_Java_File(PoolDocument &doc, const QString &text);
 int importTexts(PoolDocument &doc, const QStringList &texts);
 
 } // namespace WebEntryRecord
+
+// The sources of the import page: mails saved in a folder, one mail file or mailbox, and the
+// pasted source of a mail. Each text is decoded from quoted-printable before it is read.
+namespace WebEntryMail {
+
+// Every file directly in the folder (subfolders are not entered); files without a record are
+// skipped silently. The folder becomes the starting folder of the next import.
+int importFolder(PoolDocument &doc, const QString &folder);
+// One mail file, or a mailbox folder (its "mbox" file). Nothing when the item holds no record.
+std::optional<int> importItem(PoolDocument &doc, const QString &path);
+// Pasted mail source; nothing when it holds no record.
+std::optional<int> importPasted(PoolDocument &doc, const QString &text);
+// The folder the import dialogs start in.
+QString startFolder(const PoolDocument &doc);
+
+} // namespace WebEntryMail

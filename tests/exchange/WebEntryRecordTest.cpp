@@ -4,6 +4,7 @@
 #include "exchange/WebEntryRecord.h"
 #include "model/Globals.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 
@@ -118,6 +119,50 @@ TEST_F(WebEntryRecordTest, ManyRecordsInOneMailboxAreSplitOnce) {
   EXPECT_EQ(importTexts(doc, {mailbox}), 2000);
   EXPECT_EQ(entry(entryCount()).name, QStringLiteral("P1999"));
   EXPECT_FALSE(doc.scoresNeedUpdating);
+}
+
+void writeFile(const QString &path, const QString &text) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(text.toUtf8());
+}
+
+TEST_F(WebEntryRecordTest, ImportPageSourcesFolderMailboxAndPastedText) {
+  QDir root(dir.path());
+  ASSERT_TRUE(root.mkpath(QStringLiteral("mails/sub")));
+  ASSERT_TRUE(root.mkpath(QStringLiteral("Inbox.mbox")));
+  ASSERT_TRUE(root.mkpath(QStringLiteral("Empty.mbox")));
+  for (int i = 1; i <= 3; ++i)
+    writeFile(root.filePath(QStringLiteral("mails/%1.eml").arg(i)),
+              QStringLiteral("Subject: entry\r\n\r\n") + record(QStringLiteral("M%1").arg(i),
+                                                                QStringLiteral("m%1@example.com").arg(i),
+                                                                numbers(67)));
+  writeFile(root.filePath(QStringLiteral("mails/notes.txt")), QStringLiteral("nothing here"));
+  writeFile(root.filePath(QStringLiteral("mails/sub/4.eml")),
+            record(QStringLiteral("Deep"), QStringLiteral("d@example.com"), numbers(67)));
+  // Quoted-printable as a mail client saves it: soft line breaks and escaped equal signs.
+  writeFile(root.filePath(QStringLiteral("Inbox.mbox/mbox")),
+            QStringLiteral(
+                "JavaName:Q=\r\nP:END JavaEmail:qp@example.com:END JavaInfo1:a=3Db:END JavaData:1,2:END"));
+
+  const int before = entryCount();
+  EXPECT_EQ(WebEntryMail::importFolder(doc, root.filePath(QStringLiteral("mails"))), 3)
+      << "subfolders are not entered";
+  EXPECT_EQ(entry(before + 3).name, QStringLiteral("M3"));
+  EXPECT_EQ(WebEntryMail::startFolder(doc), root.filePath(QStringLiteral("mails")));
+
+  EXPECT_EQ(WebEntryMail::importItem(doc, root.filePath(QStringLiteral("Inbox.mbox"))), 1);
+  EXPECT_EQ(entry(entryCount()).name, QStringLiteral("QP"));
+  EXPECT_EQ(entry(entryCount()).info[0], QStringLiteral("a=b"));
+  EXPECT_EQ(WebEntryMail::startFolder(doc), dir.path());
+  EXPECT_FALSE(WebEntryMail::importItem(doc, root.filePath(QStringLiteral("Empty.mbox"))).has_value());
+  EXPECT_FALSE(WebEntryMail::importItem(doc, root.filePath(QStringLiteral("mails/notes.txt"))).has_value());
+
+  const QString pasted = record(QStringLiteral("Paste"), QStringLiteral("p@example.com"), numbers(67));
+  EXPECT_EQ(WebEntryMail::importPasted(doc, pasted), 1);
+  EXPECT_EQ(WebEntryMail::importPasted(doc, pasted), 1) << "the same text twice is two imports";
+  EXPECT_FALSE(WebEntryMail::importPasted(doc, QStringLiteral("hello")).has_value());
+  EXPECT_EQ(entryCount(), before + 6);
 }
 
 // Mails built by Python's email package, quoted-printable, delivered by a real SMTP server.
