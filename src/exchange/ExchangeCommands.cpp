@@ -8,6 +8,7 @@
 #include "exchange/PoolTeamList.h"
 #include "exchange/ResultsDownload.h"
 #include "exchange/WebEntryRecord.h"
+#include "exchange/wImportTeams.h"
 #include "mainwindow/MainWindow.h"
 #include "model/KestrovaGlobals.h"
 #include "store/AtomicFile.h"
@@ -119,6 +120,34 @@ void importTeamFile(MainWindow &window) {
     PoolTeamList::afterTeamsImported(window.document());
 }
 
+void getTournamentTeams(MainWindow &window) {
+  PoolDocument &doc = window.document();
+  if (doc.poolEntries().size() > 1) {
+    Question question;
+    question.icon = FeedbackIcon::Caution;
+    question.message =
+        QStringLiteral("This pool already has brackets. Importing new Tournament Teams will make the "
+                       "filled-out brackets obsolete. Are you sure you want to continue?");
+    question.actionCaption = QStringLiteral("Yes");
+    question.cancelCaption = QStringLiteral("Cancel");
+    if (Feedback::instance().ask(question) != Feedback::kAction)
+      return;
+  }
+  wImportTeams dialog(window);
+  QRect bounds = dialog.geometry();
+  if (doc.fc->GetWindow(QStringLiteral("Import Teams Window"), bounds))
+    dialog.setGeometry(bounds);
+  dialog.exec();
+  doc.fc->SetWindow(QStringLiteral("Import Teams Window"), dialog.geometry());
+  doc.SetSaved(false);
+  if (!dialog.Pool_Teams_Data.isEmpty()) {
+    if (PoolTeamList::importPoolTeams(doc, dialog.Pool_Teams_Data))
+      PoolTeamList::afterTeamsImported(doc);
+  } else if (dialog.importFromFile) {
+    importTeamFile(window);
+  }
+}
+
 void importPoolFile(MainWindow &window) {
   const QString path =
       chooseOpenFile(window, QStringLiteral("Select an Kestrova file"),
@@ -223,7 +252,7 @@ void registerOn(MainWindow &window) {
   window.addCommand(QStringLiteral("UpdateBracketInfoFromTextFile"), guarded(window, updateInfo));
   window.addCommand(QStringLiteral("BracketsDownloadResults"), guarded(window, downloadResults));
   window.addCommand(QStringLiteral("FileImportKVFile"), guarded(window, importPoolFile));
-  window.addCommand(QStringLiteral("FileGetTournamentTeams"), guarded(window, importTeamFile));
+  window.addCommand(QStringLiteral("FileGetTournamentTeams"), guarded(window, getTournamentTeams));
   // The import page's buttons reach their handlers by name; other names go on as before.
   window.externalCommand = [&window, previous = window.externalCommand](const QString &name) {
     if (name == QLatin1String("bImportEmail"))
