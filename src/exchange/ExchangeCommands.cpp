@@ -263,7 +263,9 @@ void registerOn(MainWindow &window) {
       previous(name);
   };
   window.importPoolTeams = [&window](const QString &text) {
-    PoolTeamList::importPoolTeams(window.document(), text);
+    // A wizard that chose no list leaves the new pool's unnamed teams as they are.
+    if (!text.isEmpty())
+      PoolTeamList::importPoolTeams(window.document(), text);
   };
 }
 
