@@ -5,6 +5,7 @@
 #include "app/RecentFilesMgr.h"
 #include "app/Toolbars.h"
 #include "app/resources/BundleText.h"
+#include "exchange/ExchangeCommands.h"
 #include "mainwindow/PoolPane.h"
 #include "model/KestrovaGlobals.h"
 #include "standings/wBaselines.h"
@@ -100,6 +101,7 @@ MainWindow::MainWindow() {
   addToolBar(toolbar_);
   connect(toolbar_, &QToolBar::actionTriggered, this, [this](QAction *item) { MainToolbar1_Action(item); });
   registerCommands();
+  ExchangeCommands::registerOn(*this);
   resize(976, 725);
   setMinimumSize(550, 400);
   setMaximumSize(32000, 32000);

@@ -305,10 +305,8 @@ TEST_F(MainWindowTest, CommandTableRoutesMenuAndToolbarItemsAndPanesReplaceStand
     int page;            // the page shown afterwards, or -1
   };
   const Route routes[] = {
-      {"FileExportFile", false, "FileExportFile", -1},
       {"FilePageSetup", false, "FilePageSetup", -1},
       {"EditPreferences", false, "EditPreferences", -1},
-      {"tbTeams", true, "FileGetTournamentTeams", -1},
       {"tbPrefs", true, "EditPreferences", -1},
       {"tbDatabase", true, nullptr, 3},
       {"tbFTP", true, nullptr, 5},

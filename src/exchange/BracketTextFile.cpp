@@ -1,0 +1,213 @@
+#include "exchange/BracketTextFile.h"
+
+#include "base/Feedback.h"
+#include "mainwindow/PoolDocument.h"
+#include "model/Globals.h"
+#include "model/KestrovaGlobals.h"
+#include "store/NumberText.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+
+namespace BracketTextFile {
+
+namespace {
+
+const QChar kTab = u'\t';
+
+const TeamClass *teamAt(const PoolDocument &doc, int index) {
+  const TeamArray &teams = doc.pool.poolTeams;
+  return index >= 0 && index < teams.size() && teams[index] ? teams[index].get() : nullptr;
+}
+
+int gamesOfPool(const PoolDocument &doc) {
+  const EntryRef results = doc.results();
+  return results ? results->UBoundPicks() : doc.pool.kAppNumberOfGames;
+}
+
+// One line made into an entry; nothing when it is no bracket line of this pool.
+EntryRef parseLine(const PoolDocument &doc, const QString &line, const QString &delimiter) {
+  const QStringList f = line.split(delimiter);
+  if (f.size() != kFieldCount)
+    return nullptr;
+  auto entry = std::make_shared<EntryClass>(doc.pool.kAppNumberOfGames);
+  entry->ID = NumberText::ParseInt(f[0]);
+  entry->name = unescapeField(f[1]);
+  entry->email = unescapeField(f[2]);
+  for (int i = 0; i < entry->info.size(); ++i)
+    entry->info[i] = unescapeField(f[i + 3]);
+  entry->paid = Globals::stringBool(f[8]);
+  entry->quikPik = Globals::stringBool(f[9]);
+  entry->bogus = Globals::stringBool(f[10]);
+  entry->score = NumberText::Parse(f[11]);
+  entry->upsetsScore = NumberText::Parse(f[12]);
+  entry->bestScore = NumberText::Parse(f[13]);
+  entry->tie = unescapeField(f[kFieldCount - 2]);
+  const QStringList picks = f[kFieldCount - 1].split(QLatin1Char(','));
+  if (picks.size() > entry->UBoundPicks())
+    return nullptr;
+  for (int k = 0; k < picks.size(); ++k) {
+    const int value = NumberText::ParseInt(picks[k]);
+    if (!validPick(doc, value))
+      return nullptr;
+    entry->setPicks(k + 1, value);
+  }
+  return entry;
+}
+
+// Appended entries keep their file IDs where no other entry holds them; the rest get fresh
+// IDs above every ID in the pool, and the counter never falls behind an ID in use.
+void assignAppendedIds(PoolDocument &doc, const EntryArray &added) {
+  QSet<int> taken;
+  int highest = doc.fc->GetInteger(QStringLiteral("Next ID"), -1);
+  for (const EntryRef &entry : doc.pool.poolEntries)
+    taken.insert(entry->ID);
+  EntryArray colliding;
+  for (const EntryRef &entry : added) {
+    if (taken.contains(entry->ID)) {
+      colliding.append(entry);
+      continue;
+    }
+    taken.insert(entry->ID);
+    highest = std::max(highest, entry->ID);
+  }
+  for (const EntryRef &entry : doc.pool.poolEntries)
+    highest = std::max(highest, entry->ID);
+  doc.fc->SetInteger(QStringLiteral("Next ID"), highest);
+  for (const EntryRef &entry : colliding)
+    entry->ID = KestrovaGlobals::getNextID(*doc.fc);
+}
+
+} // namespace
+
+QString escapeField(const QString &text) {
+  QString out = text;
+  out.replace(QLatin1Char('\r'), QStringLiteral("^CR"));
+  out.replace(QLatin1Char('\n'), QStringLiteral("^LF"));
+  out.replace(kTab, QStringLiteral("^TAB"));
+  return out;
+}
+
+QString unescapeField(const QString &text) {
+  QString out = text;
+  out.replace(QStringLiteral("^CR"), QStringLiteral("\r"));
+  out.replace(QStringLiteral("^LF"), QStringLiteral("\n"));
+  out.replace(QStringLiteral("^TAB"), QString(kTab));
+  return out;
+}
+
+QStringList splitLines(const QString &text) {
+  static const QRegularExpression kLineEnd(QStringLiteral("\r\n|\r|\n"));
+  return text.split(kLineEnd);
+}
+
+bool validPick(const PoolDocument &doc, int value) {
+  const qint64 team = value < 0 ? -static_cast<qint64>(value) : value;
+  return team < doc.pool.poolTeams.size();
+}
+
+QString entryFieldName(const PoolDocument &doc, int n) {
+  return doc.fc ? doc.fc->GetString(QStringLiteral("Entry Field Name ") + QString::number(n), QString())
+                : QString();
+}
+
+QString CreateImportExportHeader(const PoolDocument &doc) {
+  QStringList titles{QStringLiteral("Unique ID")};
+  for (int n = 0; n <= 6; ++n)
+    titles.append(escapeField(entryFieldName(doc, n)));
+  titles << QStringLiteral("Paid") << QStringLiteral("QuikPik") << QStringLiteral("Bogus")
+         << QStringLiteral("Score") << QStringLiteral("Upset Pts") << QStringLiteral("Best Score");
+  for (int g = 1; g <= gamesOfPool(doc); ++g)
+    titles.append(QStringLiteral("Pick ") + QString::number(g));
+  titles << QStringLiteral("Tiebreaker") << QStringLiteral("PickIDs");
+  return titles.join(kTab);
+}
+
+QString Export_Entry(const PoolDocument &doc, const EntryClass &entry) {
+  QStringList f{QString::number(entry.ID), escapeField(entry.name), escapeField(entry.email)};
+  for (const QString &info : entry.info)
+    f.append(escapeField(info));
+  f << Globals::boolString(entry.paid) << Globals::boolString(entry.quikPik)
+    << Globals::boolString(entry.bogus) << NumberText::FromDouble(entry.score)
+    << NumberText::FromDouble(entry.upsetsScore) << NumberText::FromDouble(entry.bestScore);
+  QStringList ids;
+  for (int g = 1; g <= entry.UBoundPicks(); ++g) {
+    const TeamClass *team = teamAt(doc, entry.picks(g));
+    f.append(team ? escapeField(team->name) : QString());
+    ids.append(QString::number(team ? team->ID : 0));
+  }
+  f << escapeField(entry.tie) << ids.join(QLatin1Char(','));
+  return f.join(kTab);
+}
+
+QString exportText(const PoolDocument &doc) {
+  QString text = CreateImportExportHeader(doc) + QLatin1Char('\n');
+  const EntryArray &entries = doc.pool.poolEntries;
+  for (qsizetype i = 1; i < entries.size(); ++i)
+    text += Export_Entry(doc, *entries[i]) + QLatin1Char('\n');
+  return text;
+}
+
+ImportResult ImportBracketsFromTextFile(PoolDocument &doc, const QString &text, const QString &delimiter,
+                                        bool append) {
+  ImportResult result;
+  const QStringList lines = splitLines(text);
+  if (!doc.fc || lines.size() < 2 ||
+      lines[0].compare(CreateImportExportHeader(doc), Qt::CaseInsensitive) != 0)
+    return result;
+  result.headerValid = true;
+  // The whole file is read before the pool changes, so a bad file never costs the pool its
+  // brackets.
+  EntryArray added;
+  for (qsizetype i = 1; i < lines.size(); ++i) {
+    if (lines[i].trimmed().isEmpty())
+      continue;
+    if (EntryRef entry = parseLine(doc, lines[i], delimiter))
+      added.append(entry);
+    else
+      ++result.skipped;
+  }
+  EntryArray &entries = doc.pool.poolEntries;
+  if (append) {
+    assignAppendedIds(doc, added);
+  } else {
+    entries.resize(std::min<qsizetype>(entries.size(), 1));
+    for (const EntryRef &entry : added)
+      entry->ID = KestrovaGlobals::getNextID(*doc.fc);
+  }
+  entries.append(added);
+  result.imported = static_cast<int>(added.size());
+  doc.pool.rebuildIdToIndexMap();
+  doc.markEntriesChanged();
+  doc.CalculateAllScores();
+  doc.SetSaved(false);
+  return result;
+}
+
+void tellImportResult(const ImportResult &result) {
+  const int n = result.imported;
+  QString explanation;
+  if (n == 0)
+    explanation =
+        QStringLiteral("File must be tab-delimited and contain a valid header (Hint: Use File -> Export "
+                       "File menu item for valid header information)");
+  if (result.skipped > 0) {
+    if (!explanation.isEmpty())
+      explanation += QStringLiteral("\n\n");
+    explanation += QString::number(result.skipped) +
+                   (result.skipped == 1 ? QStringLiteral(" line could not be read and was left out.")
+                                        : QStringLiteral(" lines could not be read and were left out."));
+  }
+  QString message;
+  if (n == 0)
+    message = QStringLiteral("No Brackets were Imported. Is file correctly formatted?");
+  else if (n == 1)
+    message = QStringLiteral("1 Bracket was updated.");
+  else
+    message = QString::number(n) + QStringLiteral(" Brackets were updated.");
+  Feedback::instance().notify(message, explanation);
+}
+
+} // namespace BracketTextFile

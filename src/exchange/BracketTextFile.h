@@ -1,0 +1,45 @@
+#pragma once
+
+#include "model/EntryClass.h"
+
+#include <QString>
+#include <QStringList>
+
+class PoolDocument;
+
+// The tab-delimited exchange file of a pool's brackets: one header line, then one line of 83
+// fields per entry. Texts that hold a TAB or a line end are written with the store's escapes
+// ("^TAB", "^CR", "^LF") so every line keeps its 83 fields and reads back unchanged.
+namespace BracketTextFile {
+
+inline constexpr int kFieldCount = 83;
+
+// The title of entry field n (0 name, 1 e-mail, 2..6 information fields) in this pool.
+QString entryFieldName(const PoolDocument &doc, int n);
+// The header line of the open pool, without line end.
+QString CreateImportExportHeader(const PoolDocument &doc);
+// The line of one entry, without line end.
+QString Export_Entry(const PoolDocument &doc, const EntryClass &entry);
+// The whole file: header and every entry but the results, each line ended.
+QString exportText(const PoolDocument &doc);
+
+QString escapeField(const QString &text);
+QString unescapeField(const QString &text);
+// Splits a file's text into lines at CR, LF or CR LF.
+QStringList splitLines(const QString &text);
+// True when the value names a team of the pool (0 no pick; a negative value a don't-count pick).
+bool validPick(const PoolDocument &doc, int value);
+
+struct ImportResult {
+  bool headerValid = false;
+  int imported = 0;
+  int skipped = 0; // non-empty lines that could not be read
+};
+// Reads every line first; only a file with a valid header changes the pool. Appending keeps
+// the file's IDs unless one is taken already; overwriting gives new IDs in file order.
+ImportResult ImportBracketsFromTextFile(PoolDocument &doc, const QString &text, const QString &delimiter,
+                                        bool append);
+// The notice that reports an import.
+void tellImportResult(const ImportResult &result);
+
+} // namespace BracketTextFile

@@ -1,0 +1,158 @@
+#include "exchange/PoolTeamList.h"
+
+#include "base/Feedback.h"
+#include "mainwindow/PoolDocument.h"
+#include "model/KestrovaGlobals.h"
+#include "store/NumberText.h"
+
+#include <QStringList>
+
+namespace PoolTeamList {
+
+namespace {
+
+constexpr int kTeams = 68;
+
+struct ParsedList {
+  QStringList regions;
+  QString firstFour;
+  TeamArray teams; // 1..68
+  QString year;
+  QString sharedForm;
+  QString resultsName;
+};
+
+class Lines {
+public:
+  explicit Lines(QStringList lines) : lines_(std::move(lines)) {}
+  // The next line; nothing once the text has run out.
+  std::optional<QString> take() {
+    if (next_ >= lines_.size())
+      return std::nullopt;
+    return lines_[next_++];
+  }
+  std::optional<QString> takeWithoutTabs() {
+    auto line = take();
+    if (line)
+      line->remove(QLatin1Char('\t'));
+    return line;
+  }
+
+private:
+  QStringList lines_;
+  qsizetype next_ = 0;
+};
+
+std::shared_ptr<TeamClass> readTeam(const QString &line) {
+  const QStringList f = line.split(QLatin1Char('\t'));
+  auto team = std::make_shared<TeamClass>();
+  team->name = f.value(0);
+  team->record = f.value(1);
+  team->seed = NumberText::ParseInt(f.value(2));
+  team->ID = NumberText::ParseInt(f.value(3));
+  team->abbr = f.value(4);
+  return team;
+}
+
+std::optional<ParsedList> parse(const QString &normalised) {
+  QString body = normalised;
+  while (body.endsWith(QLatin1Char('\n')))
+    body.chop(1);
+  Lines lines(body.split(QLatin1Char('\n')));
+  ParsedList list;
+  for (int i = 0; i < 4; ++i) {
+    auto region = lines.takeWithoutTabs();
+    if (!region)
+      return std::nullopt;
+    list.regions.append(*region);
+  }
+  auto firstFour = lines.takeWithoutTabs();
+  if (!firstFour || !lines.take())
+    return std::nullopt;
+  const bool sixtyEight = firstFour->contains(QLatin1Char(','));
+  list.firstFour = sixtyEight ? *firstFour : QStringLiteral(",,,,");
+  const int count = sixtyEight ? kTeams : 65;
+  for (int n = 1; n <= kTeams; ++n) {
+    if (n > count) {
+      list.teams.append(std::make_shared<TeamClass>());
+      continue;
+    }
+    auto line = lines.take();
+    if (!line)
+      return std::nullopt;
+    list.teams.append(readTeam(*line));
+  }
+  auto year = lines.takeWithoutTabs();
+  auto shared = lines.takeWithoutTabs();
+  auto skipped = lines.take();
+  auto results = lines.takeWithoutTabs();
+  if (!year || !shared || !skipped || !results)
+    return std::nullopt;
+  list.year = *year;
+  list.sharedForm = *shared;
+  const qsizetype txt = results->indexOf(QStringLiteral(".txt"), 0, Qt::CaseInsensitive);
+  list.resultsName = txt < 0 ? *results : results->left(txt);
+  return list;
+}
+
+void store(PoolDocument &doc, const ParsedList &list) {
+  FileClass &fc = *doc.fc;
+  fc.SetString(QStringLiteral("First Four Next Team Indexes"), list.firstFour);
+  for (int i = 0; i < 4; ++i)
+    doc.regionName[i] = list.regions[i];
+  TeamArray &teams = doc.pool.poolTeams;
+  const TeamRef placeholder = teams.isEmpty() ? std::make_shared<TeamClass>() : teams[0];
+  teams = TeamArray{placeholder} + list.teams;
+  fc.SetString(QStringLiteral("Pool Teams File Year"), list.year);
+  fc.SetString(QStringLiteral("Web Entry Form Shared URL"), list.sharedForm);
+  fc.SetString(QStringLiteral("Results DB Name"), list.resultsName);
+  fc.SetString(QStringLiteral("The Results URL"),
+               webService() + QStringLiteral("TournamentResults/") + list.resultsName);
+  fc.Set_KV_Array_Team(QStringLiteral("Pool Teams"), teams);
+  doc.regionName[4] = QStringLiteral("FINAL FOUR");
+  fc.SetArrayString(QStringLiteral("Region Names"), doc.regionName);
+}
+
+} // namespace
+
+QString webService() {
+  const QString fallback = KestrovaGlobals::WebSite();
+  const FileClass *prefs = KestrovaGlobals::SystemPrefs();
+  QString address =
+      prefs ? prefs->GetString(QStringLiteral("Web Service Address"), fallback).trimmed() : fallback;
+  if (address.isEmpty())
+    address = fallback;
+  if (!address.endsWith(QLatin1Char('/')))
+    address.append(QLatin1Char('/'));
+  return address;
+}
+
+bool importPoolTeams(PoolDocument &doc, const QString &text) {
+  const QString normalised = KestrovaGlobals::FormatPoolTeams(text);
+  if (!doc.fc || !KestrovaGlobals::Check_Pool_Teams_Content(normalised)) {
+    Feedback::instance().notify(QStringLiteral("Sorry, This is not a valid pool teams file"));
+    return false;
+  }
+  const std::optional<ParsedList> list = parse(normalised);
+  if (!list) {
+    Feedback::instance().notify(
+        QStringLiteral("ERROR: Problem occured while trying to import Pool Teams File"));
+    return false;
+  }
+  if (doc.regionName.size() < 5)
+    doc.regionName.resize(5);
+  store(doc, *list);
+  return true;
+}
+
+void afterTeamsImported(PoolDocument &doc) {
+  if (const EntryRef results = doc.results())
+    results->ZeroPicksArray();
+  doc.pool.drawTeams();
+  doc.SetEliminatedForTeams();
+  doc.markTeamsChanged();
+  doc.markEntriesChanged();
+  doc.CalculateAllScores();
+}
+
+} // namespace PoolTeamList

@@ -1,0 +1,105 @@
+#include "exchange/ResultsDownload.h"
+
+#include "exchange/BracketTextFile.h"
+#include "exchange/PoolTeamList.h"
+#include "mainwindow/PoolDocument.h"
+#include "model/KestrovaGlobals.h"
+#include "store/NumberText.h"
+
+#include <QNetworkReply>
+#include <QStringList>
+
+ResultsDownload::ResultsDownload(PoolDocument &doc, QObject *parent)
+    : QObject(parent), doc_(doc), client_(doc.fc.get(), this) {}
+
+QUrl ResultsDownload::scriptUrl() {
+  return QUrl(PoolTeamList::webService() + QStringLiteral("php/database/getResultsInDBforForm.php"));
+}
+
+FormFields ResultsDownload::form(const PoolDocument &doc) {
+  QString name = doc.fc ? doc.fc->GetString(QStringLiteral("Results DB Name"), QString()) : QString();
+  if (doc.fc && KestrovaGlobals::UsingFirstFour(*doc.fc))
+    name += QStringLiteral("_FirstFour");
+  return {{QStringLiteral("filename"), name}};
+}
+
+QString ResultsDownload::ResultsList(const EntryClass &results) {
+  QStringList items;
+  for (int g = 1; g <= EntryClass::kDefaultGames; ++g)
+    items.append(QString::number(g <= results.UBoundPicks() ? results.picks(g) : 0));
+  return items.join(QLatin1Char(','));
+}
+
+bool ResultsDownload::Save_Results_From_Download(PoolDocument &doc, const QString &list) {
+  const EntryRef results = doc.results();
+  const QString trimmed = list.trimmed();
+  if (!results || trimmed.isEmpty())
+    return false;
+  const QStringList items = trimmed.split(QLatin1Char(','));
+  if ((items.size() != 64 && items.size() != 67) || items.size() > results->UBoundPicks())
+    return false;
+  QList<int> values;
+  for (const QString &item : items) {
+    const int value = NumberText::ParseInt(item);
+    if (!BracketTextFile::validPick(doc, value))
+      return false;
+    values.append(value);
+  }
+  for (int g = 1; g <= values.size(); ++g)
+    results->setPicks(g, values[g - 1]);
+  doc.markEntriesChanged();
+  return true;
+}
+
+void ResultsDownload::prepare() {
+  doc_.markScoresChanged();
+}
+
+void ResultsDownload::afterStored() {
+  doc_.SetEliminatedForTeams();
+  doc_.Check_Baselines();
+}
+
+bool ResultsDownload::downloadSync(int timeoutMs) {
+  prepare();
+  const HttpResult reply = client_.postFormSync(scriptUrl(), form(doc_), timeoutMs);
+  if (!reply.ok || !Save_Results_From_Download(doc_, QString::fromUtf8(reply.body)))
+    return false;
+  afterStored();
+  return true;
+}
+
+bool ResultsDownload::start() {
+  if (running())
+    return false;
+  prepare();
+  reply_ = client_.postForm(scriptUrl(), form(doc_));
+  connect(reply_, &QNetworkReply::finished, this, &ResultsDownload::onReply);
+  return true;
+}
+
+void ResultsDownload::onReply() {
+  QNetworkReply *reply = reply_;
+  reply_.clear();
+  if (!reply)
+    return;
+  reply->deleteLater();
+  const HttpResult result = HttpClient::resultOf(reply);
+  if (!result.ok) {
+    QString status;
+    if (reply->error() == QNetworkReply::HostNotFoundError || result.status == 404)
+      status = QStringLiteral("File was not found.");
+    else
+      status = QStringLiteral("Error code ") +
+               QString::number(result.status ? result.status : static_cast<int>(reply->error())) +
+               QStringLiteral(" has occurred.");
+    emit finished(false, status, false);
+    return;
+  }
+  if (!Save_Results_From_Download(doc_, QString::fromUtf8(result.body))) {
+    emit finished(false, QStringLiteral("Could not download results file"), true);
+    return;
+  }
+  afterStored();
+  emit finished(true, QStringLiteral("Results are up-to-date"), false);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "net/HttpClient.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+class EntryClass;
+class PoolDocument;
+class QNetworkReply;
+
+// Fetches the tournament's results list from the program's web service into the pool's
+// results entry. The list is 67 (or 64) team IDs joined by commas, one per game; a reply is
+// stored only when it arrived with a success status and every value names a team of the pool.
+class ResultsDownload : public QObject {
+  Q_OBJECT
+public:
+  static constexpr int kSyncTimeoutMs = 15000;
+
+  explicit ResultsDownload(PoolDocument &doc, QObject *parent = nullptr);
+
+  // The service's results script ("Web Service Address" preference, https by default).
+  static QUrl scriptUrl();
+  // The one form field of the request.
+  static FormFields form(const PoolDocument &doc);
+  // The results entry as a list: 67 items, a don't-count pick without its sign.
+  static QString ResultsList(const EntryClass &results);
+  // Stores a list of 64 or 67 valid team IDs; anything else changes nothing and gives false.
+  static bool Save_Results_From_Download(PoolDocument &doc, const QString &list);
+
+  // Marks the pool unsaved with scores due, then asks. Synchronous: true when the results
+  // were received and stored.
+  bool downloadSync(int timeoutMs = kSyncTimeoutMs);
+  // Asynchronous: false when a download is already running; the outcome comes by finished().
+  bool start();
+  bool running() const { return !reply_.isNull(); }
+
+signals:
+  // stored: the results were stored; status: the text for the bracket view's status line;
+  // invalid: a reply arrived that was no results list (the caller shows the format message).
+  void finished(bool stored, const QString &status, bool invalid);
+
+private:
+  void prepare();
+  void afterStored();
+  void onReply();
+
+  PoolDocument &doc_;
+  HttpClient client_;
+  QPointer<QNetworkReply> reply_;
+};

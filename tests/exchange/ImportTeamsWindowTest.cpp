@@ -1,0 +1,147 @@
+#include "../mainwindow/PoolFiles.h"
+#include "common/ScriptedFeedback.h"
+#include "exchange/wImportTeams.h"
+#include "mainwindow/MainWindow.h"
+#include "model/KestrovaGlobals.h"
+#include "secrets/SecretStore.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+void writeFile(const QString &path, const QString &text) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(text.toUtf8());
+}
+
+QString teamList() {
+  QStringList lines{"East", "West", "South", "Midwest", "6,22,34,50", "Team\tRecord\tSeed\tID\tABBR"};
+  for (int n = 1; n <= 68; ++n)
+    lines.append(QStringLiteral("Club %1\t20-5\t%2\t%1\tC%1").arg(n).arg(1 + n % 16));
+  lines << "2015"
+        << "Shared.htm"
+        << "-"
+        << "Results2015.txt";
+  return lines.join(QStringLiteral("\r\n"));
+}
+
+// A static web server on 127.0.0.1 serving the test's folder.
+class FolderServer {
+public:
+  explicit FolderServer(const QString &folder) {
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.start(QStringLiteral("python3"),
+                   {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"),
+                    QStringLiteral("0"), QStringLiteral("--bind"), QStringLiteral("127.0.0.1"),
+                    QStringLiteral("--directory"), folder});
+    if (process_.waitForStarted(5000) && process_.waitForReadyRead(10000)) {
+      const QString line = QString::fromUtf8(process_.readLine());
+      const qsizetype at = line.indexOf(QStringLiteral("port "));
+      port_ = at < 0 ? 0 : line.mid(at + 5).section(QLatin1Char(' '), 0, 0).toInt();
+    }
+  }
+  ~FolderServer() {
+    process_.kill();
+    process_.waitForFinished(5000);
+  }
+  int port() const { return port_; }
+
+private:
+  QProcess process_;
+  int port_ = 0;
+};
+
+class ImportTeamsWindowTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    SecretStore::setFallbackOnly(true);
+    SecretStore::setFallbackFolder(dir.filePath(QStringLiteral("secrets")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("site/TournamentTeams")));
+    ASSERT_GT(server.port(), 0);
+    KestrovaGlobals::setSystemPrefs(&prefs);
+    prefs.SetString(QStringLiteral("Web Service Address"),
+                    QStringLiteral("http://127.0.0.1:%1/").arg(server.port()));
+    const QString file = dir.filePath(QStringLiteral("pool.kvl"));
+    ASSERT_TRUE(PoolFiles::writeEnciphered(
+        file,
+        PoolFiles::documentText(PoolFiles::generate(2), {{QStringLiteral("Proxy Connection Type"), "0"}})));
+    window = MainWindow::openFile(file);
+    ASSERT_NE(window, nullptr);
+  }
+  void TearDown() override {
+    if (window) {
+      window->document().SetSaved(true);
+      delete window;
+    }
+    KestrovaGlobals::setSystemPrefs(nullptr);
+  }
+  QString site(const QString &path) const { return dir.filePath(QStringLiteral("site/") + path); }
+  QString url(const QString &path) const {
+    return QStringLiteral("http://127.0.0.1:%1/%2").arg(server.port()).arg(path);
+  }
+
+  QTemporaryDir dir;
+  FolderServer server{dir.filePath(QStringLiteral("site"))};
+  FileClass prefs;
+  ScriptedFeedback feedback;
+  MainWindow *window = nullptr;
+};
+
+TEST_F(ImportTeamsWindowTest, ListsThenDownloadsOnlyWebAddressesThatHoldTeamLists) {
+  writeFile(site(QStringLiteral("men.tms")), teamList());
+  writeFile(site(QStringLiteral("broken.tms")), QStringLiteral("not a team list"));
+  writeFile(site(QStringLiteral("TournamentTeams/Pool_Team_Files.txt")),
+            QStringLiteral("2015 Men's Bracket,%1,\r\n2015 Women's Bracket,file:///etc/passwd,\r\nBroken,%2")
+                .arg(url(QStringLiteral("men.tms")), url(QStringLiteral("broken.tms"))));
+  wImportTeams teams(*window);
+  teams.bCheckForFiles_Action();
+  QTRY_COMPARE_WITH_TIMEOUT(teams.lbFilesAvailable()->count(), 3, 10000);
+  EXPECT_TRUE(teams.stStatus()->text().startsWith(QStringLiteral("Successful Download of List.")));
+  EXPECT_FALSE(teams.bDownload()->isEnabled());
+
+  struct Case {
+    int row;
+    bool imported;
+  };
+  for (const Case c : {Case{1, false}, Case{2, false}, Case{0, true}}) {
+    teams.lbFilesAvailable()->setCurrentRow(c.row);
+    EXPECT_TRUE(teams.bDownload()->isEnabled());
+    teams.bDownload_Action();
+    if (c.imported) {
+      QTRY_COMPARE_WITH_TIMEOUT(teams.result(), int(QDialog::Accepted), 10000);
+      EXPECT_EQ(teams.Pool_Teams_Data, teamList());
+    } else {
+      QTRY_COMPARE_WITH_TIMEOUT(teams.stStatus()->text(),
+                                QStringLiteral("File is not available at this time."), 10000);
+      EXPECT_TRUE(teams.Pool_Teams_Data.isEmpty()) << c.row;
+    }
+  }
+}
+
+TEST_F(ImportTeamsWindowTest, ListWithoutBothBracketsOrMissingIsRefused) {
+  for (bool present : {true, false}) {
+    const QString path = site(QStringLiteral("TournamentTeams/Pool_Team_Files.txt"));
+    QFile::remove(path);
+    if (present)
+      writeFile(path, QStringLiteral("2015 Men's Bracket,%1").arg(url(QStringLiteral("men.tms"))));
+    wImportTeams teams(*window);
+    teams.bCheckForFiles_Action();
+    QTRY_COMPARE_WITH_TIMEOUT(
+        teams.stStatus()->text(),
+        QStringLiteral("List is not available at this time. Contact Kestrova via email."), 10000);
+    EXPECT_EQ(teams.lbFilesAvailable()->count(), 0);
+  }
+}
+
+} // namespace

@@ -1,0 +1,130 @@
+#include "ExchangeFixture.h"
+
+#include "common/TestPaths.h"
+#include "exchange/ResultsDownload.h"
+#include "model/KestrovaGlobals.h"
+
+#include <QProcess>
+#include <QSignalSpy>
+
+namespace {
+
+// The results service stand-in on 127.0.0.1 for the test's lifetime.
+class ResultsServer {
+public:
+  ResultsServer() {
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.start(QStringLiteral("python3"),
+                   {QStringLiteral(KESTROVA_TEST_SOURCE_DIR "/exchange/results_server.py")});
+    if (process_.waitForStarted(5000) && process_.waitForReadyRead(10000)) {
+      const QList<QByteArray> words = process_.readLine().trimmed().split(' ');
+      port_ = words.size() == 2 && words[0] == "ready" ? words[1].toInt() : 0;
+    }
+  }
+  ~ResultsServer() {
+    process_.kill();
+    process_.waitForFinished(5000);
+  }
+  int port() const { return port_; }
+
+private:
+  QProcess process_;
+  int port_ = 0;
+};
+
+class ResultsDownloadTest : public ExchangeFixture {
+protected:
+  void SetUp() override {
+    ExchangeFixture::SetUp();
+    ASSERT_GT(server.port(), 0) << "the results server did not start";
+    serviceAt(server.port());
+  }
+  void serviceAt(int port) {
+    prefs->SetString(QStringLiteral("Web Service Address"), QStringLiteral("http://127.0.0.1:%1/").arg(port));
+  }
+  void resultsName(const QString &name) { doc.fc->SetString(QStringLiteral("Results DB Name"), name); }
+  QList<int> results() const { return doc.results()->picksArray.mid(1); }
+
+  ResultsServer server;
+};
+
+TEST_F(ResultsDownloadTest, SynchronousDownloadStoresOnlyValidListsWithSuccessStatus) {
+  struct Case {
+    const char *name;
+    bool stored;
+    int game1, game67;
+  };
+  const Case cases[] = {
+      {"good", true, 5, 5},     {"short", true, 7, -1},     {"bad", false, -1, -1},
+      {"range", false, -1, -1}, {"missing", false, -1, -1}, {"slow", false, -1, -1},
+  };
+  for (const Case &c : cases) {
+    doc.results()->picksArray.fill(0);
+    doc.results()->setPicks(67, 3);
+    doc.SetSaved(true);
+    resultsName(QString::fromLatin1(c.name));
+    ResultsDownload download(doc);
+    EXPECT_EQ(download.downloadSync(c.name == std::string("slow") ? 1000 : ResultsDownload::kSyncTimeoutMs),
+              c.stored)
+        << c.name;
+    EXPECT_EQ(results()[0], c.stored ? c.game1 : 0) << c.name;
+    EXPECT_EQ(results()[66], c.game67 < 0 ? 3 : c.game67) << c.name;
+    EXPECT_FALSE(doc.Saved()) << c.name << ": even a refused download leaves the pool unsaved";
+    EXPECT_TRUE(doc.scoresNeedUpdating) << c.name;
+  }
+}
+
+TEST_F(ResultsDownloadTest, AsynchronousDownloadReportsItsOutcome) {
+  struct Case {
+    const char *name;
+    bool stored;
+    const char *status;
+    bool invalid;
+  };
+  const Case cases[] = {
+      {"good", true, "Results are up-to-date", false},
+      {"bad", false, "Could not download results file", true},
+      {"missing", false, "File was not found.", false},
+  };
+  for (const Case &c : cases) {
+    resultsName(QString::fromLatin1(c.name));
+    ResultsDownload download(doc);
+    QSignalSpy spy(&download, &ResultsDownload::finished);
+    ASSERT_TRUE(download.start());
+    EXPECT_FALSE(download.start()) << "one download at a time";
+    ASSERT_TRUE(spy.wait(10000)) << c.name;
+    EXPECT_EQ(spy[0][0].toBool(), c.stored) << c.name;
+    EXPECT_EQ(spy[0][1].toString(), QString::fromLatin1(c.status)) << c.name;
+    EXPECT_EQ(spy[0][2].toBool(), c.invalid) << c.name;
+  }
+}
+
+TEST_F(ResultsDownloadTest, RequestNamesTheListAndGoesThroughTheProxyWhenSet) {
+  resultsName(QStringLiteral("good"));
+  doc.fc->SetString(QStringLiteral("First Four Next Team Indexes"), QStringLiteral(",,,"));
+  EXPECT_EQ(ResultsDownload::form(doc).first().second, QStringLiteral("good"));
+  doc.fc->SetString(QStringLiteral("First Four Next Team Indexes"), QStringLiteral("6,22,34,50"));
+  EXPECT_EQ(ResultsDownload::form(doc).first().second, QStringLiteral("good_FirstFour"));
+  EXPECT_EQ(ResultsDownload::ResultsList(*doc.results()).count(u','), 66);
+
+  // The service address names a port where nothing listens; only the proxy can answer.
+  serviceAt(TestPaths::freeLocalPort());
+  doc.fc->SetInteger(QStringLiteral("Proxy Connection Type"), 1);
+  doc.fc->SetString(QStringLiteral("HTTP Proxy Address"), QStringLiteral("127.0.0.1"));
+  doc.fc->SetInteger(QStringLiteral("HTTP Proxy Port"), server.port());
+  ResultsDownload download(doc);
+  EXPECT_TRUE(download.downloadSync());
+  doc.fc->SetInteger(QStringLiteral("Proxy Connection Type"), 0);
+  EXPECT_FALSE(download.downloadSync()) << "without the proxy the request goes directly";
+}
+
+TEST_F(ResultsDownloadTest, ServiceAddressIsHttpsByDefault) {
+  prefs->SetString(QStringLiteral("Web Service Address"), QString());
+  EXPECT_EQ(ResultsDownload::scriptUrl().scheme(), QStringLiteral("https"));
+  KestrovaGlobals::setSystemPrefs(nullptr);
+  EXPECT_EQ(ResultsDownload::scriptUrl().scheme(), QStringLiteral("https"));
+  EXPECT_TRUE(ResultsDownload::scriptUrl().path().endsWith(
+      QStringLiteral("/php/database/getResultsInDBforForm.php")));
+}
+
+} // namespace

@@ -1,0 +1,207 @@
+#include "ExchangeFixture.h"
+
+#include "common/TestPaths.h"
+#include "exchange/WebEntryRecord.h"
+#include "model/Globals.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+namespace {
+
+using namespace WebEntryRecord;
+
+QString record(const QString &name, const QString &email, const QString &data, const QString &extra = {}) {
+  return QStringLiteral("JavaName:%1:END\r\nJavaEmail:%2:END\r\n%3JavaData:%4:END\r\n")
+      .arg(name, email, extra, data);
+}
+
+QString numbers(int count, int value = 1) {
+  QStringList list;
+  for (int i = 0; i < count; ++i)
+    list.append(QString::number(value));
+  return list.join(u',');
+}
+
+class WebEntryRecordTest : public ExchangeFixture {};
+
+TEST_F(WebEntryRecordTest, ValidityNeedsTheThreeMarkers) {
+  struct Case {
+    const char *text;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"JavaName:a:END JavaEmail:b:END JavaData:1:END", true},
+      {"JavaName:a:END javaemail:b:END JAVADATA:1:END", true},
+      {"javaname:a:END JavaEmail:b:END JavaData:1:END", false},
+      {"JavaName:a:END JavaData:1:END", false},
+      {"JavaName:a:END JavaEmail:b:END", false},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(Valid_Pool_File(QString::fromLatin1(c.text)), c.valid) << c.text;
+}
+
+TEST_F(WebEntryRecordTest, RecordsBecomeEntries) {
+  const QString ann = record(QStringLiteral("Ann"), QStringLiteral("ann@example.com"), numbers(67));
+  const QString bob = record(QStringLiteral("Bob"), QStringLiteral("bob@example.com"), numbers(67, 2));
+  struct Case {
+    const char *label;
+    QString text;
+    QStringList names;
+    int idsTaken;
+  };
+  const Case cases[] = {
+      {"two records", QStringLiteral("Received: x\r\n") + ann + bob, {"Ann", "Bob"}, 2},
+      {"the same record twice in a row", ann + ann, {"Ann"}, 2},
+      {"a repeat with another between", ann + bob + ann, {"Ann", "Bob"}, 3},
+      {"names differing in case only", ann + QString(ann).replace("Ann", "ANN"), {"Ann"}, 2},
+      {"a record without e-mail is skipped",
+       QStringLiteral("JavaName:X:END JavaData:1:END ") + bob,
+       {"Bob"},
+       1},
+      {"same name, other fields", ann + QString(ann).replace("ann@", "ann2@"), {"Ann", "Ann"}, 2},
+  };
+  const EntryArray original = doc.poolEntries();
+  for (const Case &c : cases) {
+    doc.poolEntries() = original;
+    const int counter = nextId();
+    const int added = Import_Java_File(doc, c.text);
+    QStringList names;
+    for (int i = original.size(); i < doc.poolEntries().size(); ++i)
+      names.append(entry(i).name);
+    EXPECT_EQ(names, c.names) << c.label;
+    EXPECT_EQ(added, c.names.size()) << c.label;
+    EXPECT_EQ(nextId(), counter + c.idsTaken) << c.label;
+    if (!names.isEmpty()) {
+      EXPECT_EQ(entry(original.size()).ID, counter + 1) << c.label;
+    }
+  }
+}
+
+TEST_F(WebEntryRecordTest, ValuesAreCleanedAndPicksChecked) {
+  struct Case {
+    const char *label;
+    QString data;
+    QList<int> firstPicks; // games 1..4
+    int game63, game67;
+  };
+  const Case cases[] = {
+      {"63 numbers leave the First Four empty", numbers(63, 3), {3, 3, 3, 3}, 3, 0},
+      {"70 numbers fill 67 games", numbers(70, 4), {4, 4, 4, 4}, 4, 4},
+      {"text, out of range and negative values give no pick",
+       QStringLiteral("abc,69,-5, 7"),
+       {0, 0, 0, 7},
+       0,
+       0},
+  };
+  for (const Case &c : cases) {
+    const QString text =
+        record(QStringLiteral(" Mary  Ann \r"), QStringLiteral(" m a@example.com\r"), c.data,
+               QStringLiteral("JavaInfo1:Duke\r\nfan:END JavaInfo5:x:END JavaTiebreaker: 1 41:END "));
+    ASSERT_EQ(Import_Java_File(doc, text), 1) << c.label;
+    const EntryClass &e = entry(entryCount());
+    EXPECT_EQ(e.picksArray.mid(1, 4), c.firstPicks) << c.label;
+    EXPECT_EQ(e.picksArray[63], c.game63) << c.label;
+    EXPECT_EQ(e.picksArray[67], c.game67) << c.label;
+    EXPECT_EQ(e.name, QStringLiteral(" Mary  Ann "));
+    EXPECT_EQ(e.email, QStringLiteral("ma@example.com"));
+    EXPECT_EQ(e.info, (QStringList{"Duke\r\nfan", "", "", "", "x"}));
+    EXPECT_EQ(e.tie, QStringLiteral("141"));
+    EXPECT_FALSE(e.paid || e.quikPik || e.bogus);
+  }
+}
+
+TEST_F(WebEntryRecordTest, ManyRecordsInOneMailboxAreSplitOnce) {
+  QString mailbox;
+  for (int i = 0; i < 2000; ++i)
+    mailbox += record(QStringLiteral("P%1").arg(i), QStringLiteral("p%1@example.com").arg(i), numbers(67));
+  EXPECT_EQ(importTexts(doc, {mailbox}), 2000);
+  EXPECT_EQ(entry(entryCount()).name, QStringLiteral("P1999"));
+  EXPECT_FALSE(doc.scoresNeedUpdating);
+}
+
+void writeFile(const QString &path, const QString &text) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(text.toUtf8());
+}
+
+TEST_F(WebEntryRecordTest, ImportPageSourcesFolderMailboxAndPastedText) {
+  QDir root(dir.path());
+  ASSERT_TRUE(root.mkpath(QStringLiteral("mails/sub")));
+  ASSERT_TRUE(root.mkpath(QStringLiteral("Inbox.mbox")));
+  ASSERT_TRUE(root.mkpath(QStringLiteral("Empty.mbox")));
+  for (int i = 1; i <= 3; ++i)
+    writeFile(root.filePath(QStringLiteral("mails/%1.eml").arg(i)),
+              QStringLiteral("Subject: entry\r\n\r\n") + record(QStringLiteral("M%1").arg(i),
+                                                                QStringLiteral("m%1@example.com").arg(i),
+                                                                numbers(67)));
+  writeFile(root.filePath(QStringLiteral("mails/notes.txt")), QStringLiteral("nothing here"));
+  writeFile(root.filePath(QStringLiteral("mails/sub/4.eml")),
+            record(QStringLiteral("Deep"), QStringLiteral("d@example.com"), numbers(67)));
+  // Quoted-printable as a mail client saves it: soft line breaks and escaped equal signs.
+  writeFile(root.filePath(QStringLiteral("Inbox.mbox/mbox")),
+            QStringLiteral(
+                "JavaName:Q=\r\nP:END JavaEmail:qp@example.com:END JavaInfo1:a=3Db:END JavaData:1,2:END"));
+
+  const int before = entryCount();
+  EXPECT_EQ(WebEntryMail::importFolder(doc, root.filePath(QStringLiteral("mails"))), 3)
+      << "subfolders are not entered";
+  EXPECT_EQ(entry(before + 3).name, QStringLiteral("M3"));
+  EXPECT_EQ(WebEntryMail::startFolder(doc), root.filePath(QStringLiteral("mails")));
+
+  EXPECT_EQ(WebEntryMail::importItem(doc, root.filePath(QStringLiteral("Inbox.mbox"))), 1);
+  EXPECT_EQ(entry(entryCount()).name, QStringLiteral("QP"));
+  EXPECT_EQ(entry(entryCount()).info[0], QStringLiteral("a=b"));
+  EXPECT_EQ(WebEntryMail::startFolder(doc), dir.path());
+  EXPECT_FALSE(WebEntryMail::importItem(doc, root.filePath(QStringLiteral("Empty.mbox"))).has_value());
+  EXPECT_FALSE(WebEntryMail::importItem(doc, root.filePath(QStringLiteral("mails/notes.txt"))).has_value());
+
+  const QString pasted = record(QStringLiteral("Paste"), QStringLiteral("p@example.com"), numbers(67));
+  EXPECT_EQ(WebEntryMail::importPasted(doc, pasted), 1);
+  EXPECT_EQ(WebEntryMail::importPasted(doc, pasted), 1) << "the same text twice is two imports";
+  EXPECT_FALSE(WebEntryMail::importPasted(doc, QStringLiteral("hello")).has_value());
+  EXPECT_EQ(entryCount(), before + 6);
+}
+
+// Mails built by Python's email package, quoted-printable, delivered by a real SMTP server.
+TEST_F(WebEntryRecordTest, MailsDeliveredThroughSmtpAreImported) {
+  const QStringList bodies{record(QStringLiteral("Zoë Müller"), QStringLiteral("zoe@example.com"),
+                                  numbers(67, 12),
+                                  QStringLiteral("JavaInfo1:a=b; 100%:END\r\nJavaTiebreaker:150:END\r\n")),
+                           record(QStringLiteral("Al"), QStringLiteral("al@example.com"), numbers(67, 8))};
+  QStringList arguments{QStringLiteral(KESTROVA_TEST_SOURCE_DIR "/exchange/mail_delivery.py"),
+                        QString::number(TestPaths::freeLocalPort()), dir.filePath(QStringLiteral("mbox"))};
+  for (int i = 0; i < bodies.size(); ++i) {
+    const QString path = dir.filePath(QStringLiteral("body%1.txt").arg(i));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bodies[i].toUtf8());
+    arguments.append(path);
+  }
+  QProcess delivery;
+  delivery.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  // The system's python carries the packaged aiosmtpd.
+  delivery.start(QStringLiteral("/usr/bin/python3"), arguments);
+  ASSERT_TRUE(delivery.waitForFinished(60000));
+  ASSERT_EQ(delivery.exitCode(), 0);
+  ASSERT_EQ(delivery.readAllStandardOutput().trimmed(), QByteArray("delivered 2"));
+  QFile mbox(dir.filePath(QStringLiteral("mbox")));
+  ASSERT_TRUE(mbox.open(QIODevice::ReadOnly));
+  const QString raw = QString::fromUtf8(mbox.readAll());
+  EXPECT_TRUE(raw.contains(QStringLiteral("quoted-printable")));
+
+  const QString text = Globals::StripEmailEncodings(raw);
+  ASSERT_TRUE(Valid_Pool_File(text));
+  const int before = entryCount();
+  ASSERT_EQ(importTexts(doc, {text}), 2);
+  EXPECT_EQ(entry(before + 1).name, QStringLiteral("Zoë Müller"));
+  EXPECT_EQ(entry(before + 1).info[0], QStringLiteral("a=b; 100%"));
+  EXPECT_EQ(entry(before + 1).tie, QStringLiteral("150"));
+  EXPECT_EQ(entry(before + 1).picksArray.mid(1), QList<int>(67, 12));
+  EXPECT_EQ(entry(before + 2).email, QStringLiteral("al@example.com"));
+  EXPECT_FALSE(doc.Saved());
+}
+
+} // namespace
