@@ -15,7 +15,6 @@ namespace {
 const QString kTypeKey = QStringLiteral("Proxy Connection Type");
 const QString kAddressKey = QStringLiteral("HTTP Proxy Address");
 const QString kPortKey = QStringLiteral("HTTP Proxy Port");
-constexpr int kDefaultProxyPort = 25;
 
 // Why the client stopped a reply, kept on the reply so that whoever reads its result learns it.
 const char *const kStopProperty = "kestrovaStopped";

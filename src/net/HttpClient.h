@@ -35,6 +35,8 @@ public:
   ~HttpClient() override;
 
   // The proxy that a request of this pool uses right now.
+  // The port of a manual proxy setting that names none: the usual HTTP proxy port.
+  static constexpr int kDefaultProxyPort = 8080;
   static QNetworkProxy proxyFor(const FileClass *pool);
 
   // Synchronous forms, with the caller's time-out.

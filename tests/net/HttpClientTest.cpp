@@ -103,10 +103,10 @@ TEST_F(HttpClientTest, ProxySettingsAreReadAfreshForEachRequest) {
   EXPECT_TRUE(client.getSync(origin_->url(QStringLiteral("/a")), 10000).body.startsWith("origin"));
 }
 
-TEST_F(HttpClientTest, ProxyPortDefaultsTo25) {
+TEST_F(HttpClientTest, ProxyPortDefaultsToTheHttpProxyPort) {
   pool.SetInteger(QStringLiteral("Proxy Connection Type"), 1);
   pool.SetString(QStringLiteral("HTTP Proxy Address"), QStringLiteral("127.0.0.1"));
-  EXPECT_EQ(HttpClient::proxyFor(&pool).port(), 25);
+  EXPECT_EQ(HttpClient::proxyFor(&pool).port(), 8080);
   EXPECT_EQ(HttpClient::proxyFor(&pool).type(), QNetworkProxy::HttpProxy);
   EXPECT_EQ(HttpClient::proxyFor(nullptr).type(), QNetworkProxy::NoProxy);
 }

@@ -2,6 +2,7 @@
 
 #include "base/Feedback.h"
 #include "model/Globals.h"
+#include "net/HttpClient.h"
 #include "store/FileClass.h"
 #include "store/NumberText.h"
 #include "ui/dialogs/ModalDialog.h"
@@ -48,7 +49,7 @@ void ccHTTPSettings::Initialize(FileClass &store) {
   rbConnection(index)->setChecked(true);
   rbConnection_Action(index); // as a click does
   fldProxy_->setText(fc->GetString(kAddress, QString()));
-  fldPort_->setText(QString::number(fc->GetInteger(kPort, 25)));
+  fldPort_->setText(QString::number(fc->GetInteger(kPort, HttpClient::kDefaultProxyPort)));
   cw = window();
 }
 

@@ -232,7 +232,7 @@ TEST(HttpSettingsPaneTest, InitializeSelectsByStoredType) {
     EXPECT_EQ(pane.fldPort()->isEnabled(), c.enabled) << c.name;
     // Loaded after the selection: a direct pane still shows the stored values.
     EXPECT_EQ(pane.fldProxy()->text(), QStringLiteral("proxy.example")) << c.name;
-    EXPECT_EQ(pane.fldPort()->text(), QStringLiteral("25")) << c.name;
+    EXPECT_EQ(pane.fldPort()->text(), QStringLiteral("8080")) << c.name;
   }
 }
 
