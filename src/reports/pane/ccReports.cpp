@@ -198,6 +198,15 @@ void ccReports::connectControls() {
   connect(table_, &ReportTableView::headingPressed, this,
           [this](int column) { ReportsClone_HeaderPressed(column); });
   connect(pmSubReport_, &QComboBox::activated, this, [this](int index) { pmSubReport_Change(index); });
+  connect(bDuplicate_, &QPushButton::clicked, this, [this] { DuplicateReport(); });
+}
+
+void ccReports::registerCommands(MainWindow &window) {
+  window.addCommand(QStringLiteral("ReportsDuplicateReport"), [this] { DuplicateReport(); });
+  window.addCommand(QStringLiteral("ReportsDeleteReport"), [this] { DeleteReport(); });
+  window.addCommand(QStringLiteral("FieldsCheckAll"), [this] { setFieldChecks(1); });
+  window.addCommand(QStringLiteral("FieldsUncheckAll"), [this] { setFieldChecks(0); });
+  window.addCommand(QStringLiteral("FieldsToggleSelected"), [this] { setFieldChecks(-1); });
 }
 
 // ---------------------------------------------------------------------------------------
@@ -213,6 +222,7 @@ void ccReports::Initialize(MainWindow &window) {
   CreateListboxes(int(rc_->Reports().size()) - 1);
   htmlExt = fc.GetString(QStringLiteral("Web Reports Extension"), htmlExt);
   displayTeamRecords = fc.GetBoolean(QStringLiteral("Web Display Team Records"), true);
+  registerCommands(window);
   showModels();
 }
 
@@ -315,6 +325,57 @@ void ccReports::pmSubReport_Change(int index) {
   subReportMenu().setSelectedIndex(index);
   rc_->lbReportListChangeEvent();
   showModels();
+}
+
+void ccReports::DuplicateReport() {
+  const int row = selectedReportRow();
+  if (row < 0)
+    return;
+  const int n = ReportManager::GetReportIndex(row, reportList());
+  const ReportClass &source = *rc_->Reports()[n];
+  const int before = int(rc_->Reports().size());
+  if (source.subreport == -2)
+    rc_->AddCustomReport(doc_.fc->GetString(ReportManager::editfieldKey(n), QString()));
+  else if (n == 0 || n == 1)
+    rc_->DuplicateReport(source);
+  else
+    return;
+  if (int(rc_->Reports().size()) == before)
+    return; // the copy failed and was reported
+  CreateListboxes(int(rc_->Reports().size()) - 1);
+  // The new report is kept with the pool only when the pool is saved: mark it unsaved.
+  markUnsaved();
+  selectLastRow();
+}
+
+bool ccReports::DeleteReport() {
+  // Built-in reports 0 to 8 stay, whatever calls the command.
+  if (!rc_->ReportCanBeRemoved() || !w_.ConfirmDelete(QStringLiteral("Report(s)")))
+    return false;
+  rc_->DeleteReport(-1);
+  rc_->LoadReportList();
+  currentListIndex_ = -1;
+  selectRow(-1);
+  markUnsaved();
+  return true;
+}
+
+void ccReports::setFieldChecks(int mode) {
+  ReportListTable &fields = fieldList();
+  if (!fieldListEnabled || fields.rowCount() == 0)
+    return;
+  for (int row = 0; row < fields.rowCount(); ++row) {
+    if (mode == -1 && !fields.selected(row))
+      continue;
+    fields.setChecked(row, mode == -1 ? !fields.checked(row) : mode == 1);
+    rc_->ChangeReportColumnWidth(row, 0, fields);
+  }
+  markUnsaved();
+  showModels();
+}
+
+void ccReports::selectLastRow() {
+  selectRow(reportList().rowCount() - 1);
 }
 
 void ccReports::markUnsaved() {

@@ -69,6 +69,14 @@ public:
   void ReportsClone_HeaderPressed(int column);
   void pmSubReport_Change(int index);
 
+  // ---- commands of the Reports menu and the page's buttons ----
+  void DuplicateReport();
+  // Deletes the shown user report after asking; false when nothing was deleted.
+  bool DeleteReport();
+  // Sets (1), clears (0) or inverts (-1, selected rows only) the fields' check boxes and shows
+  // or hides their columns.
+  void setFieldChecks(int mode);
+
 private:
   // ---- ReportsPane: the engine tells the widgets of its changes ----
   void customFieldChanged() override { showModels(); }
@@ -77,6 +85,9 @@ private:
   QWidget *buildLeftColumn();
   QWidget *buildReportArea();
   void connectControls();
+  void registerCommands(MainWindow &window);
+  // After an add or a duplicate: the new last row is selected and shown.
+  void selectLastRow();
   // Puts the models' state on the widgets.
   void showModels();
   void showList(QListWidget *view, const ReportListTable &list);

@@ -124,6 +124,66 @@ TEST_F(ReportsPaneTest, ChecksInTheListsChangeTheReportsAndMarkTheDocument) {
   EXPECT_FALSE(window->document().Saved());
 }
 
+TEST_F(ReportsPaneTest, DuplicateAndDeleteKeepTheListInStepAndMarkThePool) {
+  ccReports *pane = openReports({}, 1);
+  ASSERT_NE(pane, nullptr);
+  PoolDocument &doc = window->document();
+  const int reports = int(doc.reports.size());
+  const QString name = doc.reports[1]->name;
+  ASSERT_TRUE(doc.Saved());
+  pane->bDuplicate()->click();
+  ASSERT_EQ(int(doc.reports.size()), reports + 1);
+  EXPECT_FALSE(doc.Saved()); // a new report is lost on close unless the pool is saved
+  const int last = pane->lbReportList()->count() - 1;
+  EXPECT_EQ(pane->models().selectedReportRow(), last);
+  EXPECT_EQ(pane->stReportName()->text(), name + QStringLiteral(" Copy"));
+  ASSERT_NE(pane->reportTable()->reportModel(), nullptr);
+  EXPECT_EQ(pane->reportTable()->reportModel(), pane->models().listbox(reports));
+  EXPECT_FALSE(pane->bDuplicate()->isEnabled()); // a copy cannot be copied again
+
+  // Built-in reports are never deleted; the copy is, after the user agrees.
+  doc.SetSaved(true);
+  pane->selectRow(2);
+  EXPECT_FALSE(pane->DeleteReport());
+  EXPECT_TRUE(doc.Saved());
+  pane->selectRow(last);
+  feedback.answers = {Feedback::kCancel};
+  EXPECT_FALSE(pane->DeleteReport());
+  EXPECT_EQ(int(doc.reports.size()), reports + 1);
+  EXPECT_TRUE(pane->DeleteReport());
+  EXPECT_EQ(int(doc.reports.size()), reports);
+  EXPECT_EQ(pane->lbReportList()->count(), last);
+  EXPECT_EQ(pane->models().selectedReportRow(), -1);
+  EXPECT_FALSE(doc.Saved());
+}
+
+TEST_F(ReportsPaneTest, FieldCommandsShowHideAndToggleColumns) {
+  ccReports *pane = openReports({}, 0);
+  ASSERT_NE(pane, nullptr);
+  ReportTableModel *table = pane->reportTable()->reportModel();
+  ASSERT_NE(table, nullptr);
+  ReportListTable &fields = pane->models().fieldList();
+  const int rows = fields.rowCount();
+  ASSERT_GT(rows, 3);
+  pane->setFieldChecks(0);
+  for (int row = 0; row < rows; ++row)
+    EXPECT_EQ(table->columnWidth(row), QStringLiteral("0")) << row;
+  EXPECT_FALSE(window->document().Saved());
+  for (int row = 0; row < rows; ++row)
+    fields.setSelected(row, row == 1 || row == 3);
+  fields.setChecked(1, true); // row 1 checked, row 3 not: the toggle hides 1 and shows 3
+  pane->setFieldChecks(-1);
+  EXPECT_FALSE(fields.checked(1));
+  EXPECT_TRUE(fields.checked(3));
+  EXPECT_EQ(table->columnWidth(1), QStringLiteral("0"));
+  EXPECT_EQ(table->columnWidth(3), fields.cell(3, 4).trimmed());
+  EXPECT_FALSE(fields.checked(2));
+  pane->setFieldChecks(1);
+  for (int row = 0; row < rows; ++row)
+    EXPECT_EQ(table->columnWidth(row), fields.cell(row, 4).trimmed()) << row;
+  EXPECT_EQ(pane->lbFields()->item(2)->checkState(), Qt::Checked);
+}
+
 TEST_F(ReportsPaneTest, SavingStoresBothBars) {
   ccReports *pane = openReports({{QStringLiteral("ssReportsHorz"), QStringLiteral("180")}});
   ASSERT_NE(pane, nullptr);
