@@ -8,6 +8,7 @@
 #include "exchange/ExchangeCommands.h"
 #include "mainwindow/PoolPane.h"
 #include "model/KestrovaGlobals.h"
+#include "reports/pane/ccReports.h"
 #include "standings/wBaselines.h"
 #include "ui/connection/dHTTP_Settings.h"
 #include "ui/controls/splitter/SmartSplitter.h"
@@ -106,6 +107,7 @@ MainWindow::MainWindow() {
   setMinimumSize(550, 400);
   setMaximumSize(32000, 32000);
   buildPages();
+  setPane(1, new ccReports(*this));
   // The document's progress windows stand over this window.
   doc_.setParent(this);
   doc_.setView(this);
@@ -888,7 +890,8 @@ void MainWindow::showBaselines() {
 
 void MainWindow::rebuildReportData() {
   // The reports pane rebuilds its data; without it there is nothing to rebuild.
-  doc_.reportsNeedUpdating = false;
+  if (!cclReports()->CreateDataSources())
+    doc_.reportsNeedUpdating = false;
 }
 
 QString MainWindow::chooseSaveFile(const QString &folder, const QString &name, const QString &filter) {

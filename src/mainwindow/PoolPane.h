@@ -27,6 +27,8 @@ public:
   virtual void selectRow(int) {}
   virtual void Inactivate() {}
   virtual void DisplayChanged() {}
+  // Rebuilds the pane's report data; false when the pane holds none.
+  virtual bool CreateDataSources() { return false; }
 
   bool initialized = false;
 };

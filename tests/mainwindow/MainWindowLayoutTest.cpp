@@ -36,8 +36,13 @@ protected:
   static QStringList pageFaults(MainWindow *window, int page) {
     window->ppWindow()->setCurrentIndex(page);
     settle();
-    // The button that copies the default preferences is a hidden tool of the reports page.
-    return LayoutChecks::faults(window->ppWindow()->widget(page), {QStringLiteral("bDefaultPrefs")});
+    // The button that copies the default preferences is a hidden tool of the reports page; with
+    // no report selected, that page also hides the sub-report menu, the compare button and the
+    // report area's table and text.
+    return LayoutChecks::faults(window->ppWindow()->widget(page),
+                                {QStringLiteral("bDefaultPrefs"), QStringLiteral("pmSubReport"),
+                                 QStringLiteral("bCompare"), QStringLiteral("efReport"),
+                                 QStringLiteral("ReportsClone")});
   }
 };
 

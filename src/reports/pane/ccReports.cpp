@@ -1,0 +1,449 @@
+#include "reports/pane/ccReports.h"
+
+#include "mainwindow/MainWindow.h"
+#include "reports/data/ReportDataRebuild.h"
+#include "reports/data/ReportTableView.h"
+#include "reports/pane/ReportSelectionControls.h"
+#include "ui/controls/splitter/SmartSplitter.h"
+#include "ui/controls/splitter/SmartSplitterCore.h"
+#include "ui/controls/splitter/SmartSplitterLayout.h"
+#include "ui/dialogs/ModalDialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kLastSelected = QStringLiteral("Last Selected Report");
+const QString kVertKey = QStringLiteral("ssReportsVert");
+const QString kHorzKey = QStringLiteral("ssReportsHorz");
+// The vertical bar opens here whatever position the pool stored.
+constexpr int kVertOpenPosition = 200;
+// The horizontal bar's stored position counts from the page's top, where the report list
+// starts this far down.
+constexpr int kPageMarginTop = 13;
+constexpr int kListsTop = 37;
+
+QPushButton *button(const QString &caption, const char *name, QWidget *parent) {
+  auto *b = new QPushButton(caption, parent);
+  b->setObjectName(QLatin1String(name));
+  b->setFont(Form::smallSystemFont());
+  return b;
+}
+
+QListWidget *checkList(const char *name, QWidget *parent) {
+  auto *list = new QListWidget(parent);
+  list->setObjectName(QLatin1String(name));
+  list->setMinimumSize(80, 60);
+  return list;
+}
+
+// A bar that lays out through its SmartSplitterLayout and attaches nothing of its own.
+SmartSplitter *bar(const char *name, const QRect &bounds, QWidget *parent) {
+  auto *splitter = new SmartSplitter(parent);
+  splitter->setObjectName(QLatin1String(name));
+  splitter->setGeometry(bounds);
+  QObject::connect(splitter->core(), &SmartSplitterCore::Open, splitter, [splitter] {
+    splitter->core()->doNotAttachEmbeddedControls = true;
+    splitter->attachNearbyControls();
+    splitter->setHandleType(1);
+  });
+  return splitter;
+}
+
+} // namespace
+
+ccReports::ccReports(MainWindow &window, QWidget *parent)
+    : PoolPane(parent), w_(window), doc_(window.document()), host_(window.document()) {
+  rc_ = std::make_unique<ReportManager>(host_, static_cast<ReportsPane &>(*this));
+  buildControls();
+  connectControls();
+  showModels();
+}
+
+ccReports::~ccReports() = default;
+
+// ---------------------------------------------------------------------------------------
+// Controls
+
+void ccReports::buildControls() {
+  QWidget *left = buildLeftColumn();
+  QWidget *right = buildReportArea();
+  ssReportsVert_ = bar("ssReportsVert", QRect(186, 14, 12, 601), this);
+  vertLayout_ = new SmartSplitterLayout(left, ssReportsVert_, right, this);
+  vertLayout_->setContentsMargins(20, kPageMarginTop, 20, 10);
+  vertLayout_->setGaps(1, 4);
+}
+
+QWidget *ccReports::buildLeftColumn() {
+  auto *left = new QWidget(this);
+  left->setObjectName(QStringLiteral("cReportLists"));
+  left->setMinimumWidth(120);
+  bDuplicate_ = button(QStringLiteral("Duplicate"), "bDuplicate", left);
+  lbReportList_ = checkList("lbReportList", left);
+  lbFields_ = checkList("lbFields", left);
+  lbFields_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  auto *lists = new QWidget(left);
+  lists->setObjectName(QStringLiteral("cReportListsSplit"));
+  lbReportList_->setParent(lists);
+  lbFields_->setParent(lists);
+  lbReportList_->setGeometry(0, 0, 165, 200);
+  lbFields_->setGeometry(0, 215, 165, 369);
+  ssReportsHorz_ = bar("ssReportsHorz", QRect(0, 236 - kListsTop, 165, 15), lists);
+  horzLayout_ = new SmartSplitterLayout(lbReportList_, ssReportsHorz_, lbFields_, lists);
+  bAutoUpdate_ = button(QStringLiteral("Auto Update..."), "bAutoUpdate", left);
+  bAutoUpdate_->setCheckable(true);
+
+  auto *column = new QVBoxLayout(left);
+  column->setContentsMargins(0, 0, 0, 0);
+  auto *top = new QHBoxLayout;
+  top->addWidget(bDuplicate_);
+  top->addStretch(1);
+  column->addLayout(top);
+  column->addWidget(lists, 1);
+  auto *bottom = new QHBoxLayout;
+  bottom->addWidget(bAutoUpdate_);
+  bottom->addStretch(1);
+  column->addLayout(bottom);
+  return left;
+}
+
+QWidget *ccReports::buildReportArea() {
+  auto *right = new QWidget(this);
+  right->setObjectName(QStringLiteral("cReportArea"));
+  right->setMinimumWidth(300);
+  pmSubReport_ = new QComboBox(right);
+  pmSubReport_->setObjectName(QStringLiteral("pmSubReport"));
+  pmSubReport_->setFont(Form::smallSystemFont());
+  pmSubReport_->setMinimumWidth(200);
+  bCompare_ = button(QStringLiteral("Compare Brackets..."), "bCompare", right);
+  stReportName_ = new QLabel(QStringLiteral("Reports"), right);
+  stReportName_->setObjectName(QStringLiteral("stReportName"));
+  stReportName_->setAlignment(Qt::AlignCenter);
+  bSumSeeds_ = button(QStringLiteral("Sum Seeds"), "bSumSeeds", right);
+
+  area_ = new QStackedWidget(right);
+  area_->setObjectName(QStringLiteral("cReportParent"));
+  table_ = new ReportTableView(area_);
+  table_->setObjectName(QStringLiteral("ReportsClone"));
+  efReport_ = new QTextEdit(area_);
+  efReport_->setObjectName(QStringLiteral("efReport"));
+  efReport_->setFont(QFont(QStringLiteral("Arial"), 11));
+  blank_ = new QWidget(area_);
+  blank_->setObjectName(QStringLiteral("cReportBlank"));
+  area_->addWidget(blank_);
+  area_->addWidget(table_);
+  area_->addWidget(efReport_);
+
+  cbHtmlPreview_ = new QCheckBox(QStringLiteral("HTML Preview"), right);
+  cbHtmlPreview_->setObjectName(QStringLiteral("cbHtmlPreview"));
+  cbHtmlPreview_->setFont(Form::smallSystemFont());
+  bReportCreateWeb_ = button(QStringLiteral("Build Website..."), "bReportCreateWeb", right);
+  bReportSaveAs_ = button(QStringLiteral("Save As..."), "bReportSaveAs", right);
+  bReportPrint_ = button(QStringLiteral("Print..."), "bReportPrint", right);
+  bModifyStyles_ = button(QStringLiteral("Styles..."), "bModifyStyles", right);
+  bPrintOptions_ = button(QStringLiteral("Options..."), "bPrintOptions", right);
+
+  auto *column = new QVBoxLayout(right);
+  column->setContentsMargins(0, 0, 0, 0);
+  auto *top = new QHBoxLayout;
+  top->addWidget(pmSubReport_);
+  top->addWidget(bCompare_);
+  top->addWidget(stReportName_, 1);
+  top->addWidget(bSumSeeds_);
+  column->addLayout(top);
+  column->addWidget(area_, 1);
+  column->addWidget(cbHtmlPreview_);
+  auto *bottom = new QHBoxLayout;
+  for (QPushButton *b : {bReportCreateWeb_, bReportSaveAs_, bReportPrint_})
+    bottom->addWidget(b);
+  bottom->addStretch(1);
+  bottom->addWidget(bModifyStyles_);
+  bottom->addWidget(bPrintOptions_);
+  column->addLayout(bottom);
+  return right;
+}
+
+void ccReports::connectControls() {
+  // Only a selection counts: the list making a row current when it takes the focus does not.
+  connect(lbReportList_, &QListWidget::itemSelectionChanged, this, [this] {
+    if (showing_)
+      return;
+    const QList<QListWidgetItem *> chosen = lbReportList_->selectedItems();
+    selectRow(chosen.isEmpty() ? -1 : lbReportList_->row(chosen.first()));
+  });
+  connect(lbFields_, &QListWidget::itemSelectionChanged, this, [this] {
+    if (showing_)
+      return;
+    ReportListTable &fields = fieldList();
+    for (int row = 0; row < fields.rowCount(); ++row)
+      fields.setSelected(row, lbFields_->item(row)->isSelected());
+  });
+  connect(lbReportList_, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) {
+    if (!showing_)
+      lbReportList_CellAction(lbReportList_->row(item));
+  });
+  connect(lbFields_, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) {
+    if (!showing_)
+      lbFields_CellAction(lbFields_->row(item));
+  });
+  connect(table_, &ReportTableView::headingPressed, this,
+          [this](int column) { ReportsClone_HeaderPressed(column); });
+  connect(pmSubReport_, &QComboBox::activated, this, [this](int index) { pmSubReport_Change(index); });
+  connect(bDuplicate_, &QPushButton::clicked, this, [this] { DuplicateReport(); });
+}
+
+void ccReports::registerCommands(MainWindow &window) {
+  window.addCommand(QStringLiteral("ReportsDuplicateReport"), [this] { DuplicateReport(); });
+  window.addCommand(QStringLiteral("ReportsDeleteReport"), [this] { DeleteReport(); });
+  window.addCommand(QStringLiteral("FieldsCheckAll"), [this] { setFieldChecks(1); });
+  window.addCommand(QStringLiteral("FieldsUncheckAll"), [this] { setFieldChecks(0); });
+  window.addCommand(QStringLiteral("FieldsToggleSelected"), [this] { setFieldChecks(-1); });
+}
+
+// ---------------------------------------------------------------------------------------
+// Lifecycle
+
+void ccReports::Initialize(MainWindow &window) {
+  PoolPane::Initialize(window);
+  FileClass &fc = *doc_.fc;
+  rc_->SetReports(fc);
+  horzLayout_->setPosition(fc.GetInteger(kHorzKey, horzPosition()) - kListsTop);
+  // The stored vertical position is read for its side effects only: the bar opens at 200.
+  vertLayout_->setPosition(kVertOpenPosition);
+  CreateListboxes(int(rc_->Reports().size()) - 1);
+  htmlExt = fc.GetString(QStringLiteral("Web Reports Extension"), htmlExt);
+  displayTeamRecords = fc.GetBoolean(QStringLiteral("Web Display Team Records"), true);
+  registerCommands(window);
+  showModels();
+}
+
+void ccReports::SavePrefs() {
+  if (!doc_.fc)
+    return;
+  doc_.fc->SetInteger(kVertKey, vertPosition());
+  doc_.fc->SetInteger(kHorzKey, horzPosition());
+}
+
+int ccReports::vertPosition() const {
+  return ssReportsVert_->x();
+}
+
+int ccReports::horzPosition() const {
+  return kListsTop + ssReportsHorz_->y();
+}
+
+void ccReports::resetSplitter(int position) {
+  vertLayout_->setPosition(position);
+}
+
+void ccReports::ToggleHelpTags(bool on) {
+  lbReportList_->setToolTip(
+      on ? QStringLiteral("To reorder reports select and drag the report to a new position. "
+                          "Checked reports will be built when selecting Build Website.")
+         : QString());
+  lbFields_->setToolTip(
+      on ? QStringLiteral("To reorder fields select and drag a field to a new position. Checked "
+                          "fields will be displayed on a report.")
+         : QString());
+}
+
+bool ccReports::CreateDataSources() {
+  ReportDataRebuild rebuild(doc_, *rc_);
+  rebuild.paneVisible = isVisible();
+  const bool rowWasShown = currentListIndex_ != -1;
+  rebuild.CreateDataSources();
+  // The rebuilt list has no selected row: a report shown before leaves the page.
+  if (rowWasShown)
+    selectRow(-1);
+  return true;
+}
+
+void ccReports::selectRow(int row) {
+  ReportListTable &list = reportList();
+  for (int r = 0; r < list.rowCount(); ++r)
+    list.setSelected(r, r == row);
+  lbReportList_Change();
+}
+
+void ccReports::Inactivate() {
+  selectRow(-1);
+}
+
+// ---------------------------------------------------------------------------------------
+// The user's actions
+
+void ccReports::lbReportList_Change() {
+  const int row = selectedReportRow();
+  if (row != currentListIndex_) {
+    currentListIndex_ = row;
+    rc_->lbReportListChangeEvent();
+  }
+  if (w_.ppWindow() && w_.ppWindow()->currentIndex() == 1 && doc_.fc)
+    doc_.fc->SetInteger(kLastSelected, row);
+  showModels();
+}
+
+void ccReports::lbReportList_CellAction(int row) {
+  ReportListTable &list = reportList();
+  QListWidgetItem *item = lbReportList_->item(row);
+  if (!item || !list.validRow(row))
+    return;
+  list.setChecked(row, item->checkState() == Qt::Checked);
+  rc_->ChangeReportProperties(row, 0);
+  markUnsaved();
+}
+
+void ccReports::lbFields_CellAction(int row) {
+  ReportListTable &fields = fieldList();
+  QListWidgetItem *item = lbFields_->item(row);
+  if (!item || !fields.validRow(row))
+    return;
+  fields.setChecked(row, item->checkState() == Qt::Checked);
+  rc_->ChangeReportColumnWidth(row, 0, fields);
+  markUnsaved();
+  showReportArea();
+}
+
+void ccReports::ReportsClone_HeaderPressed(int column) {
+  ReportTableModel *model = table_->reportModel();
+  if (!model || rc_->ReportIndex < 0)
+    return;
+  rc_->UpdateSortColumn(column, *model);
+  markUnsaved();
+}
+
+void ccReports::pmSubReport_Change(int index) {
+  subReportMenu().setSelectedIndex(index);
+  rc_->lbReportListChangeEvent();
+  showModels();
+}
+
+void ccReports::DuplicateReport() {
+  const int row = selectedReportRow();
+  if (row < 0)
+    return;
+  const int n = ReportManager::GetReportIndex(row, reportList());
+  const ReportClass &source = *rc_->Reports()[n];
+  const int before = int(rc_->Reports().size());
+  if (source.subreport == -2)
+    rc_->AddCustomReport(doc_.fc->GetString(ReportManager::editfieldKey(n), QString()));
+  else if (n == 0 || n == 1)
+    rc_->DuplicateReport(source);
+  else
+    return;
+  if (int(rc_->Reports().size()) == before)
+    return; // the copy failed and was reported
+  CreateListboxes(int(rc_->Reports().size()) - 1);
+  // The new report is kept with the pool only when the pool is saved: mark it unsaved.
+  markUnsaved();
+  selectLastRow();
+}
+
+bool ccReports::DeleteReport() {
+  // Built-in reports 0 to 8 stay, whatever calls the command.
+  if (!rc_->ReportCanBeRemoved() || !w_.ConfirmDelete(QStringLiteral("Report(s)")))
+    return false;
+  rc_->DeleteReport(-1);
+  rc_->LoadReportList();
+  currentListIndex_ = -1;
+  selectRow(-1);
+  markUnsaved();
+  return true;
+}
+
+void ccReports::setFieldChecks(int mode) {
+  ReportListTable &fields = fieldList();
+  if (!fieldListEnabled || fields.rowCount() == 0)
+    return;
+  for (int row = 0; row < fields.rowCount(); ++row) {
+    if (mode == -1 && !fields.selected(row))
+      continue;
+    fields.setChecked(row, mode == -1 ? !fields.checked(row) : mode == 1);
+    rc_->ChangeReportColumnWidth(row, 0, fields);
+  }
+  markUnsaved();
+  showModels();
+}
+
+void ccReports::selectLastRow() {
+  selectRow(reportList().rowCount() - 1);
+}
+
+void ccReports::markUnsaved() {
+  doc_.SetSaved(false);
+}
+
+// ---------------------------------------------------------------------------------------
+// Showing the models
+
+void ccReports::showModels() {
+  showing_ = true;
+  showList(lbReportList_, reportList());
+  showList(lbFields_, fieldList());
+  lbFields_->setEnabled(fieldListEnabled);
+  {
+    const QSignalBlocker block(pmSubReport_);
+    pmSubReport_->clear();
+    pmSubReport_->addItems(subReportMenu().rows());
+    pmSubReport_->setCurrentIndex(subReportMenu().selectedIndex());
+  }
+  showReportArea();
+  showSelectionControls();
+  showing_ = false;
+}
+
+void ccReports::showList(QListWidget *view, const ReportListTable &list) {
+  const QSignalBlocker block(view);
+  view->clear();
+  for (int row = 0; row < list.rowCount(); ++row) {
+    auto *item = new QListWidgetItem(list.cell(row, 0), view);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(list.checked(row) ? Qt::Checked : Qt::Unchecked);
+    item->setSelected(list.selected(row));
+    if (list.selected(row))
+      view->setCurrentRow(row, QItemSelectionModel::NoUpdate);
+  }
+}
+
+void ccReports::showReportArea() {
+  const CustomReportField &custom = customField();
+  if (custom.visible) {
+    const QSignalBlocker block(efReport_);
+    if (custom.styledText.isEmpty())
+      efReport_->setPlainText(custom.text);
+    else
+      efReport_->setHtml(custom.styledText);
+    efReport_->setReadOnly(!custom.enabled);
+    area_->setCurrentWidget(efReport_);
+    return;
+  }
+  for (int report = 0; report < listboxCount(); ++report) {
+    if (!listboxVisible(report))
+      continue;
+    if (table_->reportModel() != listbox(report))
+      table_->setReportModel(listbox(report));
+    area_->setCurrentWidget(table_);
+    return;
+  }
+  area_->setCurrentWidget(blank_);
+}
+
+void ccReports::showSelectionControls() {
+  const int row = selectedReportRow();
+  const auto controls = ReportSelectionControls::forRow(*rc_, row, reportList().cell(row, 0));
+  bReportPrint_->setEnabled(controls.printEnabled);
+  bReportSaveAs_->setEnabled(controls.saveAsEnabled);
+  bDuplicate_->setEnabled(controls.duplicateEnabled);
+  bCompare_->setVisible(controls.compareVisible);
+  stReportName_->setText(controls.title);
+  pmSubReport_->setVisible(subReportMenuVisible && !controls.showsResults);
+}

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "mainwindow/PoolPane.h"
+#include "reports/engine/PoolDocumentReportHost.h"
+#include "reports/engine/ReportManager.h"
+#include "reports/engine/ReportsPane.h"
+
+#include <memory>
+
+class MainWindow;
+class PoolDocument;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QStackedWidget;
+class QTextEdit;
+class ReportTableView;
+class SmartSplitter;
+class SmartSplitterLayout;
+
+// The reports page: the report list and the field list of the selected report on the left,
+// the report area (the selected report's table or custom text) on the right, with the page's
+// buttons. The report engine works on the pane's models (ReportsPaneState); the widgets show
+// those models and hand the user's actions back to the engine.
+class ccReports : public PoolPane, private ReportsPaneState {
+public:
+  explicit ccReports(MainWindow &window, QWidget *parent = nullptr);
+  ~ccReports() override;
+
+  ReportManager &rc() { return *rc_; }
+  ReportsPaneState &models() { return *this; }
+
+  // ---- PoolPane ----
+  void Initialize(MainWindow &window) override;
+  void SavePrefs() override;
+  void resetSplitter(int position) override;
+  void selectRow(int row) override;
+  void Inactivate() override;
+  void ToggleHelpTags(bool on) override;
+
+  // Rebuilds every report's data and the report list; the list ends with no row selected.
+  bool CreateDataSources() override;
+
+  // ---- controls ----
+  QListWidget *lbReportList() const { return lbReportList_; }
+  QListWidget *lbFields() const { return lbFields_; }
+  SmartSplitter *ssReportsVert() const { return ssReportsVert_; }
+  SmartSplitter *ssReportsHorz() const { return ssReportsHorz_; }
+  int ssReportsVertPosition() const { return vertPosition(); }
+  int ssReportsHorzPosition() const { return horzPosition(); }
+  ReportTableView *reportTable() const { return table_; }
+  QTextEdit *efReport() const { return efReport_; }
+  QComboBox *pmSubReport() const { return pmSubReport_; }
+  QLabel *stReportName() const { return stReportName_; }
+  QPushButton *bDuplicate() const { return bDuplicate_; }
+  QPushButton *bReportPrint() const { return bReportPrint_; }
+  QPushButton *bReportSaveAs() const { return bReportSaveAs_; }
+  QPushButton *bCompare() const { return bCompare_; }
+  QCheckBox *cbHtmlPreview() const { return cbHtmlPreview_; }
+
+  bool displayTeamRecords = false;
+
+  // ---- the user's actions, as the widgets raise them ----
+  void lbReportList_Change();
+  void lbReportList_CellAction(int row);
+  void lbFields_CellAction(int row);
+  void ReportsClone_HeaderPressed(int column);
+  void pmSubReport_Change(int index);
+
+  // ---- commands of the Reports menu and the page's buttons ----
+  void DuplicateReport();
+  // Deletes the shown user report after asking; false when nothing was deleted.
+  bool DeleteReport();
+  // Sets (1), clears (0) or inverts (-1, selected rows only) the fields' check boxes and shows
+  // or hides their columns.
+  void setFieldChecks(int mode);
+
+private:
+  // ---- ReportsPane: the engine tells the widgets of its changes ----
+  void customFieldChanged() override { showModels(); }
+
+  void buildControls();
+  QWidget *buildLeftColumn();
+  QWidget *buildReportArea();
+  void connectControls();
+  void registerCommands(MainWindow &window);
+  // After an add or a duplicate: the new last row is selected and shown.
+  void selectLastRow();
+  // Puts the models' state on the widgets.
+  void showModels();
+  void showList(QListWidget *view, const ReportListTable &list);
+  void showReportArea();
+  void showSelectionControls();
+  void markUnsaved();
+  // The bars' positions in the page, as the pool stores them.
+  int vertPosition() const;
+  int horzPosition() const;
+
+  MainWindow &w_;
+  PoolDocument &doc_;
+  PoolDocumentReportHost host_;
+  std::unique_ptr<ReportManager> rc_;
+  int currentListIndex_ = -1;
+  bool showing_ = false; // widgets being refilled from the models
+
+  QListWidget *lbReportList_ = nullptr;
+  QListWidget *lbFields_ = nullptr;
+  SmartSplitter *ssReportsVert_ = nullptr;
+  SmartSplitter *ssReportsHorz_ = nullptr;
+  SmartSplitterLayout *vertLayout_ = nullptr;
+  SmartSplitterLayout *horzLayout_ = nullptr;
+  QStackedWidget *area_ = nullptr;
+  ReportTableView *table_ = nullptr;
+  QTextEdit *efReport_ = nullptr;
+  QWidget *blank_ = nullptr;
+  QComboBox *pmSubReport_ = nullptr;
+  QLabel *stReportName_ = nullptr;
+  QPushButton *bDuplicate_ = nullptr;
+  QPushButton *bSumSeeds_ = nullptr;
+  QPushButton *bCompare_ = nullptr;
+  QPushButton *bReportCreateWeb_ = nullptr;
+  QPushButton *bReportSaveAs_ = nullptr;
+  QPushButton *bReportPrint_ = nullptr;
+  QPushButton *bModifyStyles_ = nullptr;
+  QPushButton *bPrintOptions_ = nullptr;
+  QPushButton *bAutoUpdate_ = nullptr;
+  QCheckBox *cbHtmlPreview_ = nullptr;
+};

@@ -1,0 +1,198 @@
+#include "MainWindowFixture.h"
+#include "common/LayoutChecks.h"
+#include "common/TestPaths.h"
+#include "reports/data/ReportTableModel.h"
+#include "reports/data/ReportTableView.h"
+#include "reports/pane/ccReports.h"
+#include "ui/controls/splitter/SmartSplitter.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTextEdit>
+
+namespace {
+
+class ReportsPaneTest : public MainWindowFixture {
+protected:
+  // A generated pool of 8 entries with the built-in reports, shown on the reports page.
+  ccReports *openReports(const QList<std::pair<QString, QString>> &extra = {}, int lastSelected = -1) {
+    PoolSpec spec;
+    spec.seed = 7;
+    spec.entries = 8;
+    spec.resultsThroughRound = 1;
+    spec.reports = 0;
+    const QString file = dir.filePath(QStringLiteral("Reports Pool.kvl"));
+    if (!PoolFiles::writeEnciphered(file, PoolFiles::documentText(PoolGenerator(7).Generate(spec), extra)))
+      return nullptr;
+    window = MainWindow::openFile(file);
+    if (!window)
+      return nullptr;
+    window->resize(1100, 760);
+    if (lastSelected >= 0)
+      window->document().fc->SetInteger(QStringLiteral("Last Selected Report"), lastSelected);
+    window->ppWindow()->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    return dynamic_cast<ccReports *>(window->cclReports());
+  }
+  int storedRow() const {
+    return window->document().fc->GetInteger(QStringLiteral("Last Selected Report"), -99);
+  }
+  void clickRow(ccReports &pane, int row) { pane.lbReportList()->item(row)->setSelected(true); }
+
+  MainWindow *window = nullptr;
+};
+
+TEST_F(ReportsPaneTest, ShowingThePageBuildsTheDataAndShowsTheStoredReport) {
+  ccReports *pane = openReports({{QStringLiteral("ssReportsVert"), QStringLiteral("320")}}, 0);
+  ASSERT_NE(pane, nullptr);
+  EXPECT_FALSE(window->document().reportsNeedUpdating);
+  EXPECT_GT(pane->lbReportList()->count(), 5);
+  EXPECT_EQ(pane->lbReportList()->currentRow(), 0);
+  // The first report is the standings: one row per entry in its table, its columns listed.
+  ReportTableModel *standings = pane->reportTable()->reportModel();
+  ASSERT_NE(standings, nullptr);
+  EXPECT_GE(standings->rowCount(), 7); // the entries that have picks
+  EXPECT_GT(pane->lbFields()->count(), 2);
+  EXPECT_TRUE(pane->lbFields()->isEnabled());
+  EXPECT_EQ(pane->stReportName()->text(), pane->lbReportList()->item(0)->text());
+  EXPECT_TRUE(pane->bReportPrint()->isEnabled());
+  EXPECT_TRUE(pane->bDuplicate()->isEnabled());
+  // The vertical bar opens at 200 whatever the pool stored.
+  EXPECT_EQ(pane->ssReportsVertPosition(), 200);
+  EXPECT_EQ(LayoutChecks::faults(pane, {QStringLiteral("bCompare"), QStringLiteral("pmSubReport"),
+                                        QStringLiteral("efReport"), QStringLiteral("cReportBlank")}),
+            QStringList());
+  EXPECT_TRUE(window->grab().save(TestPaths::outputDir() + QStringLiteral("/reports-page-standings.png")));
+  // Looking at a report is no edit.
+  EXPECT_TRUE(window->document().Saved());
+}
+
+TEST_F(ReportsPaneTest, SelectionIsRememberedOnThePageAndClearedByThePoolManagerPage) {
+  ccReports *pane = openReports();
+  ASSERT_NE(pane, nullptr);
+  EXPECT_EQ(pane->models().selectedReportRow(), -1); // nothing stored: nothing selected
+  EXPECT_EQ(pane->stReportName()->text(), QStringLiteral("Select a Report to View"));
+  EXPECT_FALSE(pane->bReportPrint()->isEnabled());
+  clickRow(*pane, 3);
+  EXPECT_EQ(storedRow(), 3); // the row, not the report number
+  window->ppWindow()->setCurrentIndex(0);
+  EXPECT_EQ(pane->lbReportList()->currentRow(), 3); // other pages keep the selection
+  window->ppWindow()->setCurrentIndex(1);
+  window->ppWindow()->setCurrentIndex(2);
+  EXPECT_EQ(pane->models().selectedReportRow(), -1);
+  EXPECT_EQ(storedRow(), 3);
+  window->ppWindow()->setCurrentIndex(1);
+  EXPECT_EQ(pane->models().selectedReportRow(), 3);
+  EXPECT_TRUE(window->document().Saved());
+
+  // Clearing the selection empties the report area and the field list.
+  pane->selectRow(-1);
+  EXPECT_EQ(pane->lbFields()->count(), 0);
+  EXPECT_FALSE(pane->lbFields()->isEnabled());
+  EXPECT_EQ(pane->stReportName()->text(), QStringLiteral("Select a Report to View"));
+  EXPECT_FALSE(pane->reportTable()->isVisible());
+}
+
+TEST_F(ReportsPaneTest, ChecksInTheListsChangeTheReportsAndMarkTheDocument) {
+  ccReports *pane = openReports({}, 0);
+  ASSERT_NE(pane, nullptr);
+  ReportClass &shown = *window->document().reports[pane->rc().ReportIndex];
+  int row = 0;
+  while (row < pane->lbFields()->count() && pane->lbFields()->item(row)->checkState() != Qt::Checked)
+    ++row;
+  QListWidgetItem *field = pane->lbFields()->item(row);
+  ASSERT_NE(field, nullptr);
+  field->setCheckState(Qt::Unchecked);
+  EXPECT_FALSE(window->document().Saved());
+  EXPECT_EQ(pane->reportTable()->reportModel()->columnWidth(row), QStringLiteral("0"));
+  const FieldRef column = shown.fields[pane->models().fieldList().cell(row, 2).toInt()];
+  EXPECT_FALSE(column->show);
+  pane->lbFields()->item(row)->setCheckState(Qt::Checked);
+  EXPECT_EQ(pane->reportTable()->reportModel()->columnWidth(row), column->width.trimmed());
+
+  window->document().SetSaved(true);
+  QListWidgetItem *listed = pane->lbReportList()->item(2);
+  const int number = pane->models().reportList().cell(2, 2).toInt();
+  const bool published = window->document().reports[number]->show;
+  listed->setCheckState(published ? Qt::Unchecked : Qt::Checked);
+  EXPECT_EQ(window->document().reports[number]->show, !published);
+  EXPECT_FALSE(window->document().Saved());
+}
+
+TEST_F(ReportsPaneTest, DuplicateAndDeleteKeepTheListInStepAndMarkThePool) {
+  ccReports *pane = openReports({}, 1);
+  ASSERT_NE(pane, nullptr);
+  PoolDocument &doc = window->document();
+  const int reports = int(doc.reports.size());
+  const QString name = doc.reports[1]->name;
+  ASSERT_TRUE(doc.Saved());
+  pane->bDuplicate()->click();
+  ASSERT_EQ(int(doc.reports.size()), reports + 1);
+  EXPECT_FALSE(doc.Saved()); // a new report is lost on close unless the pool is saved
+  const int last = pane->lbReportList()->count() - 1;
+  EXPECT_EQ(pane->models().selectedReportRow(), last);
+  EXPECT_EQ(pane->stReportName()->text(), name + QStringLiteral(" Copy"));
+  ASSERT_NE(pane->reportTable()->reportModel(), nullptr);
+  EXPECT_EQ(pane->reportTable()->reportModel(), pane->models().listbox(reports));
+  EXPECT_FALSE(pane->bDuplicate()->isEnabled()); // a copy cannot be copied again
+
+  // Built-in reports are never deleted; the copy is, after the user agrees.
+  doc.SetSaved(true);
+  pane->selectRow(2);
+  EXPECT_FALSE(pane->DeleteReport());
+  EXPECT_TRUE(doc.Saved());
+  pane->selectRow(last);
+  feedback.answers = {Feedback::kCancel};
+  EXPECT_FALSE(pane->DeleteReport());
+  EXPECT_EQ(int(doc.reports.size()), reports + 1);
+  EXPECT_TRUE(pane->DeleteReport());
+  EXPECT_EQ(int(doc.reports.size()), reports);
+  EXPECT_EQ(pane->lbReportList()->count(), last);
+  EXPECT_EQ(pane->models().selectedReportRow(), -1);
+  EXPECT_FALSE(doc.Saved());
+}
+
+TEST_F(ReportsPaneTest, FieldCommandsShowHideAndToggleColumns) {
+  ccReports *pane = openReports({}, 0);
+  ASSERT_NE(pane, nullptr);
+  ReportTableModel *table = pane->reportTable()->reportModel();
+  ASSERT_NE(table, nullptr);
+  ReportListTable &fields = pane->models().fieldList();
+  const int rows = fields.rowCount();
+  ASSERT_GT(rows, 3);
+  pane->setFieldChecks(0);
+  for (int row = 0; row < rows; ++row)
+    EXPECT_EQ(table->columnWidth(row), QStringLiteral("0")) << row;
+  EXPECT_FALSE(window->document().Saved());
+  for (int row = 0; row < rows; ++row)
+    fields.setSelected(row, row == 1 || row == 3);
+  fields.setChecked(1, true); // row 1 checked, row 3 not: the toggle hides 1 and shows 3
+  pane->setFieldChecks(-1);
+  EXPECT_FALSE(fields.checked(1));
+  EXPECT_TRUE(fields.checked(3));
+  EXPECT_EQ(table->columnWidth(1), QStringLiteral("0"));
+  EXPECT_EQ(table->columnWidth(3), fields.cell(3, 4).trimmed());
+  EXPECT_FALSE(fields.checked(2));
+  pane->setFieldChecks(1);
+  for (int row = 0; row < rows; ++row)
+    EXPECT_EQ(table->columnWidth(row), fields.cell(row, 4).trimmed()) << row;
+  EXPECT_EQ(pane->lbFields()->item(2)->checkState(), Qt::Checked);
+}
+
+TEST_F(ReportsPaneTest, SavingStoresBothBars) {
+  ccReports *pane = openReports({{QStringLiteral("ssReportsHorz"), QStringLiteral("180")}});
+  ASSERT_NE(pane, nullptr);
+  EXPECT_EQ(pane->ssReportsHorzPosition(), 180);
+  pane->resetSplitter(260);
+  window->panesSavePrefs();
+  FileClass &fc = *window->document().fc;
+  EXPECT_EQ(fc.GetInteger(QStringLiteral("ssReportsVert"), -1), 260);
+  EXPECT_EQ(fc.GetInteger(QStringLiteral("ssReportsHorz"), -1), 180);
+}
+
+} // namespace
