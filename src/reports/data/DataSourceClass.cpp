@@ -3,7 +3,7 @@
 #include "base/Feedback.h"
 #include "model/ReportClass.h"
 #include "reports/data/ReportTableModel.h"
-#include "ui/richtext/LeadingNumber.h"
+#include "ui/richtext/LeadingHex.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 
 #include "reports/data/ReportPrintSurface.h"
 #include "reports/data/ReportWidthEntry.h"
-#include "ui/richtext/LeadingNumber.h"
+#include "store/NumberText.h"
 
 #include <cmath>
 
@@ -15,7 +15,7 @@ ReportPrintGeometry ReportPrintGeometry::compute(const Settings &s, const Report
   g.printPageWidth = int(float(setup.pageWidth) - (g.leftDev + rightDev));
   if (setup.width < g.printPageWidth)
     g.printPageWidth = setup.width;
-  const float v = float(leadingNumber(s.tableWidth));
+  const float v = float(NumberText::Parse(s.tableWidth));
   if (v == 0)
     g.tableWidth = g.printPageWidth;
   else if (s.tableWidth.contains(u'%'))

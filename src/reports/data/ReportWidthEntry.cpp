@@ -1,6 +1,6 @@
 #include "reports/data/ReportWidthEntry.h"
 
-#include "ui/richtext/LeadingNumber.h"
+#include "store/NumberText.h"
 
 #include <QStringList>
 
@@ -8,11 +8,11 @@ ReportWidthEntry ReportWidthEntry::parse(const QString &entry) {
   const QString e = entry.trimmed();
   if (e.isEmpty() || e.contains(u'*')) {
     const QString weight = QString(e).remove(u'*').trimmed();
-    return {Share, weight.isEmpty() ? 1.0 : leadingNumber(weight)};
+    return {Share, weight.isEmpty() ? 1.0 : NumberText::Parse(weight)};
   }
   if (e.contains(u'%'))
-    return {Percent, leadingNumber(QString(e).remove(u'%').trimmed())};
-  return {Fixed, leadingNumber(e)};
+    return {Percent, NumberText::Parse(QString(e).remove(u'%').trimmed())};
+  return {Fixed, NumberText::Parse(e)};
 }
 
 QList<ReportWidthEntry> ReportWidthEntry::parseAll(const QString &widths) {
