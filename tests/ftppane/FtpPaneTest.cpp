@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -219,6 +220,109 @@ TEST_P(FtpPaneServerTest, ConnectBrowseAndDisconnect) {
   EXPECT_TRUE(errorWindows().isEmpty());
 }
 
+TEST_P(FtpPaneServerTest, FileCommandsChangeTheServerAndRefreshTheList) {
+  ASSERT_NE(openPane(), nullptr);
+  startServer(GetParam());
+  QDir(root.path()).mkpath(QStringLiteral("www/old/inner"));
+  writeRemote(QStringLiteral("www/old/inner/deep.txt"), "deep");
+  writeRemote(QStringLiteral("www/gone.txt"), "gone");
+  pane->PathField()->setText(QStringLiteral("/www"));
+  pane->bConnect()->click();
+  ASSERT_TRUE(listed(QStringLiteral("/www")));
+  auto select = [&](const QStringList &wanted) {
+    pane->FileList()->clearSelection();
+    for (int row = 0; row < pane->FileList()->topLevelItemCount(); ++row)
+      pane->FileList()->topLevelItem(row)->setSelected(
+          wanted.contains(pane->FileList()->topLevelItem(row)->text(0)));
+  };
+  auto settled = [&](const std::function<bool()> &done) {
+    return waitUntil([&] { return done() && pane->mySocket()->IsIdle(); }, 20000);
+  };
+
+  // The action menu follows the connection and the selection.
+  QMenu menu;
+  pane->FileList()->clearSelection();
+  pane->MenuConstructAction(menu);
+  QStringList enabled;
+  for (QAction *item : menu.actions())
+    if (!item->isSeparator() && item->isEnabled())
+      enabled.append(item->text());
+  EXPECT_EQ(enabled, (QStringList{QStringLiteral("Upload Reports"), QStringLiteral("Refresh"),
+                                  QStringLiteral("Upload File..."), QStringLiteral("Upload Folder..."),
+                                  QStringLiteral("New Folder")}));
+
+  // Download a file and a folder in one queue.
+  QTemporaryDir local;
+  pane->chooseLocal = [&](bool, const QString &) { return local.path(); };
+  select({QStringLiteral("index.htm"), QStringLiteral("old")});
+  pane->DownloadFiles();
+  ASSERT_TRUE(settled([&] { return QFile::exists(local.filePath(QStringLiteral("old/inner/deep.txt"))); }));
+  EXPECT_TRUE(QFile::exists(local.filePath(QStringLiteral("index.htm"))));
+
+  // Rename the first selected entry only.
+  pane->askName = [](const QString &, const QString &) {
+    return std::optional<QString>(QStringLiteral("renamed.htm"));
+  };
+  select({QStringLiteral("index.htm"), QStringLiteral("gone.txt")});
+  pane->RenameFile();
+  ASSERT_TRUE(settled([&] { return QFile::exists(root.filePath(QStringLiteral("www/renamed.htm"))); }));
+
+  // Delete a file and a whole folder after the user agrees.
+  feedback.answers = {Feedback::kAction};
+  pane->Refresh();
+  ASSERT_TRUE(settled([&] { return names(pane->FileList()).contains(QStringLiteral("renamed.htm")); }));
+  select({QStringLiteral("gone.txt"), QStringLiteral("old")});
+  pane->DeleteSelectedItemsFromServer();
+  ASSERT_TRUE(settled([&] { return !QDir(root.filePath(QStringLiteral("www/old"))).exists(); }));
+  EXPECT_FALSE(QFile::exists(root.filePath(QStringLiteral("www/gone.txt"))));
+  ASSERT_TRUE(settled([&] { return !names(pane->FileList()).contains(QStringLiteral("old")); }))
+      << "the list is read again";
+
+  // New folders: a plain name is created; a name that climbs out of the folder is refused.
+  pane->askName = [](const QString &, const QString &) {
+    return std::optional<QString>(QStringLiteral("NewFolder"));
+  };
+  pane->CreateFolderOnServer();
+  ASSERT_TRUE(settled([&] { return names(pane->FileList()).contains(QStringLiteral("NewFolder")); }));
+  EXPECT_TRUE(QDir(root.filePath(QStringLiteral("www/NewFolder"))).exists());
+  pane->askName = [](const QString &, const QString &) {
+    return std::optional<QString>(QStringLiteral("../up"));
+  };
+  pane->CreateFolderOnServer();
+  EXPECT_TRUE(pane->mySocket()->IsIdle());
+  EXPECT_FALSE(QDir(root.filePath(QStringLiteral("up"))).exists());
+
+  // Upload a file; the list follows.
+  QFile upload(local.filePath(QStringLiteral("up.txt")));
+  ASSERT_TRUE(upload.open(QIODevice::WriteOnly));
+  upload.write("uploaded");
+  upload.close();
+  pane->UploadItem(false, upload.fileName());
+  ASSERT_TRUE(settled([&] { return names(pane->FileList()).contains(QStringLiteral("up.txt")); }));
+  EXPECT_TRUE(errorWindows().isEmpty());
+}
+
+TEST_P(FtpPaneServerTest, AbortButtonOfTheMainWindowStopsAQueue) {
+  ASSERT_NE(openPane(), nullptr);
+  startServer(GetParam());
+  for (int i = 0; i < 40; ++i)
+    writeRemote(QStringLiteral("www/big%1.bin").arg(i), QByteArray(400000, 'x'));
+  pane->PathField()->setText(QStringLiteral("/www"));
+  pane->bConnect()->click();
+  ASSERT_TRUE(listed(QStringLiteral("/www")));
+  QTemporaryDir local;
+  pane->chooseLocal = [&](bool, const QString &) { return local.path(); };
+  pane->FileList()->selectAll();
+  pane->DownloadFiles();
+  ASSERT_TRUE(waitUntil([&] { return pane->progressWindow()->isVisible() && pane->mySocket()->IsBusy(); }));
+  window->AbortTransfer();
+  ASSERT_TRUE(
+      waitUntil([&] { return pane->mySocket()->IsIdle() && !pane->progressWindow()->isVisible(); }, 20000));
+  EXPECT_LT(QDir(local.path()).entryList(QDir::Files).size(), 40) << "the queue was dropped";
+  pane->Refresh();
+  EXPECT_TRUE(listed(QStringLiteral("/www"))) << "the session stays usable";
+}
+
 INSTANTIATE_TEST_SUITE_P(PlainAndTls, FtpPaneServerTest, ::testing::Values(false, true),
                          [](const auto &info) { return info.param ? "Tls" : "Plain"; });
 
@@ -237,10 +341,14 @@ TEST_F(FtpPaneTest, FailuresOpenOneErrorSheetEach) {
   pane->PathField()->setText(QStringLiteral("/missing"));
   pane->bConnect()->click();
   ASSERT_TRUE(waitUntil([] { return errorWindows().size() == 2; }, 20000));
-  EXPECT_EQ(errorWindows().at(1)->TitleField()->text(), QStringLiteral("Protocol Error"));
+  QStringList titles;
+  for (ErrorWin *error : errorWindows())
+    titles.append(error->TitleField()->text());
+  titles.sort();
+  EXPECT_EQ(titles, (QStringList{QStringLiteral("Login Failure"), QStringLiteral("Protocol Error")}));
   EXPECT_EQ(pane->bConnect()->text(), QStringLiteral("Disconnect"));
   EXPECT_TRUE(pane->mySocket()->IsConnected());
-  errorWindows().at(0)->OKButton()->click();
+  errorWindows().constFirst()->OKButton()->click();
   QApplication::processEvents();
   EXPECT_EQ(errorWindows().size(), 1);
 }

@@ -16,7 +16,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -60,6 +62,7 @@ ccFTP::ccFTP(QWidget *parent) : PoolPane(parent) {
 
 ccFTP::~ccFTP() {
   socket_->disconnect(this);
+  socket_->Disconnect();
   if (myProgress)
     delete myProgress.data();
 }
@@ -206,6 +209,13 @@ void ccFTP::connectControls() {
   connect(pmListPath_, &QComboBox::activated, this, &ccFTP::pmListPath_Change);
   connect(bSetPath_, &QPushButton::clicked, this, &ccFTP::bSetPath_Action);
   connect(fileList_, &QTreeWidget::itemDoubleClicked, this, &ccFTP::FileList_DoubleClick);
+  connect(cSetButton_, &AutoButton::MouseDown, this, &ccFTP::popUpActionMenu);
+  fileList_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(fileList_, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+    QMenu menu;
+    MenuConstructAction(menu);
+    MenuHitItemAction(menu.exec(fileList_->viewport()->mapToGlobal(at)));
+  });
   connect(fileList_, &QTreeWidget::itemActivated, this, [this] {
     if (fileList_->selectedItems().size() == 1)
       FileList_DoubleClick();
@@ -219,6 +229,7 @@ void ccFTP::Initialize(MainWindow &window) {
   PoolPane::Initialize(window);
   w = &window;
   fc = window.document().fc.get();
+  registerCommands();
   if (!fc)
     return;
   loading_ = true;
@@ -270,4 +281,8 @@ void ccFTP::AnonymousBox_Action() {
   } else {
     userField_->setFocus();
   }
+}
+
+ProgressWin *ccFTP::progressWindow() const {
+  return myProgress;
 }

@@ -7,6 +7,10 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+#include <memory>
+#include <optional>
+
 class AutoButton;
 class ErrorWin;
 class FileClass;
@@ -15,6 +19,8 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QTemporaryDir;
 class QPushButton;
 class QTreeWidget;
 
@@ -39,6 +45,7 @@ public:
   void Initialize(MainWindow &window) override;
   void SavePrefs() override;
   void AbortTransfer() override;
+  void enableMenuItems() override;
 
   // Logs in with the settings as they stand; autoLogin marks a connection made for the
   // automatic upload of the web reports.
@@ -68,7 +75,7 @@ public:
   // ---- state the other parts of the page read ----
   QString currentPath() const { return myPath; }
   bool autoLogin() const { return AutoLogin; }
-  ProgressWin *progressWindow() const { return myProgress; }
+  ProgressWin *progressWindow() const;
   // The listed entry of a row of FileList; nullptr outside the rows.
   FTPListItemPtr entryAt(int row) const { return entries_.value(row); }
   // Opens a folder entry or downloads a file entry (double-click or Return).
@@ -77,6 +84,21 @@ public:
   std::function<bool(const QString &localFile)> confirmReplace;
   // Where double-clicked files go; the user's Desktop unless set.
   QString downloadFolder;
+
+  // ---- file commands (both menus) ----
+  void UploadItem(bool folder, const QString &item);
+  void DownloadFiles();
+  void RenameFile();
+  void DeleteSelectedItemsFromServer();
+  void CreateFolderOnServer();
+  void Refresh();
+  // The action menu, built afresh for each showing, and its dispatch by caption.
+  void MenuConstructAction(QMenu &menu) const;
+  void MenuHitItemAction(const QAction *item);
+  // The questions the commands ask; the dialogs unless a test answers them. chooseLocal
+  // answers an empty text when cancelled; askName nothing when cancelled.
+  std::function<QString(bool folder, const QString &prompt)> chooseLocal;
+  std::function<std::optional<QString>(const QString &caption, const QString &suggestion)> askName;
 
 private:
   void buildControls();
@@ -115,6 +137,12 @@ private:
   void mySocket_FileComplete(bool upload);
   void mySocket_DirectoryComplete(bool upload);
   void markChanged();
+  void registerCommands();
+  QList<FTPListItemPtr> selectedEntries() const;
+  QString askLocal(bool folder, const QString &prompt);
+  std::optional<QString> askForName(const QString &caption, const QString &suggestion);
+  void popUpActionMenu();
+  void mySocket_QueueCompleted();
 
   bool AutoLogin = false;
   FileClass *fc = nullptr;
@@ -124,6 +152,8 @@ private:
   QPointer<ProgressWin> myProgress;
   MainWindow *w = nullptr;
   QList<FTPListItemPtr> entries_;
+  // New folders are made here and uploaded; removed with the pane.
+  std::unique_ptr<QTemporaryDir> newFolders_;
 
   QTreeWidget *fileList_ = nullptr;
   FTPSocket *socket_ = nullptr;

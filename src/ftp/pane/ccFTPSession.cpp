@@ -28,6 +28,7 @@ void ccFTP::connectSocket() {
   connect(socket_, &FTPSocket::TCPError, this, &ccFTP::mySocket_TCPError);
   connect(socket_, &FTPSocket::ListReceived, this, &ccFTP::mySocket_ListReceived);
   connect(socket_, &FTPSocket::OperationCompleted, this, &ccFTP::mySocket_OperationCompleted);
+  connect(socket_, &FTPSocket::QueueCompleted, this, &ccFTP::mySocket_QueueCompleted);
   connect(socket_, &FTPSocket::AbortSuccess, this, &ccFTP::CloseProgress);
   connect(socket_, &FTPSocket::ProgressChange, this, [this](const QString &task, const QString &detail) {
     ShowProgress();
