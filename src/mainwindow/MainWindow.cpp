@@ -5,6 +5,7 @@
 #include "app/RecentFilesMgr.h"
 #include "app/Toolbars.h"
 #include "app/resources/BundleText.h"
+#include "ftp/pane/ccFTP.h"
 #include "mainwindow/PoolPane.h"
 #include "model/KestrovaGlobals.h"
 #include "standings/wBaselines.h"
@@ -159,7 +160,7 @@ void MainWindow::buildPages() {
     page->setObjectName(QStringLiteral("page%1").arg(i));
     ppWindow_->addWidget(page);
     pages.append(page);
-    auto *pane = new PoolPane(page);
+    PoolPane *pane = i == 5 ? new ccFTP(page) : new PoolPane(page);
     pane->setObjectName(QLatin1String(kPaneNames[i]));
     panes_.append(pane);
   }

@@ -36,8 +36,11 @@ protected:
   static QStringList pageFaults(MainWindow *window, int page) {
     window->ppWindow()->setCurrentIndex(page);
     settle();
-    // The button that copies the default preferences is a hidden tool of the reports page.
-    return LayoutChecks::faults(window->ppWindow()->widget(page), {QStringLiteral("bDefaultPrefs")});
+    // The button that copies the default preferences is a hidden tool of the reports page; the
+    // FTP page keeps its root, transfer-type and test controls hidden.
+    return LayoutChecks::faults(window->ppWindow()->widget(page),
+                                {QStringLiteral("bDefaultPrefs"), QStringLiteral("RootButton"),
+                                 QStringLiteral("TypeMenu"), QStringLiteral("bTest")});
   }
 };
 
