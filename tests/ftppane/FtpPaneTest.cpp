@@ -323,6 +323,58 @@ TEST_P(FtpPaneServerTest, AbortButtonOfTheMainWindowStopsAQueue) {
   EXPECT_TRUE(listed(QStringLiteral("/www"))) << "the session stays usable";
 }
 
+TEST_P(FtpPaneServerTest, AutomaticUploadSendsTheWebSiteAndTellsWhatFailed) {
+  ASSERT_NE(openPane(), nullptr);
+  startServer(GetParam());
+  pane->PathField()->setText(QStringLiteral("/www"));
+  QStringList written;
+  pane->writeWebSite = [&](const QString &folder) {
+    written.append(folder);
+    for (const char *name : {"index.htm", "standings.htm", "logo.gif"}) {
+      QFile file(QDir(folder).filePath(QLatin1String(name)));
+      if (!file.open(QIODevice::WriteOnly))
+        return false;
+      file.write(name);
+    }
+    return QDir(folder).mkdir(QStringLiteral("sub"));
+  };
+  pane->bTest()->click();
+  ASSERT_TRUE(waitUntil(
+      [&] { return pane->bConnect()->text() == QLatin1String("Connect") && !written.isEmpty(); }, 20000));
+  EXPECT_EQ(pane->stStatus()->text(),
+            QStringLiteral("All Selected Reports have been uploaded to the following FTP Server Path: /www"));
+  QFile logo(root.filePath(QStringLiteral("www/logo.gif")));
+  ASSERT_TRUE(logo.open(QIODevice::ReadOnly));
+  EXPECT_EQ(logo.readAll(), QByteArray("logo.gif"));
+  EXPECT_FALSE(QDir(root.filePath(QStringLiteral("www/sub"))).exists()) << "sub-folders stay local";
+  EXPECT_FALSE(pane->mySocket()->IsConnected());
+  EXPECT_FALSE(written.at(0).startsWith(QDir::temp().filePath(QStringLiteral("Kestrova"))));
+
+  // A remote folder named like a report is never deleted; its upload fails and the status says so.
+  ASSERT_TRUE(QFile::remove(root.filePath(QStringLiteral("www/standings.htm"))));
+  ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("www/standings.htm/keep")));
+  pane->StartSession(true);
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        return written.size() == 2 && !pane->mySocket()->IsConnected() &&
+               pane->stStatus()->text().startsWith(QStringLiteral("Some reports"));
+      },
+      20000))
+      << pane->stStatus()->text().toStdString();
+  EXPECT_TRUE(QDir(root.filePath(QStringLiteral("www/standings.htm/keep"))).exists());
+  EXPECT_FALSE(pane->uploadingReports());
+
+  // Nothing written: the session still ends.
+  pane->writeWebSite = [](const QString &) { return false; };
+  pane->StartSession(true);
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        return pane->stStatus()->text().startsWith(QStringLiteral("No reports")) &&
+               !pane->mySocket()->IsConnected();
+      },
+      20000));
+}
+
 INSTANTIATE_TEST_SUITE_P(PlainAndTls, FtpPaneServerTest, ::testing::Values(false, true),
                          [](const auto &info) { return info.param ? "Tls" : "Plain"; });
 

@@ -85,6 +85,13 @@ public:
   // Where double-clicked files go; the user's Desktop unless set.
   QString downloadFolder;
 
+  // ---- upload of the web reports ----
+  // Writes the pool's web site into the folder; true when it did. Set by the reports side.
+  std::function<bool(const QString &folder)> writeWebSite;
+  void UploadReports();
+  // An upload of the web reports is under way (an automatic update waits for it).
+  bool uploadingReports() const { return uploading_; }
+
   // ---- file commands (both menus) ----
   void UploadItem(bool folder, const QString &item);
   void DownloadFiles();
@@ -142,7 +149,8 @@ private:
   QString askLocal(bool folder, const QString &prompt);
   std::optional<QString> askForName(const QString &caption, const QString &suggestion);
   void popUpActionMenu();
-  void mySocket_QueueCompleted();
+  void mySocket_QueueCompleted(const FTPQueuePtr &queue);
+  void finishAutoUpload(const QString &message);
 
   bool AutoLogin = false;
   FileClass *fc = nullptr;
@@ -154,6 +162,9 @@ private:
   QList<FTPListItemPtr> entries_;
   // New folders are made here and uploaded; removed with the pane.
   std::unique_ptr<QTemporaryDir> newFolders_;
+  // The web site written for the last upload; a fresh folder of this process each time.
+  std::unique_ptr<QTemporaryDir> reportFolder_;
+  bool uploading_ = false;
 
   QTreeWidget *fileList_ = nullptr;
   FTPSocket *socket_ = nullptr;

@@ -20,6 +20,7 @@ void ccFTP::registerCommands() {
   if (!w)
     return;
   w->addCommand(QStringLiteral("FTPShowFTP"), [this] { w->GoToPanel(5); });
+  w->addCommand(QStringLiteral("FTPUploadReports"), [this] { UploadReports(); });
   w->addCommand(QStringLiteral("FTPRefresh"), [this] { Refresh(); });
   w->addCommand(QStringLiteral("FTPUploadFile"), [this] { UploadItem(false, QString()); });
   w->addCommand(QStringLiteral("FTPUploadFolder"), [this] { UploadItem(true, QString()); });
@@ -37,7 +38,8 @@ void ccFTP::enableMenuItems() {
       item->setEnabled(on);
   };
   enable("FTPShowFTP", true);
-  for (const char *name : {"FTPCreateNewFolder", "FTPRefresh", "FTPUploadFile", "FTPUploadFolder"})
+  for (const char *name :
+       {"FTPCreateNewFolder", "FTPRefresh", "FTPUploadFile", "FTPUploadFolder", "FTPUploadReports"})
     enable(name, connected);
   for (const char *name : {"FTPDelete", "FTPDownload", "FTPRenameItem"})
     enable(name, selected);
@@ -172,6 +174,7 @@ void ccFTP::MenuHitItemAction(const QAction *item) {
       {"Rename...", [this] { RenameFile(); }},
       {"Delete", [this] { DeleteSelectedItemsFromServer(); }},
       {"New Folder", [this] { CreateFolderOnServer(); }},
+      {"Upload Reports", [this] { UploadReports(); }},
   };
   for (const auto &[name, command] : commands)
     if (caption.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) {
@@ -191,8 +194,57 @@ void ccFTP::popUpActionMenu() {
   MenuHitItemAction(chosen);
 }
 
-void ccFTP::mySocket_QueueCompleted() {
-  // The report upload's own ending comes with the upload itself.
-  if (!AutoLogin)
+void ccFTP::UploadReports() {
+  if (!socket_->IsConnected()) {
+    stStatus_->setText(QStringLiteral("Not connected to server. Make sure FTP settings are correct."));
+    return;
+  }
+  auto folder = std::make_unique<QTemporaryDir>();
+  if (!folder->isValid())
+    return;
+  reportFolder_ = std::move(folder);
+  if (writeWebSite)
+    writeWebSite(reportFolder_->path());
+  // Uploads replace the server's copies, so nothing is deleted first: a remote folder that
+  // happens to share a report's name stays, and its upload fails visibly instead.
+  auto queue = std::make_shared<FTPQueue>();
+  const QFileInfoList files =
+      QDir(reportFolder_->path()).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
+  for (auto file = files.crbegin(); file != files.crend(); ++file)
+    queue->UploadFile(file->absoluteFilePath(), myPath, file->fileName(), false, true);
+  if (files.isEmpty()) {
+    if (AutoLogin)
+      finishAutoUpload(QStringLiteral("No reports were written, so nothing was uploaded."));
+    return;
+  }
+  uploading_ = true;
+  socket_->Perform(queue);
+  uploading_ = socket_->IsBusy();
+}
+
+void ccFTP::finishAutoUpload(const QString &message) {
+  stStatus_->setText(message);
+  DisconnectSession();
+}
+
+void ccFTP::mySocket_QueueCompleted(const FTPQueuePtr &queue) {
+  const bool reports = uploading_;
+  uploading_ = false;
+  if (!AutoLogin) {
     Refresh();
+    return;
+  }
+  if (!reports)
+    return;
+  if (queue && queue->HasErrors()) {
+    QStringList replies;
+    for (const FTPResponsePtr &reply : queue->Errors())
+      if (reply)
+        replies.append(reply->Text());
+    finishAutoUpload(QStringLiteral("Some reports could not be uploaded to the following FTP Server Path: ") +
+                     myPath + QLatin1Char('\n') + replies.join(QLatin1Char('\n')));
+    return;
+  }
+  finishAutoUpload(
+      QStringLiteral("All Selected Reports have been uploaded to the following FTP Server Path: ") + myPath);
 }

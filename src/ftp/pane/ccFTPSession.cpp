@@ -29,6 +29,8 @@ void ccFTP::connectSocket() {
   connect(socket_, &FTPSocket::ListReceived, this, &ccFTP::mySocket_ListReceived);
   connect(socket_, &FTPSocket::OperationCompleted, this, &ccFTP::mySocket_OperationCompleted);
   connect(socket_, &FTPSocket::QueueCompleted, this, &ccFTP::mySocket_QueueCompleted);
+  // An abort drops the queue without QueueCompleted.
+  connect(socket_, &FTPSocket::AbortSuccess, this, [this] { uploading_ = false; });
   connect(socket_, &FTPSocket::AbortSuccess, this, &ccFTP::CloseProgress);
   connect(socket_, &FTPSocket::ProgressChange, this, [this](const QString &task, const QString &detail) {
     ShowProgress();
@@ -75,6 +77,7 @@ void ccFTP::setConnectCaption(bool connected) {
 }
 
 void ccFTP::DisconnectSession() {
+  uploading_ = false;
   socket_->Disconnect();
   setConnectCaption(false);
   fileList_->clear();
@@ -88,11 +91,13 @@ void ccFTP::mySocket_LoggedIn() {
 }
 
 void ccFTP::mySocket_LoginFailed(const FTPResponsePtr &reply) {
+  uploading_ = false;
   CloseProgress();
   ShowError(QStringLiteral("Login Failure"), reply ? reply->Text() : QString());
 }
 
 void ccFTP::mySocket_TimedOut() {
+  uploading_ = false;
   CloseProgress();
   ShowError(QStringLiteral("Connection closed"),
             QStringLiteral("The server exceeded the %1 second timeout.").arg(socket_->Timeout()));
@@ -107,6 +112,7 @@ void ccFTP::mySocket_ProtocolError(const FTPResponsePtr &reply) {
 }
 
 void ccFTP::mySocket_TCPError(int code) {
+  uploading_ = false;
   CloseProgress();
   ShowError(QStringLiteral("Connection Lost"), QStringLiteral("A TCP Error %1 was encountered.").arg(code));
 }
@@ -120,8 +126,10 @@ void ccFTP::mySocket_ListReceived(const FTPListingPtr &listing) {
   const FTPListingPtr visible = listing->VisibleFiles();
   stPath_->setText(socket_->Host() + listing->Path());
   myPath = listing->Path();
-  if (AutoLogin)
-    return; // the automatic upload takes over from here
+  if (AutoLogin) {
+    UploadReports(); // the automatic upload takes over from here
+    return;
+  }
   LoadPopupPath(myPath);
   showEntries(visible);
 }
