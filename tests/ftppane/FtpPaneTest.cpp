@@ -405,6 +405,22 @@ TEST_F(FtpPaneTest, FailuresOpenOneErrorSheetEach) {
   EXPECT_EQ(errorWindows().size(), 1);
 }
 
+TEST_F(FtpPaneTest, ConnectsOverIpv6AndShowsTheHostItWasGiven) {
+  ASSERT_NE(openPane(), nullptr);
+  ASSERT_TRUE(root.isValid());
+  QDir(root.path()).mkpath(QStringLiteral("www"));
+  const QString error = server.start(root.path(), PyFtpServer::Options{false, true});
+  ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+  pane->ServerField()->setText(QStringLiteral("::1"));
+  pane->PortField()->setText(QString::number(server.port()));
+  pane->UserField()->setText(PyFtpServer::user());
+  pane->PassField()->setText(PyFtpServer::password());
+  pane->PathField()->setText(QStringLiteral("/www"));
+  pane->bConnect()->click();
+  ASSERT_TRUE(listed(QStringLiteral("/www")));
+  EXPECT_EQ(pane->stPath()->text(), QStringLiteral("::1/www"));
+}
+
 TEST_F(FtpPaneTest, ListedNamesThatLeaveTheFolderAreRefused) {
   ASSERT_NE(openPane(), nullptr);
   ScriptedFtpServer scripted;
