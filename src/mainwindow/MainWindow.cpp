@@ -6,6 +6,7 @@
 #include "app/Toolbars.h"
 #include "app/resources/BundleText.h"
 #include "exchange/ExchangeCommands.h"
+#include "ftp/pane/ccFTP.h"
 #include "mainwindow/PoolPane.h"
 #include "model/KestrovaGlobals.h"
 #include "reports/pane/ccReports.h"
@@ -175,7 +176,7 @@ void MainWindow::buildPages() {
     page->setObjectName(QStringLiteral("page%1").arg(i));
     ppWindow_->addWidget(page);
     pages.append(page);
-    auto *pane = new PoolPane(page);
+    PoolPane *pane = i == 5 ? new ccFTP(page) : new PoolPane(page);
     pane->setObjectName(QLatin1String(kPaneNames[i]));
     panes_.append(pane);
   }

@@ -38,11 +38,13 @@ protected:
     settle();
     // The button that copies the default preferences is a hidden tool of the reports page; with
     // no report selected, that page also hides the sub-report menu, the compare button and the
-    // report area's table and text.
+    // report area's table and text. The FTP page keeps its root, transfer-type and test controls
+    // hidden.
     return LayoutChecks::faults(window->ppWindow()->widget(page),
                                 {QStringLiteral("bDefaultPrefs"), QStringLiteral("pmSubReport"),
                                  QStringLiteral("bCompare"), QStringLiteral("efReport"),
-                                 QStringLiteral("ReportsClone")});
+                                 QStringLiteral("ReportsClone"), QStringLiteral("RootButton"),
+                                 QStringLiteral("TypeMenu"), QStringLiteral("bTest")});
   }
 };
 

@@ -37,6 +37,7 @@ void FTPSocket::Login(const QString &host, int port, const QString &user, const 
   else if (myControl)
     Close();
   Initialize();
+  myHost = host;
   myUser = user;
   myPass = password;
   if (user.isEmpty()) {

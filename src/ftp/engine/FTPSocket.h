@@ -70,6 +70,8 @@ public:
   void Login(const QString &host, const QString &user, const QString &password) {
     Login(host, 21, user, password);
   }
+  // The host given to the last Login, as typed (the FTP pane's header shows it).
+  QString Host() const { return myHost; }
   void Disconnect();
   void DisconnectFromServer() { Disconnect(); }
   void Close();
@@ -210,6 +212,7 @@ private:
   QString myMessage;
   FTPStatusPtr myStatus;
   bool IgnoreNext = false;
+  QString myHost;
   QString myUser;
   QString myPass;
   bool myBusy = false;

@@ -1,0 +1,101 @@
+#include "ftp/pane/ProgressWin.h"
+
+#include "ftp/engine/FTPModule.h"
+#include "ui/dialogs/ModalDialog.h"
+#include "ui/dialogs/wProgressBar.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include <limits>
+
+namespace {
+// The bar counts in 32-bit steps: larger transfers are shown in kilobytes.
+int barUnits(double bytes, double total) {
+  const double scale = total > std::numeric_limits<int>::max() ? 1024.0 : 1.0;
+  return int(bytes / scale);
+}
+} // namespace
+
+ProgressWin::ProgressWin(QWidget *mainWindow) : QDialog(mainWindow, Qt::Sheet) {
+  setObjectName(QStringLiteral("ProgressWin"));
+  setWindowTitle(QStringLiteral("Progress"));
+  setWindowModality(Qt::WindowModal);
+  taskField_ = new QLabel(this);
+  taskField_->setObjectName(QStringLiteral("TaskField"));
+  taskField_->setFont(Form::systemFont(13, true));
+  progressField_ = new QLabel(this);
+  progressField_->setObjectName(QStringLiteral("ProgressField"));
+  progressField_->setFont(Form::smallSystemFont());
+  transferBar_ = new ProgressBarControl(this);
+  transferBar_->setObjectName(QStringLiteral("TransferBar"));
+  transferBar_->setTextVisible(false);
+  transferBar_->setFixedHeight(12);
+  transferBar_->setMaximum(0);
+  transferBar_->setValue(0);
+  transferDetails_ = new QLabel(this);
+  transferDetails_->setObjectName(QStringLiteral("TransferDetails"));
+  transferDetails_->setFont(Form::smallSystemFont());
+  abortButton_ = new QPushButton(QStringLiteral("Abort"), this);
+  abortButton_->setObjectName(QStringLiteral("AbortButton"));
+  abortButton_->setAutoDefault(false);
+  connect(abortButton_, &QPushButton::clicked, this, &ProgressWin::AbortButton_Action);
+
+  auto *grid = new QGridLayout(this);
+  grid->setContentsMargins(14, 11, 17, 14);
+  grid->addWidget(taskField_, 0, 0, 1, 2);
+  grid->addWidget(progressField_, 1, 0, 1, 2);
+  grid->addWidget(transferBar_, 2, 0, 1, 2);
+  grid->addWidget(transferDetails_, 3, 0);
+  grid->addWidget(abortButton_, 3, 1, Qt::AlignRight);
+  grid->setColumnStretch(0, 1);
+  setMinimumSize(253, 123);
+}
+
+void ProgressWin::Set() {
+  show();
+}
+
+void ProgressWin::showIfHidden() {
+  if (!isVisible())
+    show();
+}
+
+void ProgressWin::Update(const QString &task, const QString &detail) {
+  taskField_->setText(task);
+  progressField_->setText(detail);
+  showIfHidden();
+}
+
+void ProgressWin::Transfer(double transferred, double total, double) {
+  if (total < transferred) {
+    transferBar_->setMaximum(0);
+    transferBar_->setValue(0);
+    transferDetails_->setText(FTPModule::FormatBytes(transferred) + QStringLiteral(" transferred"));
+  } else {
+    transferBar_->setMaximum(barUnits(total, total));
+    transferBar_->setValue(barUnits(transferred, total));
+    transferDetails_->setText(FTPModule::FormatBytes(transferred) + QStringLiteral(" of ") +
+                              FTPModule::FormatBytes(total));
+  }
+  showIfHidden();
+}
+
+void ProgressWin::Hide() {
+  hide();
+  abortButton_->setEnabled(true);
+  taskField_->clear();
+  progressField_->clear();
+  transferBar_->setValue(0);
+  transferBar_->setMaximum(0);
+  transferDetails_->clear();
+}
+
+void ProgressWin::AbortButton_Action() {
+  if (!abortButton_->isEnabled())
+    return;
+  abortButton_->setEnabled(false);
+  if (onAbort)
+    onAbort();
+}

@@ -1,0 +1,250 @@
+// The FTP page's file commands, shared by the FTP menu and the page's action menu.
+#include "app/MenuBars.h"
+#include "ftp/pane/FtpPaneText.h"
+#include "ftp/pane/ccFTP.h"
+#include "mainwindow/MainWindow.h"
+#include "ui/controls/buttons/AutoButton.h"
+#include "ui/dialogs/wPromptForName.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+void ccFTP::registerCommands() {
+  if (!w)
+    return;
+  w->addCommand(QStringLiteral("FTPShowFTP"), [this] { w->GoToPanel(5); });
+  w->addCommand(QStringLiteral("FTPUploadReports"), [this] { UploadReports(); });
+  w->addCommand(QStringLiteral("FTPRefresh"), [this] { Refresh(); });
+  w->addCommand(QStringLiteral("FTPUploadFile"), [this] { UploadItem(false, QString()); });
+  w->addCommand(QStringLiteral("FTPUploadFolder"), [this] { UploadItem(true, QString()); });
+  w->addCommand(QStringLiteral("FTPDownload"), [this] { DownloadFiles(); });
+  w->addCommand(QStringLiteral("FTPRenameItem"), [this] { RenameFile(); });
+  w->addCommand(QStringLiteral("FTPDelete"), [this] { DeleteSelectedItemsFromServer(); });
+  w->addCommand(QStringLiteral("FTPCreateNewFolder"), [this] { CreateFolderOnServer(); });
+}
+
+void ccFTP::enableMenuItems() {
+  const bool connected = socket_->IsConnected();
+  const bool selected = !fileList_->selectedItems().isEmpty();
+  auto enable = [](const char *name, bool on) {
+    if (QAction *item = Menu::instance().findItem(QLatin1String(name)))
+      item->setEnabled(on);
+  };
+  enable("FTPShowFTP", true);
+  for (const char *name :
+       {"FTPCreateNewFolder", "FTPRefresh", "FTPUploadFile", "FTPUploadFolder", "FTPUploadReports"})
+    enable(name, connected);
+  for (const char *name : {"FTPDelete", "FTPDownload", "FTPRenameItem"})
+    enable(name, selected);
+}
+
+QList<FTPListItemPtr> ccFTP::selectedEntries() const {
+  QList<FTPListItemPtr> selected;
+  for (int row = 0; row < fileList_->topLevelItemCount(); ++row)
+    if (fileList_->topLevelItem(row)->isSelected())
+      if (const FTPListItemPtr entry = entryAt(row))
+        selected.append(entry);
+  return selected;
+}
+
+QString ccFTP::askLocal(bool folder, const QString &prompt) {
+  if (chooseLocal)
+    return chooseLocal(folder, prompt);
+  const QString start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  QWidget *parent = w ? static_cast<QWidget *>(w) : this;
+  return folder ? QFileDialog::getExistingDirectory(parent, prompt, start)
+                : QFileDialog::getOpenFileName(parent, prompt, start);
+}
+
+std::optional<QString> ccFTP::askForName(const QString &caption, const QString &suggestion) {
+  if (askName)
+    return askName(caption, suggestion);
+  wPromptForName prompt;
+  prompt.stCaption()->setText(caption);
+  prompt.efName()->setText(suggestion);
+  prompt.efName()->selectAll();
+  prompt.ShowModalWithin(w ? static_cast<QWidget *>(w) : window());
+  const std::optional<QString> name =
+      prompt.save ? std::optional<QString>(prompt.efName()->text()) : std::nullopt;
+  prompt.Close();
+  return name;
+}
+
+void ccFTP::Refresh() {
+  socket_->ListFiles(myPath, false);
+}
+
+void ccFTP::UploadItem(bool folder, const QString &item) {
+  const QString local = item.isEmpty() ? askLocal(folder, folder ? QStringLiteral("Select Folder to Upload")
+                                                                 : QStringLiteral("Select File to Upload"))
+                                       : item;
+  if (local.isEmpty())
+    return;
+  const QFileInfo info(local);
+  if (info.isDir())
+    socket_->UploadFolder(info.absoluteFilePath(), myPath, info.fileName(), false, true);
+  else
+    socket_->UploadFile(info.absoluteFilePath(), myPath, info.fileName(), false, true);
+}
+
+void ccFTP::DownloadFiles() {
+  const QString folder = askLocal(true, QStringLiteral("Download the selected files to..."));
+  if (folder.isEmpty())
+    return;
+  auto queue = std::make_shared<FTPQueue>();
+  const QDir target(folder);
+  for (const FTPListItemPtr &entry : selectedEntries()) {
+    const QString local = target.filePath(entry->Name());
+    if (entry->IsFile())
+      queue->DownloadFile(entry->Path(), local, transferModeCustom(), transferModeText());
+    else
+      queue->DownloadDirectory(entry->Path(), local, transferModeCustom(), transferModeText());
+  }
+  socket_->Perform(queue);
+}
+
+void ccFTP::DeleteSelectedItemsFromServer() {
+  if (!w || !w->ConfirmDelete(QStringLiteral("Item(s)")))
+    return;
+  auto queue = std::make_shared<FTPQueue>();
+  for (const FTPListItemPtr &entry : selectedEntries())
+    queue->Delete(entry->Path(), entry->IsDirectory());
+  socket_->Perform(queue);
+}
+
+void ccFTP::RenameFile() {
+  const QList<FTPListItemPtr> selected = selectedEntries();
+  if (selected.isEmpty())
+    return;
+  const FTPListItemPtr entry = selected.first();
+  if (const std::optional<QString> name = askForName(QStringLiteral("Enter New Name:"), entry->Name()))
+    socket_->Rename(entry->Name(), *name);
+}
+
+void ccFTP::CreateFolderOnServer() {
+  const std::optional<QString> name =
+      askForName(QStringLiteral("Enter Folder Name:"), QStringLiteral("NewFolder"));
+  // Only a plain name becomes a folder; nothing is ever deleted by a typed name.
+  if (!name || !FtpPaneText::IsSafeName(*name))
+    return;
+  // A fresh empty folder each time, in this process's own temporary folder.
+  auto holder = std::make_unique<QTemporaryDir>();
+  if (!holder->isValid() || !QDir(holder->path()).mkdir(*name))
+    return;
+  newFolders_ = std::move(holder);
+  socket_->UploadFolder(QDir(newFolders_->path()).filePath(*name), myPath, *name, false, true);
+}
+
+void ccFTP::MenuConstructAction(QMenu &menu) const {
+  const bool connected = socket_->IsConnected();
+  const bool selected = !fileList_->selectedItems().isEmpty();
+  auto add = [&](const QString &caption, bool enabled) { menu.addAction(caption)->setEnabled(enabled); };
+  QAction *upload = menu.addAction(QStringLiteral("Upload Reports"));
+  upload->setEnabled(connected);
+  upload->setShortcut(QKeySequence(QStringLiteral("U")));
+  menu.addSeparator();
+  add(QStringLiteral("Refresh"), connected);
+  add(QStringLiteral("Upload File..."), connected);
+  add(QStringLiteral("Upload Folder..."), connected);
+  menu.addSeparator();
+  add(QStringLiteral("Download..."), selected);
+  menu.addSeparator();
+  add(QStringLiteral("Rename..."), selected);
+  add(QStringLiteral("Delete"), selected);
+  menu.addSeparator();
+  add(QStringLiteral("New Folder"), connected);
+}
+
+void ccFTP::MenuHitItemAction(const QAction *item) {
+  if (!item)
+    return;
+  const QString caption = item->text();
+  const std::pair<const char *, std::function<void()>> commands[] = {
+      {"Refresh", [this] { Refresh(); }},
+      {"Upload File...", [this] { UploadItem(false, QString()); }},
+      {"Upload Folder...", [this] { UploadItem(true, QString()); }},
+      {"Download...", [this] { DownloadFiles(); }},
+      {"Rename...", [this] { RenameFile(); }},
+      {"Delete", [this] { DeleteSelectedItemsFromServer(); }},
+      {"New Folder", [this] { CreateFolderOnServer(); }},
+      {"Upload Reports", [this] { UploadReports(); }},
+  };
+  for (const auto &[name, command] : commands)
+    if (caption.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) {
+      command();
+      return;
+    }
+}
+
+void ccFTP::popUpActionMenu() {
+  cSetButton_->DrawPressed();
+  QMenu menu;
+  MenuConstructAction(menu);
+  const QAction *chosen = menu.exec(cSetButton_->mapToGlobal(QPoint(0, cSetButton_->height() + 5)));
+  cSetButton_->mePainted = false;
+  cSetButton_->DrawIt();
+  cSetButton_->update();
+  MenuHitItemAction(chosen);
+}
+
+void ccFTP::UploadReports() {
+  if (!socket_->IsConnected()) {
+    stStatus_->setText(QStringLiteral("Not connected to server. Make sure FTP settings are correct."));
+    return;
+  }
+  auto folder = std::make_unique<QTemporaryDir>();
+  if (!folder->isValid())
+    return;
+  reportFolder_ = std::move(folder);
+  if (writeWebSite)
+    writeWebSite(reportFolder_->path());
+  // Uploads replace the server's copies, so nothing is deleted first: a remote folder that
+  // happens to share a report's name stays, and its upload fails visibly instead.
+  auto queue = std::make_shared<FTPQueue>();
+  const QFileInfoList files =
+      QDir(reportFolder_->path()).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
+  for (auto file = files.crbegin(); file != files.crend(); ++file)
+    queue->UploadFile(file->absoluteFilePath(), myPath, file->fileName(), false, true);
+  if (files.isEmpty()) {
+    if (AutoLogin)
+      finishAutoUpload(QStringLiteral("No reports were written, so nothing was uploaded."));
+    return;
+  }
+  uploading_ = true;
+  socket_->Perform(queue);
+  uploading_ = socket_->IsBusy();
+}
+
+void ccFTP::finishAutoUpload(const QString &message) {
+  stStatus_->setText(message);
+  DisconnectSession();
+}
+
+void ccFTP::mySocket_QueueCompleted(const FTPQueuePtr &queue) {
+  const bool reports = uploading_;
+  uploading_ = false;
+  if (!AutoLogin) {
+    Refresh();
+    return;
+  }
+  if (!reports)
+    return;
+  if (queue && queue->HasErrors()) {
+    QStringList replies;
+    for (const FTPResponsePtr &reply : queue->Errors())
+      if (reply)
+        replies.append(reply->Text());
+    finishAutoUpload(QStringLiteral("Some reports could not be uploaded to the following FTP Server Path: ") +
+                     myPath + QLatin1Char('\n') + replies.join(QLatin1Char('\n')));
+    return;
+  }
+  finishAutoUpload(
+      QStringLiteral("All Selected Reports have been uploaded to the following FTP Server Path: ") + myPath);
+}

@@ -1,0 +1,479 @@
+// The FTP page of a pool window: its site settings, the session, the browser, the progress and
+// error sheets, against pyftpdlib on the loopback (in the clear and over TLS with encrypted
+// data connections) and a scripted server for listings no real server sends.
+#include "FtpTestSupport.h"
+#include "MainWindowFixture.h"
+#include "PyFtpServer.h"
+#include "common/LayoutChecks.h"
+#include "ftp/pane/ErrorWin.h"
+#include "ftp/pane/ProgressWin.h"
+#include "ftp/pane/ccFTP.h"
+#include "ui/controls/buttons/AutoButton.h"
+#include "ui/dialogs/wProgressBar.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+QList<ErrorWin *> errorWindows() {
+  QList<ErrorWin *> found;
+  for (QWidget *widget : QApplication::topLevelWidgets())
+    if (auto *error = qobject_cast<ErrorWin *>(widget); error && error->isVisible())
+      found.append(error);
+  return found;
+}
+
+QStringList names(const QTreeWidget *list) {
+  QStringList rows;
+  for (int row = 0; row < list->topLevelItemCount(); ++row)
+    rows.append(list->topLevelItem(row)->text(0));
+  return rows;
+}
+
+class FtpPaneTest : public MainWindowFixture {
+protected:
+  void TearDown() override {
+    for (ErrorWin *error : errorWindows())
+      error->close();
+    MainWindowFixture::TearDown();
+  }
+
+  // A pool window with the FTP page installed and loaded from the pool's keys.
+  ccFTP *openPane(const QList<std::pair<QString, QString>> &keys = {}) {
+    window = open(2, keys);
+    if (!window)
+      return nullptr;
+    pane = new ccFTP;
+    window->setPane(5, pane);
+    pane->Initialize(*window);
+    window->document().SetSaved(true);
+    return pane;
+  }
+
+  void startServer(bool tls) {
+    ASSERT_TRUE(root.isValid());
+    QDir(root.path()).mkpath(QStringLiteral("www/pool"));
+    writeRemote(QStringLiteral("www/index.htm"), "<p>hi</p>");
+    writeRemote(QStringLiteral("www/.hidden"), "x");
+    const QString error = server.start(root.path(), tls);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    pane->ServerField()->setText(QStringLiteral("127.0.0.1"));
+    pane->PortField()->setText(QString::number(server.port()));
+    pane->UserField()->setText(PyFtpServer::user());
+    pane->PassField()->setText(PyFtpServer::password());
+    pane->SecureBox()->setChecked(tls);
+    pane->mySocket()->SetCaCertificates(PyFtpServer::caCertificates());
+  }
+  void writeRemote(const QString &name, const QByteArray &bytes) {
+    QFile file(root.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+  // Waits until the connection has gone idle with a listing of `path` on show.
+  bool listed(const QString &path) {
+    return waitUntil([&] { return pane->currentPath() == path && pane->mySocket()->IsIdle(); }, 20000);
+  }
+
+  MainWindow *window = nullptr;
+  ccFTP *pane = nullptr;
+  QTemporaryDir root;
+  PyFtpServer server;
+};
+
+TEST_F(FtpPaneTest, SettingsLoadSaveAndMarkThePool) {
+  ASSERT_NE(openPane({{QStringLiteral("FTP Server Name"), QStringLiteral(" ftp.example.org ")},
+                      {QStringLiteral("FTP Login User Name"), QStringLiteral("keeper")},
+                      {QStringLiteral("FTP Login Password"), QStringLiteral("old-secret")},
+                      {QStringLiteral("FTP Anonymous"), QStringLiteral("True")}}),
+            nullptr);
+  EXPECT_EQ(pane->ServerField()->text(), QStringLiteral(" ftp.example.org "));
+  EXPECT_EQ(pane->PortField()->text(), QStringLiteral("21"));
+  EXPECT_FALSE(pane->UserField()->isEnabled());
+  EXPECT_TRUE(pane->UserField()->text().isEmpty());
+  EXPECT_TRUE(pane->PassField()->text().isEmpty());
+  EXPECT_EQ(pane->PassField()->echoMode(), QLineEdit::Password);
+  EXPECT_TRUE(pane->bConnect()->isEnabled());
+  EXPECT_TRUE(window->document().Saved()) << "loading is no edit";
+
+  // Every setting written at the next save marks the pool unsaved when the user edits it.
+  const std::function<void()> edits[] = {
+      [&] { QTest::keyClicks(pane->PortField(), QStringLiteral("1")); },
+      [&] { QTest::keyClicks(pane->PathField(), QStringLiteral("/www")); },
+      [&] { pane->SecureBox()->click(); },
+      [&] { pane->AnonymousBox()->click(); },
+      [&] { QTest::keyClicks(pane->UserField(), QStringLiteral("u")); },
+      [&] { QTest::keyClicks(pane->PassField(), QStringLiteral("new-secret")); },
+  };
+  for (const auto &edit : edits) {
+    window->document().SetSaved(true);
+    edit();
+    EXPECT_FALSE(window->document().Saved());
+  }
+  EXPECT_TRUE(pane->UserField()->isEnabled()) << "unticking Anonymous enables the fields";
+
+  pane->SavePrefs();
+  FileClass &store = *window->document().fc;
+  EXPECT_EQ(store.GetString(QStringLiteral("FTP Server Port"), QString()), QStringLiteral("211"));
+  EXPECT_EQ(store.GetString(QStringLiteral("FTP Server Path"), QString()), QStringLiteral("/www"));
+  EXPECT_TRUE(store.GetBoolean(QStringLiteral("FTP Secure"), false));
+  EXPECT_TRUE(store.GetString(QStringLiteral("FTP Login Password"), QString()).isEmpty())
+      << "the password stays out of the document";
+  EXPECT_EQ(PoolSecrets::read(store, QStringLiteral("FTP Login Password")), QStringLiteral("new-secret"));
+}
+
+TEST_F(FtpPaneTest, ConnectButtonFollowsServerAndPort) {
+  ASSERT_NE(openPane(), nullptr);
+  const struct {
+    const char *server;
+    const char *port;
+    bool enabled;
+  } cases[] = {{"host", "21", true},   {"host", "21abc", true}, {"host", "0", false}, {"host", "abc", false},
+               {"host", "-21", false}, {"host", "", false},     {"", "21", false}};
+  for (const auto &c : cases) {
+    pane->ServerField()->setText(QString::fromUtf8(c.server));
+    pane->PortField()->setText(QString::fromUtf8(c.port));
+    EXPECT_EQ(pane->bConnect()->isEnabled(), c.enabled) << c.server << " " << c.port;
+  }
+}
+
+TEST_F(FtpPaneTest, PaneLayoutIsUsable) {
+  ASSERT_NE(openPane(), nullptr);
+  window->resize(1200, 800);
+  window->show();
+  window->GoToPanel(5);
+  QApplication::processEvents();
+  EXPECT_EQ(LayoutChecks::faults(
+                pane, {QStringLiteral("RootButton"), QStringLiteral("TypeMenu"), QStringLiteral("bTest")}),
+            QStringList());
+  const int listWidth = pane->FileList()->width();
+  window->resize(1500, 1000);
+  QApplication::processEvents();
+  EXPECT_GT(pane->FileList()->width(), listWidth) << "the list takes the new room";
+}
+
+class FtpPaneServerTest : public FtpPaneTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FtpPaneServerTest, ConnectBrowseAndDisconnect) {
+  ASSERT_NE(openPane(), nullptr);
+  startServer(GetParam());
+  pane->PathField()->setText(QStringLiteral("/www"));
+  pane->bConnect()->click();
+  ASSERT_TRUE(listed(QStringLiteral("/www"))) << pane->stPath()->text().toStdString();
+  EXPECT_EQ(pane->bConnect()->text(), QStringLiteral("Disconnect"));
+  EXPECT_EQ(names(pane->FileList()), (QStringList{QStringLiteral("index.htm"), QStringLiteral("pool")}))
+      << "hidden entries are not shown";
+  EXPECT_EQ(pane->stPath()->text(), QStringLiteral("127.0.0.1/www"));
+  EXPECT_EQ(pane->pmListPath()->count(), 1);
+  ASSERT_NE(pane->progressWindow(), nullptr);
+  EXPECT_FALSE(pane->progressWindow()->isVisible()) << "an idle connection hides the progress sheet";
+
+  // Into the folder, back through the path popup, then up to the root.
+  const int folder = names(pane->FileList()).indexOf(QStringLiteral("pool"));
+  pane->TakeAction(pane->entryAt(folder));
+  ASSERT_TRUE(listed(QStringLiteral("/www/pool")));
+  EXPECT_EQ(pane->pmListPath()->itemText(0), QStringLiteral("pool"));
+  pane->pmListPath()->activated(1); // the popup's row www
+  ASSERT_TRUE(listed(QStringLiteral("/www")));
+  pane->UpLevelButton()->Action();
+  ASSERT_TRUE(listed(QStringLiteral("/")));
+  EXPECT_EQ(pane->pmListPath()->count(), 0) << "at the root no earlier folder stays on show";
+
+  // A file opens as a download; an existing local copy is replaced only when the user agrees.
+  QTemporaryDir desktop;
+  pane->downloadFolder = desktop.path();
+  QFile mine(desktop.filePath(QStringLiteral("index.htm")));
+  ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+  mine.write("mine");
+  mine.close();
+  pane->confirmReplace = [](const QString &) { return false; };
+  pane->TakeAction(pane->entryAt(0)); // the folder www
+  ASSERT_TRUE(listed(QStringLiteral("/www")));
+  pane->TakeAction(pane->entryAt(0));
+  QApplication::processEvents();
+  EXPECT_TRUE(pane->mySocket()->IsIdle()) << "refused: nothing downloaded";
+  ASSERT_TRUE(mine.open(QIODevice::ReadOnly));
+  EXPECT_EQ(mine.readAll(), QByteArray("mine")) << "refused: the local file stays";
+  mine.close();
+  pane->confirmReplace = [](const QString &) { return true; };
+  pane->TakeAction(pane->entryAt(0));
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        QFile back(desktop.filePath(QStringLiteral("index.htm")));
+        return back.open(QIODevice::ReadOnly) && back.readAll() == "<p>hi</p>";
+      },
+      20000));
+
+  pane->bConnect()->click();
+  EXPECT_EQ(pane->bConnect()->text(), QStringLiteral("Connect"));
+  EXPECT_EQ(pane->FileList()->topLevelItemCount(), 0);
+  EXPECT_EQ(pane->pmListPath()->count(), 0);
+  EXPECT_TRUE(errorWindows().isEmpty());
+}
+
+TEST_P(FtpPaneServerTest, FileCommandsChangeTheServerAndRefreshTheList) {
+  ASSERT_NE(openPane(), nullptr);
+  startServer(GetParam());
+  QDir(root.path()).mkpath(QStringLiteral("www/old/inner"));
+  writeRemote(QStringLiteral("www/old/inner/deep.txt"), "deep");
+  writeRemote(QStringLiteral("www/gone.txt"), "gone");
+  pane->PathField()->setText(QStringLiteral("/www"));
+  pane->bConnect()->click();
+  ASSERT_TRUE(listed(QStringLiteral("/www")));
+  auto select = [&](const QStringList &wanted) {
+    pane->FileList()->clearSelection();
+    for (int row = 0; row < pane->FileList()->topLevelItemCount(); ++row)
+      pane->FileList()->topLevelItem(row)->setSelected(
+          wanted.contains(pane->FileList()->topLevelItem(row)->text(0)));
+  };
+  auto settled = [&](const std::function<bool()> &done) {
+    return waitUntil([&] { return done() && pane->mySocket()->IsIdle(); }, 20000);
+  };
+
+  // The action menu follows the connection and the selection.
+  QMenu menu;
+  pane->FileList()->clearSelection();
+  pane->MenuConstructAction(menu);
+  QStringList enabled;
+  for (QAction *item : menu.actions())
+    if (!item->isSeparator() && item->isEnabled())
+      enabled.append(item->text());
+  EXPECT_EQ(enabled, (QStringList{QStringLiteral("Upload Reports"), QStringLiteral("Refresh"),
+                                  QStringLiteral("Upload File..."), QStringLiteral("Upload Folder..."),
+                                  QStringLiteral("New Folder")}));
+
+  // Download a file and a folder in one queue.
+  QTemporaryDir local;
+  pane->chooseLocal = [&](bool, const QString &) { return local.path(); };
+  select({QStringLiteral("index.htm"), QStringLiteral("old")});
+  pane->DownloadFiles();
+  ASSERT_TRUE(settled([&] { return QFile::exists(local.filePath(QStringLiteral("old/inner/deep.txt"))); }));
+  EXPECT_TRUE(QFile::exists(local.filePath(QStringLiteral("index.htm"))));
+
+  // Rename the first selected entry only.
+  pane->askName = [](const QString &, const QString &) {
+    return std::optional<QString>(QStringLiteral("renamed.htm"));
+  };
+  select({QStringLiteral("index.htm"), QStringLiteral("gone.txt")});
+  pane->RenameFile();
+  ASSERT_TRUE(settled([&] { return QFile::exists(root.filePath(QStringLiteral("www/renamed.htm"))); }));
+
+  // Delete a file and a whole folder after the user agrees.
+  feedback.answers = {Feedback::kAction};
+  pane->Refresh();
+  ASSERT_TRUE(settled([&] { return names(pane->FileList()).contains(QStringLiteral("renamed.htm")); }));
+  select({QStringLiteral("gone.txt"), QStringLiteral("old")});
+  pane->DeleteSelectedItemsFromServer();
+  ASSERT_TRUE(settled([&] { return !QDir(root.filePath(QStringLiteral("www/old"))).exists(); }));
+  EXPECT_FALSE(QFile::exists(root.filePath(QStringLiteral("www/gone.txt"))));
+  ASSERT_TRUE(settled([&] { return !names(pane->FileList()).contains(QStringLiteral("old")); }))
+      << "the list is read again";
+
+  // New folders: a plain name is created; a name that climbs out of the folder is refused.
+  pane->askName = [](const QString &, const QString &) {
+    return std::optional<QString>(QStringLiteral("NewFolder"));
+  };
+  pane->CreateFolderOnServer();
+  ASSERT_TRUE(settled([&] { return names(pane->FileList()).contains(QStringLiteral("NewFolder")); }));
+  EXPECT_TRUE(QDir(root.filePath(QStringLiteral("www/NewFolder"))).exists());
+  pane->askName = [](const QString &, const QString &) {
+    return std::optional<QString>(QStringLiteral("../up"));
+  };
+  pane->CreateFolderOnServer();
+  EXPECT_TRUE(pane->mySocket()->IsIdle());
+  EXPECT_FALSE(QDir(root.filePath(QStringLiteral("up"))).exists());
+
+  // Upload a file; the list follows.
+  QFile upload(local.filePath(QStringLiteral("up.txt")));
+  ASSERT_TRUE(upload.open(QIODevice::WriteOnly));
+  upload.write("uploaded");
+  upload.close();
+  pane->UploadItem(false, upload.fileName());
+  ASSERT_TRUE(settled([&] { return names(pane->FileList()).contains(QStringLiteral("up.txt")); }));
+  EXPECT_TRUE(errorWindows().isEmpty());
+}
+
+TEST_P(FtpPaneServerTest, AbortButtonOfTheMainWindowStopsAQueue) {
+  ASSERT_NE(openPane(), nullptr);
+  startServer(GetParam());
+  for (int i = 0; i < 40; ++i)
+    writeRemote(QStringLiteral("www/big%1.bin").arg(i), QByteArray(400000, 'x'));
+  pane->PathField()->setText(QStringLiteral("/www"));
+  pane->bConnect()->click();
+  ASSERT_TRUE(listed(QStringLiteral("/www")));
+  QTemporaryDir local;
+  pane->chooseLocal = [&](bool, const QString &) { return local.path(); };
+  pane->FileList()->selectAll();
+  pane->DownloadFiles();
+  ASSERT_TRUE(waitUntil([&] { return pane->progressWindow()->isVisible() && pane->mySocket()->IsBusy(); }));
+  window->AbortTransfer();
+  ASSERT_TRUE(
+      waitUntil([&] { return pane->mySocket()->IsIdle() && !pane->progressWindow()->isVisible(); }, 20000));
+  EXPECT_LT(QDir(local.path()).entryList(QDir::Files).size(), 40) << "the queue was dropped";
+  pane->Refresh();
+  EXPECT_TRUE(listed(QStringLiteral("/www"))) << "the session stays usable";
+}
+
+TEST_P(FtpPaneServerTest, AutomaticUploadSendsTheWebSiteAndTellsWhatFailed) {
+  ASSERT_NE(openPane(), nullptr);
+  startServer(GetParam());
+  pane->PathField()->setText(QStringLiteral("/www"));
+  QStringList written;
+  pane->writeWebSite = [&](const QString &folder) {
+    written.append(folder);
+    for (const char *name : {"index.htm", "standings.htm", "logo.gif"}) {
+      QFile file(QDir(folder).filePath(QLatin1String(name)));
+      if (!file.open(QIODevice::WriteOnly))
+        return false;
+      file.write(name);
+    }
+    return QDir(folder).mkdir(QStringLiteral("sub"));
+  };
+  pane->bTest()->click();
+  ASSERT_TRUE(waitUntil(
+      [&] { return pane->bConnect()->text() == QLatin1String("Connect") && !written.isEmpty(); }, 20000));
+  EXPECT_EQ(pane->stStatus()->text(),
+            QStringLiteral("All Selected Reports have been uploaded to the following FTP Server Path: /www"));
+  QFile logo(root.filePath(QStringLiteral("www/logo.gif")));
+  ASSERT_TRUE(logo.open(QIODevice::ReadOnly));
+  EXPECT_EQ(logo.readAll(), QByteArray("logo.gif"));
+  EXPECT_FALSE(QDir(root.filePath(QStringLiteral("www/sub"))).exists()) << "sub-folders stay local";
+  EXPECT_FALSE(pane->mySocket()->IsConnected());
+  EXPECT_FALSE(written.at(0).startsWith(QDir::temp().filePath(QStringLiteral("Kestrova"))));
+
+  // A remote folder named like a report is never deleted; its upload fails and the status says so.
+  ASSERT_TRUE(QFile::remove(root.filePath(QStringLiteral("www/standings.htm"))));
+  ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("www/standings.htm/keep")));
+  pane->StartSession(true);
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        return written.size() == 2 && !pane->mySocket()->IsConnected() &&
+               pane->stStatus()->text().startsWith(QStringLiteral("Some reports"));
+      },
+      20000))
+      << pane->stStatus()->text().toStdString();
+  EXPECT_TRUE(QDir(root.filePath(QStringLiteral("www/standings.htm/keep"))).exists());
+  EXPECT_FALSE(pane->uploadingReports());
+
+  // Nothing written: the session still ends.
+  pane->writeWebSite = [](const QString &) { return false; };
+  pane->StartSession(true);
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        return pane->stStatus()->text().startsWith(QStringLiteral("No reports")) &&
+               !pane->mySocket()->IsConnected();
+      },
+      20000));
+}
+
+INSTANTIATE_TEST_SUITE_P(PlainAndTls, FtpPaneServerTest, ::testing::Values(false, true),
+                         [](const auto &info) { return info.param ? "Tls" : "Plain"; });
+
+TEST_F(FtpPaneTest, FailuresOpenOneErrorSheetEach) {
+  ASSERT_NE(openPane(), nullptr);
+  startServer(false);
+  pane->PassField()->setText(QStringLiteral("wrong"));
+  pane->bConnect()->click();
+  ASSERT_TRUE(waitUntil([] { return errorWindows().size() == 1; }, 20000));
+  EXPECT_EQ(errorWindows().at(0)->TitleField()->text(), QStringLiteral("Login Failure"));
+  EXPECT_TRUE(errorWindows().at(0)->MessageField()->text().startsWith(QStringLiteral("530")));
+  EXPECT_EQ(pane->bConnect()->text(), QStringLiteral("Connect"));
+
+  // A folder the server refuses: a protocol error over an open connection.
+  pane->PassField()->setText(PyFtpServer::password());
+  pane->PathField()->setText(QStringLiteral("/missing"));
+  pane->bConnect()->click();
+  ASSERT_TRUE(waitUntil([] { return errorWindows().size() == 2; }, 20000));
+  QStringList titles;
+  for (ErrorWin *error : errorWindows())
+    titles.append(error->TitleField()->text());
+  titles.sort();
+  EXPECT_EQ(titles, (QStringList{QStringLiteral("Login Failure"), QStringLiteral("Protocol Error")}));
+  EXPECT_EQ(pane->bConnect()->text(), QStringLiteral("Disconnect"));
+  EXPECT_TRUE(pane->mySocket()->IsConnected());
+  errorWindows().constFirst()->OKButton()->click();
+  QApplication::processEvents();
+  EXPECT_EQ(errorWindows().size(), 1);
+}
+
+TEST_F(FtpPaneTest, ConnectsOverIpv6AndShowsTheHostItWasGiven) {
+  ASSERT_NE(openPane(), nullptr);
+  ASSERT_TRUE(root.isValid());
+  QDir(root.path()).mkpath(QStringLiteral("www"));
+  const QString error = server.start(root.path(), PyFtpServer::Options{false, true});
+  ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+  pane->ServerField()->setText(QStringLiteral("::1"));
+  pane->PortField()->setText(QString::number(server.port()));
+  pane->UserField()->setText(PyFtpServer::user());
+  pane->PassField()->setText(PyFtpServer::password());
+  pane->PathField()->setText(QStringLiteral("/www"));
+  pane->bConnect()->click();
+  ASSERT_TRUE(listed(QStringLiteral("/www")));
+  EXPECT_EQ(pane->stPath()->text(), QStringLiteral("::1/www"));
+}
+
+TEST_F(FtpPaneTest, ListedNamesThatLeaveTheFolderAreRefused) {
+  ASSERT_NE(openPane(), nullptr);
+  ScriptedFtpServer scripted;
+  scripted.listing = "-rw-r--r-- 1 a b 3 Jan 1 2001 ../x\r\n"
+                     "-rw-r--r-- 1 a b 3 Jan 1 2001 /abs\r\n"
+                     "-rw-r--r-- 1 a b 3 Jan 1 2001 good.htm\r\n";
+  pane->ServerField()->setText(QStringLiteral("127.0.0.1"));
+  pane->PortField()->setText(QString::number(scripted.port()));
+  pane->bConnect()->click();
+  ASSERT_TRUE(waitUntil([&] { return pane->FileList()->topLevelItemCount() > 0; }, 20000));
+  EXPECT_EQ(names(pane->FileList()), QStringList{QStringLiteral("good.htm")});
+}
+
+TEST_F(FtpPaneTest, ProgressSheetShowsBytesAndAborts) {
+  ASSERT_NE(openPane(), nullptr);
+  ProgressWin progress(window);
+  const struct {
+    double done, total;
+    int value, maximum;
+    const char *details;
+  } cases[] = {{0, 0, 0, 0, "0B of 0B"},
+               {512, 0, 0, 0, "512B transferred"},
+               {12288, 49152, 12288, 49152, "12K of 48K"},
+               {1572864, 1572864, 1572864, 1572864, "1.5MB of 1.5MB"}};
+  for (const auto &c : cases) {
+    progress.Transfer(c.done, c.total, 0);
+    EXPECT_EQ(progress.TransferBar()->value(), c.value) << c.details;
+    EXPECT_EQ(progress.TransferBar()->maximum(), c.maximum) << c.details;
+    EXPECT_EQ(progress.TransferDetails()->text(), QString::fromUtf8(c.details));
+  }
+  EXPECT_TRUE(progress.isVisible());
+  int aborts = 0;
+  progress.onAbort = [&] { ++aborts; };
+  progress.AbortButton()->click();
+  progress.reject(); // Escape: the button is already disabled
+  EXPECT_EQ(aborts, 1);
+  EXPECT_FALSE(progress.AbortButton()->isEnabled());
+  progress.Hide();
+  EXPECT_TRUE(progress.AbortButton()->isEnabled());
+  EXPECT_TRUE(progress.TransferDetails()->text().isEmpty());
+  progress.Update(QStringLiteral("Logging In..."), QStringLiteral("Opening Connection"));
+  EXPECT_TRUE(progress.isVisible());
+
+  // Abort while the login is under way: the sheet hides and the connection closes.
+  ScriptedFtpServer silent;
+  silent.greeting.clear();
+  pane->ServerField()->setText(QStringLiteral("127.0.0.1"));
+  pane->PortField()->setText(QString::number(silent.port()));
+  pane->bConnect()->click();
+  ASSERT_TRUE(waitUntil([&] { return pane->progressWindow() && pane->progressWindow()->isVisible(); }));
+  pane->progressWindow()->AbortButton()->click();
+  EXPECT_FALSE(pane->progressWindow()->isVisible());
+  EXPECT_FALSE(pane->mySocket()->IsConnected());
+}
+
+} // namespace
