@@ -213,7 +213,7 @@ void DataSourceClass::LoadListbox(ReportTableModel &list) const {
     cols = list.columnCount();
     Feedback::instance().notify(
         QStringLiteral("You have selected more entries than the maximum allowed (60). "
-                       "Velmora will now display the first 60."));
+                       "Kestrova will now display the first 60."));
   }
   for (int k = 0; k < cols; ++k) {
     list.setHeading(k, m_heading.value(k));
