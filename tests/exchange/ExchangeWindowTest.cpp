@@ -1,7 +1,7 @@
 // The import and download commands as a pool window runs them: the import page's controls,
 // the results download shown beside the bracket, and the results file.
 #include "MainWindowFixture.h"
-#include "ResultsServer.h"
+#include "ServerProcess.h"
 
 #include "bracket/BracketPane.h"
 #include "exchange/ExchangeCommands.h"

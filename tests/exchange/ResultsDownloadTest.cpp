@@ -1,5 +1,5 @@
 #include "ExchangeFixture.h"
-#include "ResultsServer.h"
+#include "ServerProcess.h"
 
 #include "common/TestPaths.h"
 #include "exchange/ResultsDownload.h"
