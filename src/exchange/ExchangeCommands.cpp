@@ -16,7 +16,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QStatusBar>
 
@@ -163,7 +165,19 @@ void importPoolFile(MainWindow &window) {
   window.document().SetSaved(false);
 }
 
-// The download runs on the window's own downloader; its outcome shows on the status line.
+// The download runs on the window's own downloader; its progress and outcome show beside the
+// bracket's update button (the window's status line when the bracket page is missing).
+void showDownloadState(MainWindow &window, bool running, const QString &status) {
+  if (auto *bar = window.findChild<QProgressBar *>(QStringLiteral("socket_pb")))
+    bar->setVisible(running);
+  if (auto *label = window.findChild<QLabel *>(QStringLiteral("socket_status")))
+    label->setText(status);
+  else if (status.isEmpty())
+    window.statusBar()->clearMessage();
+  else
+    window.statusBar()->showMessage(status);
+}
+
 void downloadResults(MainWindow &window) {
   window.GotoBracket();
   auto *download = window.findChild<ResultsDownload *>(QString(), Qt::FindDirectChildrenOnly);
@@ -171,19 +185,20 @@ void downloadResults(MainWindow &window) {
     download = new ResultsDownload(window.document(), &window);
     QObject::connect(
         download, &ResultsDownload::finished, &window, [&window](bool, const QString &status, bool invalid) {
+          showDownloadState(window, false, status);
           if (invalid)
             KestrovaGlobals::MsgBoxZr(
                 QStringLiteral("Invalid File Format."),
                 QStringLiteral("Either this file is temporarily unavailable or does not exist. Try "
                                "again in a few minutes. If this error persists, please send in a bug "
                                "report."));
-          window.statusBar()->showMessage(status);
         });
   }
   if (download->running() || !window.CheckHTTPSettings())
     return;
-  window.statusBar()->clearMessage();
-  download->start();
+  showDownloadState(window, true, QString());
+  if (!download->start())
+    showDownloadState(window, false, QString());
 }
 
 const QString kMailProblem = QStringLiteral(
@@ -245,6 +260,31 @@ std::function<void()> guarded(MainWindow &window, void (*command)(MainWindow &))
 }
 
 } // namespace
+
+std::function<QString(MainWindow &window)> chooseResultsFile = [](MainWindow &window) {
+  QFileDialog dialog(&window, QStringLiteral("Save Results As"), KestrovaGlobals::DefaultFileDirectory());
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setNameFilters(KestrovaGlobals::dialogNameFilters(QStringLiteral("Text (Tab delimited)")));
+  dialog.selectFile(QStringLiteral("results.txt"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return QString();
+  return dialog.selectedFiles().first();
+};
+
+bool Save_Results_For_Upload(MainWindow &window) {
+  const EntryRef results = window.document().results();
+  if (!results)
+    return false;
+  const QString path = chooseResultsFile(window);
+  if (path.isEmpty())
+    return false;
+  QString error;
+  if (!AtomicFile::Write(path, ResultsDownload::ResultsList(*results).toUtf8(), &error)) {
+    KestrovaGlobals::MsgBoxZr(QStringLiteral("Could not create the file as it is in use."), error);
+    return false;
+  }
+  return true;
+}
 
 void registerOn(MainWindow &window) {
   window.addCommand(QStringLiteral("FileExportFile"), guarded(window, exportText));

@@ -1,4 +1,5 @@
 #include "../mainwindow/PoolFiles.h"
+#include "ServerProcess.h"
 #include "common/ScriptedFeedback.h"
 #include "exchange/wImportTeams.h"
 #include "mainwindow/MainWindow.h"
@@ -34,32 +35,6 @@ QString teamList() {
         << "Results2015.txt";
   return lines.join(QStringLiteral("\r\n"));
 }
-
-// A static web server on 127.0.0.1 serving the test's folder.
-class FolderServer {
-public:
-  explicit FolderServer(const QString &folder) {
-    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_.start(QStringLiteral("python3"),
-                   {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"),
-                    QStringLiteral("0"), QStringLiteral("--bind"), QStringLiteral("127.0.0.1"),
-                    QStringLiteral("--directory"), folder});
-    if (process_.waitForStarted(5000) && process_.waitForReadyRead(10000)) {
-      const QString line = QString::fromUtf8(process_.readLine());
-      const qsizetype at = line.indexOf(QStringLiteral("port "));
-      port_ = at < 0 ? 0 : line.mid(at + 5).section(QLatin1Char(' '), 0, 0).toInt();
-    }
-  }
-  ~FolderServer() {
-    process_.kill();
-    process_.waitForFinished(5000);
-  }
-  int port() const { return port_; }
-
-private:
-  QProcess process_;
-  int port_ = 0;
-};
 
 class ImportTeamsWindowTest : public ::testing::Test {
 protected:

@@ -15,15 +15,33 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
+#include <QUrl>
 
 namespace {
+
+// Counts the events a widget receives without taking any.
+class EventCounter : public QObject {
+public:
+  explicit EventCounter(std::function<void(QEvent::Type)> seen) : seen_(std::move(seen)) {}
+  bool eventFilter(QObject *, QEvent *event) override {
+    seen_(event->type());
+    return false;
+  }
+
+private:
+  std::function<void(QEvent::Type)> seen_;
+};
 
 QList<ErrorWin *> errorWindows() {
   QList<ErrorWin *> found;
@@ -300,6 +318,94 @@ TEST_P(FtpPaneServerTest, FileCommandsChangeTheServerAndRefreshTheList) {
   pane->UploadItem(false, upload.fileName());
   ASSERT_TRUE(settled([&] { return names(pane->FileList()).contains(QStringLiteral("up.txt")); }));
   EXPECT_TRUE(errorWindows().isEmpty());
+}
+
+TEST_P(FtpPaneServerTest, DownloadAsksBeforeReplacingAndDroppedItemsUpload) {
+  ASSERT_NE(openPane(), nullptr);
+  startServer(GetParam());
+  pane->PathField()->setText(QStringLiteral("/www"));
+  pane->bConnect()->click();
+  ASSERT_TRUE(listed(QStringLiteral("/www")));
+  auto settled = [&](const std::function<bool()> &done) {
+    return waitUntil([&] { return done() && pane->mySocket()->IsIdle(); }, 20000);
+  };
+
+  // "Download..." asks once for each item already there and skips the ones the user keeps.
+  QTemporaryDir local;
+  QFile mine(local.filePath(QStringLiteral("index.htm")));
+  ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+  mine.write("mine");
+  mine.close();
+  QStringList asked;
+  pane->confirmReplace = [&](const QString &file) {
+    asked.append(QFileInfo(file).fileName());
+    return false;
+  };
+  pane->chooseLocal = [&](bool, const QString &) { return local.path(); };
+  pane->FileList()->selectAll();
+  pane->DownloadFiles();
+  ASSERT_TRUE(settled([&] { return QDir(local.filePath(QStringLiteral("pool"))).exists(); }));
+  EXPECT_EQ(asked, QStringList{QStringLiteral("index.htm")});
+  ASSERT_TRUE(mine.open(QIODevice::ReadOnly));
+  EXPECT_EQ(mine.readAll(), QByteArray("mine")) << "kept: the local file is not replaced";
+  mine.close();
+
+  // A drop onto the list uploads its first local item only; anything else is refused.
+  QFile first(local.filePath(QStringLiteral("first.txt")));
+  QFile second(local.filePath(QStringLiteral("second.txt")));
+  for (QFile *file : {&first, &second}) {
+    ASSERT_TRUE(file->open(QIODevice::WriteOnly));
+    file->write("dropped");
+    file->close();
+  }
+  auto drop = [&](QMimeData &data) {
+    QWidget *target = pane->FileList()->viewport();
+    const QPointF at(target->width() / 2.0, target->height() / 2.0);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &dropped);
+    return dropped.isAccepted();
+  };
+  QMimeData text;
+  text.setText(QStringLiteral("first.txt"));
+  EXPECT_FALSE(drop(text));
+  QMimeData files;
+  files.setUrls({QUrl::fromLocalFile(first.fileName()), QUrl::fromLocalFile(second.fileName())});
+  EXPECT_TRUE(drop(files));
+  ASSERT_TRUE(settled([&] { return names(pane->FileList()).contains(QStringLiteral("first.txt")); }))
+      << "the list is read again after the upload";
+  EXPECT_TRUE(QFile::exists(root.filePath(QStringLiteral("www/first.txt"))));
+  EXPECT_FALSE(QFile::exists(root.filePath(QStringLiteral("www/second.txt"))));
+  EXPECT_TRUE(errorWindows().isEmpty());
+}
+
+TEST_F(FtpPaneTest, ActionMenuOverThePictureBackdropShowsThePageAgain) {
+  for (const int state : {0, 2}) {
+    SCOPED_TRACE(state);
+    ASSERT_NE(openPane({{QStringLiteral("Background Appearance State"), QString::number(state)}}), nullptr);
+    window->GoToPanel(5);
+    int hides = 0;
+    int shows = 0;
+    EventCounter counter([&](QEvent::Type type) {
+      hides += type == QEvent::Hide;
+      shows += type == QEvent::Show;
+    });
+    pane->installEventFilter(&counter);
+    QTimer::singleShot(0, [] {
+      if (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
+    });
+    emit pane->cSetButton()->MouseDown();
+    pane->removeEventFilter(&counter);
+    EXPECT_EQ(hides, state == 0 ? 1 : 0);
+    EXPECT_EQ(shows, state == 0 ? 1 : 0);
+    EXPECT_TRUE(pane->isVisible());
+    for (MainWindow *open : MainWindow::windows()) {
+      open->document().SetSaved(true);
+      delete open;
+    }
+  }
 }
 
 TEST_P(FtpPaneServerTest, AbortButtonOfTheMainWindowStopsAQueue) {

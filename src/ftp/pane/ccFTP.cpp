@@ -182,6 +182,10 @@ QWidget *ccFTP::buildBrowser() {
   fileList_->setPalette(stripes);
   fileList_->header()->setSectionResizeMode(QHeaderView::Interactive);
   fileList_->setMinimumSize(300, 200);
+  // Local files and folders dropped on the list are uploaded into the folder on show.
+  fileList_->setAcceptDrops(true);
+  fileList_->setDragDropMode(QAbstractItemView::DropOnly);
+  fileList_->viewport()->installEventFilter(this);
   for (auto [column, width] : {std::pair{0, 200}, {1, 100}, {2, 250}, {3, 100}})
     fileList_->setColumnWidth(column, width);
   box->addWidget(fileList_, 1);

@@ -20,6 +20,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QMimeData;
 class QTemporaryDir;
 class QPushButton;
 class QTreeWidget;
@@ -80,6 +81,8 @@ public:
   FTPListItemPtr entryAt(int row) const { return entries_.value(row); }
   // Opens a folder entry or downloads a file entry (double-click or Return).
   void TakeAction(const FTPListItemPtr &entry);
+  // Uploads the first local file or folder that a drag onto the list carries; true when one was.
+  bool FileList_DropObject(const QMimeData *data);
   // Asks before a download replaces a local file; tests answer it themselves.
   std::function<bool(const QString &localFile)> confirmReplace;
   // Where double-clicked files go; the user's Desktop unless set.
@@ -134,6 +137,8 @@ private:
   void UpLevelButton_Action();
   void bSetPath_Action();
   void FileList_DoubleClick();
+  // Asks before a download lands on an existing local file or folder.
+  bool mayReplace(const QString &local);
   bool transferModeCustom() const;
   bool transferModeText() const;
   // ---- progress and errors ----
@@ -144,6 +149,7 @@ private:
   void mySocket_FileComplete(bool upload);
   void mySocket_DirectoryComplete(bool upload);
   void markChanged();
+  bool eventFilter(QObject *watched, QEvent *event) override;
   void registerCommands();
   QList<FTPListItemPtr> selectedEntries() const;
   QString askLocal(bool folder, const QString &prompt);

@@ -3,18 +3,23 @@
 #include "ftp/pane/FtpPaneText.h"
 #include "ftp/pane/ccFTP.h"
 #include "mainwindow/MainWindow.h"
+#include "store/FileClass.h"
 #include "ui/controls/buttons/AutoButton.h"
 #include "ui/dialogs/wPromptForName.h"
 
 #include <QDir>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QUrl>
 
 void ccFTP::registerCommands() {
   if (!w)
@@ -101,13 +106,17 @@ void ccFTP::DownloadFiles() {
   auto queue = std::make_shared<FTPQueue>();
   const QDir target(folder);
   for (const FTPListItemPtr &entry : selectedEntries()) {
+    // Listed names were checked when they arrived; the local copy is replaced only on a yes.
     const QString local = target.filePath(entry->Name());
+    if (!mayReplace(local))
+      continue;
     if (entry->IsFile())
       queue->DownloadFile(entry->Path(), local, transferModeCustom(), transferModeText());
     else
       queue->DownloadDirectory(entry->Path(), local, transferModeCustom(), transferModeText());
   }
-  socket_->Perform(queue);
+  if (queue->Count() > 0)
+    socket_->Perform(queue);
 }
 
 void ccFTP::DeleteSelectedItemsFromServer() {
@@ -140,6 +149,47 @@ void ccFTP::CreateFolderOnServer() {
     return;
   newFolders_ = std::move(holder);
   socket_->UploadFolder(QDir(newFolders_->path()).filePath(*name), myPath, *name, false, true);
+}
+
+bool ccFTP::FileList_DropObject(const QMimeData *data) {
+  if (!data || !data->hasUrls() || data->urls().isEmpty())
+    return false;
+  // Only the first item of a drag is uploaded, and only when it is a local file or folder.
+  const QUrl first = data->urls().constFirst();
+  if (!first.isLocalFile() || !QFileInfo::exists(first.toLocalFile()))
+    return false;
+  const QString item = first.toLocalFile();
+  UploadItem(QFileInfo(item).isDir(), item);
+  return true;
+}
+
+bool ccFTP::eventFilter(QObject *watched, QEvent *event) {
+  if (watched != fileList_->viewport())
+    return PoolPane::eventFilter(watched, event);
+  switch (event->type()) {
+  case QEvent::DragEnter:
+  case QEvent::DragMove: {
+    auto *drag = static_cast<QDragMoveEvent *>(event);
+    const QMimeData *data = drag->mimeData();
+    const bool local =
+        data && data->hasUrls() && !data->urls().isEmpty() && data->urls().constFirst().isLocalFile();
+    if (local)
+      drag->acceptProposedAction();
+    else
+      drag->ignore();
+    return true;
+  }
+  case QEvent::Drop: {
+    auto *drop = static_cast<QDropEvent *>(event);
+    if (FileList_DropObject(drop->mimeData()))
+      drop->acceptProposedAction();
+    else
+      drop->ignore();
+    return true;
+  }
+  default:
+    return PoolPane::eventFilter(watched, event);
+  }
 }
 
 void ccFTP::MenuConstructAction(QMenu &menu) const {
@@ -191,6 +241,11 @@ void ccFTP::popUpActionMenu() {
   cSetButton_->mePainted = false;
   cSetButton_->DrawIt();
   cSetButton_->update();
+  // Over the picture backdrop the menu leaves a hole that only a fresh showing of the page fills.
+  if (fc && fc->GetInteger(QStringLiteral("Background Appearance State"), 2) == 0) {
+    hide();
+    show();
+  }
   MenuHitItemAction(chosen);
 }
 

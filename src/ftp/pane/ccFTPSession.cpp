@@ -206,6 +206,21 @@ bool ccFTP::transferModeText() const {
   return typeMenu_->currentText() == QLatin1String("Text");
 }
 
+bool ccFTP::mayReplace(const QString &local) {
+  const QFileInfo info(local);
+  if (!info.exists())
+    return true;
+  if (confirmReplace)
+    return confirmReplace(local);
+  Question question;
+  question.icon = FeedbackIcon::Caution;
+  question.message = QStringLiteral("Replace the existing \"%1\"?").arg(info.fileName());
+  question.explanation = QStringLiteral("An item with that name is already in %1.").arg(info.absolutePath());
+  question.actionCaption = QStringLiteral("Replace");
+  question.cancelCaption = QStringLiteral("Cancel");
+  return Feedback::instance().ask(question) == Feedback::kAction;
+}
+
 void ccFTP::TakeAction(const FTPListItemPtr &entry) {
   if (!entry || !FtpPaneText::IsSafeName(entry->Name()))
     return;
@@ -217,19 +232,8 @@ void ccFTP::TakeAction(const FTPListItemPtr &entry) {
                              ? QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)
                              : downloadFolder;
   const QString local = QDir(folder).filePath(entry->Name());
-  if (QFileInfo::exists(local)) {
-    const bool replace = confirmReplace ? confirmReplace(local) : [&] {
-      Question question;
-      question.icon = FeedbackIcon::Caution;
-      question.message = QStringLiteral("Replace the existing \"%1\"?").arg(entry->Name());
-      question.explanation = QStringLiteral("A file with that name is already in %1.").arg(folder);
-      question.actionCaption = QStringLiteral("Replace");
-      question.cancelCaption = QStringLiteral("Cancel");
-      return Feedback::instance().ask(question) == Feedback::kAction;
-    }();
-    if (!replace)
-      return;
-  }
+  if (!mayReplace(local))
+    return;
   socket_->DownloadFile(entry->Path(), local, transferModeCustom(), transferModeText());
 }
 

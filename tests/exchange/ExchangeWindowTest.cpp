@@ -1,0 +1,151 @@
+// The import and download commands as a pool window runs them: the import page's controls,
+// the results download shown beside the bracket, and the results file.
+#include "MainWindowFixture.h"
+#include "ServerProcess.h"
+
+#include "bracket/BracketPane.h"
+#include "exchange/ExchangeCommands.h"
+#include "exchange/ResultsDownload.h"
+#include "model/KestrovaGlobals.h"
+#include "store/FileClass.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTest>
+
+namespace {
+
+class ExchangeWindowTest : public MainWindowFixture {
+protected:
+  void SetUp() override {
+    MainWindowFixture::SetUp();
+    prefs = std::make_unique<FileClass>(QFileInfo(dir.filePath(QStringLiteral("prefs.txt"))));
+    KestrovaGlobals::setSystemPrefs(prefs.get());
+  }
+  void TearDown() override {
+    MainWindowFixture::TearDown();
+    KestrovaGlobals::setSystemPrefs(nullptr);
+  }
+  MainWindow *openWithBracket(const QList<std::pair<QString, QString>> &keys = {}) {
+    MainWindow::setPaneFactory(0, [] { return new BracketPane; });
+    MainWindow *window = open(4, keys);
+    MainWindow::setPaneFactory(0, {});
+    if (window)
+      window->document().SetSaved(true);
+    return window;
+  }
+
+  std::unique_ptr<FileClass> prefs;
+};
+
+TEST_F(ExchangeWindowTest, ImportPageControlsFollowTheOptionAndThePastedText) {
+  MainWindow *window = openWithBracket();
+  ASSERT_TRUE(window);
+  window->GoToPanel(3);
+  EXPECT_TRUE(window->rbEmailImport(0)->isChecked());
+  EXPECT_TRUE(window->bImportEmail()->isEnabled());
+  EXPECT_FALSE(window->bImportContents()->isEnabled());
+
+  QTest::keyClicks(window->efWebEntryContents(), QStringLiteral("x"));
+  EXPECT_TRUE(window->rbEmailImport(2)->isChecked()) << "typing chooses the pasted-contents option";
+  EXPECT_TRUE(window->bImportContents()->isEnabled());
+  EXPECT_FALSE(window->bImportEmail()->isEnabled());
+  window->efWebEntryContents()->clear();
+  EXPECT_FALSE(window->bImportContents()->isEnabled());
+  EXPECT_TRUE(window->rbEmailImport(2)->isChecked()) << "emptying the field keeps the option";
+  window->rbEmailImport(1)->click();
+  EXPECT_TRUE(window->bImportEmail()->isEnabled());
+
+  // Text that holds no record is refused with a message and changes nothing.
+  const int before = window->document().poolEntries().size();
+  window->efWebEntryContents()->setPlainText(QStringLiteral("hello"));
+  window->bImportContents()->click();
+  ASSERT_EQ(feedback.questions.size(), 1);
+  EXPECT_EQ(feedback.questions[0].message,
+            QStringLiteral("Could not import. Contents in import field are not from a Web Entry Email"));
+  EXPECT_EQ(window->document().poolEntries().size(), before);
+  EXPECT_TRUE(window->document().Saved());
+
+  // A pasted record becomes an entry and the bracket page shows; the field keeps its text.
+  QStringList picks;
+  for (int game = 0; game < 67; ++game)
+    picks.append(QStringLiteral("0"));
+  const QString pasted =
+      QStringLiteral("JavaName:Pasted:END\nJavaEmail:p@example.com:END\nJavaData:%1:END\n")
+          .arg(picks.join(u','));
+  window->efWebEntryContents()->setPlainText(pasted);
+  window->bImportContents()->click();
+  ASSERT_EQ(window->document().poolEntries().size(), before + 1);
+  EXPECT_EQ(window->document().poolEntries().last()->name, QStringLiteral("Pasted"));
+  EXPECT_EQ(window->ppWindow()->currentIndex(), 0);
+  EXPECT_FALSE(window->document().Saved());
+  EXPECT_EQ(window->efWebEntryContents()->toPlainText(), pasted);
+}
+
+TEST_F(ExchangeWindowTest, DownloadShowsItsProgressAndOutcomeBesideTheBracket) {
+  ResultsServer server;
+  ASSERT_GT(server.port(), 0) << "the results server did not start";
+  prefs->SetString(QStringLiteral("Web Service Address"),
+                   QStringLiteral("http://127.0.0.1:%1/").arg(server.port()));
+  MainWindow *window = openWithBracket({{QStringLiteral("Proxy Connection Type"), QStringLiteral("0")}});
+  ASSERT_TRUE(window);
+  auto *status = window->findChild<QLabel *>(QStringLiteral("socket_status"));
+  auto *bar = window->findChild<QProgressBar *>(QStringLiteral("socket_pb"));
+  ASSERT_TRUE(status && bar);
+
+  struct Case {
+    const char *name;
+    const char *status;
+    bool formatMessage;
+  };
+  const Case cases[] = {
+      {"good", "Results are up-to-date", false},
+      {"bad", "Could not download results file", true},
+      {"missing", "File was not found.", false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    feedback.questions.clear();
+    window->document().fc->SetString(QStringLiteral("Results DB Name"), QString::fromLatin1(c.name));
+    status->setText(QStringLiteral("earlier"));
+    window->GoToPanel(3);
+    ASSERT_TRUE(window->runCommand(QStringLiteral("BracketsDownloadResults")));
+    EXPECT_EQ(window->ppWindow()->currentIndex(), 0);
+    EXPECT_FALSE(bar->isHidden()) << "the bar shows while the download runs";
+    EXPECT_TRUE(status->text().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isHidden(); }, 10000));
+    EXPECT_EQ(status->text(), QString::fromLatin1(c.status));
+    EXPECT_EQ(!feedback.questions.isEmpty() &&
+                  feedback.questions[0].message == QStringLiteral("Invalid File Format."),
+              c.formatMessage);
+  }
+}
+
+TEST_F(ExchangeWindowTest, ResultsFileHoldsTheResultsListWhenANameIsChosen) {
+  MainWindow *window = openWithBracket();
+  ASSERT_TRUE(window);
+  const EntryRef results = window->document().results();
+  results->picksArray[1] = -results->picksArray[1];
+  const QString path = dir.filePath(QStringLiteral("results.txt"));
+  const auto keep = ExchangeCommands::chooseResultsFile;
+  ExchangeCommands::chooseResultsFile = [](MainWindow &) { return QString(); };
+  EXPECT_FALSE(ExchangeCommands::Save_Results_For_Upload(*window));
+  EXPECT_FALSE(QFile::exists(path)) << "cancelled: nothing written";
+  ExchangeCommands::chooseResultsFile = [&](MainWindow &) { return path; };
+  EXPECT_TRUE(ExchangeCommands::Save_Results_For_Upload(*window));
+  ExchangeCommands::chooseResultsFile = keep;
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray text = file.readAll();
+  EXPECT_EQ(text, ResultsDownload::ResultsList(*results).toUtf8());
+  EXPECT_EQ(text.split(',').size(), 67);
+  EXPECT_FALSE(text.contains('-')) << "a don't-count result is written as its team";
+}
+
+} // namespace
