@@ -17,6 +17,30 @@ const QString kStyleImport = QStringLiteral("@import url(\"MasterStyles.css\");"
 constexpr int kResultsReport = 8;
 constexpr int kLastGame = 67;
 
+// The numbered markers of the bracket template, made once for every page of the run.
+QStringList numberedMarkers(const QString &pattern, int first, int last) {
+  QStringList out;
+  for (int n = first; n <= last; ++n)
+    out << pattern.arg(n);
+  return out;
+}
+const QStringList &teamMarkers() {
+  static const QStringList markers = numberedMarkers(QStringLiteral("#team_%1#"), 0, 64);
+  return markers;
+}
+const QStringList &pickMarkers() {
+  static const QStringList markers = numberedMarkers(QStringLiteral("#pk%1#"), 0, kLastGame);
+  return markers;
+}
+const QStringList &infoMarkers() {
+  static const QStringList markers = numberedMarkers(QStringLiteral("#info%1#"), 0, 5);
+  return markers;
+}
+const QStringList &regionMarkers() {
+  static const QStringList markers = numberedMarkers(QStringLiteral("#region_%1#"), 0, 4);
+  return markers;
+}
+
 QString marked(const QString &text, bool correct) {
   return (correct ? QStringLiteral("<span class=\"cor\">") : QStringLiteral("<span class=\"inc\">")) + text +
          QStringLiteral("</span>");
@@ -106,7 +130,7 @@ QString BracketPageStatic::mailLink(const QString &email) const {
 QString BracketPageStatic::fillBracket(const EntryClass &entry) const {
   PlaceholderFill fill;
   for (int r = 1; r <= 4; ++r)
-    fill.every(QStringLiteral("#region_%1#").arg(r), regions_[r - 1]);
+    fill.every(regionMarkers()[r], regions_[r - 1]);
   if (firstFour_) {
     // A First Four slot's first marker shows the entry's First Four pick; a second marker of
     // the same slot, if the template has one, takes the slot's own team below.
@@ -121,13 +145,13 @@ QString BracketPageStatic::fillBracket(const EntryClass &entry) const {
     }
   }
   for (int n = 1; n <= 64; ++n)
-    fill.first(QStringLiteral("#team_%1#").arg(n), teamTexts_[n]);
+    fill.first(teamMarkers()[n], teamTexts_[n]);
   for (int game = 0; game <= kLastGame; ++game)
-    fill.first(QStringLiteral("#pk%1#").arg(game), pickText(entry, game));
+    fill.first(pickMarkers()[game], pickText(entry, game));
   fill.first(QStringLiteral("#name#"), HtmlText::escape(entry.name));
   fill.first(QStringLiteral("#email#"), mailLink(entry.email));
   for (int n = 1; n <= 5; ++n)
-    fill.first(QStringLiteral("#info%1#").arg(n), HtmlText::escape(entry.info.value(n - 1)));
+    fill.first(infoMarkers()[n], HtmlText::escape(entry.info.value(n - 1)));
   fill.first(QStringLiteral("#score#"), marks_ ? Globals::Str(entry.score) : QString());
   fill.first(QStringLiteral("#tiebreaker#"),
              tiebreaker_ ? QStringLiteral("Tiebreaker: ") + HtmlText::escape(entry.tie) : QString());
