@@ -93,6 +93,8 @@ BracketPagesWriter::Result BracketPagesWriter::writeStaticPages(const QString &f
   const int n = int(entries.size());
   if (n <= 0)
     return result;
+  // The loop yields to the event loop: nothing else may change the pool meanwhile.
+  BusyGuard busy(doc_.pool.busy);
   const BracketPageStatic pages(doc_, rc_);
   Feedback &feedback = Feedback::instance();
   const ProgressPlan plan = progressPlan(n);

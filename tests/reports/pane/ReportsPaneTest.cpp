@@ -196,3 +196,20 @@ TEST_F(ReportsPaneTest, SavingStoresBothBars) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ReportsPaneTest, StandingsNamesLinkToTheEntriesBrackets) {
+  ccReports *pane = openReports();
+  ASSERT_NE(pane, nullptr);
+  FileClass &fc = *window->document().fc;
+  EXPECT_TRUE(pane->rc().table(0).CreateHTML(0, -1).contains(QStringLiteral("<a href=\"Bracket.htm?picks=")));
+  fc.SetBoolean(QStringLiteral("Use Javascript Brackets"), false);
+  fc.SetBoolean(QStringLiteral("BracketLink Opens in new Window"), true);
+  pane->CreateDataSources();
+  const QString html = pane->rc().table(0).CreateHTML(0, -1);
+  EXPECT_TRUE(html.contains(QStringLiteral("<a href=\"bracket"))) << html.left(2000).toStdString();
+  EXPECT_TRUE(html.contains(QStringLiteral("width=1000,height=750")));
+}
+
+} // namespace
