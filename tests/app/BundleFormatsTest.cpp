@@ -82,10 +82,22 @@ INSTANTIATE_TEST_SUITE_P(Bundle, StaticBracketTemplate,
 
 class ScriptedBracketTemplate : public ::testing::TestWithParam<const char *> {};
 
-TEST_P(ScriptedBracketTemplate, MarkerStandsInAScriptAfterTheArrays) {
+TEST_P(ScriptedBracketTemplate, CarriesTheRegionsAndThePlaceTheScriptDrawsInto) {
   const QString t = shipped(QLatin1String(GetParam()));
+  EXPECT_TRUE(t.contains(QStringLiteral("id=\"bracket\"")));
+  // The data statements go into the script, never into the template.
+  EXPECT_FALSE(t.contains(QStringLiteral("<!-- INIT VARS -->")));
+  for (int region = 1; region <= 4; ++region)
+    EXPECT_GE(occurrences(t, QStringLiteral("#region_%1#").arg(region)), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bundle, ScriptedBracketTemplate,
+                         ::testing::Values("BracketJavaTemplate_horz.htm", "BracketJavaTemplate_vert.htm"));
+
+TEST(BundleFiles, BracketScriptTakesItsDataAfterTheArraysAreDeclared) {
+  const QString t = shipped(QStringLiteral("BracketJavaScript.htm"));
+  EXPECT_EQ(occurrences(t, QStringLiteral("<!-- INIT VARS -->")), 1);
   const qsizetype marker = t.indexOf(QStringLiteral("<!-- INIT VARS -->"));
-  ASSERT_GE(marker, 0);
   const qsizetype open = t.lastIndexOf(QStringLiteral("<script"), marker);
   const qsizetype close = t.lastIndexOf(QStringLiteral("</script>"), marker);
   EXPECT_GT(open, close) << "marker outside a script element";
@@ -93,12 +105,7 @@ TEST_P(ScriptedBracketTemplate, MarkerStandsInAScriptAfterTheArrays) {
     const qsizetype at = t.indexOf(QLatin1String(array));
     EXPECT_TRUE(at >= 0 && at < marker) << array;
   }
-  for (int region = 1; region <= 4; ++region)
-    EXPECT_GE(occurrences(t, QStringLiteral("#region_%1#").arg(region)), 1);
 }
-
-INSTANTIATE_TEST_SUITE_P(Bundle, ScriptedBracketTemplate,
-                         ::testing::Values("BracketJavaTemplate_horz.htm", "BracketJavaTemplate_vert.htm"));
 
 TEST(BundleFiles, ScriptsHaveTheShapeTheirWrappersExpect) {
   const QString bracketScript = shipped(QStringLiteral("BracketJavaScript.htm"));

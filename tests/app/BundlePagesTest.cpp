@@ -13,6 +13,7 @@
 namespace {
 
 using HeadlessChromium::renderedDom;
+using HeadlessChromium::renderedUrl;
 using HeadlessChromium::result;
 
 QString shipped(const QString &name) {
@@ -40,31 +41,39 @@ TEST(BundlePages, SortTableSortsNumbersAndReverses) {
   EXPECT_EQ(result(renderedDom(html)), QStringLiteral("Cy,Ann,Bob|Bob,Ann,Cy"));
 }
 
-TEST(BundlePages, BracketScriptDrawsTheResultsAndTakesClicks) {
+TEST(BundlePages, BracketScriptDrawsTheEntryOfItsQuery) {
   QString vars;
   for (int i = 1; i <= 68; ++i)
-    vars += QStringLiteral("tm[%1]=\"Team %1\"; rec[%1]=\"(20-10)\"; tm_elim[%1]=false;\n").arg(i);
+    vars += QStringLiteral("tm[%1]=\"Team %1\"; rec[%1]=\" (20-10)\"; ").arg(i);
+  vars += QStringLiteral("\r\n");
   for (int g = 1; g <= 67; ++g)
-    vars += QStringLiteral("key[%1]=%2;\n").arg(g).arg(g == 1 ? 1 : 0); // game 1 decided: team 1
-  vars += QStringLiteral("usingFirstFour = false; var firstFourStr=\",6,22,34,50,\";\n");
+    vars += QStringLiteral("key[%1]=\"%2\"; ").arg(g).arg(g == 1 ? QStringLiteral("Team 2") : QString());
+  vars += QStringLiteral("\r\n");
+  for (int i = 1; i <= 68; ++i)
+    vars += QStringLiteral("tm_elim[%1]=%2; ").arg(i).arg(i == 1 ? "true" : "false");
+  vars += QStringLiteral("usingFirstFour = false;var firstFourStr=\",,,,,\";");
+  QString script = shipped(QStringLiteral("BracketJavaScript.htm"));
+  script.replace(QStringLiteral("<!-- INIT VARS -->"), vars);
   QString body = shipped(QStringLiteral("BracketJavaTemplate_vert.htm"));
-  body.replace(QStringLiteral("<!-- INIT VARS -->"), vars);
   for (int r = 1; r <= 4; ++r)
     body.replace(QStringLiteral("#region_%1#").arg(r), QStringLiteral("REGION %1").arg(r));
   const QString html =
-      QStringLiteral(
-          "<!DOCTYPE html><html><head>%1</head><body>%2"
-          "<script>window.addEventListener('load', function () {"
-          "  var games = document.querySelectorAll('#bracket .game').length;"
-          "  var slot = document.querySelectorAll('#bracket .slot.clickable')[2];"
-          "  slot.click();"
-          "  var text = document.getElementById('bracket').textContent;"
-          "  document.body.setAttribute('data-result', games + '|' + (text.indexOf('REGION 3') >= 0) + '|' +"
-          "    document.querySelectorAll('#bracket .game.decided').length);"
-          "});</script></body></html>")
-          .arg(shipped(QStringLiteral("BracketJavaScript.htm")), body);
-  // 63 games drawn plus the four winner boxes and the champion box; one game decided.
-  EXPECT_EQ(result(renderedDom(html)), QStringLiteral("68|true|1"));
+      QStringLiteral("<!DOCTYPE html><html><head>%1</head><body>%2</body></html>").arg(script, body);
+  QTemporaryDir dir;
+  QFile page(dir.filePath(QStringLiteral("Bracket.htm")));
+  ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+  page.write(html.toUtf8());
+  page.close();
+  // Every game to the second feeder: game 1 to team 2, the final to team 64.
+  const QString dom =
+      renderedUrl(QStringLiteral("file://") + page.fileName() +
+                  QStringLiteral("?picks=AAFFFFFFFFFFFFFFFE&name=Pat%20O%27Neil&email=&score=12"
+                                 "&picksNotMade=000000000000000000"));
+  EXPECT_EQ(dom.count(QRegularExpression(QStringLiteral("id=\"pk\\d+\""))), 63);
+  EXPECT_TRUE(dom.contains(QStringLiteral("id=\"name\">Pat O'Neil</td>")));
+  EXPECT_TRUE(dom.contains(QStringLiteral("id=\"pk1\" rowspan=\"2\"><span class=\"cor\">Team 2</span>")));
+  EXPECT_TRUE(dom.contains(QStringLiteral("id=\"pk63\">Team 64</td>")));
+  EXPECT_TRUE(dom.contains(QStringLiteral("<caption>REGION 3</caption>")));
 }
 
 namespace {

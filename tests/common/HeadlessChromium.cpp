@@ -16,6 +16,11 @@ QString renderedDom(const QString &html) {
     return {};
   file.write(html.toUtf8());
   file.close();
+  return renderedUrl(QStringLiteral("file://") + page);
+}
+
+QString renderedUrl(const QString &url) {
+  QTemporaryDir dir;
   QProcess chromium;
   chromium.start(QStringLiteral("/usr/bin/chromium"),
                  {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"),
@@ -23,7 +28,7 @@ QString renderedDom(const QString &html) {
                   QStringLiteral("--disable-background-networking"),
                   QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
                   QStringLiteral("--user-data-dir=") + dir.filePath(QStringLiteral("profile")),
-                  QStringLiteral("--dump-dom"), QStringLiteral("file://") + page});
+                  QStringLiteral("--dump-dom"), url});
   if (!chromium.waitForFinished(60000))
     return {};
   return QString::fromUtf8(chromium.readAllStandardOutput());

@@ -7,6 +7,8 @@
 namespace HeadlessChromium {
 
 QString renderedDom(const QString &html);
+// The same for an address, such as a written page's file URL with a query.
+QString renderedUrl(const QString &url);
 QString result(const QString &dom);
 
 } // namespace HeadlessChromium

@@ -12,6 +12,10 @@ PlaceholderFill &PlaceholderFill::every(const QString &place, const QString &val
 
 QString PlaceholderFill::apply(const QString &text) const {
   QList<bool> used(slots_.size(), false);
+  // Where each place occurs next; a place is searched again only once the fill has passed it,
+  // so a template of many places is not rescanned for every one of them.
+  constexpr qsizetype kNone = -1, kUnsearched = -2;
+  QList<qsizetype> next(slots_.size(), kUnsearched);
   QString out;
   out.reserve(text.size());
   qsizetype pos = 0;
@@ -19,9 +23,11 @@ QString PlaceholderFill::apply(const QString &text) const {
     qsizetype best = -1;
     qsizetype bestAt = text.size();
     for (qsizetype s = 0; s < slots_.size(); ++s) {
-      if (used[s] || slots_[s].place.isEmpty())
+      if (used[s] || slots_[s].place.isEmpty() || next[s] == kNone)
         continue;
-      const qsizetype at = text.indexOf(slots_[s].place, pos);
+      if (next[s] == kUnsearched || next[s] < pos)
+        next[s] = text.indexOf(slots_[s].place, pos);
+      const qsizetype at = next[s];
       // The earliest place wins; at one position the longer place (" #selected#" before
       // "#selected#").
       if (at >= 0 && (at < bestAt ||

@@ -1,9 +1,14 @@
 #include "reports/pane/ccReports.h"
 
+#include "app/FileTypes.h"
+#include "bracket/BracketPane.h"
 #include "mainwindow/MainWindow.h"
+#include "model/KestrovaGlobals.h"
 #include "reports/data/ReportDataRebuild.h"
 #include "reports/data/ReportTableView.h"
 #include "reports/pane/ReportSelectionControls.h"
+#include "reports/web/BracketLinks.h"
+#include "reports/web/BracketPagesWriter.h"
 #include "ui/controls/splitter/SmartSplitter.h"
 #include "ui/controls/splitter/SmartSplitterCore.h"
 #include "ui/controls/splitter/SmartSplitterLayout.h"
@@ -11,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -207,6 +213,7 @@ void ccReports::registerCommands(MainWindow &window) {
   window.addCommand(QStringLiteral("FieldsCheckAll"), [this] { setFieldChecks(1); });
   window.addCommand(QStringLiteral("FieldsUncheckAll"), [this] { setFieldChecks(0); });
   window.addCommand(QStringLiteral("FieldsToggleSelected"), [this] { setFieldChecks(-1); });
+  window.addCommand(QStringLiteral("FileSaveEntries"), [this] { SaveSelectedEntries(); });
 }
 
 // ---------------------------------------------------------------------------------------
@@ -259,8 +266,14 @@ void ccReports::ToggleHelpTags(bool on) {
 bool ccReports::CreateDataSources() {
   ReportDataRebuild rebuild(doc_, *rc_);
   rebuild.paneVisible = isVisible();
+  const BracketLinks links(*doc_.fc, doc_.pool.poolTeams, doc_.pool.tiebreaker);
+  rebuild.bracketLink = [&links](const EntryClass &entry, QStringList &warnings) {
+    return links.GetBracketWebLink(entry, warnings);
+  };
   const bool rowWasShown = currentListIndex_ != -1;
   rebuild.CreateDataSources();
+  for (const ReportManager::DataSourceRef &table : std::as_const(rc_->DataSource))
+    table->linkPopupSize = BracketLinks::popupSize(*doc_.fc);
   // The rebuilt list has no selected row: a report shown before leaves the page.
   if (rowWasShown)
     selectRow(-1);
@@ -446,4 +459,26 @@ void ccReports::showSelectionControls() {
   bCompare_->setVisible(controls.compareVisible);
   stReportName_->setText(controls.title);
   pmSubReport_->setVisible(subReportMenuVisible && !controls.showsResults);
+}
+
+void ccReports::SaveSelectedEntries() {
+  auto *bracket = dynamic_cast<BracketPane *>(w_.ccBracket());
+  if (!bracket || !bracket->eLb())
+    return;
+  QList<int> entries;
+  const QListWidget *list = bracket->eLb();
+  for (int row = 0; row < list->count(); ++row)
+    if (list->item(row)->isSelected())
+      entries << list->item(row)->data(Qt::UserRole).toInt();
+  BracketPagesWriter(doc_, *rc_).saveSelectedEntries(entries, htmlExt, [this](const QString &suggested) {
+    QFileDialog dialog(&w_, QStringLiteral("Save Bracket File As..."),
+                       KestrovaGlobals::DefaultFileDirectory());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Name your file and choose a location."));
+    dialog.setNameFilters(KestrovaGlobals::dialogNameFilters(FileTypesReports::WebPage().toText()));
+    dialog.selectFile(suggested);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+      return QString();
+    return dialog.selectedFiles().first();
+  });
 }

@@ -76,6 +76,9 @@ public:
   // Sets (1), clears (0) or inverts (-1, selected rows only) the fields' check boxes and shows
   // or hides their columns.
   void setFieldChecks(int mode);
+  // File > "Save Brackets as...": the static bracket page of each entry selected in the
+  // entries list, each through a save dialog.
+  void SaveSelectedEntries();
 
 private:
   // ---- ReportsPane: the engine tells the widgets of its changes ----

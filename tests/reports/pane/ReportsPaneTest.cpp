@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "bracket/BracketPane.h"
 #include "common/LayoutChecks.h"
 #include "common/TestPaths.h"
 #include "reports/data/ReportTableModel.h"
@@ -8,12 +9,15 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace {
 
@@ -193,6 +197,52 @@ TEST_F(ReportsPaneTest, SavingStoresBothBars) {
   FileClass &fc = *window->document().fc;
   EXPECT_EQ(fc.GetInteger(QStringLiteral("ssReportsVert"), -1), 260);
   EXPECT_EQ(fc.GetInteger(QStringLiteral("ssReportsHorz"), -1), 180);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ReportsPaneTest, StandingsNamesLinkToTheEntriesBrackets) {
+  ccReports *pane = openReports();
+  ASSERT_NE(pane, nullptr);
+  FileClass &fc = *window->document().fc;
+  EXPECT_TRUE(pane->rc().table(0).CreateHTML(0, -1).contains(QStringLiteral("<a href=\"Bracket.htm?picks=")));
+  fc.SetBoolean(QStringLiteral("Use Javascript Brackets"), false);
+  fc.SetBoolean(QStringLiteral("BracketLink Opens in new Window"), true);
+  pane->CreateDataSources();
+  const QString html = pane->rc().table(0).CreateHTML(0, -1);
+  EXPECT_TRUE(html.contains(QStringLiteral("<a href=\"bracket"))) << html.left(2000).toStdString();
+  EXPECT_TRUE(html.contains(QStringLiteral("width=1000,height=750")));
+}
+
+TEST_F(ReportsPaneTest, SaveBracketsAsWritesTheSelectedEntrysPage) {
+  // The entries list lives on the bracket page, which this window needs for real.
+  MainWindow::setPaneFactory(0, [] { return new BracketPane; });
+  ccReports *pane = openReports();
+  MainWindow::setPaneFactory(0, {});
+  ASSERT_NE(pane, nullptr);
+  auto *bracket = dynamic_cast<BracketPane *>(window->ccBracket());
+  ASSERT_NE(bracket, nullptr);
+  bracket->selectRow(2);
+  const EntryRef entry =
+      window->document().poolEntries().value(bracket->eLb()->item(2)->data(Qt::UserRole).toInt());
+  ASSERT_TRUE(entry);
+  const QString path = dir.filePath(QStringLiteral("saved.htm"));
+  QString suggested;
+  QTimer::singleShot(0, [&] {
+    auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    suggested = dialog->selectedFiles().value(0);
+    dialog->selectFile(path);
+    static_cast<QDialog *>(dialog)->accept();
+  });
+  EXPECT_TRUE(window->runCommand(QStringLiteral("FileSaveEntries")));
+  EXPECT_EQ(QFileInfo(suggested).fileName(), QStringLiteral("bracket%1.htm").arg(entry->ID));
+  QFile saved(path);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(
+      QString::fromUtf8(saved.readAll()).contains(QStringLiteral("Bracket: ") + entry->name.toHtmlEscaped()));
 }
 
 } // namespace

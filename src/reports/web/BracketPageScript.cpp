@@ -1,0 +1,140 @@
+#include "reports/web/BracketPageScript.h"
+
+#include "app/resources/BundleText.h"
+#include "mainwindow/PoolDocument.h"
+#include "model/Globals.h"
+#include "model/KestrovaGlobals.h"
+#include "model/TeamClass.h"
+#include "reports/engine/HtmlText.h"
+#include "reports/engine/PlaceholderFill.h"
+#include "reports/engine/ReportManager.h"
+#include "store/FileClass.h"
+
+#include <stdexcept>
+
+namespace {
+
+const QString kStyleImport = QStringLiteral("@import url(\"MasterStyles.css\");");
+const QString kInitVars = QStringLiteral("<!-- INIT VARS -->");
+constexpr int kResultsReport = 8;
+constexpr int kTeams = 68;
+constexpr int kGames = 67;
+
+} // namespace
+
+BracketPageScript::BracketPageScript(const PoolDocument &document, const ReportManager &rc)
+    : doc_(document), rc_(rc) {}
+
+QString BracketPageScript::jsString(const QString &text) {
+  QString out;
+  out.reserve(text.size());
+  for (const QChar c : text) {
+    switch (c.unicode()) {
+    case '\\':
+      out += QLatin1String("\\\\");
+      break;
+    case '"':
+      out += QLatin1String("\\\"");
+      break;
+    case '\'':
+      out += QLatin1String("\\'");
+      break;
+    // "<" and ">" as escapes: no "</script>" or "<!--" can appear inside the script.
+    case '<':
+      out += QLatin1String("\\x3C");
+      break;
+    case '>':
+      out += QLatin1String("\\x3E");
+      break;
+    case '&':
+      out += QLatin1String("\\x26");
+      break;
+    case 0x2028:
+      out += QLatin1String("\\u2028");
+      break;
+    case 0x2029:
+      out += QLatin1String("\\u2029");
+      break;
+    default:
+      if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+        out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+      else
+        out += c;
+    }
+  }
+  return out;
+}
+
+QString BracketPageScript::dataStatements() const {
+  const FileClass &fc = *doc_.fc;
+  const TeamArray &teams = doc_.pool.poolTeams;
+  const EntryRef results = doc_.pool.poolEntries.value(0);
+  const bool records = fc.GetBoolean(QStringLiteral("Web Display Team Records"), true);
+  auto team = [&](int index) -> const TeamClass & {
+    if (index < 0 || index >= teams.size() || !teams[index])
+      throw std::out_of_range(QStringLiteral("The pool has no team %1.").arg(index).toStdString());
+    return *teams[index];
+  };
+  QString names, keys, eliminated;
+  for (int t = 1; t <= kTeams; ++t) {
+    names += QStringLiteral("tm[%1]=\"%2\"; ").arg(t).arg(jsString(team(t).abbr));
+    if (records)
+      names += QStringLiteral("rec[%1]=\" (%2)\"; ").arg(t).arg(jsString(team(t).record));
+    else
+      names += QStringLiteral("rec[%1]=\"\";").arg(t);
+  }
+  for (int g = 1; g <= kGames; ++g) {
+    const int winner = results ? EntryClass::teamOf(results->picksArray.value(g)) : 0;
+    keys += QStringLiteral("key[%1]=\"%2\"; ").arg(g).arg(jsString(team(winner).abbr));
+  }
+  for (int t = 1; t <= kTeams; ++t)
+    eliminated += QStringLiteral("tm_elim[%1]=%2; ").arg(t).arg(Globals::boolString(team(t).eliminated));
+  eliminated += KestrovaGlobals::UsingFirstFour(fc) ? QStringLiteral("usingFirstFour = true;")
+                                                    : QStringLiteral("usingFirstFour = false;");
+  eliminated += QStringLiteral("var firstFourStr=\",%1,\";")
+                    .arg(jsString(fc.GetString(QStringLiteral("First Four Next Team Indexes"),
+                                               QStringLiteral("6,22,34,50"))));
+  return names + QStringLiteral("\r\n") + keys + QStringLiteral("\r\n") + eliminated;
+}
+
+QString BracketPageScript::page(QString *error) const {
+  try {
+    const FileClass &fc = *doc_.fc;
+    // The data go into the script before it enters the page, so no pool text is ever searched
+    // for a marker.
+    QString script = Bundle::BracketJavaScript();
+    const QString data = dataStatements();
+    const bool scriptHasMarker = script.contains(kInitVars);
+    if (scriptHasMarker)
+      script = PlaceholderFill().first(kInitVars, data).apply(script);
+
+    const bool horizontal = fc.GetBoolean(QStringLiteral("Use Horizontal Brackets"), false);
+    PlaceholderFill bracketFill;
+    for (int r = 1; r <= 4; ++r)
+      bracketFill.every(QStringLiteral("#region_%1#").arg(r), HtmlText::escape(doc_.regionName.value(r - 1)));
+    const QString bracket = bracketFill.apply(
+        rc_.GetTemplateContents(horizontal ? QStringLiteral("BracketJavaTemplate_horz.htm")
+                                           : QStringLiteral("BracketJavaTemplate_vert.htm")));
+
+    PlaceholderFill fill;
+    fill.first(QStringLiteral("#SortTableScript#"), script)
+        .first(QStringLiteral("#subreport_links#"), QString())
+        .every(QStringLiteral("#report_title#"), QStringLiteral("Bracket"));
+    if (fc.GetBoolean(QStringLiteral("BracketLink Opens in new Window"), false))
+      fill.first(QStringLiteral("#report_links#"), QStringLiteral("&nbsp;"));
+    else
+      fill.every(QStringLiteral("#report_links#"), rc_.Get_HTML_Report_Menu(kResultsReport));
+    fill.first(QStringLiteral("#date#"), rc_.dateLine())
+        .first(QStringLiteral("#web_title#"), rc_.webTitleLine());
+    if (!scriptHasMarker)
+      fill.first(kInitVars, data);
+    fill.first(QStringLiteral("#report#"), bracket)
+        .first(kStyleImport, rc_.GetTemplateContents(QStringLiteral("MasterStyles.css")) +
+                                 rc_.GetTemplateContents(QStringLiteral("BracketStyles.css")));
+    return fill.apply(rc_.GetTemplateContents(QStringLiteral("ReportTemplate.htm")));
+  } catch (const std::exception &e) {
+    if (error)
+      *error = QString::fromStdString(e.what());
+    return {};
+  }
+}

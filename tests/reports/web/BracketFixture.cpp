@@ -1,0 +1,38 @@
+#include "BracketFixture.h"
+
+#include "sample/PoolGenerator.h"
+
+#include <QFile>
+
+BracketPoolTest::BracketPoolTest(int entries, int resultsThroughRound) {
+  PoolSpec spec;
+  spec.seed = 17;
+  spec.entries = entries;
+  spec.resultsThroughRound = resultsThroughRound;
+  spec.reports = 0;
+  spec.dontCountShare = 0;
+  doc.fc = std::make_unique<FileClass>();
+  doc.pool.fc = doc.fc.get();
+  PoolGenerator::Store(PoolGenerator(spec.seed).Generate(spec), *doc.fc);
+  doc.InitializeAndLoadControls();
+  doc.prepareScoring();
+  doc.prefDisplayReportDate = false;
+  doc.prefDisplayReportTime = false;
+  rc.definitionListText = [] { return QString(); };
+}
+
+void BracketPoolTest::useTinyTemplates(const QString &bracketTemplate) {
+  fc().SetString(
+      QStringLiteral("ReportTemplate.htm"),
+      QStringLiteral("<html><head><style>@import url(\"MasterStyles.css\");</style>#SortTableScript#"
+                     "</head><body>[#report_links#][#report_links#]<h1>#report_title#</h1>"
+                     "#subreport_links##subreport_title#\n<div>#report#</div></body></html>"));
+  fc().SetString(QStringLiteral("MasterStyles.css"), QStringLiteral("m{}"));
+  fc().SetString(QStringLiteral("BracketStyles.css"), QStringLiteral("b{}"));
+  fc().SetString(QStringLiteral("BracketTemplate_vert.htm"), bracketTemplate);
+}
+
+QString BracketPoolTest::readFile(const QString &path) const {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
