@@ -14,9 +14,14 @@ namespace {
 const QString kFirstFourKey = QStringLiteral("First Four Next Team Indexes");
 
 struct FirstFourCase {
+  const char *name;
   const char *list;
   QList<int> played; // First Four games in play
 };
+
+void PrintTo(const FirstFourCase &c, std::ostream *out) {
+  *out << c.list;
+}
 
 class QuikPikDraw : public ::testing::TestWithParam<FirstFourCase> {};
 
@@ -38,8 +43,10 @@ TEST_P(QuikPikDraw, EveryDrawnPickIsOneOfItsFeedersOverManySeeds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstFourLists, QuikPikDraw,
-                         ::testing::Values(FirstFourCase{"6,22,34,50", {64, 65, 66, 67}},
-                                           FirstFourCase{"0,22,0,50", {65, 67}}, FirstFourCase{",,,", {}}));
+                         ::testing::Values(FirstFourCase{"AllFour", "6,22,34,50", {64, 65, 66, 67}},
+                                           FirstFourCase{"TwoGames", "0,22,0,50", {65, 67}},
+                                           FirstFourCase{"None", ",,,", {}}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(QuikPikGeneratorTest, DrawsAreFairAndOneGeneratorServesTheWholeRun) {
   PoolFixture fx;

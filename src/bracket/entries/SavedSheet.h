@@ -1,0 +1,24 @@
+#pragma once
+
+#include "ui/dialogs/ModalDialog.h"
+
+class QPushButton;
+
+// A small sheet answered by OK (Return) or Cancel (Escape): OK sets `saved`, either hides the
+// sheet, and the caller reads the fields afterwards.
+class SavedSheet : public ModalDialog {
+  Q_OBJECT
+public:
+  bool saved = false;
+
+  QPushButton *bOK() const { return bOK_; }
+  QPushButton *bCancel() const { return bCancel_; }
+
+protected:
+  // Places the two 80 × 20 buttons on one row.
+  void addButtons(int cancelLeft, int okLeft, int top);
+
+private:
+  QPushButton *bOK_ = nullptr;
+  QPushButton *bCancel_ = nullptr;
+};
