@@ -2,6 +2,7 @@
 
 #include "ui/dialogs/ModalDialog.h"
 
+class QBoxLayout;
 class QPushButton;
 
 // A small sheet answered by OK (Return) or Cancel (Escape): OK sets `saved`, either hides the
@@ -15,8 +16,10 @@ public:
   QPushButton *bCancel() const { return bCancel_; }
 
 protected:
-  // Places the two 80 × 20 buttons on one row.
-  void addButtons(int cancelLeft, int okLeft, int top);
+  // The two buttons at the right of a row, Cancel before OK.
+  QBoxLayout *buttonRow();
+  // Fixes the sheet at its form size, or larger where the platform's fonts need it.
+  void fixSize(int width, int height);
 
 private:
   QPushButton *bOK_ = nullptr;

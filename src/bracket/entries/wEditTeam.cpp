@@ -5,39 +5,68 @@
 #include "ui/controls/KeyText.h"
 #include "ui/controls/buttons/SmallControls.h"
 
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
-QLabel *caption(QWidget *parent, const QString &text, const char *name, int left, int top, int width,
-                Qt::Alignment alignment = Qt::AlignRight | Qt::AlignVCenter) {
-  auto *label = Form::place(new QLabel(text, parent), name, left, top, width, 16);
-  label->setAlignment(alignment);
+QLabel *caption(QWidget *parent, const QString &text, const char *name) {
+  auto *label = new QLabel(text, parent);
+  label->setObjectName(QLatin1String(name));
+  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  label->setMinimumWidth(60);
   return label;
+}
+
+template <class W> W *field(W *widget, const char *name, int width) {
+  widget->setObjectName(QLatin1String(name));
+  widget->setFixedWidth(width);
+  return widget;
 }
 } // namespace
 
 wEditTeam::wEditTeam() {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setWindowTitle(QStringLiteral("Edit Team"));
-  setFixedSize(251, 184);
-
-  caption(this, QStringLiteral("Seed"), "StaticText1", 6, 14, 60);
-  efSeed_ = place(new QLineEdit(this), "efSeed", 77, 12, 30, 22);
-  caption(this, QStringLiteral("Team"), "StaticText2", 6, 43, 60);
-  efTeam_ = place(new QLineEdit(this), "efTeam", 77, 41, 154, 22);
-  caption(this, QStringLiteral("Record"), "StaticText3", 6, 72, 60);
-  efRecordW_ = place(new numberTextField(this), "efRecordW", 77, 70, 30, 22);
-  caption(this, QStringLiteral("\u2013"), "StaticText5", 107, 72, 21, Qt::AlignCenter);
-  efRecordL_ = place(new numberTextField(this), "efRecordL", 128, 70, 30, 22);
-  caption(this, QStringLiteral("Abbr"), "StaticText4", 6, 102, 60);
-  efAbbr_ = place(new QLineEdit(this), "efAbbr", 77, 100, 81, 22);
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(6, 12, 20, 20);
+  auto *grid = new QGridLayout;
+  grid->setHorizontalSpacing(11);
+  grid->setVerticalSpacing(7);
+  efSeed_ = field(new QLineEdit(this), "efSeed", 30);
+  efTeam_ = field(new QLineEdit(this), "efTeam", 154);
+  efRecordW_ = field(new numberTextField(this), "efRecordW", 30);
+  efRecordL_ = field(new numberTextField(this), "efRecordL", 30);
+  efAbbr_ = field(new QLineEdit(this), "efAbbr", 81);
+  auto *record = new QHBoxLayout;
+  record->setSpacing(0);
+  auto *dash = new QLabel(QStringLiteral("\u2013"), this);
+  dash->setObjectName(QStringLiteral("StaticText5"));
+  dash->setAlignment(Qt::AlignCenter);
+  dash->setFixedWidth(21);
+  record->addWidget(efRecordW_);
+  record->addWidget(dash);
+  record->addWidget(efRecordL_);
+  record->addStretch(1);
+  grid->addWidget(caption(this, QStringLiteral("Seed"), "StaticText1"), 0, 0);
+  grid->addWidget(efSeed_, 0, 1, Qt::AlignLeft);
+  grid->addWidget(caption(this, QStringLiteral("Team"), "StaticText2"), 1, 0);
+  grid->addWidget(efTeam_, 1, 1, Qt::AlignLeft);
+  grid->addWidget(caption(this, QStringLiteral("Record"), "StaticText3"), 2, 0);
+  grid->addLayout(record, 2, 1);
+  grid->addWidget(caption(this, QStringLiteral("Abbr"), "StaticText4"), 3, 0);
+  grid->addWidget(efAbbr_, 3, 1, Qt::AlignLeft);
+  grid->setColumnStretch(1, 1);
+  layout->addLayout(grid);
+  layout->addStretch(1);
+  layout->addLayout(buttonRow());
   efRecordW_->setMaxLength(2);
   efRecordL_->setMaxLength(2);
   efAbbr_->setMaxLength(10);
-  addButtons(59, 151, 144);
   efTeam_->installEventFilter(this);
 
   // The name comes first in the tab order, the seed last among the fields.
@@ -47,6 +76,7 @@ wEditTeam::wEditTeam() {
   setTabOrder(efAbbr_, efSeed_);
   setTabOrder(efSeed_, bOK());
   setTabOrder(bOK(), bCancel());
+  fixSize(251, 184);
   efTeam_->setFocus();
 }
 

@@ -8,27 +8,51 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 wQuikPik::wQuikPik() {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setWindowTitle(QStringLiteral("Generate QuikPiks"));
-  setFixedSize(326, 247);
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(20, 14, 20, 20);
+  auto *grid = new QGridLayout;
+  grid->setHorizontalSpacing(12);
+  grid->setVerticalSpacing(10);
+  layout->addLayout(grid);
 
-  label(QStringLiteral("Name:"), "StaticText1", 17);
-  efName_ = place(new QLineEdit(this), "efName", 92, 14, 214, 22);
-  label(QStringLiteral("E-mail:"), "StaticText2", 49);
-  efEmail_ = place(new QLineEdit(this), "efEmail", 92, 46, 214, 22);
-  label(QStringLiteral("Number:"), "StaticText3", 80);
-  efNumber_ = place(new numberTextField(this), "efNumber", 92, 77, 50, 22);
+  efName_ = new QLineEdit(this);
+  efEmail_ = new QLineEdit(this);
+  efNumber_ = new numberTextField(this);
   efNumber_->setText(QStringLiteral("1"));
+  efNumber_->setFixedWidth(50);
+  rbAll_ = new QRadioButton(QStringLiteral("Randomize All Picks"), this);
+  rbBlank_ = new QRadioButton(QStringLiteral("Randomize Blank Picks Only"), this);
+  cbFormat_ = new QComboBox(this);
+  cbFormat_->setMinimumWidth(122);
+  const std::pair<QWidget *, const char *> names[] = {{efName_, "efName"},     {efEmail_, "efEmail"},
+                                                      {efNumber_, "efNumber"}, {rbAll_, "rbRandom"},
+                                                      {rbBlank_, "rbRandom1"}, {cbFormat_, "cbFormat"}};
+  for (const auto &[widget, name] : names)
+    widget->setObjectName(QLatin1String(name));
+  efName_->setMinimumWidth(214);
+  grid->addWidget(label(QStringLiteral("Name:"), "StaticText1"), 0, 0);
+  grid->addWidget(efName_, 0, 1);
+  grid->addWidget(label(QStringLiteral("E-mail:"), "StaticText2"), 1, 0);
+  grid->addWidget(efEmail_, 1, 1);
+  grid->addWidget(label(QStringLiteral("Number:"), "StaticText3"), 2, 0);
+  grid->addWidget(efNumber_, 2, 1, Qt::AlignLeft);
+  grid->addWidget(rbAll_, 3, 1);
+  grid->addWidget(rbBlank_, 4, 1);
+  grid->addWidget(label(QStringLiteral("Format:"), "StaticText4"), 5, 0);
+  grid->addWidget(cbFormat_, 5, 1, Qt::AlignLeft);
+  grid->setColumnStretch(1, 1);
 
-  rbAll_ = place(new QRadioButton(QStringLiteral("Randomize All Picks"), this), "rbRandom", 92, 111, 214, 20);
-  rbBlank_ = place(new QRadioButton(QStringLiteral("Randomize Blank Picks Only"), this), "rbRandom1", 92, 136,
-                   214, 20);
   auto *group = new QButtonGroup(this);
   for (QRadioButton *button : {rbAll_, rbBlank_}) {
     button->setFont(Form::smallSystemFont());
@@ -38,19 +62,26 @@ wQuikPik::wQuikPik() {
   rbAll_->setToolTip(QStringLiteral(
       "If the Selected brackets have picks filled in than selecting \"Blank Picks Only\" will randomize only "
       "the picks which have not been entered."));
-
-  label(QStringLiteral("Format:"), "StaticText4", 171);
-  cbFormat_ = place(new QComboBox(this), "cbFormat", 92, 168, 122, 20);
   cbFormat_->setEditable(true);
   cbFormat_->setCompleter(nullptr);
   cbFormat_->setInsertPolicy(QComboBox::NoInsert);
   cbFormat_->addItems({QStringLiteral(" (QPnn)"), QStringLiteral("-nn")});
   cbFormat_->setCurrentIndex(0);
 
-  bCancel_ = place(new QPushButton(QStringLiteral("Cancel"), this), "bCancel", 134, 207, 80, 20);
-  bCreate_ = place(new QPushButton(QStringLiteral("Create"), this), "bCreate", 226, 207, 80, 20);
-  for (QPushButton *button : {bCancel_, bCreate_})
+  auto *buttons = new QHBoxLayout;
+  buttons->setSpacing(12);
+  buttons->addStretch(1);
+  bCancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+  bCancel_->setObjectName(QStringLiteral("bCancel"));
+  bCreate_ = new QPushButton(QStringLiteral("Create"), this);
+  bCreate_->setObjectName(QStringLiteral("bCreate"));
+  for (QPushButton *button : {bCancel_, bCreate_}) {
     button->setFont(Form::systemFont(12));
+    button->setMinimumWidth(80);
+    buttons->addWidget(button);
+  }
+  layout->addStretch(1);
+  layout->addLayout(buttons);
   bCreate_->setDefault(true);
   bCancel_->setAutoDefault(false);
   connect(bCreate_, &QPushButton::clicked, this, &wQuikPik::bCreate_Action);
@@ -66,11 +97,14 @@ wQuikPik::wQuikPik() {
   setTabOrder(rbBlank_, cbFormat_);
   efName_->installEventFilter(this);
   efNumber_->installEventFilter(this);
+  setFixedSize(QSize(326, 247).expandedTo(sizeHint()));
 }
 
-QLabel *wQuikPik::label(const QString &text, const char *name, int top) {
-  auto *label = place(new QLabel(text, this), name, 20, top, 60, 16);
+QLabel *wQuikPik::label(const QString &text, const char *name) {
+  auto *label = new QLabel(text, this);
+  label->setObjectName(QLatin1String(name));
   label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  label->setMinimumWidth(60);
   return label;
 }
 

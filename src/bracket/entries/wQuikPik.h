@@ -37,7 +37,7 @@ protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-  QLabel *label(const QString &text, const char *name, int top);
+  QLabel *label(const QString &text, const char *name);
 
   QLineEdit *efName_ = nullptr;
   QLineEdit *efEmail_ = nullptr;

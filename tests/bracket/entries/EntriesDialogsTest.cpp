@@ -6,7 +6,9 @@
 #include "bracket/entries/wEditTeam.h"
 #include "bracket/entries/wQuikPik.h"
 #include "bracket/entries/wRegion.h"
+#include "common/LayoutChecks.h"
 #include "common/ScriptedFeedback.h"
+#include "common/TestPaths.h"
 #include "ui/controls/buttons/SmallControls.h"
 #include "ui/controls/lists/ZrListbox.h"
 
@@ -132,6 +134,33 @@ TEST(CompareSelectTest, ListsEveryEntryByScoreAndCountsTheSelection) {
   dialog.show();
   QTest::keyClick(&dialog, Qt::Key_Escape);
   EXPECT_TRUE(dialog.user_canceled);
+}
+
+// Every sheet as it opens, and the resizable compare sheet also grown: nothing clipped or
+// squeezed below its size (screenshots in the test output).
+TEST(EntriesSheetsLayoutTest, ControlsFitAtTheirSizes) {
+  BracketPool pool(8);
+  wQuikPik quikPik;
+  wEditTeam team;
+  wRegion region;
+  wCompareSelect compare(pool.doc);
+  const QList<std::pair<QDialog *, QSize>> shown = {{&quikPik, quikPik.size()},
+                                                    {&team, team.size()},
+                                                    {&region, region.size()},
+                                                    {&compare, QSize(350, 425)},
+                                                    {&compare, QSize(700, 900)}};
+  for (const auto &[dialog, size] : shown) {
+    dialog->resize(size);
+    dialog->show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(LayoutChecks::faults(dialog).isEmpty())
+        << LayoutChecks::faults(dialog).join(u'\n').toStdString();
+    dialog->grab().save(TestPaths::outputDir() + QStringLiteral("/%1-%2x%3.png")
+                                                     .arg(dialog->metaObject()->className())
+                                                     .arg(size.width())
+                                                     .arg(size.height()));
+  }
+  EXPECT_GT(compare.lbEntries()->height(), 500) << "the list takes the room the sheet grows by";
 }
 
 // ---------------------------------------------------------------------------------------
