@@ -34,6 +34,9 @@ int QuikPikBatch::run(const QuikPikRequest &request) {
   Feedback &feedback = Feedback::instance();
   feedback.progressBegin(QStringLiteral("Creating %1 QuikPiks...").arg(total), std::min(total, 20));
   feedback.progressOfferCancel();
+  // The progress window closes however the run ends.
+  const std::unique_ptr<Feedback, void (*)(Feedback *)> progress(&feedback,
+                                                                 [](Feedback *f) { f->progressEnd(); });
   const int first = int(pool_.poolEntries.size());
   TimeBudget budget;
   bool cancelled = false;
@@ -61,7 +64,6 @@ int QuikPikBatch::run(const QuikPikRequest &request) {
       budget.tick();
     }
   }
-  feedback.progressEnd();
   if (made_ == 0)
     return -1;
   pool_.rebuildIdToIndexMap();
