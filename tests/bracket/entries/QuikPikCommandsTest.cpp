@@ -115,6 +115,28 @@ TEST_F(QuikPikCommandsTest, SeveralSourcesShowTheirCountAndCancelChangesNothing)
   EXPECT_FALSE(doc().fc->HasKey(QStringLiteral("QuikPik Name Format")));
 }
 
+TEST_F(QuikPikCommandsTest, WithNothingSelectedTheResultsAreTheSourceUnderTheDialogsName) {
+  pane->selectRow(-1);
+  const qsizetype before = doc().poolEntries().size();
+  doc().fc->SetString(QStringLiteral("QuikPik Name Format"), QStringLiteral(" #nn"));
+  whenShown<wQuikPik>([](wQuikPik &dialog) {
+    EXPECT_TRUE(dialog.efName()->text().isEmpty());
+    EXPECT_TRUE(dialog.efName()->isEnabled());
+    EXPECT_EQ(dialog.cbFormat()->currentText(), QStringLiteral(" #nn")) << "the format last confirmed";
+    dialog.efName()->setText(QStringLiteral("House"));
+    dialog.efNumber()->setText(QStringLiteral("2"));
+    dialog.rbRandom(1)->setChecked(true);
+    dialog.bCreate()->click();
+  });
+  ASSERT_TRUE(run("BracketsGenerateQuikPiks"));
+  ASSERT_EQ(doc().poolEntries().size(), before + 2);
+  EXPECT_EQ(entry(int(before) + 1)->name, QStringLiteral("House #2"));
+  for (int game = 1; game <= 67; ++game)
+    if (entry(0)->picks(game) != 0) {
+      EXPECT_EQ(entry(int(before))->picksArray[game], entry(0)->picks(game)) << "results kept: game " << game;
+    }
+}
+
 TEST_F(QuikPikCommandsTest, FavoritesFillTheEntryShownUnlessBracketsAreLocked) {
   pane->selectRow(2);
   EntryClass expected = *entry(2);
