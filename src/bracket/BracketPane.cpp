@@ -9,6 +9,7 @@
 #include "bracket/ResultsUpload.h"
 #include "bracket/Scoreboard.h"
 #include "bracket/TeamButton.h"
+#include "bracket/entries/QuikPikCommands.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/PoolDocument.h"
 #include "model/Globals.h"
@@ -101,6 +102,7 @@ void BracketPane::Initialize(MainWindow &window) {
   attach(window.document());
   for (const QString &name : commandNames())
     window.addCommand(name, [this, name] { command(name); });
+  QuikPikCommands::registerOn(window, *this);
 }
 
 const QStringList &BracketPane::commandNames() {
@@ -184,6 +186,16 @@ int BracketPane::rowOfIndex(int poolIndex) const {
 
 void BracketPane::selectRow(int row) {
   list_->setCurrentRow(row);
+}
+
+QList<int> BracketPane::selectedEntryIndexes() const {
+  QList<int> indexes;
+  for (int row = 0; row < list_->count(); ++row) {
+    const int index = list_->item(row)->data(Qt::UserRole).toInt();
+    if (list_->item(row)->isSelected() && index > 0)
+      indexes.append(index);
+  }
+  return indexes;
 }
 
 void BracketPane::eLb_Change() {

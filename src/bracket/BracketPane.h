@@ -43,6 +43,8 @@ public:
   void PopulateListbox();
   // Selects a row of the list (-1 none) as a click would.
   void selectRow(int row) override;
+  // Pool indexes of the selected rows, in list order; the results row is left out.
+  QList<int> selectedEntryIndexes() const;
 
   BracketEditor *editor() const { return editor_.get(); }
   BracketCanvas *canvas() const { return canvas_; }

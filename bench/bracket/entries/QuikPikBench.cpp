@@ -1,0 +1,66 @@
+#include "bracket/entries/BracketFill.h"
+#include "bracket/entries/MostPicked.h"
+#include "bracket/entries/QuikPikBatch.h"
+#include "model/PoolContext.h"
+#include "sample/PoolGenerator.h"
+#include "store/FileClass.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+// A generated pool of the given size (results through the round of 32), scored.
+struct BenchPool {
+  explicit BenchPool(int entries) {
+    PoolSpec spec;
+    spec.entries = entries;
+    spec.resultsThroughRound = 2;
+    GeneratedPool generated = PoolGenerator(spec.seed).Generate(spec);
+    PoolGenerator::Store(generated, store);
+    pool.poolTeams = generated.teams;
+    pool.poolEntries = generated.entries;
+    pool.drawTeams();
+    pool.createScoringSystem();
+  }
+  FileClass store;
+  PoolContext pool{&store};
+};
+
+// A whole QuikPik command's work after the dialog: the batch of `total` QuikPiks from one
+// source (blank picks only, so kept picks steer the draws) and the rescore of the grown pool.
+void BM_QuikPikBatch(benchmark::State &state) {
+  const int total = int(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto bench = std::make_unique<BenchPool>(100);
+    QuikPikRequest request;
+    request.sources = {1};
+    request.perSource = total;
+    request.randomizeAll = false;
+    state.ResumeTiming();
+    QuikPikBatch(bench->pool, 2015).run(request);
+    bench->pool.CalculateAllScores();
+    state.PauseTiming();
+    bench.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_QuikPikBatch)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// The most-picked bracket of a pool: one count over every entry, then the 67 games.
+void BM_MostPicked(benchmark::State &state) {
+  BenchPool bench(int(state.range(0)));
+  const BracketFill fill(bench.pool);
+  for (auto _ : state) {
+    EntryClass made;
+    MostPicked::fill(fill, MostPicked::count(bench.pool.poolEntries, false), made);
+    benchmark::DoNotOptimize(made.picksArray.data());
+  }
+}
+BENCHMARK(BM_MostPicked)->Arg(500)->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

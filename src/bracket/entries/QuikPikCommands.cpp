@@ -1,0 +1,200 @@
+#include "bracket/entries/QuikPikCommands.h"
+
+#include "base/Feedback.h"
+#include "bracket/BracketCanvas.h"
+#include "bracket/BracketEditor.h"
+#include "bracket/BracketPane.h"
+#include "bracket/entries/BracketFill.h"
+#include "bracket/entries/FavoritePicks.h"
+#include "bracket/entries/FirstFourCorrection.h"
+#include "bracket/entries/MostPicked.h"
+#include "bracket/entries/QuikPikBatch.h"
+#include "bracket/entries/QuikPikGenerator.h"
+#include "bracket/entries/wQuikPik.h"
+#include "mainwindow/MainWindow.h"
+#include "model/KestrovaGlobals.h"
+#include "ui/controls/buttons/SmallControls.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace QuikPikCommands {
+
+namespace {
+
+const QString kFormatKey = QStringLiteral("QuikPik Name Format");
+
+// Work on a pool that is busy (a batch, a score run, a report build) waits its turn.
+bool refusedWhileBusy(const PoolDocument &doc) {
+  if (!doc.busy())
+    return false;
+  QApplication::beep();
+  return true;
+}
+
+// Shows an entry just added and lets the list follow it: the list keeps the entry shown
+// selected when it is rebuilt.
+void showAddedEntry(PoolDocument &doc, BracketPane &pane, int index) {
+  doc.pool.theKey = false;
+  pane.editor()->GotoEntry(index);
+  doc.markEntriesChanged();
+}
+
+// The source entries of a batch: the selected entries in list order, The Results last when
+// its row is chosen too; with nothing chosen, The Results alone.
+QList<int> quikPikSources(const PoolDocument &doc, const BracketPane &pane) {
+  QList<int> sources = pane.selectedEntryIndexes();
+  if (doc.pool.theKey || sources.isEmpty())
+    sources.append(0);
+  return sources;
+}
+
+} // namespace
+
+void GenerateQuikPiks(MainWindow &window, BracketPane &pane) {
+  window.GoToPanel(0);
+  PoolDocument &doc = window.document();
+  if (refusedWhileBusy(doc))
+    return;
+  const QList<int> sources = quikPikSources(doc, pane);
+  const bool chosen = doc.pool.theKey || !pane.selectedEntryIndexes().isEmpty();
+  wQuikPik dialog;
+  if (sources.size() >= 2) {
+    dialog.efName()->setText(QStringLiteral("[%1 Entries Selected...]").arg(sources.size()));
+    dialog.efEmail()->setText(QStringLiteral(" ... "));
+    dialog.efName()->setEnabled(false);
+    dialog.efEmail()->setEnabled(false);
+  } else if (chosen) {
+    const EntryRef source = doc.poolEntries().value(sources.first());
+    dialog.efName()->setText(source ? source->name : QString());
+    dialog.efEmail()->setText(source ? source->email : QString());
+  }
+  dialog.cbFormat()->setCurrentText(doc.fc->GetString(kFormatKey, dialog.cbFormat()->currentText()));
+  dialog.efNumber()->setFocus();
+  dialog.ShowModalWithin(&window);
+  if (!dialog.saved) {
+    dialog.Close();
+    return;
+  }
+  QuikPikRequest request;
+  request.sources = sources;
+  dialog.fillRequest(request);
+  dialog.Close();
+  doc.fc->SetString(kFormatKey, request.format);
+
+  const ProgressOwner owner(&doc);
+  QuikPikBatch batch(doc.pool, QuikPikGenerator::randomSeed());
+  const int first = batch.run(request);
+  if (first < 0)
+    return;
+  doc.CalculateAllScores();
+  showAddedEntry(doc, pane, first);
+}
+
+void PickTheFavorites(MainWindow &window, BracketPane &pane, int lastGame) {
+  window.GoToPanel(0);
+  PoolDocument &doc = window.document();
+  BracketEditor &editor = *pane.editor();
+  if (editor.locked()) {
+    QApplication::beep();
+    return;
+  }
+  const EntryRef entry = editor.entry();
+  if (!entry || refusedWhileBusy(doc))
+    return;
+  FavoritePicks::PickTheFavorites(BracketFill(doc.pool), *entry, lastGame);
+  if (editor.currentIndex() == 0) {
+    doc.SetEliminatedForTeams();
+    doc.CalculateAllScores();
+  } else {
+    doc.markScoresChanged();
+  }
+  doc.SetSaved(false);
+  // Drawn again, and rescored, from its new picks.
+  editor.GotoEntry(editor.currentIndex());
+}
+
+void MakeEntryFromMostPicked(MainWindow &window, BracketPane &pane) {
+  window.GoToPanel(0);
+  PoolDocument &doc = window.document();
+  if (refusedWhileBusy(doc))
+    return;
+  auto entry = std::make_shared<EntryClass>(doc.pool.kAppNumberOfGames);
+  entry->ID = KestrovaGlobals::getNextID(*doc.fc);
+  entry->name = QStringLiteral("Most Picked");
+  entry->bogus = true;
+  MostPicked::fill(BracketFill(doc.pool), MostPicked::count(doc.poolEntries(), false), *entry);
+  doc.poolEntries().append(entry);
+  doc.pool.rebuildIdToIndexMap();
+  showAddedEntry(doc, pane, int(doc.poolEntries().size()) - 1);
+}
+
+void MakeFirstFourCorrect(MainWindow &window, BracketPane &pane) {
+  PoolDocument &doc = window.document();
+  if (refusedWhileBusy(doc))
+    return;
+  const QList<int> selected = pane.selectedEntryIndexes();
+  Question question;
+  question.message =
+      QStringLiteral("Make First Four games correct (only if not already correct) based on The Results?");
+  question.explanation =
+      QStringLiteral("WARNING: Scoring will not be affected but this will change incorrect "
+                     "First Four picks to correct picks (based on The Results bracket).");
+  question.actionCaption = QStringLiteral("All Brackets");
+  question.cancelCaption = QStringLiteral("Cancel");
+  if (!selected.isEmpty() || doc.pool.theKey)
+    question.alternateCaption = QStringLiteral("Selected Brackets");
+  const int answer = Feedback::instance().ask(question);
+  if (answer == Feedback::kCancel)
+    return;
+  QList<int> indexes = selected;
+  if (answer == Feedback::kAction) {
+    indexes.clear();
+    for (int i = 1; i < doc.poolEntries().size(); ++i)
+      indexes.append(i);
+  }
+  const QList<int> firstFour = BracketModel::parseFirstFour(
+      doc.fc->GetString(QStringLiteral("First Four Next Team Indexes"), BracketModel::kDefaultFirstFour));
+  const int count = FirstFourCorrection::correct(doc.poolEntries(), indexes, firstFour);
+  // Later picks now name other teams: the scores are out of date.
+  doc.markScoresChanged();
+  BracketEditor &editor = *pane.editor();
+  if (editor.currentIndex() >= 0)
+    editor.GotoEntry(editor.currentIndex());
+  KestrovaGlobals::MsgBoxZr(QStringLiteral("Number of Brackets updated: ") + QString::number(count));
+}
+
+void cbQuikPik_Action(MainWindow &window, BracketPane &pane, bool on) {
+  PoolDocument &doc = window.document();
+  QList<int> indexes = pane.selectedEntryIndexes();
+  if (doc.pool.theKey)
+    indexes.prepend(0);
+  for (int index : indexes)
+    if (const EntryRef entry = doc.poolEntries().value(index))
+      entry->quikPik = on;
+  doc.scoresNeedUpdating = true;
+  doc.markEntriesChanged();
+}
+
+void registerOn(MainWindow &window, BracketPane &pane) {
+  MainWindow *w = &window;
+  BracketPane *p = &pane;
+  window.addCommand(QStringLiteral("BracketsGenerateQuikPiks"), [w, p] { GenerateQuikPiks(*w, *p); });
+  const std::pair<const char *, int> favorites[] = {{"PickFavoritesAll", FavoritePicks::kAllRounds},
+                                                    {"PickFavoritesRndOf32", 32},
+                                                    {"PickFavoritesSweet16", 48},
+                                                    {"PickFavoritesGreat8", 56},
+                                                    {"PickFavoritesFinalFour", 60}};
+  for (const auto &[item, lastGame] : favorites)
+    window.addCommand(QLatin1String(item), [w, p, last = lastGame] { PickTheFavorites(*w, *p, last); });
+  window.addCommand(QStringLiteral("BracketsCreateFromMostPicked"),
+                    [w, p] { MakeEntryFromMostPicked(*w, *p); });
+  window.addCommand(QStringLiteral("BracketsMakeFirstFourCorrect"), [w, p] { MakeFirstFourCorrect(*w, *p); });
+  // Clicks only: the box set from the entry shown changes nothing.
+  QObject::connect(pane.canvas()->cbQuikPik, &QCheckBox::clicked, &pane,
+                   [w, p](bool on) { cbQuikPik_Action(*w, *p, on); });
+}
+
+} // namespace QuikPikCommands

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "ui/dialogs/ModalDialog.h"
+
+class QBoxLayout;
+class QPushButton;
+
+// A small sheet answered by OK (Return) or Cancel (Escape): OK sets `saved`, either hides the
+// sheet, and the caller reads the fields afterwards.
+class SavedSheet : public ModalDialog {
+  Q_OBJECT
+public:
+  bool saved = false;
+
+  QPushButton *bOK() const { return bOK_; }
+  QPushButton *bCancel() const { return bCancel_; }
+
+protected:
+  // The two buttons at the right of a row, Cancel before OK.
+  QBoxLayout *buttonRow();
+  // Fixes the sheet at its form size, or larger where the platform's fonts need it.
+  void fixSize(int width, int height);
+
+private:
+  QPushButton *bOK_ = nullptr;
+  QPushButton *bCancel_ = nullptr;
+};

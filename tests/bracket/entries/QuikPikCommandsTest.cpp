@@ -1,0 +1,234 @@
+#include "GeneratorChecks.h"
+#include "MainWindowFixture.h"
+#include "bracket/BracketCanvas.h"
+#include "bracket/BracketEditor.h"
+#include "bracket/BracketPane.h"
+#include "bracket/entries/FavoritePicks.h"
+#include "bracket/entries/wQuikPik.h"
+#include "ui/controls/buttons/SmallControls.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+// Acts on the next sheet of type D once it shows (the command waits in its modal loop).
+template <class D> void whenShown(std::function<void(D &)> act) {
+  auto *timer = new QTimer;
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+      if (auto *dialog = qobject_cast<D *>(widget); dialog && dialog->isVisible()) {
+        timer->stop();
+        timer->deleteLater();
+        act(*dialog);
+        return;
+      }
+    }
+  });
+  timer->start();
+}
+
+class QuikPikCommandsTest : public MainWindowFixture {
+protected:
+  void SetUp() override {
+    MainWindowFixture::SetUp();
+    MainWindow::setPaneFactory(0, [] { return new BracketPane; });
+    window = open(12);
+    MainWindow::setPaneFactory(0, {});
+    ASSERT_TRUE(window);
+    pane = qobject_cast<BracketPane *>(window->ccBracket());
+    ASSERT_TRUE(pane);
+  }
+  PoolDocument &doc() { return window->document(); }
+  EntryRef entry(int i) { return doc().poolEntries()[i]; }
+  bool run(const char *command) { return window->runCommand(QLatin1String(command)); }
+
+  MainWindow *window = nullptr;
+  BracketPane *pane = nullptr;
+};
+
+TEST_F(QuikPikCommandsTest, TheDialogsChoicesReachTheBatchAndTheFirstQuikPikIsShown) {
+  pane->selectRow(3);
+  const EntryRef source = entry(3);
+  const qsizetype before = doc().poolEntries().size();
+  doc().SetSaved(true);
+  whenShown<wQuikPik>([&](wQuikPik &dialog) {
+    EXPECT_EQ(dialog.efName()->text(), source->name);
+    EXPECT_EQ(dialog.efEmail()->text(), source->email);
+    dialog.efName()->setText(QStringLiteral("Lucky"));
+    dialog.efNumber()->setText(QStringLiteral("3"));
+    dialog.rbRandom(1)->setChecked(true);
+    dialog.cbFormat()->setCurrentText(QStringLiteral("-nn"));
+    dialog.bCreate()->click();
+  });
+  ASSERT_TRUE(run("BracketsGenerateQuikPiks"));
+  ASSERT_EQ(doc().poolEntries().size(), before + 3);
+  const BracketFill fill(doc().pool);
+  for (int k = 1; k <= 3; ++k) {
+    const EntryClass &made = *entry(int(before) + k - 1);
+    EXPECT_EQ(made.name, QStringLiteral("Lucky-%1").arg(k));
+    EXPECT_EQ(made.email, source->email);
+    EXPECT_EQ(made.info, source->info);
+    EXPECT_TRUE(made.quikPik);
+    for (int game = 1; game <= 67; ++game)
+      if (source->picks(game) != 0) {
+        EXPECT_EQ(made.picksArray[game], source->picks(game)) << "blank picks only: game " << game;
+      }
+    EXPECT_TRUE(consistent(fill, made));
+  }
+  EXPECT_EQ(doc().fc->GetString(QStringLiteral("QuikPik Name Format"), QString()), QStringLiteral("-nn"));
+  EXPECT_FALSE(doc().Saved());
+  EXPECT_FALSE(doc().scoresNeedUpdating) << "every score was recalculated";
+  EXPECT_EQ(pane->editor()->currentIndex(), before);
+  EXPECT_EQ(pane->eLb()->count(), before + 3);
+  EXPECT_EQ(pane->eLb()->currentItem()->text(), QStringLiteral("Lucky-1"));
+}
+
+TEST_F(QuikPikCommandsTest, SeveralSourcesShowTheirCountAndCancelChangesNothing) {
+  pane->eLb()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  pane->selectRow(2);
+  pane->eLb()->item(5)->setSelected(true);
+  pane->eLb()->item(7)->setSelected(true);
+  EXPECT_EQ(pane->selectedEntryIndexes(), (QList<int>{2, 5, 7}));
+  const qsizetype before = doc().poolEntries().size();
+  doc().SetSaved(true);
+  whenShown<wQuikPik>([](wQuikPik &dialog) {
+    EXPECT_EQ(dialog.efName()->text(), QStringLiteral("[3 Entries Selected...]"));
+    EXPECT_EQ(dialog.efEmail()->text(), QStringLiteral(" ... "));
+    EXPECT_FALSE(dialog.efName()->isEnabled());
+    EXPECT_FALSE(dialog.efEmail()->isEnabled());
+    dialog.cbFormat()->setCurrentText(QStringLiteral("#nn"));
+    dialog.bCancel()->click();
+  });
+  ASSERT_TRUE(run("BracketsGenerateQuikPiks"));
+  EXPECT_EQ(doc().poolEntries().size(), before);
+  EXPECT_TRUE(doc().Saved());
+  EXPECT_FALSE(doc().fc->HasKey(QStringLiteral("QuikPik Name Format")));
+}
+
+TEST_F(QuikPikCommandsTest, WithNothingSelectedTheResultsAreTheSourceUnderTheDialogsName) {
+  pane->selectRow(-1);
+  const qsizetype before = doc().poolEntries().size();
+  doc().fc->SetString(QStringLiteral("QuikPik Name Format"), QStringLiteral(" #nn"));
+  whenShown<wQuikPik>([](wQuikPik &dialog) {
+    EXPECT_TRUE(dialog.efName()->text().isEmpty());
+    EXPECT_TRUE(dialog.efName()->isEnabled());
+    EXPECT_EQ(dialog.cbFormat()->currentText(), QStringLiteral(" #nn")) << "the format last confirmed";
+    dialog.efName()->setText(QStringLiteral("House"));
+    dialog.efNumber()->setText(QStringLiteral("2"));
+    dialog.rbRandom(1)->setChecked(true);
+    dialog.bCreate()->click();
+  });
+  ASSERT_TRUE(run("BracketsGenerateQuikPiks"));
+  ASSERT_EQ(doc().poolEntries().size(), before + 2);
+  EXPECT_EQ(entry(int(before) + 1)->name, QStringLiteral("House #2"));
+  for (int game = 1; game <= 67; ++game)
+    if (entry(0)->picks(game) != 0) {
+      EXPECT_EQ(entry(int(before))->picksArray[game], entry(0)->picks(game)) << "results kept: game " << game;
+    }
+}
+
+TEST_F(QuikPikCommandsTest, FavoritesFillTheEntryShownUnlessBracketsAreLocked) {
+  pane->selectRow(2);
+  EntryClass expected = *entry(2);
+  FavoritePicks::PickTheFavorites(BracketFill(doc().pool), expected, 48);
+  doc().SetSaved(true);
+  ASSERT_TRUE(run("PickFavoritesSweet16"));
+  EXPECT_EQ(entry(2)->picksArray, expected.picksArray);
+  EXPECT_EQ(pane->editor()->slot(65 + 40).teamID, expected.picksArray[41]) << "the bracket is drawn again";
+  EXPECT_FALSE(doc().Saved());
+  EXPECT_TRUE(doc().scoresNeedUpdating);
+
+  doc().fc->SetBoolean(QStringLiteral("Lock_Entries"), true);
+  pane->selectRow(3);
+  const QList<int> locked = entry(3)->picksArray;
+  ASSERT_TRUE(run("PickFavoritesAll"));
+  EXPECT_EQ(entry(3)->picksArray, locked);
+}
+
+TEST_F(QuikPikCommandsTest, FavoritesOnTheResultsRecalculateEverything) {
+  pane->selectRow(0);
+  ASSERT_TRUE(run("PickFavoritesAll"));
+  EXPECT_FALSE(doc().scoresNeedUpdating);
+  EXPECT_EQ(doc().Teams_Left(), 1) << "every game decided: only the champion is left";
+  EXPECT_TRUE(consistent(BracketFill(doc().pool), *entry(0)));
+}
+
+TEST_F(QuikPikCommandsTest, MostPickedAddsABogusMainEntryAndShowsIt) {
+  pane->selectRow(1);
+  const qsizetype before = doc().poolEntries().size();
+  const int nextID = doc().fc->GetInteger(QStringLiteral("Next ID"), -1) + 1;
+  ASSERT_TRUE(run("BracketsCreateFromMostPicked"));
+  ASSERT_EQ(doc().poolEntries().size(), before + 1);
+  const EntryRef made = doc().poolEntries().last();
+  EXPECT_EQ(made->name, QStringLiteral("Most Picked"));
+  EXPECT_TRUE(made->bogus);
+  EXPECT_FALSE(made->quikPik);
+  EXPECT_EQ(made->ID, nextID);
+  EXPECT_TRUE(consistent(BracketFill(doc().pool), *made));
+  EXPECT_EQ(pane->editor()->entry(), made);
+  EXPECT_EQ(pane->eLb()->currentItem()->text(), QStringLiteral("Most Picked"));
+  EXPECT_FALSE(doc().Saved());
+}
+
+TEST_F(QuikPikCommandsTest, FirstFourCorrectionAsksCorrectsTheChosenEntriesAndMarksScoresStale) {
+  const int winner = entry(0)->picks(64);
+  ASSERT_NE(winner, 0) << "the generated results include the First Four";
+  const int target = BracketModel::parseFirstFour(doc().fc->GetString(
+      QStringLiteral("First Four Next Team Indexes"), BracketModel::kDefaultFirstFour))[0];
+  ASSERT_NE(target, 0);
+  const int loser = winner == 65 ? target : 65;
+  const int firstRound = (target + 1) / 2; // the first-round game the target slot plays in
+  for (int i : {2, 4}) {
+    entry(i)->setPicks(64, loser);
+    entry(i)->setPicks(firstRound, loser);
+  }
+  pane->selectRow(-1);
+  doc().SetSaved(true);
+  doc().scoresNeedUpdating = false;
+
+  feedback.questions.clear();
+  feedback.answers = {Feedback::kCancel};
+  ASSERT_TRUE(run("BracketsMakeFirstFourCorrect"));
+  ASSERT_EQ(feedback.questions.size(), 1);
+  EXPECT_TRUE(feedback.questions[0].alternateCaption.isEmpty()) << "no row selected: all brackets only";
+  EXPECT_EQ(feedback.questions[0].actionCaption, QStringLiteral("All Brackets"));
+  EXPECT_EQ(entry(2)->picksArray[64], loser);
+  EXPECT_TRUE(doc().Saved());
+
+  pane->selectRow(4);
+  feedback.questions.clear();
+  feedback.answers = {Feedback::kAlternate};
+  ASSERT_TRUE(run("BracketsMakeFirstFourCorrect"));
+  EXPECT_EQ(feedback.questions[0].alternateCaption, QStringLiteral("Selected Brackets"));
+  EXPECT_EQ(entry(4)->picksArray[64], -winner);
+  EXPECT_EQ(entry(4)->picksArray[firstRound], winner);
+  EXPECT_EQ(entry(2)->picksArray[64], loser) << "not selected";
+  EXPECT_EQ(feedback.questions.last().message, QStringLiteral("Number of Brackets updated: 1"));
+  EXPECT_TRUE(doc().scoresNeedUpdating);
+  EXPECT_FALSE(doc().Saved());
+  EXPECT_EQ(pane->editor()->slot(64 + firstRound).teamID, winner) << "the entry shown is drawn again";
+}
+
+TEST_F(QuikPikCommandsTest, TheQuikPikBoxFlagsTheSelectedEntries) {
+  pane->selectRow(4);
+  const bool was = entry(4)->quikPik;
+  doc().SetSaved(true);
+  pane->canvas()->cbQuikPik->click();
+  EXPECT_EQ(entry(4)->quikPik, !was);
+  EXPECT_TRUE(doc().scoresNeedUpdating);
+  EXPECT_FALSE(doc().Saved());
+  pane->canvas()->cbQuikPik->click();
+  EXPECT_EQ(entry(4)->quikPik, was);
+}
+
+} // namespace
