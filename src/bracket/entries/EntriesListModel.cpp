@@ -53,6 +53,7 @@ void EntriesListModel::setEntries(const EntryArray *entries) {
   beginResetModel();
   entries_ = entries;
   rows_.clear();
+  rowEntries_.clear();
   endResetModel();
 }
 
@@ -73,6 +74,7 @@ void EntriesListModel::rebuild(Filter filter, int sortChoice) {
   if (knownSort(sortChoice))
     sort_ = sortChoice;
   rows_ = entries_ ? orderedIndexes(*entries_, filter, sort_, sort_) : QList<int>();
+  takeEntriesOfRows();
   endResetModel();
 }
 
@@ -88,6 +90,7 @@ void EntriesListModel::sort(int sortChoice) {
   for (const QModelIndex &index : before)
     oldRows.append(rows_.value(index.row(), -1));
   sortRows(rows_, *entries_, sort_);
+  takeEntriesOfRows();
   // Selections and the current row follow their entries to the rows they now stand in.
   QHash<int, int> rowOf;
   rowOf.reserve(rows_.size());
@@ -105,6 +108,7 @@ void EntriesListModel::appendEntry(int poolIndex) {
   const int row = int(rows_.size());
   beginInsertRows({}, row, row);
   rows_.append(poolIndex);
+  rowEntries_.append(entries_ ? entries_->value(poolIndex) : nullptr);
   endInsertRows();
 }
 
@@ -114,9 +118,11 @@ void EntriesListModel::entryEdited(int poolIndex) {
     emit dataChanged(index(row, 0), index(row, kColumns - 1));
 }
 
-EntryRef EntriesListModel::entry(int row) const {
-  const int at = poolIndex(row);
-  return entries_ && at >= 0 ? entries_->value(at) : nullptr;
+void EntriesListModel::takeEntriesOfRows() {
+  rowEntries_.clear();
+  rowEntries_.reserve(rows_.size());
+  for (int index : std::as_const(rows_))
+    rowEntries_.append(entries_ ? entries_->value(index) : nullptr);
 }
 
 int EntriesListModel::rowOfPoolIndex(int poolIndex) const {
@@ -125,12 +131,12 @@ int EntriesListModel::rowOfPoolIndex(int poolIndex) const {
 
 QList<int> EntriesListModel::rowsOfEntries(const QList<EntryRef> &wanted) const {
   QList<int> rows;
-  if (!entries_ || wanted.isEmpty())
+  if (wanted.isEmpty())
     return rows;
   QHash<const EntryClass *, int> rowOf;
-  rowOf.reserve(rows_.size());
-  for (int r = 0; r < rows_.size(); ++r)
-    if (const EntryRef e = entries_->value(rows_[r]))
+  rowOf.reserve(rowEntries_.size());
+  for (int r = 0; r < rowEntries_.size(); ++r)
+    if (const EntryRef &e = rowEntries_[r])
       rowOf.insert(e.get(), r);
   for (const EntryRef &e : wanted)
     if (const auto it = rowOf.constFind(e.get()); e && it != rowOf.cend())

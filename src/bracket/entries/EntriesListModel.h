@@ -42,7 +42,8 @@ public:
   void entryEdited(int poolIndex);
 
   int poolIndex(int row) const { return row >= 0 && row < rows_.size() ? rows_[row] : -1; }
-  EntryRef entry(int row) const;
+  // The entry the row was listed for.
+  EntryRef entry(int row) const { return rowEntries_.value(row); }
   int rowOfPoolIndex(int poolIndex) const;
   // The rows of the given entries that are listed, ascending.
   QList<int> rowsOfEntries(const QList<EntryRef> &entries) const;
@@ -57,8 +58,12 @@ public:
 
 private:
   QString cellText(int row, int column) const;
+  void takeEntriesOfRows();
 
   const EntryArray *entries_ = nullptr;
   QList<int> rows_;
+  // The entry each row was made for: a selection is read back by entry even after the pool
+  // changed under the list and before it is rebuilt.
+  EntryArray rowEntries_;
   int sort_ = kByName;
 };
