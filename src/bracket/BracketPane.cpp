@@ -69,10 +69,16 @@ BracketPane::BracketPane(QWidget *parent) : PoolPane(parent) {
   list_ = new EntriesListBox(splitter_);
   connect(list_, &EntriesListBox::selectionChanged, this, [this] { eLb_Change(); });
   entryCommands_ = new EntryCommands(*this, this);
+  // The buttons run the menu commands, through the window when there is one (so a busy pool
+  // refuses them there too).
+  auto runEntryCommand = [this](const QString &name) {
+    if (!window_ || !window_->runCommand(name))
+      entryCommands_->run(name);
+  };
   connect(list_, &EntriesListBox::addClicked, this,
-          [this] { entryCommands_->run(QStringLiteral("BracketsNewEntry")); });
+          [runEntryCommand] { runEntryCommand(QStringLiteral("BracketsNewEntry")); });
   connect(list_, &EntriesListBox::deleteClicked, this,
-          [this] { entryCommands_->run(QStringLiteral("BracketsDeleteEntry")); });
+          [runEntryCommand] { runEntryCommand(QStringLiteral("BracketsDeleteEntry")); });
 
   scroll_ = new QScrollArea(splitter_);
   scroll_->setObjectName(QStringLiteral("bracketScroller"));

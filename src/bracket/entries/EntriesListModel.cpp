@@ -5,6 +5,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 const QColor kResultsColor(204, 0, 0);
@@ -22,14 +23,20 @@ void sortRows(QList<int> &rows, const EntryArray &entries, int choice) {
   };
   const auto first = rows.begin() + 1;
   switch (choice) {
-  case EntriesListModel::kByName:
-    std::stable_sort(first, rows.end(), [&](int a, int b) {
-      const EntryClass *x = entryOf(a), *y = entryOf(b);
-      if (!x || !y)
-        return x && !y;
-      return x->name.compare(y->name, Qt::CaseInsensitive) < 0;
-    });
+  case EntriesListModel::kByName: {
+    // Each name is folded once; the sort then compares plain texts.
+    std::vector<std::pair<QString, int>> keyed;
+    keyed.reserve(size_t(rows.size() - 1));
+    for (auto it = first; it != rows.end(); ++it) {
+      const EntryClass *e = entryOf(*it);
+      keyed.emplace_back(e ? e->name.toCaseFolded() : QString(), *it);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (size_t k = 0; k < keyed.size(); ++k)
+      rows[qsizetype(k) + 1] = keyed[k].second;
     break;
+  }
   case EntriesListModel::kByType:
     std::stable_sort(first, rows.end(), [&](int a, int b) {
       const EntryClass *x = entryOf(a), *y = entryOf(b);
