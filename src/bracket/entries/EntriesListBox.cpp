@@ -119,6 +119,9 @@ void EntriesListBox::PopulateListbox() {
   }
   showCount();
   view_->selectRows(model_->rowsOfEntries(selected));
+  // Also when no selected entry is listed any more and the selection stays empty, the entry
+  // shown must follow the list.
+  emit selectionChanged();
 }
 
 void EntriesListBox::bbSortBrackets_Action(int menuRow) {

@@ -57,7 +57,13 @@ TEST_F(EntriesPaneTest, ShowBoxesFilterAndTheCaptionCountsTheListedRows) {
   for (int i = 1; i <= entryCount(); ++i)
     quikPiks += pool.doc.poolEntries()[i]->quikPik;
   ASSERT_GT(quikPiks, 0);
+  int quikPikRow = 1;
+  while (!model().entry(quikPikRow)->quikPik)
+    ++quikPikRow;
+  select({quikPikRow});
+  ASSERT_EQ(shown(), model().entry(quikPikRow));
   list().cbShowQPs()->click();
+  EXPECT_EQ(shown(), nullptr) << "the entry shown went out of the list";
   EXPECT_EQ(model().rowCount(), 41 - quikPiks);
   EXPECT_EQ(pane.bbSortBrackets()->text(), QStringLiteral("Brackets (%1)").arg(40 - quikPiks));
   for (int r = 1; r < model().rowCount(); ++r)
