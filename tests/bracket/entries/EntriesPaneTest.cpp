@@ -11,7 +11,9 @@
 #include "exchange/OlderPoolImport.h"
 #include "store/FileClass.h"
 #include "ui/controls/buttons/PictureButtons.h"
+#include "ui/dialogs/wFind.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFont>
 #include <QLineEdit>
@@ -19,6 +21,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -259,6 +262,34 @@ TEST_F(EntriesPaneTest, FindSelectsEveryListedMatchAndShowsTheTopmost) {
   commands().askFind = [](QString &, EntryFinder::Fields &) { return false; };
   commands().run(QStringLiteral("BracketsFindBracket"));
   EXPECT_EQ(pane.eLb()->selectedRows(), rows);
+}
+
+TEST_F(EntriesPaneTest, FindSheetRemembersTheFieldsOnlyWhenFindIsPressed) {
+  pool.doc.poolEntries()[8]->email = QStringLiteral("Needle@x.org");
+  const QString key = QStringLiteral("Find CB Value 1");
+  // The user types a text, unticks the e-mail box and presses the button.
+  auto answer = [](const QString &text, bool find) {
+    QTimer::singleShot(0, [text, find] {
+      auto *sheet = qobject_cast<wFind *>(QApplication::activeModalWidget());
+      ASSERT_TRUE(sheet);
+      EXPECT_EQ(sheet->cbInfo(1)->text(), QStringLiteral("Email"));
+      sheet->efFind()->setText(text);
+      sheet->cbInfo(1)->setChecked(false);
+      (find ? sheet->bFind() : sheet->bCancel())->click();
+    });
+  };
+  select({2});
+  answer(QStringLiteral("needle"), false);
+  commands().run(QStringLiteral("BracketsFindBracket"));
+  EXPECT_EQ(pool.doc.fc->GetString(key, QStringLiteral("unset")), QStringLiteral("unset"));
+  EXPECT_EQ(pane.eLb()->selectedRows(), (QList<int>{2}));
+  // Found in the e-mail field while it is ticked, then stored unticked.
+  pool.doc.fc->SetBoolean(key, true);
+  answer(QStringLiteral("needle"), true);
+  commands().run(QStringLiteral("BracketsFindBracket"));
+  EXPECT_FALSE(pool.doc.fc->GetBoolean(key, true));
+  EXPECT_TRUE(pane.eLb()->selectedRows().isEmpty()) << "the e-mail box was unticked";
+  EXPECT_TRUE(pool.doc.Saved()) << "remembered choices are no edit";
 }
 
 TEST_F(EntriesPaneTest, ExportWritesTheSelectedEntriesInRowOrder) {
