@@ -9,6 +9,10 @@
 #include "bracket/ResultsUpload.h"
 #include "bracket/Scoreboard.h"
 #include "bracket/TeamButton.h"
+#include "bracket/entries/EntriesListBox.h"
+#include "bracket/entries/EntriesListModel.h"
+#include "bracket/entries/EntriesListView.h"
+#include "bracket/entries/EntryCommands.h"
 #include "bracket/entries/QuikPikCommands.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/PoolDocument.h"
@@ -20,7 +24,6 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -64,18 +67,19 @@ BracketPane::BracketPane(QWidget *parent) : PoolPane(parent) {
   splitter_->setChildrenCollapsible(false);
   layout->addWidget(splitter_);
 
-  auto *listSide = new QWidget(splitter_);
-  auto *listLayout = new QVBoxLayout(listSide);
-  listLayout->setContentsMargins(8, 8, 2, 8);
-  sortButton_ = new QPushButton(QStringLiteral("Brackets"), listSide);
-  sortButton_->setObjectName(QStringLiteral("bbSortBrackets"));
-  list_ = new QListWidget(listSide);
-  list_->setObjectName(QStringLiteral("eLb"));
-  list_->setMinimumWidth(110);
-  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  listLayout->addWidget(sortButton_);
-  listLayout->addWidget(list_, 1);
-  connect(list_, &QListWidget::currentRowChanged, this, [this] { eLb_Change(); });
+  list_ = new EntriesListBox(splitter_);
+  connect(list_, &EntriesListBox::selectionChanged, this, [this] { eLb_Change(); });
+  entryCommands_ = new EntryCommands(*this, this);
+  // The buttons run the menu commands, through the window when there is one (so a busy pool
+  // refuses them there too).
+  auto runEntryCommand = [this](const QString &name) {
+    if (!window_ || !window_->runCommand(name))
+      entryCommands_->run(name);
+  };
+  connect(list_, &EntriesListBox::addClicked, this,
+          [runEntryCommand] { runEntryCommand(QStringLiteral("BracketsNewEntry")); });
+  connect(list_, &EntriesListBox::deleteClicked, this,
+          [runEntryCommand] { runEntryCommand(QStringLiteral("BracketsDeleteEntry")); });
 
   scroll_ = new QScrollArea(splitter_);
   scroll_->setObjectName(QStringLiteral("bracketScroller"));
@@ -102,6 +106,7 @@ void BracketPane::Initialize(MainWindow &window) {
   attach(window.document());
   for (const QString &name : commandNames())
     window.addCommand(name, [this, name] { command(name); });
+  entryCommands_->registerOn(window);
   QuikPikCommands::registerOn(window, *this);
 }
 
@@ -122,8 +127,8 @@ void BracketPane::attach(PoolDocument &document) {
   connect(editor_.get(), &BracketEditor::scoreChanged, this, &BracketPane::showScore);
   connect(canvas_->efName, &QLineEdit::textEdited, this, [this](const QString &text) {
     editor_->setName(text);
-    if (QListWidgetItem *item = list_->currentItem(); item && editor_->currentIndex() > 0)
-      item->setText(text);
+    if (editor_->entry())
+      list_->entriesEdited({editor_->currentIndex()});
   });
   connect(canvas_->efEmail, &QLineEdit::textEdited, editor_.get(), &BracketEditor::setEmail);
   canvas_->efName->installEventFilter(this);
@@ -144,7 +149,7 @@ void BracketPane::attach(PoolDocument &document) {
   canvas_->efTiebreaker->setVisible(tiebreaker);
   canvas_->stTiebreaker->setVisible(tiebreaker);
   DrawTeamNames();
-  PopulateListbox();
+  list_->attach(document);
   editor_->ResetEntry();
   fitScale();
 }
@@ -165,58 +170,82 @@ void BracketPane::PopulateListbox() {
   // The list and the bracket always show the same entry.
   if (editor_)
     editor_->entriesChanged();
-  const QSignalBlocker blocker(list_);
-  list_->clear();
-  const EntryArray &entries = doc_->poolEntries();
-  for (qsizetype i = 0; i < entries.size(); ++i) {
-    auto *item = new QListWidgetItem(i == 0 ? QStringLiteral("The Results") : entries[i]->name, list_);
-    item->setData(Qt::UserRole, int(i));
-  }
-  sortButton_->setText(QStringLiteral("Brackets (%1)").arg(list_->count()));
-  list_->setCurrentRow(rowOfIndex(editor_ ? editor_->currentIndex() : -1));
-  listRow_ = list_->currentRow();
+  list_->PopulateListbox();
 }
 
-int BracketPane::rowOfIndex(int poolIndex) const {
-  for (int row = 0; row < list_->count(); ++row)
-    if (list_->item(row)->data(Qt::UserRole).toInt() == poolIndex)
-      return row;
-  return -1;
+EntriesListView *BracketPane::eLb() const {
+  return list_->eLb();
+}
+
+QPushButton *BracketPane::bbSortBrackets() const {
+  return list_->bbSortBrackets();
 }
 
 void BracketPane::selectRow(int row) {
-  list_->setCurrentRow(row);
+  list_->selectRow(row);
 }
 
 QList<int> BracketPane::selectedEntryIndexes() const {
-  QList<int> indexes;
-  for (int row = 0; row < list_->count(); ++row) {
-    const int index = list_->item(row)->data(Qt::UserRole).toInt();
-    if (list_->item(row)->isSelected() && index > 0)
-      indexes.append(index);
-  }
-  return indexes;
+  return list_->selectedEntryIndexes();
+}
+
+int BracketPane::AddEntryToPool(bool quikPik) {
+  return entryCommands_->AddEntryToPool(quikPik);
 }
 
 void BracketPane::eLb_Change() {
   if (!editor_)
     return;
-  const int row = list_->currentRow();
-  const int index = row < 0 ? -1 : list_->item(row)->data(Qt::UserRole).toInt();
-  if (index != editor_->currentIndex() && !editor_->Verify_Bracket(index)) {
+  const int row = list_->chosenRow();
+  const int index = list_->chosenIndex();
+  // Rows joining or leaving a selection whose first row stays leave the entry shown as it is.
+  if (index == editor_->currentIndex())
+    return;
+  if (!editor_->Verify_Bracket(index)) {
     // The manager stays on the incomplete bracket: the selection goes back to it.
     const QSignalBlocker blocker(list_);
-    list_->setCurrentRow(listRow_);
+    list_->selectPoolIndex(editor_->currentIndex());
     return;
   }
-  listRow_ = row;
-  doc_->pool.theKey = index == 0;
-  canvas_->bbUpdate->setVisible(index == 0);
+  doc_->pool.theKey = row == 0;
+  canvas_->bbUpdate->setVisible(row == 0);
   canvas_->socket_status->clear();
-  if (index < 0)
+  if (index < 0) {
     editor_->ResetEntry();
-  else
-    editor_->GotoEntry(index);
+    list_->setDeleteEnabled(false);
+    return;
+  }
+  list_->setDeleteEnabled(row > 0);
+  editor_->GotoEntry(index);
+}
+
+// ---------------------------------------------------------------------------------------
+// The entries page
+
+EntryRef BracketPane::shownEntry() const {
+  return editor_ ? editor_->entry() : nullptr;
+}
+
+void BracketPane::showNoEntry() {
+  if (editor_)
+    editor_->ResetEntry();
+}
+
+QString BracketPane::nameFieldText() const {
+  return canvas_ ? canvas_->efName->text() : QString();
+}
+
+void BracketPane::focusNameField(bool selectAll) {
+  if (!canvas_)
+    return;
+  canvas_->efName->setFocus();
+  if (selectAll)
+    canvas_->efName->selectAll();
+}
+
+void BracketPane::bringForward() {
+  if (window_)
+    window_->GoToPanel(0);
 }
 
 void BracketPane::showEntryFields() {
@@ -318,7 +347,7 @@ bool BracketPane::command(const QString &name) {
   if (window_)
     window_->GoToPanel(0);
   if (name == QLatin1String("BracketsEnterResults")) {
-    list_->setCurrentRow(rowOfIndex(0));
+    list_->selectPoolIndex(0);
   } else if (name == QLatin1String("BracketsLockBrackets")) {
     toggleSetting("BracketsLockBrackets", &BracketEditor::toggleLock);
   } else if (name == QLatin1String("BracketsShowIncorrects")) {
@@ -338,7 +367,7 @@ void BracketPane::toggleSetting(const char *item, void (BracketEditor::*toggle)(
 }
 
 void BracketPane::EditClearAll() {
-  if (editor_->locked() && editor_->currentIndex() != 0) {
+  if (editor_->locked()) {
     QApplication::beep();
     return;
   }
@@ -363,9 +392,9 @@ void BracketPane::enableMenuItems() {
                            "BracketsEnterResults", "BracketsFindBracket", "BracketsLockBrackets",
                            "BracketsShowIncorrects", "BracketsMakeFirstFourCorrect"})
     enable(name, true);
-  const int row = list_->currentRow();
-  const int index = row < 0 ? -1 : list_->item(row)->data(Qt::UserRole).toInt();
-  const bool any = row >= 0, entryRow = index > 0;
+  const int row = list_->chosenRow();
+  const int index = list_->chosenIndex();
+  const bool any = row >= 0, entryRow = row > 0 && index > 0;
   for (const char *name :
        {"EditDuplicateEntry", "FileSaveEntries", "FileExportSelectedBrackets", "BracketsPickFavorites",
         "PickFavoritesAll", "PickFavoritesFinalFour", "PickFavoritesGreat8", "PickFavoritesRndOf32",

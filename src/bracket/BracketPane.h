@@ -1,7 +1,9 @@
 #pragma once
 
+#include "bracket/entries/EntriesPage.h"
 #include "mainwindow/PoolPane.h"
 
+#include <QList>
 #include <QStringList>
 
 #include <memory>
@@ -9,16 +11,19 @@
 class BracketCanvas;
 class BracketEditor;
 class BracketHost;
+class EntriesListBox;
+class EntriesListView;
+class EntryCommands;
 class PoolDocument;
-class QListWidget;
 class QPushButton;
 class QScrollArea;
 class QSplitter;
 
 // Page 0 of the main window: the entries list beside the bracket of the entry it selects.
 // The bracket's state and edits are the BracketEditor's; this pane shows them, passes clicks
-// and typing on, and answers the bracket's menu commands.
-class BracketPane : public PoolPane {
+// and typing on, and answers the bracket's menu commands. The entry commands act on the
+// list's selection through the page interface.
+class BracketPane : public PoolPane, public EntriesPage {
   Q_OBJECT
 public:
   explicit BracketPane(QWidget *parent = nullptr);
@@ -39,19 +44,33 @@ public:
   void attach(PoolDocument &document);
   // Draws the teams, First Four and layout anew (after the settings or the teams changed).
   void DrawTeamNames();
-  // Fills the entries list: "The Results", then every entry by name.
+  // Lists the entries again ("The Results" first, then the entries the show boxes let
+  // through in the stored sort); the entries selected before stay selected.
   void PopulateListbox();
   // Selects a row of the list (-1 none) as a click would.
   void selectRow(int row) override;
-  // Pool indexes of the selected rows, in list order; the results row is left out.
+  // Pool indexes of the selected rows in row order, the results row left out.
   QList<int> selectedEntryIndexes() const;
+  // Adds a blank entry, lists it last and shows it; returns its pool index.
+  int AddEntryToPool(bool quikPik);
 
   BracketEditor *editor() const { return editor_.get(); }
   BracketCanvas *canvas() const { return canvas_; }
-  QListWidget *eLb() const { return list_; }
+  EntriesListBox *entriesList() const override { return list_; }
+  EntriesListView *eLb() const;
+  EntryCommands *entryCommands() const { return entryCommands_; }
   QSplitter *SplitterBracket() const { return splitter_; }
   QScrollArea *scrollArea() const { return scroll_; }
-  QPushButton *bbSortBrackets() const { return sortButton_; }
+  QPushButton *bbSortBrackets() const;
+
+  // ---- EntriesPage ----
+  PoolDocument *pageDocument() const override { return doc_; }
+  EntryRef shownEntry() const override;
+  void showNoEntry() override;
+  QString nameFieldText() const override;
+  void focusNameField(bool selectAll) override;
+  void bringForward() override;
+  QWidget *dialogParent() override { return window(); }
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
@@ -65,17 +84,15 @@ private:
   void bbUpdate_Action();
   void toggleSetting(const char *item, void (BracketEditor::*toggle)());
   void EditClearAll();
-  int rowOfIndex(int poolIndex) const;
 
   PoolDocument *doc_ = nullptr;
   MainWindow *window_ = nullptr;
   std::unique_ptr<BracketHost> host_;
   std::unique_ptr<BracketEditor> editor_;
   QSplitter *splitter_ = nullptr;
-  QListWidget *list_ = nullptr;
-  QPushButton *sortButton_ = nullptr;
+  EntriesListBox *list_ = nullptr;
+  EntryCommands *entryCommands_ = nullptr;
   QScrollArea *scroll_ = nullptr;
   BracketCanvas *canvas_ = nullptr;
-  int listRow_ = -1;
   bool closing_ = false;
 };

@@ -7,6 +7,9 @@
 #include "bracket/BracketInfoPanel.h"
 #include "bracket/Scoreboard.h"
 #include "bracket/TeamButton.h"
+#include "bracket/entries/EntriesListBox.h"
+#include "bracket/entries/EntriesListModel.h"
+#include "bracket/entries/EntriesListView.h"
 #include "common/ScriptedFeedback.h"
 #include "mainwindow/MainWindow.h"
 #include "sample/PoolGenerator.h"
@@ -15,7 +18,6 @@
 
 #include <QAction>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -34,12 +36,17 @@ namespace {
 class PaneTest : public ::testing::Test {
 protected:
   void SetUp() override {
+    // Rows in pool order, so row n shows entry n.
+    pool.doc.fc->SetInteger(QStringLiteral("Listbox Sort Index"), 2);
     pane.attach(pool.doc);
     pane.resize(967, 724);
     pane.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
   }
   EntryRef entry(int i) { return pool.doc.poolEntries()[i]; }
+  QString nameInRow(int row) {
+    return pane.eLb()->model()->index(row, EntriesListModel::kNameColumn).data().toString();
+  }
   TeamButton *slot(int s) { return pane.canvas()->cTeam(s); }
   void click(int s, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QTest::mouseClick(slot(s), Qt::LeftButton, modifiers, slot(s)->rect().center());
@@ -51,8 +58,8 @@ protected:
 };
 
 TEST_F(PaneTest, ShowsTheSelectedEntryAndPicksThroughTheButtons) {
-  EXPECT_EQ(pane.eLb()->count(), pool.doc.poolEntries().size());
-  EXPECT_EQ(pane.eLb()->item(0)->text(), QStringLiteral("The Results"));
+  EXPECT_EQ(pane.eLb()->model()->rowCount(), pool.doc.poolEntries().size());
+  EXPECT_EQ(nameInRow(0), QStringLiteral("The Results"));
   EXPECT_FALSE(pane.canvas()->isEnabled()) << "no entry shown";
   pane.selectRow(3);
   const EntryRef shown = entry(3);
@@ -93,7 +100,7 @@ TEST_F(PaneTest, FieldsWriteIntoTheEntryShownOnly) {
   pane.canvas()->efName->clear();
   QTest::keyClicks(pane.canvas()->efName, QStringLiteral("Renamed"));
   EXPECT_EQ(entry(2)->name, QStringLiteral("Renamed"));
-  EXPECT_EQ(pane.eLb()->item(2)->text(), QStringLiteral("Renamed"));
+  EXPECT_EQ(nameInRow(2), QStringLiteral("Renamed"));
   QTest::mouseClick(pane.canvas()->bbMoreInfo, Qt::LeftButton);
   QTest::keyClicks(pane.canvas()->ccInfo->info(1), QStringLiteral("x"));
   EXPECT_TRUE(entry(2)->info[1].contains(u'x'));
@@ -233,9 +240,9 @@ TEST(BracketPane, IsPageZeroOfAnOpenedPool) {
   auto *pane = qobject_cast<BracketPane *>(window->ccBracket());
   ASSERT_TRUE(pane);
   EXPECT_EQ(pane->objectName(), QStringLiteral("ccBracket"));
-  EXPECT_EQ(pane->eLb()->count(), 13);
+  EXPECT_EQ(pane->eLb()->model()->rowCount(), 13);
   pane->selectRow(4);
-  EXPECT_EQ(pane->editor()->entry(), window->document().poolEntries()[4]);
+  EXPECT_EQ(pane->editor()->entry(), pane->entriesList()->model()->entry(4));
   // The window runs the bracket's commands from its table; the shared menu's check mark
   // follows this pool's lock.
   ASSERT_TRUE(window->runCommand(QStringLiteral("BracketsLockBrackets")));

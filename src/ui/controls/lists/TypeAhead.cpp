@@ -2,6 +2,17 @@
 
 #include "ui/controls/lists/TypedSort.h"
 
+#include <QElapsedTimer>
+
+#include <limits>
+
+int TypeAhead::systemTicks() {
+  static QElapsedTimer clock;
+  if (!clock.isValid())
+    clock.start();
+  return int((clock.elapsed() * 60 / 1000) % std::numeric_limits<int>::max()) + 30;
+}
+
 TypeAhead::TypeAhead(TickClock ticks) : m_ticks(std::move(ticks)) {}
 
 bool TypeAhead::isTypeAheadKey(const QString &key, bool modifierHeld) {

@@ -19,6 +19,8 @@ public:
   int typeKey(const QString &key, int rowCount, const CellText &text);
   // A key passed on to the list (or dealt with by the host): the state restarts from it.
   void reset(const QString &key);
+  // The program's tick clock (sixtieths of a second), the lists' default.
+  static int systemTicks();
   // Printable ASCII typed without Option, Alt, Control or Command.
   static bool isTypeAheadKey(const QString &key, bool modifierHeld);
 

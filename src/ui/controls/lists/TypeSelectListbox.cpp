@@ -2,22 +2,11 @@
 
 #include "ui/controls/KeyText.h"
 
-#include <QElapsedTimer>
-
-namespace {
-int systemTicks() {
-  static QElapsedTimer clock;
-  if (!clock.isValid())
-    clock.start();
-  return int((clock.elapsed() * 60 / 1000) % std::numeric_limits<int>::max()) + 30;
-}
-} // namespace
-
 TypeSelectListbox::TypeSelectListbox(QWidget *parent)
-    : ListboxBase(parent), m_ticks(systemTicks), m_typeAhead([this] { return m_ticks(); }) {}
+    : ListboxBase(parent), m_ticks(&TypeAhead::systemTicks), m_typeAhead([this] { return m_ticks(); }) {}
 
 void TypeSelectListbox::setTickClock(std::function<int()> ticks) {
-  m_ticks = ticks ? std::move(ticks) : std::function<int()>(systemTicks);
+  m_ticks = ticks ? std::move(ticks) : std::function<int()>(&TypeAhead::systemTicks);
 }
 
 bool TypeSelectListbox::Event_KeyDown(const QString &key, bool modifierHeld) {

@@ -1,0 +1,47 @@
+#include "bracket/entries/DuplicateRemoval.h"
+
+#include "bracket/entries/EntryEdits.h"
+#include "mainwindow/PoolDocument.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace DuplicateRemoval {
+
+QList<int> duplicateIndexes(const EntryArray &entries, bool byEmail) {
+  QList<int> repeats;
+  QSet<QString> seen;
+  seen.reserve(entries.size());
+  for (qsizetype i = 1; i < entries.size(); ++i) {
+    if (!entries[i])
+      continue;
+    const QString key = byEmail ? entries[i]->email : entries[i]->ToString();
+    if (byEmail && key.trimmed().isEmpty())
+      continue;
+    const QString folded = key.toCaseFolded();
+    if (seen.contains(folded))
+      repeats.append(int(i));
+    else
+      seen.insert(folded);
+  }
+  return repeats;
+}
+
+int RemoveDuplicateEntries(PoolDocument &doc, bool byEmail) {
+  EntryArray &entries = doc.pool.poolEntries;
+  const QList<int> repeats = duplicateIndexes(entries, byEmail);
+  for (auto it = repeats.crbegin(); it != repeats.crend(); ++it)
+    entries.removeAt(*it);
+  if (entries.size() > 2)
+    std::stable_sort(entries.begin() + 1, entries.end(),
+                     [](const EntryRef &a, const EntryRef &b) { return a->ID < b->ID; });
+  EntryEdits::entriesRemoved(doc);
+  return int(repeats.size());
+}
+
+QString removedMessage(int count) {
+  return QString::number(count) + QStringLiteral(" Brackets were removed from the file.");
+}
+
+} // namespace DuplicateRemoval

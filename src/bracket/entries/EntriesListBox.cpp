@@ -1,0 +1,193 @@
+#include "bracket/entries/EntriesListBox.h"
+
+#include "app/resources/BundlePictures.h"
+#include "bracket/entries/EntriesListModel.h"
+#include "bracket/entries/EntriesListView.h"
+#include "mainwindow/PoolDocument.h"
+#include "ui/controls/buttons/PictureButtons.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace {
+const QString kShowMainsKey = QStringLiteral("Show Mains in Listbox");
+const QString kShowQuikPiksKey = QStringLiteral("Show QuikPiks in Listbox");
+const QString kSortKey = QStringLiteral("Listbox Sort Index");
+
+QImage picture(QImage *(*item)()) {
+  const QImage *image = item();
+  return image ? *image : QImage();
+}
+
+cButton *pictureButton(QWidget *parent, const char *name, const QString &tip, QImage *(*up)(),
+                       QImage *(*down)(), QImage *(*disabled)()) {
+  auto *button = new cButton(parent);
+  button->setObjectName(QLatin1String(name));
+  button->setToolTip(tip);
+  button->PicUp = picture(up);
+  button->PicDown = picture(down);
+  button->PicDisabled = picture(disabled);
+  button->setFixedSize(button->sizeHint());
+  return button;
+}
+} // namespace
+
+const QStringList &EntriesListBox::sortMenuTexts() {
+  static const QStringList texts = {QStringLiteral("Sort by... "), QStringLiteral("   Display Name"),
+                                    QStringLiteral("   Type (Main | QuikPiks)"),
+                                    QStringLiteral("   Pool ID (Created order)")};
+  return texts;
+}
+
+EntriesListBox::EntriesListBox(QWidget *parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("entriesList"));
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(8, 8, 2, 8);
+  layout->setSpacing(4);
+
+  sortButton_ = new QPushButton(QStringLiteral("Brackets"), this);
+  sortButton_->setObjectName(QStringLiteral("bbSortBrackets"));
+  sortMenu_ = new QMenu(sortButton_);
+  for (int row = 0; row < sortMenuTexts().size(); ++row) {
+    QAction *action = sortMenu_->addAction(sortMenuTexts()[row]);
+    connect(action, &QAction::triggered, this, [this, row] { bbSortBrackets_Action(row); });
+  }
+  sortButton_->setMenu(sortMenu_);
+
+  model_ = new EntriesListModel(this);
+  view_ = new EntriesListView(this);
+  view_->setEntriesModel(model_);
+  view_->setMinimumWidth(110);
+  connect(view_, &EntriesListView::selectionChangedByAnyone, this, &EntriesListBox::selectionChanged);
+
+  showMains_ = new QCheckBox(QStringLiteral("Main Picks"), this);
+  showMains_->setObjectName(QStringLiteral("cbShowMains"));
+  showQPs_ = new QCheckBox(QStringLiteral("QuikPiks"), this);
+  showQPs_->setObjectName(QStringLiteral("cbShowQPs"));
+  for (QCheckBox *box : {showMains_, showQPs_})
+    box->setChecked(true);
+  connect(showMains_, &QCheckBox::toggled, this, [this] { showBox_Action(showMains_, kShowMainsKey); });
+  connect(showQPs_, &QCheckBox::toggled, this, [this] { showBox_Action(showQPs_, kShowQuikPiksKey); });
+
+  addButton_ = pictureButton(this, "bAddEntry", QStringLiteral("Add Blank Bracket"), &Bundle::PicAdd,
+                             &Bundle::PicAddPressed, &Bundle::PicAddDisabled);
+  deleteButton_ = pictureButton(this, "bDeleteEntry", QStringLiteral("Remove Bracket"), &Bundle::PicRemove,
+                                &Bundle::PicRemovePressed, &Bundle::PicRemoveDisabled);
+  deleteButton_->setEnabled(false);
+  connect(addButton_, &cButton::Action, this, &EntriesListBox::addClicked);
+  connect(deleteButton_, &cButton::Action, this, &EntriesListBox::deleteClicked);
+
+  // One control a row under the list, so the column stays as narrow as the list allows.
+  auto *buttons = new QHBoxLayout;
+  buttons->setSpacing(2);
+  buttons->addWidget(addButton_);
+  buttons->addWidget(deleteButton_);
+  buttons->addStretch(1);
+  layout->addWidget(sortButton_);
+  layout->addWidget(view_, 1);
+  layout->addWidget(showMains_);
+  layout->addWidget(showQPs_);
+  layout->addLayout(buttons);
+}
+
+void EntriesListBox::attach(PoolDocument &document) {
+  doc_ = &document;
+  model_->setEntries(&document.pool.poolEntries);
+  {
+    const QSignalBlocker a(showMains_), b(showQPs_);
+    showMains_->setChecked(document.fc ? document.fc->GetBoolean(kShowMainsKey, true) : true);
+    showQPs_->setChecked(document.fc ? document.fc->GetBoolean(kShowQuikPiksKey, true) : true);
+  }
+  PopulateListbox();
+}
+
+void EntriesListBox::PopulateListbox() {
+  if (!doc_)
+    return;
+  QList<EntryRef> selected;
+  for (int row : view_->selectedRows())
+    selected.append(model_->entry(row));
+  const int sort = doc_->fc ? doc_->fc->GetInteger(kSortKey, EntriesListModel::kByName) : 0;
+  {
+    // The rebuild itself is no change of selection; the selection set after it is.
+    const QSignalBlocker blocker(view_);
+    model_->rebuild({showMains_->isChecked(), showQPs_->isChecked()}, sort);
+  }
+  showCount();
+  view_->selectRows(model_->rowsOfEntries(selected));
+  // Also when no selected entry is listed any more and the selection stays empty, the entry
+  // shown must follow the list.
+  emit selectionChanged();
+}
+
+void EntriesListBox::bbSortBrackets_Action(int menuRow) {
+  if (menuRow < 1 || menuRow >= sortMenuTexts().size() || !doc_)
+    return;
+  if (doc_->fc)
+    doc_->fc->SetInteger(kSortKey, menuRow - 1);
+  model_->sort(menuRow - 1);
+  markChanged();
+}
+
+void EntriesListBox::showBox_Action(QCheckBox *box, const QString &key) {
+  PopulateListbox();
+  if (doc_ && doc_->fc)
+    doc_->fc->SetBoolean(key, box->isChecked());
+  markChanged();
+}
+
+void EntriesListBox::markChanged() {
+  if (doc_)
+    doc_->SetSaved(false);
+}
+
+void EntriesListBox::showCount() {
+  sortButton_->setText(QStringLiteral("Brackets (%1)").arg(model_->listedCount()));
+}
+
+int EntriesListBox::chosenRow() const {
+  return view_->firstSelectedRow();
+}
+
+int EntriesListBox::chosenIndex() const {
+  return model_->poolIndex(chosenRow());
+}
+
+QList<int> EntriesListBox::selectedEntryIndexes() const {
+  QList<int> indexes;
+  for (int row : view_->selectedRows())
+    if (const int index = model_->poolIndex(row); index > 0)
+      indexes.append(index);
+  return indexes;
+}
+
+void EntriesListBox::selectRow(int row) {
+  view_->selectRows(row < 0 ? QList<int>() : QList<int>{row});
+}
+
+void EntriesListBox::selectPoolIndex(int poolIndex) {
+  selectRow(model_->rowOfPoolIndex(poolIndex));
+}
+
+void EntriesListBox::addRowToSelection(int row) {
+  view_->addRowToSelection(row);
+}
+
+int EntriesListBox::appendEntry(int poolIndex) {
+  model_->appendEntry(poolIndex);
+  showCount();
+  return model_->rowCount() - 1;
+}
+
+void EntriesListBox::entriesEdited(const QList<int> &poolIndexes) {
+  for (int index : poolIndexes)
+    model_->entryEdited(index);
+}
+
+void EntriesListBox::setDeleteEnabled(bool on) {
+  deleteButton_->setEnabled(on);
+}

@@ -1,0 +1,224 @@
+#include "bracket/entries/EntryCommands.h"
+
+#include "base/Feedback.h"
+#include "bracket/entries/BracketsExport.h"
+#include "bracket/entries/DuplicateRemoval.h"
+#include "bracket/entries/EntriesListBox.h"
+#include "bracket/entries/EntriesListModel.h"
+#include "bracket/entries/EntriesPage.h"
+#include "bracket/entries/EntryEdits.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/PoolDocument.h"
+#include "model/KestrovaGlobals.h"
+#include "ui/dialogs/wFind.h"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QLineEdit>
+
+namespace {
+Question yesNo(const QString &message) {
+  Question question;
+  question.message = message;
+  question.actionCaption = QStringLiteral("Yes");
+  question.cancelCaption = QStringLiteral("No");
+  return question;
+}
+} // namespace
+
+EntryCommands::EntryCommands(EntriesPage &page, QObject *parent) : QObject(parent), page_(page) {
+  chooseExportFile = [this] { return defaultExportFile(); };
+  askFind = [this](QString &text, EntryFinder::Fields &fields) { return defaultAskFind(text, fields); };
+}
+
+const QStringList &EntryCommands::commandNames() {
+  static const QStringList names = {QStringLiteral("BracketsNewEntry"),
+                                    QStringLiteral("BracketsDeleteEntry"),
+                                    QStringLiteral("EditDuplicateEntry"),
+                                    QStringLiteral("BracketsMarkAsPaid"),
+                                    QStringLiteral("BracketsMarkasBogus"),
+                                    QStringLiteral("BracketsRemoveDuplicates"),
+                                    QStringLiteral("BracketsRemoveDuplicatesbyEmail"),
+                                    QStringLiteral("FileExportSelectedBrackets"),
+                                    QStringLiteral("BracketsFindBracket")};
+  return names;
+}
+
+void EntryCommands::registerOn(MainWindow &window) {
+  for (const QString &name : commandNames())
+    window.addCommand(name, [this, &window, name] {
+      if (!window.document().busy())
+        run(name);
+    });
+}
+
+bool EntryCommands::run(const QString &name) {
+  if (!commandNames().contains(name))
+    return false;
+  if (!page_.pageDocument())
+    return true;
+  if (name == QLatin1String("BracketsNewEntry"))
+    AddEntryToPool(false);
+  else if (name == QLatin1String("BracketsDeleteEntry"))
+    Delete_Entry_Action();
+  else if (name == QLatin1String("EditDuplicateEntry"))
+    Duplicate_Entry();
+  else if (name == QLatin1String("BracketsMarkAsPaid"))
+    MarkAsPaid();
+  else if (name == QLatin1String("BracketsMarkasBogus"))
+    MarkAsBogus();
+  else if (name == QLatin1String("BracketsRemoveDuplicates"))
+    RemoveDuplicates(false);
+  else if (name == QLatin1String("BracketsRemoveDuplicatesbyEmail"))
+    RemoveDuplicates(true);
+  else if (name == QLatin1String("FileExportSelectedBrackets"))
+    ExportBrackets();
+  else
+    FindBracket();
+  return true;
+}
+
+int EntryCommands::AddEntryToPool(bool quikPik) {
+  PoolDocument *doc = page_.pageDocument();
+  if (!doc)
+    return -1;
+  page_.bringForward();
+  page_.showNoEntry();
+  const int index = EntryEdits::addEntry(*doc, quikPik);
+  EntriesListBox &list = *page_.entriesList();
+  list.selectRow(list.appendEntry(index));
+  page_.focusNameField(true);
+  return index;
+}
+
+void EntryCommands::Delete_Entry_Action() {
+  PoolDocument &doc = *page_.pageDocument();
+  page_.bringForward();
+  if (KestrovaGlobals::MsgBoxZr(QStringLiteral("Are you sure you want to delete the selected entries?"), 52,
+                                QStringLiteral("This action can not be undone.")) == 1) {
+    EntriesListBox &list = *page_.entriesList();
+    const QList<int> doomed = list.selectedEntryIndexes();
+    // No entry is current from here on, so clearing the selection asks nothing.
+    page_.showNoEntry();
+    list.selectRow(-1);
+    if (EntryEdits::deleteEntries(doc, doomed) == 0)
+      list.PopulateListbox();
+  }
+  doc.SetSaved(false);
+}
+
+void EntryCommands::Duplicate_Entry() {
+  const QString name = page_.nameFieldText();
+  if (name.isEmpty()) {
+    KestrovaGlobals::MsgBoxZr(QStringLiteral(" The NAME field can not be blank"));
+    return;
+  }
+  const EntryRef source = page_.shownEntry();
+  if (!source)
+    return;
+  page_.bringForward();
+  const int index =
+      EntryEdits::duplicateEntry(*page_.pageDocument(), *source, name + QStringLiteral(" copy"));
+  EntriesListBox &list = *page_.entriesList();
+  list.selectRow(list.appendEntry(index));
+  page_.focusNameField(false);
+}
+
+void EntryCommands::MarkAsPaid() {
+  page_.bringForward();
+  const QList<int> chosen = page_.entriesList()->selectedEntryIndexes();
+  EntryEdits::markPaid(*page_.pageDocument(), chosen);
+}
+
+void EntryCommands::MarkAsBogus() {
+  page_.bringForward();
+  EntriesListBox &list = *page_.entriesList();
+  const QList<int> chosen = list.selectedEntryIndexes();
+  if (chosen.isEmpty())
+    return;
+  EntryEdits::toggleBogus(*page_.pageDocument(), chosen);
+  list.entriesEdited(chosen);
+}
+
+void EntryCommands::RemoveDuplicates(bool byEmail) {
+  PoolDocument &doc = *page_.pageDocument();
+  page_.bringForward();
+  const QString message =
+      byEmail ? QStringLiteral("Are you sure you want to delete all duplicate brackets based ONLY on emails?")
+              : QStringLiteral("Are you sure you want to delete all duplicate brackets?");
+  if (Feedback::instance().ask(yesNo(message)) == Feedback::kAction) {
+    page_.showNoEntry();
+    page_.entriesList()->selectRow(-1);
+    const int removed = DuplicateRemoval::RemoveDuplicateEntries(doc, byEmail);
+    KestrovaGlobals::MsgBoxZr(DuplicateRemoval::removedMessage(removed));
+  }
+  doc.SetSaved(false);
+}
+
+void EntryCommands::ExportBrackets() {
+  PoolDocument &doc = *page_.pageDocument();
+  const QString path = chooseExportFile ? chooseExportFile() : QString();
+  if (path.isEmpty())
+    return;
+  EntriesListBox &list = *page_.entriesList();
+  EntryArray chosen;
+  for (int index : list.selectedEntryIndexes())
+    chosen.append(doc.poolEntries().value(index));
+  BracketsExport::write(path, doc.results(), chosen);
+}
+
+QString EntryCommands::defaultExportFile() {
+  QFileDialog dialog(page_.dialogParent(), QStringLiteral("Save File As..."),
+                     KestrovaGlobals::DefaultFileDirectory());
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Name your file and choose a location."));
+  dialog.setNameFilters(KestrovaGlobals::dialogNameFilters(KestrovaGlobals::DIALOG_FILTER()));
+  dialog.setDefaultSuffix(QStringLiteral("kvl"));
+  dialog.selectFile(BracketsExport::kSuggestedName);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return {};
+  return dialog.selectedFiles().first();
+}
+
+void EntryCommands::FindBracket() {
+  page_.bringForward();
+  QString text;
+  EntryFinder::Fields fields{};
+  if (!askFind || !askFind(text, fields))
+    return;
+  selectFound(EntryFinder::find(page_.pageDocument()->poolEntries(), text, fields));
+}
+
+void EntryCommands::selectFound(const QList<int> &poolIndexes) {
+  EntriesListBox &list = *page_.entriesList();
+  list.selectRow(-1);
+  if (poolIndexes.isEmpty())
+    return;
+  // The topmost matching row is selected first, so it becomes the entry shown; the others
+  // join it.
+  QList<int> rows;
+  for (int index : poolIndexes)
+    if (const int row = list.model()->rowOfPoolIndex(index); row > 0)
+      rows.append(row);
+  std::sort(rows.begin(), rows.end());
+  for (int row : rows)
+    list.addRowToSelection(row);
+}
+
+bool EntryCommands::defaultAskFind(QString &text, EntryFinder::Fields &fields) {
+  PoolDocument *doc = page_.pageDocument();
+  wFind sheet;
+  if (doc && doc->fc)
+    sheet.prepareFromPool(*doc->fc);
+  sheet.ShowModalWithin(page_.dialogParent());
+  text = sheet.efFind()->text();
+  const bool find = sheet.doTheFind;
+  if (find) {
+    if (doc && doc->fc)
+      sheet.storeStates(*doc->fc);
+    for (int i = 0; i < EntryFinder::kFields; ++i)
+      fields[size_t(i)] = sheet.cbInfo(i)->isChecked();
+  }
+  sheet.Close();
+  return find;
+}
