@@ -2,6 +2,8 @@
 
 #include "app/FileTypes.h"
 #include "bracket/BracketPane.h"
+#include "bracket/entries/EntriesListModel.h"
+#include "bracket/entries/EntriesListView.h"
 #include "mainwindow/MainWindow.h"
 #include "model/KestrovaGlobals.h"
 #include "reports/data/ReportDataRebuild.h"
@@ -465,11 +467,12 @@ void ccReports::SaveSelectedEntries() {
   auto *bracket = dynamic_cast<BracketPane *>(w_.ccBracket());
   if (!bracket || !bracket->eLb())
     return;
+  // The selected rows in list order, the results row among them when it is selected.
   QList<int> entries;
-  const QListWidget *list = bracket->eLb();
-  for (int row = 0; row < list->count(); ++row)
-    if (list->item(row)->isSelected())
-      entries << list->item(row)->data(Qt::UserRole).toInt();
+  const EntriesListView *list = bracket->eLb();
+  for (int row : list->selectedRows())
+    if (const int index = list->entriesModel()->poolIndex(row); index >= 0)
+      entries << index;
   BracketPagesWriter(doc_, *rc_).saveSelectedEntries(entries, htmlExt, [this](const QString &suggested) {
     QFileDialog dialog(&w_, QStringLiteral("Save Bracket File As..."),
                        KestrovaGlobals::DefaultFileDirectory());

@@ -3,6 +3,8 @@
 #include "bracket/BracketCanvas.h"
 #include "bracket/BracketEditor.h"
 #include "bracket/BracketPane.h"
+#include "bracket/entries/EntriesListModel.h"
+#include "bracket/entries/EntriesListView.h"
 #include "bracket/entries/FavoritePicks.h"
 #include "bracket/entries/wQuikPik.h"
 #include "ui/controls/buttons/SmallControls.h"
@@ -51,13 +53,19 @@ protected:
   PoolDocument &doc() { return window->document(); }
   EntryRef entry(int i) { return doc().poolEntries()[i]; }
   bool run(const char *command) { return window->runCommand(QLatin1String(command)); }
+  // Lists sort by name, so entries are chosen by their pool index.
+  void selectEntry(int poolIndex) { pane->selectRow(pane->eLb()->entriesModel()->rowOfPoolIndex(poolIndex)); }
+  QString chosenName() const {
+    const int row = pane->eLb()->firstSelectedRow();
+    return pane->eLb()->entriesModel()->index(row, EntriesListModel::kNameColumn).data().toString();
+  }
 
   MainWindow *window = nullptr;
   BracketPane *pane = nullptr;
 };
 
 TEST_F(QuikPikCommandsTest, TheDialogsChoicesReachTheBatchAndTheFirstQuikPikIsShown) {
-  pane->selectRow(3);
+  selectEntry(3);
   const EntryRef source = entry(3);
   const qsizetype before = doc().poolEntries().size();
   doc().SetSaved(true);
@@ -89,16 +97,16 @@ TEST_F(QuikPikCommandsTest, TheDialogsChoicesReachTheBatchAndTheFirstQuikPikIsSh
   EXPECT_FALSE(doc().Saved());
   EXPECT_FALSE(doc().scoresNeedUpdating) << "every score was recalculated";
   EXPECT_EQ(pane->editor()->currentIndex(), before);
-  EXPECT_EQ(pane->eLb()->count(), before + 3);
-  EXPECT_EQ(pane->eLb()->currentItem()->text(), QStringLiteral("Lucky-1"));
+  EXPECT_EQ(pane->eLb()->entriesModel()->rowCount(), before + 3);
+  EXPECT_EQ(chosenName(), QStringLiteral("Lucky-1"));
 }
 
 TEST_F(QuikPikCommandsTest, SeveralSourcesShowTheirCountAndCancelChangesNothing) {
-  pane->eLb()->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  pane->selectRow(2);
-  pane->eLb()->item(5)->setSelected(true);
-  pane->eLb()->item(7)->setSelected(true);
-  EXPECT_EQ(pane->selectedEntryIndexes(), (QList<int>{2, 5, 7}));
+  const EntriesListModel &model = *pane->eLb()->entriesModel();
+  pane->eLb()->selectRows({model.rowOfPoolIndex(2), model.rowOfPoolIndex(5), model.rowOfPoolIndex(7)});
+  QList<int> chosen = pane->selectedEntryIndexes();
+  std::sort(chosen.begin(), chosen.end());
+  EXPECT_EQ(chosen, (QList<int>{2, 5, 7}));
   const qsizetype before = doc().poolEntries().size();
   doc().SetSaved(true);
   whenShown<wQuikPik>([](wQuikPik &dialog) {
@@ -138,7 +146,7 @@ TEST_F(QuikPikCommandsTest, WithNothingSelectedTheResultsAreTheSourceUnderTheDia
 }
 
 TEST_F(QuikPikCommandsTest, FavoritesFillTheEntryShownUnlessBracketsAreLocked) {
-  pane->selectRow(2);
+  selectEntry(2);
   EntryClass expected = *entry(2);
   FavoritePicks::PickTheFavorites(BracketFill(doc().pool), expected, 48);
   doc().SetSaved(true);
@@ -149,14 +157,14 @@ TEST_F(QuikPikCommandsTest, FavoritesFillTheEntryShownUnlessBracketsAreLocked) {
   EXPECT_TRUE(doc().scoresNeedUpdating);
 
   doc().fc->SetBoolean(QStringLiteral("Lock_Entries"), true);
-  pane->selectRow(3);
+  selectEntry(3);
   const QList<int> locked = entry(3)->picksArray;
   ASSERT_TRUE(run("PickFavoritesAll"));
   EXPECT_EQ(entry(3)->picksArray, locked);
 }
 
 TEST_F(QuikPikCommandsTest, FavoritesOnTheResultsRecalculateEverything) {
-  pane->selectRow(0);
+  selectEntry(0);
   ASSERT_TRUE(run("PickFavoritesAll"));
   EXPECT_FALSE(doc().scoresNeedUpdating);
   EXPECT_EQ(doc().Teams_Left(), 1) << "every game decided: only the champion is left";
@@ -164,7 +172,7 @@ TEST_F(QuikPikCommandsTest, FavoritesOnTheResultsRecalculateEverything) {
 }
 
 TEST_F(QuikPikCommandsTest, MostPickedAddsABogusMainEntryAndShowsIt) {
-  pane->selectRow(1);
+  selectEntry(1);
   const qsizetype before = doc().poolEntries().size();
   const int nextID = doc().fc->GetInteger(QStringLiteral("Next ID"), -1) + 1;
   ASSERT_TRUE(run("BracketsCreateFromMostPicked"));
@@ -176,7 +184,7 @@ TEST_F(QuikPikCommandsTest, MostPickedAddsABogusMainEntryAndShowsIt) {
   EXPECT_EQ(made->ID, nextID);
   EXPECT_TRUE(consistent(BracketFill(doc().pool), *made));
   EXPECT_EQ(pane->editor()->entry(), made);
-  EXPECT_EQ(pane->eLb()->currentItem()->text(), QStringLiteral("Most Picked"));
+  EXPECT_EQ(chosenName(), QStringLiteral("Most Picked"));
   EXPECT_FALSE(doc().Saved());
 }
 
@@ -205,7 +213,7 @@ TEST_F(QuikPikCommandsTest, FirstFourCorrectionAsksCorrectsTheChosenEntriesAndMa
   EXPECT_EQ(entry(2)->picksArray[64], loser);
   EXPECT_TRUE(doc().Saved());
 
-  pane->selectRow(4);
+  selectEntry(4);
   feedback.questions.clear();
   feedback.answers = {Feedback::kAlternate};
   ASSERT_TRUE(run("BracketsMakeFirstFourCorrect"));
@@ -220,7 +228,7 @@ TEST_F(QuikPikCommandsTest, FirstFourCorrectionAsksCorrectsTheChosenEntriesAndMa
 }
 
 TEST_F(QuikPikCommandsTest, TheQuikPikBoxFlagsTheSelectedEntries) {
-  pane->selectRow(4);
+  selectEntry(4);
   const bool was = entry(4)->quikPik;
   doc().SetSaved(true);
   pane->canvas()->cbQuikPik->click();

@@ -1,5 +1,7 @@
 #include "MainWindowFixture.h"
 #include "bracket/BracketPane.h"
+#include "bracket/entries/EntriesListModel.h"
+#include "bracket/entries/EntriesListView.h"
 #include "common/LayoutChecks.h"
 #include "common/TestPaths.h"
 #include "reports/data/ReportTableModel.h"
@@ -225,8 +227,7 @@ TEST_F(ReportsPaneTest, SaveBracketsAsWritesTheSelectedEntrysPage) {
   auto *bracket = dynamic_cast<BracketPane *>(window->ccBracket());
   ASSERT_NE(bracket, nullptr);
   bracket->selectRow(2);
-  const EntryRef entry =
-      window->document().poolEntries().value(bracket->eLb()->item(2)->data(Qt::UserRole).toInt());
+  const EntryRef entry = window->document().poolEntries().value(bracket->eLb()->entriesModel()->poolIndex(2));
   ASSERT_TRUE(entry);
   const QString path = dir.filePath(QStringLiteral("saved.htm"));
   QString suggested;
