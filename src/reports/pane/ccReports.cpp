@@ -4,6 +4,7 @@
 #include "reports/data/ReportDataRebuild.h"
 #include "reports/data/ReportTableView.h"
 #include "reports/pane/ReportSelectionControls.h"
+#include "reports/web/WebReportsCommands.h"
 #include "ui/controls/splitter/SmartSplitter.h"
 #include "ui/controls/splitter/SmartSplitterCore.h"
 #include "ui/controls/splitter/SmartSplitterLayout.h"
@@ -66,6 +67,7 @@ ccReports::ccReports(MainWindow &window, QWidget *parent)
   rc_ = std::make_unique<ReportManager>(host_, static_cast<ReportsPane &>(*this));
   buildControls();
   connectControls();
+  web_ = new WebReportsCommands(window, *rc_, *this, {bReportCreateWeb_, bReportSaveAs_, bAutoUpdate_});
   showModels();
 }
 
