@@ -59,7 +59,6 @@ QComboBox *wAutoUpdate::timeBox(const char *name) {
   box->setInsertPolicy(QComboBox::NoInsert);
   for (int hour = 9; hour <= 24; ++hour)
     box->addItem(QStringLiteral("%1:00:00").arg(hour, 2, 10, QLatin1Char('0')));
-  box->setMinimumWidth(80);
   return box;
 }
 
@@ -75,7 +74,6 @@ void wAutoUpdate::build() {
   cbPeriod_->addItems({QStringLiteral("15 minutes"), QStringLiteral("30 minutes"),
                        QStringLiteral("60 minutes (1 Hour)"), QStringLiteral("90 minutes"),
                        QStringLiteral("120 minutes (2 hours)")});
-  cbPeriod_->setMinimumWidth(115);
   auto *group = new QButtonGroup(this);
   for (const char *caption : {"Upload to FTP", "Save to Folder"}) {
     auto *rb = new QRadioButton(QLatin1String(caption), this);
@@ -110,7 +108,7 @@ void wAutoUpdate::build() {
   bStartScript_ = new QPushButton(QStringLiteral("Begin Auto-Update..."), this);
   bStartScript_->setObjectName(QStringLiteral("bStartScript"));
   bStartScript_->setDefault(true);
-  bStartScript_->setMinimumWidth(175);
+  bStartScript_->setMinimumWidth(std::max(175, bStartScript_->sizeHint().width()));
 
   // Two rows of settings over the log, the answer buttons under it: Start and Stop share the
   // first row, the interval sits under them; the kinds stand one under the other at the right.
