@@ -77,10 +77,11 @@ WebSiteBuilder::Result WebReportsCommands::CreateAllWebReports(bool showFolder, 
   builder.showFolderInBrowser = showFolderInBrowser;
   builder.resultsBracketPage = resultsBracketPage;
   builder.bracketPages = bracketPages;
-  const bool shown = pane_.isVisible();
+  // Hidden, not merely out of sight on another page: only a pane that was hidden stays so.
+  const bool wasHidden = pane_.isHidden();
   pane_.hide();
   const WebSiteBuilder::Result result = builder.CreateAllWebReports(showFolder, folder);
-  if (shown)
+  if (!wasHidden)
     pane_.show();
   return result;
 }
