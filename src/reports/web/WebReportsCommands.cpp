@@ -112,7 +112,6 @@ void WebReportsCommands::AutoUpdateAction() {
     return;
   }
   wAutoUpdate dialog(*window_.document().fc, &window_);
-  dialog.chooseFolder = chooseFolder;
   dialog.checkSchedule = [this](const QString &start, const QString &period, const QString &stop) {
     QString why;
     return schedule_.plan(start, period, stop, &why) ? QString() : why;
