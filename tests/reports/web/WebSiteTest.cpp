@@ -33,13 +33,20 @@ protected:
 
 TEST_F(SiteBuildTest, SiteHoldsEveryTickedReportUnderItsWebName) {
   doc.fc->SetBoolean(QStringLiteral("Create XML Files"), true);
+  // An older site: pages of the same names are replaced, other files stay.
+  for (const char *name : {"Standings.htm", "old.htm"}) {
+    QFile older(QDir(site.path()).filePath(QLatin1String(name)));
+    ASSERT_TRUE(older.open(QIODevice::WriteOnly) && older.write("older") > 0);
+  }
   const WebSiteBuilder::Result result = builder.CreateAllWebReports(true, site.path());
   EXPECT_TRUE(result.complete());
+  EXPECT_EQ(read(QStringLiteral("old.htm")), QStringLiteral("older"));
+  EXPECT_TRUE(read(QStringLiteral("Standings.htm")).contains(QStringLiteral(">Bob<")));
   // The link writes nothing; the custom text report and the results report get no XML file;
   // unticked reports 5 to 7 are left out; the empty table still gets its page.
   EXPECT_EQ(siteFiles(), (QStringList{"Bracket.htm", "Empty.htm", "Empty.xml", "Notes.htm", "Standings.htm",
                                       "Standings.xml", "TournamentResults.htm", "WhatIf.xml", "WhatIf1.htm",
-                                      "WhatIf2.htm"}));
+                                      "WhatIf2.htm", "old.htm"}));
   EXPECT_EQ(read(QStringLiteral("TournamentResults.htm")), kResultsPage);
   EXPECT_EQ(read(QStringLiteral("Standings.xml")).count(QStringLiteral("<ListRow>")), 3);
   EXPECT_EQ(bracketCalls, 1);
