@@ -470,6 +470,22 @@ TEST_P(FtpPaneServerTest, AutomaticUploadSendsTheWebSiteAndTellsWhatFailed) {
   EXPECT_TRUE(QDir(root.filePath(QStringLiteral("www/standings.htm/keep"))).exists());
   EXPECT_FALSE(pane->uploadingReports());
 
+  // A site with a page that could not be written: the rest goes up and the status says so.
+  pane->writeWebSite = [](const QString &folder) {
+    QFile file(QDir(folder).filePath(QStringLiteral("index.htm")));
+    if (file.open(QIODevice::WriteOnly))
+      file.write("index");
+    return false;
+  };
+  pane->StartSession(true);
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        return !pane->mySocket()->IsConnected() &&
+               pane->stStatus()->text().startsWith(QStringLiteral("Some reports could not be written"));
+      },
+      20000))
+      << pane->stStatus()->text().toStdString();
+
   // Nothing written: the session still ends.
   pane->writeWebSite = [](const QString &) { return false; };
   pane->StartSession(true);

@@ -171,6 +171,7 @@ private:
   // The web site written for the last upload; a fresh folder of this process each time.
   std::unique_ptr<QTemporaryDir> reportFolder_;
   bool uploading_ = false;
+  bool siteIncomplete_ = false; // some pages of the uploaded site could not be written
 
   QTreeWidget *fileList_ = nullptr;
   FTPSocket *socket_ = nullptr;

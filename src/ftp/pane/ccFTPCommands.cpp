@@ -258,8 +258,7 @@ void ccFTP::UploadReports() {
   if (!folder->isValid())
     return;
   reportFolder_ = std::move(folder);
-  if (writeWebSite)
-    writeWebSite(reportFolder_->path());
+  siteIncomplete_ = writeWebSite && !writeWebSite(reportFolder_->path());
   // Uploads replace the server's copies, so nothing is deleted first: a remote folder that
   // happens to share a report's name stays, and its upload fails visibly instead.
   auto queue = std::make_shared<FTPQueue>();
@@ -300,6 +299,12 @@ void ccFTP::mySocket_QueueCompleted(const FTPQueuePtr &queue) {
                      myPath + QLatin1Char('\n') + replies.join(QLatin1Char('\n')));
     return;
   }
-  finishAutoUpload(
-      QStringLiteral("All Selected Reports have been uploaded to the following FTP Server Path: ") + myPath);
+  // The pages that could not be written were not sent: the status must not claim them.
+  finishAutoUpload(siteIncomplete_
+                       ? QStringLiteral("Some reports could not be written; the others have been "
+                                        "uploaded to the following FTP Server Path: ") +
+                             myPath
+                       : QStringLiteral("All Selected Reports have been uploaded to the following "
+                                        "FTP Server Path: ") +
+                             myPath);
 }

@@ -5,7 +5,7 @@
 #include "model/ReportListTable.h"
 #include "reports/engine/HtmlText.h"
 #include "reports/engine/PlaceholderFill.h"
-#include "reports/engine/ReportGlobals.h"
+#include "reports/web/templates/ReportGlobals.h"
 #include "store/FileClass.h"
 
 #include <QLocale>

@@ -10,7 +10,9 @@
 #include "reports/data/ReportTableView.h"
 #include "reports/pane/ReportSelectionControls.h"
 #include "reports/web/BracketLinks.h"
+#include "reports/web/BracketPageStatic.h"
 #include "reports/web/BracketPagesWriter.h"
+#include "reports/web/WebReportsCommands.h"
 #include "ui/controls/splitter/SmartSplitter.h"
 #include "ui/controls/splitter/SmartSplitterCore.h"
 #include "ui/controls/splitter/SmartSplitterLayout.h"
@@ -74,6 +76,20 @@ ccReports::ccReports(MainWindow &window, QWidget *parent)
   rc_ = std::make_unique<ReportManager>(host_, static_cast<ReportsPane &>(*this));
   buildControls();
   connectControls();
+  web_ = new WebReportsCommands(window, *rc_, *this, {bReportCreateWeb_, bReportSaveAs_, bAutoUpdate_});
+  // The site's bracket pages and the results report's page come from the bracket pages' writer.
+  web_->bracketPages = [this](const QString &folder, QString *error) {
+    BracketPagesWriter writer(doc_, *rc_);
+    const BracketPagesWriter::Result result =
+        writer.writeBracketPages(folder, htmlExt, writer.participants());
+    if (!result.ok() && error)
+      *error = result.cancelled ? QStringLiteral("Cancelled.") : result.error;
+    return result.ok();
+  };
+  web_->resultsBracketPage = [this] {
+    const EntryRef results = doc_.results();
+    return results ? BracketPageStatic(doc_, *rc_).BuildBracket(*results) : QString();
+  };
   showModels();
 }
 

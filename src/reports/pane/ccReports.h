@@ -19,6 +19,7 @@ class QTextEdit;
 class ReportTableView;
 class SmartSplitter;
 class SmartSplitterLayout;
+class WebReportsCommands;
 
 // The reports page: the report list and the field list of the selected report on the left,
 // the report area (the selected report's table or custom text) on the right, with the page's
@@ -30,6 +31,8 @@ public:
   ~ccReports() override;
 
   ReportManager &rc() { return *rc_; }
+  // Building the web site, saving a report as a file, the automatic update.
+  WebReportsCommands &web() { return *web_; }
   ReportsPaneState &models() { return *this; }
 
   // ---- PoolPane ----
@@ -58,6 +61,8 @@ public:
   QPushButton *bReportPrint() const { return bReportPrint_; }
   QPushButton *bReportSaveAs() const { return bReportSaveAs_; }
   QPushButton *bCompare() const { return bCompare_; }
+  QPushButton *bReportCreateWeb() const { return bReportCreateWeb_; }
+  QPushButton *bAutoUpdate() const { return bAutoUpdate_; }
   QCheckBox *cbHtmlPreview() const { return cbHtmlPreview_; }
 
   bool displayTeamRecords = false;
@@ -105,6 +110,7 @@ private:
   PoolDocument &doc_;
   PoolDocumentReportHost host_;
   std::unique_ptr<ReportManager> rc_;
+  WebReportsCommands *web_ = nullptr; // a child of the pane
   int currentListIndex_ = -1;
   bool showing_ = false; // widgets being refilled from the models
 

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "reports/web/AutoUpdateSchedule.h"
+#include "reports/web/WebSiteBuilder.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class MainWindow;
+class QAbstractButton;
+class QPushButton;
+class ReportManager;
+class wAutoUpdate;
+
+// The web publishing commands of one pool's reports page: building the web site (by its
+// button, the Build Website and Re-Build Website items and for the FTP pane's upload), saving
+// the selected report as a file, and the automatic update schedule with its dialog and runs.
+class WebReportsCommands : public QObject {
+  Q_OBJECT
+public:
+  struct Buttons {
+    QPushButton *createWeb = nullptr;
+    QPushButton *saveAs = nullptr;
+    QAbstractButton *autoUpdate = nullptr;
+  };
+
+  WebReportsCommands(MainWindow &window, ReportManager &rc, QWidget &pane, const Buttons &buttons);
+
+  // The site build on this pool; the reports page is hidden while it writes.
+  WebSiteBuilder::Result CreateAllWebReports(bool showFolder, const QString &folder = {});
+  // Build Website (asks for a folder) or Re-Build Website (the stored one), from any page.
+  void WebReportsCreateAll(bool rebuild);
+  bool ReportsSaveAsAction();
+  // Turns a running schedule off, else sets one up through the dialog.
+  void AutoUpdateAction();
+  // One automatic run: the results are downloaded, then the site is uploaded or rebuilt.
+  void RunAutoUpdateScript();
+
+  AutoUpdateSchedule &schedule() { return schedule_; }
+
+  // The static bracket page of the results entry and the entries' bracket pages, from the
+  // bracket pages' writer; unset, the site holds no bracket pages.
+  std::function<QString()> resultsBracketPage;
+  std::function<bool(const QString &folder, QString *error)> bracketPages;
+
+  // The user's side, replaced by tests: the folder and file dialogs, the dialog's showing,
+  // the folder shown in the file browser, the results download (true when stored).
+  std::function<QString(const QString &startFolder)> chooseFolder;
+  std::function<QString(const QString &folder, const QString &name, const QString &filter)> chooseFile;
+  std::function<void(wAutoUpdate &dialog)> showDialog;
+  std::function<void(const QString &folder)> showFolderInBrowser;
+  std::function<bool()> downloadResults;
+
+private:
+  void registerCommands();
+  void connectFtpPane();
+  bool mayRun() const;
+  void showScheduleState(bool on);
+  void releaseButton();
+  QString chooseFolderDialog(const QString &start) const;
+  QString chooseFileDialog(const QString &folder, const QString &name, const QString &filter) const;
+  bool downloadResultsNow();
+
+  MainWindow &window_;
+  ReportManager &rc_;
+  QWidget &pane_;
+  Buttons buttons_;
+  AutoUpdateSchedule schedule_;
+};

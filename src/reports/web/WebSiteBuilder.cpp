@@ -1,0 +1,167 @@
+#include "reports/web/WebSiteBuilder.h"
+
+#include "base/Feedback.h"
+#include "base/TimeBudget.h"
+#include "mainwindow/PoolDocument.h"
+#include "model/KestrovaGlobals.h"
+#include "reports/engine/ReportManager.h"
+#include "reports/web/ReportListExport.h"
+#include "store/AtomicFile.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <stdexcept>
+
+namespace {
+const QString kSiteFolderKey = QStringLiteral("Web Site Folder");
+const QString kReportsLeft = QStringLiteral("Number of Reports left to create: ");
+const QString kSubreportsLeft = QStringLiteral("Number of SubReports left to create: ");
+} // namespace
+
+WebSiteBuilder::WebSiteBuilder(PoolDocument &doc, ReportManager &rc) : doc_(doc), rc_(rc) {
+  showFolderInBrowser = [](const QString &folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); };
+}
+
+QString WebSiteBuilder::storedSiteFolder(const PoolDocument &doc) {
+  return doc.fc->GetFolderItem(kSiteFolderKey, KestrovaGlobals::DefaultFileDirectory(), false);
+}
+
+WebSiteBuilder::Result WebSiteBuilder::CreateAllWebReports(bool showFolder, const QString &folder) {
+  Result result;
+  if (doc_.busy()) {
+    result.busy = true;
+    return result;
+  }
+  // Pages are written from the data as it stands, so it is brought up to date first, even
+  // when the folder dialog is then cancelled.
+  doc_.CheckReportStatus();
+  result.folder = folder;
+  if (!chooseTarget(result))
+    return result;
+  BusyGuard guard(doc_.pool.busy);
+  const ProgressOwner owner(&doc_);
+  folder_ = result.folder;
+  rowsPerPage_ = doc_.fc->GetInteger(QStringLiteral("Web Table Rows Count"), 1000);
+  result.written = true;
+  writeReports(result);
+  if (!result.cancelled && bracketPages) {
+    QString why;
+    if (!bracketPages(folder_, &why))
+      result.failures.append(why);
+  }
+  Feedback::instance().progressEnd();
+  if (!result.failures.isEmpty())
+    tellFailures(result);
+  if (showFolder && !result.cancelled && showFolderInBrowser)
+    showFolderInBrowser(folder_);
+  return result;
+}
+
+bool WebSiteBuilder::chooseTarget(Result &result) {
+  if (!result.folder.isEmpty())
+    return true;
+  const QString start = storedSiteFolder(doc_);
+  const QString chosen = chooseFolder ? chooseFolder(start) : QString();
+  if (chosen.isEmpty()) {
+    result.cancelled = true;
+    return false;
+  }
+  result.folder = chosen;
+  // Linux paths differ by case, so only the very same folder counts as unchanged.
+  if (QDir::cleanPath(QFileInfo(chosen).absoluteFilePath()) !=
+      QDir::cleanPath(QFileInfo(start).absoluteFilePath())) {
+    doc_.fc->SetFolderItem(kSiteFolderKey, chosen);
+    doc_.SetSaved(false);
+  }
+  return true;
+}
+
+void WebSiteBuilder::writeReports(Result &result) {
+  Feedback &feedback = Feedback::instance();
+  const ReportListTable &list = rc_.pane().reportList();
+  const int n = list.rowCount();
+  feedback.progressBegin(kReportsLeft + QString::number(n), n);
+  feedback.progressOfferCancel();
+  TimeBudget budget;
+  for (int row = 0; row < n; ++row) {
+    if (feedback.progressCancelled()) {
+      result.cancelled = true;
+      return;
+    }
+    if (list.checked(row))
+      writeReport(ReportManager::GetReportIndex(row, list), result);
+    feedback.progressSetValue(row + 1);
+    feedback.progressSetLabel(kReportsLeft + QString::number(n - 1 - row));
+    budget.tick();
+  }
+}
+
+void WebSiteBuilder::writeReport(int report, Result &result) {
+  if (report < 0 || report >= rc_.Reports().size() || !rc_.Reports()[report])
+    return;
+  const ReportClass &r = *rc_.Reports()[report];
+  try {
+    if (report == kResultsReport) {
+      if (resultsBracketPage)
+        writeText(rc_.GetReportLinkName(report, 1, -1, QString()), resultsBracketPage(), result);
+      return;
+    }
+    if (rc_.ReportHasSubreports(report)) {
+      for (int k = 0; k <= r.subreportCount; ++k) {
+        Feedback::instance().progressSetLabel(kSubreportsLeft + QString::number(r.subreportCount - k));
+        QString why;
+        if (!rc_.CreateWebReport(folder_, report, rowsPerPage_, k, &why))
+          result.failures.append(why);
+      }
+    } else {
+      writeTablePages(report, result);
+    }
+    writeXml(report, result);
+  } catch (const std::exception &) {
+    // A report whose data were never built has no table to write from.
+    result.failures.append(QStringLiteral("%1: the report has no data to publish").arg(r.name));
+  }
+}
+
+void WebSiteBuilder::writeTablePages(int report, Result &result) {
+  const ReportClass &r = *rc_.Reports()[report];
+  const bool table = r.subreport < 0 && r.subreport != -2 && r.fields.size() != 1;
+  if (table && rc_.table(r.sourceIndex).ListCount() == 0) {
+    // The report menu of every page links here, so an empty report still gets its page.
+    writeText(rc_.GetReportLinkName(report, 1, -1, QString()), rc_.CreateWebReportOnePage(report, 0, -1, 0),
+              result);
+    return;
+  }
+  QString why;
+  if (!rc_.CreateWebReport(folder_, report, rowsPerPage_, 0, &why))
+    result.failures.append(why);
+}
+
+void WebSiteBuilder::writeXml(int report, Result &result) {
+  const ReportClass &r = *rc_.Reports()[report];
+  if (!doc_.fc->GetBoolean(QStringLiteral("Create XML Files"), false) || r.subreport == -2)
+    return;
+  const QString path = QDir(folder_).filePath(rc_.webBase(report) + QStringLiteral(".xml"));
+  const ReportTableModel *listbox = rc_.pane().listbox(report);
+  if (!listbox)
+    throw std::out_of_range("no list box");
+  QString why;
+  if (ListboxToText::ToXMLFile(reportListExport(listbox), path, &why).isEmpty())
+    result.failures.append(QStringLiteral("%1: %2").arg(path, why));
+}
+
+void WebSiteBuilder::writeText(const QString &name, const QString &text, Result &result) {
+  const QString path = QDir(folder_).filePath(name);
+  QString why;
+  if (!AtomicFile::Write(path, text.toUtf8(), &why))
+    result.failures.append(QStringLiteral("%1: %2").arg(path, why));
+}
+
+void WebSiteBuilder::tellFailures(const Result &result) const {
+  Feedback::instance().notify(
+      QStringLiteral("Some web pages could not be written. Their earlier copies, if any, were kept."),
+      result.failures.join(u'\n'));
+}

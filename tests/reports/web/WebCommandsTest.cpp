@@ -1,0 +1,149 @@
+#include "MainWindowFixture.h"
+#include "ftp/pane/ccFTP.h"
+#include "reports/data/ReportDataRebuild.h"
+#include "reports/pane/ccReports.h"
+#include "reports/web/WebReportsCommands.h"
+#include "reports/web/wAutoUpdate.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QStackedWidget>
+
+namespace {
+
+class WebCommandsTest : public MainWindowFixture {
+protected:
+  void SetUp() override {
+    MainWindowFixture::SetUp();
+    // A generated pool of 8 entries with the built-in reports.
+    PoolSpec spec;
+    spec.seed = 7;
+    spec.entries = 8;
+    spec.resultsThroughRound = 1;
+    spec.reports = 0;
+    const QString file = dir.filePath(QStringLiteral("Web Pool.kvl"));
+    ASSERT_TRUE(PoolFiles::writeEnciphered(file, PoolFiles::documentText(PoolGenerator(7).Generate(spec))));
+    window = MainWindow::openFile(file);
+    ASSERT_NE(window, nullptr);
+    window->resize(1100, 760);
+    window->ppWindow()->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    pane = dynamic_cast<ccReports *>(window->cclReports());
+    ASSERT_NE(pane, nullptr);
+    web = &pane->web();
+    web->chooseFolder = [this](const QString &start) {
+      offered.append(start);
+      return chosen;
+    };
+    web->showFolderInBrowser = [this](const QString &folder) { shown.append(folder); };
+    web->schedule().clock = [] { return QDateTime(QDate(2026, 3, 19), QTime(8, 0)); };
+    fc().SetBoolean(QStringLiteral("Dont Ask for FTP Warning"), true);
+  }
+  FileClass &fc() { return *window->document().fc; }
+  QStringList pagesIn(const QString &folder) const {
+    return QDir(folder).entryList({QStringLiteral("*.htm")}, QDir::Files, QDir::Name);
+  }
+  // The dialog as the user answers it: the three texts, then one button.
+  void answerDialog(const QString &start, const QString &stop, QPushButton *(wAutoUpdate::*button)() const) {
+    web->showDialog = [=](wAutoUpdate &dialog) {
+      dialog.cbStart()->setEditText(start);
+      dialog.cbStop()->setEditText(stop);
+      dialog.show();
+      (dialog.*button)()->click();
+      if (dialog.isVisible())
+        dialog.bClose()->click();
+    };
+  }
+
+  MainWindow *window = nullptr;
+  ccReports *pane = nullptr;
+  WebReportsCommands *web = nullptr;
+  QTemporaryDir site;
+  QString chosen;
+  QStringList offered;
+  QStringList shown;
+};
+
+} // namespace
+
+TEST_F(WebCommandsTest, BuildRebuildAndTheFtpUploadWriteTheSameSite) {
+  window->GoToPanel(0);
+  chosen = site.path();
+  ASSERT_TRUE(window->runCommand(QStringLiteral("WebReportsCreateAll")));
+  EXPECT_EQ(window->ppWindow()->currentIndex(), 0) << "the page shown before comes back";
+  EXPECT_FALSE(pane->isHidden());
+  const QStringList built = pagesIn(site.path());
+  EXPECT_GE(built.size(), 3) << built.join(u' ').toStdString();
+  EXPECT_EQ(fc().GetFolderItemNil(QStringLiteral("Web Site Folder"), {}), site.path());
+  EXPECT_FALSE(window->document().Saved());
+  EXPECT_EQ(shown, QStringList{site.path()});
+  EXPECT_TRUE(feedback.notices.isEmpty()) << feedback.notices.join(u'\n').toStdString();
+
+  // Re-Build asks for no folder.
+  chosen.clear();
+  ASSERT_TRUE(QFile::remove(QDir(site.path()).filePath(built.first())));
+  ASSERT_TRUE(window->runCommand(QStringLiteral("WebReportsReBuildWebsite")));
+  EXPECT_EQ(offered.size(), 1);
+  EXPECT_EQ(pagesIn(site.path()), built);
+
+  auto *ftp = dynamic_cast<ccFTP *>(window->cclFTP());
+  ASSERT_NE(ftp, nullptr);
+  ASSERT_TRUE(ftp->writeWebSite);
+  QTemporaryDir upload;
+  EXPECT_TRUE(ftp->writeWebSite(upload.path()));
+  EXPECT_EQ(pagesIn(upload.path()), built);
+  EXPECT_EQ(shown.size(), 2) << "the upload's folder is never shown";
+}
+
+TEST_F(WebCommandsTest, AutoUpdateButtonFollowsTheSchedule) {
+  QPushButton *button = pane->bAutoUpdate();
+  answerDialog(QStringLiteral("09:00:00"), QStringLiteral("17:00:00"), &wAutoUpdate::bStartScript);
+  button->click();
+  EXPECT_TRUE(web->schedule().on());
+  EXPECT_EQ(button->text(), QStringLiteral("Turn Updates Off"));
+  EXPECT_EQ(fc().GetString(QStringLiteral("FTP Stop Auto Script"), {}), QStringLiteral("17:00:00"));
+  EXPECT_EQ(web->schedule().timerStartScript.interval(), 3600000);
+
+  // The menu item turns it off without a dialog.
+  web->showDialog = [](wAutoUpdate &) { ADD_FAILURE() << "no dialog while a schedule is on"; };
+  ASSERT_TRUE(window->runCommand(QStringLiteral("ReportsAutoUpdate")));
+  EXPECT_FALSE(web->schedule().on());
+  EXPECT_EQ(button->text(), QStringLiteral("Auto Update..."));
+  EXPECT_FALSE(web->schedule().timerStartScript.isActive() || web->schedule().timerStopScript.isActive());
+
+  // A stop before the start is refused; the dialog stays until closed, nothing is scheduled.
+  answerDialog(QStringLiteral("17:00:00"), QStringLiteral("09:00:00"), &wAutoUpdate::bStartScript);
+  button->click();
+  EXPECT_FALSE(web->schedule().on());
+  EXPECT_FALSE(button->isChecked());
+  EXPECT_EQ(feedback.notices, QStringList{QStringLiteral("The stop time must come after the start time.")});
+
+  answerDialog(QStringLiteral("09:00:00"), QStringLiteral("17:00:00"), &wAutoUpdate::bStartScriptTest);
+  button->click();
+  EXPECT_FALSE(web->schedule().on());
+  EXPECT_FALSE(button->isChecked());
+  EXPECT_EQ(button->text(), QStringLiteral("Auto Update..."));
+  EXPECT_TRUE(web->schedule().timerRunAutoUpdate.isActive());
+  EXPECT_EQ(web->schedule().timerRunAutoUpdate.interval(), 1000);
+  web->schedule().TurnOff();
+}
+
+TEST_F(WebCommandsTest, RunPublishesOnlyAfterTheResultsArrived) {
+  fc().SetInteger(QStringLiteral("AutoUpdate Type"), 1);
+  fc().SetFolderItem(QStringLiteral("Web Site Folder"), site.path());
+  fc().SetBoolean(ReportDataRebuild::kDontAskKey, false);
+  bool downloaded = false;
+  web->downloadResults = [&] { return downloaded; };
+  web->RunAutoUpdateScript();
+  EXPECT_TRUE(pagesIn(site.path()).isEmpty());
+
+  downloaded = true;
+  web->RunAutoUpdateScript();
+  EXPECT_GE(pagesIn(site.path()).size(), 3);
+  EXPECT_TRUE(shown.isEmpty());
+  EXPECT_TRUE(offered.isEmpty()) << "a run never asks for a folder";
+  EXPECT_FALSE(pane->isHidden()) << "the reports page is shown again after the build";
+  EXPECT_FALSE(fc().GetBoolean(ReportDataRebuild::kDontAskKey, true));
+}
