@@ -262,8 +262,8 @@ QString CSSengine::SaveStylesToString() const {
       out += QLatin1Char('\t') + style.properties[k] + QStringLiteral(": ") + style.values[k] +
              QLatin1Char(';') + kLineEnd;
     for (const QString &kept : style.kept)
-      out += QLatin1Char('\t') + kept + (kept.startsWith(QLatin1String("/*")) ? QString() : QStringLiteral(";")) +
-             kLineEnd;
+      out += QLatin1Char('\t') + kept +
+             (kept.startsWith(QLatin1String("/*")) ? QString() : QStringLiteral(";")) + kLineEnd;
     out += QLatin1Char('}') + kLineEnd;
   }
   if (!trailing.isEmpty())

@@ -37,7 +37,8 @@ bool cssTheme::apply(QString &sheet, const QList<Target> &targets) const {
   model.LoadStylesFromText(sheet);
   bool changed = false;
   for (const Target &t : targets)
-    changed |= model.ReplaceStyleValue(QLatin1String(t.selector), QLatin1String(t.property), colors.value(t.color));
+    changed |=
+        model.ReplaceStyleValue(QLatin1String(t.selector), QLatin1String(t.property), colors.value(t.color));
   if (changed)
     sheet = model.SaveStylesToString();
   return changed;

@@ -31,28 +31,49 @@ TEST_P(RoundTripTest, KeepsEveryPieceAndIsStable) {
 }
 
 const RoundTrip kRoundTrips[] = {
-    {"UrlWithColons", "body {\n background: url(http://example.com/a.png) no-repeat;\n color: #fff;\n}\n", 1,
-     {QStringLiteral("\tbackground: url(http://example.com/a.png) no-repeat;"), QStringLiteral("\tcolor: #fff;")}},
-    {"DataUrlWithSemicolon", ".a { background-image: url(\"data:image/png;base64,AAAA\"); }", 1,
+    {"UrlWithColons",
+     "body {\n background: url(http://example.com/a.png) no-repeat;\n color: #fff;\n}\n",
+     1,
+     {QStringLiteral("\tbackground: url(http://example.com/a.png) no-repeat;"),
+      QStringLiteral("\tcolor: #fff;")}},
+    {"DataUrlWithSemicolon",
+     ".a { background-image: url(\"data:image/png;base64,AAAA\"); }",
+     1,
      {QStringLiteral("\tbackground-image: url(\"data:image/png;base64,AAAA\");")}},
-    {"Comments", "/* Title bar */\n.title {\n  color: red; /* inline */\n}\n/* a */ /* b */ .x { y: z; }", 2,
+    {"Comments",
+     "/* Title bar */\n.title {\n  color: red; /* inline */\n}\n/* a */ /* b */ .x { y: z; }",
+     2,
      {QStringLiteral("/* Title bar */\n.title {\n\tcolor: red;\n\t/* inline */\n}"),
       QStringLiteral("/* a */\n/* b */\n.x {")}},
-    {"TrailingText", ".a { color: red; }\n/* end of sheet */\nstray", 1,
+    {"TrailingText",
+     ".a { color: red; }\n/* end of sheet */\nstray",
+     1,
      {QStringLiteral("}\n/* end of sheet */\nstray\n")}},
-    {"Import", "@import url(\"other.css\");\n.a { color: red; }", 1,
+    {"Import",
+     "@import url(\"other.css\");\n.a { color: red; }",
+     1,
      {QStringLiteral("@import url(\"other.css\");\n/*  */\n.a {")}},
     {"UnknownAtRules",
-     "@media print { .a { color: black; } }\n@font-face { font-family: X; src: url(x.woff); }\n.b { x: y; }", 1,
+     "@media print { .a { color: black; } }\n@font-face { font-family: X; src: url(x.woff); }\n.b { x: y; }",
+     1,
      {QStringLiteral("@media print { .a { color: black; } }"),
-      QStringLiteral("@font-face { font-family: X; src: url(x.woff); }"), QStringLiteral(".b {\n\tx: y;\n}")}},
-    {"LineBreakInsideValue", ".a {\n\tmargin: 0\n\t\t10px;\n\tfont-family: \"Helvetica  Neue\",\n Arial;\n}", 1,
+      QStringLiteral("@font-face { font-family: X; src: url(x.woff); }"),
+      QStringLiteral(".b {\n\tx: y;\n}")}},
+    {"LineBreakInsideValue",
+     ".a {\n\tmargin: 0\n\t\t10px;\n\tfont-family: \"Helvetica  Neue\",\n Arial;\n}",
+     1,
      {QStringLiteral("\tmargin: 0 10px;"), QStringLiteral("\tfont-family: \"Helvetica  Neue\", Arial;")}},
-    {"TextWithoutColonAndLastDeclarationWithoutSemicolon", ".a { bogus; color: red }", 1,
+    {"TextWithoutColonAndLastDeclarationWithoutSemicolon",
+     ".a { bogus; color: red }",
+     1,
      {QStringLiteral("\tcolor: red;\n\tbogus;\n}")}},
-    {"BraceInsideQuotes", "a[title=\"{x}\"] { content: \"}\"; }", 1,
+    {"BraceInsideQuotes",
+     "a[title=\"{x}\"] { content: \"}\"; }",
+     1,
      {QStringLiteral("a[title=\"{x}\"] {\n\tcontent: \"}\";")}},
-    {"UnclosedBlockKeptAsText", ".a { color: red; }\n.b { color: blue;", 1,
+    {"UnclosedBlockKeptAsText",
+     ".a { color: red; }\n.b { color: blue;",
+     1,
      {QStringLiteral(".b { color: blue;")}},
     {"EmptyAndNoBraces", "just text", 0, {QStringLiteral("just text")}},
 };
@@ -78,7 +99,8 @@ TEST(CSSengineTest, ReadsRulesIntoTheEditorsFields) {
 
 TEST(CSSengineTest, EditsChangeOnlyWhatTheyName) {
   CSSengine model;
-  model.LoadStylesFromText(QStringLiteral("@import url(\"a.css\");\n.a { color: red; margin: 0; }\n.b { x: y; }"));
+  model.LoadStylesFromText(
+      QStringLiteral("@import url(\"a.css\");\n.a { color: red; margin: 0; }\n.b { x: y; }"));
   model.ChangePropertyValue(0, 1, QString());
   model.AddProperty(1, QStringLiteral("[Prop Name]"), QStringLiteral("[Prop Value]"));
   model.DeleteProperty(1, 0);
@@ -88,9 +110,10 @@ TEST(CSSengineTest, EditsChangeOnlyWhatTheyName) {
   model.DeleteProperty(7, 0);
   model.AddProperty(-1, QStringLiteral("p"), QStringLiteral("v"));
   model.DeleteStyle(3);
-  EXPECT_EQ(model.SaveStylesToString(), QStringLiteral("@import url(\"a.css\");\n/*  */\n.a {\n\tcolor: red;\n"
-                                                       "\tmargin: ;\n}\n/*  */\n.b {\n\t[Prop Name]: [Prop Value];\n}\n"
-                                                       "/*  */\n[Style Name] {\n}\n"));
+  EXPECT_EQ(model.SaveStylesToString(),
+            QStringLiteral("@import url(\"a.css\");\n/*  */\n.a {\n\tcolor: red;\n"
+                           "\tmargin: ;\n}\n/*  */\n.b {\n\t[Prop Name]: [Prop Value];\n}\n"
+                           "/*  */\n[Style Name] {\n}\n"));
   // Removing a rule keeps the text that stood in front of it.
   model.DeleteStyle(0);
   model.DeleteStyle(1);
@@ -101,21 +124,30 @@ TEST(CSSengineTest, EditsChangeOnlyWhatTheyName) {
 
 TEST(CSSengineTest, ReplaceStyleValueSetsTheLastEntryOfTheFirstRuleThatHasIt) {
   CSSengine model;
-  model.LoadStylesFromText(QStringLiteral(".title { color: a; }\n.TITLE { background-color: b; color: c; color: d; }\n"
-                                          ".title, .date { color: e; }\n.title  { color: f; }"));
-  EXPECT_TRUE(model.ReplaceStyleValue(QStringLiteral(".Title"), QStringLiteral("BACKGROUND-COLOR"), QStringLiteral("1")));
-  EXPECT_TRUE(model.ReplaceStyleValue(QStringLiteral(".title"), QStringLiteral("color"), QStringLiteral("2")));
-  EXPECT_FALSE(model.ReplaceStyleValue(QStringLiteral(".date"), QStringLiteral("color"), QStringLiteral("3")));
-  EXPECT_FALSE(model.ReplaceStyleValue(QStringLiteral(".title"), QStringLiteral("border"), QStringLiteral("4")));
+  model.LoadStylesFromText(
+      QStringLiteral(".title { color: a; }\n.TITLE { background-color: b; color: c; color: d; }\n"
+                     ".title, .date { color: e; }\n.title  { color: f; }"));
+  EXPECT_TRUE(model.ReplaceStyleValue(QStringLiteral(".Title"), QStringLiteral("BACKGROUND-COLOR"),
+                                      QStringLiteral("1")));
+  EXPECT_TRUE(
+      model.ReplaceStyleValue(QStringLiteral(".title"), QStringLiteral("color"), QStringLiteral("2")));
+  EXPECT_FALSE(
+      model.ReplaceStyleValue(QStringLiteral(".date"), QStringLiteral("color"), QStringLiteral("3")));
+  EXPECT_FALSE(
+      model.ReplaceStyleValue(QStringLiteral(".title"), QStringLiteral("border"), QStringLiteral("4")));
   EXPECT_EQ(model.styles[0].values, QStringList({QStringLiteral("2")}));
-  EXPECT_EQ(model.styles[1].values, QStringList({QStringLiteral("1"), QStringLiteral("c"), QStringLiteral("d")}));
+  EXPECT_EQ(model.styles[1].values,
+            QStringList({QStringLiteral("1"), QStringLiteral("c"), QStringLiteral("d")}));
   EXPECT_EQ(model.styles[2].values, QStringList({QStringLiteral("e")}));
   // Two rules with the same selector: the second takes a property only the second has.
-  model.LoadStylesFromText(QStringLiteral(".t { color: a; } .t { color: b; color: c; background-color: x; }"));
-  EXPECT_TRUE(model.ReplaceStyleValue(QStringLiteral(".t"), QStringLiteral("background-color"), QStringLiteral("y")));
+  model.LoadStylesFromText(
+      QStringLiteral(".t { color: a; } .t { color: b; color: c; background-color: x; }"));
+  EXPECT_TRUE(
+      model.ReplaceStyleValue(QStringLiteral(".t"), QStringLiteral("background-color"), QStringLiteral("y")));
   EXPECT_TRUE(model.ReplaceStyleValue(QStringLiteral(".t"), QStringLiteral("color"), QStringLiteral("z")));
   EXPECT_EQ(model.styles[0].values, QStringList({QStringLiteral("z")}));
-  EXPECT_EQ(model.styles[1].values, QStringList({QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("y")}));
+  EXPECT_EQ(model.styles[1].values,
+            QStringList({QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("y")}));
 }
 
 TEST(CSSengineTest, ColourWordsAreFoundAndReplacedAlone) {
@@ -133,8 +165,9 @@ TEST(CSSengineTest, ColourWordsAreFoundAndReplacedAlone) {
   };
   for (const Case &c : cases) {
     EXPECT_EQ(CSSengine::ColorToken(QLatin1String(c.value)), QLatin1String(c.token)) << c.value;
-    EXPECT_EQ(CSSengine::ReplaceColorToken(QLatin1String(c.value), CSSengine::ColorToHtmlHex(QColor(255, 128, 0))),
-              QLatin1String(c.replaced))
+    EXPECT_EQ(
+        CSSengine::ReplaceColorToken(QLatin1String(c.value), CSSengine::ColorToHtmlHex(QColor(255, 128, 0))),
+        QLatin1String(c.replaced))
         << c.value;
     EXPECT_EQ(CSSengine::ValueType(QLatin1String(c.value)), *c.token ? 1 : 0) << c.value;
   }
@@ -142,8 +175,9 @@ TEST(CSSengineTest, ColourWordsAreFoundAndReplacedAlone) {
 
 TEST(CSSengineTest, HexTextAndColoursConvertBothWays) {
   const std::pair<const char *, QColor> cases[] = {
-      {"#FFFFFF", QColor(255, 255, 255)}, {"#000000", QColor(0, 0, 0)},   {"#1f4e8c", QColor(0x1f, 0x4e, 0x8c)},
-      {"X1F4E8C", QColor(0x1f, 0x4e, 0x8c)}, {"#abc", QColor(0xaa, 0xbb, 0xcc)}, {"#zz", QColor(0, 0, 0)},
+      {"#FFFFFF", QColor(255, 255, 255)},    {"#000000", QColor(0, 0, 0)},
+      {"#1f4e8c", QColor(0x1f, 0x4e, 0x8c)}, {"X1F4E8C", QColor(0x1f, 0x4e, 0x8c)},
+      {"#abc", QColor(0xaa, 0xbb, 0xcc)},    {"#zz", QColor(0, 0, 0)},
   };
   for (const auto &[text, colour] : cases)
     EXPECT_EQ(CSSengine::HtmlHexToColor(QLatin1String(text)), colour) << text;

@@ -28,9 +28,9 @@ TEST(ThemeTest, ListIsReadWhateverItsLineEnds) {
     // lines it is listed and refused when chosen.
     ASSERT_EQ(themes.size(), 2);
     EXPECT_EQ(themes[0].name, QStringLiteral("Black && Gold"));
-    EXPECT_EQ(themes[0].colors, QStringList({QStringLiteral("#ffffff"), QStringLiteral("black"), QStringLiteral("#111111"),
-                                             QStringLiteral("#222222"), QStringLiteral("#333333"),
-                                             QStringLiteral("#444444")}));
+    EXPECT_EQ(themes[0].colors,
+              QStringList({QStringLiteral("#ffffff"), QStringLiteral("black"), QStringLiteral("#111111"),
+                           QStringLiteral("#222222"), QStringLiteral("#333333"), QStringLiteral("#444444")}));
     EXPECT_TRUE(themes[0].usable());
     EXPECT_EQ(themes[1].name, QStringLiteral("Short: One"));
     EXPECT_FALSE(themes[1].usable());
@@ -65,7 +65,8 @@ TEST(ThemeTest, ThemeRecoloursTheNamedDeclarationsOfBothSheets) {
 
   QString bracket = QStringLiteral("th { color: x; background-color: y; text-align: left; }\n");
   EXPECT_TRUE(theme.applyToBracketSheet(bracket));
-  EXPECT_TRUE(bracket.contains(QLatin1String("\tcolor: #111111;\n\tbackground-color: #222222;\n\ttext-align: left;")));
+  EXPECT_TRUE(bracket.contains(
+      QLatin1String("\tcolor: #111111;\n\tbackground-color: #222222;\n\ttext-align: left;")));
 
   // Applying the same theme again changes nothing more.
   const QString once = report;
