@@ -8,9 +8,16 @@
 void StyleValueDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                const QModelIndex &index) const {
   const QString text = index.data(Qt::DisplayRole).toString();
-  if (CSSengine::ValueType(text) == 1)
-    painter->fillRect(option.rect, CSSengine::HtmlHexToColor(CSSengine::ColorToken(text)));
-  QStyledItemDelegate::paint(painter, option, index);
+  if (CSSengine::ValueType(text) != 1) {
+    QStyledItemDelegate::paint(painter, option, index);
+    return;
+  }
+  const QColor swatch = CSSengine::HtmlHexToColor(CSSengine::ColorToken(text));
+  painter->fillRect(option.rect, swatch);
+  // The value stays readable on a dark swatch.
+  QStyleOptionViewItem readable = option;
+  readable.palette.setColor(QPalette::Text, swatch.lightness() < 128 ? Qt::white : Qt::black);
+  QStyledItemDelegate::paint(painter, readable, index);
 }
 
 QWidget *StyleValueDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,

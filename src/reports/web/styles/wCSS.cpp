@@ -64,6 +64,8 @@ QTableWidget *list(const QStringList &headings, const char *name, QWidget *paren
   table->horizontalHeader()->setStretchLastSection(true);
   table->verticalHeader()->hide();
   table->setShowGrid(false);
+  table->setWordWrap(false);
+  table->verticalHeader()->setDefaultSectionSize(QFontMetrics(table->font()).height() + 6);
   table->setMinimumSize(60, 60);
   return table;
 }
