@@ -5,6 +5,7 @@
 #include "reports/web/styles/wCSS.h"
 #include "ui/controls/buttons/PictureButtons.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -321,6 +323,41 @@ TEST_F(StyleEditorTest, ThemeRecoloursBothSheetsAndKeepsTheChosenRule) {
   EXPECT_EQ(w->chosenRule(), -1);
   w->bApply_Action();
   EXPECT_EQ(stored("BracketStyles.css"), QStringLiteral("td { color: olive; }"));
+}
+
+TEST_F(StyleEditorTest, StylesButtonOpensTheEditorModallyAndKeepsItsPlace) {
+  window = open(3);
+  ASSERT_NE(window, nullptr);
+  window->document().SetSaved(true);
+  store().SetWindow(QStringLiteral("CSS Styles Window"), QRect(40, 60, 640, 520));
+  auto *button = window->findChild<QPushButton *>(QStringLiteral("bModifyStyles"));
+  ASSERT_NE(button, nullptr);
+  QRect shownAt;
+  QTimer::singleShot(0, [&] {
+    auto *modal = qobject_cast<wCSS *>(QApplication::activeModalWidget());
+    ASSERT_NE(modal, nullptr);
+    shownAt = modal->geometry();
+    modal->lbStyleNames()->selectRow(0);
+    modal->lbProperties_CellTextChange(0, QStringLiteral("serif"));
+    modal->resize(700, 540);
+    modal->bSave()->click();
+  });
+  button->click();
+  EXPECT_EQ(shownAt.size(), QSize(640, 520));
+  EXPECT_TRUE(stored("MasterStyles.css").contains(QLatin1String("body {\n\tfont-family: serif;")));
+  EXPECT_FALSE(window->document().Saved());
+  QRect bounds;
+  EXPECT_TRUE(store().GetWindow(QStringLiteral("CSS Styles Window"), bounds));
+  EXPECT_EQ(bounds.size(), QSize(700, 540));
+  EXPECT_EQ(store().GetInteger(QStringLiteral("Splitter CSS position"), -1), 195);
+  // The menu item runs the same editor; the close box ends it without writing.
+  window->document().SetSaved(true);
+  QTimer::singleShot(0, [] {
+    if (QWidget *modal = QApplication::activeModalWidget())
+      modal->close();
+  });
+  EXPECT_TRUE(window->runCommand(QStringLiteral("ModifyReportStyles")));
+  EXPECT_TRUE(window->document().Saved());
 }
 
 } // namespace
