@@ -136,6 +136,8 @@ TEST_F(StyleEditorTest, OnlyEditedSheetsAreWrittenAndUneditedOnesStayByteForByte
   QTableWidgetItem *background = valueOf(QStringLiteral("background"));
   ASSERT_NE(background, nullptr);
   EXPECT_EQ(background->text(), QStringLiteral("url(http://example.com/bg.png) #1f4e8c"));
+  // Only values are edited in place.
+  EXPECT_FALSE(editor->lbProperties()->item(background->row(), 0)->flags() & Qt::ItemIsEditable);
   typeInto(background, QStringLiteral("navy"));
   // Each key typed is already an edit.
   EXPECT_TRUE(w->bApply()->isEnabled());
