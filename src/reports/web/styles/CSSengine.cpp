@@ -20,7 +20,8 @@ int skipComment(const QString &text, int i) {
   return end < 0 ? int(text.size()) : end + 2;
 }
 
-// The index just past the quoted text that starts at i.
+// The index just past the quoted text that starts at i. As in style sheets, an unclosed
+// string ends at the line's end, so one stray quote cannot swallow the rest of the sheet.
 int skipString(const QString &text, int i) {
   const QChar quote = text[i];
   for (int j = i + 1; j < text.size(); ++j) {
@@ -28,6 +29,8 @@ int skipString(const QString &text, int i) {
       ++j;
     else if (text[j] == quote)
       return j + 1;
+    else if (text[j] == QLatin1Char('\n') || text[j] == QLatin1Char('\r'))
+      return j;
   }
   return int(text.size());
 }
@@ -147,7 +150,11 @@ void readPiece(const QString &piece, StyleClass &style) {
     rest += piece.mid(i, next - i);
     i = next;
   }
+  // A semicolon that unbalanced brackets or quotes kept inside the piece is the one the
+  // layout writes after it.
   rest = rest.trimmed();
+  while (rest.endsWith(QLatin1Char(';')))
+    rest = rest.chopped(1).trimmed();
   if (rest.isEmpty())
     return;
   if (!rest.contains(QLatin1Char(':'))) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 // Reading a sheet and writing it back must lose nothing: each case names text that has to come
@@ -80,6 +82,33 @@ const RoundTrip kRoundTrips[] = {
 
 INSTANTIATE_TEST_SUITE_P(Sheets, RoundTripTest, ::testing::ValuesIn(kRoundTrips),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// Sheets of any structure, built from whole tokens (quotes and brackets closed, since a sheet
+// with a stray quote is kept but may be laid out anew at each save): reading never hangs or
+// fails, and a written sheet reads back to the same text.
+TEST(CSSengineTest, AnyStructureRoundTripsStably) {
+  const QStringList tokens = {
+      QStringLiteral("{"),       QStringLiteral("}"),     QStringLiteral(";"),
+      QStringLiteral(":"),       QStringLiteral(" "),     QStringLiteral("\n"),
+      QStringLiteral("\t"),      QStringLiteral("a"),     QStringLiteral(".b"),
+      QStringLiteral("#f0f"),    QStringLiteral("@x"),    QStringLiteral("url(http://h/p;q)"),
+      QStringLiteral("\"{;}\""), QStringLiteral("'a:b'"), QStringLiteral("/* c; } */"),
+      QStringLiteral("/**/")};
+  std::mt19937 random(20260312);
+  for (int n = 0; n < 20000; ++n) {
+    QString text;
+    const int length = int(random() % 30);
+    for (int i = 0; i < length; ++i)
+      text += tokens[int(random() % tokens.size())];
+    CSSengine model;
+    model.LoadStylesFromText(text);
+    const QString once = model.SaveStylesToString();
+    CSSengine again;
+    again.LoadStylesFromText(once);
+    ASSERT_EQ(again.SaveStylesToString().toStdString(), once.toStdString())
+        << "input: " << text.toStdString();
+  }
+}
 
 TEST(CSSengineTest, ReadsRulesIntoTheEditorsFields) {
   CSSengine model;
