@@ -134,6 +134,7 @@ private:
   bool edited_[2] = {false, false};
   bool modelEdited_ = false;
   int shown_ = -1;
+  int propertiesRule_ = -1; // the rule whose declarations the list shows
   bool CloseMe = false;
   bool filling_ = false; // lists being refilled from the model
 

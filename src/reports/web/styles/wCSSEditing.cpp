@@ -54,11 +54,13 @@ void wCSS::LoadStyleProperties(int rule) {
   const QScopedValueRollback filling(filling_, true);
   lbProperties_->clearSelection();
   lbProperties_->setRowCount(0);
+  propertiesRule_ = -1;
   if (rule < 0 || rule >= css_.styles.size())
     return;
   const StyleClass &style = css_.styles[rule];
   if (style.properties.size() != style.values.size())
     return;
+  propertiesRule_ = rule;
   lbProperties_->setRowCount(int(style.properties.size()));
   for (int j = 0; j < style.properties.size(); ++j) {
     lbProperties_->setItem(j, 0, cell(style.properties[j], false));
@@ -90,8 +92,11 @@ void wCSS::lbProperties_Change() {
 }
 
 void wCSS::lbProperties_CellTextChange(int row, const QString &text) {
-  const int rule = chosenRule();
-  if (rule < 0 || row < 0 || row >= css_.styles[rule].values.size() || css_.styles[rule].values[row] == text)
+  // The rule the cells were filled from: an open cell may hand in its text after another rule
+  // was chosen.
+  const int rule = propertiesRule_;
+  if (rule < 0 || rule >= css_.styles.size() || row < 0 || row >= css_.styles[rule].values.size() ||
+      css_.styles[rule].values[row] == text)
     return;
   css_.ChangePropertyValue(rule, row, text);
   markEdited();
