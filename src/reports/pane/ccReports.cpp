@@ -13,6 +13,8 @@
 #include "reports/web/BracketPageStatic.h"
 #include "reports/web/BracketPagesWriter.h"
 #include "reports/web/WebReportsCommands.h"
+#include "reports/web/styles/wCSS.h"
+#include "reports/web/templates/wTemplateEdit.h"
 #include "ui/controls/splitter/SmartSplitter.h"
 #include "ui/controls/splitter/SmartSplitterCore.h"
 #include "ui/controls/splitter/SmartSplitterLayout.h"
@@ -223,6 +225,7 @@ void ccReports::connectControls() {
           [this](int column) { ReportsClone_HeaderPressed(column); });
   connect(pmSubReport_, &QComboBox::activated, this, [this](int index) { pmSubReport_Change(index); });
   connect(bDuplicate_, &QPushButton::clicked, this, [this] { DuplicateReport(); });
+  connect(bModifyStyles_, &QPushButton::clicked, this, [this] { wCSS::ModifyStylesAction(&w_, doc_, *rc_); });
 }
 
 void ccReports::registerCommands(MainWindow &window) {
@@ -232,6 +235,9 @@ void ccReports::registerCommands(MainWindow &window) {
   window.addCommand(QStringLiteral("FieldsUncheckAll"), [this] { setFieldChecks(0); });
   window.addCommand(QStringLiteral("FieldsToggleSelected"), [this] { setFieldChecks(-1); });
   window.addCommand(QStringLiteral("FileSaveEntries"), [this] { SaveSelectedEntries(); });
+  window.addCommand(QStringLiteral("ModifyReportStyles"),
+                    [this] { wCSS::ModifyStylesAction(&w_, doc_, *rc_); });
+  window.addCommand(QStringLiteral("ReportsEditTemplates"), [this] { wTemplateEdit::showEditor(doc_, &w_); });
 }
 
 // ---------------------------------------------------------------------------------------

@@ -1,0 +1,68 @@
+#include "MainWindowFixture.h"
+#include "common/LayoutChecks.h"
+#include "common/TestPaths.h"
+#include "reports/pane/ccReports.h"
+#include "reports/web/styles/wCSS.h"
+#include "reports/web/templates/wTemplateEdit.h"
+
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+// The style and template editors on the X server, with the fonts a person sees: nothing is
+// clipped at the default size or at a large one (screenshots in the test output).
+class StyleWindowsScreen : public MainWindowFixture {
+protected:
+  static bool showAt(QWidget *w, const QSize &size) {
+    w->resize(size);
+    w->show();
+    const bool shown =
+        QTest::qWaitForWindowExposed(w, 3000) && QTest::qWaitFor([&] { return w->size() == size; }, 3000);
+    for (int i = 0; i < 3; ++i) {
+      QCoreApplication::sendPostedEvents();
+      QTest::qWait(30);
+    }
+    return shown;
+  }
+  static bool shoot(QWidget *w, const char *name) {
+    return w->grab().save(TestPaths::outputDir() + QLatin1Char('/') + QLatin1String(name));
+  }
+};
+
+TEST_F(StyleWindowsScreen, StyleEditorAtDefaultAndLargeSizes) {
+  MainWindow *window = open(3);
+  ASSERT_NE(window, nullptr);
+  auto *pane = dynamic_cast<ccReports *>(window->cclReports());
+  ASSERT_NE(pane, nullptr);
+  // A window of its own, so that the checks measure it and not the pool window behind it.
+  wCSS editor(window->document(), pane->rc());
+  editor.lbStyleNames()->selectRow(2);
+  ASSERT_TRUE(showAt(&editor, QSize(505, 480)));
+  EXPECT_EQ(LayoutChecks::faults(&editor).join(QLatin1Char('\n')).toStdString(), "");
+  EXPECT_EQ(editor.splitterPosition(), 195);
+  EXPECT_TRUE(shoot(&editor, "style-editor-default.png"));
+  ASSERT_TRUE(showAt(&editor, QSize(900, 700)));
+  EXPECT_EQ(LayoutChecks::faults(&editor).join(QLatin1Char('\n')).toStdString(), "");
+  // The rule list keeps its width; the declaration list takes the room.
+  EXPECT_EQ(editor.splitterPosition(), 195);
+  EXPECT_GT(editor.lbProperties()->width(), 500);
+  EXPECT_TRUE(shoot(&editor, "style-editor-large.png"));
+  editor.bCancel_Action();
+  editor.close();
+}
+
+TEST_F(StyleWindowsScreen, TemplateEditorAtDefaultAndLargeSizes) {
+  MainWindow *window = open(3);
+  ASSERT_NE(window, nullptr);
+  wTemplateEdit *editor = wTemplateEdit::showEditor(window->document(), window);
+  ASSERT_TRUE(showAt(editor, QSize(600, 400)));
+  EXPECT_EQ(LayoutChecks::faults(editor->centralWidget()).join(QLatin1Char('\n')).toStdString(), "");
+  EXPECT_TRUE(shoot(editor, "template-editor-default.png"));
+  ASSERT_TRUE(showAt(editor, QSize(1000, 760)));
+  EXPECT_EQ(LayoutChecks::faults(editor->centralWidget()).join(QLatin1Char('\n')).toStdString(), "");
+  EXPECT_TRUE(shoot(editor, "template-editor-large.png"));
+  editor->close();
+}
+
+} // namespace
