@@ -5,6 +5,8 @@
 #include "bracket/BracketEditor.h"
 #include "bracket/BracketPane.h"
 #include "bracket/entries/BracketFill.h"
+#include "bracket/entries/EntriesListModel.h"
+#include "bracket/entries/EntriesListView.h"
 #include "bracket/entries/FavoritePicks.h"
 #include "bracket/entries/FirstFourCorrection.h"
 #include "bracket/entries/MostPicked.h"
@@ -34,12 +36,14 @@ bool refusedWhileBusy(const PoolDocument &doc) {
   return true;
 }
 
-// Shows an entry just added and lets the list follow it: the list keeps the entry shown
-// selected when it is rebuilt.
+// Shows an entry just added and selects its row: a rebuilt list re-selects the entries that
+// were selected before, which would show one of those again.
 void showAddedEntry(PoolDocument &doc, BracketPane &pane, int index) {
   doc.pool.theKey = false;
   pane.editor()->GotoEntry(index);
   doc.markEntriesChanged();
+  if (const int row = pane.eLb()->entriesModel()->rowOfPoolIndex(index); row >= 0)
+    pane.selectRow(row);
 }
 
 // The source entries of a batch: the selected entries in list order, The Results last when
