@@ -4,6 +4,7 @@
 #include "common/LayoutChecks.h"
 #include "common/TestPaths.h"
 #include "secrets/SecretStore.h"
+#include "settings/pool/TeamsPage.h"
 #include "settings/pool/ccPrefs.h"
 #include "settings/pool/wPrefsWin.h"
 #include "settings/scoring/ccScoring.h"
@@ -17,9 +18,11 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTreeWidget>
 #include <cmath>
 
 namespace {
@@ -227,11 +230,18 @@ TEST_F(PrefsWindowTest, EscapeCancels) {
 TEST_F(PrefsWindowTest, BuiltPagesLayOutWithoutClipping) {
   wPrefsWin prefs(doc(), window);
   prefs.show();
-  for (const char *item : {"tbScoring", "tbEmail", "tbInternet"}) {
+  for (const char *item : {"tbTeams", "tbScoring", "tbEmail", "tbInternet"}) {
     prefs.cclPrefs()->GoToPanel(QLatin1String(item));
     ModalDriver::waitFor([] { return AKCore::instance().Tasks().isEmpty(); });
     QTest::qWait(50);
     QWidget *page = prefs.cclPrefs()->ppPrefs()->currentWidget();
+    if (page == prefs.cclPrefs()->teamsPage()) {
+      prefs.cclPrefs()->teamsPage()->lbRegion()->setCurrentRow(0);
+      const QStringList faults = LayoutChecks::faults(page, {QStringLiteral("cbUpdateScores")});
+      EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+      prefs.grab().save(TestPaths::outputDir() + QStringLiteral("/settings-prefs-tbTeams.png"));
+      continue;
+    }
     QWidget *pane = page->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).value(0);
     ASSERT_NE(pane, nullptr) << item;
     EXPECT_TRUE(page->rect().contains(pane->geometry())) << item;
@@ -244,6 +254,134 @@ TEST_F(PrefsWindowTest, BuiltPagesLayOutWithoutClipping) {
                       QStringLiteral("/settings-prefs-%1.png").arg(QLatin1String(item)));
   }
   prefs.bCancel_Action();
+}
+
+} // namespace
+
+namespace {
+
+class TeamsPageTest : public PrefsWindowTest {
+protected:
+  void SetUp() override {
+    PrefsWindowTest::SetUp();
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    QObject::connect(&doc(), &PoolDocument::teamsChanged, [this] { ++teamsChanged; });
+  }
+  // Sheets that answer as the manager would.
+  static void answerSheets(TeamsPage &page, bool confirm) {
+    page.regionSheet = [confirm](QString &name) {
+      name = QStringLiteral("Renamed");
+      return confirm;
+    };
+    page.teamSheet = [confirm](TeamClass &team) {
+      team.seed = 12;
+      team.name = QStringLiteral("Xavier");
+      team.record = QStringLiteral("21-11");
+      team.abbr = QStringLiteral("XU");
+      return confirm;
+    };
+  }
+  // Renames region 1 and edits the third team of region 2 (team 35).
+  static void editTeams(TeamsPage &page) {
+    page.lbRegion()->setCurrentRow(1);
+    page.RenameRegion();
+    page.lbRegion()->setCurrentRow(2);
+    page.lbEditTeams()->setCurrentItem(page.lbEditTeams()->topLevelItem(2));
+    page.EditTeams();
+  }
+  int teamsChanged = 0;
+};
+
+TEST_F(TeamsPageTest, ListsTheRegionsTeamsAndMatchups) {
+  wPrefsWin prefs(doc(), window);
+  TeamsPage &page = *prefs.cclPrefs()->teamsPage();
+  ASSERT_EQ(page.lbRegion()->count(), 4);
+  for (int r = 0; r < 4; ++r) {
+    EXPECT_EQ(page.lbRegion()->item(r)->text(), doc().regionName.value(r));
+    EXPECT_EQ(page.stRegion(r)->text(), doc().regionName.value(r));
+  }
+  EXPECT_EQ(page.lbEditTeams()->topLevelItemCount(), 0);
+  page.lbRegion()->setCurrentRow(2);
+  ASSERT_EQ(page.lbEditTeams()->topLevelItemCount(), 16);
+  for (int i = 0; i < 16; ++i)
+    EXPECT_EQ(page.lbEditTeams()->topLevelItem(i)->text(1), doc().poolTeams()[33 + i]->name);
+  EXPECT_FALSE(page.cbUpdateScores()->isVisibleTo(&prefs));
+  prefs.bCancel_Action();
+}
+
+// Renames and team edits are edits of the window: Cancel drops them, OK stores them, puts the
+// new values into the pool's teams and has the bracket redraw its names.
+TEST_F(TeamsPageTest, EditsReachThePoolOnlyOnOk) {
+  const QString before = storeText();
+  const QString teamName = doc().poolTeams()[35]->name;
+  const QStringList regions = doc().regionName;
+  {
+    wPrefsWin prefs(doc(), window);
+    TeamsPage &page = *prefs.cclPrefs()->teamsPage();
+    answerSheets(page, true);
+    editTeams(page);
+    EXPECT_EQ(page.stRegion(1)->text(), QStringLiteral("Renamed"));
+    EXPECT_EQ(page.lbEditTeams()->currentItem()->text(2), QStringLiteral("21-11"));
+    EXPECT_EQ(page.lbEditTeams()->currentItem()->textAlignment(2), int(Qt::AlignCenter));
+    prefs.bCancel_Action();
+  }
+  EXPECT_EQ(storeText(), before);
+  EXPECT_EQ(doc().poolTeams()[35]->name, teamName);
+  EXPECT_EQ(doc().regionName, regions);
+  EXPECT_EQ(teamsChanged, 0);
+
+  wPrefsWin prefs(doc(), window);
+  TeamsPage &page = *prefs.cclPrefs()->teamsPage();
+  answerSheets(page, true);
+  editTeams(page);
+  prefs.bOK_Action();
+  ASSERT_TRUE(prefs.saved());
+  EXPECT_EQ(doc().regionName.value(1), QStringLiteral("Renamed"));
+  EXPECT_EQ(doc().regionName.value(4), regions.value(4)) << "the Final Four heading stays";
+  EXPECT_EQ(doc().poolTeams()[35]->name, QStringLiteral("Xavier"));
+  EXPECT_EQ(doc().poolTeams()[35]->seed, 12);
+  EXPECT_EQ(doc().poolTeams()[35]->ID, 35);
+  TeamClass stored;
+  doc().fc->Get_KV_Team(QStringLiteral("Pool Teams(35)"), stored);
+  EXPECT_EQ(stored.record, QStringLiteral("21-11"));
+  QStringList storedRegions;
+  doc().fc->GetArrayString(QStringLiteral("Region Names"), storedRegions);
+  EXPECT_EQ(storedRegions.value(1), QStringLiteral("Renamed"));
+  EXPECT_GE(teamsChanged, 1);
+}
+
+TEST_F(TeamsPageTest, CancelledSheetsChangeNothing) {
+  const QString before = storeText();
+  wPrefsWin prefs(doc(), window);
+  TeamsPage &page = *prefs.cclPrefs()->teamsPage();
+  answerSheets(page, false);
+  editTeams(page);
+  EXPECT_FALSE(page.teamsDidChange);
+  EXPECT_EQ(page.stRegion(1)->text(), doc().regionName.value(1));
+  prefs.bOK_Action();
+  ASSERT_TRUE(prefs.saved());
+  EXPECT_EQ(teamsChanged, 0);
+  EXPECT_EQ(doc().fc->StoredValue(QStringLiteral("Pool Teams(35) Name")),
+            FileClass(before, false).StoredValue(QStringLiteral("Pool Teams(35) Name")));
+}
+
+TEST_F(TeamsPageTest, UpdateResultsShowsOnControlShiftRAndIsStoredOnOk) {
+  const QString key = QStringLiteral("Update The Results");
+  for (const bool confirm : {false, true}) {
+    wPrefsWin prefs(doc(), window);
+    prefs.show();
+    QApplication::setActiveWindow(&prefs);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&prefs));
+    ModalDriver::press(prefs, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    TeamsPage &page = *prefs.cclPrefs()->teamsPage();
+    EXPECT_TRUE(page.cbUpdateScores()->isVisible());
+    page.cbUpdateScores()->click();
+    if (confirm)
+      prefs.bOK_Action();
+    else
+      prefs.bCancel_Action();
+    EXPECT_EQ(doc().fc->GetBoolean(key, false), confirm);
+  }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "settings/pool/ccPrefs.h"
 
+#include "settings/pool/TeamsPage.h"
+
 #include "app/Toolbars.h"
 #include "mainwindow/PoolDocument.h"
 #include "settings/scoring/ccScoring.h"
@@ -9,8 +11,10 @@
 #include "ui/controls/animation/AKMoveTask.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QLayout>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -59,6 +63,7 @@ ccPrefs::ccPrefs(QWidget *parent) : QWidget(parent) {
   ppPrefs_ = new PageStack(this);
   ppPrefs_->setObjectName(QStringLiteral("ppPrefs"));
   column->addWidget(ppPrefs_, 1);
+  teamsPage_ = new TeamsPage;
   ccScorePrefs_ = new ccScoring;
   ccScorePrefs_->setObjectName(QStringLiteral("ccScorePrefs"));
   ccSettings_ = new ccEmailSettings;
@@ -68,7 +73,8 @@ ccPrefs::ccPrefs(QWidget *parent) : QWidget(parent) {
   ccHTTPSettings1_->setObjectName(QStringLiteral("ccHTTPSettings1"));
   ccHTTPSettings1_->setFixedSize(ccHTTPSettings1_->size());
   for (int page = 0; page < kPages; ++page) {
-    QWidget *content = page == 1   ? pageHolding(ccScorePrefs_)
+    QWidget *content = page == 0   ? teamsPage_
+                       : page == 1 ? pageHolding(ccScorePrefs_)
                        : page == 7 ? pageHolding(ccSettings_)
                        : page == 8 ? pageHolding(ccHTTPSettings1_)
                                    : new QWidget;
@@ -76,6 +82,11 @@ ccPrefs::ccPrefs(QWidget *parent) : QWidget(parent) {
     ppPrefs_->addWidget(content);
   }
   connect(toolbar_, &QToolBar::actionTriggered, this, &ccPrefs::PrefsToolbar1_Action);
+  // The results upload is a switch for the manager who runs the results service; it shows only
+  // on Control+Shift+R.
+  teamsPage_->cbUpdateScores()->hide();
+  auto *reveal = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), this);
+  connect(reveal, &QShortcut::activated, teamsPage_->cbUpdateScores(), &QWidget::show);
 }
 
 ccPrefs::~ccPrefs() {
@@ -102,6 +113,7 @@ void ccPrefs::Initialize(PoolDocument &document, QWidget *window) {
   cw = window;
   session_ = std::make_unique<PrefsEditSession>(*document.fc);
   FileClass &store = session_->edit();
+  teamsPage_->load(store, document.poolTeams());
   ccSettings_->Initialize(store);
   ccHTTPSettings1_->Initialize(store);
   ccScorePrefs_->Initialize(store);
@@ -188,11 +200,36 @@ void ccPrefs::SavePreferences() {
   if (!wb || !session_)
     return;
   ccScorePrefs_->ApplyScoringChanges();
+  teamsPage_->save(session_->edit());
   ppPrefs_Close(true);
   session_->commit(*wb->fc);
   wb->pool.tiebreaker = ccScorePrefs_->tieBreakerSelection;
   wb->SetSaved(false);
+  if (teamsPage_->teamsDidChange)
+    applyTeams();
   if (wb->pool.ScoringSystem)
     wb->pool.ScoringSystem->SetPrefs(*wb->fc);
   wb->CalculateAllScores();
+}
+
+void ccPrefs::applyTeams() {
+  // The pool's team objects are shared with its bracket and entries: they take the edited
+  // values in place.
+  const TeamArray &edited = teamsPage_->teams();
+  TeamArray &teams = wb->poolTeams();
+  for (qsizetype id = 0; id < teams.size() && id < edited.size(); ++id) {
+    if (!teams[id] || !edited[id])
+      continue;
+    teams[id]->seed = edited[id]->seed;
+    teams[id]->name = edited[id]->name;
+    teams[id]->record = edited[id]->record;
+    teams[id]->abbr = edited[id]->abbr;
+  }
+  const QStringList names = teamsPage_->regionNames();
+  if (wb->regionName.size() < names.size())
+    wb->regionName.resize(names.size());
+  for (qsizetype r = 0; r < names.size(); ++r)
+    wb->regionName[r] = names[r];
+  // The bracket redraws its team and region names.
+  wb->markTeamsChanged();
 }

@@ -14,6 +14,7 @@ class PoolDocument;
 class PrefsToolbar;
 class QAction;
 class QStackedWidget;
+class TeamsPage;
 class ccEmailSettings;
 class ccHTTPSettings;
 class ccScoring;
@@ -51,6 +52,7 @@ public:
   FileClass &editedStore() { return session_->edit(); }
   PrefsToolbar *PrefsToolbar1() const { return toolbar_; }
   QStackedWidget *ppPrefs() const { return ppPrefs_; }
+  TeamsPage *teamsPage() const { return teamsPage_; }
   ccScoring *ccScorePrefs() const { return ccScorePrefs_; }
   ccEmailSettings *ccSettings() const { return ccSettings_; }
   ccHTTPSettings *ccHTTPSettings1() const { return ccHTTPSettings1_; }
@@ -64,12 +66,14 @@ private:
   int storedWindowHeight() const;
   void showPage(int page);
   void stopResizing();
+  void applyTeams();
 
   PoolDocument *wb = nullptr;
   QPointer<QWidget> cw;
   std::unique_ptr<PrefsEditSession> session_;
   PrefsToolbar *toolbar_ = nullptr;
   QStackedWidget *ppPrefs_ = nullptr;
+  TeamsPage *teamsPage_ = nullptr;
   ccScoring *ccScorePrefs_ = nullptr;
   ccEmailSettings *ccSettings_ = nullptr;
   ccHTTPSettings *ccHTTPSettings1_ = nullptr;

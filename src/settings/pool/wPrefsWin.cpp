@@ -24,14 +24,18 @@ constexpr int kEmailPage = 7;
 constexpr int kInternetPage = 8;
 constexpr int kWindowWidth = 720;
 
-// The bracket's tiebreaker field is shown for the tiebreakers that read it.
-void showTiebreakerField(MainWindow &window, int tiebreaker) {
+// The bracket follows the confirmed settings: its tiebreaker field is shown for the
+// tiebreakers that read it, and the results upload when the pool sends its results.
+void refreshBracket(MainWindow &window) {
   auto *pane = dynamic_cast<BracketPane *>(window.ccBracket());
   if (!pane || !pane->canvas())
     return;
-  const bool shown = tiebreaker == 1 || tiebreaker == 2;
+  const PoolDocument &document = window.document();
+  const bool shown = document.pool.tiebreaker == 1 || document.pool.tiebreaker == 2;
   pane->canvas()->efTiebreaker->setVisible(shown);
   pane->canvas()->stTiebreaker->setVisible(shown);
+  pane->canvas()->bUploadResults->setVisible(
+      document.fc->GetBoolean(QStringLiteral("Update The Results"), false));
 }
 
 } // namespace
@@ -125,7 +129,7 @@ bool wPrefsWin::open(MainWindow &window, const QString &item) {
   const bool saved = prefs.saved();
   prefs.Close();
   if (saved)
-    showTiebreakerField(window, document.pool.tiebreaker);
+    refreshBracket(window);
   return saved;
 }
 
