@@ -17,6 +17,7 @@
 #include <QApplication>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -295,7 +296,12 @@ protected:
 TEST_F(TeamsPageTest, ListsTheRegionsTeamsAndMatchups) {
   wPrefsWin prefs(doc(), window);
   TeamsPage &page = *prefs.cclPrefs()->teamsPage();
-  ASSERT_EQ(page.lbRegion()->count(), 4);
+  // Four regions, and the First Four row while the pool plays it.
+  ASSERT_EQ(page.lbRegion()->count(),
+            doc().fc->GetString(QStringLiteral("First Four Next Team Indexes"),
+                                QStringLiteral("6,22,34,50")) == QLatin1String(",,,")
+                ? 4
+                : 5);
   for (int r = 0; r < 4; ++r) {
     EXPECT_EQ(page.lbRegion()->item(r)->text(), doc().regionName.value(r));
     EXPECT_EQ(page.stRegion(r)->text(), doc().regionName.value(r));
@@ -382,6 +388,77 @@ TEST_F(TeamsPageTest, UpdateResultsShowsOnControlShiftRAndIsStoredOnOk) {
       prefs.bCancel_Action();
     EXPECT_EQ(doc().fc->GetBoolean(key, false), confirm);
   }
+}
+
+} // namespace
+
+namespace {
+
+class FirstFourPageTest : public PrefsWindowTest {
+protected:
+  void SetUp() override {
+    PrefsWindowTest::SetUp();
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    doc().fc->SetString(QStringLiteral("First Four Next Team Indexes"), QStringLiteral("6,22,34,50"));
+  }
+};
+
+TEST_F(FirstFourPageTest, OpponentPopupEditsTheWorkingList) {
+  wPrefsWin prefs(doc(), window);
+  TeamsPage &page = *prefs.cclPrefs()->teamsPage();
+  ASSERT_EQ(page.lbRegion()->count(), 5);
+  page.lbRegion()->setCurrentRow(4);
+  ASSERT_EQ(page.lbEditTeams()->topLevelItemCount(), 4);
+  EXPECT_EQ(page.lbEditTeams()->topLevelItem(0)->text(1), doc().poolTeams()[65]->name);
+  page.lbEditTeams()->setCurrentItem(page.lbEditTeams()->topLevelItem(2));
+  EXPECT_TRUE(page.pmOpponentsForFF()->isEnabled());
+  ASSERT_EQ(page.pmOpponentsForFF()->count(), 68);
+  EXPECT_EQ(page.pmOpponentsForFF()->currentIndex(), 36);
+  page.SetFFOpponentPreference(11);
+  EXPECT_EQ(page.firstFourList(), QStringLiteral("6,22,11,50"));
+  page.SetFFOpponentPreference(17); // a region's header: no opponent
+  EXPECT_EQ(page.firstFourList(), QStringLiteral("6,22,,50"));
+  prefs.bCancel_Action();
+  EXPECT_EQ(doc().fc->GetString(QStringLiteral("First Four Next Team Indexes"), {}),
+            QStringLiteral("6,22,34,50"));
+}
+
+// Switching the First Four off is asked first; confirmed, every extra team's picks go to its
+// slot team and the First Four games lose their picks, in every entry.
+TEST_F(FirstFourPageTest, SwitchingOffAsksThenRewritesThePicksOnOk) {
+  EntryArray &entries = doc().poolEntries();
+  entries[1]->setPicks(3, -66);
+  entries[1]->setPicks(64, 65);
+  entries[0]->setPicks(20, 68);
+  wPrefsWin prefs(doc(), window);
+  TeamsPage &page = *prefs.cclPrefs()->teamsPage();
+  ccScoring &scoring = *prefs.cclPrefs()->ccScorePrefs();
+
+  feedback.answers = {Feedback::kCancel};
+  page.cbFirstFour()->click();
+  EXPECT_TRUE(page.cbFirstFour()->isChecked());
+  EXPECT_EQ(page.lbRegion()->count(), 5);
+  EXPECT_TRUE(scoring.efScoring(0)->isEnabled());
+  ASSERT_EQ(feedback.questions.size(), 1);
+  EXPECT_EQ(feedback.questions[0].message,
+            QStringLiteral("The First Four games will be removed from ALL entries"));
+
+  feedback.answers = {Feedback::kAction};
+  page.cbFirstFour()->click();
+  EXPECT_FALSE(page.cbFirstFour()->isChecked());
+  EXPECT_EQ(page.lbRegion()->count(), 4);
+  EXPECT_FALSE(scoring.efScoring(0)->isEnabled());
+  EXPECT_FALSE(page.cbDisplayFirstFour()->isEnabled());
+  EXPECT_EQ(entries[1]->picksArray.at(3), -66) << "nothing moves before OK";
+
+  prefs.bOK_Action();
+  ASSERT_TRUE(prefs.saved());
+  EXPECT_EQ(entries[1]->picksArray.at(3), -22);
+  EXPECT_EQ(entries[0]->picksArray.at(20), 50);
+  for (const EntryRef &entry : entries)
+    for (int g = 64; g <= 67; ++g)
+      EXPECT_EQ(entry->picksArray.value(g), 0) << entry->name.toStdString() << " game " << g;
+  EXPECT_EQ(doc().fc->GetString(QStringLiteral("First Four Next Team Indexes"), {}), QStringLiteral(",,,"));
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 #include "settings/pool/TeamsPage.h"
 
+#include "base/Feedback.h"
+#include "bracket/BracketModel.h"
 #include "store/FileClass.h"
 #include "ui/dialogs/ModalDialog.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -15,6 +18,9 @@ namespace {
 const QString kRegionNames = QStringLiteral("Region Names");
 const QString kPoolTeams = QStringLiteral("Pool Teams");
 const QString kUpdateResults = QStringLiteral("Update The Results");
+const QString kFirstFourList = QStringLiteral("First Four Next Team Indexes");
+const QString kFirstFourOnTop = QStringLiteral("Display First Four on Top");
+const QString kFirstFourRow = QStringLiteral("First Four");
 constexpr int kRegions = 4;
 constexpr int kTeamsPerRegion = 16;
 } // namespace
@@ -42,15 +48,23 @@ TeamsPage::TeamsPage(QWidget *parent) : QWidget(parent) {
   buildMatchups();
   grid->addWidget(regionsHeading, 0, 0);
   grid->addWidget(lbRegion_, 1, 0);
-  grid->addWidget(gbMatchups_, 2, 0, Qt::AlignBottom);
-  grid->addWidget(lbEditTeams_, 0, 1, 3, 1);
-  grid->addWidget(cbUpdateScores_, 3, 1, Qt::AlignRight);
+  grid->addWidget(buildFirstFour(), 2, 0);
+  grid->addWidget(gbMatchups_, 3, 0, 2, 1, Qt::AlignBottom);
+  grid->addWidget(lbEditTeams_, 0, 1, 4, 1);
+  grid->addWidget(cbUpdateScores_, 4, 1, Qt::AlignRight);
   grid->setColumnStretch(1, 1);
   grid->setRowStretch(1, 1);
 
   connect(lbRegion_, &QListWidget::currentRowChanged, this, &TeamsPage::AddTeamsToListBox);
   connect(lbRegion_, &QListWidget::itemDoubleClicked, this, &TeamsPage::RenameRegion);
   connect(lbEditTeams_, &QTreeWidget::itemDoubleClicked, this, &TeamsPage::EditTeams);
+  connect(lbEditTeams_, &QTreeWidget::currentItemChanged, this, &TeamsPage::lbEditTeams_Change);
+  connect(cbFirstFour_, &QCheckBox::clicked, this, &TeamsPage::cbFirstFour_Action);
+  connect(cbDisplayFirstFour_, &QCheckBox::clicked, this, [this] { teamsDidChange = true; });
+  connect(pmOpponentsForFF_, &QComboBox::activated, this, [this](int row) {
+    SetFFOpponentPreference(row);
+    teamsDidChange = true;
+  });
   connect(cbUpdateScores_, &QCheckBox::clicked, this, [this](bool on) {
     if (fc)
       fc->SetBoolean(kUpdateResults, on);
@@ -81,8 +95,43 @@ void TeamsPage::buildMatchups() {
   }
 }
 
-void TeamsPage::load(FileClass &store, const TeamArray &poolTeams) {
+QWidget *TeamsPage::buildFirstFour() {
+  auto *box = new QWidget(this);
+  box->setObjectName(QStringLiteral("firstFourControls"));
+  auto *grid = new QGridLayout(box);
+  grid->setContentsMargins(0, 0, 0, 0);
+  const QFont small = Form::smallSystemFont();
+  cbFirstFour_ = new QCheckBox(QStringLiteral("Use First Four"), box);
+  cbFirstFour_->setObjectName(QStringLiteral("cbFirstFour"));
+  stOpponentFF_ = new QLabel(QStringLiteral("Opponent"), box);
+  stOpponentFF_->setObjectName(QStringLiteral("stOpponentFF"));
+  stOpponentFF_->setFont(small);
+  stOpponentFF_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  pmOpponentsForFF_ = new QComboBox(box);
+  pmOpponentsForFF_->setObjectName(QStringLiteral("pmOpponentsForFF"));
+  pmOpponentsForFF_->setFont(small);
+  pmOpponentsForFF_->setMinimumWidth(162);
+  cbDisplayFirstFour_ = new QCheckBox(QStringLiteral("Display First Four on Top"), box);
+  cbDisplayFirstFour_->setObjectName(QStringLiteral("cbDisplayFirstFour"));
+  cbDisplayFirstFour_->setFont(small);
+  for (QWidget *w : {static_cast<QWidget *>(stOpponentFF_), static_cast<QWidget *>(pmOpponentsForFF_),
+                     static_cast<QWidget *>(cbDisplayFirstFour_)})
+    w->setEnabled(false);
+  grid->addWidget(cbFirstFour_, 0, 0, 1, 2);
+  grid->addWidget(stOpponentFF_, 1, 0);
+  grid->addWidget(pmOpponentsForFF_, 1, 1);
+  grid->addWidget(cbDisplayFirstFour_, 2, 0, 1, 2, Qt::AlignRight);
+  return box;
+}
+
+QString TeamsPage::storedFirstFour() const {
+  return fc ? fc->GetString(kFirstFourList, BracketModel::kDefaultFirstFour)
+            : BracketModel::kDefaultFirstFour;
+}
+
+void TeamsPage::load(FileClass &store, const TeamArray &poolTeams, int entries) {
   fc = &store;
+  entries_ = entries;
   teams_.clear();
   for (const TeamRef &team : poolTeams)
     teams_.append(team ? std::make_shared<TeamClass>(*team) : nullptr);
@@ -93,6 +142,13 @@ void TeamsPage::load(FileClass &store, const TeamArray &poolTeams) {
     stRegion(r)->setText(names.value(r));
     lbRegion_->addItem(names.value(r));
   }
+  const bool on = BracketModel::usesFirstFour(storedFirstFour());
+  cbFirstFour_->setChecked(on);
+  if (on)
+    lbRegion_->addItem(kFirstFourRow);
+  firstFour_ = on ? storedFirstFour() : QStringLiteral(",,,");
+  cbDisplayFirstFour_->setChecked(store.GetBoolean(kFirstFourOnTop, true));
+  cbDisplayFirstFour_->setEnabled(on);
   lbRegion_->setCurrentRow(-1);
   cbUpdateScores_->setChecked(store.GetBoolean(kUpdateResults, false));
   teamsDidChange = false;
@@ -117,6 +173,82 @@ void TeamsPage::save(FileClass &store) const {
     names[r] = stRegion(r)->text();
   store.SetArrayString(kRegionNames, names);
   store.Set_KV_Array_Team(kPoolTeams, teams_);
+  store.SetString(kFirstFourList, firstFour_);
+  store.SetBoolean(kFirstFourOnTop, cbDisplayFirstFour_->isChecked());
+}
+
+void TeamsPage::cbFirstFour_Action() {
+  if (cbFirstFour_->isChecked()) {
+    if (lbRegion_->count() == kRegions)
+      lbRegion_->addItem(kFirstFourRow);
+    firstFour_ = storedFirstFour();
+    lbRegion_->setCurrentRow(kRegions);
+    emit firstFourChanged(true);
+  } else {
+    Question question;
+    question.message = QStringLiteral("The First Four games will be removed from ALL entries");
+    question.explanation =
+        QStringLiteral("This change is permanent so be sure this is really what you want to do.");
+    question.icon = FeedbackIcon::Caution;
+    question.actionCaption = QStringLiteral("Proceed");
+    question.cancelCaption = QStringLiteral("Cancel");
+    if (entries_ > 0 && Feedback::instance().ask(question) != Feedback::kAction) {
+      cbFirstFour_->setChecked(true);
+      emit firstFourChanged(true);
+    } else {
+      firstFour_ = QStringLiteral(",,,");
+      if (lbRegion_->count() > kRegions)
+        delete lbRegion_->takeItem(kRegions);
+      emit firstFourChanged(false);
+    }
+  }
+  cbDisplayFirstFour_->setEnabled(cbFirstFour_->isChecked());
+  teamsDidChange = true;
+}
+
+void TeamsPage::lbEditTeams_Change() {
+  const bool choosing = lbRegion_->currentRow() > kRegions - 1 && cbFirstFour_->isChecked() &&
+                        lbEditTeams_->currentIndex().row() >= 0;
+  pmOpponentsForFF_->setEnabled(choosing);
+  stOpponentFF_->setEnabled(choosing);
+  if (choosing)
+    AddTeamsToPopup();
+}
+
+void TeamsPage::AddTeamsToPopup() {
+  pmOpponentsForFF_->clear();
+  for (int r = 0; r < kRegions; ++r) {
+    pmOpponentsForFF_->addItem(QStringLiteral("---- ") + stRegion(r)->text() + QStringLiteral(" ----"),
+                               QString());
+    for (int j = 1; j <= kTeamsPerRegion; ++j) {
+      const TeamRef team = teams_.value(r * kTeamsPerRegion + j);
+      if (team)
+        pmOpponentsForFF_->addItem(team->name + QStringLiteral(" (#") + QString::number(team->seed) +
+                                       QLatin1Char(')'),
+                                   QString::number(team->ID));
+      else
+        pmOpponentsForFF_->addItem(QString(), QString::number(r * kTeamsPerRegion + j));
+    }
+  }
+  const QStringList fields = firstFour_.split(QLatin1Char(','));
+  const int slot = fields.value(lbEditTeams_->currentIndex().row()).toInt();
+  const int row = slot >= 1 && slot <= 64 ? slot + (slot - 1) / kTeamsPerRegion : 0;
+  pmOpponentsForFF_->setCurrentIndex(row);
+  // As a choice of the manager's: the slot is written back (empty for no opponent).
+  SetFFOpponentPreference(row);
+  teamsDidChange = true;
+}
+
+void TeamsPage::SetFFOpponentPreference(int row) {
+  if (row < 0)
+    return;
+  QStringList fields = firstFour_.split(QLatin1Char(','));
+  fields.resize(4);
+  const int team = lbEditTeams_->currentIndex().row();
+  if (team < 0 || team > 3)
+    return;
+  fields[team] = pmOpponentsForFF_->itemData(row).toString();
+  firstFour_ = fields.join(QLatin1Char(','));
 }
 
 void TeamsPage::AddTeamsToListBox(int row) {

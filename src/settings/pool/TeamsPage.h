@@ -10,6 +10,7 @@
 
 class FileClass;
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QListWidget;
@@ -23,8 +24,9 @@ class TeamsPage : public QWidget {
 public:
   explicit TeamsPage(QWidget *parent = nullptr);
 
-  // Fills the page from the settings copy and the pool's teams (copied, never edited in place).
-  void load(FileClass &store, const TeamArray &poolTeams);
+  // Fills the page from the settings copy and the pool's teams (copied, never edited in place);
+  // `entries` counts the participants, who are warned before the First Four goes.
+  void load(FileClass &store, const TeamArray &poolTeams, int entries);
   // Writes the regions and teams into the settings copy when they were edited.
   void save(FileClass &store) const;
 
@@ -42,13 +44,31 @@ public:
   QGroupBox *gbMatchups() const { return gbMatchups_; }
   QLabel *stRegion(int index) const { return stRegion_.at(static_cast<size_t>(index)); }
   QCheckBox *cbUpdateScores() const { return cbUpdateScores_; }
+  QCheckBox *cbFirstFour() const { return cbFirstFour_; }
+  QCheckBox *cbDisplayFirstFour() const { return cbDisplayFirstFour_; }
+  QComboBox *pmOpponentsForFF() const { return pmOpponentsForFF_; }
+  QLabel *stOpponentFF() const { return stOpponentFF_; }
+  // The opponent list being edited ("6,22,34,50"; ",,," without the First Four).
+  const QString &firstFourList() const { return firstFour_; }
 
+  void cbFirstFour_Action();
+  void lbEditTeams_Change();
+  void AddTeamsToPopup();
+  void SetFFOpponentPreference(int row);
+
+signals:
+  // The First Four was switched on or off (or kept on after all): its scoring row follows.
+  void firstFourChanged(bool on);
+
+public:
   void AddTeamsToListBox(int row);
   void RenameRegion();
   void EditTeams();
 
 private:
   void buildMatchups();
+  QWidget *buildFirstFour();
+  QString storedFirstFour() const;
 
   FileClass *fc = nullptr;
   TeamArray teams_;
@@ -57,4 +77,10 @@ private:
   QGroupBox *gbMatchups_ = nullptr;
   std::array<QLabel *, 4> stRegion_{};
   QCheckBox *cbUpdateScores_ = nullptr;
+  QCheckBox *cbFirstFour_ = nullptr;
+  QCheckBox *cbDisplayFirstFour_ = nullptr;
+  QComboBox *pmOpponentsForFF_ = nullptr;
+  QLabel *stOpponentFF_ = nullptr;
+  QString firstFour_;
+  int entries_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "settings/pool/ccPrefs.h"
 
+#include "settings/pool/FirstFourRewrite.h"
 #include "settings/pool/TeamsPage.h"
 
 #include "app/Toolbars.h"
@@ -82,6 +83,7 @@ ccPrefs::ccPrefs(QWidget *parent) : QWidget(parent) {
     ppPrefs_->addWidget(content);
   }
   connect(toolbar_, &QToolBar::actionTriggered, this, &ccPrefs::PrefsToolbar1_Action);
+  connect(teamsPage_, &TeamsPage::firstFourChanged, ccScorePrefs_, &ccScoring::FirstFourStateChange);
   // The results upload is a switch for the manager who runs the results service; it shows only
   // on Control+Shift+R.
   teamsPage_->cbUpdateScores()->hide();
@@ -113,7 +115,7 @@ void ccPrefs::Initialize(PoolDocument &document, QWidget *window) {
   cw = window;
   session_ = std::make_unique<PrefsEditSession>(*document.fc);
   FileClass &store = session_->edit();
-  teamsPage_->load(store, document.poolTeams());
+  teamsPage_->load(store, document.poolTeams(), int(document.poolEntries().size()) - 1);
   ccSettings_->Initialize(store);
   ccHTTPSettings1_->Initialize(store);
   ccScorePrefs_->Initialize(store);
@@ -202,10 +204,17 @@ void ccPrefs::SavePreferences() {
   ccScorePrefs_->ApplyScoringChanges();
   teamsPage_->save(session_->edit());
   ppPrefs_Close(true);
+  // The picks follow the new First Four pairing while the pool still holds the old one.
+  const bool teams = teamsPage_->teamsDidChange;
+  if (teams)
+    FirstFourRewrite::apply(
+        wb->poolEntries(),
+        wb->fc->GetString(QStringLiteral("First Four Next Team Indexes"), QStringLiteral("6,22,34,50")),
+        teamsPage_->firstFourList(), teamsPage_->cbFirstFour()->isChecked());
   session_->commit(*wb->fc);
   wb->pool.tiebreaker = ccScorePrefs_->tieBreakerSelection;
   wb->SetSaved(false);
-  if (teamsPage_->teamsDidChange)
+  if (teams)
     applyTeams();
   if (wb->pool.ScoringSystem)
     wb->pool.ScoringSystem->SetPrefs(*wb->fc);
@@ -230,6 +239,9 @@ void ccPrefs::applyTeams() {
     wb->regionName.resize(names.size());
   for (qsizetype r = 0; r < names.size(); ++r)
     wb->regionName[r] = names[r];
-  // The bracket redraws its team and region names.
+  // The pool's bracket takes the new pairing; the bracket view redraws its names and the
+  // entries list its entries, whose picks may have moved.
+  wb->pool.drawTeams();
   wb->markTeamsChanged();
+  wb->markEntriesChanged();
 }
