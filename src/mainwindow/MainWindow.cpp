@@ -10,6 +10,7 @@
 #include "mainwindow/PoolPane.h"
 #include "model/KestrovaGlobals.h"
 #include "reports/pane/ccReports.h"
+#include "settings/pool/wPrefsWin.h"
 #include "standings/wBaselines.h"
 #include "ui/connection/dHTTP_Settings.h"
 #include "ui/controls/splitter/SmartSplitter.h"
@@ -104,6 +105,7 @@ MainWindow::MainWindow() {
   connect(toolbar_, &QToolBar::actionTriggered, this, [this](QAction *item) { MainToolbar1_Action(item); });
   registerCommands();
   ExchangeCommands::registerOn(*this);
+  wPrefsWin::registerOn(*this);
   resize(976, 725);
   setMinimumSize(550, 400);
   setMaximumSize(32000, 32000);

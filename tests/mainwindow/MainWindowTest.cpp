@@ -304,10 +304,9 @@ TEST_F(MainWindowTest, CommandTableRoutesMenuAndToolbarItemsAndPanesReplaceStand
     const char *standIn; // what reaches the stand-in, or nullptr
     int page;            // the page shown afterwards, or -1
   };
+  // "EditPreferences" and "tbPrefs" open the preferences window (its own tests drive them).
   const Route routes[] = {
       {"FilePageSetup", false, "FilePageSetup", -1},
-      {"EditPreferences", false, "EditPreferences", -1},
-      {"tbPrefs", true, "EditPreferences", -1},
       {"tbDatabase", true, nullptr, 3},
       {"tbFTP", true, nullptr, 5},
       {"tbBrackets", true, nullptr, 0},

@@ -97,7 +97,7 @@ bool ccEmailSettings::ValidFields() const {
   return !efServer_->text().isEmpty() && !efEmailAddress_->text().isEmpty() && !efPort_->text().isEmpty();
 }
 
-bool ccEmailSettings::SaveValues(QString &message) {
+bool ccEmailSettings::CheckValues(QString &message) const {
   if (!ValidEmailAddress()) {
     message = QStringLiteral("Email field is not vaild. Please enter a valid email address.");
     return false;
@@ -106,13 +106,18 @@ bool ccEmailSettings::SaveValues(QString &message) {
     message = QStringLiteral("All required fields must be filled in.");
     return false;
   }
-  const bool authentication = cbUseAuthentication_->isChecked();
-  if (authentication && (usernameFld_->text().isEmpty() || passwordFld_->text().isEmpty())) {
+  if (cbUseAuthentication_->isChecked() &&
+      (usernameFld_->text().isEmpty() || passwordFld_->text().isEmpty())) {
     message = QStringLiteral("User Name and Password are required when using Authentication.");
     return false;
   }
-  if (!fc)
+  return true;
+}
+
+bool ccEmailSettings::SaveValues(QString &message) {
+  if (!CheckValues(message) || !fc)
     return false;
+  const bool authentication = cbUseAuthentication_->isChecked();
   // The password goes first: if the secret store refuses it, nothing else is stored either.
   QString error;
   if (!PoolSecrets::write(*fc, kPassword, authentication ? passwordFld_->text() : QString(), &error)) {

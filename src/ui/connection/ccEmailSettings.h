@@ -19,6 +19,8 @@ public:
   explicit ccEmailSettings(QWidget *parent = nullptr);
 
   void Initialize(FileClass &store);
+  // The checks of SaveValues alone: on false sets the message.
+  bool CheckValues(QString &message) const;
   // Checks first; on false sets the message and stores nothing.
   bool SaveValues(QString &message);
   bool ValidEmailAddress() const;

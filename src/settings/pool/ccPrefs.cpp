@@ -1,0 +1,247 @@
+#include "settings/pool/ccPrefs.h"
+
+#include "settings/pool/FirstFourRewrite.h"
+#include "settings/pool/TeamsPage.h"
+
+#include "app/Toolbars.h"
+#include "mainwindow/PoolDocument.h"
+#include "settings/scoring/ccScoring.h"
+#include "ui/connection/ccEmailSettings.h"
+#include "ui/connection/ccHTTPSettings.h"
+#include "ui/controls/animation/AKCore.h"
+#include "ui/controls/animation/AKMoveTask.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLayout>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kPanelIndex = QStringLiteral("Prefs Panel Index");
+const QString kWindowHeight = QStringLiteral("Prefs Window Height");
+// The page and height of a window closed without OK, kept on the document for this session
+// only: a cancelled window leaves the pool's store untouched.
+const char *const kSessionPage = "prefsPanelIndex";
+const char *const kSessionHeight = "prefsWindowHeight";
+constexpr double kResizeSeconds = 0.15;
+
+// A page stack as tall as the page it shows, so that a short page does not keep the window at
+// the height of the tallest.
+class PageStack : public QStackedWidget {
+public:
+  using QStackedWidget::QStackedWidget;
+  QSize sizeHint() const override { return currentWidget() ? currentWidget()->sizeHint() : QSize(); }
+  QSize minimumSizeHint() const override {
+    return currentWidget() ? currentWidget()->minimumSizeHint() : QSize();
+  }
+};
+
+} // namespace
+
+const std::array<ccPrefs::Page, ccPrefs::kPages> &ccPrefs::pages() {
+  static const std::array<Page, kPages> table = {{{"tbTeams", 355},
+                                                  {"tbScoring", 368},
+                                                  {"tbAppearance", 360},
+                                                  {"tbFieldNames", 297},
+                                                  {"tbPayouts", 297},
+                                                  {"tbReports", 430},
+                                                  {"tbPrinting", 400},
+                                                  {"tbEmail", 290},
+                                                  {"tbInternet", 290}}};
+  return table;
+}
+
+ccPrefs::ccPrefs(QWidget *parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("cclPrefs"));
+  auto *column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  toolbar_ = new PrefsToolbar(this);
+  column->addWidget(toolbar_);
+  ppPrefs_ = new PageStack(this);
+  ppPrefs_->setObjectName(QStringLiteral("ppPrefs"));
+  column->addWidget(ppPrefs_, 1);
+  teamsPage_ = new TeamsPage;
+  ccScorePrefs_ = new ccScoring;
+  ccScorePrefs_->setObjectName(QStringLiteral("ccScorePrefs"));
+  ccSettings_ = new ccEmailSettings;
+  ccSettings_->setObjectName(QStringLiteral("ccSettings"));
+  ccSettings_->setFixedSize(ccSettings_->size());
+  ccHTTPSettings1_ = new ccHTTPSettings;
+  ccHTTPSettings1_->setObjectName(QStringLiteral("ccHTTPSettings1"));
+  ccHTTPSettings1_->setFixedSize(ccHTTPSettings1_->size());
+  for (int page = 0; page < kPages; ++page) {
+    QWidget *content = page == 0   ? teamsPage_
+                       : page == 1 ? pageHolding(ccScorePrefs_)
+                       : page == 7 ? pageHolding(ccSettings_)
+                       : page == 8 ? pageHolding(ccHTTPSettings1_)
+                                   : new QWidget;
+    content->setObjectName(QStringLiteral("page%1").arg(page));
+    ppPrefs_->addWidget(content);
+  }
+  connect(toolbar_, &QToolBar::actionTriggered, this, &ccPrefs::PrefsToolbar1_Action);
+  connect(teamsPage_, &TeamsPage::firstFourChanged, ccScorePrefs_, &ccScoring::FirstFourStateChange);
+  // The results upload is a switch for the manager who runs the results service; it shows only
+  // on Control+Shift+R.
+  teamsPage_->cbUpdateScores()->hide();
+  auto *reveal = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), this);
+  connect(reveal, &QShortcut::activated, teamsPage_->cbUpdateScores(), &QWidget::show);
+}
+
+ccPrefs::~ccPrefs() {
+  stopResizing();
+}
+
+void ccPrefs::stopResizing() {
+  for (const std::shared_ptr<AKMoveTask> &task : resizes_)
+    AKCore::instance().Cancel(task);
+  resizes_.clear();
+}
+
+QWidget *ccPrefs::pageHolding(QWidget *pane) {
+  // The embedded panes keep their own size, centred at the top of their page.
+  auto *page = new QWidget;
+  auto *grid = new QGridLayout(page);
+  grid->addWidget(pane, 0, 0, Qt::AlignHCenter | Qt::AlignTop);
+  grid->setRowStretch(1, 1);
+  return page;
+}
+
+void ccPrefs::Initialize(PoolDocument &document, QWidget *window) {
+  wb = &document;
+  cw = window;
+  session_ = std::make_unique<PrefsEditSession>(*document.fc);
+  FileClass &store = session_->edit();
+  teamsPage_->load(store, document.poolTeams(), int(document.poolEntries().size()) - 1);
+  ccSettings_->Initialize(store);
+  ccHTTPSettings1_->Initialize(store);
+  ccScorePrefs_->Initialize(store);
+  showPage(storedPage());
+  if (cw) {
+    cw->layout()->activate();
+    cw->resize(cw->width(), std::max(storedWindowHeight(), cw->minimumSizeHint().height()));
+  }
+}
+
+int ccPrefs::storedPage() const {
+  const QVariant session = wb->property(kSessionPage);
+  const int page = session.isValid() ? session.toInt() : session_->original().GetInteger(kPanelIndex, 0);
+  // A page the program never stores (a damaged or foreign document) opens the first page.
+  return page >= 0 && page < kPages ? page : 0;
+}
+
+int ccPrefs::storedWindowHeight() const {
+  const QVariant session = wb->property(kSessionHeight);
+  const int stored = session.isValid() ? session.toInt()
+                                       : session_->original().GetInteger(kWindowHeight, kDefaultWindowHeight);
+  // The stored height counts the page plus the button area; the toolbar comes on top here.
+  const int page = std::max(stored - kChromeHeight, 0);
+  return page + (cw ? cw->minimumSizeHint().height() - ppPrefs_->minimumSizeHint().height() : 0);
+}
+
+int ccPrefs::pageHeight(int page) const {
+  return page >= 0 && page < kPages ? pages()[static_cast<size_t>(page)].height : 0;
+}
+
+void ccPrefs::showPage(int page) {
+  ppPrefs_->setCurrentIndex(page);
+  ppPrefs_->updateGeometry();
+}
+
+void ccPrefs::GoToPanel(const QString &item) {
+  int height = -1;
+  for (int page = 0; page < kPages; ++page)
+    if (item == QLatin1String(pages()[static_cast<size_t>(page)].item)) {
+      showPage(page);
+      height = pageHeight(page);
+      break;
+    }
+  ResizeWindow(height);
+}
+
+void ccPrefs::PrefsToolbar1_Action(QAction *item) {
+  if (item)
+    GoToPanel(item->objectName());
+}
+
+void ccPrefs::ResizeWindow(int height) {
+  if (!cw)
+    return;
+  if (QLayout *layout = cw->layout())
+    layout->activate();
+  const int chrome = cw->minimumSizeHint().height() - ppPrefs_->minimumSizeHint().height();
+  // A page that needs more room than its design height gets it: nothing is clipped.
+  const int page = std::max(height < 0 ? ppPrefs_->height() : height, ppPrefs_->minimumSizeHint().height());
+  QRect target = cw->geometry();
+  target.setHeight(page + chrome);
+  // Quick page switches queue their resizes one after another, so the window ends at the
+  // last page's height.
+  resizes_.append(std::make_shared<AKMoveTask>(cw.data(), target, kResizeSeconds, 0));
+  AKCore::instance().Run(resizes_.last());
+}
+
+void ccPrefs::ppPrefs_Close(bool confirmed) {
+  if (!wb)
+    return;
+  const int page = ppPrefs_->currentIndex();
+  const int height = pageHeight(page) + kChromeHeight;
+  if (confirmed) {
+    session_->edit().SetInteger(kPanelIndex, page);
+    session_->edit().SetInteger(kWindowHeight, height);
+  }
+  wb->setProperty(kSessionPage, confirmed ? QVariant() : QVariant(page));
+  wb->setProperty(kSessionHeight, confirmed ? QVariant() : QVariant(height));
+  // A resize still running would move a window that is gone.
+  stopResizing();
+}
+
+void ccPrefs::SavePreferences() {
+  if (!wb || !session_)
+    return;
+  ccScorePrefs_->ApplyScoringChanges();
+  teamsPage_->save(session_->edit());
+  ppPrefs_Close(true);
+  // The picks follow the new First Four pairing while the pool still holds the old one.
+  const bool teams = teamsPage_->teamsDidChange;
+  if (teams)
+    FirstFourRewrite::apply(
+        wb->poolEntries(),
+        wb->fc->GetString(QStringLiteral("First Four Next Team Indexes"), QStringLiteral("6,22,34,50")),
+        teamsPage_->firstFourList(), teamsPage_->cbFirstFour()->isChecked());
+  session_->commit(*wb->fc);
+  wb->pool.tiebreaker = ccScorePrefs_->tieBreakerSelection;
+  wb->SetSaved(false);
+  if (teams)
+    applyTeams();
+  if (wb->pool.ScoringSystem)
+    wb->pool.ScoringSystem->SetPrefs(*wb->fc);
+  wb->CalculateAllScores();
+}
+
+void ccPrefs::applyTeams() {
+  // The pool's team objects are shared with its bracket and entries: they take the edited
+  // values in place.
+  const TeamArray &edited = teamsPage_->teams();
+  TeamArray &teams = wb->poolTeams();
+  for (qsizetype id = 0; id < teams.size() && id < edited.size(); ++id) {
+    if (!teams[id] || !edited[id])
+      continue;
+    teams[id]->seed = edited[id]->seed;
+    teams[id]->name = edited[id]->name;
+    teams[id]->record = edited[id]->record;
+    teams[id]->abbr = edited[id]->abbr;
+  }
+  const QStringList names = teamsPage_->regionNames();
+  if (wb->regionName.size() < names.size())
+    wb->regionName.resize(names.size());
+  for (qsizetype r = 0; r < names.size(); ++r)
+    wb->regionName[r] = names[r];
+  // The pool's bracket takes the new pairing; the bracket view redraws its names and the
+  // entries list its entries, whose picks may have moved.
+  wb->pool.drawTeams();
+  wb->markTeamsChanged();
+  wb->markEntriesChanged();
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "settings/pool/PrefsEditSession.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class AKMoveTask;
+class PoolDocument;
+class PrefsToolbar;
+class QAction;
+class QStackedWidget;
+class TeamsPage;
+class ccEmailSettings;
+class ccHTTPSettings;
+class ccScoring;
+
+// The settings of one pool on nine pages behind a toolbar. The pages edit a copy of the pool's
+// store; SavePreferences carries the copy into the pool, marks it unsaved and rescores it.
+// Pages not built yet stay empty and their keys keep what the pool holds.
+class ccPrefs : public QWidget {
+  Q_OBJECT
+public:
+  static constexpr int kPages = 9;
+  struct Page {
+    const char *item; // the toolbar item that shows the page
+    int height;       // the page's height; the window is 80 taller
+  };
+  static const std::array<Page, kPages> &pages();
+  static constexpr int kChromeHeight = 80;
+  static constexpr int kDefaultWindowHeight = 435;
+
+  explicit ccPrefs(QWidget *parent = nullptr);
+  ~ccPrefs() override;
+
+  // Binds the pane to a pool and loads every page; `cw` is the window whose height follows the
+  // page shown.
+  void Initialize(PoolDocument &document, QWidget *cw);
+  // Shows the page of a toolbar item ("tbReports") and moves the window to its height.
+  void GoToPanel(const QString &item);
+  // Stores the edited settings into the pool, marks it unsaved and rescores every entry.
+  void SavePreferences();
+  // The window closes (confirmed or not): the page and the height are remembered for the next
+  // opening on this pool.
+  void ppPrefs_Close(bool confirmed);
+
+  PoolDocument *document() const { return wb; }
+  FileClass &editedStore() { return session_->edit(); }
+  PrefsToolbar *PrefsToolbar1() const { return toolbar_; }
+  QStackedWidget *ppPrefs() const { return ppPrefs_; }
+  TeamsPage *teamsPage() const { return teamsPage_; }
+  ccScoring *ccScorePrefs() const { return ccScorePrefs_; }
+  ccEmailSettings *ccSettings() const { return ccSettings_; }
+  ccHTTPSettings *ccHTTPSettings1() const { return ccHTTPSettings1_; }
+  int pageHeight(int page) const;
+
+private:
+  void PrefsToolbar1_Action(QAction *item);
+  void ResizeWindow(int height);
+  QWidget *pageHolding(QWidget *pane);
+  int storedPage() const;
+  int storedWindowHeight() const;
+  void showPage(int page);
+  void stopResizing();
+  void applyTeams();
+
+  PoolDocument *wb = nullptr;
+  QPointer<QWidget> cw;
+  std::unique_ptr<PrefsEditSession> session_;
+  PrefsToolbar *toolbar_ = nullptr;
+  QStackedWidget *ppPrefs_ = nullptr;
+  TeamsPage *teamsPage_ = nullptr;
+  ccScoring *ccScorePrefs_ = nullptr;
+  ccEmailSettings *ccSettings_ = nullptr;
+  ccHTTPSettings *ccHTTPSettings1_ = nullptr;
+  QList<std::shared_ptr<AKMoveTask>> resizes_;
+};

@@ -1,0 +1,138 @@
+#include "settings/pool/wPrefsWin.h"
+
+#include "base/Feedback.h"
+#include "bracket/BracketCanvas.h"
+#include "bracket/BracketPane.h"
+#include "mainwindow/MainWindow.h"
+#include "model/KestrovaGlobals.h"
+#include "settings/pool/ccPrefs.h"
+#include "settings/scoring/ccScoring.h"
+#include "ui/connection/ccEmailSettings.h"
+#include "ui/connection/ccHTTPSettings.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kEmailPage = 7;
+constexpr int kInternetPage = 8;
+constexpr int kWindowWidth = 720;
+
+// The bracket follows the confirmed settings: its tiebreaker field is shown for the
+// tiebreakers that read it, and the results upload when the pool sends its results.
+void refreshBracket(MainWindow &window) {
+  auto *pane = dynamic_cast<BracketPane *>(window.ccBracket());
+  if (!pane || !pane->canvas())
+    return;
+  const PoolDocument &document = window.document();
+  const bool shown = document.pool.tiebreaker == 1 || document.pool.tiebreaker == 2;
+  pane->canvas()->efTiebreaker->setVisible(shown);
+  pane->canvas()->stTiebreaker->setVisible(shown);
+  pane->canvas()->bUploadResults->setVisible(
+      document.fc->GetBoolean(QStringLiteral("Update The Results"), false));
+}
+
+} // namespace
+
+wPrefsWin::wPrefsWin(PoolDocument &document, QWidget *parent) : ModalDialog(parent) {
+  setObjectName(QStringLiteral("wPrefsWin"));
+  setWindowTitle(QStringLiteral("Preferences"));
+  setFont(Form::systemFont());
+  auto *column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 12);
+  cclPrefs_ = new ccPrefs(this);
+  column->addWidget(cclPrefs_, 1);
+  separator_ = new QFrame(this);
+  separator_->setObjectName(QStringLiteral("Separator1"));
+  separator_->setFrameShape(QFrame::HLine);
+  separator_->setFrameShadow(QFrame::Sunken);
+  column->addWidget(separator_);
+  auto *buttons = new QHBoxLayout;
+  buttons->setContentsMargins(12, 0, 20, 0);
+  buttons->addStretch(1);
+  bCancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+  bCancel_->setObjectName(QStringLiteral("bCancel"));
+  bOK_ = new QPushButton(QStringLiteral("OK"), this);
+  bOK_->setObjectName(QStringLiteral("bOK"));
+  bOK_->setDefault(true);
+  for (QPushButton *b : {bCancel_, bOK_}) {
+    b->setMinimumWidth(80);
+    buttons->addWidget(b);
+  }
+  column->addLayout(buttons);
+  connect(bOK_, &QPushButton::clicked, this, &wPrefsWin::bOK_Action);
+  connect(bCancel_, &QPushButton::clicked, this, &wPrefsWin::bCancel_Action);
+  setTabOrder(cclPrefs_, bOK_);
+  setTabOrder(bOK_, bCancel_);
+  setFixedWidth(std::max(kWindowWidth, minimumSizeHint().width()));
+  cclPrefs_->Initialize(document, this);
+}
+
+bool wPrefsWin::checkConnections() {
+  QString reason;
+  const bool mailValid = cclPrefs_->ccSettings()->CheckValues(reason);
+  if (!mailValid &&
+      KestrovaGlobals::MsgBoxZr(QStringLiteral("Incorrect Email Settings"), 6, reason) == Feedback::kAction) {
+    cclPrefs_->ppPrefs()->setCurrentIndex(kEmailPage);
+    return false;
+  }
+  // The proxy pane writes into the window's copy of the settings only.
+  if (!cclPrefs_->ccHTTPSettings1()->SaveSettings()) {
+    cclPrefs_->ppPrefs()->setCurrentIndex(kInternetPage);
+    return false;
+  }
+  // The mail account, with its password in the secret store, is written only now that every
+  // check has passed; ignored invalid settings keep what the pool held.
+  if (mailValid && !cclPrefs_->ccSettings()->SaveValues(reason)) {
+    KestrovaGlobals::MsgBoxZr(QStringLiteral("Incorrect Email Settings"), reason);
+    cclPrefs_->ppPrefs()->setCurrentIndex(kEmailPage);
+    return false;
+  }
+  return true;
+}
+
+void wPrefsWin::bOK_Action() {
+  if (!checkConnections())
+    return;
+  hide();
+  cclPrefs_->SavePreferences();
+  saved_ = true;
+  done(QDialog::Accepted);
+}
+
+void wPrefsWin::bCancel_Action() {
+  cclPrefs_->ppPrefs_Close(false);
+  hide();
+  done(QDialog::Rejected);
+}
+
+void wPrefsWin::reject() {
+  bCancel_Action();
+}
+
+bool wPrefsWin::open(MainWindow &window, const QString &item) {
+  PoolDocument &document = window.document();
+  if (document.busy() || !document.fc)
+    return false;
+  wPrefsWin prefs(document, &window);
+  if (QGuiApplication::screens().size() > 1)
+    prefs.move(window.x() + 100, prefs.y());
+  if (!item.isEmpty())
+    prefs.cclPrefs()->GoToPanel(item);
+  prefs.ShowModal();
+  const bool saved = prefs.saved();
+  prefs.Close();
+  if (saved)
+    refreshBracket(window);
+  return saved;
+}
+
+void wPrefsWin::registerOn(MainWindow &window) {
+  window.addCommand(QStringLiteral("EditPreferences"), [&window] { open(window); });
+}

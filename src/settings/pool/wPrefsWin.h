@@ -1,0 +1,46 @@
+#pragma once
+
+#include "ui/dialogs/ModalDialog.h"
+
+class MainWindow;
+class PoolDocument;
+class QFrame;
+class QPushButton;
+class ccPrefs;
+
+// The modal "Preferences" window of one pool: the settings pane above OK and Cancel. OK checks
+// the connection settings, then stores everything, marks the pool unsaved and rescores it;
+// Cancel leaves the pool exactly as it was.
+class wPrefsWin : public ModalDialog {
+  Q_OBJECT
+public:
+  explicit wPrefsWin(PoolDocument &document, QWidget *parent = nullptr);
+
+  // Opens the window on a pool window, on the stored page or the given toolbar item's page;
+  // true when the settings were saved. Refused while the pool is busy.
+  static bool open(MainWindow &window, const QString &item = {});
+  // Edit > "Preferences..." and the toolbar's "Preferences" item.
+  static void registerOn(MainWindow &window);
+
+  ccPrefs *cclPrefs() const { return cclPrefs_; }
+  QPushButton *bOK() const { return bOK_; }
+  QPushButton *bCancel() const { return bCancel_; }
+  QFrame *Separator1() const { return separator_; }
+  // The last OK saved the settings.
+  bool saved() const { return saved_; }
+
+  void bOK_Action();
+  void bCancel_Action();
+
+protected:
+  void reject() override;
+
+private:
+  bool checkConnections();
+
+  ccPrefs *cclPrefs_ = nullptr;
+  QPushButton *bOK_ = nullptr;
+  QPushButton *bCancel_ = nullptr;
+  QFrame *separator_ = nullptr;
+  bool saved_ = false;
+};
