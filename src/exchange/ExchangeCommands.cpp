@@ -303,9 +303,7 @@ void registerOn(MainWindow &window) {
       previous(name);
   };
   window.importPoolTeams = [&window](const QString &text) {
-    // A wizard that chose no list leaves the new pool's unnamed teams as they are.
-    if (!text.isEmpty())
-      PoolTeamList::importPoolTeams(window.document(), text);
+    return PoolTeamList::importPoolTeams(window.document(), text);
   };
 }
 

@@ -11,6 +11,7 @@
 #include "model/KestrovaGlobals.h"
 #include "reports/pane/ccReports.h"
 #include "settings/pool/wPrefsWin.h"
+#include "settings/wizard/wWizard.h"
 #include "standings/wBaselines.h"
 #include "ui/connection/dHTTP_Settings.h"
 #include "ui/controls/splitter/SmartSplitter.h"
@@ -392,12 +393,6 @@ MainWindow::WizardFactory &wizardFactory() {
   return factory;
 }
 
-// Until the wizard lands, File > New finishes at once with a new pool.
-class NewPoolStandIn : public NewPoolWizard {
-public:
-  void ShowModal() override { WizardCompleted = true; }
-};
-
 } // namespace
 
 void MainWindow::setWizardFactory(WizardFactory factory) {
@@ -427,19 +422,26 @@ bool MainWindow::OpenNewStartupWizard() {
     doc_.fc = std::make_unique<FileClass>();
     doc_.pool.fc = doc_.fc.get();
     std::unique_ptr<NewPoolWizard> wizard =
-        wizardFactory() ? wizardFactory()(*this) : std::make_unique<NewPoolStandIn>();
-    wizard->ShowModal();
-    if (wizard->UserCancelled) {
-      wizard->WizardCompleted = true;
-      wizard->Close();
-      return false;
-    }
-    if (!wizard->OpenExistingFile) {
+        wizardFactory() ? wizardFactory()(*this) : std::make_unique<wWizard>(*this);
+    for (;;) {
+      wizard->ShowModal();
+      if (wizard->UserCancelled) {
+        wizard->WizardCompleted = true;
+        wizard->Close();
+        return false;
+      }
+      if (wizard->OpenExistingFile)
+        break;
       doc_.fc->theFile.clear();
       doc_.poolTeams().clear();
       doc_.poolTeams().append(std::make_shared<TeamClass>());
-      if (importPoolTeams)
-        importPoolTeams(wizard->startTeams);
+      // A pool without its teams is of no use: the import has said why it refused the list,
+      // and the manager chooses again (or cancels).
+      if (!importPoolTeams || importPoolTeams(wizard->startTeams))
+        break;
+      wizard->WizardCompleted = false;
+    }
+    if (!wizard->OpenExistingFile) {
       wizard->Close();
       doc_.OpenNewFile();
       InitializeSplitters();

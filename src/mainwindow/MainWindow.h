@@ -37,12 +37,12 @@ public:
   // A new pool in a new window through the new-pool wizard; nullptr when the wizard was
   // cancelled or the pool it chose could not be opened.
   static MainWindow *openNew();
-  // The new-pool wizard of a window. Until the wizard's own subsystem installs one, a stand-in
-  // finishes at once with a new pool of unnamed teams.
+  // The new-pool wizard of a window: the program's own wizard unless a test installs another.
   using WizardFactory = std::function<std::unique_ptr<NewPoolWizard>(MainWindow &)>;
   static void setWizardFactory(WizardFactory factory);
-  // Reads a team list into the pool's teams, region names and store (the import subsystem's).
-  std::function<void(const QString &)> importPoolTeams;
+  // Reads a team list into the pool's teams, region names and store (the import subsystem's);
+  // false when the list was refused, which the import has already told the user.
+  std::function<bool(const QString &)> importPoolTeams;
   static QList<MainWindow *> windows();
 
   PoolDocument &document() { return doc_; }

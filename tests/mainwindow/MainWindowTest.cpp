@@ -6,6 +6,7 @@
 #include "app/MenuItems.h"
 #include "app/RecentFilesMgr.h"
 #include "app/Toolbars.h"
+#include "app/resources/BundleText.h"
 #include "base/TimeBudget.h"
 #include "common/ScriptedFeedback.h"
 #include "common/TestPaths.h"
@@ -55,8 +56,47 @@ public:
   void ToggleHelpTags(bool on) override { helpTags.append(on); }
 };
 
+// A wizard that ends its run the way a case says. Each run hands over the next of its team
+// lists (the last one again once they are used up).
+class ScriptedWizard : public NewPoolWizard {
+public:
+  ScriptedWizard(bool cancel, const QString &existing, int *closes,
+                 QStringList lists = {Bundle::Teams_2014_Men()}, int *shows = nullptr)
+      : cancel_(cancel), existing_(existing), closes_(closes), lists_(std::move(lists)), shows_(shows) {}
+  void ShowModal() override {
+    UserCancelled = cancel_;
+    OpenExistingFile = !existing_.isEmpty();
+    file = existing_;
+    startTeams = lists_.size() > 1 ? lists_.takeFirst() : lists_.value(0);
+    WizardCompleted = !cancel_;
+    if (shows_)
+      ++*shows_;
+  }
+  void Close() override {
+    if (WizardCompleted && closes_)
+      ++*closes_;
+  }
+
+private:
+  bool cancel_;
+  QString existing_;
+  int *closes_;
+  QStringList lists_;
+  int *shows_;
+};
+
 class MainWindowTest : public MainWindowFixture {
 protected:
+  // File > New in these tests finishes its wizard at once with the 2014 men's teams.
+  void SetUp() override {
+    MainWindowFixture::SetUp();
+    MainWindow::setWizardFactory(
+        [](MainWindow &) { return std::make_unique<ScriptedWizard>(false, QString(), nullptr); });
+  }
+  void TearDown() override {
+    MainWindow::setWizardFactory({});
+    MainWindowFixture::TearDown();
+  }
   static bool enabled(const char *name) {
     const QAction *item = Menu::instance().findItem(QLatin1String(name));
     return item && item->isEnabled();
@@ -80,28 +120,6 @@ TEST_F(MainWindowTest, OpensAtItsStoredPageAndBoundsSavedAndScored) {
   // The import page as it shows, for a person to look at.
   EXPECT_TRUE(window->grab().save(TestPaths::outputDir() + QStringLiteral("/main-window-import-page.png")));
 }
-
-// A wizard that ends its run the way a case says.
-class ScriptedWizard : public NewPoolWizard {
-public:
-  ScriptedWizard(bool cancel, const QString &existing, int *closes)
-      : cancel_(cancel), existing_(existing), closes_(closes) {}
-  void ShowModal() override {
-    UserCancelled = cancel_;
-    OpenExistingFile = !existing_.isEmpty();
-    file = existing_;
-    WizardCompleted = !cancel_;
-  }
-  void Close() override {
-    if (WizardCompleted)
-      ++*closes_;
-  }
-
-private:
-  bool cancel_;
-  QString existing_;
-  int *closes_;
-};
 
 struct WizardCase {
   const char *name;
@@ -162,6 +180,23 @@ INSTANTIATE_TEST_SUITE_P(Paths, NewPoolPath,
                                            WizardCase{"ExistingPool", false, "pool", true, true, false},
                                            WizardCase{"RefusedFile", false, "other", false, false, true}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(MainWindowTest, RefusedTeamListTakesTheManagerBackToTheWizard) {
+  int closes = 0;
+  int shows = 0;
+  MainWindow::setWizardFactory([&](MainWindow &) {
+    return std::make_unique<ScriptedWizard>(
+        false, QString(), &closes,
+        QStringList{QString(), QStringLiteral("not a team list"), Bundle::Teams_2014_Men()}, &shows);
+  });
+  MainWindow *window = MainWindow::openNew();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(shows, 3) << "each refused list shows the wizard again";
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(feedback.notices.count(QStringLiteral("Sorry, This is not a valid pool teams file")), 2);
+  ASSERT_GT(window->document().poolTeams().size(), 64);
+  EXPECT_FALSE(window->document().poolTeams()[1]->name.isEmpty()) << "the pool opens with the chosen teams";
+}
 
 TEST_F(MainWindowTest, RefusedFileOpensNoWindow) {
   const QString file = dir.filePath(QStringLiteral("other.kvl"));
