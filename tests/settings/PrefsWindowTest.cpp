@@ -1,6 +1,8 @@
 #include "MainWindowFixture.h"
 #include "bracket/BracketCanvas.h"
 #include "bracket/BracketPane.h"
+#include "bracket/entries/wEditTeam.h"
+#include "bracket/entries/wRegion.h"
 #include "common/LayoutChecks.h"
 #include "common/TestPaths.h"
 #include "secrets/SecretStore.h"
@@ -312,6 +314,32 @@ TEST_F(TeamsPageTest, ListsTheRegionsTeamsAndMatchups) {
   for (int i = 0; i < 16; ++i)
     EXPECT_EQ(page.lbEditTeams()->topLevelItem(i)->text(1), doc().poolTeams()[33 + i]->name);
   EXPECT_FALSE(page.cbUpdateScores()->isVisibleTo(&prefs));
+  prefs.bCancel_Action();
+}
+
+// The window's own sheets edit the chosen region and team; the page shows what they confirmed.
+TEST_F(TeamsPageTest, RegionAndTeamSheetsEditTheChosenRows) {
+  wPrefsWin prefs(doc(), window);
+  TeamsPage &page = *prefs.cclPrefs()->teamsPage();
+  QTimer::singleShot(0, [] {
+    auto *sheet = qobject_cast<wRegion *>(QApplication::activeModalWidget());
+    ASSERT_NE(sheet, nullptr);
+    sheet->efRegion()->setText(QStringLiteral("Renamed"));
+    sheet->bOK()->click();
+  });
+  page.lbRegion()->setCurrentRow(1);
+  page.RenameRegion();
+  EXPECT_EQ(page.lbRegion()->item(1)->text(), QStringLiteral("Renamed"));
+  QTimer::singleShot(0, [] {
+    auto *sheet = qobject_cast<wEditTeam *>(QApplication::activeModalWidget());
+    ASSERT_NE(sheet, nullptr);
+    sheet->efTeam()->setText(QStringLiteral("Xavier"));
+    sheet->bOK()->click();
+  });
+  page.lbRegion()->setCurrentRow(2);
+  page.lbEditTeams()->setCurrentItem(page.lbEditTeams()->topLevelItem(2));
+  page.EditTeams();
+  EXPECT_EQ(page.lbEditTeams()->topLevelItem(2)->text(1), QStringLiteral("Xavier"));
   prefs.bCancel_Action();
 }
 

@@ -4,6 +4,8 @@
 #include "settings/pool/TeamsPage.h"
 
 #include "app/Toolbars.h"
+#include "bracket/entries/wEditTeam.h"
+#include "bracket/entries/wRegion.h"
 #include "mainwindow/PoolDocument.h"
 #include "settings/scoring/ccScoring.h"
 #include "ui/connection/ccEmailSettings.h"
@@ -65,6 +67,26 @@ ccPrefs::ccPrefs(QWidget *parent) : QWidget(parent) {
   ppPrefs_->setObjectName(QStringLiteral("ppPrefs"));
   column->addWidget(ppPrefs_, 1);
   teamsPage_ = new TeamsPage;
+  // A region or team is edited in its own sheet over the preferences window.
+  teamsPage_->regionSheet = [this](QString &name) {
+    wRegion sheet;
+    sheet.efRegion()->setText(name);
+    sheet.efRegion()->selectAll();
+    sheet.ShowModalWithin(window());
+    if (sheet.saved)
+      name = sheet.efRegion()->text();
+    sheet.Close();
+    return sheet.saved;
+  };
+  teamsPage_->teamSheet = [this](TeamClass &team) {
+    wEditTeam sheet;
+    sheet.fill(team);
+    sheet.ShowModalWithin(window());
+    if (sheet.saved)
+      sheet.applyTo(team);
+    sheet.Close();
+    return sheet.saved;
+  };
   ccScorePrefs_ = new ccScoring;
   ccScorePrefs_->setObjectName(QStringLiteral("ccScorePrefs"));
   ccSettings_ = new ccEmailSettings;
