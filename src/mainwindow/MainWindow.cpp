@@ -7,6 +7,7 @@
 #include "app/resources/BundleText.h"
 #include "exchange/ExchangeCommands.h"
 #include "ftp/pane/ccFTP.h"
+#include "mail/ccEmailManager.h"
 #include "mainwindow/PoolPane.h"
 #include "model/KestrovaGlobals.h"
 #include "reports/pane/ccReports.h"
@@ -109,6 +110,7 @@ MainWindow::MainWindow() {
   setMaximumSize(32000, 32000);
   buildPages();
   setPane(1, new ccReports(*this));
+  setPane(2, new ccEmailManager);
   // The document's progress windows stand over this window.
   doc_.setParent(this);
   doc_.setView(this);
@@ -874,6 +876,7 @@ void MainWindow::syncWindowState() {
 
 void MainWindow::panesSavePrefs() {
   cclReports()->SavePrefs();
+  cclEmailManager()->SavePrefs();
   cclFTP()->SavePrefs();
   ccBracket()->SavePrefs();
 }
