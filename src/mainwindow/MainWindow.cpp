@@ -5,6 +5,7 @@
 #include "app/RecentFilesMgr.h"
 #include "app/Toolbars.h"
 #include "app/resources/BundleText.h"
+#include "database/ccDatabase.h"
 #include "exchange/ExchangeCommands.h"
 #include "ftp/pane/ccFTP.h"
 #include "mail/ccEmailManager.h"
@@ -111,6 +112,7 @@ MainWindow::MainWindow() {
   buildPages();
   setPane(1, new ccReports(*this));
   setPane(2, new ccEmailManager);
+  setPane(3, new ccDatabase);
   // The document's progress windows stand over this window.
   doc_.setParent(this);
   doc_.setView(this);
