@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QTreeWidget>
 
 namespace {
@@ -73,18 +74,16 @@ void ccDatabase::buildControls() {
 
   auto *grid = new QGridLayout(this);
   grid->setContentsMargins(12, 12, 12, 11);
-  auto *top = new QHBoxLayout;
-  top->addWidget(bLoad_);
-  top->addWidget(bImportData_);
-  top->addWidget(cbImportNew_);
-  top->addStretch(1);
-  top->addWidget(bClear_);
-  grid->addLayout(top, 0, 0, 1, 2);
+  top_ = new QGridLayout;
+  grid->addLayout(top_, 0, 0, 1, 2);
+  arrangeTop(true);
   grid->addWidget(lbDatabase_, 1, 0, 1, 2);
   grid->addWidget(stStatus_, 2, 0);
   grid->addWidget(bbSettings_, 2, 1, Qt::AlignTop);
   grid->setRowStretch(1, 1);
   grid->setColumnStretch(0, 1);
+  // The box beside the e-mail import may be narrow: the buttons then stand in a column.
+  setMinimumWidth(180);
 
   connect(lbDatabase_, &QTreeWidget::itemSelectionChanged, this, &ccDatabase::updateCaptions);
   connect(cbImportNew_, &QCheckBox::toggled, this, [this](bool on) {
@@ -96,6 +95,30 @@ void ccDatabase::buildControls() {
   connect(bLoad_, &QPushButton::clicked, this, &ccDatabase::bLoad_Action);
   connect(bImportData_, &QPushButton::clicked, this, &ccDatabase::bImportData_Action);
   connect(bClear_, &QPushButton::clicked, this, &ccDatabase::bClear_Action);
+}
+
+void ccDatabase::arrangeTop(bool oneRow) {
+  oneRow_ = oneRow;
+  for (QWidget *control : {static_cast<QWidget *>(bLoad_), static_cast<QWidget *>(bImportData_),
+                           static_cast<QWidget *>(cbImportNew_), static_cast<QWidget *>(bClear_)})
+    top_->removeWidget(control);
+  // In one row as designed; where the box is narrow, one under the other.
+  top_->addWidget(bLoad_, 0, 0, Qt::AlignLeft);
+  top_->addWidget(bImportData_, oneRow ? 0 : 1, oneRow ? 1 : 0, Qt::AlignLeft);
+  top_->addWidget(cbImportNew_, oneRow ? 0 : 2, oneRow ? 2 : 0, Qt::AlignLeft);
+  top_->addWidget(bClear_, oneRow ? 0 : 3, oneRow ? 4 : 0, Qt::AlignLeft);
+  top_->setColumnStretch(3, 1);
+}
+
+void ccDatabase::resizeEvent(QResizeEvent *event) {
+  const QMargins margins = layout()->contentsMargins();
+  const int spacing = top_->horizontalSpacing();
+  const int oneRowWidth = bLoad_->sizeHint().width() + bImportData_->sizeHint().width() +
+                          cbImportNew_->sizeHint().width() + bClear_->sizeHint().width() + 4 * spacing +
+                          margins.left() + margins.right();
+  if ((width() >= oneRowWidth) != oneRow_)
+    arrangeTop(!oneRow_);
+  PoolPane::resizeEvent(event);
 }
 
 void ccDatabase::Initialize(MainWindow &window) {

@@ -5,6 +5,7 @@
 class MainWindow;
 class PoolDocument;
 class QCheckBox;
+class QGridLayout;
 class QLabel;
 class QPushButton;
 class QTreeWidget;
@@ -35,8 +36,13 @@ public:
   void bImportData_Action();
   void bClear_Action();
 
+protected:
+  void resizeEvent(QResizeEvent *event) override;
+
 private:
   void buildControls();
+  // The top row's controls in one row, or in two where the page is narrow.
+  void arrangeTop(bool oneRow);
   void updateCaptions();
   void SelectBracketsFromDatabase();
   void populateListbox(const class BracketQueryReply &reply);
@@ -53,4 +59,6 @@ private:
   QPushButton *bLoad_ = nullptr;
   QPushButton *bClear_ = nullptr;
   QCheckBox *cbImportNew_ = nullptr;
+  QGridLayout *top_ = nullptr;
+  bool oneRow_ = false;
 };
