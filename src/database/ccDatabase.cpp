@@ -241,9 +241,13 @@ void ccDatabase::bImportData_Action() {
       if (item->isSelected())
         rows.append({item->data(0, Qt::UserRole).toLongLong(), item->text(5)});
     }
+    const int lastOldEntry = static_cast<int>(doc_->poolEntries().size()) - 1;
     const DatabaseImport::Counts counts = DatabaseImport::importRows(*doc_, rows, cbImportNew_->isChecked());
-    if (counts.added > 0 && wb_)
+    if (counts.added > 0 && wb_) {
+      // The entries list holds the entries in pool order: the first new one is shown.
+      wb_->ccBracket()->selectRow(lastOldEntry + 1);
       wb_->GotoBracket();
+    }
     KestrovaGlobals::MsgBoxZr(DatabaseImport::message(counts));
   } catch (const std::exception &) {
     KestrovaGlobals::MsgBoxZr(
