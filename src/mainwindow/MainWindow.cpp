@@ -5,8 +5,10 @@
 #include "app/RecentFilesMgr.h"
 #include "app/Toolbars.h"
 #include "app/resources/BundleText.h"
+#include "database/ccDatabase.h"
 #include "exchange/ExchangeCommands.h"
 #include "ftp/pane/ccFTP.h"
+#include "mail/ccEmailManager.h"
 #include "mainwindow/PoolPane.h"
 #include "model/KestrovaGlobals.h"
 #include "reports/pane/ccReports.h"
@@ -112,6 +114,8 @@ MainWindow::MainWindow() {
   setMaximumSize(32000, 32000);
   buildPages();
   setPane(1, new ccReports(*this));
+  setPane(2, new ccEmailManager);
+  setPane(3, new ccDatabase);
   // The document's progress windows stand over this window.
   doc_.setParent(this);
   doc_.setView(this);
@@ -878,6 +882,7 @@ void MainWindow::syncWindowState() {
 
 void MainWindow::panesSavePrefs() {
   cclReports()->SavePrefs();
+  cclEmailManager()->SavePrefs();
   cclFTP()->SavePrefs();
   ccBracket()->SavePrefs();
 }

@@ -2,12 +2,14 @@
 
 #include <QList>
 
-StubServer::StubServer(const QString &label, bool tls) : tls_(tls) {
+StubServer::StubServer(const QString &label, bool tls, const QString &replyFolder) : tls_(tls) {
   process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   QStringList arguments{QStringLiteral(KESTROVA_TEST_SOURCE_DIR "/net/http_stub.py"), QStringLiteral("0"),
                         label};
   if (tls)
     arguments << QStringLiteral("tls");
+  if (!replyFolder.isEmpty())
+    arguments << QStringLiteral("replies=") + replyFolder;
   process_.start(QStringLiteral("python3"), arguments);
   if (process_.waitForStarted(5000) && process_.waitForReadyRead(10000)) {
     const QList<QByteArray> words = process_.readLine().trimmed().split(' ');

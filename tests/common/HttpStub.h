@@ -5,10 +5,11 @@
 #include <QUrl>
 
 // A stub HTTP peer on 127.0.0.1 (tests/net/http_stub.py), run by python3 for the object's
-// lifetime. It answers every request with its label, the request line's target and the body.
+// lifetime. It answers every request with its label, the request line's target and the body;
+// with a reply folder, "/canned/NAME/..." answers that folder's file NAME (see the script).
 class StubServer {
 public:
-  explicit StubServer(const QString &label, bool tls = false);
+  explicit StubServer(const QString &label, bool tls = false, const QString &replyFolder = {});
   ~StubServer();
   StubServer(const StubServer &) = delete;
   StubServer &operator=(const StubServer &) = delete;

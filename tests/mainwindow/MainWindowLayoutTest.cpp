@@ -39,12 +39,16 @@ protected:
     // The button that copies the default preferences is a hidden tool of the reports page; with
     // no report selected, that page also hides the sub-report menu, the compare button and the
     // report area's table and text. The FTP page keeps its root, transfer-type and test controls
-    // hidden.
+    // hidden. The manager page hides its progress strip while nothing is sent, the HTML box,
+    // the top-rows field without standings and the delimiter outside the mail-program mode.
     return LayoutChecks::faults(window->ppWindow()->widget(page),
                                 {QStringLiteral("bDefaultPrefs"), QStringLiteral("pmSubReport"),
                                  QStringLiteral("bCompare"), QStringLiteral("efReport"),
                                  QStringLiteral("ReportsClone"), QStringLiteral("RootButton"),
-                                 QStringLiteral("TypeMenu"), QStringLiteral("bTest")});
+                                 QStringLiteral("TypeMenu"), QStringLiteral("bTest"),
+                                 QStringLiteral("ProgressBar1"), QStringLiteral("bdisconnect"),
+                                 QStringLiteral("cbHTML"), QStringLiteral("st_top"), QStringLiteral("ef_top"),
+                                 QStringLiteral("efEmailDelimiter"), QStringLiteral("stEmailDelimiter")});
   }
 };
 

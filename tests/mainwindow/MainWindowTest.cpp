@@ -629,7 +629,8 @@ TEST_F(MainWindowTest, ConnectionChosenOnceAndDatabaseAccountMarksChanges) {
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->CheckHTTPSettings());
   EXPECT_TRUE(window->document().Saved());
-  EXPECT_FALSE(window->SetDatabaseSettings()) << "no account window: nothing saved";
+  window->databaseSettingsDialog = [] { return false; };
+  EXPECT_FALSE(window->SetDatabaseSettings()) << "account window cancelled: nothing saved";
   EXPECT_TRUE(window->document().Saved());
   window->databaseSettingsDialog = [] { return true; };
   EXPECT_TRUE(window->SetDatabaseSettings());

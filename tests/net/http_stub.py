@@ -1,11 +1,13 @@
 """A tiny HTTP server for tests: answers every GET or POST with its label, the request line's
 target and the request body, so a test sees which peer got the request and in what form.
-Usage: http_stub.py PORT LABEL [tls]  (prints "ready PORT" once listening on 127.0.0.1; PORT 0 picks a
+Usage: http_stub.py PORT LABEL [tls] [replies=FOLDER]  (prints "ready PORT" once listening on 127.0.0.1; PORT 0 picks a
 free one, so parallel tests never race for a port).
 With "tls" it serves HTTPS with a fresh self-signed certificate, which clients must refuse.
 Misbehaving peers: "/silent" never answers; "/endless" streams a body without end (with no length,
 or, for "/endless-declared", under a declared length of 1 GB); "/bytes/N" answers exactly N bytes
-(with "?unstated", without a stated length)."""
+(with "?unstated", without a stated length).
+With "replies=FOLDER", "/canned/NAME/..." answers the file FOLDER/NAME as it stands (404 when there is
+none), and every such request is logged to FOLDER/requests.log as the path, a tab and the body."""
 import os
 import ssl
 import subprocess
@@ -16,6 +18,7 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 
 CHUNK = b"x" * 65536
+REPLIES = next((a.split("=", 1)[1] for a in sys.argv[3:] if a.startswith("replies=")), None)
 
 
 class Handler(BaseHTTPRequestHandler):
@@ -42,10 +45,25 @@ class Handler(BaseHTTPRequestHandler):
         self.wfile.write(b"y" * count)
         self.close_connection = True
 
+    def _canned(self, path, body):
+        name = os.path.basename(path.split("/")[2])
+        with open(os.path.join(REPLIES, "requests.log"), "ab") as log:
+            log.write(path.encode() + b"\t" + body + b"\n")
+        file = os.path.join(REPLIES, name)
+        found = os.path.isfile(file)
+        text = open(file, "rb").read() if found else b"missing"
+        self.send_response(200 if found else 404)
+        self.send_header("Content-Type", "text/html")
+        self.send_header("Content-Length", str(len(text)))
+        self.end_headers()
+        self.wfile.write(text)
+
     def _answer(self):
         length = int(self.headers.get("Content-Length") or 0)
         body = self.rfile.read(length) if length else b""
         path, _, query = self.path.partition("?")
+        if REPLIES and path.startswith("/canned/"):
+            return self._canned(path, body)
         if path.endswith("/silent"):
             time.sleep(3600)
             return
@@ -71,7 +89,7 @@ class Handler(BaseHTTPRequestHandler):
 
 
 server = ThreadingHTTPServer(("127.0.0.1", int(sys.argv[1])), Handler)
-if len(sys.argv) > 3 and sys.argv[3] == "tls":
+if "tls" in sys.argv[3:]:
     folder = tempfile.mkdtemp()
     key, cert = os.path.join(folder, "key.pem"), os.path.join(folder, "cert.pem")
     subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert,

@@ -1,0 +1,88 @@
+#include "database/DatabaseService.h"
+
+#include "model/KestrovaGlobals.h"
+#include "secrets/SecretStore.h"
+#include "store/FileClass.h"
+
+#include <QNetworkInformation>
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace DatabaseService {
+
+namespace {
+std::function<bool()> &networkCheck() {
+  static std::function<bool()> check;
+  return check;
+}
+} // namespace
+
+QString baseUrl() {
+  return KestrovaGlobals::WebSite() + QStringLiteral("php/database/");
+}
+
+QString requestBase(const FileClass &pool) {
+  if (pool.GetBoolean(QStringLiteral("DB Store Files on my Server"), false))
+    return pool.GetString(QStringLiteral("DB Server Path"), baseUrl());
+  return baseUrl();
+}
+
+QString ownServerPathProblem(const QString &path) {
+  if (!path.endsWith(QLatin1Char('/')))
+    return QStringLiteral("Path needs to be to a directory (must end with '/')");
+  // The security code goes with every request: only an encrypted link to a real host will do.
+  const QUrl url(path, QUrl::StrictMode);
+  if (!url.isValid() || url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0 ||
+      url.host().isEmpty() || !url.query().isEmpty() || !url.fragment().isEmpty() ||
+      !url.userInfo().isEmpty())
+    return QStringLiteral("Path needs to a valid http link");
+  return {};
+}
+
+FormFields accountFields(FileClass &pool) {
+  return {{QStringLiteral("poolMgrID"), pool.GetString(QStringLiteral("DB poolMgrID"), QString())},
+          {QStringLiteral("poolFileID"), pool.GetString(QStringLiteral("DB poolFileID"), QString())},
+          {QStringLiteral("password"), PoolSecrets::read(pool, QStringLiteral("DB password"))},
+          {QStringLiteral("poolMgrKey"), pool.GetString(QStringLiteral("DB poolMgrKey"), QString())}};
+}
+
+HttpResult post(const FileClass &pool, const QString &base, const QString &script, const FormFields &fields) {
+  HttpClient client(&pool);
+  return client.postFormSync(QUrl(base + script), fields, kTimeoutMs);
+}
+
+bool poolManagerId(const QString &reply, QString &id) {
+  if (!reply.contains(QLatin1String("</Pool Manager ID>")))
+    return false;
+  static const QRegularExpression token(QStringLiteral("^[A-Za-z0-9_-]{0,64}$"));
+  const QString value = KestrovaGlobals::GetTagValue(reply, QStringLiteral("Pool Manager ID"), 1);
+  if (!token.match(value).hasMatch())
+    return false;
+  id = value;
+  return true;
+}
+
+QString rowsToDelete(const QStringList &selectedRowIdsInListOrder) {
+  if (selectedRowIdsInListOrder.isEmpty())
+    return QStringLiteral("ALL");
+  QStringList reversed;
+  for (auto it = selectedRowIdsInListOrder.crbegin(); it != selectedRowIdsInListOrder.crend(); ++it)
+    reversed.append(*it);
+  return reversed.join(QLatin1Char(','));
+}
+
+bool networkAvailable() {
+  if (networkCheck())
+    return networkCheck()();
+  // Without a backend that can tell, the request itself finds out.
+  if (!QNetworkInformation::instance() &&
+      !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
+    return true;
+  return QNetworkInformation::instance()->reachability() != QNetworkInformation::Reachability::Disconnected;
+}
+
+void setNetworkCheck(std::function<bool()> check) {
+  networkCheck() = std::move(check);
+}
+
+} // namespace DatabaseService

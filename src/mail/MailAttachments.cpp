@@ -1,0 +1,67 @@
+#include "mail/MailAttachments.h"
+
+#include "mail/BracketPage.h"
+#include "mainwindow/PoolDocument.h"
+#include "model/EntryClass.h"
+#include "reports/engine/ReportManager.h"
+#include "store/AtomicFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <limits>
+
+MailAttachments::MailAttachments() : dir_(QDir::tempPath() + QStringLiteral("/kestrova-mail-XXXXXX")) {}
+
+QString MailAttachments::write(const QString &fileName, const QString &html) {
+  if (!valid() || fileName.isEmpty() || fileName != QFileInfo(fileName).fileName() ||
+      fileName.startsWith(QLatin1Char('.')) || fileName.contains(QLatin1Char('\\')))
+    return {};
+  const QString path = QDir(dir_.path()).filePath(fileName);
+  if (!AtomicFile::Write(path, html.toUtf8()))
+    return {};
+  return path;
+}
+
+QString MailAttachments::standings(ReportManager &rc, int report, int rows, const QString &extension) {
+  const ReportArray &reports = rc.Reports();
+  if (report < 0 || report >= reports.size() || !reports[report] || reports[report]->lbOrder == -1)
+    return {};
+  const int lastRow = rows > 0 ? rows - 1 : std::numeric_limits<int>::max() - 1;
+  const QString page = rc.CreateWebReportOnePage(report, 0, lastRow, 0);
+  QString name = rc.GetReportLinkName(report, 1, -1, QString());
+  if (name != QFileInfo(name).fileName() || name.isEmpty())
+    name = QStringLiteral("standings%1").arg(report + 1) + safeExtension(extension);
+  return write(name, page);
+}
+
+QStringList MailAttachments::brackets(const PoolDocument &doc, const QList<int> &entryIndexes,
+                                      const QString &extension) {
+  const EntryArray &entries = const_cast<PoolDocument &>(doc).poolEntries();
+  QStringList files;
+  for (int index : entryIndexes) {
+    if (index < 1 || index >= entries.size() || !entries[index])
+      continue;
+    const EntryClass &entry = *entries[index];
+    const QString file = write(QStringLiteral("bracket%1").arg(entry.ID) + safeExtension(extension),
+                               BracketPage::build(doc, entry));
+    if (!file.isEmpty())
+      files.append(file);
+  }
+  return files;
+}
+
+QHash<QString, QList<int>> MailAttachments::entriesByAddress(const PoolDocument &doc) {
+  const EntryArray &entries = const_cast<PoolDocument &>(doc).poolEntries();
+  QHash<QString, QList<int>> byAddress;
+  for (int i = 1; i < entries.size(); ++i)
+    if (entries[i] && !entries[i]->email.isEmpty())
+      byAddress[entries[i]->email.toLower()].append(i);
+  return byAddress;
+}
+
+QString MailAttachments::safeExtension(const QString &extension) {
+  static const QRegularExpression plain(QStringLiteral("^\\.[A-Za-z0-9]{1,8}$"));
+  return plain.match(extension).hasMatch() ? extension : QStringLiteral(".htm");
+}

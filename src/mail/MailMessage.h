@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// One e-mail as the page hands it to the SMTP client: addresses, texts and the files it
+// carries. Nothing here is protocol text yet; MailHeaders turns it into safe header lines.
+struct MailMessage {
+  QString fromAddress;
+  QString fromName; // display name; empty for the bare address
+  QString subject;
+  QStringList to;
+  QStringList bcc;
+  QString body;
+  bool html = false;
+  QString mailer;          // the X-Mailer value; empty for none
+  QStringList attachments; // local files, attached under their own names
+
+  QStringList recipients() const { return to + bcc; }
+};

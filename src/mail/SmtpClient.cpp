@@ -1,0 +1,291 @@
+#include "mail/SmtpClient.h"
+
+#include "mail/MailHeaders.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QThread>
+
+#include <curl/curl.h>
+
+#include <functional>
+#include <mutex>
+
+namespace {
+
+// What the worker tells the client; each call is carried to the client's thread.
+struct RunEvents {
+  std::function<void(const QString &)> greeted;
+  std::function<void(int, const QString &)> refused;
+  std::function<void(const QString &)> failed;
+};
+
+// The server's lines as libcurl reads them: the greeting and the latest reply, for messages.
+struct Conversation {
+  const RunEvents *events = nullptr;
+  bool greeted = false;
+  QString lastReply; // the latest refusal (4xx or 5xx)
+};
+
+int onDebug(CURL *, curl_infotype type, char *data, size_t size, void *user) {
+  // Only the server's replies are looked at: what the client sends carries the credentials.
+  if (type != CURLINFO_HEADER_IN)
+    return 0;
+  auto *talk = static_cast<Conversation *>(user);
+  const QString line = MailHeaders::oneLine(QString::fromUtf8(data, static_cast<qsizetype>(size))).trimmed();
+  if (!talk->greeted && line.startsWith(QLatin1String("220"))) {
+    talk->greeted = true;
+    talk->events->greeted(line);
+  }
+  // The refusal is kept: the client's QUIT after it draws a "221" that says nothing.
+  if (line.startsWith(QLatin1Char('4')) || line.startsWith(QLatin1Char('5')))
+    talk->lastReply = line;
+  return 0;
+}
+
+int onProgress(void *user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<std::atomic_bool *>(user)->load() ? 1 : 0;
+}
+
+bool validServerName(const QString &server) {
+  if (server.isEmpty())
+    return false;
+  for (const QChar c : server)
+    if (!(c.isLetterOrNumber() && c.unicode() < 0x80) && !QStringLiteral(".-:").contains(c))
+      return false;
+  return true;
+}
+
+QByteArray serverUrl(const SmtpSettings &settings) {
+  const bool implicitTls = settings.secure && settings.port == 465;
+  QString host = settings.server;
+  if (host.contains(QLatin1Char(':')))
+    host = QLatin1Char('[') + host + QLatin1Char(']');
+  return (QLatin1String(implicitTls ? "smtps://" : "smtp://") + host + QLatin1Char(':') +
+          QString::number(settings.port))
+      .toLatin1();
+}
+
+// The first address of the message that could not go into the envelope, if any.
+QString invalidAddress(const MailMessage &message) {
+  if (!MailHeaders::isValidAddress(message.fromAddress))
+    return message.fromAddress;
+  for (const QString &address : message.recipients())
+    if (!MailHeaders::isValidAddress(address))
+      return address;
+  return {};
+}
+
+QByteArray mimeType(const QString &file) {
+  const QString suffix = QFileInfo(file).suffix().toLower();
+  if (suffix == QLatin1String("htm") || suffix == QLatin1String("html"))
+    return "text/html; charset=UTF-8";
+  if (suffix == QLatin1String("txt"))
+    return "text/plain; charset=UTF-8";
+  return "application/octet-stream";
+}
+
+// The curl objects of one message, released together.
+struct MessageParts {
+  curl_mime *mime = nullptr;
+  curl_slist *headers = nullptr;
+  curl_slist *recipients = nullptr;
+  ~MessageParts() {
+    curl_mime_free(mime);
+    curl_slist_free_all(headers);
+    curl_slist_free_all(recipients);
+  }
+};
+
+void buildParts(CURL *curl, const MailMessage &message, MessageParts &parts) {
+  for (const QByteArray &line : MailHeaders::lines(message, MailHeaders::dateNow()))
+    parts.headers = curl_slist_append(parts.headers, line.constData());
+  for (const QString &address : message.recipients())
+    parts.recipients = curl_slist_append(parts.recipients, ('<' + address.toLatin1() + '>').constData());
+  parts.mime = curl_mime_init(curl);
+  curl_mimepart *body = curl_mime_addpart(parts.mime);
+  const QByteArray text = message.body.toUtf8();
+  curl_mime_data(body, text.constData(), static_cast<size_t>(text.size()));
+  curl_mime_type(body, message.html ? "text/html; charset=UTF-8" : "text/plain; charset=UTF-8");
+  curl_mime_encoder(body, "quoted-printable");
+  for (const QString &file : message.attachments) {
+    curl_mimepart *part = curl_mime_addpart(parts.mime);
+    curl_mime_filedata(part, QFile::encodeName(file).constData());
+    curl_mime_type(part, mimeType(file).constData());
+    curl_mime_encoder(part, "base64");
+  }
+  curl_easy_setopt(curl, CURLOPT_MAIL_FROM, ('<' + message.fromAddress.toLatin1() + '>').constData());
+  curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, parts.recipients);
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, parts.headers);
+  curl_easy_setopt(curl, CURLOPT_MIMEPOST, parts.mime);
+}
+
+void setConnection(CURL *curl, const SmtpSettings &settings, const QByteArray &url, const QByteArray &user,
+                   const QByteArray &password, const QByteArray &caFile) {
+  curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
+  // A stalled server ends the run rather than hanging it: under 1 byte a second for a minute.
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 60L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!caFile.isEmpty())
+    curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.constData());
+  // Credentials only over TLS: with a user name, STARTTLS must succeed.
+  const bool needTls = settings.secure || !settings.username.isEmpty();
+  curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(needTls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+  if (!user.isEmpty()) {
+    curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+  }
+}
+
+// Sends the messages one by one over one connection; false when the connection failed.
+bool runMessages(const SmtpSettings &settings, const QList<MailMessage> &messages, std::atomic_bool &cancel,
+                 const RunEvents &events, bool &allSent) {
+  if (!validServerName(settings.server) || settings.port <= 0 || settings.port > 65535) {
+    events.failed(QStringLiteral("The SMTP server name or port is not valid."));
+    return false;
+  }
+  CURL *curl = curl_easy_init();
+  if (!curl) {
+    events.failed(QStringLiteral("The mail client could not be started."));
+    return false;
+  }
+  const QByteArray url = serverUrl(settings), user = settings.username.toUtf8(),
+                   password = settings.password.toUtf8(), caFile = QFile::encodeName(settings.caFile);
+  Conversation talk;
+  talk.events = &events;
+  char errorText[CURL_ERROR_SIZE] = {};
+  setConnection(curl, settings, url, user, password, caFile);
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+  curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
+  curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, onDebug);
+  curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &talk);
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &cancel);
+
+  bool connected = true;
+  for (const MailMessage &message : messages) {
+    if (cancel.load()) {
+      events.failed(QStringLiteral("Sending was cancelled."));
+      connected = false;
+      break;
+    }
+    if (const QString bad = invalidAddress(message); !bad.isEmpty() || message.recipients().isEmpty()) {
+      allSent = false;
+      events.refused(0, message.recipients().isEmpty()
+                            ? QStringLiteral("The message has no recipient.")
+                            : QStringLiteral("Not a valid e-mail address: ") + MailHeaders::oneLine(bad));
+      continue;
+    }
+    MessageParts parts;
+    buildParts(curl, message, parts);
+    errorText[0] = '\0';
+    const CURLcode result = curl_easy_perform(curl);
+    if (result == CURLE_OK)
+      continue;
+    allSent = false;
+    long code = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
+    if (code >= 400 && result != CURLE_LOGIN_DENIED) {
+      events.refused(static_cast<int>(code), talk.lastReply);
+      continue;
+    }
+    const QString reason =
+        errorText[0] ? QString::fromUtf8(errorText) : QString::fromUtf8(curl_easy_strerror(result));
+    events.failed(cancel.load() ? QStringLiteral("Sending was cancelled.") : MailHeaders::oneLine(reason));
+    connected = false;
+    break;
+  }
+  curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, nullptr);
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
+  curl_easy_setopt(curl, CURLOPT_MIMEPOST, nullptr);
+  curl_easy_cleanup(curl);
+  return connected;
+}
+
+} // namespace
+
+SmtpClient::SmtpClient(QObject *parent) : QObject(parent) {
+  // libcurl's global set-up is not thread-safe: it runs once, here on the GUI thread.
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+SmtpClient::~SmtpClient() {
+  if (worker_) {
+    cancel_->store(true);
+    worker_->wait();
+    delete worker_;
+  }
+}
+
+void SmtpClient::send() {
+  // An empty queue sends nothing and so reports nothing: no "sent" for mail that never went.
+  if (queue_.isEmpty())
+    return;
+  if (worker_) {
+    again_ = true;
+    return;
+  }
+  startRun();
+}
+
+void SmtpClient::close() {
+  queue_.clear();
+  again_ = false;
+  if (cancel_)
+    cancel_->store(true);
+}
+
+void SmtpClient::startRun() {
+  const QList<MailMessage> messages = std::exchange(queue_, {});
+  const SmtpSettings settings = settings_;
+  cancel_ = std::make_shared<std::atomic_bool>(false);
+  auto cancel = cancel_;
+  QPointer<SmtpClient> self(this);
+  auto post = [self](std::function<void(SmtpClient &)> call) {
+    QMetaObject::invokeMethod(
+        self.data(),
+        [self, call] {
+          if (self)
+            call(*self);
+        },
+        Qt::QueuedConnection);
+  };
+  worker_ = QThread::create([messages, settings, cancel, post] {
+    RunEvents events;
+    events.greeted = [post](const QString &line) {
+      post([line](SmtpClient &c) { emit c.connectionEstablished(line); });
+    };
+    events.refused = [post](int code, const QString &text) {
+      post([code, text](SmtpClient &c) { emit c.serverError(code, text); });
+    };
+    events.failed = [post](const QString &reason) {
+      post([reason](SmtpClient &c) { emit c.error(reason); });
+    };
+    bool allSent = true;
+    if (!runMessages(settings, messages, *cancel, events, allSent))
+      allSent = false;
+    post([allSent](SmtpClient &c) { c.runEnded(allSent); });
+  });
+  worker_->start();
+}
+
+void SmtpClient::runEnded(bool allSent) {
+  if (worker_) {
+    worker_->wait();
+    delete worker_;
+    worker_ = nullptr;
+  }
+  // The next run starts first, so a listener of finished() sees that more is under way.
+  if (std::exchange(again_, false) && !queue_.isEmpty())
+    startRun();
+  if (allSent)
+    emit mailSent();
+  emit finished(allSent);
+}

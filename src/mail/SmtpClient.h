@@ -1,0 +1,68 @@
+#pragma once
+
+#include "mail/MailMessage.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <memory>
+
+class QThread;
+
+// Where and how the client sends: the pool's SMTP settings.
+struct SmtpSettings {
+  QString server;
+  int port = 25;
+  QString username; // empty: no authentication
+  QString password;
+  // TLS from the first byte on port 465; STARTTLS, which must succeed, on any other port.
+  bool secure = false;
+  // Certificates to trust instead of the system's (a test's own CA); empty for the system's.
+  QString caFile;
+};
+
+// Sends queued messages over SMTP (libcurl: STARTTLS or TLS from the start, AUTH, MIME with
+// attachments). The protocol runs on a worker thread that sees only copies of the messages and
+// settings, never a pool object; its events arrive on this object's thread through the event
+// loop. Certificates are always verified, and credentials never go over a connection in clear.
+class SmtpClient : public QObject {
+  Q_OBJECT
+public:
+  explicit SmtpClient(QObject *parent = nullptr);
+  ~SmtpClient() override;
+
+  void setSettings(const SmtpSettings &settings) { settings_ = settings; }
+  void append(const MailMessage &message) { queue_.append(message); }
+  qsizetype queued() const { return queue_.size(); }
+  // Sends what the queue holds. While a run is under way, the messages queued since wait for
+  // the next run, which starts when this one ends.
+  void send();
+  // Stops the run at the next chance; messages not yet sent are dropped.
+  void close();
+  bool sending() const { return worker_ != nullptr; }
+
+signals:
+  // The server greeted (its first line), once per connection.
+  void connectionEstablished(const QString &greeting);
+  // The server refused a message (code and its reply line), or the message could not be sent
+  // as it stood (code 0: an address that is no address). The run goes on with the next one.
+  void serverError(int code, const QString &text);
+  // The connection failed (no server, TLS, login, time-out, cancelled): the run stops.
+  void error(const QString &reason);
+  // Every message of the run went out.
+  void mailSent();
+  // The run is over, whether or not everything was sent.
+  void finished(bool allSent);
+
+private:
+  void startRun();
+  void runEnded(bool allSent);
+
+  SmtpSettings settings_;
+  QList<MailMessage> queue_;
+  QThread *worker_ = nullptr;
+  std::shared_ptr<std::atomic_bool> cancel_;
+  bool again_ = false;
+};

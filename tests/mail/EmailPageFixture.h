@@ -1,0 +1,53 @@
+#pragma once
+
+#include "MainWindowFixture.h"
+#include "mail/SmtpClient.h"
+#include "mail/ccEmailManager.h"
+#include "model/EntryClass.h"
+
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+// A pool window whose e-mail page is under test; the SMTP settings dialog is scripted.
+using Keys = QList<std::pair<QString, QString>>;
+
+class EmailPageTest : public MainWindowFixture {
+protected:
+  ccEmailManager *openPage(int entries, Keys keys = {}) {
+    window = open(entries, keys);
+    if (!window)
+      return nullptr;
+    page = qobject_cast<ccEmailManager *>(window->cclEmailManager());
+    if (page)
+      page->smtpSettingsDialog = [this] {
+        ++settingsDialogs;
+        return false;
+      };
+    window->document().SetSaved(true);
+    return page;
+  }
+  EntryClass &entry(int i) { return *window->document().poolEntries()[i]; }
+  QStringList column(int c) const {
+    QStringList texts;
+    for (int row = 0; row < page->lb_entries()->topLevelItemCount(); ++row)
+      texts.append(page->lb_entries()->topLevelItem(row)->text(c));
+    return texts;
+  }
+  void select(const QList<int> &rows) {
+    page->lb_entries()->clearSelection();
+    for (int row : rows)
+      page->lb_entries()->topLevelItem(row)->setSelected(true);
+  }
+  FileClass &fc() { return *window->document().fc; }
+  bool sendAndWait() {
+    page->bSend()->click();
+    return QTest::qWaitFor(
+        [this] { return !page->SocketEmailSSL()->sending() && page->ProgressBar1()->isHidden(); }, 60000);
+  }
+
+  MainWindow *window = nullptr;
+  ccEmailManager *page = nullptr;
+  int settingsDialogs = 0;
+};

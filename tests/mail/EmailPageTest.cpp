@@ -1,0 +1,267 @@
+// The pool manager page in a pool window: the participant list, paid marking, collected
+// addresses, stored options (loading and looking are no edits), the mail program's link, and
+// sending through aiosmtpd on the loopback with standings and bracket attachments.
+#include "EmailPageFixture.h"
+#include "SmtpTestServer.h"
+#include "common/LayoutChecks.h"
+#include "common/TestPaths.h"
+#include "mail/SmtpClient.h"
+#include "mail/ccEmailManager.h"
+#include "model/EntryClass.h"
+#include "ui/controls/buttons/SmallControls.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+TEST_F(EmailPageTest, LoadsStoredOptionsAndLookingIsNoEdit) {
+  ASSERT_NE(openPage(5, {{"Manage PU Display", "2"},
+                         {"Manage BCC", "False"},
+                         {"Email Attachment State", "1"},
+                         {"Manage Email Subject", "Week 1"},
+                         {"Manage Email Addreses", "a@x.org,b@x.org"},
+                         {"Manage Email Standings Top", "10"},
+                         {"Show Email Addresses", "True"}}),
+            nullptr);
+  EXPECT_EQ(page->pmDisplay()->currentIndex(), 2);
+  EXPECT_FALSE(page->cbSend_bcc()->isChecked());
+  EXPECT_EQ(page->subjectFld()->text(), "Week 1");
+  EXPECT_EQ(page->ef_top()->text(), "10");
+  EXPECT_FALSE(page->ef_top()->isHidden()) << "standings chosen: the top-rows field shows";
+  EXPECT_EQ(page->st_text()->text(), "2 addresses");
+  EXPECT_TRUE(page->Content()->text().isEmpty());
+  EXPECT_TRUE(page->ProgressBar1()->isHidden());
+  EXPECT_FALSE(page->lb_entries()->isColumnHidden(3));
+
+  window->GoToPanel(2);
+  window->GoToPanel(0);
+  window->GoToPanel(2);
+  EXPECT_TRUE(window->document().Saved()) << "showing the page is no edit";
+
+  // Each edit the pool keeps marks it unsaved; the body does not, as before.
+  const std::function<void()> edits[] = {
+      [&] { QTest::keyClicks(page->subjectFld(), "!"); }, [&] { page->mailToFld()->setPlainText("c@x.org"); },
+      [&] { page->pmAttach()->setCurrentIndex(2); },      [&] { page->cbShowEmailAddresses()->click(); },
+      [&] { page->pmDisplay()->setCurrentIndex(0); },
+  };
+  for (const auto &edit : edits) {
+    window->document().SetSaved(true);
+    edit();
+    EXPECT_FALSE(window->document().Saved());
+  }
+  EXPECT_EQ(fc().GetString("Manage Email Subject", {}), "Week 1!");
+  EXPECT_EQ(fc().GetInteger("Email Attachment State", -1), 2);
+  EXPECT_TRUE(page->ef_top()->isHidden());
+}
+
+TEST_F(EmailPageTest, ListsFiltersAndMarksParticipantsPaid) {
+  ASSERT_NE(openPage(4), nullptr);
+  entry(1).paid = true;
+  entry(2).paid = false;
+  entry(3).paid = true;
+  entry(4).paid = false;
+  entry(4).bogus = true;
+  page->DisplayChanged();
+  EXPECT_EQ(column(0), QStringList({"1", "2", "3", "4"})) << "the results entry is never listed";
+  EXPECT_EQ(column(2), QStringList({"Paid", "Not Paid", "Paid", "Not Paid"}));
+  QTreeWidgetItem *unpaid = page->lb_entries()->topLevelItem(1);
+  EXPECT_TRUE(unpaid->font(1).bold());
+  EXPECT_TRUE(page->lb_entries()->topLevelItem(3)->font(3).italic());
+  EXPECT_FALSE(page->bPaid()->isEnabled());
+  EXPECT_EQ(page->bEmails()->text(), "All emails >>");
+
+  page->pmDisplay()->setCurrentIndex(2);
+  EXPECT_EQ(column(0), QStringList({"2", "4"}));
+  // Mixed or not, every selected row gets the status the caption names.
+  select({0, 1});
+  EXPECT_EQ(page->bPaid()->text(), "Paid");
+  EXPECT_EQ(page->bEmails()->text(), "Selected >>");
+  window->document().SetSaved(true);
+  window->document().reportsNeedUpdating = false;
+  page->bPaid()->click();
+  EXPECT_TRUE(entry(2).paid && entry(4).paid);
+  EXPECT_EQ(column(2), QStringList({"Paid", "Paid"})) << "rows stay until the list is filled again";
+  EXPECT_FALSE(page->lb_entries()->topLevelItem(0)->font(1).bold());
+  EXPECT_EQ(page->bPaid()->text(), "Not Paid");
+  EXPECT_FALSE(window->document().Saved());
+  EXPECT_TRUE(window->document().reportsNeedUpdating);
+  page->bPaid()->click();
+  EXPECT_FALSE(entry(2).paid || entry(4).paid);
+}
+
+TEST_F(EmailPageTest, CollectsAddressesOnceAndAppends) {
+  ASSERT_NE(openPage(4), nullptr);
+  entry(1).email = "Amy@X.org";
+  entry(2).email = "amy@x.org";
+  entry(3).email = "no address";
+  entry(4).email = "bob@x.org";
+  page->DisplayChanged();
+  page->cbAppend()->setChecked(false);
+  page->bEmails()->click();
+  EXPECT_EQ(page->mailToFld()->toPlainText(), "Amy@X.org,bob@x.org");
+  EXPECT_EQ(page->st_text()->text(), "2 addresses");
+  page->mailToFld()->setPlainText("old@x.org");
+  page->cbAppend()->setChecked(true);
+  select({3});
+  page->bEmails()->click();
+  EXPECT_EQ(page->mailToFld()->toPlainText(), "old@x.org,bob@x.org");
+  EXPECT_EQ(fc().GetString("Manage Email Addreses", {}), "old@x.org,bob@x.org");
+  QTest::keyClick(page->mailToFld(), Qt::Key_Return);
+  EXPECT_EQ(page->mailToFld()->toPlainText(), "old@x.org,bob@x.org") << "Return inserts nothing";
+}
+
+TEST_F(EmailPageTest, MailProgramModeKeepsTheHtmlChoiceAndEncodesTheLink) {
+  ASSERT_NE(openPage(2, {{"SMTP Server", "mail.example.org"},
+                         {"SMTP Email Address", "keeper@x.org"},
+                         {"Manage Use HTML", "True"}}),
+            nullptr);
+  QList<QUrl> opened;
+  page->openLink = [&](const QUrl &url) { opened.append(url); };
+  page->cbUse_Email_App()->click();
+  EXPECT_FALSE(page->cbHTML()->isChecked());
+  EXPECT_FALSE(page->cbHTML()->isEnabled());
+  EXPECT_FALSE(page->efEmailDelimiter()->isHidden());
+  EXPECT_EQ(page->Content()->text(), "Message will be copied to clipboard");
+  page->cbUse_Email_App()->click();
+  EXPECT_TRUE(page->cbHTML()->isChecked()) << "leaving the mode gives back the HTML choice";
+  EXPECT_TRUE(fc().GetBoolean("Manage Use HTML", false));
+
+  // A delimiter typed in the mode is used while it lasts; leaving the mode goes back to ",".
+  page->cbUse_Email_App()->click();
+  page->efEmailDelimiter()->setText(";");
+  EXPECT_EQ(fc().GetString("Email Delimiter Character", {}), ";");
+  page->cbUse_Email_App()->click();
+  EXPECT_EQ(fc().GetString("Email Delimiter Character", {}), ",");
+
+  page->cbUse_Email_App()->click();
+  page->pmAttach()->setCurrentIndex(0);
+  page->cbSend_bcc()->setChecked(true);
+  page->mailToFld()->setPlainText("a@x.org, b@x.org&cc=evil@x.org");
+  page->subjectFld()->setText("Picks & scores\r\nBcc: evil@x.org");
+  page->messageFld()->setPlainText("Body");
+  page->bSend()->click();
+  ASSERT_EQ(opened.size(), 1);
+  EXPECT_EQ(opened[0].toEncoded().toStdString(),
+            std::string("mailto:keeper@x.org?bcc=a@x.org,b@x.org%26cc%3Devil@x.org"
+                        "&subject=Picks%20%26%20scores%0D%0ABcc%3A%20evil%40x.org"));
+
+  page->pmAttach()->setCurrentIndex(1);
+  page->bSend()->click();
+  EXPECT_EQ(opened.size(), 1);
+  ASSERT_FALSE(feedback.questions.isEmpty());
+  EXPECT_EQ(feedback.questions.last().message,
+            "Can not use Attach feature when using external E-Mail Application.");
+}
+
+TEST_F(EmailPageTest, MissingSettingsOrRecipientsStopTheSend) {
+  ASSERT_NE(openPage(2), nullptr);
+  page->mailToFld()->setPlainText("a@x.org");
+  page->bSend()->click();
+  EXPECT_EQ(settingsDialogs, 1);
+  fc().SetString("SMTP Server", "127.0.0.1");
+  fc().SetString("SMTP Email Address", "keeper@x.org");
+  page->mailToFld()->clear();
+  page->bSend()->click();
+  EXPECT_EQ(feedback.questions.last().message, "Please enter a recipient in the To: field.");
+  EXPECT_FALSE(page->SocketEmailSSL()->sending());
+}
+
+QStringList kestrovaMailFolders() {
+  return QDir::temp().entryList({"kestrova-mail-*"}, QDir::Dirs);
+}
+
+TEST_F(EmailPageTest, SendsStandingsAndBracketsAndRemovesTheFiles) {
+  SmtpTestServer server(false);
+  ASSERT_TRUE(server.ready());
+  ASSERT_NE(openPage(6, {{"SMTP Server", "127.0.0.1"},
+                         {"SMTP Port", QString::number(server.port())},
+                         {"SMTP Email Address", "keeper@x.org"},
+                         {"SMTP Email Name", "Pool \"Keeper\""}}),
+            nullptr);
+  const QStringList foldersBefore = kestrovaMailFolders();
+  for (int i = 1; i <= 6; ++i)
+    entry(i).name = QStringLiteral("Player %1 <b>").arg(i);
+  entry(1).email = "amy@x.org";
+  entry(2).email = "bob@x.org";
+  entry(3).email = "AMY@x.org";
+
+  // Standings with the top three rows, to all as blind copies.
+  page->pmAttach()->setCurrentIndex(1);
+  page->ef_top()->setText("3");
+  page->cbSend_bcc()->setChecked(true);
+  page->cbHTML()->setChecked(false);
+  page->mailToFld()->setPlainText("amy@x.org,\r\n bob@x.org,,");
+  page->subjectFld()->setText("Standings");
+  page->messageFld()->setPlainText("See attached.");
+  ASSERT_TRUE(sendAndWait());
+  EXPECT_EQ(page->Content()->text(), "Email has been sent");
+  QList<QJsonObject> mails = server.messages();
+  ASSERT_EQ(mails.size(), 1);
+  EXPECT_EQ(mails[0].value("rcpt_tos").toArray().size(), 2);
+  const QJsonArray parts = mails[0].value("parts").toArray();
+  ASSERT_GE(parts.size(), 2);
+  EXPECT_EQ(parts[0].toObject().value("type").toString(), "text/plain");
+  const QString standings = parts[1].toObject().value("text").toString();
+  const qsizetype rows = standings.count("class=\"tablerow\"") + standings.count("class=\"alternaterow\"");
+  EXPECT_EQ(rows, 3) << "the number typed beside Send top: is the number of rows";
+
+  // Brackets: one message per address that belongs to entries, with each entry's page.
+  page->pmAttach()->setCurrentIndex(2);
+  page->mailToFld()->setPlainText("Amy@x.org, nobody@x.org, bob@x.org");
+  ASSERT_TRUE(sendAndWait());
+  mails = server.messages();
+  ASSERT_EQ(mails.size(), 3);
+  auto attachmentNames = [](const QJsonObject &mail) {
+    QStringList names;
+    for (const QJsonValue &part : mail.value("parts").toArray())
+      if (!part.toObject().value("filename").toString().isEmpty())
+        names.append(part.toObject().value("filename").toString());
+    return names;
+  };
+  EXPECT_EQ(mails[1].value("rcpt_tos").toArray().at(0).toString(), "Amy@x.org");
+  EXPECT_EQ(attachmentNames(mails[1]), QStringList({QStringLiteral("bracket%1.htm").arg(entry(1).ID),
+                                                    QStringLiteral("bracket%1.htm").arg(entry(3).ID)}));
+  EXPECT_EQ(attachmentNames(mails[2]), QStringList({QStringLiteral("bracket%1.htm").arg(entry(2).ID)}));
+  for (const QJsonValue &part : mails[1].value("parts").toArray())
+    EXPECT_FALSE(part.toObject().value("text").toString().contains("<b>")) << "names are escaped in pages";
+  EXPECT_EQ(kestrovaMailFolders(), foldersBefore) << "attachment folders are removed after sending";
+}
+
+TEST_F(EmailPageTest, FailedSendsAreReportedNotAsSent) {
+  SmtpTestServer server(false);
+  ASSERT_TRUE(server.ready());
+  struct Case {
+    int port;
+    QString to;
+  } cases[] = {{TestPaths::freeLocalPort(), "a@x.org"}, {server.port(), "reject-me@x.org"}};
+  for (const Case &c : cases) {
+    ASSERT_NE(openPage(2, {{"SMTP Server", "127.0.0.1"},
+                           {"SMTP Port", QString::number(c.port)},
+                           {"SMTP Email Address", "keeper@x.org"}}),
+              nullptr);
+    page->pmAttach()->setCurrentIndex(0);
+    page->mailToFld()->setPlainText(c.to);
+    const qsizetype asked = feedback.questions.size();
+    ASSERT_TRUE(sendAndWait());
+    EXPECT_EQ(page->Content()->text(), "Error occured");
+    ASSERT_GT(feedback.questions.size(), asked);
+    EXPECT_TRUE(feedback.questions.last().message.startsWith("Error: "));
+    window->document().SetSaved(true);
+    delete window;
+  }
+  EXPECT_TRUE(server.messages().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,211 @@
+// The SMTP client against aiosmtpd on the loopback: STARTTLS under a test CA with AUTH, the
+// envelope, headers, body and attachments as received, texts that try to add headers, and the
+// failures that must be reported as failures.
+#include "mail/SmtpClient.h"
+#include "SmtpTestServer.h"
+#include "common/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QStringList strings(const QJsonValue &value) {
+  QStringList list;
+  for (const QJsonValue &item : value.toArray())
+    list.append(item.toString());
+  return list;
+}
+
+QString header(const QJsonObject &mail, const QString &name) {
+  for (const QJsonValue &pair : mail.value("headers").toArray())
+    if (pair.toArray().at(0).toString().compare(name, Qt::CaseInsensitive) == 0)
+      return pair.toArray().at(1).toString();
+  return {};
+}
+
+QStringList headerNames(const QJsonObject &mail) {
+  QStringList names;
+  for (const QJsonValue &pair : mail.value("headers").toArray())
+    names.append(pair.toArray().at(0).toString().toLower());
+  return names;
+}
+
+struct Events {
+  explicit Events(SmtpClient &client)
+      : sent(&client, &SmtpClient::mailSent), finished(&client, &SmtpClient::finished),
+        refused(&client, &SmtpClient::serverError), failed(&client, &SmtpClient::error),
+        greeted(&client, &SmtpClient::connectionEstablished) {}
+  bool wait() {
+    return QTest::qWaitFor([this] { return finished.count() > 0; }, 60000);
+  }
+  QSignalSpy sent, finished, refused, failed, greeted;
+};
+
+MailMessage message(const QStringList &to, const QStringList &bcc = {}) {
+  MailMessage m;
+  m.fromAddress = "pool@kestrova.test";
+  m.fromName = "Pool Keeper";
+  m.subject = "Standings";
+  m.to = to;
+  m.bcc = bcc;
+  m.body = "Hello all,\nthe standings are in.";
+  m.mailer = "Kestrova Application";
+  return m;
+}
+
+TEST(SmtpClient, SendsOverStartTlsWithAuthEnvelopeHeadersBodyAndAttachments) {
+  SmtpTestServer server(true, "keeper", "s3cret pass");
+  ASSERT_TRUE(server.ready());
+  QTemporaryDir files;
+  const QString page = files.filePath("standings.htm");
+  QFile out(page);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write("<table><tr><td>Amy &amp; Bob</td></tr></table>");
+  out.close();
+
+  SmtpClient client;
+  client.setSettings({"127.0.0.1", server.port(), "keeper", "s3cret pass", false, server.caFile()});
+  MailMessage first = message({"amy@x.org", "bob@x.org"});
+  first.attachments = QStringList{page};
+  first.html = true;
+  first.body = "<p>Standings attached</p>";
+  MailMessage second = message({}, {"carl@x.org", "dee@x.org"});
+  second.fromName.clear();
+  client.append(first);
+  client.append(second);
+  Events run(client);
+  client.send();
+  ASSERT_TRUE(run.wait());
+  EXPECT_EQ(run.failed.count(), 0) << (run.failed.isEmpty()
+                                           ? ""
+                                           : run.failed.first().first().toString().toStdString());
+  EXPECT_EQ(run.refused.count(), 0);
+  EXPECT_EQ(run.sent.count(), 1);
+  EXPECT_TRUE(run.finished.first().first().toBool());
+  ASSERT_EQ(run.greeted.count(), 1);
+  EXPECT_TRUE(run.greeted.first().first().toString().startsWith("220"));
+
+  const QList<QJsonObject> mails = server.messages();
+  ASSERT_EQ(mails.size(), 2);
+  const QJsonObject &a = mails[0];
+  EXPECT_EQ(a.value("mail_from").toString(), "pool@kestrova.test");
+  EXPECT_EQ(strings(a.value("rcpt_tos")), QStringList({"amy@x.org", "bob@x.org"}));
+  EXPECT_EQ(a.value("login").toString(), "keeper");
+  EXPECT_TRUE(a.value("tls").toBool());
+  EXPECT_EQ(header(a, "From"), "Pool Keeper <pool@kestrova.test>");
+  EXPECT_EQ(header(a, "To"), "amy@x.org, bob@x.org");
+  EXPECT_EQ(header(a, "Subject"), "Standings");
+  EXPECT_EQ(header(a, "X-Mailer"), "Kestrova Application");
+  EXPECT_FALSE(header(a, "Date").isEmpty());
+  const QJsonArray parts = a.value("parts").toArray();
+  ASSERT_EQ(parts.size(), 2);
+  EXPECT_EQ(parts[0].toObject().value("type").toString(), "text/html");
+  EXPECT_EQ(parts[0].toObject().value("text").toString().trimmed(), "<p>Standings attached</p>");
+  EXPECT_EQ(parts[1].toObject().value("filename").toString(), "standings.htm");
+  EXPECT_EQ(parts[1].toObject().value("text").toString(), "<table><tr><td>Amy &amp; Bob</td></tr></table>");
+
+  // Blind copies reach the envelope only.
+  const QJsonObject &b = mails[1];
+  EXPECT_EQ(strings(b.value("rcpt_tos")), QStringList({"carl@x.org", "dee@x.org"}));
+  EXPECT_FALSE(headerNames(b).contains("to"));
+  EXPECT_FALSE(headerNames(b).contains("bcc"));
+  EXPECT_EQ(header(b, "From"), "pool@kestrova.test");
+  const QJsonArray plain = b.value("parts").toArray();
+  ASSERT_EQ(plain.size(), 1);
+  EXPECT_EQ(plain[0].toObject().value("type").toString(), "text/plain");
+  EXPECT_EQ(plain[0].toObject().value("text").toString().trimmed(), "Hello all,\nthe standings are in.");
+}
+
+TEST(SmtpClient, HeaderInjectionAttemptsStayInert) {
+  SmtpTestServer server(false);
+  ASSERT_TRUE(server.ready());
+  SmtpClient client;
+  client.setSettings({"127.0.0.1", server.port(), {}, {}, false, {}});
+  MailMessage m = message({"amy@x.org"});
+  m.subject = "Week 2\r\nBcc: evil@x.org\r\n\r\nInjected body";
+  m.fromName = "Keeper\nX-Evil: 1";
+  m.mailer = "Kestrova\rReply-To: evil@x.org";
+  client.append(m);
+  MailMessage badAddress = message({"amy@x.org\r\nRCPT TO:<evil@x.org>"});
+  client.append(badAddress);
+  Events run(client);
+  client.send();
+  ASSERT_TRUE(run.wait());
+
+  const QList<QJsonObject> mails = server.messages();
+  ASSERT_EQ(mails.size(), 1) << "the message with a broken address is refused before sending";
+  EXPECT_EQ(strings(mails[0].value("rcpt_tos")), QStringList({"amy@x.org"}));
+  const QStringList names = headerNames(mails[0]);
+  for (const char *injected : {"bcc", "x-evil", "reply-to"})
+    EXPECT_FALSE(names.contains(QLatin1String(injected))) << injected;
+  EXPECT_EQ(header(mails[0], "Subject"), "Week 2  Bcc: evil@x.org    Injected body");
+  ASSERT_EQ(run.refused.count(), 1);
+  EXPECT_EQ(run.refused.first().at(0).toInt(), 0);
+  EXPECT_FALSE(run.refused.first().at(1).toString().contains('\n'));
+  EXPECT_EQ(run.sent.count(), 0) << "a run with a refused message is not reported as sent";
+  EXPECT_FALSE(run.finished.first().first().toBool());
+}
+
+TEST(SmtpClient, FailuresAreReportedAndNeverAsSent) {
+  SmtpTestServer tls(true, "keeper", "right");
+  SmtpTestServer plain(false);
+  ASSERT_TRUE(tls.ready() && plain.ready());
+  struct Case {
+    const char *what;
+    SmtpSettings settings;
+    QStringList to;
+    int expectRefusedCode; // 0: a connection failure is expected instead
+  } cases[] = {
+      {"nothing listens", {"127.0.0.1", TestPaths::freeLocalPort(), {}, {}, false, {}}, {"a@x.org"}, 0},
+      {"certificate from an unknown CA",
+       {"127.0.0.1", tls.port(), "keeper", "right", true, {}},
+       {"a@x.org"},
+       0},
+      {"wrong password", {"127.0.0.1", tls.port(), "keeper", "wrong", false, tls.caFile()}, {"a@x.org"}, 0},
+      {"credentials on a server without TLS",
+       {"127.0.0.1", plain.port(), "keeper", "right", false, {}},
+       {"a@x.org"},
+       0},
+      {"recipient refused", {"127.0.0.1", plain.port(), {}, {}, false, {}}, {"reject-me@x.org"}, 550},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    SmtpClient client;
+    client.setSettings(c.settings);
+    client.append(message(c.to));
+    Events run(client);
+    client.send();
+    ASSERT_TRUE(run.wait());
+    EXPECT_EQ(run.sent.count(), 0);
+    EXPECT_FALSE(run.finished.first().first().toBool());
+    if (c.expectRefusedCode) {
+      ASSERT_EQ(run.refused.count(), 1);
+      EXPECT_EQ(run.refused.first().at(0).toInt(), c.expectRefusedCode);
+      EXPECT_TRUE(run.refused.first().at(1).toString().startsWith("550"))
+          << run.refused.first().at(1).toString().toStdString();
+    } else {
+      ASSERT_EQ(run.failed.count(), 1);
+      EXPECT_FALSE(run.failed.first().first().toString().isEmpty());
+    }
+  }
+  EXPECT_TRUE(plain.messages().isEmpty());
+  EXPECT_TRUE(tls.messages().isEmpty());
+}
+
+TEST(SmtpClient, AnEmptyQueueSendsAndReportsNothing) {
+  SmtpClient client;
+  Events run(client);
+  client.send();
+  QTest::qWait(50);
+  EXPECT_EQ(run.finished.count() + run.sent.count() + run.failed.count(), 0);
+  EXPECT_FALSE(client.sending());
+}
+
+} // namespace

@@ -1,0 +1,40 @@
+#include "SmtpTestServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+
+SmtpTestServer::SmtpTestServer(bool tls, const QString &user, const QString &password) {
+  QStringList arguments{QStringLiteral(KESTROVA_TEST_SOURCE_DIR "/mail/smtp_server.py"), dir_.path()};
+  if (tls)
+    arguments << QStringLiteral("tls");
+  if (!user.isEmpty())
+    arguments << QStringLiteral("auth") << user << password;
+  process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  // The system's python carries the packaged aiosmtpd.
+  process_.start(QStringLiteral("/usr/bin/python3"), arguments);
+  if (process_.waitForStarted(5000) && process_.waitForReadyRead(30000)) {
+    const QList<QByteArray> words = process_.readLine().trimmed().split(' ');
+    if (words.size() == 2 && words.at(0) == "ready")
+      port_ = words.at(1).toInt();
+  }
+}
+
+SmtpTestServer::~SmtpTestServer() {
+  process_.kill();
+  process_.waitForFinished(5000);
+}
+
+QString SmtpTestServer::caFile() const {
+  return QDir(dir_.path()).filePath(QStringLiteral("ca.pem"));
+}
+
+QList<QJsonObject> SmtpTestServer::messages() const {
+  QList<QJsonObject> found;
+  for (int n = 1;; ++n) {
+    QFile file(QDir(dir_.path()).filePath(QStringLiteral("mail-%1.json").arg(n)));
+    if (!file.open(QIODevice::ReadOnly))
+      return found;
+    found.append(QJsonDocument::fromJson(file.readAll()).object());
+  }
+}

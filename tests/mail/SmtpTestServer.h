@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+// aiosmtpd on 127.0.0.1 (smtp_server.py) for the test's lifetime: with TLS it requires STARTTLS
+// under a CA the script makes for the test; with a user it requires AUTH. The messages it
+// accepted are read back with their envelope.
+class SmtpTestServer {
+public:
+  SmtpTestServer(bool tls, const QString &user = {}, const QString &password = {});
+  ~SmtpTestServer();
+  SmtpTestServer(const SmtpTestServer &) = delete;
+  SmtpTestServer &operator=(const SmtpTestServer &) = delete;
+
+  bool ready() const { return port_ > 0; }
+  int port() const { return port_; }
+  QString caFile() const;
+  // The messages received so far, in order: mail_from, rcpt_tos, login, tls, content.
+  QList<QJsonObject> messages() const;
+
+private:
+  QTemporaryDir dir_;
+  QProcess process_;
+  int port_ = 0;
+};

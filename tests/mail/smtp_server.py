@@ -1,0 +1,97 @@
+"""An SMTP peer for the mail tests, on 127.0.0.1 (aiosmtpd).
+Usage: smtp_server.py FOLDER [tls] [auth USER PASS]
+Prints "ready PORT" once listening on a free port. With "tls" it makes a test CA (FOLDER/ca.pem)
+and a server certificate for 127.0.0.1 signed by it, and requires STARTTLS before anything is
+sent. With "auth" it requires AUTH (PLAIN or LOGIN) with the given user and password.
+Every accepted message is written to FOLDER/mail-N.json: envelope sender, recipients, the
+login used, the message as received, its headers (decoded) and its parts (type, file name,
+decoded text). A recipient containing "reject" is refused with 550."""
+import asyncio
+import email
+import email.policy
+import json
+import os
+import ssl
+import subprocess
+import sys
+
+from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
+
+folder = sys.argv[1]
+args = sys.argv[2:]
+use_tls = "tls" in args
+credentials = None
+if "auth" in args:
+    i = args.index("auth")
+    credentials = (args[i + 1].encode(), args[i + 2].encode())
+
+
+def openssl(*words):
+    subprocess.run(["openssl", *words], check=True, capture_output=True)
+
+
+def make_certificates():
+    ca_key, ca = os.path.join(folder, "ca.key"), os.path.join(folder, "ca.pem")
+    key, csr, cert = (os.path.join(folder, n) for n in ("server.key", "server.csr", "server.pem"))
+    ext = os.path.join(folder, "san.ext")
+    openssl("req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", ca_key, "-out", ca, "-days", "1",
+            "-subj", "/CN=Kestrova Test CA")
+    openssl("req", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", csr, "-subj", "/CN=127.0.0.1")
+    with open(ext, "w") as f:
+        f.write("subjectAltName=IP:127.0.0.1\n")
+    openssl("x509", "-req", "-in", csr, "-CA", ca, "-CAkey", ca_key, "-CAcreateserial", "-out", cert,
+            "-days", "1", "-extfile", ext)
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(cert, key)
+    return context
+
+
+class Handler:
+    count = 0
+
+    async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        if "reject" in address:
+            return "550 5.1.1 Mailbox unavailable"
+        envelope.rcpt_tos.append(address)
+        return "250 OK"
+
+    async def handle_DATA(self, server, session, envelope):
+        Handler.count += 1
+        auth = session.auth_data
+        login = auth.login.decode() if isinstance(auth, LoginPassword) else None
+        record = {"mail_from": envelope.mail_from, "rcpt_tos": envelope.rcpt_tos, "login": login,
+                  "tls": session.ssl is not None,
+                  "content": envelope.original_content.decode("utf-8", "replace")}
+        parsed = email.message_from_bytes(envelope.original_content, policy=email.policy.default)
+        record["headers"] = [[name, str(value)] for name, value in parsed.items()]
+        record["parts"] = [{"type": part.get_content_type(), "filename": part.get_filename(),
+                            "text": part.get_content() if part.get_content_maintype() == "text" else ""}
+                           for part in parsed.walk() if not part.is_multipart()]
+        path = os.path.join(folder, "mail-%d.json" % Handler.count)
+        with open(path + ".part", "w") as f:
+            json.dump(record, f)
+        os.replace(path + ".part", path)
+        return "250 Message accepted for delivery"
+
+
+def authenticate(server, session, envelope, mechanism, auth_data):
+    ok = isinstance(auth_data, LoginPassword) and (auth_data.login, auth_data.password) == credentials
+    return AuthResult(success=ok, handled=False, auth_data=auth_data if ok else None)
+
+
+async def main():
+    context = make_certificates() if use_tls else None
+    options = {"hostname": "127.0.0.1"}
+    if context:
+        options.update(tls_context=context, require_starttls=True)
+    if credentials:
+        options.update(authenticator=authenticate, auth_required=True, auth_require_tls=use_tls)
+    else:
+        options.update(auth_require_tls=False)
+    loop = asyncio.get_running_loop()
+    server = await loop.create_server(lambda: SMTP(Handler(), **options), "127.0.0.1", 0)
+    print("ready %d" % server.sockets[0].getsockname()[1], flush=True)
+    await server.serve_forever()
+
+
+asyncio.run(main())
