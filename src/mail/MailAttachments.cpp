@@ -1,9 +1,9 @@
 #include "mail/MailAttachments.h"
 
-#include "mail/BracketPage.h"
 #include "mainwindow/PoolDocument.h"
 #include "model/EntryClass.h"
 #include "reports/engine/ReportManager.h"
+#include "reports/web/BracketPageStatic.h"
 #include "store/AtomicFile.h"
 
 #include <QDir>
@@ -36,16 +36,18 @@ QString MailAttachments::standings(ReportManager &rc, int report, int rows, cons
   return write(name, page);
 }
 
-QStringList MailAttachments::brackets(const PoolDocument &doc, const QList<int> &entryIndexes,
-                                      const QString &extension) {
+QStringList MailAttachments::brackets(const PoolDocument &doc, const ReportManager &rc,
+                                      const QList<int> &entryIndexes, const QString &extension) {
   const EntryArray &entries = const_cast<PoolDocument &>(doc).poolEntries();
+  // The same static page the web site publishes.
+  const BracketPageStatic pages(doc, rc);
   QStringList files;
   for (int index : entryIndexes) {
     if (index < 1 || index >= entries.size() || !entries[index])
       continue;
     const EntryClass &entry = *entries[index];
-    const QString file = write(QStringLiteral("bracket%1").arg(entry.ID) + safeExtension(extension),
-                               BracketPage::build(doc, entry));
+    const QString file =
+        write(QStringLiteral("bracket%1").arg(entry.ID) + safeExtension(extension), pages.page(entry));
     if (!file.isEmpty())
       files.append(file);
   }

@@ -24,7 +24,8 @@ public:
   // be written.
   QString standings(ReportManager &rc, int report, int rows, const QString &extension);
   // The bracket pages of the entries listed, "bracket" + ID + extension each, in entry order.
-  QStringList brackets(const PoolDocument &doc, const QList<int> &entryIndexes, const QString &extension);
+  QStringList brackets(const PoolDocument &doc, const ReportManager &rc, const QList<int> &entryIndexes,
+                       const QString &extension);
 
   // Entry indexes (1..last) by address, compared without regard to case: built once per send,
   // so the lookup per recipient does not walk the whole pool.

@@ -136,13 +136,19 @@ void ccEmailManager::pmSend_Bracket_Picks(const QStringList &addresses) {
   doc_->CheckReportStatus();
   Content_->clear();
   ShowProgressBar(true);
+  auto *reports = wb_ ? dynamic_cast<ccReports *>(wb_->cclReports()) : nullptr;
+  if (!reports) {
+    ShowProgressBar(false);
+    return;
+  }
   MailAttachments &files = *attachments_.last();
   const QHash<QString, QList<int>> byAddress = MailAttachments::entriesByAddress(*doc_);
   const QString sender = doc_->fc->GetString(QStringLiteral("SMTP Email Address"), QString());
   int queued = 0;
   TimeBudget budget;
   for (const QString &address : addresses) {
-    const QStringList pages = files.brackets(*doc_, byAddress.value(address.toLower()), webExtension());
+    const QStringList pages =
+        files.brackets(*doc_, reports->rc(), byAddress.value(address.toLower()), webExtension());
     budget.tick();
     if (pages.isEmpty())
       continue;
