@@ -9,6 +9,7 @@
 #include "ftp/pane/ccFTP.h"
 #include "mainwindow/PoolPane.h"
 #include "model/KestrovaGlobals.h"
+#include "printing/PrintModule.h"
 #include "reports/pane/ccReports.h"
 #include "standings/wBaselines.h"
 #include "ui/connection/dHTTP_Settings.h"
@@ -104,6 +105,7 @@ MainWindow::MainWindow() {
   connect(toolbar_, &QToolBar::actionTriggered, this, [this](QAction *item) { MainToolbar1_Action(item); });
   registerCommands();
   ExchangeCommands::registerOn(*this);
+  PrintModule::registerOn(*this);
   resize(976, 725);
   setMinimumSize(550, 400);
   setMaximumSize(32000, 32000);
@@ -800,9 +802,12 @@ bool MainWindow::MainToolbar1_Action(QAction *item) {
 }
 
 void MainWindow::MenuAction_FilePrint() {
-  // Printing belongs to its own subsystem; the command only reaches it on pages 0 and 1.
-  if (ppWindow_->currentIndex() == 0 || ppWindow_->currentIndex() == 1)
-    standIn(QStringLiteral("FilePrint"));
+  // Brackets print from the brackets page, the selected report from the reports page; the
+  // other pages have nothing to print.
+  if (ppWindow_->currentIndex() == 0)
+    PrintModule::printFromBracketPage(*this);
+  else if (auto *reports = dynamic_cast<ccReports *>(cclReports()); reports && ppWindow_->currentIndex() == 1)
+    reports->PrintSelectedReport();
 }
 
 void MainWindow::MenuAction_CreateWebForm() {

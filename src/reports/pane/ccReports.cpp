@@ -1,9 +1,16 @@
 #include "reports/pane/ccReports.h"
 
+#include "base/TimeBudget.h"
 #include "mainwindow/MainWindow.h"
+#include "model/KestrovaGlobals.h"
+#include "printing/PrintModule.h"
+#include "printing/PrinterSetupText.h"
+#include "printing/ZrPrintEditField.h"
 #include "reports/data/ReportDataRebuild.h"
+#include "reports/data/ReportPainterSurface.h"
 #include "reports/data/ReportTableView.h"
 #include "reports/pane/ReportSelectionControls.h"
+#include "reports/pane/efStyledText.h"
 #include "ui/controls/splitter/SmartSplitter.h"
 #include "ui/controls/splitter/SmartSplitterCore.h"
 #include "ui/controls/splitter/SmartSplitterLayout.h"
@@ -14,6 +21,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStackedWidget>
@@ -134,7 +143,7 @@ QWidget *ccReports::buildReportArea() {
   area_->setObjectName(QStringLiteral("cReportParent"));
   table_ = new ReportTableView(area_);
   table_->setObjectName(QStringLiteral("ReportsClone"));
-  efReport_ = new QTextEdit(area_);
+  efReport_ = new ZrPrintEditField(area_);
   efReport_->setObjectName(QStringLiteral("efReport"));
   efReport_->setFont(QFont(QStringLiteral("Arial"), 11));
   blank_ = new QWidget(area_);
@@ -199,6 +208,10 @@ void ccReports::connectControls() {
           [this](int column) { ReportsClone_HeaderPressed(column); });
   connect(pmSubReport_, &QComboBox::activated, this, [this](int index) { pmSubReport_Change(index); });
   connect(bDuplicate_, &QPushButton::clicked, this, [this] { DuplicateReport(); });
+  connect(bReportPrint_, &QPushButton::clicked, this, [this] { ReportsPrintSelected(); });
+  // The preferences window is the pool settings' own; its reports page is reached from there.
+  connect(bPrintOptions_, &QPushButton::clicked, this,
+          [this] { w_.runCommand(QStringLiteral("EditPreferences")); });
 }
 
 void ccReports::registerCommands(MainWindow &window) {
@@ -446,4 +459,125 @@ void ccReports::showSelectionControls() {
   bCompare_->setVisible(controls.compareVisible);
   stReportName_->setText(controls.title);
   pmSubReport_->setVisible(subReportMenuVisible && !controls.showsResults);
+}
+
+// ---------------------------------------------------------------------------------------
+// Printing
+
+namespace {
+
+const QString kPrinterSettings = QStringLiteral("Printer Settings");
+
+QString defaultHeader() {
+  return QStringLiteral("<StyledText><SectionText Font=\"Arial\" Size=\"18\" Color=\"000080\" Bold=\"true\" "
+                        "Italic=\"false\" Underline=\"false\">Report Title</SectionText></StyledText>");
+}
+
+QString defaultFooter() {
+  return QStringLiteral("<StyledText><SectionText Font=\"Arial\" Size=\"10\" Color=\"000000\" Bold=\"false\" "
+                        "Italic=\"false\" Underline=\"false\">Report Footer</SectionText></StyledText>");
+}
+
+} // namespace
+
+void ccReports::PrintSelectedReport() {
+  if (selectedReportRow() < 0) {
+    KestrovaGlobals::MsgBoxZr(QStringLiteral("No report is selected."),
+                              QStringLiteral("Please select a report to print."));
+    return;
+  }
+  ReportsPrintSelected();
+}
+
+bool ccReports::setUpReportJob(QPrinter &printer) {
+  FileClass &fc = *doc_.fc;
+  PrinterSetupText::apply(printer, fc.GetString(kPrinterSettings, QString()));
+  if (!PrintModule::pageSetupDialog(printer, &w_))
+    return false;
+  // Kept with the pool at its next save; choosing a printer is no edit of the pool.
+  fc.SetString(kPrinterSettings, PrinterSetupText::toString(printer));
+  return PrintModule::printDialog(printer, &w_);
+}
+
+void ccReports::ReportsPrintSelected() {
+  const int row = selectedReportRow();
+  if (row < 0 || !doc_.fc)
+    return;
+  try {
+    const int n = ReportManager::GetReportIndex(row, reportList());
+    if (n == 8) {
+      PrintModule::selectResultsRow(w_);
+      PrintModule::PrintBracket(2, w_);
+      return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    if (!setUpReportJob(printer))
+      return;
+    FileClass &fc = *doc_.fc;
+    rc_->SetHeadersAndFooters(fc.GetString(QStringLiteral("Reports Header Styled Text"), defaultHeader()),
+                              fc.GetString(QStringLiteral("Reports Footer Styled Text"), defaultFooter()));
+    efStyledText header(this), footer(this);
+    QPainter painter(&printer);
+    ReportPainterSurface surface(painter, printer, printer.fromPage(), printer.toPage());
+    const ReportPageSetup setup = surface.pageSetup();
+    const int subreport = rc_->ReportHasSubreports(n) ? subReportMenu().selectedIndex() : 0;
+    rc_->PrintReport(n, &surface, &setup, header, footer, subreport);
+  } catch (const std::exception &) {
+    KestrovaGlobals::MsgBoxZr(
+        QStringLiteral("Problem occurred while printing a report. Please report this error."));
+  }
+}
+
+void ccReports::ReportsPrintAll() {
+  QPrinter printer(QPrinter::HighResolution);
+  if (!doc_.fc || !setUpReportJob(printer))
+    return;
+  ReportListTable &list = reportList();
+  struct Section {
+    int report;
+    int subreport;
+  };
+  QList<Section> sections;
+  for (int row = 0; row < list.rowCount(); ++row) {
+    if (!list.checked(row))
+      continue;
+    const int n = ReportManager::GetReportIndex(row, list);
+    const int last = rc_->ReportHasSubreports(n) ? rc_->Reports()[n]->subreportCount : 0;
+    for (int j = 0; j <= last; ++j)
+      sections.append({n, j});
+  }
+  efStyledText header(this), footer(this);
+  QPainter painter(&printer);
+  ReportPainterSurface surface(painter, printer, printer.fromPage(), printer.toPage());
+  const ReportPageSetup setup = surface.pageSetup();
+  TimeBudget budget;
+  for (int i = 0; i < sections.size(); ++i) {
+    rc_->PrintReport(sections[i].report, &surface, &setup, header, footer, sections[i].subreport);
+    // Each report starts a page of its own, and no empty page follows the last one.
+    if (i + 1 < sections.size())
+      surface.nextPage();
+    budget.tick();
+  }
+}
+
+void ccReports::printCustomText(ReportPrintSurface *graphics, const ReportPageSetup *setup,
+                                const CustomTextPrint &job) {
+  efReport_->SetMargins(job.headerMargin, job.footerMargin);
+  efReport_->SetHeaderAndFooter(job.header, job.footer, job.title, job.showDate, job.showPageNumbers);
+  // The field prints the report's text and shows its own again afterwards, also when the
+  // print fails.
+  const QString shown = efReport_->toHtml();
+  struct Restore {
+    ZrPrintEditField *field;
+    const QString &html;
+    ~Restore() {
+      const QSignalBlocker block(field);
+      field->setHtml(html);
+    }
+  } restore{efReport_, shown};
+  {
+    const QSignalBlocker block(efReport_);
+    efReport_->setPlainText(job.text);
+  }
+  efReport_->Print(graphics, setup, 0);
 }

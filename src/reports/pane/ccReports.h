@@ -13,12 +13,14 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QListWidget;
+class QPrinter;
 class QPushButton;
 class QStackedWidget;
 class QTextEdit;
 class ReportTableView;
 class SmartSplitter;
 class SmartSplitterLayout;
+class ZrPrintEditField;
 
 // The reports page: the report list and the field list of the selected report on the left,
 // the report area (the selected report's table or custom text) on the right, with the page's
@@ -51,7 +53,7 @@ public:
   int ssReportsVertPosition() const { return vertPosition(); }
   int ssReportsHorzPosition() const { return horzPosition(); }
   ReportTableView *reportTable() const { return table_; }
-  QTextEdit *efReport() const { return efReport_; }
+  ZrPrintEditField *efReport() const { return efReport_; }
   QComboBox *pmSubReport() const { return pmSubReport_; }
   QLabel *stReportName() const { return stReportName_; }
   QPushButton *bDuplicate() const { return bDuplicate_; }
@@ -73,6 +75,11 @@ public:
   void DuplicateReport();
   // Deletes the shown user report after asking; false when nothing was deleted.
   bool DeleteReport();
+  // File > Print on this page: the selected report, or a message that none is selected.
+  void PrintSelectedReport();
+  void ReportsPrintSelected();
+  // Every checked report of the list in one job, each starting on a page of its own.
+  void ReportsPrintAll();
   // Sets (1), clears (0) or inverts (-1, selected rows only) the fields' check boxes and shows
   // or hides their columns.
   void setFieldChecks(int mode);
@@ -80,6 +87,11 @@ public:
 private:
   // ---- ReportsPane: the engine tells the widgets of its changes ----
   void customFieldChanged() override { showModels(); }
+  void printCustomText(ReportPrintSurface *graphics, const ReportPageSetup *setup,
+                       const CustomTextPrint &job) override;
+  // The page setup and print dialogs of report printing, with the pool's stored printer
+  // settings; false when either was cancelled.
+  bool setUpReportJob(QPrinter &printer);
 
   void buildControls();
   QWidget *buildLeftColumn();
@@ -113,7 +125,7 @@ private:
   SmartSplitterLayout *horzLayout_ = nullptr;
   QStackedWidget *area_ = nullptr;
   ReportTableView *table_ = nullptr;
-  QTextEdit *efReport_ = nullptr;
+  ZrPrintEditField *efReport_ = nullptr;
   QWidget *blank_ = nullptr;
   QComboBox *pmSubReport_ = nullptr;
   QLabel *stReportName_ = nullptr;

@@ -1,0 +1,187 @@
+#include "MainWindowFixture.h"
+#include "PdfText.h"
+#include "common/TestPaths.h"
+
+#include "bracket/BracketPane.h"
+
+#include "printing/PrintModule.h"
+#include "printing/dPrint.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+// Pool windows whose print jobs go to PDF files; the page setup and print dialogs answer from
+// the test.
+class PrintModuleTest : public MainWindowFixture {
+protected:
+  void SetUp() override {
+    MainWindowFixture::SetUp();
+    MainWindow::setPaneFactory(0, [] { return new BracketPane; });
+    savedPageSetup = PrintModule::pageSetupDialog;
+    savedPrint = PrintModule::printDialog;
+    PrintModule::pageSetupDialog = [this](QPrinter &printer, QWidget *) {
+      ++pageSetups;
+      if (pageSetupTurnsLandscape)
+        printer.setPageOrientation(QPageLayout::Landscape);
+      return pageSetupAnswer;
+    };
+    PrintModule::printDialog = [this](QPrinter &printer, QWidget *) {
+      ++printDialogs;
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(pdf());
+      return true;
+    };
+  }
+  void TearDown() override {
+    PrintModule::pageSetupDialog = savedPageSetup;
+    PrintModule::printDialog = savedPrint;
+    MainWindowFixture::TearDown();
+    MainWindow::setPaneFactory(0, {});
+  }
+
+  MainWindow *openLandscape(int entries) {
+    MainWindow *window = open(entries);
+    if (window)
+      PrintModule::PageSetup().setPageOrientation(QPageLayout::Landscape);
+    return window;
+  }
+  QString pdf() const { return dir.filePath(QStringLiteral("job.pdf")); }
+  QList<PdfText::Page> printed() const { return PdfText::read(pdf()); }
+  static QListWidget *list(MainWindow &window) {
+    return static_cast<BracketPane *>(window.ccBracket())->eLb();
+  }
+  QString entryName(MainWindow &window, int row) {
+    return window.document().poolEntries()[list(window)->item(row)->data(Qt::UserRole).toInt()]->name;
+  }
+
+  // Runs File > Print on the brackets page; `answer` looks at the options dialog and closes it.
+  void printFromBracketPage(MainWindow &window, const std::function<void(dPrint &)> &answer) {
+    QTimer::singleShot(0, [answer] {
+      for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *options = dynamic_cast<dPrint *>(w); options && options->isVisible())
+          answer(*options);
+    });
+    window.MenuAction_FilePrint();
+  }
+
+  PrintModule::PrinterDialog savedPageSetup, savedPrint;
+  int pageSetups = 0, printDialogs = 0;
+  bool pageSetupAnswer = true;
+  bool pageSetupTurnsLandscape = false;
+};
+
+TEST_F(PrintModuleTest, OptionsDialogOffersSelectedEntriesOnlyWithASelectedRow) {
+  MainWindow *window = openLandscape(4);
+  ASSERT_NE(window, nullptr);
+  struct Case {
+    int selectedRow;
+    bool selectedEnabled;
+    int preselected;
+    const char *press; // the choice clicked before Print, or nullptr
+    int pages;
+  };
+  const Case cases[] = {{-1, false, 1, nullptr, 1}, {0, true, 2, nullptr, 1}, {2, true, 2, "rbPrint3", 5}};
+  for (const Case &c : cases) {
+    QFile::remove(pdf());
+    list(*window)->clearSelection();
+    if (c.selectedRow >= 0)
+      list(*window)->item(c.selectedRow)->setSelected(true);
+    bool enabled = false;
+    int preselected = 0;
+    printFromBracketPage(*window, [&](dPrint &options) {
+      EXPECT_EQ(options.stMessage()->text(), QStringLiteral("Select a Print option..."));
+      enabled = options.rbPrint(2)->isEnabled();
+      preselected = options.result;
+      if (c.press)
+        options.findChild<QRadioButton *>(QLatin1String(c.press))->click();
+      QTest::keyClick(&options, Qt::Key_Return);
+    });
+    EXPECT_EQ(enabled, c.selectedEnabled) << c.selectedRow;
+    EXPECT_EQ(preselected, c.preselected) << c.selectedRow;
+    EXPECT_EQ(printed().size(), c.pages) << c.selectedRow;
+  }
+  // The selected row's entry is the page printed.
+  list(*window)->clearSelection();
+  list(*window)->item(2)->setSelected(true);
+  printFromBracketPage(*window, [](dPrint &options) { options.bOK()->click(); });
+  ASSERT_EQ(printed().size(), 1);
+  EXPECT_TRUE(PdfText::text(printed()[0]).contains(entryName(*window, 2)));
+  // Escape prints nothing.
+  QFile::remove(pdf());
+  printFromBracketPage(*window, [](dPrint &options) { QTest::keyClick(&options, Qt::Key_Escape); });
+  EXPECT_FALSE(QFile::exists(pdf()));
+}
+
+TEST_F(PrintModuleTest, AllBracketsPrintsExactlyTheListedEntriesResultsFirst) {
+  MainWindow *window = openLandscape(6);
+  ASSERT_NE(window, nullptr);
+  // A list that shows only some entries: the results and two others, in its own order.
+  QListWidget *rows = list(*window);
+  const int shownA = rows->item(5)->data(Qt::UserRole).toInt();
+  const int shownB = rows->item(2)->data(Qt::UserRole).toInt();
+  for (int row = rows->count() - 1; row >= 1; --row)
+    if (row != 5 && row != 2)
+      delete rows->takeItem(row);
+  PrintModule::PrintBracket(3, *window);
+  const QList<PdfText::Page> pages = printed();
+  ASSERT_EQ(pages.size(), 3);
+  const EntryArray &entries = window->document().poolEntries();
+  const int first = std::min(shownA, shownB), second = std::max(shownA, shownB);
+  EXPECT_TRUE(PdfText::text(pages[0]).contains(QStringLiteral("The Results")));
+  EXPECT_TRUE(PdfText::text(pages[1]).contains(entries[first]->name));
+  EXPECT_TRUE(PdfText::text(pages[2]).contains(entries[second]->name));
+  PdfText::renderPng(pdf(), 2, TestPaths::outputDir() + QStringLiteral("/bracket-all-listed.png"));
+}
+
+TEST_F(PrintModuleTest, SelectedEntriesPrintInListOrder) {
+  MainWindow *window = openLandscape(5);
+  ASSERT_NE(window, nullptr);
+  QListWidget *rows = list(*window);
+  rows->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  rows->clearSelection();
+  rows->item(4)->setSelected(true);
+  rows->item(1)->setSelected(true);
+  PrintModule::PrintBracket(2, *window);
+  const QList<PdfText::Page> pages = printed();
+  ASSERT_EQ(pages.size(), 2);
+  EXPECT_TRUE(PdfText::text(pages[0]).contains(entryName(*window, 1)));
+  EXPECT_TRUE(PdfText::text(pages[1]).contains(entryName(*window, 4)));
+}
+
+TEST_F(PrintModuleTest, PortraitPageAsksForThePageSetupFirst) {
+  MainWindow *window = open(2);
+  ASSERT_NE(window, nullptr);
+  PrintModule::PageSetup().setPageOrientation(QPageLayout::Portrait);
+  pageSetupAnswer = false;
+  PrintModule::PrintBracket(1, *window);
+  EXPECT_EQ(pageSetups, 1);
+  EXPECT_TRUE(PrintModule::printCancelled);
+  EXPECT_EQ(printDialogs, 0);
+  EXPECT_FALSE(QFile::exists(pdf()));
+  // Confirmed, even when left in portrait, the bracket prints.
+  pageSetupAnswer = true;
+  PrintModule::PrintBracket(1, *window);
+  EXPECT_EQ(printDialogs, 1);
+  EXPECT_EQ(printed().size(), 1);
+  // A landscape page goes straight to the print dialog.
+  pageSetups = 0;
+  PrintModule::PageSetup().setPageOrientation(QPageLayout::Landscape);
+  PrintModule::PrintBracket(1, *window);
+  EXPECT_EQ(pageSetups, 0);
+  // Setting up a pool in any window brings back a default page setup.
+  MainWindow *other = open(2);
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(PrintModule::PageSetup().pageLayout().orientation(), QPageLayout::Portrait);
+}
+
+} // namespace
