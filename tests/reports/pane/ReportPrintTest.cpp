@@ -1,0 +1,180 @@
+#include "MainWindowFixture.h"
+#include "PdfText.h"
+#include "common/TestPaths.h"
+
+#include "bracket/BracketPane.h"
+#include "printing/PrintModule.h"
+#include "printing/ZrPrintEditField.h"
+#include "reports/pane/ccReports.h"
+
+#include <QCoreApplication>
+#include <QListWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QStackedWidget>
+
+namespace {
+
+const QString kPrinterSettings = QStringLiteral("Printer Settings");
+
+// The reports page of a generated pool whose print jobs go to a PDF file; the page setup and
+// print dialogs answer from the test.
+class ReportPrintTest : public MainWindowFixture {
+protected:
+  void SetUp() override {
+    MainWindowFixture::SetUp();
+    MainWindow::setPaneFactory(0, [] { return new BracketPane; });
+    savedPageSetup = PrintModule::pageSetupDialog;
+    savedPrint = PrintModule::printDialog;
+    PrintModule::pageSetupDialog = [this](QPrinter &printer, QWidget *) {
+      ++pageSetups;
+      orientationOffered = printer.pageLayout().orientation();
+      printer.setPageOrientation(QPageLayout::Landscape);
+      return pageSetupAnswer;
+    };
+    PrintModule::printDialog = [this](QPrinter &printer, QWidget *) {
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(pdf());
+      return printAnswer;
+    };
+  }
+  void TearDown() override {
+    PrintModule::pageSetupDialog = savedPageSetup;
+    PrintModule::printDialog = savedPrint;
+    MainWindowFixture::TearDown();
+    MainWindow::setPaneFactory(0, {});
+  }
+
+  ccReports *openReports() {
+    PoolSpec spec;
+    spec.seed = 7;
+    spec.entries = 8;
+    spec.reports = 0; // the built-in reports
+    const QString file = dir.filePath(QStringLiteral("Print Pool.kvl"));
+    if (!PoolFiles::writeEnciphered(file, PoolFiles::documentText(PoolGenerator(7).Generate(spec))))
+      return nullptr;
+    window = MainWindow::openFile(file);
+    if (!window)
+      return nullptr;
+    PrintModule::PageSetup().setPageOrientation(QPageLayout::Landscape);
+    window->resize(1100, 760);
+    window->ppWindow()->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    window->document().SetSaved(true);
+    return dynamic_cast<ccReports *>(window->cclReports());
+  }
+  int rowOfReport(ccReports &pane, int number) {
+    ReportListTable &list = pane.models().reportList();
+    for (int row = 0; row < list.rowCount(); ++row)
+      if (list.cell(row, 2).toInt() == number)
+        return row;
+    return -1;
+  }
+  QString pdf() const { return dir.filePath(QStringLiteral("report.pdf")); }
+  QString printedText() const {
+    QStringList pages;
+    for (const PdfText::Page &page : PdfText::read(pdf()))
+      pages << PdfText::text(page);
+    return pages.join(QStringLiteral(" | "));
+  }
+
+  MainWindow *window = nullptr;
+  PrintModule::PrinterDialog savedPageSetup, savedPrint;
+  int pageSetups = 0;
+  QPageLayout::Orientation orientationOffered = QPageLayout::Portrait;
+  bool pageSetupAnswer = true;
+  bool printAnswer = true;
+};
+
+TEST_F(ReportPrintTest, NoSelectedReportIsToldOnlyThroughFilePrint) {
+  ccReports *pane = openReports();
+  ASSERT_NE(pane, nullptr);
+  pane->selectRow(-1);
+  feedback.questions.clear();
+  window->MenuAction_FilePrint();
+  ASSERT_EQ(feedback.questions.size(), 1);
+  EXPECT_EQ(feedback.questions[0].message, QStringLiteral("No report is selected."));
+  EXPECT_EQ(feedback.questions[0].explanation, QStringLiteral("Please select a report to print."));
+  pane->ReportsPrintSelected();
+  EXPECT_EQ(feedback.questions.size(), 1);
+  EXPECT_EQ(pageSetups, 0);
+}
+
+TEST_F(ReportPrintTest, TableReportPrintsWithThePoolHeaderAndFooterAndKeepsThePrinterSettings) {
+  ccReports *pane = openReports();
+  ASSERT_NE(pane, nullptr);
+  PoolDocument &doc = window->document();
+  pane->selectRow(0);
+  ASSERT_TRUE(pane->bReportPrint()->isEnabled()) << pane->models().selectedReportRow();
+  pane->bReportPrint()->click();
+  const QString text = printedText();
+  EXPECT_TRUE(text.startsWith(QStringLiteral("Report Title"))) << qPrintable(text.left(200));
+  EXPECT_TRUE(text.contains(QStringLiteral("Report Footer")));
+  EXPECT_TRUE(text.contains(doc.reports[0]->webName));
+  PdfText::renderPng(pdf(), 1, TestPaths::outputDir() + QStringLiteral("/report-standings-print.png"));
+  // Every report now carries the pool-wide header and footer.
+  for (const ReportRef &report : doc.reports) {
+    EXPECT_TRUE(report->header.contains(QStringLiteral("Report Title")));
+    EXPECT_TRUE(report->footer.contains(QStringLiteral("Report Footer")));
+  }
+  // The chosen page setup is kept with the pool, without marking it changed, and offered again.
+  EXPECT_TRUE(
+      doc.fc->GetString(kPrinterSettings, QString()).contains(QStringLiteral("orientation=landscape")));
+  EXPECT_TRUE(doc.Saved());
+  EXPECT_EQ(orientationOffered, QPageLayout::Portrait);
+  pane->ReportsPrintSelected();
+  EXPECT_EQ(orientationOffered, QPageLayout::Landscape);
+}
+
+TEST_F(ReportPrintTest, CancelledDialogsPrintNothing) {
+  ccReports *pane = openReports();
+  ASSERT_NE(pane, nullptr);
+  PoolDocument &doc = window->document();
+  pane->selectRow(0);
+  pageSetupAnswer = false;
+  pane->ReportsPrintSelected();
+  EXPECT_TRUE(doc.fc->GetString(kPrinterSettings, QStringLiteral("unset")) == QStringLiteral("unset"));
+  pageSetupAnswer = true;
+  printAnswer = false;
+  pane->ReportsPrintSelected();
+  EXPECT_FALSE(QFile::exists(pdf()));
+  EXPECT_FALSE(doc.fc->GetString(kPrinterSettings, QString()).isEmpty());
+  EXPECT_TRUE(doc.Saved());
+}
+
+TEST_F(ReportPrintTest, CustomReportPrintsItsStoredTextAndTheFieldShowsItsOwnAgain) {
+  ccReports *pane = openReports();
+  ASSERT_NE(pane, nullptr);
+  pane->rc().AddCustomReport(QStringLiteral("Printed custom words"));
+  const int number = int(window->document().reports.size()) - 1;
+  pane->models().CreateListboxes(number);
+  pane->selectRow(rowOfReport(*pane, number));
+  ASSERT_EQ(pane->efReport()->toPlainText(), QStringLiteral("Printed custom words"));
+  // What the field shows while printing is not what prints: the stored text is.
+  pane->efReport()->setPlainText(QStringLiteral("Shown words"));
+  pane->ReportsPrintSelected();
+  const QString text = printedText();
+  EXPECT_TRUE(text.contains(QStringLiteral("Printed custom words"))) << qPrintable(text);
+  EXPECT_TRUE(text.contains(QStringLiteral("Custom Report")));
+  EXPECT_FALSE(text.contains(QStringLiteral("Shown words")));
+  EXPECT_EQ(pane->efReport()->toPlainText(), QStringLiteral("Shown words"));
+  EXPECT_EQ(pane->efReport()->font().pointSize(), 11);
+}
+
+TEST_F(ReportPrintTest, TournamentResultsPrintAsTheResultsBracket) {
+  ccReports *pane = openReports();
+  ASSERT_NE(pane, nullptr);
+  auto *bracket = static_cast<BracketPane *>(window->ccBracket());
+  bracket->eLb()->item(2)->setSelected(true);
+  pane->selectRow(rowOfReport(*pane, 8));
+  pane->ReportsPrintSelected();
+  const QList<PdfText::Page> pages = PdfText::read(pdf());
+  ASSERT_EQ(pages.size(), 1);
+  EXPECT_TRUE(PdfText::text(pages[0]).contains(QStringLiteral("The Results")));
+  EXPECT_EQ(bracket->eLb()->selectedItems(), QList<QListWidgetItem *>{bracket->eLb()->item(0)});
+  EXPECT_EQ(pageSetups, 0);
+  EXPECT_EQ(window->document().fc->GetString(kPrinterSettings, QStringLiteral("unset")),
+            QStringLiteral("unset"));
+}
+
+} // namespace
