@@ -1,5 +1,8 @@
 #include "reports/pane/ccReports.h"
 
+#include "app/MenuBars.h"
+#include "app/resources/BundleText.h"
+#include "base/Feedback.h"
 #include "base/TimeBudget.h"
 #include "mainwindow/MainWindow.h"
 #include "model/KestrovaGlobals.h"
@@ -9,6 +12,7 @@
 #include "reports/data/ReportDataRebuild.h"
 #include "reports/data/ReportPainterSurface.h"
 #include "reports/data/ReportTableView.h"
+#include "reports/pane/ReportMenuEnabling.h"
 #include "reports/pane/ReportSelectionControls.h"
 #include "reports/pane/efStyledText.h"
 #include "ui/controls/splitter/SmartSplitter.h"
@@ -16,6 +20,7 @@
 #include "ui/controls/splitter/SmartSplitterLayout.h"
 #include "ui/dialogs/ModalDialog.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -220,6 +225,30 @@ void ccReports::registerCommands(MainWindow &window) {
   window.addCommand(QStringLiteral("FieldsCheckAll"), [this] { setFieldChecks(1); });
   window.addCommand(QStringLiteral("FieldsUncheckAll"), [this] { setFieldChecks(0); });
   window.addCommand(QStringLiteral("FieldsToggleSelected"), [this] { setFieldChecks(-1); });
+  window.addCommand(QStringLiteral("ReportsAddReport"), [this] { AddReport(); });
+  window.addCommand(QStringLiteral("ReportsResetReports"), [this] { ResetReports(); });
+  window.addCommand(QStringLiteral("ReportsRestoreDefaultTemplates"), [this] { RestoreDefaultTemplates(); });
+}
+
+void ccReports::enableMenuItems() {
+  ReportMenuEnabling::State state;
+  state.reportsPageShown = w_.ppWindow() && w_.ppWindow()->currentIndex() == 1;
+  const int row = selectedReportRow();
+  if (row >= 0) {
+    state.selectedReport = ReportManager::GetReportIndex(row, reportList());
+    state.selectedIsLink = rc_->ReportIsALink(state.selectedReport);
+    const ReportClass *report = rc_->Report(state.selectedReport);
+    state.selectedIsCustomText = report && report->subreport == -2;
+  }
+  state.removable = rc_->ReportCanBeRemoved();
+  for (int r = 0; r < fieldList().rowCount(); ++r)
+    state.fieldSelected = state.fieldSelected || fieldList().selected(r);
+  state.entriesUpperBound = int(doc_.poolEntries().size()) - 1;
+  state.webSiteFolderExists =
+      doc_.fc && !doc_.fc->GetFolderItem(QStringLiteral("Web Site Folder"), QString(), true).isEmpty();
+  for (const auto &[name, on] : ReportMenuEnabling::items(state))
+    if (QAction *item = Menu::instance().findItem(name))
+      item->setEnabled(on);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -369,6 +398,91 @@ bool ccReports::DeleteReport() {
   rc_->LoadReportList();
   currentListIndex_ = -1;
   selectRow(-1);
+  markUnsaved();
+  return true;
+}
+
+void ccReports::AddReport() {
+  rc_->AddCustomReport(QString());
+  CreateListboxes(int(rc_->Reports().size()) - 1);
+  markUnsaved();
+  selectLastRow();
+}
+
+namespace {
+
+bool confirmReset(const QString &message, const QString &explanation) {
+  Question question;
+  question.icon = FeedbackIcon::Caution;
+  question.message = message;
+  question.explanation = explanation;
+  question.actionCaption = QStringLiteral("Reset");
+  question.cancelCaption = QStringLiteral("Cancel");
+  return Feedback::instance().ask(question) == Feedback::kAction;
+}
+
+} // namespace
+
+bool ccReports::ResetReports() {
+  if (!doc_.fc ||
+      !confirmReset(
+          QStringLiteral("Are you sure you want to reset the built-in reports to the Kestrova defaults?"),
+          QStringLiteral("This will alter any changes made to report and field names, selections, order "
+                         "and column widths.")))
+    return false;
+  FileClass &fc = *doc_.fc;
+  // The question is about the built-in reports: the user's own reports and their texts are
+  // kept, after the defaults.
+  struct Kept {
+    ReportRef report;
+    QString text;
+  };
+  QList<Kept> kept;
+  for (int n = ReportManager::kFirstUserReport; n < rc_->Reports().size(); ++n)
+    if (const ReportRef &report = rc_->Reports()[n])
+      kept.append({report, fc.GetString(ReportManager::editfieldKey(n), QString())});
+  selectRow(-1);
+  doc_.GetDefaultPreferences();
+  ReportArray &reports = rc_->Reports();
+  // Default preferences without report definitions would leave the pool with none at all;
+  // the built-in definitions stand in for them.
+  if (reports.size() < ReportManager::kFirstUserReport)
+    rc_->SetDefaultReports();
+  for (const Kept &k : kept) {
+    const int n = int(reports.size());
+    k.report->index = n;
+    k.report->lbOrder = n;
+    reports.append(k.report);
+    if (k.report->subreport == -2)
+      fc.SetString(ReportManager::editfieldKey(n), k.text);
+  }
+  fc.Set_Report_Array(QStringLiteral("Reports"), reports);
+  CreateListboxes(int(reports.size()) - 1);
+  CreateDataSources();
+  currentListIndex_ = -1;
+  selectRow(-1);
+  // The reset is kept with the pool only when the pool is saved.
+  markUnsaved();
+  return true;
+}
+
+bool ccReports::RestoreDefaultTemplates() {
+  if (!doc_.fc ||
+      !confirmReset(QStringLiteral("Are you sure you want to reset the templates to the Kestrova defaults?"),
+                    QStringLiteral("This can not be un-done once you save your file.")))
+    return false;
+  const std::pair<const char *, const QString &(*)()> templates[] = {
+      {"MasterStyles.css", &Bundle::MasterStyles1},
+      {"BracketStyles.css", &Bundle::BracketStyles1},
+      {"ReportTemplate.htm", &Bundle::ReportTemplate},
+      {"BracketTemplate_horz.htm", &Bundle::BracketTemplate_horz},
+      {"BracketTemplate_vert.htm", &Bundle::BracketTemplate_vert},
+      {"BracketJavaTemplate_horz.htm", &Bundle::BracketJavaTemplate_horz},
+      {"BracketJavaTemplate_vert.htm", &Bundle::BracketJavaTemplate_vert},
+      {"KV_WebEntryForm_Template_2015_Horz.html", &Bundle::KV_WebEntryForm_Template_2015_Horz},
+      {"KV_WebEntryForm_Template_2015_Vert.html", &Bundle::KV_WebEntryForm_Template_2015_Vert}};
+  for (const auto &[key, text] : templates)
+    doc_.fc->SetString(QLatin1String(key), text());
   markUnsaved();
   return true;
 }

@@ -41,6 +41,7 @@ public:
   void selectRow(int row) override;
   void Inactivate() override;
   void ToggleHelpTags(bool on) override;
+  void enableMenuItems() override;
 
   // Rebuilds every report's data and the report list; the list ends with no row selected.
   bool CreateDataSources() override;
@@ -75,6 +76,12 @@ public:
   void DuplicateReport();
   // Deletes the shown user report after asking; false when nothing was deleted.
   bool DeleteReport();
+  // A new custom report, selected and shown.
+  void AddReport();
+  // The built-in reports back to their defaults after a question; user reports stay.
+  bool ResetReports();
+  // The nine web templates back to the built-in texts after a question.
+  bool RestoreDefaultTemplates();
   // File > Print on this page: the selected report, or a message that none is selected.
   void PrintSelectedReport();
   void ReportsPrintSelected();

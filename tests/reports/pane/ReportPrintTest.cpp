@@ -1,5 +1,4 @@
-#include "MainWindowFixture.h"
-#include "PdfText.h"
+#include "ReportsPageFixture.h"
 #include "common/TestPaths.h"
 
 #include "bracket/BracketPane.h"
@@ -17,74 +16,7 @@ namespace {
 
 const QString kPrinterSettings = QStringLiteral("Printer Settings");
 
-// The reports page of a generated pool whose print jobs go to a PDF file; the page setup and
-// print dialogs answer from the test.
-class ReportPrintTest : public MainWindowFixture {
-protected:
-  void SetUp() override {
-    MainWindowFixture::SetUp();
-    MainWindow::setPaneFactory(0, [] { return new BracketPane; });
-    savedPageSetup = PrintModule::pageSetupDialog;
-    savedPrint = PrintModule::printDialog;
-    PrintModule::pageSetupDialog = [this](QPrinter &printer, QWidget *) {
-      ++pageSetups;
-      orientationOffered = printer.pageLayout().orientation();
-      printer.setPageOrientation(QPageLayout::Landscape);
-      return pageSetupAnswer;
-    };
-    PrintModule::printDialog = [this](QPrinter &printer, QWidget *) {
-      printer.setOutputFormat(QPrinter::PdfFormat);
-      printer.setOutputFileName(pdf());
-      return printAnswer;
-    };
-  }
-  void TearDown() override {
-    PrintModule::pageSetupDialog = savedPageSetup;
-    PrintModule::printDialog = savedPrint;
-    MainWindowFixture::TearDown();
-    MainWindow::setPaneFactory(0, {});
-  }
-
-  ccReports *openReports() {
-    PoolSpec spec;
-    spec.seed = 7;
-    spec.entries = 8;
-    spec.reports = 0; // the built-in reports
-    const QString file = dir.filePath(QStringLiteral("Print Pool.kvl"));
-    if (!PoolFiles::writeEnciphered(file, PoolFiles::documentText(PoolGenerator(7).Generate(spec))))
-      return nullptr;
-    window = MainWindow::openFile(file);
-    if (!window)
-      return nullptr;
-    PrintModule::PageSetup().setPageOrientation(QPageLayout::Landscape);
-    window->resize(1100, 760);
-    window->ppWindow()->setCurrentIndex(1);
-    QCoreApplication::processEvents();
-    window->document().SetSaved(true);
-    return dynamic_cast<ccReports *>(window->cclReports());
-  }
-  int rowOfReport(ccReports &pane, int number) {
-    ReportListTable &list = pane.models().reportList();
-    for (int row = 0; row < list.rowCount(); ++row)
-      if (list.cell(row, 2).toInt() == number)
-        return row;
-    return -1;
-  }
-  QString pdf() const { return dir.filePath(QStringLiteral("report.pdf")); }
-  QString printedText() const {
-    QStringList pages;
-    for (const PdfText::Page &page : PdfText::read(pdf()))
-      pages << PdfText::text(page);
-    return pages.join(QStringLiteral(" | "));
-  }
-
-  MainWindow *window = nullptr;
-  PrintModule::PrinterDialog savedPageSetup, savedPrint;
-  int pageSetups = 0;
-  QPageLayout::Orientation orientationOffered = QPageLayout::Portrait;
-  bool pageSetupAnswer = true;
-  bool printAnswer = true;
-};
+using ReportPrintTest = ReportsPageFixture;
 
 TEST_F(ReportPrintTest, NoSelectedReportIsToldOnlyThroughFilePrint) {
   ccReports *pane = openReports();

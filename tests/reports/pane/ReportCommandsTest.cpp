@@ -1,0 +1,108 @@
+#include "ReportsPageFixture.h"
+
+#include "app/MenuBars.h"
+#include "app/resources/BundleText.h"
+#include "printing/ZrPrintEditField.h"
+#include "reports/engine/ReportManager.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QTextEdit>
+
+namespace {
+
+using ReportCommandsTest = ReportsPageFixture;
+
+bool menuEnabled(const char *name) {
+  QAction *item = Menu::instance().findItem(QLatin1String(name));
+  return item && item->isEnabled();
+}
+
+TEST_F(ReportCommandsTest, AddedCustomReportIsShownAndMarksThePool) {
+  ccReports *pane = openReports();
+  ASSERT_NE(pane, nullptr);
+  PoolDocument &doc = window->document();
+  const int before = int(doc.reports.size());
+  EXPECT_TRUE(window->menuCommand(QStringLiteral("ReportsAddReport")));
+  ASSERT_EQ(int(doc.reports.size()), before + 1);
+  EXPECT_EQ(pane->models().selectedReportRow(), pane->lbReportList()->count() - 1);
+  EXPECT_EQ(pane->stReportName()->text(), QStringLiteral("Custom Report"));
+  EXPECT_FALSE(pane->efReport()->toPlainText().isEmpty()); // the instructions of a new report
+  EXPECT_FALSE(doc.Saved());
+}
+
+TEST_F(ReportCommandsTest, ResetReportsRestoresTheBuiltInsAndKeepsTheUsersOwn) {
+  ccReports *pane = openReports();
+  ASSERT_NE(pane, nullptr);
+  PoolDocument &doc = window->document();
+  const QString standingsName = doc.reports[0]->name;
+  doc.reports[0]->name = QStringLiteral("Renamed");
+  pane->rc().AddCustomReport(QStringLiteral("My own words"));
+  const int mine = int(doc.reports.size()) - 1;
+  pane->models().CreateListboxes(mine);
+  pane->selectRow(0);
+  doc.SetSaved(true);
+
+  feedback.answers = {Feedback::kCancel};
+  EXPECT_FALSE(pane->ResetReports());
+  EXPECT_EQ(doc.reports[0]->name, QStringLiteral("Renamed"));
+  EXPECT_TRUE(doc.Saved());
+
+  feedback.questions.clear();
+  EXPECT_TRUE(window->menuCommand(QStringLiteral("ReportsResetReports")));
+  ASSERT_FALSE(feedback.questions.isEmpty());
+  EXPECT_EQ(feedback.questions[0].message,
+            QStringLiteral("Are you sure you want to reset the built-in reports to the Kestrova defaults?"));
+  EXPECT_EQ(feedback.questions[0].actionCaption, QStringLiteral("Reset"));
+  EXPECT_EQ(doc.reports[0]->name, standingsName);
+  ASSERT_EQ(int(doc.reports.size()), mine + 1);
+  EXPECT_EQ(doc.reports[mine]->subreport, -2);
+  EXPECT_EQ(doc.fc->GetString(ReportManager::editfieldKey(mine), QString()), QStringLiteral("My own words"));
+  EXPECT_EQ(pane->models().selectedReportRow(), -1);
+  EXPECT_EQ(pane->lbReportList()->count(), mine + 1);
+  // Lost on close unless the pool is saved: the pool is marked.
+  EXPECT_FALSE(doc.Saved());
+}
+
+TEST_F(ReportCommandsTest, RestoreDefaultTemplatesRewritesTheNineTemplates) {
+  ccReports *pane = openReports();
+  ASSERT_NE(pane, nullptr);
+  PoolDocument &doc = window->document();
+  const QString noSubmit = QStringLiteral("KV_WebEntryForm_Template_2015_No_Submit.html");
+  for (const char *key :
+       {"ReportTemplate.htm", "MasterStyles.css", "KV_WebEntryForm_Template_2015_Vert.html"})
+    doc.fc->SetString(QLatin1String(key), QStringLiteral("edited"));
+  doc.fc->SetString(noSubmit, QStringLiteral("kept"));
+  doc.SetSaved(true);
+  feedback.answers = {Feedback::kCancel};
+  EXPECT_FALSE(pane->RestoreDefaultTemplates());
+  EXPECT_EQ(doc.fc->GetString(QStringLiteral("ReportTemplate.htm"), QString()), QStringLiteral("edited"));
+  EXPECT_TRUE(pane->RestoreDefaultTemplates());
+  EXPECT_EQ(doc.fc->GetString(QStringLiteral("ReportTemplate.htm"), QString()), Bundle::ReportTemplate());
+  EXPECT_EQ(doc.fc->GetString(QStringLiteral("MasterStyles.css"), QString()), Bundle::MasterStyles1());
+  EXPECT_EQ(doc.fc->GetString(QStringLiteral("KV_WebEntryForm_Template_2015_Vert.html"), QString()),
+            Bundle::KV_WebEntryForm_Template_2015_Vert());
+  EXPECT_EQ(doc.fc->GetString(noSubmit, QString()), QStringLiteral("kept"));
+  EXPECT_FALSE(doc.Saved());
+}
+
+TEST_F(ReportCommandsTest, MenuUpdateEnablesTheReportItemsByPageAndSelection) {
+  ccReports *pane = openReports();
+  ASSERT_NE(pane, nullptr);
+  pane->selectRow(-1);
+  pane->enableMenuItems();
+  EXPECT_TRUE(menuEnabled("ReportsAddReport"));
+  EXPECT_FALSE(menuEnabled("ReportsEditReport"));
+  pane->selectRow(0);
+  pane->enableMenuItems();
+  EXPECT_TRUE(menuEnabled("ReportsEditReport"));
+  EXPECT_TRUE(menuEnabled("ReportsDuplicateReport"));
+  EXPECT_FALSE(menuEnabled("ReportsDeleteReport"));
+  window->ppWindow()->setCurrentIndex(2);
+  pane->enableMenuItems();
+  EXPECT_FALSE(menuEnabled("ReportsAddReport"));
+  EXPECT_TRUE(menuEnabled("ReportsResetReports"));
+}
+
+} // namespace
