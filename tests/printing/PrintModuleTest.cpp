@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 #include "PdfText.h"
+#include "ScriptedPrintDialogs.h"
 #include "common/TestPaths.h"
 
 #include "bracket/BracketPane.h"
@@ -27,24 +28,8 @@ protected:
   void SetUp() override {
     MainWindowFixture::SetUp();
     MainWindow::setPaneFactory(0, [] { return new BracketPane; });
-    savedPageSetup = PrintModule::pageSetupDialog;
-    savedPrint = PrintModule::printDialog;
-    PrintModule::pageSetupDialog = [this](QPrinter &printer, QWidget *) {
-      ++pageSetups;
-      if (pageSetupTurnsLandscape)
-        printer.setPageOrientation(QPageLayout::Landscape);
-      return pageSetupAnswer;
-    };
-    PrintModule::printDialog = [this](QPrinter &printer, QWidget *) {
-      ++printDialogs;
-      printer.setOutputFormat(QPrinter::PdfFormat);
-      printer.setOutputFileName(pdf());
-      return true;
-    };
   }
   void TearDown() override {
-    PrintModule::pageSetupDialog = savedPageSetup;
-    PrintModule::printDialog = savedPrint;
     MainWindowFixture::TearDown();
     MainWindow::setPaneFactory(0, {});
   }
@@ -55,7 +40,7 @@ protected:
       PrintModule::PageSetup().setPageOrientation(QPageLayout::Landscape);
     return window;
   }
-  QString pdf() const { return dir.filePath(QStringLiteral("job.pdf")); }
+  QString pdf() const { return dialogs.pdf; }
   QList<PdfText::Page> printed() const { return PdfText::read(pdf()); }
   static QListWidget *list(MainWindow &window) {
     return static_cast<BracketPane *>(window.ccBracket())->eLb();
@@ -74,10 +59,7 @@ protected:
     window.MenuAction_FilePrint();
   }
 
-  PrintModule::PrinterDialog savedPageSetup, savedPrint;
-  int pageSetups = 0, printDialogs = 0;
-  bool pageSetupAnswer = true;
-  bool pageSetupTurnsLandscape = false;
+  ScriptedPrintDialogs dialogs{dir.filePath(QStringLiteral("job.pdf"))};
 };
 
 TEST_F(PrintModuleTest, OptionsDialogOffersSelectedEntriesOnlyWithASelectedRow) {
@@ -162,22 +144,22 @@ TEST_F(PrintModuleTest, PortraitPageAsksForThePageSetupFirst) {
   MainWindow *window = open(2);
   ASSERT_NE(window, nullptr);
   PrintModule::PageSetup().setPageOrientation(QPageLayout::Portrait);
-  pageSetupAnswer = false;
+  dialogs.pageSetupAnswer = false;
   PrintModule::PrintBracket(1, *window);
-  EXPECT_EQ(pageSetups, 1);
+  EXPECT_EQ(dialogs.pageSetups, 1);
   EXPECT_TRUE(PrintModule::printCancelled);
-  EXPECT_EQ(printDialogs, 0);
+  EXPECT_EQ(dialogs.printDialogs, 0);
   EXPECT_FALSE(QFile::exists(pdf()));
   // Confirmed, even when left in portrait, the bracket prints.
-  pageSetupAnswer = true;
+  dialogs.pageSetupAnswer = true;
   PrintModule::PrintBracket(1, *window);
-  EXPECT_EQ(printDialogs, 1);
+  EXPECT_EQ(dialogs.printDialogs, 1);
   EXPECT_EQ(printed().size(), 1);
   // A landscape page goes straight to the print dialog.
-  pageSetups = 0;
+  dialogs.pageSetups = 0;
   PrintModule::PageSetup().setPageOrientation(QPageLayout::Landscape);
   PrintModule::PrintBracket(1, *window);
-  EXPECT_EQ(pageSetups, 0);
+  EXPECT_EQ(dialogs.pageSetups, 0);
   // Setting up a pool in any window brings back a default page setup.
   MainWindow *other = open(2);
   ASSERT_NE(other, nullptr);

@@ -29,7 +29,7 @@ TEST_F(ReportPrintTest, NoSelectedReportIsToldOnlyThroughFilePrint) {
   EXPECT_EQ(feedback.questions[0].explanation, QStringLiteral("Please select a report to print."));
   pane->ReportsPrintSelected();
   EXPECT_EQ(feedback.questions.size(), 1);
-  EXPECT_EQ(pageSetups, 0);
+  EXPECT_EQ(dialogs.pageSetups, 0);
 }
 
 TEST_F(ReportPrintTest, TableReportPrintsWithThePoolHeaderAndFooterAndKeepsThePrinterSettings) {
@@ -53,9 +53,9 @@ TEST_F(ReportPrintTest, TableReportPrintsWithThePoolHeaderAndFooterAndKeepsThePr
   EXPECT_TRUE(
       doc.fc->GetString(kPrinterSettings, QString()).contains(QStringLiteral("orientation=landscape")));
   EXPECT_TRUE(doc.Saved());
-  EXPECT_EQ(orientationOffered, QPageLayout::Portrait);
+  EXPECT_EQ(dialogs.orientationOffered, QPageLayout::Portrait);
   pane->ReportsPrintSelected();
-  EXPECT_EQ(orientationOffered, QPageLayout::Landscape);
+  EXPECT_EQ(dialogs.orientationOffered, QPageLayout::Landscape);
 }
 
 TEST_F(ReportPrintTest, CancelledDialogsPrintNothing) {
@@ -63,11 +63,11 @@ TEST_F(ReportPrintTest, CancelledDialogsPrintNothing) {
   ASSERT_NE(pane, nullptr);
   PoolDocument &doc = window->document();
   pane->selectRow(0);
-  pageSetupAnswer = false;
+  dialogs.pageSetupAnswer = false;
   pane->ReportsPrintSelected();
   EXPECT_TRUE(doc.fc->GetString(kPrinterSettings, QStringLiteral("unset")) == QStringLiteral("unset"));
-  pageSetupAnswer = true;
-  printAnswer = false;
+  dialogs.pageSetupAnswer = true;
+  dialogs.printAnswer = false;
   pane->ReportsPrintSelected();
   EXPECT_FALSE(QFile::exists(pdf()));
   EXPECT_FALSE(doc.fc->GetString(kPrinterSettings, QString()).isEmpty());
@@ -104,7 +104,7 @@ TEST_F(ReportPrintTest, TournamentResultsPrintAsTheResultsBracket) {
   ASSERT_EQ(pages.size(), 1);
   EXPECT_TRUE(PdfText::text(pages[0]).contains(QStringLiteral("The Results")));
   EXPECT_EQ(bracket->eLb()->selectedItems(), QList<QListWidgetItem *>{bracket->eLb()->item(0)});
-  EXPECT_EQ(pageSetups, 0);
+  EXPECT_EQ(dialogs.pageSetups, 0);
   EXPECT_EQ(window->document().fc->GetString(kPrinterSettings, QStringLiteral("unset")),
             QStringLiteral("unset"));
 }

@@ -2,6 +2,7 @@
 
 #include "MainWindowFixture.h"
 #include "PdfText.h"
+#include "ScriptedPrintDialogs.h"
 
 #include "bracket/BracketPane.h"
 #include "printing/PrintModule.h"
@@ -18,23 +19,9 @@ protected:
   void SetUp() override {
     MainWindowFixture::SetUp();
     MainWindow::setPaneFactory(0, [] { return new BracketPane; });
-    savedPageSetup = PrintModule::pageSetupDialog;
-    savedPrint = PrintModule::printDialog;
-    PrintModule::pageSetupDialog = [this](QPrinter &printer, QWidget *) {
-      ++pageSetups;
-      orientationOffered = printer.pageLayout().orientation();
-      printer.setPageOrientation(QPageLayout::Landscape);
-      return pageSetupAnswer;
-    };
-    PrintModule::printDialog = [this](QPrinter &printer, QWidget *) {
-      printer.setOutputFormat(QPrinter::PdfFormat);
-      printer.setOutputFileName(pdf());
-      return printAnswer;
-    };
+    dialogs.pageSetupTurnsLandscape = true;
   }
   void TearDown() override {
-    PrintModule::pageSetupDialog = savedPageSetup;
-    PrintModule::printDialog = savedPrint;
     MainWindowFixture::TearDown();
     MainWindow::setPaneFactory(0, {});
   }
@@ -64,7 +51,7 @@ protected:
         return row;
     return -1;
   }
-  QString pdf() const { return dir.filePath(QStringLiteral("report.pdf")); }
+  QString pdf() const { return dialogs.pdf; }
   QString printedText() const {
     QStringList pages;
     for (const PdfText::Page &page : PdfText::read(pdf()))
@@ -73,9 +60,5 @@ protected:
   }
 
   MainWindow *window = nullptr;
-  PrintModule::PrinterDialog savedPageSetup, savedPrint;
-  int pageSetups = 0;
-  QPageLayout::Orientation orientationOffered = QPageLayout::Portrait;
-  bool pageSetupAnswer = true;
-  bool printAnswer = true;
+  ScriptedPrintDialogs dialogs{dir.filePath(QStringLiteral("report.pdf"))};
 };
