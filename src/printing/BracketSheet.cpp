@@ -56,7 +56,7 @@ void BracketSheet::initializeTeams(const EntryClass *entry) {
     if (w < 1 || w > 64)
       continue;
     if (entry) {
-      setTeamTexts(w, entry->picks(64 + i));
+      setTeamTexts(w, 64 + i <= entry->UBoundPicks() ? entry->picks(64 + i) : 0);
     } else {
       t[w].clear();
       rc[w].clear();
@@ -129,7 +129,7 @@ void BracketSheet::PrintTeams(QPainter &p, int left, int top, const EntryClass *
 
 QString BracketSheet::pickName(const EntryClass &entry, int game) const {
   const TeamArray &teams = pool_.pool.poolTeams;
-  const int team = entry.picks(game);
+  const int team = game <= entry.UBoundPicks() ? entry.picks(game) : 0;
   return team >= 0 && team < teams.size() && teams[team] ? teams[team]->name : QString();
 }
 

@@ -11,9 +11,11 @@
 #include "printing/ZrPrintEditField.h"
 #include "reports/data/ReportDataRebuild.h"
 #include "reports/data/ReportPainterSurface.h"
+#include "reports/data/ReportTableModel.h"
 #include "reports/data/ReportTableView.h"
 #include "reports/pane/ReportMenuEnabling.h"
 #include "reports/pane/ReportSelectionControls.h"
+#include "reports/pane/SeedSums.h"
 #include "reports/pane/efStyledText.h"
 #include "ui/controls/splitter/SmartSplitter.h"
 #include "ui/controls/splitter/SmartSplitterCore.h"
@@ -45,6 +47,8 @@ constexpr int kVertOpenPosition = 200;
 // starts this far down.
 constexpr int kPageMarginTop = 13;
 constexpr int kListsTop = 37;
+// The report whose table shows the seed sums.
+constexpr int kSummaryReport = 2;
 
 QPushButton *button(const QString &caption, const char *name, QWidget *parent) {
   auto *b = new QPushButton(caption, parent);
@@ -213,6 +217,7 @@ void ccReports::connectControls() {
           [this](int column) { ReportsClone_HeaderPressed(column); });
   connect(pmSubReport_, &QComboBox::activated, this, [this](int index) { pmSubReport_Change(index); });
   connect(bDuplicate_, &QPushButton::clicked, this, [this] { DuplicateReport(); });
+  connect(bSumSeeds_, &QPushButton::clicked, this, [this] { SumSeeds(); });
   connect(bReportPrint_, &QPushButton::clicked, this, [this] { ReportsPrintSelected(); });
   // The preferences window is the pool settings' own; its reports page is reached from there.
   connect(bPrintOptions_, &QPushButton::clicked, this,
@@ -299,6 +304,10 @@ void ccReports::ToggleHelpTags(bool on) {
 }
 
 bool ccReports::CreateDataSources() {
+  // The summary report's own rows come back with its data.
+  if (seedSums_ && table_->reportModel() == seedSums_.get())
+    table_->setReportModel(nullptr);
+  seedSums_.reset();
   ReportDataRebuild rebuild(doc_, *rc_);
   rebuild.paneVisible = isVisible();
   const bool rowWasShown = currentListIndex_ != -1;
@@ -357,6 +366,12 @@ void ccReports::lbFields_CellAction(int row) {
 
 void ccReports::ReportsClone_HeaderPressed(int column) {
   ReportTableModel *model = table_->reportModel();
+  if (model && model == seedSums_.get()) {
+    // The sums sort on their own: the report's data and sort order stay untouched.
+    seedSumsAscending_ = !seedSumsAscending_;
+    model->sort(column, seedSumsAscending_ ? Qt::AscendingOrder : Qt::DescendingOrder);
+    return;
+  }
   if (!model || rc_->ReportIndex < 0)
     return;
   rc_->UpdateSortColumn(column, *model);
@@ -400,6 +415,13 @@ bool ccReports::DeleteReport() {
   selectRow(-1);
   markUnsaved();
   return true;
+}
+
+void ccReports::SumSeeds() {
+  if (!seedSums_)
+    seedSums_ = std::make_unique<ReportTableModel>();
+  SeedSums::fill(*seedSums_, doc_.poolEntries(), doc_.poolTeams());
+  showReportArea();
 }
 
 void ccReports::AddReport() {
@@ -556,8 +578,9 @@ void ccReports::showReportArea() {
   for (int report = 0; report < listboxCount(); ++report) {
     if (!listboxVisible(report))
       continue;
-    if (table_->reportModel() != listbox(report))
-      table_->setReportModel(listbox(report));
+    ReportTableModel *shown = report == kSummaryReport && seedSums_ ? seedSums_.get() : listbox(report);
+    if (table_->reportModel() != shown)
+      table_->setReportModel(shown);
     area_->setCurrentWidget(table_);
     return;
   }

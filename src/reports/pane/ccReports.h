@@ -17,6 +17,7 @@ class QPrinter;
 class QPushButton;
 class QStackedWidget;
 class QTextEdit;
+class ReportTableModel;
 class ReportTableView;
 class SmartSplitter;
 class SmartSplitterLayout;
@@ -82,6 +83,10 @@ public:
   bool ResetReports();
   // The nine web templates back to the built-in texts after a question.
   bool RestoreDefaultTemplates();
+  // Shows each entry's seed sums in place of the summary report's rows, until the report data
+  // is next rebuilt; the summary data itself is left as it is.
+  void SumSeeds();
+  ReportTableModel *seedSums() const { return seedSums_.get(); }
   // File > Print on this page: the selected report, or a message that none is selected.
   void PrintSelectedReport();
   void ReportsPrintSelected();
@@ -122,6 +127,8 @@ private:
   PoolDocumentReportHost host_;
   std::unique_ptr<ReportManager> rc_;
   int currentListIndex_ = -1;
+  std::unique_ptr<ReportTableModel> seedSums_;
+  bool seedSumsAscending_ = false;
   bool showing_ = false; // widgets being refilled from the models
 
   QListWidget *lbReportList_ = nullptr;

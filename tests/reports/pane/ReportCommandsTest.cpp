@@ -3,11 +3,14 @@
 #include "app/MenuBars.h"
 #include "app/resources/BundleText.h"
 #include "printing/ZrPrintEditField.h"
+#include "reports/data/ReportTableModel.h"
+#include "reports/data/ReportTableView.h"
 #include "reports/engine/ReportManager.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTextEdit>
 
 namespace {
@@ -85,6 +88,33 @@ TEST_F(ReportCommandsTest, RestoreDefaultTemplatesRewritesTheNineTemplates) {
             Bundle::KV_WebEntryForm_Template_2015_Vert());
   EXPECT_EQ(doc.fc->GetString(noSubmit, QString()), QStringLiteral("kept"));
   EXPECT_FALSE(doc.Saved());
+}
+
+TEST_F(ReportCommandsTest, SeedSumsShowInPlaceOfTheSummaryWithoutChangingItsData) {
+  ccReports *pane = openReports();
+  ASSERT_NE(pane, nullptr);
+  PoolDocument &doc = window->document();
+  pane->selectRow(rowOfReport(*pane, 2));
+  ReportTableModel *summary = pane->models().listbox(2);
+  ASSERT_EQ(pane->reportTable()->reportModel(), summary);
+  const int summaryRows = summary->rowCount();
+  const QString summaryHeading = summary->heading(0);
+  pane->findChild<QPushButton *>(QStringLiteral("bSumSeeds"))->click();
+  ReportTableModel *sums = pane->reportTable()->reportModel();
+  ASSERT_EQ(sums, pane->seedSums());
+  EXPECT_EQ(sums->rowCount(), doc.poolEntries().size());
+  EXPECT_EQ(sums->heading(7), QStringLiteral("Sum 6"));
+  // Sorting the sums by a heading leaves the summary's own rows and data alone.
+  pane->ReportsClone_HeaderPressed(3);
+  pane->ReportsClone_HeaderPressed(3);
+  EXPECT_EQ(summary->rowCount(), summaryRows);
+  EXPECT_EQ(summary->heading(0), summaryHeading);
+  EXPECT_TRUE(doc.Saved());
+  // The next rebuild of the report data brings the summary back.
+  pane->CreateDataSources();
+  pane->selectRow(rowOfReport(*pane, 2));
+  EXPECT_EQ(pane->reportTable()->reportModel(), pane->models().listbox(2));
+  EXPECT_EQ(pane->reportTable()->reportModel()->heading(0), summaryHeading);
 }
 
 TEST_F(ReportCommandsTest, MenuUpdateEnablesTheReportItemsByPageAndSelection) {
