@@ -11,12 +11,14 @@
 #include "printing/ZrPrintEditField.h"
 #include "reports/data/ReportDataRebuild.h"
 #include "reports/data/ReportPainterSurface.h"
+#include "reports/data/ReportRowBuilders.h"
 #include "reports/data/ReportTableModel.h"
 #include "reports/data/ReportTableView.h"
 #include "reports/pane/ReportMenuEnabling.h"
 #include "reports/pane/ReportSelectionControls.h"
 #include "reports/pane/SeedSums.h"
 #include "reports/pane/efStyledText.h"
+#include "reports/pane/wCompareSelect.h"
 #include "ui/controls/splitter/SmartSplitter.h"
 #include "ui/controls/splitter/SmartSplitterCore.h"
 #include "ui/controls/splitter/SmartSplitterLayout.h"
@@ -218,6 +220,7 @@ void ccReports::connectControls() {
   connect(pmSubReport_, &QComboBox::activated, this, [this](int index) { pmSubReport_Change(index); });
   connect(bDuplicate_, &QPushButton::clicked, this, [this] { DuplicateReport(); });
   connect(bSumSeeds_, &QPushButton::clicked, this, [this] { SumSeeds(); });
+  connect(bCompare_, &QPushButton::clicked, this, [this] { bCompare_Action(); });
   connect(bReportPrint_, &QPushButton::clicked, this, [this] { ReportsPrintSelected(); });
   // The preferences window is the pool settings' own; its reports page is reached from there.
   connect(bPrintOptions_, &QPushButton::clicked, this,
@@ -422,6 +425,32 @@ void ccReports::SumSeeds() {
     seedSums_ = std::make_unique<ReportTableModel>();
   SeedSums::fill(*seedSums_, doc_.poolEntries(), doc_.poolTeams());
   showReportArea();
+}
+
+void ccReports::bCompare_Action() {
+  wCompareSelect dialog(&w_, doc_.poolEntries());
+  dialog.ShowModalWithin(&w_);
+  const bool cancelled = dialog.user_canceled;
+  const QList<int> positions = dialog.selectedPositions();
+  dialog.Close();
+  if (!cancelled)
+    setCompareSelection(positions);
+}
+
+void ccReports::setCompareSelection(const QList<int> &positions) {
+  if (!doc_.fc)
+    return;
+  constexpr int kCompareReport = 4;
+  constexpr int kMostCompared = 61;
+  doc_.fc->SetArrayInteger(QStringLiteral("Reports Compare Index Array"), positions.mid(0, kMostCompared));
+  // The choice is kept with the pool only when the pool is saved.
+  markUnsaved();
+  ReportRowBuilders builders(doc_, *rc_);
+  const QString rows = builders.CreateDScompare();
+  rc_->ChangeDataSource(rows.isEmpty() ? QStringList() : rows.split(u'\r'), kCompareReport);
+  if (ReportTableModel *shown = listbox(rc_->GetReportIndex()))
+    rc_->UpdateSortColumn(0, *shown);
+  showModels();
 }
 
 void ccReports::AddReport() {

@@ -87,6 +87,11 @@ public:
   // is next rebuilt; the summary data itself is left as it is.
   void SumSeeds();
   ReportTableModel *seedSums() const { return seedSums_.get(); }
+  // Lets the user choose the entries of the compare report and rebuilds it from the choice.
+  void bCompare_Action();
+  // Stores a compare choice (at most 61 entries, in the order given) and rebuilds the compare
+  // report from it.
+  void setCompareSelection(const QList<int> &positions);
   // File > Print on this page: the selected report, or a message that none is selected.
   void PrintSelectedReport();
   void ReportsPrintSelected();

@@ -6,12 +6,16 @@
 #include "reports/data/ReportTableModel.h"
 #include "reports/data/ReportTableView.h"
 #include "reports/engine/ReportManager.h"
+#include "reports/pane/wCompareSelect.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QTimer>
+#include <QTreeWidget>
 
 namespace {
 
@@ -115,6 +119,52 @@ TEST_F(ReportCommandsTest, SeedSumsShowInPlaceOfTheSummaryWithoutChangingItsData
   pane->selectRow(rowOfReport(*pane, 2));
   EXPECT_EQ(pane->reportTable()->reportModel(), pane->models().listbox(2));
   EXPECT_EQ(pane->reportTable()->reportModel()->heading(0), summaryHeading);
+}
+
+TEST_F(ReportCommandsTest, CompareChoiceIsStoredInDialogOrderAndMarksThePool) {
+  ccReports *pane = openReports();
+  ASSERT_NE(pane, nullptr);
+  PoolDocument &doc = window->document();
+  const QString key = QStringLiteral("Reports Compare Index Array");
+  pane->selectRow(rowOfReport(*pane, 4));
+  doc.SetSaved(true);
+  const auto answer = [](const std::function<void(wCompareSelect &)> &act) {
+    QTimer::singleShot(0, [act] {
+      for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *dialog = dynamic_cast<wCompareSelect *>(w); dialog && dialog->isVisible())
+          act(*dialog);
+    });
+  };
+  doc.fc->SetString(key + QStringLiteral(" NElements"), QStringLiteral("-1"));
+  answer([](wCompareSelect &dialog) { dialog.findChild<QPushButton *>(QStringLiteral("bCancel"))->click(); });
+  pane->bCompare()->click();
+  EXPECT_EQ(doc.fc->GetInteger(key + QStringLiteral(" NElements"), -1), -1);
+  EXPECT_TRUE(doc.Saved());
+
+  QList<int> chosen;
+  answer([&chosen](wCompareSelect &dialog) {
+    EXPECT_FALSE(dialog.bCompare()->isEnabled());
+    QTreeWidget *rows = dialog.lbEntries();
+    // Selected in the order 3, 0, 1; stored in the dialog's row order 0, 1, 3.
+    for (int row : {3, 0, 1})
+      rows->topLevelItem(row)->setSelected(true);
+    for (int row : {0, 1, 3})
+      chosen << rows->topLevelItem(row)->text(0).toInt();
+    dialog.bCompare()->click();
+  });
+  pane->bCompare()->click();
+  ASSERT_EQ(chosen.size(), 3);
+  EXPECT_EQ(doc.fc->GetInteger(key + QStringLiteral(" NElements"), -1), 2);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(doc.fc->GetInteger(key + QStringLiteral("(%1)").arg(i), -1), chosen[i]) << i;
+  EXPECT_FALSE(doc.Saved());
+
+  // At most 61 entries are kept, the first ones in the order given.
+  QList<int> many;
+  for (int i = 0; i < 70; ++i)
+    many << i % doc.poolEntries().size();
+  pane->setCompareSelection(many);
+  EXPECT_EQ(doc.fc->GetInteger(key + QStringLiteral(" NElements"), -1), 60);
 }
 
 TEST_F(ReportCommandsTest, MenuUpdateEnablesTheReportItemsByPageAndSelection) {
