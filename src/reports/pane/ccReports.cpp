@@ -1,6 +1,7 @@
 #include "reports/pane/ccReports.h"
 
 #include "app/MenuBars.h"
+#include "app/resources/BundlePictures.h"
 #include "app/resources/BundleText.h"
 #include "base/Feedback.h"
 #include "base/TimeBudget.h"
@@ -14,6 +15,7 @@
 #include "reports/data/ReportRowBuilders.h"
 #include "reports/data/ReportTableModel.h"
 #include "reports/data/ReportTableView.h"
+#include "reports/pane/AutoUpdateSchedule.h"
 #include "reports/pane/ReportMenuEnabling.h"
 #include "reports/pane/ReportSelectionControls.h"
 #include "reports/pane/SeedSums.h"
@@ -28,9 +30,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
+#include <QPixmap>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -79,11 +83,19 @@ SmartSplitter *bar(const char *name, const QRect &bounds, QWidget *parent) {
   return splitter;
 }
 
+// The auto-update button's picture: whether a schedule is active.
+QIcon scheduleIcon(bool active) {
+  const QImage *picture = active ? Bundle::ftp_stop() : Bundle::ftp_connect();
+  return picture ? QIcon(QPixmap::fromImage(*picture)) : QIcon();
+}
+
 } // namespace
 
 ccReports::ccReports(MainWindow &window, QWidget *parent)
     : PoolPane(parent), w_(window), doc_(window.document()), host_(window.document()) {
   rc_ = std::make_unique<ReportManager>(host_, static_cast<ReportsPane &>(*this));
+  schedule_ = std::make_unique<AutoUpdateSchedule>(this);
+  schedule_->busy = [this] { return doc_.busy(); };
   buildControls();
   connectControls();
   showModels();
@@ -121,6 +133,7 @@ QWidget *ccReports::buildLeftColumn() {
   horzLayout_ = new SmartSplitterLayout(lbReportList_, ssReportsHorz_, lbFields_, lists);
   bAutoUpdate_ = button(QStringLiteral("Auto Update..."), "bAutoUpdate", left);
   bAutoUpdate_->setCheckable(true);
+  bAutoUpdate_->setIcon(scheduleIcon(false));
 
   auto *column = new QVBoxLayout(left);
   column->setContentsMargins(0, 0, 0, 0);
@@ -221,6 +234,12 @@ void ccReports::connectControls() {
   connect(bDuplicate_, &QPushButton::clicked, this, [this] { DuplicateReport(); });
   connect(bSumSeeds_, &QPushButton::clicked, this, [this] { SumSeeds(); });
   connect(bCompare_, &QPushButton::clicked, this, [this] { bCompare_Action(); });
+  connect(bAutoUpdate_, &QPushButton::clicked, this, [this] { AutoUpdateAction(); });
+  connect(schedule_.get(), &AutoUpdateSchedule::activeChanged, this, [this](bool active) {
+    bAutoUpdate_->setText(active ? QStringLiteral("Turn Updates Off") : QStringLiteral("Auto Update..."));
+    bAutoUpdate_->setIcon(scheduleIcon(active));
+    bAutoUpdate_->setChecked(active);
+  });
   connect(bReportPrint_, &QPushButton::clicked, this, [this] { ReportsPrintSelected(); });
   // The preferences window is the pool settings' own; its reports page is reached from there.
   connect(bPrintOptions_, &QPushButton::clicked, this,
@@ -234,6 +253,7 @@ void ccReports::registerCommands(MainWindow &window) {
   window.addCommand(QStringLiteral("FieldsUncheckAll"), [this] { setFieldChecks(0); });
   window.addCommand(QStringLiteral("FieldsToggleSelected"), [this] { setFieldChecks(-1); });
   window.addCommand(QStringLiteral("ReportsAddReport"), [this] { AddReport(); });
+  window.addCommand(QStringLiteral("ReportsAutoUpdate"), [this] { AutoUpdateAction(); });
   window.addCommand(QStringLiteral("ReportsResetReports"), [this] { ResetReports(); });
   window.addCommand(QStringLiteral("ReportsRestoreDefaultTemplates"), [this] { RestoreDefaultTemplates(); });
 }
@@ -451,6 +471,15 @@ void ccReports::setCompareSelection(const QList<int> &positions) {
   if (ReportTableModel *shown = listbox(rc_->GetReportIndex()))
     rc_->UpdateSortColumn(0, *shown);
   showModels();
+}
+
+void ccReports::AutoUpdateAction() {
+  if (schedule_->active())
+    schedule_->turnOff();
+  else if (autoUpdateDialog)
+    autoUpdateDialog(*this);
+  // The button shows the schedule, not the click.
+  bAutoUpdate_->setChecked(schedule_->active());
 }
 
 void ccReports::AddReport() {

@@ -5,8 +5,10 @@
 #include "reports/engine/ReportManager.h"
 #include "reports/engine/ReportsPane.h"
 
+#include <functional>
 #include <memory>
 
+class AutoUpdateSchedule;
 class MainWindow;
 class PoolDocument;
 class QCheckBox;
@@ -92,6 +94,13 @@ public:
   // Stores a compare choice (at most 61 entries, in the order given) and rebuilds the compare
   // report from it.
   void setCompareSelection(const QList<int> &positions);
+  // The auto-update button and menu command: ends an active schedule; otherwise the auto-update
+  // dialog (when one is installed) arms it.
+  void AutoUpdateAction();
+  AutoUpdateSchedule &autoUpdate() { return *schedule_; }
+  QPushButton *bAutoUpdate() const { return bAutoUpdate_; }
+  // The auto-update dialog of the web site subsystem: asks for the times and arms the schedule.
+  std::function<void(ccReports &)> autoUpdateDialog;
   // File > Print on this page: the selected report, or a message that none is selected.
   void PrintSelectedReport();
   void ReportsPrintSelected();
@@ -133,6 +142,7 @@ private:
   std::unique_ptr<ReportManager> rc_;
   int currentListIndex_ = -1;
   std::unique_ptr<ReportTableModel> seedSums_;
+  std::unique_ptr<AutoUpdateSchedule> schedule_;
   bool seedSumsAscending_ = false;
   bool showing_ = false; // widgets being refilled from the models
 

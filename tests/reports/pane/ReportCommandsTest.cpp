@@ -6,6 +6,7 @@
 #include "reports/data/ReportTableModel.h"
 #include "reports/data/ReportTableView.h"
 #include "reports/engine/ReportManager.h"
+#include "reports/pane/AutoUpdateSchedule.h"
 #include "reports/pane/wCompareSelect.h"
 
 #include <QAction>
@@ -165,6 +166,27 @@ TEST_F(ReportCommandsTest, CompareChoiceIsStoredInDialogOrderAndMarksThePool) {
     many << i % doc.poolEntries().size();
   pane->setCompareSelection(many);
   EXPECT_EQ(doc.fc->GetInteger(key + QStringLiteral(" NElements"), -1), 60);
+}
+
+TEST_F(ReportCommandsTest, AutoUpdateButtonShowsTheScheduleAndEndsIt) {
+  ccReports *pane = openReports();
+  ASSERT_NE(pane, nullptr);
+  int dialogs = 0;
+  pane->autoUpdateDialog = [&dialogs](ccReports &page) {
+    ++dialogs;
+    page.autoUpdate().now = [] { return QDateTime(QDate(2026, 3, 19), QTime(8, 0)); };
+    page.autoUpdate().arm(QStringLiteral("09:00:00"), QStringLiteral("15 minutes"),
+                          QStringLiteral("17:00:00"));
+  };
+  pane->bAutoUpdate()->click();
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_EQ(pane->bAutoUpdate()->text(), QStringLiteral("Turn Updates Off"));
+  EXPECT_TRUE(pane->bAutoUpdate()->isChecked());
+  EXPECT_TRUE(window->menuCommand(QStringLiteral("ReportsAutoUpdate")));
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_EQ(pane->bAutoUpdate()->text(), QStringLiteral("Auto Update..."));
+  EXPECT_FALSE(pane->bAutoUpdate()->isChecked());
+  EXPECT_FALSE(pane->autoUpdate().timerStartScript.isActive());
 }
 
 TEST_F(ReportCommandsTest, MenuUpdateEnablesTheReportItemsByPageAndSelection) {
