@@ -25,6 +25,7 @@
 #include "ui/controls/splitter/SmartSplitterCore.h"
 #include "ui/controls/splitter/SmartSplitterLayout.h"
 #include "ui/dialogs/ModalDialog.h"
+#include "ui/richtext/StyledTextDocument.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -55,6 +56,8 @@ constexpr int kPageMarginTop = 13;
 constexpr int kListsTop = 37;
 // The report whose table shows the seed sums.
 constexpr int kSummaryReport = 2;
+// The tournament results report: the results bracket, explained in the text field.
+constexpr int kResultsReport = 8;
 
 QPushButton *button(const QString &caption, const char *name, QWidget *parent) {
   auto *b = new QPushButton(caption, parent);
@@ -233,6 +236,7 @@ void ccReports::connectControls() {
   connect(pmSubReport_, &QComboBox::activated, this, [this](int index) { pmSubReport_Change(index); });
   connect(bDuplicate_, &QPushButton::clicked, this, [this] { DuplicateReport(); });
   connect(bSumSeeds_, &QPushButton::clicked, this, [this] { SumSeeds(); });
+  connect(efReport_, &QTextEdit::textChanged, this, [this] { efReport_TextChange(); });
   connect(bCompare_, &QPushButton::clicked, this, [this] { bCompare_Action(); });
   connect(bAutoUpdate_, &QPushButton::clicked, this, [this] { AutoUpdateAction(); });
   connect(schedule_.get(), &AutoUpdateSchedule::activeChanged, this, [this](bool active) {
@@ -440,6 +444,51 @@ bool ccReports::DeleteReport() {
   return true;
 }
 
+void ccReports::efReport_TextChange() {
+  const int row = selectedReportRow();
+  if (showing_ || row < 0 || !doc_.fc)
+    return;
+  const int n = ReportManager::GetReportIndex(row, reportList());
+  const ReportClass *report = rc_->Report(n);
+  if (!report || report->subreport != -2)
+    return;
+  const QString text = efReport_->toPlainText();
+  doc_.fc->SetString(ReportManager::editfieldKey(n), text);
+  customField().text = text;
+  markUnsaved();
+}
+
+StyledText ccReports::tournamentResultsText() {
+  const QColor black(0, 0, 0), maroon(0x80, 0, 0), navy(0, 0, 0x80);
+  const QString cr(QChar(13));
+  const std::tuple<QString, QColor, bool> runs[] = {
+      {QStringLiteral("The report simply allows you to view the actual tournament results ("), black, false},
+      {QStringLiteral("The Results"), maroon, true},
+      {QStringLiteral(" from the Brackets page). ") + cr + cr + QStringLiteral("Select the "), black, false},
+      {QStringLiteral("Save As..."), navy, true},
+      {QStringLiteral(
+           " button to save this report as a Web Page. This report can not be saved in Text or Excel "
+           "format.") +
+           cr + cr + QStringLiteral("Select the "),
+       black, false},
+      {QStringLiteral("Preview"), navy, true},
+      {QStringLiteral(" button to visualize what the this report Web Output will look like. ") + cr + cr +
+           QStringLiteral("Select the "),
+       black, false},
+      {QStringLiteral("Print..."), navy, true},
+      {QStringLiteral(" button to make a print of the Tournament Results bracket.") + cr, black, false}};
+  StyledText text;
+  for (const auto &[words, colour, bold] : runs) {
+    StyleRun run;
+    run.Size = 12;
+    run.TextColor = colour;
+    run.Bold = bold;
+    run.Text = words;
+    text.append(run);
+  }
+  return text;
+}
+
 void ccReports::SumSeeds() {
   if (!seedSums_)
     seedSums_ = std::make_unique<ReportTableModel>();
@@ -622,6 +671,13 @@ void ccReports::showList(QListWidget *view, const ReportListTable &list) {
 }
 
 void ccReports::showReportArea() {
+  const int row = selectedReportRow();
+  if (row >= 0 && ReportManager::GetReportIndex(row, reportList()) == kResultsReport) {
+    const QSignalBlocker block(efReport_);
+    StyledTextDocument::setStyledText(*efReport_->document(), tournamentResultsText());
+    area_->setCurrentWidget(efReport_);
+    return;
+  }
   const CustomReportField &custom = customField();
   if (custom.visible) {
     const QSignalBlocker block(efReport_);

@@ -4,6 +4,7 @@
 #include "reports/engine/PoolDocumentReportHost.h"
 #include "reports/engine/ReportManager.h"
 #include "reports/engine/ReportsPane.h"
+#include "ui/richtext/StyledText.h"
 
 #include <functional>
 #include <memory>
@@ -85,6 +86,9 @@ public:
   bool ResetReports();
   // The nine web templates back to the built-in texts after a question.
   bool RestoreDefaultTemplates();
+  // What the tournament results report shows in the text field: how to save, preview and
+  // print it.
+  static StyledText tournamentResultsText();
   // Shows each entry's seed sums in place of the summary report's rows, until the report data
   // is next rebuilt; the summary data itself is left as it is.
   void SumSeeds();
@@ -131,6 +135,8 @@ private:
   void showList(QListWidget *view, const ReportListTable &list);
   void showReportArea();
   void showSelectionControls();
+  // Keeps the selected custom report's text as the user edits it.
+  void efReport_TextChange();
   void markUnsaved();
   // The bars' positions in the page, as the pool stores them.
   int vertPosition() const;

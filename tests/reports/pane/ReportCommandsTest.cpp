@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
@@ -38,6 +40,34 @@ TEST_F(ReportCommandsTest, AddedCustomReportIsShownAndMarksThePool) {
   EXPECT_EQ(pane->stReportName()->text(), QStringLiteral("Custom Report"));
   EXPECT_FALSE(pane->efReport()->toPlainText().isEmpty()); // the instructions of a new report
   EXPECT_FALSE(doc.Saved());
+}
+
+TEST_F(ReportCommandsTest, CustomTextIsKeptAsTypedAndTheResultsReportExplainsItself) {
+  ccReports *pane = openReports();
+  ASSERT_NE(pane, nullptr);
+  PoolDocument &doc = window->document();
+  pane->rc().AddCustomReport(QStringLiteral("Start"));
+  const int mine = int(doc.reports.size()) - 1;
+  pane->models().CreateListboxes(mine);
+  pane->selectRow(rowOfReport(*pane, mine));
+  doc.SetSaved(true);
+  pane->efReport()->moveCursor(QTextCursor::End);
+  QTest::keyClicks(pane->efReport(), QStringLiteral(" here"));
+  EXPECT_EQ(doc.fc->GetString(ReportManager::editfieldKey(mine), QString()), QStringLiteral("Start here"));
+  EXPECT_FALSE(doc.Saved());
+  // Coming back to the report shows what was typed.
+  pane->selectRow(0);
+  pane->selectRow(rowOfReport(*pane, mine));
+  EXPECT_EQ(pane->efReport()->toPlainText(), QStringLiteral("Start here"));
+
+  doc.SetSaved(true);
+  pane->selectRow(rowOfReport(*pane, 8));
+  EXPECT_TRUE(pane->efReport()->toPlainText().startsWith(QStringLiteral(
+      "The report simply allows you to view the actual tournament results (The Results from the "
+      "Brackets page).")));
+  EXPECT_EQ(doc.fc->GetString(ReportManager::editfieldKey(8), QStringLiteral("none")),
+            QStringLiteral("none"));
+  EXPECT_TRUE(doc.Saved());
 }
 
 TEST_F(ReportCommandsTest, ResetReportsRestoresTheBuiltInsAndKeepsTheUsersOwn) {

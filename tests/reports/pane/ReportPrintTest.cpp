@@ -4,6 +4,7 @@
 #include "bracket/BracketPane.h"
 #include "printing/PrintModule.h"
 #include "printing/ZrPrintEditField.h"
+#include "reports/engine/ReportManager.h"
 #include "reports/pane/ccReports.h"
 
 #include <QCoreApplication>
@@ -82,14 +83,17 @@ TEST_F(ReportPrintTest, CustomReportPrintsItsStoredTextAndTheFieldShowsItsOwnAga
   pane->models().CreateListboxes(number);
   pane->selectRow(rowOfReport(*pane, number));
   ASSERT_EQ(pane->efReport()->toPlainText(), QStringLiteral("Printed custom words"));
-  // What the field shows while printing is not what prints: the stored text is.
-  pane->efReport()->setPlainText(QStringLiteral("Shown words"));
+  PoolDocument &doc = window->document();
+  doc.SetSaved(true);
   pane->ReportsPrintSelected();
   const QString text = printedText();
   EXPECT_TRUE(text.contains(QStringLiteral("Printed custom words"))) << qPrintable(text);
   EXPECT_TRUE(text.contains(QStringLiteral("Custom Report")));
-  EXPECT_FALSE(text.contains(QStringLiteral("Shown words")));
-  EXPECT_EQ(pane->efReport()->toPlainText(), QStringLiteral("Shown words"));
+  // Printing is no edit: the field, the stored text and the pool stay as they were.
+  EXPECT_EQ(pane->efReport()->toPlainText(), QStringLiteral("Printed custom words"));
+  EXPECT_EQ(doc.fc->GetString(ReportManager::editfieldKey(number), QString()),
+            QStringLiteral("Printed custom words"));
+  EXPECT_TRUE(doc.Saved());
   EXPECT_EQ(pane->efReport()->font().pointSize(), 11);
 }
 
