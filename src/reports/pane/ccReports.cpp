@@ -21,11 +21,14 @@
 #include "reports/pane/SeedSums.h"
 #include "reports/pane/efStyledText.h"
 #include "reports/pane/wCompareSelect.h"
+#include "store/AtomicFile.h"
 #include "ui/controls/splitter/SmartSplitter.h"
 #include "ui/controls/splitter/SmartSplitterCore.h"
 #include "ui/controls/splitter/SmartSplitterLayout.h"
 #include "ui/dialogs/ModalDialog.h"
+#include "ui/richtext/PreviewFiles.h"
 #include "ui/richtext/StyledTextDocument.h"
+#include "ui/richtext/WebViewer.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -41,6 +44,8 @@
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTextEdit>
+#include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -237,6 +242,7 @@ void ccReports::connectControls() {
   connect(bDuplicate_, &QPushButton::clicked, this, [this] { DuplicateReport(); });
   connect(bSumSeeds_, &QPushButton::clicked, this, [this] { SumSeeds(); });
   connect(efReport_, &QTextEdit::textChanged, this, [this] { efReport_TextChange(); });
+  connect(cbHtmlPreview_, &QCheckBox::clicked, this, [this](bool checked) { cbHtmlPreview_Action(checked); });
   connect(bCompare_, &QPushButton::clicked, this, [this] { bCompare_Action(); });
   connect(bAutoUpdate_, &QPushButton::clicked, this, [this] { AutoUpdateAction(); });
   connect(schedule_.get(), &AutoUpdateSchedule::activeChanged, this, [this](bool active) {
@@ -258,6 +264,7 @@ void ccReports::registerCommands(MainWindow &window) {
   window.addCommand(QStringLiteral("FieldsToggleSelected"), [this] { setFieldChecks(-1); });
   window.addCommand(QStringLiteral("ReportsAddReport"), [this] { AddReport(); });
   window.addCommand(QStringLiteral("ReportsAutoUpdate"), [this] { AutoUpdateAction(); });
+  window.addCommand(QStringLiteral("WebReportsPreview"), [this] { PreviewHTMLaction(); });
   window.addCommand(QStringLiteral("ReportsResetReports"), [this] { ResetReports(); });
   window.addCommand(QStringLiteral("ReportsRestoreDefaultTemplates"), [this] { RestoreDefaultTemplates(); });
 }
@@ -364,6 +371,9 @@ void ccReports::lbReportList_Change() {
   if (row != currentListIndex_) {
     currentListIndex_ = row;
     rc_->lbReportListChangeEvent();
+    // With the box checked the preview follows the selection.
+    if (row >= 0 && cbHtmlPreview_->isChecked())
+      PreviewHTMLaction();
   }
   if (w_.ppWindow() && w_.ppWindow()->currentIndex() == 1 && doc_.fc)
     doc_.fc->SetInteger(kLastSelected, row);
@@ -487,6 +497,49 @@ StyledText ccReports::tournamentResultsText() {
     text.append(run);
   }
   return text;
+}
+
+void ccReports::cbHtmlPreview_Action(bool checked) {
+  if (selectedReportRow() < 0)
+    return;
+  if (checked)
+    PreviewHTMLaction();
+  else
+    showReportArea();
+}
+
+bool ccReports::previewShown() const {
+  return htmlPreview_ && area_->currentWidget() == htmlPreview_;
+}
+
+void ccReports::PreviewHTMLaction() {
+  const int row = selectedReportRow();
+  if (row < 0)
+    return;
+  const int n = ReportManager::GetReportIndex(row, reportList());
+  const int lastRow = doc_.fc ? doc_.fc->GetInteger(QStringLiteral("Web Table Rows Count"), 1000) : 1000;
+  const QString page = rc_->CreateWebReportOnePage(n, 0, lastRow, subReportMenu().selectedIndex());
+  // This process's own folder: no other program, user or pool window shares or replaces it.
+  const QString folder = PreviewFiles::folder();
+  previewFile_ = folder.isEmpty() ? QString() : folder + QStringLiteral("/Kestrova Temp.htm");
+  if (previewFile_.isEmpty() || !AtomicFile::Write(previewFile_, page.toUtf8())) {
+    Question question;
+    question.icon = FeedbackIcon::Caution;
+    question.message = QStringLiteral("The HTML Viewer could not be launched. ");
+    Feedback::instance().ask(question);
+    return;
+  }
+  if (!htmlPreview_) {
+    htmlPreview_ = new WebViewer(WebViewer::Content::PoolPreview, area_);
+    htmlPreview_->setObjectName(QStringLiteral("htmlPreview"));
+    area_->addWidget(htmlPreview_);
+    // The arrow keys go on moving through the reports while the preview shows.
+    connect(htmlPreview_, &WebViewer::DocumentComplete, this,
+            [this] { QTimer::singleShot(20, lbReportList_, [this] { lbReportList_->setFocus(); }); });
+  }
+  htmlPreview_->load(QUrl::fromLocalFile(previewFile_));
+  // The preview shows whichever way it was asked for, the menu included.
+  area_->setCurrentWidget(htmlPreview_);
 }
 
 void ccReports::SumSeeds() {
@@ -672,6 +725,8 @@ void ccReports::showList(QListWidget *view, const ReportListTable &list) {
 
 void ccReports::showReportArea() {
   const int row = selectedReportRow();
+  if (row >= 0 && cbHtmlPreview_->isChecked() && previewShown())
+    return;
   if (row >= 0 && ReportManager::GetReportIndex(row, reportList()) == kResultsReport) {
     const QSignalBlocker block(efReport_);
     StyledTextDocument::setStyledText(*efReport_->document(), tournamentResultsText());

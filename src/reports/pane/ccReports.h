@@ -24,6 +24,7 @@ class ReportTableModel;
 class ReportTableView;
 class SmartSplitter;
 class SmartSplitterLayout;
+class WebViewer;
 class ZrPrintEditField;
 
 // The reports page: the report list and the field list of the selected report on the left,
@@ -89,6 +90,11 @@ public:
   // What the tournament results report shows in the text field: how to save, preview and
   // print it.
   static StyledText tournamentResultsText();
+  // Writes the selected report's web page into this process's preview folder and shows it in
+  // the report area's HTML viewer.
+  void PreviewHTMLaction();
+  WebViewer *htmlPreview() const { return htmlPreview_; }
+  QString previewFile() const { return previewFile_; }
   // Shows each entry's seed sums in place of the summary report's rows, until the report data
   // is next rebuilt; the summary data itself is left as it is.
   void SumSeeds();
@@ -137,6 +143,9 @@ private:
   void showSelectionControls();
   // Keeps the selected custom report's text as the user edits it.
   void efReport_TextChange();
+  void cbHtmlPreview_Action(bool checked);
+  // Whether the report area shows the preview rather than the report.
+  bool previewShown() const;
   void markUnsaved();
   // The bars' positions in the page, as the pool stores them.
   int vertPosition() const;
@@ -174,4 +183,6 @@ private:
   QPushButton *bPrintOptions_ = nullptr;
   QPushButton *bAutoUpdate_ = nullptr;
   QCheckBox *cbHtmlPreview_ = nullptr;
+  WebViewer *htmlPreview_ = nullptr; // made on the first preview
+  QString previewFile_;
 };

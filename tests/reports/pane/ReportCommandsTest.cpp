@@ -8,9 +8,14 @@
 #include "reports/engine/ReportManager.h"
 #include "reports/pane/AutoUpdateSchedule.h"
 #include "reports/pane/wCompareSelect.h"
+#include "ui/richtext/PreviewFiles.h"
+#include "ui/richtext/WebViewer.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -68,6 +73,34 @@ TEST_F(ReportCommandsTest, CustomTextIsKeptAsTypedAndTheResultsReportExplainsIts
   EXPECT_EQ(doc.fc->GetString(ReportManager::editfieldKey(8), QStringLiteral("none")),
             QStringLiteral("none"));
   EXPECT_TRUE(doc.Saved());
+}
+
+TEST_F(ReportCommandsTest, PreviewShowsTheReportPageFromThisProcesssOwnFolder) {
+  ccReports *pane = openReports();
+  ASSERT_NE(pane, nullptr);
+  PoolDocument &doc = window->document();
+  pane->selectRow(0);
+  // From the menu with the box unchecked, the preview shows all the same.
+  ASSERT_FALSE(pane->cbHtmlPreview()->isChecked());
+  EXPECT_TRUE(window->menuCommand(QStringLiteral("WebReportsPreview")));
+  ASSERT_NE(pane->htmlPreview(), nullptr);
+  EXPECT_TRUE(pane->htmlPreview()->isVisible());
+  const QString file = pane->previewFile();
+  EXPECT_TRUE(file.startsWith(PreviewFiles::folder() + u'/'));
+  EXPECT_NE(QFileInfo(file).absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
+  QFile page(file);
+  ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(QString::fromUtf8(page.readAll()).contains(doc.reports[0]->webName));
+  // Choosing another report goes back to its table; with the box checked the preview follows.
+  pane->selectRow(1);
+  EXPECT_FALSE(pane->htmlPreview()->isVisible());
+  pane->cbHtmlPreview()->click();
+  EXPECT_TRUE(pane->htmlPreview()->isVisible());
+  pane->selectRow(0);
+  EXPECT_TRUE(pane->htmlPreview()->isVisible());
+  pane->cbHtmlPreview()->click();
+  EXPECT_FALSE(pane->htmlPreview()->isVisible());
+  EXPECT_TRUE(pane->reportTable()->isVisible());
 }
 
 TEST_F(ReportCommandsTest, ResetReportsRestoresTheBuiltInsAndKeepsTheUsersOwn) {
