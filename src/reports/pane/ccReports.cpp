@@ -236,6 +236,12 @@ void ccReports::connectControls() {
     if (!showing_)
       lbFields_CellAction(lbFields_->row(item));
   });
+  lbReportList_->setDragDropMode(QAbstractItemView::InternalMove);
+  connect(lbReportList_->model(), &QAbstractItemModel::rowsMoved, this,
+          [this](const QModelIndex &, int start, int, const QModelIndex &, int destination) {
+            if (!showing_)
+              lbReportList_DragReorderRows(destination > start ? destination - 1 : destination, start);
+          });
   connect(table_, &ReportTableView::headingPressed, this,
           [this](int column) { ReportsClone_HeaderPressed(column); });
   connect(pmSubReport_, &QComboBox::activated, this, [this](int index) { pmSubReport_Change(index); });
@@ -413,6 +419,20 @@ void ccReports::ReportsClone_HeaderPressed(int column) {
     return;
   rc_->UpdateSortColumn(column, *model);
   markUnsaved();
+}
+
+void ccReports::lbReportList_DragReorderRows(int newPosition, int row) {
+  ReportListTable &list = reportList();
+  if (newPosition == row || !list.validRow(row) || !list.validRow(newPosition))
+    return;
+  rc_->SetReportOrder(newPosition, row);
+  // The list is rebuilt in the new order with the dragged report still selected.
+  rc_->LoadReportList();
+  currentListIndex_ = newPosition;
+  for (int r = 0; r < list.rowCount(); ++r)
+    list.setSelected(r, r == newPosition);
+  markUnsaved();
+  showModels();
 }
 
 void ccReports::pmSubReport_Change(int index) {

@@ -75,6 +75,8 @@ public:
   void lbReportList_CellAction(int row);
   void lbFields_CellAction(int row);
   void ReportsClone_HeaderPressed(int column);
+  // A report dragged from `row` to `newPosition` of the report list.
+  void lbReportList_DragReorderRows(int newPosition, int row);
   void pmSubReport_Change(int index);
 
   // ---- commands of the Reports menu and the page's buttons ----

@@ -103,6 +103,38 @@ TEST_F(ReportCommandsTest, PreviewShowsTheReportPageFromThisProcesssOwnFolder) {
   EXPECT_TRUE(pane->reportTable()->isVisible());
 }
 
+TEST_F(ReportCommandsTest, DraggingAReportRenumbersTheListOrder) {
+  ccReports *pane = openReports();
+  ASSERT_NE(pane, nullptr);
+  PoolDocument &doc = window->document();
+  const auto numbers = [pane] {
+    QList<int> out;
+    for (int row = 0; row < pane->models().reportList().rowCount(); ++row)
+      out << pane->models().reportList().cell(row, 2).toInt();
+    return out;
+  };
+  const QList<int> before = numbers();
+  ASSERT_GE(before.size(), 6);
+  pane->selectRow(1);
+  doc.SetSaved(true);
+  pane->lbReportList_DragReorderRows(1, 1); // onto its own row: nothing
+  EXPECT_TRUE(doc.Saved());
+  pane->lbReportList_DragReorderRows(4, 1);
+  QList<int> down = before;
+  down.move(1, 4);
+  EXPECT_EQ(numbers(), down);
+  for (int row = 0; row < down.size(); ++row)
+    EXPECT_EQ(doc.reports[down[row]]->lbOrder, row) << row;
+  EXPECT_EQ(pane->models().selectedReportRow(), 4);
+  EXPECT_FALSE(doc.Saved());
+  // Dragging in the list widget itself moves the report the same way.
+  pane->lbReportList()->model()->moveRow(QModelIndex(), 4, QModelIndex(), 2);
+  QList<int> up = down;
+  up.move(4, 2);
+  EXPECT_EQ(numbers(), up);
+  EXPECT_EQ(pane->lbReportList()->item(2)->text(), doc.reports[up[2]]->name);
+}
+
 TEST_F(ReportCommandsTest, ResetReportsRestoresTheBuiltInsAndKeepsTheUsersOwn) {
   ccReports *pane = openReports();
   ASSERT_NE(pane, nullptr);
