@@ -11,6 +11,7 @@
 #include "mail/ccEmailManager.h"
 #include "mainwindow/PoolPane.h"
 #include "model/KestrovaGlobals.h"
+#include "printing/PrintModule.h"
 #include "reports/pane/ccReports.h"
 #include "settings/pool/wPrefsWin.h"
 #include "settings/wizard/wWizard.h"
@@ -109,6 +110,7 @@ MainWindow::MainWindow() {
   registerCommands();
   ExchangeCommands::registerOn(*this);
   wPrefsWin::registerOn(*this);
+  PrintModule::registerOn(*this);
   resize(976, 725);
   setMinimumSize(550, 400);
   setMaximumSize(32000, 32000);
@@ -808,9 +810,12 @@ bool MainWindow::MainToolbar1_Action(QAction *item) {
 }
 
 void MainWindow::MenuAction_FilePrint() {
-  // Printing belongs to its own subsystem; the command only reaches it on pages 0 and 1.
-  if (ppWindow_->currentIndex() == 0 || ppWindow_->currentIndex() == 1)
-    standIn(QStringLiteral("FilePrint"));
+  // Brackets print from the brackets page, the selected report from the reports page; the
+  // other pages have nothing to print.
+  if (ppWindow_->currentIndex() == 0)
+    PrintModule::printFromBracketPage(*this);
+  else if (auto *reports = dynamic_cast<ccReports *>(cclReports()); reports && ppWindow_->currentIndex() == 1)
+    reports->PrintSelectedReport();
 }
 
 void MainWindow::MenuAction_CreateWebForm() {

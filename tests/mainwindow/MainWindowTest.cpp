@@ -12,6 +12,7 @@
 #include "common/TestPaths.h"
 #include "mainwindow/PoolPane.h"
 #include "model/KestrovaGlobals.h"
+#include "printing/PrintModule.h"
 #include "secrets/SecretStore.h"
 #include "store/ZrCrypt.h"
 #include "ui/controls/splitter/SmartSplitter.h"
@@ -333,6 +334,10 @@ TEST_F(MainWindowTest, CommandTableRoutesMenuAndToolbarItemsAndPanesReplaceStand
   ASSERT_NE(window, nullptr);
   QStringList standIns;
   window->externalCommand = [&](const QString &name) { standIns.append(name); };
+  // Page Setup is printing's own command: it opens the page setup dialog.
+  int pageSetups = 0;
+  const PrintModule::PrinterDialog pageSetupDialog = PrintModule::pageSetupDialog;
+  PrintModule::pageSetupDialog = [&](QPrinter &, QWidget *) { return ++pageSetups, false; };
   struct Route {
     const char *item;
     bool toolbar;
@@ -341,7 +346,7 @@ TEST_F(MainWindowTest, CommandTableRoutesMenuAndToolbarItemsAndPanesReplaceStand
   };
   // "EditPreferences" and "tbPrefs" open the preferences window (its own tests drive them).
   const Route routes[] = {
-      {"FilePageSetup", false, "FilePageSetup", -1},
+      {"FilePageSetup", false, nullptr, -1},
       {"tbDatabase", true, nullptr, 3},
       {"tbFTP", true, nullptr, 5},
       {"tbBrackets", true, nullptr, 0},
@@ -360,6 +365,8 @@ TEST_F(MainWindowTest, CommandTableRoutesMenuAndToolbarItemsAndPanesReplaceStand
       EXPECT_EQ(window->ppWindow()->currentIndex(), r.page) << r.item;
     }
   }
+  PrintModule::pageSetupDialog = pageSetupDialog;
+  EXPECT_EQ(pageSetups, 1);
   // A pane that lands registers its own command in place of the stand-in.
   int exports = 0;
   window->addCommand(QStringLiteral("FileExportFile"), [&] { ++exports; });
@@ -486,8 +493,18 @@ TEST_F(MainWindowTest, PageSwitchesPrintByPageAndTheWebFormNotice) {
   EXPECT_TRUE(commands.isEmpty()) << "Print does nothing on pages 2 to 5";
   window->GoToPanel(0);
   EXPECT_FALSE(window->ccBracket()->isHidden());
+  // On the brackets page Print asks what to print; cancelled, nothing is printed.
+  QString asked;
+  QTimer::singleShot(0, [&] {
+    for (QWidget *options : QApplication::topLevelWidgets())
+      if (options->objectName() == QLatin1String("dPrint") && options->isVisible()) {
+        asked = options->windowTitle();
+        options->findChild<QPushButton *>(QStringLiteral("bCancel"))->click();
+      }
+  });
   window->MenuAction_FilePrint();
-  EXPECT_EQ(commands, QStringList{QStringLiteral("FilePrint")});
+  EXPECT_EQ(asked, QStringLiteral("Print"));
+  EXPECT_TRUE(commands.isEmpty());
   // This year's teams: no notice and no change, but the form page is shown.
   window->MenuAction_CreateWebForm();
   EXPECT_EQ(window->ppWindow()->currentIndex(), 4);

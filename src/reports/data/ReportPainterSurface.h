@@ -36,7 +36,7 @@ public:
   int textHeight() const override;
   int textAscent() const override;
 
-  QPainter &painter() { return m_painter; }
+  QPainter *painter() override { return &m_painter; }
 
 private:
   void applyFont();

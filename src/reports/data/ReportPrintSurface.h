@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QString>
 
+class QPainter;
+
 // What a report table needs of a print job's drawing surface, in device units with the origin
 // at the printable area's top-left corner. The GUI draws on a printer; tests record the calls.
 class ReportPrintSurface {
@@ -28,6 +30,8 @@ public:
   virtual double stringWidth(const QString &text) const = 0;
   virtual int textHeight() const = 0;
   virtual int textAscent() const = 0;
+  // The painter behind the surface, for styled text blocks; none where nothing is painted.
+  virtual QPainter *painter() { return nullptr; }
 };
 
 // The page setup of a print job, in device units.

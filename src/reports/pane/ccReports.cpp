@@ -1,35 +1,61 @@
 #include "reports/pane/ccReports.h"
 
 #include "app/FileTypes.h"
+#include "app/MenuBars.h"
+#include "app/resources/BundlePictures.h"
+#include "app/resources/BundleText.h"
+#include "base/Feedback.h"
+#include "base/TimeBudget.h"
 #include "bracket/BracketPane.h"
 #include "bracket/entries/EntriesListModel.h"
 #include "bracket/entries/EntriesListView.h"
+#include "bracket/entries/wCompareSelect.h"
 #include "mainwindow/MainWindow.h"
 #include "model/KestrovaGlobals.h"
+#include "printing/PrintModule.h"
+#include "printing/PrinterSetupText.h"
+#include "printing/ZrPrintEditField.h"
 #include "reports/data/ReportDataRebuild.h"
+#include "reports/data/ReportPainterSurface.h"
+#include "reports/data/ReportRowBuilders.h"
+#include "reports/data/ReportTableModel.h"
 #include "reports/data/ReportTableView.h"
+#include "reports/pane/ReportMenuEnabling.h"
 #include "reports/pane/ReportSelectionControls.h"
+#include "reports/pane/SeedSums.h"
+#include "reports/pane/efStyledText.h"
 #include "reports/web/BracketLinks.h"
 #include "reports/web/BracketPageStatic.h"
 #include "reports/web/BracketPagesWriter.h"
 #include "reports/web/WebReportsCommands.h"
 #include "reports/web/styles/wCSS.h"
 #include "reports/web/templates/wTemplateEdit.h"
+#include "store/AtomicFile.h"
 #include "ui/controls/splitter/SmartSplitter.h"
 #include "ui/controls/splitter/SmartSplitterCore.h"
 #include "ui/controls/splitter/SmartSplitterLayout.h"
 #include "ui/dialogs/ModalDialog.h"
+#include "ui/richtext/PreviewFiles.h"
+#include "ui/richtext/StyledTextDocument.h"
+#include "ui/richtext/WebViewer.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTextEdit>
+#include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -43,6 +69,10 @@ constexpr int kVertOpenPosition = 200;
 // starts this far down.
 constexpr int kPageMarginTop = 13;
 constexpr int kListsTop = 37;
+// The report whose table shows the seed sums.
+constexpr int kSummaryReport = 2;
+// The tournament results report: the results bracket, explained in the text field.
+constexpr int kResultsReport = 8;
 
 QPushButton *button(const QString &caption, const char *name, QWidget *parent) {
   auto *b = new QPushButton(caption, parent);
@@ -160,7 +190,7 @@ QWidget *ccReports::buildReportArea() {
   area_->setObjectName(QStringLiteral("cReportParent"));
   table_ = new ReportTableView(area_);
   table_->setObjectName(QStringLiteral("ReportsClone"));
-  efReport_ = new QTextEdit(area_);
+  efReport_ = new ZrPrintEditField(area_);
   efReport_->setObjectName(QStringLiteral("efReport"));
   efReport_->setFont(QFont(QStringLiteral("Arial"), 11));
   blank_ = new QWidget(area_);
@@ -221,11 +251,25 @@ void ccReports::connectControls() {
     if (!showing_)
       lbFields_CellAction(lbFields_->row(item));
   });
+  lbReportList_->setDragDropMode(QAbstractItemView::InternalMove);
+  connect(lbReportList_->model(), &QAbstractItemModel::rowsMoved, this,
+          [this](const QModelIndex &, int start, int, const QModelIndex &, int destination) {
+            if (!showing_)
+              lbReportList_DragReorderRows(destination > start ? destination - 1 : destination, start);
+          });
   connect(table_, &ReportTableView::headingPressed, this,
           [this](int column) { ReportsClone_HeaderPressed(column); });
   connect(pmSubReport_, &QComboBox::activated, this, [this](int index) { pmSubReport_Change(index); });
   connect(bDuplicate_, &QPushButton::clicked, this, [this] { DuplicateReport(); });
   connect(bModifyStyles_, &QPushButton::clicked, this, [this] { wCSS::ModifyStylesAction(&w_, doc_, *rc_); });
+  connect(bSumSeeds_, &QPushButton::clicked, this, [this] { SumSeeds(); });
+  connect(efReport_, &QTextEdit::textChanged, this, [this] { efReport_TextChange(); });
+  connect(cbHtmlPreview_, &QCheckBox::clicked, this, [this](bool checked) { cbHtmlPreview_Action(checked); });
+  connect(bCompare_, &QPushButton::clicked, this, [this] { bCompare_Action(); });
+  connect(bReportPrint_, &QPushButton::clicked, this, [this] { ReportsPrintSelected(); });
+  // The preferences window is the pool settings' own; its reports page is reached from there.
+  connect(bPrintOptions_, &QPushButton::clicked, this,
+          [this] { w_.runCommand(QStringLiteral("EditPreferences")); });
 }
 
 void ccReports::registerCommands(MainWindow &window) {
@@ -238,6 +282,31 @@ void ccReports::registerCommands(MainWindow &window) {
   window.addCommand(QStringLiteral("ModifyReportStyles"),
                     [this] { wCSS::ModifyStylesAction(&w_, doc_, *rc_); });
   window.addCommand(QStringLiteral("ReportsEditTemplates"), [this] { wTemplateEdit::showEditor(doc_, &w_); });
+  window.addCommand(QStringLiteral("ReportsAddReport"), [this] { AddReport(); });
+  window.addCommand(QStringLiteral("WebReportsPreview"), [this] { PreviewHTMLaction(); });
+  window.addCommand(QStringLiteral("ReportsResetReports"), [this] { ResetReports(); });
+  window.addCommand(QStringLiteral("ReportsRestoreDefaultTemplates"), [this] { RestoreDefaultTemplates(); });
+}
+
+void ccReports::enableMenuItems() {
+  ReportMenuEnabling::State state;
+  state.reportsPageShown = w_.ppWindow() && w_.ppWindow()->currentIndex() == 1;
+  const int row = selectedReportRow();
+  if (row >= 0) {
+    state.selectedReport = ReportManager::GetReportIndex(row, reportList());
+    state.selectedIsLink = rc_->ReportIsALink(state.selectedReport);
+    const ReportClass *report = rc_->Report(state.selectedReport);
+    state.selectedIsCustomText = report && report->subreport == -2;
+  }
+  state.removable = rc_->ReportCanBeRemoved();
+  for (int r = 0; r < fieldList().rowCount(); ++r)
+    state.fieldSelected = state.fieldSelected || fieldList().selected(r);
+  state.entriesUpperBound = int(doc_.poolEntries().size()) - 1;
+  state.webSiteFolderExists =
+      doc_.fc && !doc_.fc->GetFolderItem(QStringLiteral("Web Site Folder"), QString(), true).isEmpty();
+  for (const auto &[name, on] : ReportMenuEnabling::items(state))
+    if (QAction *item = Menu::instance().findItem(name))
+      item->setEnabled(on);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -288,6 +357,10 @@ void ccReports::ToggleHelpTags(bool on) {
 }
 
 bool ccReports::CreateDataSources() {
+  // The summary report's own rows come back with its data.
+  if (seedSums_ && table_->reportModel() == seedSums_.get())
+    table_->setReportModel(nullptr);
+  seedSums_.reset();
   ReportDataRebuild rebuild(doc_, *rc_);
   rebuild.paneVisible = isVisible();
   const BracketLinks links(*doc_.fc, doc_.pool.poolTeams, doc_.pool.tiebreaker);
@@ -323,6 +396,9 @@ void ccReports::lbReportList_Change() {
   if (row != currentListIndex_) {
     currentListIndex_ = row;
     rc_->lbReportListChangeEvent();
+    // With the box checked the preview follows the selection.
+    if (row >= 0 && cbHtmlPreview_->isChecked())
+      PreviewHTMLaction();
   }
   if (w_.ppWindow() && w_.ppWindow()->currentIndex() == 1 && doc_.fc)
     doc_.fc->SetInteger(kLastSelected, row);
@@ -352,10 +428,30 @@ void ccReports::lbFields_CellAction(int row) {
 
 void ccReports::ReportsClone_HeaderPressed(int column) {
   ReportTableModel *model = table_->reportModel();
+  if (model && model == seedSums_.get()) {
+    // The sums sort on their own: the report's data and sort order stay untouched.
+    seedSumsAscending_ = !seedSumsAscending_;
+    model->sort(column, seedSumsAscending_ ? Qt::AscendingOrder : Qt::DescendingOrder);
+    return;
+  }
   if (!model || rc_->ReportIndex < 0)
     return;
   rc_->UpdateSortColumn(column, *model);
   markUnsaved();
+}
+
+void ccReports::lbReportList_DragReorderRows(int newPosition, int row) {
+  ReportListTable &list = reportList();
+  if (newPosition == row || !list.validRow(row) || !list.validRow(newPosition))
+    return;
+  rc_->SetReportOrder(newPosition, row);
+  // The list is rebuilt in the new order with the dragged report still selected.
+  rc_->LoadReportList();
+  currentListIndex_ = newPosition;
+  for (int r = 0; r < list.rowCount(); ++r)
+    list.setSelected(r, r == newPosition);
+  markUnsaved();
+  showModels();
 }
 
 void ccReports::pmSubReport_Change(int index) {
@@ -393,6 +489,212 @@ bool ccReports::DeleteReport() {
   rc_->LoadReportList();
   currentListIndex_ = -1;
   selectRow(-1);
+  markUnsaved();
+  return true;
+}
+
+void ccReports::efReport_TextChange() {
+  const int row = selectedReportRow();
+  if (showing_ || row < 0 || !doc_.fc)
+    return;
+  const int n = ReportManager::GetReportIndex(row, reportList());
+  const ReportClass *report = rc_->Report(n);
+  if (!report || report->subreport != -2)
+    return;
+  const QString text = efReport_->toPlainText();
+  doc_.fc->SetString(ReportManager::editfieldKey(n), text);
+  customField().text = text;
+  markUnsaved();
+}
+
+StyledText ccReports::tournamentResultsText() {
+  const QColor black(0, 0, 0), maroon(0x80, 0, 0), navy(0, 0, 0x80);
+  const QString cr(QChar(13));
+  const std::tuple<QString, QColor, bool> runs[] = {
+      {QStringLiteral("The report simply allows you to view the actual tournament results ("), black, false},
+      {QStringLiteral("The Results"), maroon, true},
+      {QStringLiteral(" from the Brackets page). ") + cr + cr + QStringLiteral("Select the "), black, false},
+      {QStringLiteral("Save As..."), navy, true},
+      {QStringLiteral(
+           " button to save this report as a Web Page. This report can not be saved in Text or Excel "
+           "format.") +
+           cr + cr + QStringLiteral("Select the "),
+       black, false},
+      {QStringLiteral("Preview"), navy, true},
+      {QStringLiteral(" button to visualize what the this report Web Output will look like. ") + cr + cr +
+           QStringLiteral("Select the "),
+       black, false},
+      {QStringLiteral("Print..."), navy, true},
+      {QStringLiteral(" button to make a print of the Tournament Results bracket.") + cr, black, false}};
+  StyledText text;
+  for (const auto &[words, colour, bold] : runs) {
+    StyleRun run;
+    run.Size = 12;
+    run.TextColor = colour;
+    run.Bold = bold;
+    run.Text = words;
+    text.append(run);
+  }
+  return text;
+}
+
+void ccReports::cbHtmlPreview_Action(bool checked) {
+  if (selectedReportRow() < 0)
+    return;
+  if (checked)
+    PreviewHTMLaction();
+  else
+    showReportArea();
+}
+
+bool ccReports::previewShown() const {
+  return htmlPreview_ && area_->currentWidget() == htmlPreview_;
+}
+
+void ccReports::PreviewHTMLaction() {
+  const int row = selectedReportRow();
+  if (row < 0)
+    return;
+  const int n = ReportManager::GetReportIndex(row, reportList());
+  const int lastRow = doc_.fc ? doc_.fc->GetInteger(QStringLiteral("Web Table Rows Count"), 1000) : 1000;
+  const QString page = rc_->CreateWebReportOnePage(n, 0, lastRow, subReportMenu().selectedIndex());
+  // This process's own folder: no other program, user or pool window shares or replaces it.
+  const QString folder = PreviewFiles::folder();
+  previewFile_ = folder.isEmpty() ? QString() : folder + QStringLiteral("/Kestrova Temp.htm");
+  if (previewFile_.isEmpty() || !AtomicFile::Write(previewFile_, page.toUtf8())) {
+    Question question;
+    question.icon = FeedbackIcon::Caution;
+    question.message = QStringLiteral("The HTML Viewer could not be launched. ");
+    Feedback::instance().ask(question);
+    return;
+  }
+  if (!htmlPreview_) {
+    htmlPreview_ = new WebViewer(WebViewer::Content::PoolPreview, area_);
+    htmlPreview_->setObjectName(QStringLiteral("htmlPreview"));
+    area_->addWidget(htmlPreview_);
+    // The arrow keys go on moving through the reports while the preview shows.
+    connect(htmlPreview_, &WebViewer::DocumentComplete, this,
+            [this] { QTimer::singleShot(20, lbReportList_, [this] { lbReportList_->setFocus(); }); });
+  }
+  htmlPreview_->load(QUrl::fromLocalFile(previewFile_));
+  // The preview shows whichever way it was asked for, the menu included.
+  area_->setCurrentWidget(htmlPreview_);
+}
+
+void ccReports::SumSeeds() {
+  if (!seedSums_)
+    seedSums_ = std::make_unique<ReportTableModel>();
+  SeedSums::fill(*seedSums_, doc_.poolEntries(), doc_.poolTeams());
+  showReportArea();
+}
+
+void ccReports::bCompare_Action() {
+  wCompareSelect dialog(doc_);
+  dialog.ShowModalWithin(&w_);
+  const bool cancelled = dialog.user_canceled;
+  const QList<int> positions = dialog.selectedIndexes();
+  dialog.Close();
+  if (!cancelled)
+    setCompareSelection(positions);
+}
+
+void ccReports::setCompareSelection(const QList<int> &positions) {
+  if (!doc_.fc)
+    return;
+  constexpr int kCompareReport = 4;
+  constexpr int kMostCompared = 61;
+  doc_.fc->SetArrayInteger(QStringLiteral("Reports Compare Index Array"), positions.mid(0, kMostCompared));
+  // The choice is kept with the pool only when the pool is saved.
+  markUnsaved();
+  ReportRowBuilders builders(doc_, *rc_);
+  const QString rows = builders.CreateDScompare();
+  rc_->ChangeDataSource(rows.isEmpty() ? QStringList() : rows.split(u'\r'), kCompareReport);
+  if (ReportTableModel *shown = listbox(rc_->GetReportIndex()))
+    rc_->UpdateSortColumn(0, *shown);
+  showModels();
+}
+
+void ccReports::AddReport() {
+  rc_->AddCustomReport(QString());
+  CreateListboxes(int(rc_->Reports().size()) - 1);
+  markUnsaved();
+  selectLastRow();
+}
+
+namespace {
+
+bool confirmReset(const QString &message, const QString &explanation) {
+  Question question;
+  question.icon = FeedbackIcon::Caution;
+  question.message = message;
+  question.explanation = explanation;
+  question.actionCaption = QStringLiteral("Reset");
+  question.cancelCaption = QStringLiteral("Cancel");
+  return Feedback::instance().ask(question) == Feedback::kAction;
+}
+
+} // namespace
+
+bool ccReports::ResetReports() {
+  if (!doc_.fc ||
+      !confirmReset(
+          QStringLiteral("Are you sure you want to reset the built-in reports to the Kestrova defaults?"),
+          QStringLiteral("This will alter any changes made to report and field names, selections, order "
+                         "and column widths.")))
+    return false;
+  FileClass &fc = *doc_.fc;
+  // The question is about the built-in reports: the user's own reports and their texts are
+  // kept, after the defaults.
+  struct Kept {
+    ReportRef report;
+    QString text;
+  };
+  QList<Kept> kept;
+  for (int n = ReportManager::kFirstUserReport; n < rc_->Reports().size(); ++n)
+    if (const ReportRef &report = rc_->Reports()[n])
+      kept.append({report, fc.GetString(ReportManager::editfieldKey(n), QString())});
+  selectRow(-1);
+  doc_.GetDefaultPreferences();
+  ReportArray &reports = rc_->Reports();
+  // Default preferences without report definitions would leave the pool with none at all;
+  // the built-in definitions stand in for them.
+  if (reports.size() < ReportManager::kFirstUserReport)
+    rc_->SetDefaultReports();
+  for (const Kept &k : kept) {
+    const int n = int(reports.size());
+    k.report->index = n;
+    k.report->lbOrder = n;
+    reports.append(k.report);
+    if (k.report->subreport == -2)
+      fc.SetString(ReportManager::editfieldKey(n), k.text);
+  }
+  fc.Set_Report_Array(QStringLiteral("Reports"), reports);
+  CreateListboxes(int(reports.size()) - 1);
+  CreateDataSources();
+  currentListIndex_ = -1;
+  selectRow(-1);
+  // The reset is kept with the pool only when the pool is saved.
+  markUnsaved();
+  return true;
+}
+
+bool ccReports::RestoreDefaultTemplates() {
+  if (!doc_.fc ||
+      !confirmReset(QStringLiteral("Are you sure you want to reset the templates to the Kestrova defaults?"),
+                    QStringLiteral("This can not be un-done once you save your file.")))
+    return false;
+  const std::pair<const char *, const QString &(*)()> templates[] = {
+      {"MasterStyles.css", &Bundle::MasterStyles1},
+      {"BracketStyles.css", &Bundle::BracketStyles1},
+      {"ReportTemplate.htm", &Bundle::ReportTemplate},
+      {"BracketTemplate_horz.htm", &Bundle::BracketTemplate_horz},
+      {"BracketTemplate_vert.htm", &Bundle::BracketTemplate_vert},
+      {"BracketJavaTemplate_horz.htm", &Bundle::BracketJavaTemplate_horz},
+      {"BracketJavaTemplate_vert.htm", &Bundle::BracketJavaTemplate_vert},
+      {"KV_WebEntryForm_Template_2015_Horz.html", &Bundle::KV_WebEntryForm_Template_2015_Horz},
+      {"KV_WebEntryForm_Template_2015_Vert.html", &Bundle::KV_WebEntryForm_Template_2015_Vert}};
+  for (const auto &[key, text] : templates)
+    doc_.fc->SetString(QLatin1String(key), text());
   markUnsaved();
   return true;
 }
@@ -452,6 +754,15 @@ void ccReports::showList(QListWidget *view, const ReportListTable &list) {
 }
 
 void ccReports::showReportArea() {
+  const int row = selectedReportRow();
+  if (row >= 0 && cbHtmlPreview_->isChecked() && previewShown())
+    return;
+  if (row >= 0 && ReportManager::GetReportIndex(row, reportList()) == kResultsReport) {
+    const QSignalBlocker block(efReport_);
+    StyledTextDocument::setStyledText(*efReport_->document(), tournamentResultsText());
+    area_->setCurrentWidget(efReport_);
+    return;
+  }
   const CustomReportField &custom = customField();
   if (custom.visible) {
     const QSignalBlocker block(efReport_);
@@ -466,8 +777,9 @@ void ccReports::showReportArea() {
   for (int report = 0; report < listboxCount(); ++report) {
     if (!listboxVisible(report))
       continue;
-    if (table_->reportModel() != listbox(report))
-      table_->setReportModel(listbox(report));
+    ReportTableModel *shown = report == kSummaryReport && seedSums_ ? seedSums_.get() : listbox(report);
+    if (table_->reportModel() != shown)
+      table_->setReportModel(shown);
     area_->setCurrentWidget(table_);
     return;
   }
@@ -506,4 +818,125 @@ void ccReports::SaveSelectedEntries() {
       return QString();
     return dialog.selectedFiles().first();
   });
+}
+
+// ---------------------------------------------------------------------------------------
+// Printing
+
+namespace {
+
+const QString kPrinterSettings = QStringLiteral("Printer Settings");
+
+QString defaultHeader() {
+  return QStringLiteral("<StyledText><SectionText Font=\"Arial\" Size=\"18\" Color=\"000080\" Bold=\"true\" "
+                        "Italic=\"false\" Underline=\"false\">Report Title</SectionText></StyledText>");
+}
+
+QString defaultFooter() {
+  return QStringLiteral("<StyledText><SectionText Font=\"Arial\" Size=\"10\" Color=\"000000\" Bold=\"false\" "
+                        "Italic=\"false\" Underline=\"false\">Report Footer</SectionText></StyledText>");
+}
+
+} // namespace
+
+void ccReports::PrintSelectedReport() {
+  if (selectedReportRow() < 0) {
+    KestrovaGlobals::MsgBoxZr(QStringLiteral("No report is selected."),
+                              QStringLiteral("Please select a report to print."));
+    return;
+  }
+  ReportsPrintSelected();
+}
+
+bool ccReports::setUpReportJob(QPrinter &printer) {
+  FileClass &fc = *doc_.fc;
+  PrinterSetupText::apply(printer, fc.GetString(kPrinterSettings, QString()));
+  if (!PrintModule::pageSetupDialog(printer, &w_))
+    return false;
+  // Kept with the pool at its next save; choosing a printer is no edit of the pool.
+  fc.SetString(kPrinterSettings, PrinterSetupText::toString(printer));
+  return PrintModule::printDialog(printer, &w_);
+}
+
+void ccReports::ReportsPrintSelected() {
+  const int row = selectedReportRow();
+  if (row < 0 || !doc_.fc)
+    return;
+  try {
+    const int n = ReportManager::GetReportIndex(row, reportList());
+    if (n == 8) {
+      PrintModule::selectResultsRow(w_);
+      PrintModule::PrintBracket(2, w_);
+      return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    if (!setUpReportJob(printer))
+      return;
+    FileClass &fc = *doc_.fc;
+    rc_->SetHeadersAndFooters(fc.GetString(QStringLiteral("Reports Header Styled Text"), defaultHeader()),
+                              fc.GetString(QStringLiteral("Reports Footer Styled Text"), defaultFooter()));
+    efStyledText header(this), footer(this);
+    QPainter painter(&printer);
+    ReportPainterSurface surface(painter, printer, printer.fromPage(), printer.toPage());
+    const ReportPageSetup setup = surface.pageSetup();
+    const int subreport = rc_->ReportHasSubreports(n) ? subReportMenu().selectedIndex() : 0;
+    rc_->PrintReport(n, &surface, &setup, header, footer, subreport);
+  } catch (const std::exception &) {
+    KestrovaGlobals::MsgBoxZr(
+        QStringLiteral("Problem occurred while printing a report. Please report this error."));
+  }
+}
+
+void ccReports::ReportsPrintAll() {
+  QPrinter printer(QPrinter::HighResolution);
+  if (!doc_.fc || !setUpReportJob(printer))
+    return;
+  ReportListTable &list = reportList();
+  struct Section {
+    int report;
+    int subreport;
+  };
+  QList<Section> sections;
+  for (int row = 0; row < list.rowCount(); ++row) {
+    if (!list.checked(row))
+      continue;
+    const int n = ReportManager::GetReportIndex(row, list);
+    const int last = rc_->ReportHasSubreports(n) ? rc_->Reports()[n]->subreportCount : 0;
+    for (int j = 0; j <= last; ++j)
+      sections.append({n, j});
+  }
+  efStyledText header(this), footer(this);
+  QPainter painter(&printer);
+  ReportPainterSurface surface(painter, printer, printer.fromPage(), printer.toPage());
+  const ReportPageSetup setup = surface.pageSetup();
+  TimeBudget budget;
+  for (int i = 0; i < sections.size(); ++i) {
+    rc_->PrintReport(sections[i].report, &surface, &setup, header, footer, sections[i].subreport);
+    // Each report starts a page of its own, and no empty page follows the last one.
+    if (i + 1 < sections.size())
+      surface.nextPage();
+    budget.tick();
+  }
+}
+
+void ccReports::printCustomText(ReportPrintSurface *graphics, const ReportPageSetup *setup,
+                                const CustomTextPrint &job) {
+  efReport_->SetMargins(job.headerMargin, job.footerMargin);
+  efReport_->SetHeaderAndFooter(job.header, job.footer, job.title, job.showDate, job.showPageNumbers);
+  // The field prints the report's text and shows its own again afterwards, also when the
+  // print fails.
+  const QString shown = efReport_->toHtml();
+  struct Restore {
+    ZrPrintEditField *field;
+    const QString &html;
+    ~Restore() {
+      const QSignalBlocker block(field);
+      field->setHtml(html);
+    }
+  } restore{efReport_, shown};
+  {
+    const QSignalBlocker block(efReport_);
+    efReport_->setPlainText(job.text);
+  }
+  efReport_->Print(graphics, setup, 0);
 }

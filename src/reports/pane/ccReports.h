@@ -4,7 +4,9 @@
 #include "reports/engine/PoolDocumentReportHost.h"
 #include "reports/engine/ReportManager.h"
 #include "reports/engine/ReportsPane.h"
+#include "ui/richtext/StyledText.h"
 
+#include <functional>
 #include <memory>
 
 class MainWindow;
@@ -13,13 +15,17 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QListWidget;
+class QPrinter;
 class QPushButton;
 class QStackedWidget;
 class QTextEdit;
+class ReportTableModel;
 class ReportTableView;
 class SmartSplitter;
 class SmartSplitterLayout;
 class WebReportsCommands;
+class WebViewer;
+class ZrPrintEditField;
 
 // The reports page: the report list and the field list of the selected report on the left,
 // the report area (the selected report's table or custom text) on the right, with the page's
@@ -42,6 +48,7 @@ public:
   void selectRow(int row) override;
   void Inactivate() override;
   void ToggleHelpTags(bool on) override;
+  void enableMenuItems() override;
 
   // Rebuilds every report's data and the report list; the list ends with no row selected.
   bool CreateDataSources() override;
@@ -54,7 +61,7 @@ public:
   int ssReportsVertPosition() const { return vertPosition(); }
   int ssReportsHorzPosition() const { return horzPosition(); }
   ReportTableView *reportTable() const { return table_; }
-  QTextEdit *efReport() const { return efReport_; }
+  ZrPrintEditField *efReport() const { return efReport_; }
   QComboBox *pmSubReport() const { return pmSubReport_; }
   QLabel *stReportName() const { return stReportName_; }
   QPushButton *bDuplicate() const { return bDuplicate_; }
@@ -72,12 +79,42 @@ public:
   void lbReportList_CellAction(int row);
   void lbFields_CellAction(int row);
   void ReportsClone_HeaderPressed(int column);
+  // A report dragged from `row` to `newPosition` of the report list.
+  void lbReportList_DragReorderRows(int newPosition, int row);
   void pmSubReport_Change(int index);
 
   // ---- commands of the Reports menu and the page's buttons ----
   void DuplicateReport();
   // Deletes the shown user report after asking; false when nothing was deleted.
   bool DeleteReport();
+  // A new custom report, selected and shown.
+  void AddReport();
+  // The built-in reports back to their defaults after a question; user reports stay.
+  bool ResetReports();
+  // The nine web templates back to the built-in texts after a question.
+  bool RestoreDefaultTemplates();
+  // What the tournament results report shows in the text field: how to save, preview and
+  // print it.
+  static StyledText tournamentResultsText();
+  // Writes the selected report's web page into this process's preview folder and shows it in
+  // the report area's HTML viewer.
+  void PreviewHTMLaction();
+  WebViewer *htmlPreview() const { return htmlPreview_; }
+  QString previewFile() const { return previewFile_; }
+  // Shows each entry's seed sums in place of the summary report's rows, until the report data
+  // is next rebuilt; the summary data itself is left as it is.
+  void SumSeeds();
+  ReportTableModel *seedSums() const { return seedSums_.get(); }
+  // Lets the user choose the entries of the compare report and rebuilds it from the choice.
+  void bCompare_Action();
+  // Stores a compare choice (at most 61 entries, in the order given) and rebuilds the compare
+  // report from it.
+  void setCompareSelection(const QList<int> &positions);
+  // File > Print on this page: the selected report, or a message that none is selected.
+  void PrintSelectedReport();
+  void ReportsPrintSelected();
+  // Every checked report of the list in one job, each starting on a page of its own.
+  void ReportsPrintAll();
   // Sets (1), clears (0) or inverts (-1, selected rows only) the fields' check boxes and shows
   // or hides their columns.
   void setFieldChecks(int mode);
@@ -88,6 +125,11 @@ public:
 private:
   // ---- ReportsPane: the engine tells the widgets of its changes ----
   void customFieldChanged() override { showModels(); }
+  void printCustomText(ReportPrintSurface *graphics, const ReportPageSetup *setup,
+                       const CustomTextPrint &job) override;
+  // The page setup and print dialogs of report printing, with the pool's stored printer
+  // settings; false when either was cancelled.
+  bool setUpReportJob(QPrinter &printer);
 
   void buildControls();
   QWidget *buildLeftColumn();
@@ -101,6 +143,11 @@ private:
   void showList(QListWidget *view, const ReportListTable &list);
   void showReportArea();
   void showSelectionControls();
+  // Keeps the selected custom report's text as the user edits it.
+  void efReport_TextChange();
+  void cbHtmlPreview_Action(bool checked);
+  // Whether the report area shows the preview rather than the report.
+  bool previewShown() const;
   void markUnsaved();
   // The bars' positions in the page, as the pool stores them.
   int vertPosition() const;
@@ -112,6 +159,8 @@ private:
   std::unique_ptr<ReportManager> rc_;
   WebReportsCommands *web_ = nullptr; // a child of the pane
   int currentListIndex_ = -1;
+  std::unique_ptr<ReportTableModel> seedSums_;
+  bool seedSumsAscending_ = false;
   bool showing_ = false; // widgets being refilled from the models
 
   QListWidget *lbReportList_ = nullptr;
@@ -122,7 +171,7 @@ private:
   SmartSplitterLayout *horzLayout_ = nullptr;
   QStackedWidget *area_ = nullptr;
   ReportTableView *table_ = nullptr;
-  QTextEdit *efReport_ = nullptr;
+  ZrPrintEditField *efReport_ = nullptr;
   QWidget *blank_ = nullptr;
   QComboBox *pmSubReport_ = nullptr;
   QLabel *stReportName_ = nullptr;
@@ -136,4 +185,6 @@ private:
   QPushButton *bPrintOptions_ = nullptr;
   QPushButton *bAutoUpdate_ = nullptr;
   QCheckBox *cbHtmlPreview_ = nullptr;
+  WebViewer *htmlPreview_ = nullptr; // made on the first preview
+  QString previewFile_;
 };

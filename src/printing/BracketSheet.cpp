@@ -1,0 +1,196 @@
+#include "printing/BracketSheet.h"
+
+#include "mainwindow/PoolDocument.h"
+#include "model/Globals.h"
+#include "model/KestrovaGlobals.h"
+#include "printing/BracketOutline.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+namespace {
+const QString kArial = QStringLiteral("Arial");
+} // namespace
+
+BracketSheet::BracketSheet(const PoolDocument &pool) : pool_(pool) {}
+
+QString BracketSheet::title() const {
+  return pool_.fc ? pool_.fc->GetString(QStringLiteral("Web Pool Title"), QStringLiteral("Kestrova 2015"))
+                  : QStringLiteral("Kestrova 2015");
+}
+
+void BracketSheet::composePage(QPainter &p, const QPicture &outline, const EntryClass *entry) {
+  // A picture played on a device stretches by the device's resolution over its own; the
+  // painter already draws in points, so that stretch is taken back out.
+  p.save();
+  p.translate(BracketOutline::kLeft, BracketOutline::kTop);
+  if (const QPaintDevice *device = p.device())
+    p.scale(double(outline.logicalDpiX()) / device->logicalDpiX(),
+            double(outline.logicalDpiY()) / device->logicalDpiY());
+  p.drawPicture(0, 0, outline);
+  p.restore();
+  PrintTitle(p, BracketOutline::kLeft, BracketOutline::kTop, title());
+  PrintTeams(p, BracketOutline::kLeft, BracketOutline::kTop, entry);
+  if (entry)
+    PrintPicks(p, BracketOutline::kLeft, BracketOutline::kTop, *entry);
+}
+
+void BracketSheet::setTeamTexts(int slot, int team) {
+  const TeamArray &teams = pool_.pool.poolTeams;
+  const TeamClass *t0 = team >= 0 && team < teams.size() ? teams[team].get() : nullptr;
+  t[slot] = t0 ? t0->name : QString();
+  ts[slot] = QString::number(t0 ? t0->seed : 0);
+  rc[slot] = QStringLiteral(" (") + (t0 ? t0->record : QString()) + u')';
+}
+
+void BracketSheet::initializeTeams(const EntryClass *entry) {
+  for (int s = 1; s <= 64; ++s)
+    setTeamTexts(s, s);
+  const QString next = pool_.fc ? pool_.fc->GetString(QStringLiteral("First Four Next Team Indexes"),
+                                                      QStringLiteral("6,22,34,50"))
+                                : QStringLiteral("6,22,34,50");
+  const QList<int> entrySlots = Globals::SplitToIntArray(next, QStringLiteral(","));
+  for (int i = 0; i < 4 && i < entrySlots.size(); ++i) {
+    const int w = entrySlots[i];
+    // A slot outside the first round names nothing that can be printed.
+    if (w < 1 || w > 64)
+      continue;
+    if (entry) {
+      setTeamTexts(w, 64 + i <= entry->UBoundPicks() ? entry->picks(64 + i) : 0);
+    } else {
+      t[w].clear();
+      rc[w].clear();
+      ts[w] = QStringLiteral("--");
+    }
+  }
+}
+
+void BracketSheet::setFont(QPainter &p, const QString &family, int size, bool italic, bool bold) {
+  QFont font;
+  if (!family.isEmpty())
+    font.setFamily(family);
+  // The painter draws in points, so a pixel size in its units is a size in points.
+  font.setPixelSize(size);
+  font.setItalic(italic);
+  font.setBold(bold);
+  p.setFont(font);
+}
+
+double BracketSheet::width(const QPainter &p, const QString &text) const {
+  return QFontMetricsF(p.font()).horizontalAdvance(text);
+}
+
+void BracketSheet::drawCentred(QPainter &p, const QString &text, int x, int y) {
+  p.drawText(QPointF(x - int(width(p, text) / 2), y), text);
+}
+
+void BracketSheet::drawRightAligned(QPainter &p, const QString &text, int x, int y) {
+  p.drawText(QPointF(int(x - width(p, text)), y), text);
+}
+
+void BracketSheet::PrintTitle(QPainter &p, int left, int top, const QString &title) {
+  const int *bx = BracketOutline::bx;
+  const int *by = BracketOutline::by;
+  p.setPen(Qt::black);
+  setFont(p, KestrovaGlobals::font_print(), 24, true);
+  drawCentred(p, title, BracketOutline::xCenter(), 24);
+  setFont(p, KestrovaGlobals::font_print(), 14);
+  const int leftX = int(1.5 * bx[2] + bx[1] + bx[3] + left);
+  const int rightX = int(6.5 * bx[2] + bx[1] + bx[3] + left);
+  const int upper = top + 4 * by[3];
+  const int lower = top + 12 * by[3];
+  const QStringList &regions = pool_.regionName;
+  p.drawText(QPointF(leftX, upper), regions.value(0));
+  p.drawText(QPointF(leftX, lower), regions.value(1));
+  p.drawText(QPointF(rightX, upper), regions.value(2));
+  p.drawText(QPointF(rightX, lower), regions.value(3));
+}
+
+void BracketSheet::PrintTeams(QPainter &p, int left, int top, const EntryClass *entry) {
+  const int *bx = BracketOutline::bx;
+  const int *by = BracketOutline::by;
+  setFont(p, kArial, 7);
+  initializeTeams(entry);
+  const int nameRight = 9 * bx[2] + bx[1] + 2 * bx[3] + 12;
+  const int seedRight = 9 * bx[2] + 2 * bx[1] + 2 * bx[3] + 12;
+  for (int k = 0; k < 16; ++k) {
+    const int y1 = top + by[1] - 3 + 34 * k;
+    const int y2 = y1 + by[2];
+    for (const auto &[slot, y] : {std::pair{2 * k + 1, y1}, std::pair{2 * k + 2, y2}}) {
+      drawRightAligned(p, ts[slot], 8, y);
+      p.drawText(QPointF(left + 1, y), t[slot] + rc[slot]);
+    }
+    for (const auto &[slot, y] : {std::pair{33 + 2 * k, y1}, std::pair{34 + 2 * k, y2}}) {
+      p.drawText(QPointF(nameRight, y), t[slot] + rc[slot]);
+      p.drawText(QPointF(seedRight, y), ts[slot]);
+    }
+  }
+}
+
+QString BracketSheet::pickName(const EntryClass &entry, int game) const {
+  const TeamArray &teams = pool_.pool.poolTeams;
+  const int team = game <= entry.UBoundPicks() ? entry.picks(game) : 0;
+  return team >= 0 && team < teams.size() && teams[team] ? teams[team]->name : QString();
+}
+
+void BracketSheet::leftPicks(QPainter &p, int x, int y, int half, const EntryClass &entry) {
+  for (int k = 0; k < 8; ++k)
+    p.drawText(QPointF(x, y + 34 * k), pickName(entry, 1 + 8 * half + k));
+  for (int k = 0; k < 4; ++k)
+    p.drawText(QPointF(x + 62, y + 17 + 68 * k), pickName(entry, 33 + 4 * half + k));
+  for (int k = 0; k < 2; ++k)
+    p.drawText(QPointF(x + 124, y + 51 + 136 * k), pickName(entry, 49 + 2 * half + k));
+  p.drawText(QPointF(x + 186, y + 119), pickName(entry, 57 + half));
+}
+
+void BracketSheet::rightPicks(QPainter &p, int x, int y, int half, const EntryClass &entry) {
+  for (int k = 0; k < 8; ++k)
+    drawRightAligned(p, pickName(entry, 17 + 8 * half + k), x, y + 34 * k);
+  for (int k = 0; k < 4; ++k)
+    drawRightAligned(p, pickName(entry, 41 + 4 * half + k), x - 62, y + 17 + 68 * k);
+  for (int k = 0; k < 2; ++k)
+    drawRightAligned(p, pickName(entry, 53 + 2 * half + k), x - 124, y + 51 + 136 * k);
+  drawRightAligned(p, pickName(entry, 59 + half), x - 186, y + 119);
+}
+
+void BracketSheet::PrintPicks(QPainter &p, int left, int top, const EntryClass &entry) {
+  const int *bx = BracketOutline::bx;
+  const int *by = BracketOutline::by;
+  const int y0 = int(by[1] + (by[2] - by[1]) / 2.0 + top - 1);
+  const int leftX = bx[1] + bx[3] + left + 3;
+  const int rightX = 9 * bx[2] + bx[1] + bx[3] + left - 3;
+  leftPicks(p, leftX, y0, 0, entry);
+  leftPicks(p, leftX, y0 + 8 * by[3], 1, entry);
+  rightPicks(p, rightX, y0, 0, entry);
+  rightPicks(p, rightX, y0 + 8 * by[3], 1, entry);
+
+  const int yF = int(6.5 * by[3] + 0.5 * by[2] + 0.5 * by[1] + top - 3);
+  p.drawText(QPointF(bx[1] + bx[3] + 4 * bx[2] + left - 17, yF), pickName(entry, 61));
+  drawRightAligned(p, pickName(entry, 62), bx[1] + bx[3] + 5 * bx[2] + left + 17, yF + 2 * by[3] + by[1]);
+  const int middle = int(bx[1] + bx[3] + 4.5 * bx[2] + left);
+  const int mode = pool_.pool.tiebreaker;
+  if (mode == 1 || mode == 2)
+    drawCentred(p, QStringLiteral("Tiebreaker: ") + entry.tie, middle, int(top + 8 * by[3] + 1.5 * by[1]));
+  setFont(p, kArial, 12);
+  drawCentred(p, pickName(entry, 63), middle, top + 8 * by[3] + 2);
+
+  const int centre = BracketOutline::xCenter();
+  setFont(p, KestrovaGlobals::font_print(), 14);
+  int y = top + 14 * by[3];
+  drawCentred(p, entry.name, centre, y);
+  const bool showEmail =
+      pool_.fc ? pool_.fc->GetBoolean(QStringLiteral("Show Email on Bracket"), true) : true;
+  if (showEmail) {
+    setFont(p, KestrovaGlobals::font_print(), 10, true);
+    y += 13;
+    drawCentred(p, entry.email, centre, y);
+  }
+  setFont(p, KestrovaGlobals::font_print(), 10, false, true);
+  y += 13;
+  drawCentred(p, QStringLiteral("Current Score: ") + Globals::Str(entry.score), centre, y);
+  setFont(p, KestrovaGlobals::font_print(), 10);
+  if (entry.quikPik) {
+    y += 13;
+    drawCentred(p, QStringLiteral("(QuikPik)"), centre, y);
+  }
+}

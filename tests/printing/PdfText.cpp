@@ -1,0 +1,68 @@
+#include "PdfText.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace PdfText {
+
+namespace {
+
+QString unescape(QString text) {
+  text.replace(QLatin1String("&lt;"), QLatin1String("<"));
+  text.replace(QLatin1String("&gt;"), QLatin1String(">"));
+  text.replace(QLatin1String("&quot;"), QLatin1String("\""));
+  text.replace(QLatin1String("&apos;"), QLatin1String("'"));
+  text.replace(QLatin1String("&amp;"), QLatin1String("&"));
+  return text;
+}
+
+} // namespace
+
+QList<Page> read(const QString &pdf) {
+  QProcess tool;
+  tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+  if (!tool.waitForFinished(60000) || tool.exitCode() != 0)
+    return {};
+  const QString html = QString::fromUtf8(tool.readAllStandardOutput());
+  static const QRegularExpression word(QStringLiteral(
+      "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">(.*?)</word>"));
+  QList<Page> pages;
+  for (const QString &chunk : html.split(QStringLiteral("<page "), Qt::SkipEmptyParts).mid(1)) {
+    Page page;
+    for (auto it = word.globalMatch(chunk); it.hasNext();) {
+      const auto m = it.next();
+      page.append({unescape(m.captured(5)), m.captured(1).toDouble(), m.captured(2).toDouble(),
+                   m.captured(3).toDouble(), m.captured(4).toDouble()});
+    }
+    pages.append(page);
+  }
+  return pages;
+}
+
+const Word *find(const Page &page, const QString &text) {
+  for (const Word &w : page)
+    if (w.text == text)
+      return &w;
+  return nullptr;
+}
+
+QString text(const Page &page) {
+  QStringList words;
+  for (const Word &w : page)
+    words << w.text;
+  return words.join(u' ');
+}
+
+bool renderPng(const QString &pdf, int page, const QString &png) {
+  QString base = png;
+  base.chop(4); // pdftoppm adds the extension itself
+  const int code = QProcess::execute(
+      QStringLiteral("pdftoppm"),
+      {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-singlefile"),
+       QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), pdf, base});
+  return code == 0 && QFile::exists(png);
+}
+
+} // namespace PdfText

@@ -1,0 +1,164 @@
+#include "MainWindowFixture.h"
+#include "PdfText.h"
+#include "ScriptedPrintDialogs.h"
+#include "common/TestPaths.h"
+
+#include "bracket/BracketPane.h"
+#include "bracket/entries/EntriesListModel.h"
+#include "bracket/entries/EntriesListView.h"
+
+#include "printing/PrintModule.h"
+#include "printing/dPrint.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+// Pool windows whose print jobs go to PDF files; the page setup and print dialogs answer from
+// the test.
+class PrintModuleTest : public MainWindowFixture {
+protected:
+  void SetUp() override {
+    MainWindowFixture::SetUp();
+    MainWindow::setPaneFactory(0, [] { return new BracketPane; });
+  }
+  void TearDown() override {
+    MainWindowFixture::TearDown();
+    MainWindow::setPaneFactory(0, {});
+  }
+
+  MainWindow *openLandscape(int entries) {
+    MainWindow *window = open(entries);
+    if (window)
+      PrintModule::PageSetup().setPageOrientation(QPageLayout::Landscape);
+    return window;
+  }
+  QString pdf() const { return dialogs.pdf; }
+  QList<PdfText::Page> printed() const { return PdfText::read(pdf()); }
+  static EntriesListView *list(MainWindow &window) {
+    return static_cast<BracketPane *>(window.ccBracket())->eLb();
+  }
+  QString entryName(MainWindow &window, int row) {
+    return window.document().poolEntries()[list(window)->entriesModel()->poolIndex(row)]->name;
+  }
+
+  // Runs File > Print on the brackets page; `answer` looks at the options dialog and closes it.
+  void printFromBracketPage(MainWindow &window, const std::function<void(dPrint &)> &answer) {
+    QTimer::singleShot(0, [answer] {
+      for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *options = dynamic_cast<dPrint *>(w); options && options->isVisible())
+          answer(*options);
+    });
+    window.MenuAction_FilePrint();
+  }
+
+  ScriptedPrintDialogs dialogs{dir.filePath(QStringLiteral("job.pdf"))};
+};
+
+TEST_F(PrintModuleTest, OptionsDialogOffersSelectedEntriesOnlyWithASelectedRow) {
+  MainWindow *window = openLandscape(4);
+  ASSERT_NE(window, nullptr);
+  struct Case {
+    int selectedRow;
+    bool selectedEnabled;
+    int preselected;
+    const char *press; // the choice clicked before Print, or nullptr
+    int pages;
+  };
+  const Case cases[] = {{-1, false, 1, nullptr, 1}, {0, true, 2, nullptr, 1}, {2, true, 2, "rbPrint3", 5}};
+  for (const Case &c : cases) {
+    QFile::remove(pdf());
+    list(*window)->clearSelection();
+    if (c.selectedRow >= 0)
+      list(*window)->selectRows({c.selectedRow});
+    bool enabled = false;
+    int preselected = 0;
+    printFromBracketPage(*window, [&](dPrint &options) {
+      EXPECT_EQ(options.stMessage()->text(), QStringLiteral("Select a Print option..."));
+      enabled = options.rbPrint(2)->isEnabled();
+      preselected = options.result;
+      if (c.press)
+        options.findChild<QRadioButton *>(QLatin1String(c.press))->click();
+      QTest::keyClick(&options, Qt::Key_Return);
+    });
+    EXPECT_EQ(enabled, c.selectedEnabled) << c.selectedRow;
+    EXPECT_EQ(preselected, c.preselected) << c.selectedRow;
+    EXPECT_EQ(printed().size(), c.pages) << c.selectedRow;
+  }
+  // The selected row's entry is the page printed.
+  list(*window)->selectRows({2});
+  printFromBracketPage(*window, [](dPrint &options) { options.bOK()->click(); });
+  ASSERT_EQ(printed().size(), 1);
+  EXPECT_TRUE(PdfText::text(printed()[0]).contains(entryName(*window, 2)));
+  // Escape prints nothing.
+  QFile::remove(pdf());
+  printFromBracketPage(*window, [](dPrint &options) { QTest::keyClick(&options, Qt::Key_Escape); });
+  EXPECT_FALSE(QFile::exists(pdf()));
+}
+
+TEST_F(PrintModuleTest, AllBracketsPrintsExactlyTheListedEntriesResultsFirst) {
+  MainWindow *window = openLandscape(6);
+  ASSERT_NE(window, nullptr);
+  // Every listed entry, the results first and then in pool order, whatever the list's sort.
+  const EntriesListModel &model = *list(*window)->entriesModel();
+  QList<int> listed;
+  for (int row = 0; row < model.rowCount(); ++row)
+    listed << model.poolIndex(row);
+  std::sort(listed.begin(), listed.end());
+  PrintModule::PrintBracket(3, *window);
+  const QList<PdfText::Page> pages = printed();
+  ASSERT_EQ(pages.size(), listed.size());
+  const EntryArray &entries = window->document().poolEntries();
+  EXPECT_TRUE(PdfText::text(pages[0]).contains(QStringLiteral("The Results")));
+  for (int page = 1; page < pages.size(); ++page)
+    EXPECT_TRUE(PdfText::text(pages[page]).contains(entries[listed[page]]->name)) << page;
+  PdfText::renderPng(pdf(), 2, TestPaths::outputDir() + QStringLiteral("/bracket-all-listed.png"));
+}
+
+TEST_F(PrintModuleTest, SelectedEntriesPrintInListOrder) {
+  MainWindow *window = openLandscape(5);
+  ASSERT_NE(window, nullptr);
+  EntriesListView *rows = list(*window);
+  rows->selectRows({4, 1});
+  PrintModule::PrintBracket(2, *window);
+  const QList<PdfText::Page> pages = printed();
+  ASSERT_EQ(pages.size(), 2);
+  EXPECT_TRUE(PdfText::text(pages[0]).contains(entryName(*window, 1)));
+  EXPECT_TRUE(PdfText::text(pages[1]).contains(entryName(*window, 4)));
+}
+
+TEST_F(PrintModuleTest, PortraitPageAsksForThePageSetupFirst) {
+  MainWindow *window = open(2);
+  ASSERT_NE(window, nullptr);
+  PrintModule::PageSetup().setPageOrientation(QPageLayout::Portrait);
+  dialogs.pageSetupAnswer = false;
+  PrintModule::PrintBracket(1, *window);
+  EXPECT_EQ(dialogs.pageSetups, 1);
+  EXPECT_TRUE(PrintModule::printCancelled);
+  EXPECT_EQ(dialogs.printDialogs, 0);
+  EXPECT_FALSE(QFile::exists(pdf()));
+  // Confirmed, even when left in portrait, the bracket prints.
+  dialogs.pageSetupAnswer = true;
+  PrintModule::PrintBracket(1, *window);
+  EXPECT_EQ(dialogs.printDialogs, 1);
+  EXPECT_EQ(printed().size(), 1);
+  // A landscape page goes straight to the print dialog.
+  dialogs.pageSetups = 0;
+  PrintModule::PageSetup().setPageOrientation(QPageLayout::Landscape);
+  PrintModule::PrintBracket(1, *window);
+  EXPECT_EQ(dialogs.pageSetups, 0);
+  // Setting up a pool in any window brings back a default page setup.
+  MainWindow *other = open(2);
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(PrintModule::PageSetup().pageLayout().orientation(), QPageLayout::Portrait);
+}
+
+} // namespace

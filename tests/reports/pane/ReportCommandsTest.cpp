@@ -1,0 +1,285 @@
+#include "ReportsPageFixture.h"
+
+#include "app/MenuBars.h"
+#include "app/resources/BundleText.h"
+#include "bracket/entries/wCompareSelect.h"
+#include "printing/ZrPrintEditField.h"
+#include "reports/data/ReportTableModel.h"
+#include "reports/data/ReportTableView.h"
+#include "reports/engine/ReportManager.h"
+#include "ui/controls/lists/ZrListbox.h"
+#include "ui/richtext/PreviewFiles.h"
+#include "ui/richtext/WebViewer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace {
+
+using ReportCommandsTest = ReportsPageFixture;
+
+bool menuEnabled(const char *name) {
+  QAction *item = Menu::instance().findItem(QLatin1String(name));
+  return item && item->isEnabled();
+}
+
+TEST_F(ReportCommandsTest, AddedCustomReportIsShownAndMarksThePool) {
+  ccReports *pane = openReports();
+  ASSERT_NE(pane, nullptr);
+  PoolDocument &doc = window->document();
+  const int before = int(doc.reports.size());
+  EXPECT_TRUE(window->menuCommand(QStringLiteral("ReportsAddReport")));
+  ASSERT_EQ(int(doc.reports.size()), before + 1);
+  EXPECT_EQ(pane->models().selectedReportRow(), pane->lbReportList()->count() - 1);
+  EXPECT_EQ(pane->stReportName()->text(), QStringLiteral("Custom Report"));
+  EXPECT_FALSE(pane->efReport()->toPlainText().isEmpty()); // the instructions of a new report
+  EXPECT_FALSE(doc.Saved());
+}
+
+TEST_F(ReportCommandsTest, CustomTextIsKeptAsTypedAndTheResultsReportExplainsItself) {
+  ccReports *pane = openReports();
+  ASSERT_NE(pane, nullptr);
+  PoolDocument &doc = window->document();
+  pane->rc().AddCustomReport(QStringLiteral("Start"));
+  const int mine = int(doc.reports.size()) - 1;
+  pane->models().CreateListboxes(mine);
+  pane->selectRow(rowOfReport(*pane, mine));
+  doc.SetSaved(true);
+  pane->efReport()->moveCursor(QTextCursor::End);
+  QTest::keyClicks(pane->efReport(), QStringLiteral(" here"));
+  EXPECT_EQ(doc.fc->GetString(ReportManager::editfieldKey(mine), QString()), QStringLiteral("Start here"));
+  EXPECT_FALSE(doc.Saved());
+  // Coming back to the report shows what was typed.
+  pane->selectRow(0);
+  pane->selectRow(rowOfReport(*pane, mine));
+  EXPECT_EQ(pane->efReport()->toPlainText(), QStringLiteral("Start here"));
+
+  doc.SetSaved(true);
+  pane->selectRow(rowOfReport(*pane, 8));
+  EXPECT_TRUE(pane->efReport()->toPlainText().startsWith(QStringLiteral(
+      "The report simply allows you to view the actual tournament results (The Results from the "
+      "Brackets page).")));
+  EXPECT_EQ(doc.fc->GetString(ReportManager::editfieldKey(8), QStringLiteral("none")),
+            QStringLiteral("none"));
+  EXPECT_TRUE(doc.Saved());
+}
+
+TEST_F(ReportCommandsTest, PreviewShowsTheReportPageFromThisProcesssOwnFolder) {
+  ccReports *pane = openReports();
+  ASSERT_NE(pane, nullptr);
+  PoolDocument &doc = window->document();
+  pane->selectRow(0);
+  // From the menu with the box unchecked, the preview shows all the same.
+  ASSERT_FALSE(pane->cbHtmlPreview()->isChecked());
+  EXPECT_TRUE(window->menuCommand(QStringLiteral("WebReportsPreview")));
+  ASSERT_NE(pane->htmlPreview(), nullptr);
+  EXPECT_TRUE(pane->htmlPreview()->isVisible());
+  const QString file = pane->previewFile();
+  EXPECT_TRUE(file.startsWith(PreviewFiles::folder() + u'/'));
+  EXPECT_NE(QFileInfo(file).absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
+  QFile page(file);
+  ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(QString::fromUtf8(page.readAll()).contains(doc.reports[0]->webName));
+  // Choosing another report goes back to its table; with the box checked the preview follows.
+  pane->selectRow(1);
+  EXPECT_FALSE(pane->htmlPreview()->isVisible());
+  pane->cbHtmlPreview()->click();
+  EXPECT_TRUE(pane->htmlPreview()->isVisible());
+  pane->selectRow(0);
+  EXPECT_TRUE(pane->htmlPreview()->isVisible());
+  pane->cbHtmlPreview()->click();
+  EXPECT_FALSE(pane->htmlPreview()->isVisible());
+  EXPECT_TRUE(pane->reportTable()->isVisible());
+}
+
+TEST_F(ReportCommandsTest, DraggingAReportRenumbersTheListOrder) {
+  ccReports *pane = openReports();
+  ASSERT_NE(pane, nullptr);
+  PoolDocument &doc = window->document();
+  const auto numbers = [pane] {
+    QList<int> out;
+    for (int row = 0; row < pane->models().reportList().rowCount(); ++row)
+      out << pane->models().reportList().cell(row, 2).toInt();
+    return out;
+  };
+  const QList<int> before = numbers();
+  ASSERT_GE(before.size(), 6);
+  pane->selectRow(1);
+  doc.SetSaved(true);
+  pane->lbReportList_DragReorderRows(1, 1); // onto its own row: nothing
+  EXPECT_TRUE(doc.Saved());
+  pane->lbReportList_DragReorderRows(4, 1);
+  QList<int> down = before;
+  down.move(1, 4);
+  EXPECT_EQ(numbers(), down);
+  for (int row = 0; row < down.size(); ++row)
+    EXPECT_EQ(doc.reports[down[row]]->lbOrder, row) << row;
+  EXPECT_EQ(pane->models().selectedReportRow(), 4);
+  EXPECT_FALSE(doc.Saved());
+  // Dragging in the list widget itself moves the report the same way.
+  pane->lbReportList()->model()->moveRow(QModelIndex(), 4, QModelIndex(), 2);
+  QList<int> up = down;
+  up.move(4, 2);
+  EXPECT_EQ(numbers(), up);
+  EXPECT_EQ(pane->lbReportList()->item(2)->text(), doc.reports[up[2]]->name);
+}
+
+TEST_F(ReportCommandsTest, ResetReportsRestoresTheBuiltInsAndKeepsTheUsersOwn) {
+  ccReports *pane = openReports();
+  ASSERT_NE(pane, nullptr);
+  PoolDocument &doc = window->document();
+  const QString standingsName = doc.reports[0]->name;
+  doc.reports[0]->name = QStringLiteral("Renamed");
+  pane->rc().AddCustomReport(QStringLiteral("My own words"));
+  const int mine = int(doc.reports.size()) - 1;
+  pane->models().CreateListboxes(mine);
+  pane->selectRow(0);
+  doc.SetSaved(true);
+
+  feedback.answers = {Feedback::kCancel};
+  EXPECT_FALSE(pane->ResetReports());
+  EXPECT_EQ(doc.reports[0]->name, QStringLiteral("Renamed"));
+  EXPECT_TRUE(doc.Saved());
+
+  feedback.questions.clear();
+  EXPECT_TRUE(window->menuCommand(QStringLiteral("ReportsResetReports")));
+  ASSERT_FALSE(feedback.questions.isEmpty());
+  EXPECT_EQ(feedback.questions[0].message,
+            QStringLiteral("Are you sure you want to reset the built-in reports to the Kestrova defaults?"));
+  EXPECT_EQ(feedback.questions[0].actionCaption, QStringLiteral("Reset"));
+  EXPECT_EQ(doc.reports[0]->name, standingsName);
+  ASSERT_EQ(int(doc.reports.size()), mine + 1);
+  EXPECT_EQ(doc.reports[mine]->subreport, -2);
+  EXPECT_EQ(doc.fc->GetString(ReportManager::editfieldKey(mine), QString()), QStringLiteral("My own words"));
+  EXPECT_EQ(pane->models().selectedReportRow(), -1);
+  EXPECT_EQ(pane->lbReportList()->count(), mine + 1);
+  // Lost on close unless the pool is saved: the pool is marked.
+  EXPECT_FALSE(doc.Saved());
+}
+
+TEST_F(ReportCommandsTest, RestoreDefaultTemplatesRewritesTheNineTemplates) {
+  ccReports *pane = openReports();
+  ASSERT_NE(pane, nullptr);
+  PoolDocument &doc = window->document();
+  const QString noSubmit = QStringLiteral("KV_WebEntryForm_Template_2015_No_Submit.html");
+  for (const char *key :
+       {"ReportTemplate.htm", "MasterStyles.css", "KV_WebEntryForm_Template_2015_Vert.html"})
+    doc.fc->SetString(QLatin1String(key), QStringLiteral("edited"));
+  doc.fc->SetString(noSubmit, QStringLiteral("kept"));
+  doc.SetSaved(true);
+  feedback.answers = {Feedback::kCancel};
+  EXPECT_FALSE(pane->RestoreDefaultTemplates());
+  EXPECT_EQ(doc.fc->GetString(QStringLiteral("ReportTemplate.htm"), QString()), QStringLiteral("edited"));
+  EXPECT_TRUE(pane->RestoreDefaultTemplates());
+  EXPECT_EQ(doc.fc->GetString(QStringLiteral("ReportTemplate.htm"), QString()), Bundle::ReportTemplate());
+  EXPECT_EQ(doc.fc->GetString(QStringLiteral("MasterStyles.css"), QString()), Bundle::MasterStyles1());
+  EXPECT_EQ(doc.fc->GetString(QStringLiteral("KV_WebEntryForm_Template_2015_Vert.html"), QString()),
+            Bundle::KV_WebEntryForm_Template_2015_Vert());
+  EXPECT_EQ(doc.fc->GetString(noSubmit, QString()), QStringLiteral("kept"));
+  EXPECT_FALSE(doc.Saved());
+}
+
+TEST_F(ReportCommandsTest, SeedSumsShowInPlaceOfTheSummaryWithoutChangingItsData) {
+  ccReports *pane = openReports();
+  ASSERT_NE(pane, nullptr);
+  PoolDocument &doc = window->document();
+  pane->selectRow(rowOfReport(*pane, 2));
+  ReportTableModel *summary = pane->models().listbox(2);
+  ASSERT_EQ(pane->reportTable()->reportModel(), summary);
+  const int summaryRows = summary->rowCount();
+  const QString summaryHeading = summary->heading(0);
+  pane->findChild<QPushButton *>(QStringLiteral("bSumSeeds"))->click();
+  ReportTableModel *sums = pane->reportTable()->reportModel();
+  ASSERT_EQ(sums, pane->seedSums());
+  EXPECT_EQ(sums->rowCount(), doc.poolEntries().size());
+  EXPECT_EQ(sums->heading(7), QStringLiteral("Sum 6"));
+  // Sorting the sums by a heading leaves the summary's own rows and data alone.
+  pane->ReportsClone_HeaderPressed(3);
+  pane->ReportsClone_HeaderPressed(3);
+  EXPECT_EQ(summary->rowCount(), summaryRows);
+  EXPECT_EQ(summary->heading(0), summaryHeading);
+  EXPECT_TRUE(doc.Saved());
+  // The next rebuild of the report data brings the summary back.
+  pane->CreateDataSources();
+  pane->selectRow(rowOfReport(*pane, 2));
+  EXPECT_EQ(pane->reportTable()->reportModel(), pane->models().listbox(2));
+  EXPECT_EQ(pane->reportTable()->reportModel()->heading(0), summaryHeading);
+}
+
+TEST_F(ReportCommandsTest, CompareChoiceIsStoredInDialogOrderAndMarksThePool) {
+  ccReports *pane = openReports();
+  ASSERT_NE(pane, nullptr);
+  PoolDocument &doc = window->document();
+  const QString key = QStringLiteral("Reports Compare Index Array");
+  pane->selectRow(rowOfReport(*pane, 4));
+  doc.SetSaved(true);
+  const auto answer = [](const std::function<void(wCompareSelect &)> &act) {
+    QTimer::singleShot(0, [act] {
+      for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *dialog = dynamic_cast<wCompareSelect *>(w); dialog && dialog->isVisible())
+          act(*dialog);
+    });
+  };
+  doc.fc->SetString(key + QStringLiteral(" NElements"), QStringLiteral("-1"));
+  answer([](wCompareSelect &dialog) { dialog.bCancel()->click(); });
+  pane->bCompare()->click();
+  EXPECT_EQ(doc.fc->GetInteger(key + QStringLiteral(" NElements"), -1), -1);
+  EXPECT_TRUE(doc.Saved());
+
+  QList<int> chosen;
+  answer([&chosen](wCompareSelect &dialog) {
+    EXPECT_FALSE(dialog.bCompare()->isEnabled());
+    ZrListbox &rows = *dialog.lbEntries();
+    // Selected in the order 3, 0, 1; stored in the dialog's row order 0, 1, 3.
+    for (int row : {3, 0, 1})
+      rows.selectionModel()->select(rows.model()->index(row, 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    for (int row : {0, 1, 3})
+      chosen << rows.Cell(row, 0).toInt();
+    dialog.bCompare()->click();
+  });
+  pane->bCompare()->click();
+  ASSERT_EQ(chosen.size(), 3);
+  EXPECT_EQ(doc.fc->GetInteger(key + QStringLiteral(" NElements"), -1), 2);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(doc.fc->GetInteger(key + QStringLiteral("(%1)").arg(i), -1), chosen[i]) << i;
+  EXPECT_FALSE(doc.Saved());
+
+  // At most 61 entries are kept, the first ones in the order given.
+  QList<int> many;
+  for (int i = 0; i < 70; ++i)
+    many << i % doc.poolEntries().size();
+  pane->setCompareSelection(many);
+  EXPECT_EQ(doc.fc->GetInteger(key + QStringLiteral(" NElements"), -1), 60);
+}
+
+TEST_F(ReportCommandsTest, MenuUpdateEnablesTheReportItemsByPageAndSelection) {
+  ccReports *pane = openReports();
+  ASSERT_NE(pane, nullptr);
+  pane->selectRow(-1);
+  pane->enableMenuItems();
+  EXPECT_TRUE(menuEnabled("ReportsAddReport"));
+  EXPECT_FALSE(menuEnabled("ReportsEditReport"));
+  pane->selectRow(0);
+  pane->enableMenuItems();
+  EXPECT_TRUE(menuEnabled("ReportsEditReport"));
+  EXPECT_TRUE(menuEnabled("ReportsDuplicateReport"));
+  EXPECT_FALSE(menuEnabled("ReportsDeleteReport"));
+  window->ppWindow()->setCurrentIndex(2);
+  pane->enableMenuItems();
+  EXPECT_FALSE(menuEnabled("ReportsAddReport"));
+  EXPECT_TRUE(menuEnabled("ReportsResetReports"));
+}
+
+} // namespace
