@@ -20,6 +20,7 @@
 #include "ui/dialogs/wProgressBar.h"
 #include "ui/dialogs/wTips.h"
 #include "ui/richtext/wBrowser.h"
+#include "webform/ccWebEntryForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -109,6 +110,7 @@ MainWindow::MainWindow() {
   setMaximumSize(32000, 32000);
   buildPages();
   setPane(1, new ccReports(*this));
+  setPane(4, new ccWebEntryForm);
   // The document's progress windows stand over this window.
   doc_.setParent(this);
   doc_.setView(this);
