@@ -1,11 +1,13 @@
 #include "webform/ccWebEntryForm.h"
 
+#include "app/resources/BundleText.h"
 #include "base/Feedback.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/PoolDocument.h"
 #include "model/Globals.h"
 #include "model/KestrovaGlobals.h"
 #include "store/NumberText.h"
+#include "ui/dialogs/wTips.h"
 #include "webform/EntryFormFiles.h"
 #include "webform/EntryFormPage.h"
 #include "webform/MailScripts.h"
@@ -95,6 +97,7 @@ ccWebEntryForm::ccWebEntryForm(QWidget *parent) : PoolPane(parent) {
 
   cHelp = named(new QPushButton(QStringLiteral("?")), QStringLiteral("cHelp"));
   cHelp->setToolTip(QStringLiteral("Entry Form Help"));
+  cHelp->setFixedWidth(cHelp->sizeHint().height());
   bCreateASPfiles =
       named(new QPushButton(QStringLiteral("Create ASP Files")), QStringLiteral("bCreateASPfiles"));
   bCreateFiles = named(new QPushButton(QStringLiteral("Create PHP Files")), QStringLiteral("bCreateFiles"));
@@ -502,6 +505,14 @@ void ccWebEntryForm::connectHandlers() {
   connect(bShowTemplate, &QPushButton::clicked, this, [this] {
     if (openTemplateEditor)
       openTemplateEditor();
+  });
+  connect(cHelp, &QPushButton::clicked, this, [this] {
+    if (!fc)
+      return;
+    wTips tips(*fc, Bundle::WebFormHelp());
+    tips.setWindowTitle(QStringLiteral("Entry Form Help"));
+    tips.CheckBox1()->hide();
+    tips.ShowModal();
   });
   connect(bCreateFiles, &QPushButton::clicked, this, [this] { GeneratePHPWebEntryFiles(); });
   connect(bCreateASPfiles, &QPushButton::clicked, this, [this] { GenerateASPWebEntryFiles(); });

@@ -1,8 +1,10 @@
 #include "../exchange/ExchangeFixture.h"
 
+#include "common/HeadlessChromium.h"
 #include "common/TestPaths.h"
 #include "exchange/WebEntryRecord.h"
 #include "webform/EntryFormFiles.h"
+#include "webform/EntryFormPage.h"
 #include "webform/MailScripts.h"
 #include "webform/WebFormState.h"
 
@@ -172,6 +174,52 @@ TEST_F(MailScriptPhpTest, SharedPhpFormEchoesNoQueryValueAsMarkup) {
           QStringLiteral("name='poolMgrKey' value='%1'").arg(MailScripts::missingKeyMarker())));
     }
   }
+}
+
+} // namespace
+
+namespace {
+
+// The whole road in a browser: the generated form, filled and submitted in Chromium, posts to
+// the generated script, whose mail the import reads back as the bracket the page picked.
+TEST_F(MailScriptPhpTest, FormSubmittedInChromiumArrivesAsTheBracketItPicked) {
+  WebFormState state = WebFormState::fromPool(doc);
+  state.method = WebFormState::Advanced;
+  state.database = WebFormState::NoDatabase;
+  state.scriptType = WebFormState::Php;
+  state.phpActionPath = QStringLiteral("SendMail_WebEntry.php");
+  state.email = QStringLiteral("pm@pool.example");
+  state.redirect = QStringLiteral("http://127.0.0.1:%1/thanks.html").arg(port);
+  state.tiebreakerValue = 1;
+  state.include[2] = true;
+  QString page = EntryFormPage(doc, state).WebEntryFormContents(EntryFormPage::OwnForm);
+  ASSERT_FALSE(page.isEmpty());
+  page.replace(
+      QStringLiteral("</body>"),
+      QStringLiteral(
+          "<script>var f=document.forms['Web_Entry'];"
+          "f.field0.value='Ann Lee'; f.field1.value='ann@example.com'; f.field2.value='Hawks';"
+          "f.tiebreaker.value='141'; pickFavorites(); if (checkForm()) f.submit();</script></body>"));
+  ASSERT_TRUE(EntryFormFiles::writeText(QDir(site).filePath(QStringLiteral("form.html")), page));
+  ASSERT_TRUE(
+      EntryFormFiles::writeText(QDir(site).filePath(QStringLiteral("SendMail_WebEntry.php")),
+                                MailScripts::PHPscript(state.email, MailScripts::siteOf(state.redirect))));
+  ASSERT_TRUE(EntryFormFiles::writeText(QDir(site).filePath(QStringLiteral("thanks.html")),
+                                        QStringLiteral("<html><body data-result=\"thanks\"></body></html>")));
+  const QString dom =
+      HeadlessChromium::renderedUrl(QStringLiteral("http://127.0.0.1:%1/form.html").arg(port), 10000);
+  EXPECT_EQ(HeadlessChromium::result(dom), QStringLiteral("thanks"));
+  const QStringList sent = sentMails();
+  ASSERT_EQ(sent.size(), 1);
+  const int before = entryCount();
+  ASSERT_EQ(WebEntryRecord::Import_Java_File(doc, sent.first()), 1);
+  const EntryClass &added = entry(before + 1);
+  EXPECT_EQ(added.name, QStringLiteral("Ann Lee"));
+  EXPECT_EQ(added.info.value(0), QStringLiteral("Hawks"));
+  EXPECT_EQ(added.tie, QStringLiteral("141"));
+  // Favourites: every first-round game went to a team, and the final has a winner.
+  for (int g : {1, 32, 63})
+    EXPECT_GT(added.picks(g), 0) << g;
 }
 
 } // namespace
