@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -95,17 +96,14 @@ ccWebEntryForm::ccWebEntryForm(QWidget *parent) : PoolPane(parent) {
         buildFieldsPage(), buildRulesPage(), buildAspPage(), buildPhpPage()})
     PagePanel1->addWidget(page);
 
-  cHelp = named(new QPushButton(QStringLiteral("?")), QStringLiteral("cHelp"));
+  cHelp = named(new QToolButton, QStringLiteral("cHelp"));
+  cHelp->setText(QStringLiteral("?"));
   cHelp->setToolTip(QStringLiteral("Entry Form Help"));
-  cHelp->setFixedWidth(cHelp->sizeHint().height());
   bCreateASPfiles =
       named(new QPushButton(QStringLiteral("Create ASP Files")), QStringLiteral("bCreateASPfiles"));
   bCreateFiles = named(new QPushButton(QStringLiteral("Create PHP Files")), QStringLiteral("bCreateFiles"));
   bBack = named(new QPushButton(QStringLiteral("Back")), QStringLiteral("bBack"));
   bNext = named(new QPushButton(QStringLiteral("Next")), QStringLiteral("bNext"));
-  // The shared form sets are made for the program's web service, not by pool managers.
-  bCreateASPfiles->setVisible(false);
-  bCreateFiles->setVisible(false);
 
   auto *top = new QHBoxLayout;
   top->addStretch();
@@ -116,11 +114,19 @@ ccWebEntryForm::ccWebEntryForm(QWidget *parent) : PoolPane(parent) {
   bottom->addStretch();
   bottom->addWidget(bBack);
   bottom->addWidget(bNext);
+  // The wizard lives in a frame of fixed design size on its page: tight margins keep the tallest
+  // page inside it under larger fonts.
   auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(8, 4, 8, 6);
+  layout->setSpacing(4);
+  for (int i = 0; i < PagePanel1->count(); ++i)
+    if (QLayout *inner = PagePanel1->widget(i)->layout()) {
+      inner->setContentsMargins(0, 0, 0, 0);
+      inner->setSpacing(4);
+    }
   layout->addLayout(top);
   layout->addWidget(PagePanel1, 1);
   layout->addLayout(bottom);
-  setMinimumSize(571, 390);
   connectHandlers();
   PagePanel1_Change(0);
 }
@@ -414,7 +420,8 @@ QWidget *ccWebEntryForm::buildPhpPage() {
 // Storing the choices as they change
 
 void ccWebEntryForm::store(const std::function<void(FileClass &)> &write) {
-  if (!fc || !wb)
+  // Showing the stored choices changes nothing: only the manager's edits mark the pool unsaved.
+  if (!fc || !wb || m_loading)
     return;
   write(*fc);
   wb->document().SetSaved(false);
@@ -506,7 +513,7 @@ void ccWebEntryForm::connectHandlers() {
     if (openTemplateEditor)
       openTemplateEditor();
   });
-  connect(cHelp, &QPushButton::clicked, this, [this] {
+  connect(cHelp, &QToolButton::clicked, this, [this] {
     if (!fc)
       return;
     wTips tips(*fc, Bundle::WebFormHelp());
@@ -549,6 +556,7 @@ void ccWebEntryForm::Initialize(MainWindow &window) {
   PoolDocument &doc = window.document();
   fc = doc.fc.get();
   const WebFormState s = WebFormState::fromPool(doc);
+  m_loading = true;
   simple_email->setText(s.email);
   simple_title->setText(s.title);
   efTitle->setText(s.title);
@@ -602,6 +610,7 @@ void ccWebEntryForm::Initialize(MainWindow &window) {
   cbFirstFourTop->setEnabled(FirstFourGameFlag);
   cbFirstFourTop->setChecked(s.firstFourTop);
   TiebreakerValue = s.tiebreakerValue;
+  m_loading = false;
   PagePanel1->setCurrentIndex(0);
   PagePanel1_Change(0);
 }

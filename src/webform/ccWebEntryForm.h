@@ -15,6 +15,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
+class QToolButton;
 
 // The web entry form wizard on page 4 of the main window: nine pages that collect how
 // participants hand in brackets over the web, each choice stored in the pool at once, and the
@@ -55,7 +56,8 @@ public:
   QComboBox *comboLimitGames = nullptr;
   QPushButton *bbSettings = nullptr, *bCopyURL = nullptr, *bOpenLink = nullptr, *bCreateSmpleFile = nullptr,
               *bShowTemplate = nullptr, *bNext = nullptr, *bBack = nullptr, *bCreateASPfiles = nullptr,
-              *bCreateFiles = nullptr, *cHelp = nullptr;
+              *bCreateFiles = nullptr;
+  QToolButton *cHelp = nullptr;
 
   bool FirstFourGameFlag = false;
   int TiebreakerValue = 0;
@@ -87,5 +89,6 @@ private:
   void setCheckedRunning(QCheckBox *box, bool on);
 
   MainWindow *wb = nullptr;
+  bool m_loading = false;
   FileClass *fc = nullptr;
 };
