@@ -5,10 +5,11 @@
 ' server #MailServer#.
 Option Explicit
 
-' Only addresses listed here receive entries (separate them with commas). Leave it empty to
-' accept the address the entry form names; list the pool manager's address to stop anyone
-' from using this script to send mail elsewhere.
+' Kestrova writes the pool manager's address and the pool's web site in here when it creates
+' the script: entries go to that address only, whatever a form posts, and the browser is sent
+' on only to pages of that site. A script without an address sends nothing.
 Const ALLOWED_RECIPIENTS = ""
+Const POOL_SITE = ""
 
 Function RecordValue(v)
   v = Replace(CStr(v), ":END", "", 1, -1, vbTextCompare)
@@ -17,7 +18,8 @@ Function RecordValue(v)
 End Function
 
 Function HeaderValue(v)
-  HeaderValue = Trim(Replace(Replace(CStr(v), vbCr, " "), vbLf, " "))
+  If InStr(CStr(v), vbCr) > 0 Or InStr(CStr(v), vbLf) > 0 Then Page "Entry not sent", "The entry form sent a value with a line break."
+  HeaderValue = Trim(CStr(v))
 End Function
 
 Function ValidAddress(a)
@@ -48,15 +50,8 @@ Dim recipient, name, email, picks, record, i, subject, title, redirect, msg, all
 
 If Request.ServerVariables("REQUEST_METHOD") <> "POST" Then Page "Entry not sent", "Please send your bracket from the entry form."
 
-recipient = Trim(Request.Form("recipient"))
-If Not ValidAddress(recipient) Then Page "Entry not sent", "The entry form does not name a valid pool manager address."
-If ALLOWED_RECIPIENTS <> "" Then
-  ok = False
-  For Each item In Split(ALLOWED_RECIPIENTS, ",")
-    If LCase(Trim(item)) = LCase(recipient) Then ok = True
-  Next
-  If Not ok Then Page "Entry not sent", "This script does not send entries to that address."
-End If
+recipient = Trim(ALLOWED_RECIPIENTS)
+If Not ValidAddress(recipient) Then Page "Entry not sent", "This script has no valid pool manager address."
 
 name = RecordValue(Request.Form("field0"))
 email = RecordValue(Request.Form("field1"))
@@ -94,7 +89,7 @@ End If
 On Error GoTo 0
 
 redirect = HeaderValue(Request.Form("redirect"))
-If LCase(Left(redirect, 7)) = "http://" Or LCase(Left(redirect, 8)) = "https://" Then
+If POOL_SITE <> "" And LCase(Left(redirect, Len(POOL_SITE))) = LCase(POOL_SITE) Then
   If InStr(redirect, """") = 0 And InStr(redirect, "<") = 0 And InStr(redirect, " ") = 0 Then Response.Redirect redirect
 End If
 Page "Thank you", "Your bracket has been sent to the pool manager."

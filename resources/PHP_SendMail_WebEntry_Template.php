@@ -2,10 +2,11 @@
 /* Kestrova web entry: mails one submitted bracket to the pool manager as a web entry record
    (JavaName: ... :END and so on), which Kestrova imports.
 
-   Only addresses listed here receive entries. Leave the list empty to accept the address that
-   the entry form names (the form's hidden "recipient" field); list the pool manager's address
-   to stop anyone from using this script to send mail elsewhere. */
+   Kestrova writes the pool manager's address and the pool's web site in here when it creates
+   the script: entries go to that address only, whatever a form posts, and the browser is sent
+   on only to pages of that site. A script without an address sends nothing. */
 $ALLOWED_RECIPIENTS = array();
+$POOL_SITE = '';
 
 function kv_field($name) {
   if (!isset($_POST[$name])) return '';
@@ -20,9 +21,11 @@ function kv_record_value($value) {
   return trim(preg_replace('/[\r\n\t]+/', ' ', $value));
 }
 
-/* A value for a mail header: no line breaks, so nothing can add headers of its own. */
+/* A value for a mail header or a redirect: one with a line break is refused outright, so
+   nothing can add headers of its own. */
 function kv_header_value($value) {
-  return trim(preg_replace('/[\r\n]+/', ' ', $value));
+  if (preg_match('/[\r\n]/', $value)) kv_page('Entry not sent', 'The entry form sent a value with a line break.');
+  return trim($value);
 }
 
 function kv_valid_address($address) {
@@ -40,10 +43,8 @@ function kv_page($title, $message) {
 
 if ($_SERVER['REQUEST_METHOD'] !== 'POST') kv_page('Entry not sent', 'Please send your bracket from the entry form.');
 
-$recipient = trim(kv_field('recipient'));
-if (!kv_valid_address($recipient)) kv_page('Entry not sent', 'The entry form does not name a valid pool manager address.');
-if (count($ALLOWED_RECIPIENTS) > 0 && !in_array(strtolower($recipient), array_map('strtolower', $ALLOWED_RECIPIENTS), true))
-  kv_page('Entry not sent', 'This script does not send entries to that address.');
+$recipient = count($ALLOWED_RECIPIENTS) > 0 ? trim($ALLOWED_RECIPIENTS[0]) : '';
+if (!kv_valid_address($recipient)) kv_page('Entry not sent', 'This script has no valid pool manager address.');
 
 $name = kv_record_value(kv_field('field0'));
 $email = kv_record_value(kv_field('field1'));
@@ -66,7 +67,8 @@ if (!mail($recipient, '=?UTF-8?B?' . base64_encode($subject) . '?=', $record, $h
   kv_page('Entry not sent', 'The server could not send your entry. Please try again later.');
 
 $redirect = kv_header_value(kv_field('redirect'));
-if (preg_match('#^https?://[^\s"<>]+$#i', $redirect)) {
+if ($POOL_SITE !== '' && preg_match('#^https?://[^\s"<>]+$#i', $redirect) &&
+    strncasecmp($redirect, $POOL_SITE, strlen($POOL_SITE)) === 0) {
   header('Location: ' . $redirect);
   exit;
 }

@@ -15,7 +15,7 @@ packages=(
   libqt6svg6-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth python3 python3-pyftpdlib python3-aiosmtpd python3-openssl
-  chromium fonts-dejavu-core curl openssl poppler-utils
+  chromium fonts-dejavu-core curl openssl poppler-utils php-cli
 )
 
 setup() {

@@ -25,6 +25,7 @@
 #include "ui/dialogs/wProgressBar.h"
 #include "ui/dialogs/wTips.h"
 #include "ui/richtext/wBrowser.h"
+#include "webform/ccWebEntryForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -118,6 +119,7 @@ MainWindow::MainWindow() {
   setPane(1, new ccReports(*this));
   setPane(2, new ccEmailManager);
   setPane(3, new ccDatabase);
+  setPane(4, new ccWebEntryForm);
   // The document's progress windows stand over this window.
   doc_.setParent(this);
   doc_.setView(this);

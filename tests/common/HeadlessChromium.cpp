@@ -19,16 +19,21 @@ QString renderedDom(const QString &html) {
   return renderedUrl(QStringLiteral("file://") + page);
 }
 
-QString renderedUrl(const QString &url) {
+QString renderedUrl(const QString &url, int virtualTimeMs) {
   QTemporaryDir dir;
+  QStringList args{QStringLiteral("--headless"),
+                   QStringLiteral("--no-sandbox"),
+                   QStringLiteral("--disable-gpu"),
+                   QStringLiteral("--no-first-run"),
+                   QStringLiteral("--disable-background-networking"),
+                   QStringLiteral("--disable-component-update"),
+                   QStringLiteral("--disable-sync"),
+                   QStringLiteral("--user-data-dir=") + dir.filePath(QStringLiteral("profile"))};
+  if (virtualTimeMs > 0)
+    args << QStringLiteral("--virtual-time-budget=%1").arg(virtualTimeMs);
+  args << QStringLiteral("--dump-dom") << url;
   QProcess chromium;
-  chromium.start(QStringLiteral("/usr/bin/chromium"),
-                 {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"),
-                  QStringLiteral("--disable-gpu"), QStringLiteral("--no-first-run"),
-                  QStringLiteral("--disable-background-networking"),
-                  QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
-                  QStringLiteral("--user-data-dir=") + dir.filePath(QStringLiteral("profile")),
-                  QStringLiteral("--dump-dom"), url});
+  chromium.start(QStringLiteral("/usr/bin/chromium"), args);
   if (!chromium.waitForFinished(60000))
     return {};
   return QString::fromUtf8(chromium.readAllStandardOutput());

@@ -7,8 +7,9 @@
 namespace HeadlessChromium {
 
 QString renderedDom(const QString &html);
-// The same for an address, such as a written page's file URL with a query.
-QString renderedUrl(const QString &url);
+// The same for an address, such as a page of a test's own server. Navigations the page starts
+// (a submitted form) are followed within the virtual time budget.
+QString renderedUrl(const QString &url, int virtualTimeMs = 0);
 QString result(const QString &dom);
 
 } // namespace HeadlessChromium
