@@ -185,6 +185,17 @@ void BracketPane::selectRow(int row) {
   list_->selectRow(row);
 }
 
+void BracketPane::Select_Last_Entries_Added(int lastIndex) {
+  list_->PopulateListbox();
+  const EntriesListModel &model = *list_->model();
+  QList<int> rows;
+  for (int row = 1; row < model.rowCount(); ++row)
+    if (model.poolIndex(row) > lastIndex)
+      rows << row;
+  if (!rows.isEmpty())
+    list_->eLb()->selectRows(rows);
+}
+
 QList<int> BracketPane::selectedEntryIndexes() const {
   return list_->selectedEntryIndexes();
 }

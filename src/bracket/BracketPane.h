@@ -49,6 +49,9 @@ public:
   void PopulateListbox();
   // Selects a row of the list (-1 none) as a click would.
   void selectRow(int row) override;
+  // Lists the entries again and selects the rows of those after lastIndex; the first of them
+  // is shown. Entries the list's filters leave out stay unselected.
+  void Select_Last_Entries_Added(int lastIndex) override;
   // Pool indexes of the selected rows in row order, the results row left out.
   QList<int> selectedEntryIndexes() const;
   // Adds a blank entry, lists it last and shows it; returns its pool index.

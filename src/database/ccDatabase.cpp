@@ -244,8 +244,7 @@ void ccDatabase::bImportData_Action() {
     const int lastOldEntry = static_cast<int>(doc_->poolEntries().size()) - 1;
     const DatabaseImport::Counts counts = DatabaseImport::importRows(*doc_, rows, cbImportNew_->isChecked());
     if (counts.added > 0 && wb_) {
-      // The entries list holds the entries in pool order: the first new one is shown.
-      wb_->ccBracket()->selectRow(lastOldEntry + 1);
+      wb_->ccBracket()->Select_Last_Entries_Added(lastOldEntry);
       wb_->GotoBracket();
     }
     KestrovaGlobals::MsgBoxZr(DatabaseImport::message(counts));

@@ -10,6 +10,7 @@
 #include "exchange/WebEntryRecord.h"
 #include "exchange/wImportTeams.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/PoolPane.h"
 #include "model/KestrovaGlobals.h"
 #include "store/AtomicFile.h"
 
@@ -208,6 +209,7 @@ const QString kMailProblem = QStringLiteral(
 // "Import Emails...": a folder of mails or one mail file or mailbox, as the page's option says.
 void importEmails(MainWindow &window) {
   PoolDocument &doc = window.document();
+  const int lastIndex = static_cast<int>(doc.poolEntries().size()) - 1;
   const QString start = WebEntryMail::startFolder(doc);
   int added = 0;
   try {
@@ -235,11 +237,14 @@ void importEmails(MainWindow &window) {
     KestrovaGlobals::MsgBoxZr(kMailProblem);
     return;
   }
-  if (added > 0)
+  if (added > 0) {
+    window.ccBracket()->Select_Last_Entries_Added(lastIndex);
     window.GotoBracket();
+  }
 }
 
 void importContents(MainWindow &window) {
+  const int lastIndex = static_cast<int>(window.document().poolEntries().size()) - 1;
   const std::optional<int> added =
       WebEntryMail::importPasted(window.document(), window.efWebEntryContents()->toPlainText());
   if (!added) {
@@ -247,6 +252,7 @@ void importContents(MainWindow &window) {
         QStringLiteral("Could not import. Contents in import field are not from a Web Entry Email"));
     return;
   }
+  window.ccBracket()->Select_Last_Entries_Added(lastIndex);
   window.GotoBracket();
 }
 

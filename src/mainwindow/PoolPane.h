@@ -25,6 +25,8 @@ public:
   virtual void AbortTransfer() {}
   // The pages' entry hooks: the reports pane selects a row, the manager refills its list.
   virtual void selectRow(int) {}
+  // The bracket page selects the entries added after pool index lastIndex (an import's).
+  virtual void Select_Last_Entries_Added(int /*lastIndex*/) {}
   virtual void Inactivate() {}
   virtual void DisplayChanged() {}
   // Rebuilds the pane's report data; false when the pane holds none.

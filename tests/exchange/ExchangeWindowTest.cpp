@@ -3,6 +3,7 @@
 #include "MainWindowFixture.h"
 #include "ServerProcess.h"
 
+#include "bracket/BracketEditor.h"
 #include "bracket/BracketPane.h"
 #include "exchange/ExchangeCommands.h"
 #include "exchange/ResultsDownload.h"
@@ -72,19 +73,28 @@ TEST_F(ExchangeWindowTest, ImportPageControlsFollowTheOptionAndThePastedText) {
   EXPECT_EQ(window->document().poolEntries().size(), before);
   EXPECT_TRUE(window->document().Saved());
 
-  // A pasted record becomes an entry and the bracket page shows; the field keeps its text.
+  // Pasted records become entries, selected on the bracket page that shows; the field keeps
+  // its text.
   QStringList picks;
   for (int game = 0; game < 67; ++game)
     picks.append(QStringLiteral("0"));
-  const QString pasted =
-      QStringLiteral("JavaName:Pasted:END\nJavaEmail:p@example.com:END\nJavaData:%1:END\n")
-          .arg(picks.join(u','));
+  auto record = [&](const QString &name) {
+    return QStringLiteral("JavaName:%1:END\nJavaEmail:%1@example.com:END\nJavaData:%2:END\n")
+        .arg(name, picks.join(u','));
+  };
+  const QString pasted = record(QStringLiteral("Pasted")) + record(QStringLiteral("Second"));
   window->efWebEntryContents()->setPlainText(pasted);
   window->bImportContents()->click();
-  ASSERT_EQ(window->document().poolEntries().size(), before + 1);
-  EXPECT_EQ(window->document().poolEntries().last()->name, QStringLiteral("Pasted"));
+  ASSERT_EQ(window->document().poolEntries().size(), before + 2);
+  EXPECT_EQ(window->document().poolEntries()[before]->name, QStringLiteral("Pasted"));
   EXPECT_EQ(window->ppWindow()->currentIndex(), 0);
   EXPECT_FALSE(window->document().Saved());
+  auto *pane = qobject_cast<BracketPane *>(window->ccBracket());
+  ASSERT_NE(pane, nullptr);
+  QList<int> selected = pane->selectedEntryIndexes();
+  std::sort(selected.begin(), selected.end());
+  EXPECT_EQ(selected, (QList<int>{int(before), int(before) + 1})) << "the new entries are selected";
+  EXPECT_NE(pane->editor()->currentIndex(), -1);
   EXPECT_EQ(window->efWebEntryContents()->toPlainText(), pasted);
 }
 
