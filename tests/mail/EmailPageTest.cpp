@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -178,12 +179,35 @@ TEST_F(EmailPageTest, MissingSettingsOrRecipientsStopTheSend) {
   EXPECT_FALSE(page->SocketEmailSSL()->sending());
 }
 
+// Tests running beside this one make attachment folders of their own, so the folder count is
+// only meaningful in a temp folder this test alone uses.
+class PrivateTempFolder {
+public:
+  PrivateTempFolder() : had_(qEnvironmentVariableIsSet("TMPDIR")), old_(qgetenv("TMPDIR")) {
+    qputenv("TMPDIR", dir_.path().toLocal8Bit());
+  }
+  ~PrivateTempFolder() {
+    if (had_)
+      qputenv("TMPDIR", old_);
+    else
+      qunsetenv("TMPDIR");
+  }
+  bool ready() const { return dir_.isValid(); }
+
+private:
+  QTemporaryDir dir_;
+  bool had_;
+  QByteArray old_;
+};
+
 QStringList kestrovaMailFolders() {
   return QDir::temp().entryList({"kestrova-mail-*"}, QDir::Dirs);
 }
 
 TEST_F(EmailPageTest, SendsStandingsAndBracketsAndRemovesTheFiles) {
   SmtpTestServer server(false);
+  const PrivateTempFolder temp;
+  ASSERT_TRUE(temp.ready());
   ASSERT_TRUE(server.ready());
   ASSERT_NE(openPage(6, {{"SMTP Server", "127.0.0.1"},
                          {"SMTP Port", QString::number(server.port())},
