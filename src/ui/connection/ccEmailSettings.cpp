@@ -126,8 +126,10 @@ bool ccEmailSettings::SaveValues(QString &message) {
   }
   if (authentication && !cbUseSSL_->isChecked())
     Feedback::instance().notify(
-        QStringLiteral("Your user name and password will be sent without encryption."),
-        QStringLiteral("Turn on \"Use Secure Sockets Layer (SSL)\" if your mail server offers it."));
+        QStringLiteral("Your user name and password are never sent without encryption."),
+        QStringLiteral(
+            "The mail server must offer a secure connection (STARTTLS) on this port, or sending will "
+            "fail. Turn on \"Use Secure Sockets Layer (SSL)\" if it expects one from the start."));
   if (!authentication) {
     usernameFld_->clear();
     passwordFld_->clear();

@@ -147,14 +147,15 @@ TEST_F(SmtpSettingsTest, PasswordGoesToTheSecretStoreNeverIntoThePool) {
   EXPECT_TRUE(reopened.usernameFld()->isEnabled());
 }
 
-TEST_F(SmtpSettingsTest, LoginWithoutSslWarns) {
+TEST_F(SmtpSettingsTest, LoginWithoutSslSaysTheServerMustOfferTls) {
   ccEmailSettings pane;
   fill(pane, QStringLiteral("me@example.com"), QStringLiteral("smtp.example.com"), QStringLiteral("25"), true,
        QStringLiteral("me"), QStringLiteral("pw"));
   QString message;
   ASSERT_TRUE(pane.SaveValues(message));
   ASSERT_EQ(feedback.notices.size(), 1);
-  EXPECT_TRUE(feedback.notices[0].contains(QStringLiteral("without encryption")));
+  // The client refuses to log in over a plain connection, so the notice must not promise one.
+  EXPECT_TRUE(feedback.notices[0].contains(QStringLiteral("never sent without encryption")));
 }
 
 TEST_F(SmtpSettingsTest, SavingWithoutLoginEmptiesUserAndPassword) {
