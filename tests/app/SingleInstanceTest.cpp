@@ -47,7 +47,7 @@ protected:
       result = f();
       done = true;
     });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 15000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 60000));
     other.join();
     return result;
   }

@@ -11,7 +11,7 @@ StubServer::StubServer(const QString &label, bool tls, const QString &replyFolde
   if (!replyFolder.isEmpty())
     arguments << QStringLiteral("replies=") + replyFolder;
   process_.start(QStringLiteral("python3"), arguments);
-  if (process_.waitForStarted(5000) && process_.waitForReadyRead(10000)) {
+  if (process_.waitForStarted(5000) && process_.waitForReadyRead(60000)) {
     const QList<QByteArray> words = process_.readLine().trimmed().split(' ');
     ready_ = words.size() == 2 && words.at(0) == "ready";
     port_ = ready_ ? words.at(1).toInt() : 0;

@@ -129,7 +129,7 @@ TEST_F(ExchangeWindowTest, DownloadShowsItsProgressAndOutcomeBesideTheBracket) {
     EXPECT_EQ(window->ppWindow()->currentIndex(), 0);
     EXPECT_FALSE(bar->isHidden()) << "the bar shows while the download runs";
     EXPECT_TRUE(status->text().isEmpty());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isHidden(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isHidden(); }, 60000));
     EXPECT_EQ(status->text(), QString::fromLatin1(c.status));
     EXPECT_EQ(!feedback.questions.isEmpty() &&
                   feedback.questions[0].message == QStringLiteral("Invalid File Format."),

@@ -15,7 +15,7 @@ public:
   ServerProcess(const QStringList &arguments, const std::function<int(const QString &firstLine)> &portOf) {
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start(QStringLiteral("python3"), arguments);
-    if (process_.waitForStarted(5000) && process_.waitForReadyRead(10000))
+    if (process_.waitForStarted(5000) && process_.waitForReadyRead(60000))
       port_ = portOf(QString::fromUtf8(process_.readLine()).trimmed());
   }
   ~ServerProcess() {

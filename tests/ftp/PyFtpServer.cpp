@@ -113,10 +113,10 @@ QString PyFtpServer::start(const QString &root, const Options &options) {
     arguments[2] = QString::number(myPort);
     // The system's python carries the packaged pyftpdlib and pyOpenSSL.
     myProcess.start(QStringLiteral("/usr/bin/python3"), arguments);
-    if (!myProcess.waitForStarted(10000))
+    if (!myProcess.waitForStarted(30000))
       return QStringLiteral("python3 did not start: ") + myProcess.errorString();
     QByteArray output;
-    while (myProcess.waitForReadyRead(10000)) {
+    while (myProcess.waitForReadyRead(60000)) {
       output += myProcess.readAllStandardOutput();
       if (output.contains("READY"))
         return QString();

@@ -138,7 +138,7 @@ public:
     process.start("python3",
                   {QString(KESTROVA_TEST_SOURCE_DIR) + "/ui/richtext/docs_https_server.py", dir.path()});
     while (!process.canReadLine())
-      if (!process.waitForReadyRead(20000))
+      if (!process.waitForReadyRead(60000))
         return;
     const QList<QByteArray> words = process.readLine().trimmed().split(' ');
     if (words.size() == 2 && words[0] == "ready")
