@@ -175,16 +175,17 @@ void BM_EngineUploadFolder(benchmark::State &state) {
   state.SetItemsProcessed(int64_t(state.iterations()) * count);
 }
 
-BENCHMARK(BM_EngineUpload)->Arg(4)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_CurlUpload)->Arg(4)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_EngineDownload)->Arg(4)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_CurlDownload)->Arg(4)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_EngineUploadFolder)
-    ->Arg(50)
-    ->Arg(2000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1);
+// Each transfer runs several times and the aggregates are reported: on a shared machine one
+// run's noise would otherwise decide the comparison with curl.
+void transferRuns(benchmark::internal::Benchmark *b) {
+  b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
+BENCHMARK(BM_EngineUpload)->Arg(4)->Arg(200)->Apply(transferRuns);
+BENCHMARK(BM_CurlUpload)->Arg(4)->Arg(200)->Apply(transferRuns);
+BENCHMARK(BM_EngineDownload)->Arg(4)->Arg(200)->Apply(transferRuns);
+BENCHMARK(BM_CurlDownload)->Arg(4)->Arg(200)->Apply(transferRuns);
+BENCHMARK(BM_EngineUploadFolder)->Arg(50)->Arg(2000)->Apply(transferRuns);
 
 } // namespace
 
