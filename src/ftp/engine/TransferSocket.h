@@ -61,7 +61,7 @@ private:
   bool nextPiece(QByteArray &piece, qint64 size);
   bool nextFilePiece(QByteArray &piece, qint64 size);
   bool failRead();
-  // Whole pieces, together about kSendBlock bytes (at least one piece).
+  // Whole pieces, together about kSendBlock bytes (at least one piece; one piece over TLS).
   qint64 blockSize() const;
   void Process(const QByteArray &bytes);
   bool Commit(bool final);
