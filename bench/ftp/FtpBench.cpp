@@ -10,17 +10,23 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
 namespace {
 
+// Runs the event loop until pred holds or ms have passed, asleep while nothing happens as the
+// program's own loop is: processEvents with a time limit never waits, and its spinning took a
+// core from the server being measured.
 bool waitUntil(const std::function<bool()> &pred, int ms = 600000) {
   QElapsedTimer clock;
   clock.start();
+  QTimer wake; // so the time limit is seen while nothing else happens
+  wake.start(20);
   while (!pred()) {
     if (clock.elapsed() > ms)
       return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   return true;
 }
@@ -166,7 +172,8 @@ void BM_EngineUploadFolder(benchmark::State &state) {
       page.write(QByteArray("<html><body>\n") + QByteArray(2000, 'x') + "\n</body></html>\n");
     }
   }
-  int run = 0;
+  // Every run, repetitions included, makes a folder of its own: an existing one fails the upload.
+  static int run = 0;
   for (auto _ : state) {
     const QString remote = QStringLiteral("/site-%1-%2").arg(count).arg(run++);
     if (!runEngine([&](FTPSocket &s) { s.UploadFolder(site, remote, false, true); }))
@@ -175,16 +182,17 @@ void BM_EngineUploadFolder(benchmark::State &state) {
   state.SetItemsProcessed(int64_t(state.iterations()) * count);
 }
 
-BENCHMARK(BM_EngineUpload)->Arg(4)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_CurlUpload)->Arg(4)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_EngineDownload)->Arg(4)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_CurlDownload)->Arg(4)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_EngineUploadFolder)
-    ->Arg(50)
-    ->Arg(2000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1);
+// Each transfer runs several times and the aggregates are reported: on a shared machine one
+// run's noise would otherwise decide the comparison with curl.
+void transferRuns(benchmark::internal::Benchmark *b) {
+  b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
+BENCHMARK(BM_EngineUpload)->Arg(4)->Arg(200)->Apply(transferRuns);
+BENCHMARK(BM_CurlUpload)->Arg(4)->Arg(200)->Apply(transferRuns);
+BENCHMARK(BM_EngineDownload)->Arg(4)->Arg(200)->Apply(transferRuns);
+BENCHMARK(BM_CurlDownload)->Arg(4)->Arg(200)->Apply(transferRuns);
+BENCHMARK(BM_EngineUploadFolder)->Arg(50)->Arg(2000)->Apply(transferRuns);
 
 } // namespace
 

@@ -140,6 +140,63 @@ TEST_P(RealServer, ResumeAndAppend) {
   EXPECT_EQ(readFile(remote(QStringLiteral("up.bin"))), QByteArray("ABCDEFG"));
 }
 
+// Uploads leave in blocks of whole pieces (102400 bytes, ten to a block): sizes on and next to
+// those boundaries, from a file and from memory, arrive whole and count to their last byte.
+TEST_P(RealServer, UploadsAcrossPieceAndBlockBoundaries) {
+  struct Size {
+    qsizetype bytes;
+    bool fromMemory;
+  };
+  const Size sizes[] = {{0, false},       {1, false},       {102400, false}, {1024000, false},
+                        {1024001, false}, {2048000, false}, {0, true},       {2048000, true}};
+  QRandomGenerator generator(11);
+  int n = 0;
+  for (const Size &size : sizes) {
+    QByteArray bytes(size.bytes, Qt::Uninitialized);
+    for (char &c : bytes)
+      c = char(generator.bounded(256));
+    const QString name = QStringLiteral("edge%1.bin").arg(n++);
+    recorder.progressDone.clear();
+    if (size.fromMemory) {
+      run([&] { socket.UploadFile(bytes, QLatin1Char('/') + name, true, false); });
+    } else {
+      writeFile(mine(name), bytes);
+      run([&] { socket.UploadFile(mine(name), QLatin1Char('/') + name, true, false); });
+    }
+    EXPECT_TRUE(recorder.since(QStringLiteral("ProtocolError")).isEmpty()) << name.toStdString();
+    EXPECT_EQ(QFileInfo(remote(name)).size(), size.bytes) << name.toStdString();
+    EXPECT_TRUE(readFile(remote(name)) == bytes) << name.toStdString();
+    if (size.bytes > 0) {
+      EXPECT_EQ(recorder.progressDone.value(recorder.progressDone.size() - 1), double(size.bytes))
+          << name.toStdString();
+    }
+  }
+}
+
+// An upload cancelled while blocks are still queued ends the transfer, leaves the session in
+// step for the next command and a new upload of the same file goes out whole.
+TEST_P(RealServer, UploadAbortedMidwayLeavesTheSessionInStep) {
+  QByteArray big(24 << 20, Qt::Uninitialized);
+  for (qsizetype i = 0; i < big.size(); ++i)
+    big[i] = char((i * 2654435761u) >> 24);
+  writeFile(mine(QStringLiteral("big.bin")), big);
+  recorder.progressDone.clear();
+  recorder.mark();
+  socket.UploadFile(mine(QStringLiteral("big.bin")), QStringLiteral("/big.bin"), true, false);
+  ASSERT_TRUE(waitUntil([&] { return !recorder.progressDone.isEmpty(); }, 30000));
+  socket.Abort(true);
+  ASSERT_TRUE(recorder.waitFor(QStringLiteral("AbortSuccess"), 30000))
+      << recorder.events.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(recorder.since(QStringLiteral("OperationCompleted")).isEmpty());
+  EXPECT_TRUE(socket.IsIdle());
+  EXPECT_LE(QFileInfo(remote(QStringLiteral("big.bin"))).size(), big.size());
+
+  run([&] { socket.ListFiles(QStringLiteral("/"), false); });
+  EXPECT_EQ(recorder.since(QStringLiteral("ListReceived")).size(), 1);
+  run([&] { socket.UploadFile(mine(QStringLiteral("big.bin")), QStringLiteral("/big.bin"), true, false); });
+  EXPECT_TRUE(readFile(remote(QStringLiteral("big.bin"))) == big);
+}
+
 TEST_P(RealServer, ListingsAndFileManagement) {
   writeFile(remote(QStringLiteral("site/index.htm")), "<p>");
   writeFile(remote(QStringLiteral("site/caf\u00e9.htm")), "<p>");

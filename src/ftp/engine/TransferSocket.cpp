@@ -7,21 +7,32 @@
 #include <QSslSocket>
 #include <QTcpServer>
 
+#include <algorithm>
+
 namespace {
 
-// Hands out TLS-capable sockets, so an active data connection can be secured once accepted.
+// A TLS-capable socket only where the data is to be protected: in plain mode a QSslSocket
+// copies every written piece into a second buffer and relays every signal.
+QTcpSocket *newDataSocket(bool secure, QObject *parent) {
+  return secure ? new QSslSocket(parent) : new QTcpSocket(parent);
+}
+
+// Hands out sockets that can be secured once accepted when the data is protected.
 class DataListener : public QTcpServer {
 public:
-  using QTcpServer::QTcpServer;
+  DataListener(bool secure, QObject *parent) : QTcpServer(parent), mySecure(secure) {}
 
 protected:
   void incomingConnection(qintptr descriptor) override {
-    auto *socket = new QSslSocket(this);
+    QTcpSocket *socket = newDataSocket(mySecure, this);
     if (socket->setSocketDescriptor(descriptor))
       addPendingConnection(socket);
     else
       delete socket;
   }
+
+private:
+  bool mySecure;
 };
 
 bool isListing(const FTPTransferPtr &transfer) {
@@ -40,7 +51,7 @@ TransferSocket::~TransferSocket() = default;
 
 bool TransferSocket::Listen(const QHostAddress &local, const QHostAddress &server) {
   myServerAddress = server;
-  myServer = new DataListener(this);
+  myServer = new DataListener(myTls.has_value(), this);
   connect(myServer, &QTcpServer::newConnection, this, &TransferSocket::acceptConnection);
   return myServer->listen(local, 0);
 }
@@ -74,7 +85,7 @@ void TransferSocket::Protect(const QSslConfiguration &configuration, const QStri
 }
 
 void TransferSocket::Connect(const QHostAddress &host, quint16 port) {
-  auto *socket = new QSslSocket(this);
+  QTcpSocket *socket = newDataSocket(myTls.has_value(), this);
   adopt(socket);
   connect(socket, &QTcpSocket::connected, this, [this] {
     onConnected();
@@ -85,8 +96,9 @@ void TransferSocket::Connect(const QHostAddress &host, quint16 port) {
     socket->connectToHost(host, port);
     return;
   }
-  socket->setSslConfiguration(*myTls);
-  socket->connectToHostEncrypted(host.toString(), port, myPeerName);
+  auto *secure = static_cast<QSslSocket *>(socket);
+  secure->setSslConfiguration(*myTls);
+  secure->connectToHostEncrypted(host.toString(), port, myPeerName);
 }
 
 void TransferSocket::adopt(QTcpSocket *socket) {
@@ -120,6 +132,7 @@ void TransferSocket::onError(QAbstractSocket::SocketError error) {
 
 void TransferSocket::Close() {
   myFinished = true;
+  mySource.reset();
   if (myServer)
     myServer->close();
   if (myData) {
@@ -166,8 +179,8 @@ void TransferSocket::onFlushed() {
     closeWhenFlushed();
     return;
   }
-  // Keep one piece queued behind the one on its way so the connection never runs dry.
-  if (pendingBytes() < myBufferSize)
+  // Keep one block queued behind the one on its way so the connection never runs dry.
+  if (pendingBytes() < blockSize())
     Send();
 }
 
@@ -187,39 +200,54 @@ void TransferSocket::closeWhenFlushed() {
     onClosed();
 }
 
-bool TransferSocket::nextPiece(QByteArray &piece) {
-  if (myTransfer->UsingFile()) {
-    QFile file(myTransfer->File());
-    if (!file.open(QIODevice::ReadOnly)) {
-      failLocal(
-          QStringLiteral("Could not read the local file %1: %2").arg(myTransfer->File(), file.errorString()));
-      return false;
-    }
-    if (currentOffset >= file.size())
-      return false;
-    if (!file.seek(currentOffset)) {
-      failLocal(
-          QStringLiteral("Could not read the local file %1: %2").arg(myTransfer->File(), file.errorString()));
-      return false;
-    }
-    piece = file.read(myBufferSize);
-    if (piece.isEmpty()) {
-      failLocal(
-          QStringLiteral("Could not read the local file %1: %2").arg(myTransfer->File(), file.errorString()));
-      return false;
-    }
-    currentOffset += piece.size();
-    return true;
-  }
+bool TransferSocket::nextPiece(QByteArray &piece, qint64 size) {
+  if (myTransfer->UsingFile())
+    return nextFilePiece(piece, size);
   if (!myPendingTaken) {
     myPendingTaken = true;
-    myPending = myTransfer->Data().mid(currentOffset);
+    myPending = myTransfer->Data();
+    currentOffset = std::max<qint64>(currentOffset, 0);
   }
-  if (myPending.isEmpty())
+  // Taken by position: removing each piece from the front moved the whole rest every time.
+  if (currentOffset >= myPending.size())
     return false;
-  piece = myPending.left(myBufferSize);
-  myPending.remove(0, piece.size());
+  piece = myPending.mid(currentOffset, size);
+  currentOffset += piece.size();
   return true;
+}
+
+bool TransferSocket::nextFilePiece(QByteArray &piece, qint64 size) {
+  // The file stays open for the whole upload: opening, measuring and seeking it for every
+  // piece cost more system calls than sending the piece.
+  if (!mySource) {
+    mySource = std::make_unique<QFile>(myTransfer->File());
+    if (!mySource->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+      return failRead();
+  }
+  // Measured for every piece, so a small file costs no buffer of a whole block and the end
+  // needs no empty read.
+  const qint64 left = mySource->size() - currentOffset;
+  if (left <= 0) {
+    mySource.reset();
+    return false;
+  }
+  if (mySource->pos() != currentOffset && !mySource->seek(currentOffset))
+    return failRead();
+  piece.resize(std::min(size, left));
+  const qint64 got = mySource->read(piece.data(), piece.size());
+  if (got <= 0) {
+    piece.clear();
+    return failRead();
+  }
+  piece.resize(got);
+  currentOffset += got;
+  return true;
+}
+
+bool TransferSocket::failRead() {
+  failLocal(QStringLiteral("Could not read the local file %1: %2")
+                .arg(myTransfer->File(), mySource->errorString()));
+  return false;
 }
 
 QByteArray TransferSocket::toNetworkLineEnds(QByteArray piece) {
@@ -247,23 +275,35 @@ QByteArray TransferSocket::toNetworkLineEnds(QByteArray piece) {
 }
 
 void TransferSocket::Send() {
-  while (!myFinished && !mySourceDone) {
+  // Pieces go out gathered into blocks: the socket hands one block to the network per pass of
+  // the event loop, and a pass costs far more than copying the piece.
+  const qint64 target = blockSize();
+  QByteArray block;
+  while (!myFinished && !mySourceDone && block.size() < target) {
     QByteArray piece;
-    if (!nextPiece(piece)) {
+    // Binary pieces need no conversion, so the rest of the block is read at once.
+    if (!nextPiece(piece, myTransfer->IsText() ? myBufferSize : target - block.size())) {
       if (myFinished)
         return;
       mySourceDone = true;
-      closeWhenFlushed();
-      return;
+      break;
     }
-    if (myTransfer->IsText())
-      piece = toNetworkLineEnds(piece);
-    // A piece that was only the LF of a CR LF split over two pieces leaves nothing to send.
-    if (piece.isEmpty())
-      continue;
-    myData->write(piece);
-    return;
+    // A piece that was only the LF of a CR LF split over two pieces adds nothing.
+    block.append(myTransfer->IsText() ? toNetworkLineEnds(piece) : piece);
   }
+  if (!block.isEmpty())
+    myData->write(block);
+  if (mySourceDone)
+    closeWhenFlushed();
+}
+
+qint64 TransferSocket::blockSize() const {
+  // Over TLS the pieces keep going out one by one: a sender that runs far ahead of the server
+  // closes while what the server sent late (a TLS session ticket) lies unread, and the reset
+  // that close then sends makes the server drop the data it has not read yet.
+  if (myTls)
+    return myBufferSize;
+  return myBufferSize * std::max<qint64>(1, kSendBlock / myBufferSize);
 }
 
 void TransferSocket::onReadyRead() {
@@ -374,6 +414,7 @@ void TransferSocket::failLocal(const QString &message) {
   // then takes the place of the server's final reply.
   myLocalError = message;
   myBuffer.clear();
+  mySource.reset();
   myFinished = true;
   if (myData) {
     myData->disconnect(this);

@@ -7,9 +7,11 @@
 #include <QObject>
 #include <QPointer>
 #include <QSslConfiguration>
+#include <memory>
 #include <optional>
 
 class FTPSocket;
+class QFile;
 class QTcpServer;
 class QTcpSocket;
 
@@ -55,7 +57,12 @@ private:
   // A listing line beyond the limit ends the transfer; true when it did.
   bool listingLineTooLong(const QByteArray &bytes);
   void Send();
-  bool nextPiece(QByteArray &piece);
+  // The next piece of at most size bytes; false once the source is done or failed.
+  bool nextPiece(QByteArray &piece, qint64 size);
+  bool nextFilePiece(QByteArray &piece, qint64 size);
+  bool failRead();
+  // Whole pieces, together about kSendBlock bytes (at least one piece; one piece over TLS).
+  qint64 blockSize() const;
   void Process(const QByteArray &bytes);
   bool Commit(bool final);
   bool createEmptyFile();
@@ -63,6 +70,10 @@ private:
   void finish();
   void failLocal(const QString &message);
   QByteArray toNetworkLineEnds(QByteArray piece);
+
+  // What one pass of the event loop hands to the network during an upload; large enough that
+  // the passes cost little beside the bytes, small enough to keep little in memory.
+  static constexpr qint64 kSendBlock = 1 << 20;
 
   FTPTransferPtr myTransfer;
   QPointer<FTPSocket> mySocket;
@@ -79,6 +90,8 @@ private:
   bool myConnected = false;
   bool myGo = false;
   QByteArray myPending;
+  // The local file of an upload, open from the first piece to the last.
+  std::unique_ptr<QFile> mySource;
   bool myPendingTaken = false;
   bool myTrailer = false;
   bool mySourceDone = false;
