@@ -1,6 +1,7 @@
 // The reports page's edits of a report's or a column's attributes.
 
 #include "mainwindow/MainWindow.h"
+#include "reports/data/HTMLDataSource.h"
 #include "reports/pane/ColumnWidthEdit.h"
 #include "reports/pane/ccReports.h"
 #include "reports/pane/wEditReport.h"
@@ -111,6 +112,11 @@ void ccReports::EditField(int n, int f) {
     // A new alignment shows only once the table is loaded again from the definition.
     if (dialog.alignmentChanged && n == rc_->ReportIndex)
       rc_->Refresh();
+    // Printing, previews and web pages read the report's data, which follows the table as
+    // after a sort.
+    if (ReportTableModel *table = listbox(n);
+        table && n == rc_->ReportIndex && rc_->DSIndex >= 0 && rc_->DSIndex < rc_->DataSource.size())
+      rc_->table(rc_->DSIndex).SyncListboxToDataSource(*table);
     markUnsaved();
     showModels();
   }

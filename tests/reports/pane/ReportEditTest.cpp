@@ -1,5 +1,6 @@
 #include "ReportsPageFixture.h"
 
+#include "reports/data/HTMLDataSource.h"
 #include "reports/data/ReportTableModel.h"
 #include "reports/data/ReportTableView.h"
 #include "reports/engine/ReportManager.h"
@@ -80,6 +81,15 @@ TEST_F(ReportEditTest, ColumnWidthKeepsItsUnitUnlessTheNumberChanges) {
     EXPECT_EQ(table().columnWidth(field().order), QString::fromLatin1(c.kept));
     EXPECT_FALSE(window->document().Saved());
   }
+}
+
+TEST_F(ReportEditTest, NewColumnTitleReachesThePrintedAndWebData) {
+  answer([](wEditReport &dialog) { dialog.efWebName()->setText(QStringLiteral("Total Points")); },
+         &wEditReport::bOK);
+  pane->EditField(0, f);
+  EXPECT_EQ(table().heading(field().order), QStringLiteral("Total Points"));
+  EXPECT_EQ(pane->rc().table(pane->rc().DSIndex).Heading(field().order), QStringLiteral("Total Points"));
+  EXPECT_TRUE(pane->rc().CreateWebReportOnePage(0, 0, 1000, 0).contains(QStringLiteral("Total Points")));
 }
 
 TEST_F(ReportEditTest, ColumnEditStoresEveryFieldAndShowsItAtOnce) {
