@@ -1,21 +1,14 @@
 #include "database/DatabaseService.h"
 
 #include "model/KestrovaGlobals.h"
+#include "net/NetworkCheck.h"
 #include "secrets/SecretStore.h"
 #include "store/FileClass.h"
 
-#include <QNetworkInformation>
 #include <QRegularExpression>
 #include <QUrl>
 
 namespace DatabaseService {
-
-namespace {
-std::function<bool()> &networkCheck() {
-  static std::function<bool()> check;
-  return check;
-}
-} // namespace
 
 QString baseUrl() {
   return KestrovaGlobals::WebSite() + QStringLiteral("php/database/");
@@ -72,17 +65,11 @@ QString rowsToDelete(const QStringList &selectedRowIdsInListOrder) {
 }
 
 bool networkAvailable() {
-  if (networkCheck())
-    return networkCheck()();
-  // Without a backend that can tell, the request itself finds out.
-  if (!QNetworkInformation::instance() &&
-      !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
-    return true;
-  return QNetworkInformation::instance()->reachability() != QNetworkInformation::Reachability::Disconnected;
+  return NetworkCheck::available();
 }
 
 void setNetworkCheck(std::function<bool()> check) {
-  networkCheck() = std::move(check);
+  NetworkCheck::setCheck(std::move(check));
 }
 
 } // namespace DatabaseService

@@ -179,8 +179,7 @@ void showDownloadState(MainWindow &window, bool running, const QString &status) 
     window.statusBar()->showMessage(status);
 }
 
-void downloadResults(MainWindow &window) {
-  window.GotoBracket();
+ResultsDownload &windowDownload(MainWindow &window) {
   auto *download = window.findChild<ResultsDownload *>(QString(), Qt::FindDirectChildrenOnly);
   if (!download) {
     download = new ResultsDownload(window.document(), &window);
@@ -195,11 +194,11 @@ void downloadResults(MainWindow &window) {
                                "report."));
         });
   }
-  if (download->running() || !window.CheckHTTPSettings())
-    return;
-  showDownloadState(window, true, QString());
-  if (!download->start())
-    showDownloadState(window, false, QString());
+  return *download;
+}
+
+void downloadResults(MainWindow &window) {
+  Download_Results_Action(window, true);
 }
 
 const QString kMailProblem = QStringLiteral(
@@ -290,6 +289,28 @@ bool Save_Results_For_Upload(MainWindow &window) {
     return false;
   }
   return true;
+}
+
+bool Download_Results_Action(MainWindow &window, bool async) {
+  window.GotoBracket();
+  ResultsDownload &download = windowDownload(window);
+  if ((async && download.running()) || !window.CheckHTTPSettings())
+    return false;
+  if (!ResultsDownload::networkAvailable()) {
+    showDownloadState(window, false, ResultsDownload::kNoNetworkStatus);
+    return false;
+  }
+  showDownloadState(window, true, QString());
+  if (async) {
+    const bool started = download.start();
+    if (!started)
+      showDownloadState(window, false, QString());
+    return started;
+  }
+  ResultsDownload once(window.document());
+  const bool stored = once.downloadSync();
+  showDownloadState(window, false, QString());
+  return stored;
 }
 
 void registerOn(MainWindow &window) {

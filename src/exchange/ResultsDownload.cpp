@@ -4,6 +4,7 @@
 #include "exchange/PoolTeamList.h"
 #include "mainwindow/PoolDocument.h"
 #include "model/KestrovaGlobals.h"
+#include "net/NetworkCheck.h"
 #include "store/NumberText.h"
 
 #include <QNetworkReply>
@@ -11,6 +12,10 @@
 
 ResultsDownload::ResultsDownload(PoolDocument &doc, QObject *parent)
     : QObject(parent), doc_(doc), client_(doc.fc.get(), this) {}
+
+bool ResultsDownload::networkAvailable() {
+  return NetworkCheck::available();
+}
 
 QUrl ResultsDownload::scriptUrl() {
   return QUrl(PoolTeamList::webService() + QStringLiteral("php/database/getResultsInDBforForm.php"));

@@ -18,9 +18,12 @@ class ResultsDownload : public QObject {
   Q_OBJECT
 public:
   static constexpr int kSyncTimeoutMs = 15000;
+  static inline const QString kNoNetworkStatus = QStringLiteral("Could not download. No Internet Connection");
 
   explicit ResultsDownload(PoolDocument &doc, QObject *parent = nullptr);
 
+  // Whether the platform reports a network connection (net/NetworkCheck, which tests replace).
+  static bool networkAvailable();
   // The service's results script ("Web Service Address" preference, https by default).
   static QUrl scriptUrl();
   // The one form field of the request.

@@ -8,6 +8,7 @@
 #include "exchange/ExchangeCommands.h"
 #include "exchange/ResultsDownload.h"
 #include "model/KestrovaGlobals.h"
+#include "net/NetworkCheck.h"
 #include "store/FileClass.h"
 
 #include <QApplication>
@@ -135,6 +136,46 @@ TEST_F(ExchangeWindowTest, DownloadShowsItsProgressAndOutcomeBesideTheBracket) {
                   feedback.questions[0].message == QStringLiteral("Invalid File Format."),
               c.formatMessage);
   }
+}
+
+TEST_F(ExchangeWindowTest, WithoutANetworkBothDownloadsSaySoAndStoreNothing) {
+  ResultsServer server;
+  ASSERT_GT(server.port(), 0) << "the results server did not start";
+  prefs->SetString(QStringLiteral("Web Service Address"),
+                   QStringLiteral("http://127.0.0.1:%1/").arg(server.port()));
+  MainWindow *window = openWithBracket({{QStringLiteral("Proxy Connection Type"), QStringLiteral("0")},
+                                        {QStringLiteral("Results DB Name"), QStringLiteral("good")}});
+  ASSERT_TRUE(window);
+  auto *status = window->findChild<QLabel *>(QStringLiteral("socket_status"));
+  auto *bar = window->findChild<QProgressBar *>(QStringLiteral("socket_pb"));
+  ASSERT_TRUE(status && bar);
+  const EntryRef results = window->document().results();
+  ASSERT_TRUE(results);
+  const QString before = ResultsDownload::ResultsList(*results);
+  bool online = false;
+  NetworkCheck::setCheck([&] { return online; });
+  struct Restore {
+    ~Restore() { NetworkCheck::setCheck({}); }
+  } restore;
+
+  // The menu's download and the scheduled update's.
+  for (const bool async : {true, false}) {
+    SCOPED_TRACE(async ? "asynchronous" : "synchronous");
+    status->setText(QStringLiteral("earlier"));
+    window->GoToPanel(3);
+    EXPECT_FALSE(ExchangeCommands::Download_Results_Action(*window, async));
+    EXPECT_EQ(window->ppWindow()->currentIndex(), 0);
+    EXPECT_EQ(status->text(), QStringLiteral("Could not download. No Internet Connection"));
+    EXPECT_TRUE(bar->isHidden());
+    QTest::qWait(50);
+    EXPECT_EQ(ResultsDownload::ResultsList(*results), before);
+  }
+
+  online = true;
+  EXPECT_TRUE(ExchangeCommands::Download_Results_Action(*window, false));
+  EXPECT_NE(ResultsDownload::ResultsList(*results), before);
+  EXPECT_TRUE(status->text().isEmpty());
+  EXPECT_TRUE(bar->isHidden());
 }
 
 TEST_F(ExchangeWindowTest, ResultsFileHoldsTheResultsListWhenANameIsChosen) {

@@ -24,6 +24,7 @@
 #include "reports/pane/ReportSelectionControls.h"
 #include "reports/pane/SeedSums.h"
 #include "reports/pane/efStyledText.h"
+#include "reports/pane/wEditReport.h"
 #include "reports/web/BracketLinks.h"
 #include "reports/web/BracketPageStatic.h"
 #include "reports/web/BracketPagesWriter.h"
@@ -108,6 +109,7 @@ ccReports::ccReports(MainWindow &window, QWidget *parent)
   rc_ = std::make_unique<ReportManager>(host_, static_cast<ReportsPane &>(*this));
   buildControls();
   connectControls();
+  showEditDialog = [this](wEditReport &dialog) { dialog.ShowModalWithin(&w_); };
   web_ = new WebReportsCommands(window, *rc_, *this, {bReportCreateWeb_, bReportSaveAs_, bAutoUpdate_});
   // The site's bracket pages and the results report's page come from the bracket pages' writer.
   web_->bracketPages = [this](const QString &folder, QString *error) {
@@ -260,6 +262,8 @@ void ccReports::connectControls() {
   connect(table_, &ReportTableView::headingPressed, this,
           [this](int column) { ReportsClone_HeaderPressed(column); });
   connect(pmSubReport_, &QComboBox::activated, this, [this](int index) { pmSubReport_Change(index); });
+  connect(lbReportList_, &QListWidget::itemDoubleClicked, this, [this] { editSelectedReport(); });
+  connect(lbFields_, &QListWidget::itemDoubleClicked, this, [this] { editSelectedField(); });
   connect(bDuplicate_, &QPushButton::clicked, this, [this] { DuplicateReport(); });
   connect(bModifyStyles_, &QPushButton::clicked, this, [this] { wCSS::ModifyStylesAction(&w_, doc_, *rc_); });
   connect(bSumSeeds_, &QPushButton::clicked, this, [this] { SumSeeds(); });
@@ -286,6 +290,8 @@ void ccReports::registerCommands(MainWindow &window) {
   window.addCommand(QStringLiteral("WebReportsPreview"), [this] { PreviewHTMLaction(); });
   window.addCommand(QStringLiteral("ReportsResetReports"), [this] { ResetReports(); });
   window.addCommand(QStringLiteral("ReportsRestoreDefaultTemplates"), [this] { RestoreDefaultTemplates(); });
+  window.addCommand(QStringLiteral("ReportsEditReport"), [this] { editSelectedReport(); });
+  window.addCommand(QStringLiteral("ReportsEditField"), [this] { editSelectedField(); });
 }
 
 void ccReports::enableMenuItems() {

@@ -26,6 +26,7 @@ class SmartSplitterLayout;
 class WebReportsCommands;
 class WebViewer;
 class ZrPrintEditField;
+class wEditReport;
 
 // The reports page: the report list and the field list of the selected report on the left,
 // the report area (the selected report's table or custom text) on the right, with the page's
@@ -121,6 +122,12 @@ public:
   // File > "Save Brackets as...": the static bracket page of each entry selected in the
   // entries list, each through a save dialog.
   void SaveSelectedEntries();
+  // Report n's name (or link) and web title, through the edit dialog.
+  void EditReport(int n);
+  // Column f of report n: its name, title, width and alignment, through the edit dialog.
+  void EditField(int n, int f);
+  // How the edit dialog is shown: modally on the pool window; tests answer it themselves.
+  std::function<void(wEditReport &dialog)> showEditDialog;
 
 private:
   // ---- ReportsPane: the engine tells the widgets of its changes ----
@@ -149,6 +156,11 @@ private:
   // Whether the report area shows the preview rather than the report.
   bool previewShown() const;
   void markUnsaved();
+  // The menu items and double-clicks: the selected report, or its selected column.
+  void editSelectedReport();
+  void editSelectedField();
+  // The row of the field list that holds column f; -1 when it is not listed.
+  int fieldRow(int f);
   // The bars' positions in the page, as the pool stores them.
   int vertPosition() const;
   int horzPosition() const;

@@ -1,7 +1,8 @@
 #include "reports/web/WebReportsCommands.h"
 
 #include "app/resources/BundlePictures.h"
-#include "exchange/ResultsDownload.h"
+#include "base/Feedback.h"
+#include "exchange/ExchangeCommands.h"
 #include "ftp/pane/ccFTP.h"
 #include "mainwindow/MainWindow.h"
 #include "model/KestrovaGlobals.h"
@@ -12,7 +13,9 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QUrl>
@@ -87,15 +90,37 @@ WebSiteBuilder::Result WebReportsCommands::CreateAllWebReports(bool showFolder, 
 }
 
 void WebReportsCommands::WebReportsCreateAll(bool rebuild) {
+  PoolDocument &doc = window_.document();
+  QString folder;
+  if (rebuild && !rebuildFolder(folder))
+    return;
   QStackedWidget *pages = window_.ppWindow();
   const int before = pages ? pages->currentIndex() : kReportsPage;
   if (before != kReportsPage)
     window_.GoToPanel(kReportsPage);
-  PoolDocument &doc = window_.document();
-  CreateAllWebReports(doc.fc->GetBoolean(QStringLiteral("Show Created Files in Finder"), true),
-                      rebuild ? WebSiteBuilder::storedSiteFolder(doc) : QString());
+  CreateAllWebReports(doc.fc->GetBoolean(QStringLiteral("Show Created Files in Finder"), true), folder);
   if (before != kReportsPage)
     window_.GoToPanel(before);
+}
+
+bool WebReportsCommands::rebuildFolder(QString &folder) {
+  const QString stored = WebSiteBuilder::storedSiteFolder(window_.document());
+  const QFileInfo info(stored);
+  if (info.isDir() && info.isWritable()) {
+    folder = stored;
+    return true;
+  }
+  // A pool brought from another computer names a folder of that computer: writing there, or
+  // into a stand-in folder, is the user's choice.
+  Question question;
+  question.icon = FeedbackIcon::Caution;
+  question.message = QStringLiteral("The web site folder \"") + QDir::toNativeSeparators(stored) +
+                     QStringLiteral("\" does not exist on this computer or cannot be written to.");
+  question.explanation = QStringLiteral("Choose a folder for the web site, or cancel to build nothing.");
+  question.actionCaption = QStringLiteral("Choose Folder...");
+  question.cancelCaption = QStringLiteral("Cancel");
+  folder.clear(); // the build then asks for the folder, as Build Website does
+  return Feedback::instance().ask(question) == Feedback::kAction;
 }
 
 bool WebReportsCommands::ReportsSaveAsAction() {
@@ -158,12 +183,7 @@ bool WebReportsCommands::mayRun() const {
 }
 
 bool WebReportsCommands::downloadResultsNow() {
-  // The download shows the bracket page, as the results entry changes there.
-  window_.GotoBracket();
-  if (!window_.CheckHTTPSettings())
-    return false;
-  ResultsDownload download(window_.document());
-  return download.downloadSync();
+  return ExchangeCommands::Download_Results_Action(window_, false);
 }
 
 void WebReportsCommands::showScheduleState(bool on) {

@@ -55,6 +55,9 @@ public:
 
 private:
   void registerCommands();
+  // The folder Re-Build Website writes to: the stored one when it is a writable folder here;
+  // otherwise, after the user agreed, none (the build asks for one). False: build nothing.
+  bool rebuildFolder(QString &folder);
   void connectFtpPane();
   bool mayRun() const;
   void showScheduleState(bool on);

@@ -7,13 +7,17 @@
 #include "reports/data/ReportTableModel.h"
 #include "reports/data/ReportTableView.h"
 #include "reports/pane/ccReports.h"
+#include "reports/pane/wEditReport.h"
+#include "ui/controls/buttons/SmallControls.h"
 #include "ui/controls/splitter/SmartSplitter.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -244,6 +248,44 @@ TEST_F(ReportsPaneTest, SaveBracketsAsWritesTheSelectedEntrysPage) {
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
   EXPECT_TRUE(
       QString::fromUtf8(saved.readAll()).contains(QStringLiteral("Bracket: ") + entry->name.toHtmlEscaped()));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ReportsPaneTest, FieldDoubleClickOpensTheColumnEditorAndReturnKeepsTheEdit) {
+  ccReports *pane = openReports({}, 0);
+  ASSERT_NE(pane, nullptr);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  window->document().SetSaved(true);
+  QListWidget *list = pane->lbFields();
+  ASSERT_GT(list->count(), 1);
+  const QPoint at = list->visualItemRect(list->item(1)).center();
+  QStringList faults{QStringLiteral("no dialog")};
+  QTimer::singleShot(0, [&] {
+    auto *dialog = qobject_cast<wEditReport *>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Edit Report Attributes"));
+    faults = LayoutChecks::faults(dialog, {QStringLiteral("pmWidthUnit")});
+    EXPECT_TRUE(dialog->grab().save(TestPaths::outputDir() + QStringLiteral("/wEditReport-column.png")));
+    dialog->efWebName()->setFocus();
+    dialog->efWebName()->selectAll();
+    QTest::keyClicks(dialog->efWebName(), QStringLiteral("Score"));
+    // Only digits and the decimal point reach the width.
+    dialog->efColumnWidth()->clear();
+    QTest::keyClicks(dialog->efColumnWidth(), QStringLiteral("1x.5"));
+    QTest::keyClick(dialog->efColumnWidth(), Qt::Key_Return);
+  });
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+  EXPECT_EQ(faults, QStringList());
+  const ReportListTable &fields = pane->models().fieldList();
+  EXPECT_EQ(fields.cell(1, 1), QStringLiteral("Score"));
+  EXPECT_EQ(fields.cell(1, 4), QStringLiteral("1.5*"));
+  EXPECT_FALSE(window->document().Saved());
 }
 
 } // namespace

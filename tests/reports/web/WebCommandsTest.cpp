@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QStackedWidget>
 
@@ -95,6 +96,57 @@ TEST_F(WebCommandsTest, BuildRebuildAndTheFtpUploadWriteTheSameSite) {
   EXPECT_TRUE(ftp->writeWebSite(upload.path()));
   EXPECT_EQ(pagesIn(upload.path()), built);
   EXPECT_EQ(shown.size(), 2) << "the upload's folder is never shown";
+}
+
+TEST_F(WebCommandsTest, RebuildAsksBeforeWritingIntoAFolderThatIsNotUsableHere) {
+  // A folder of another computer, and one this process may not write to (a copied pool whose
+  // folder was made read-only; root writes past permission bits, not into /proc).
+  const QString missing = site.filePath(QStringLiteral("Other Computer/Web"));
+  QTemporaryDir locked;
+  ASSERT_TRUE(QFile::setPermissions(locked.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+  const QString readOnly = QFileInfo(locked.path()).isWritable() ? QStringLiteral("/proc/1") : locked.path();
+  QTemporaryDir elsewhere;
+  struct Case {
+    QString stored;
+    int answer; // -1: no question expected
+    bool built;
+  };
+  const Case cases[] = {
+      {missing, Feedback::kCancel, false},
+      {readOnly, Feedback::kCancel, false},
+      {missing, Feedback::kAction, true},
+      {site.path(), -1, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.stored.toStdString() + " answered " + std::to_string(c.answer));
+    fc().SetFolderItem(QStringLiteral("Web Site Folder"), c.stored);
+    feedback.questions.clear();
+    feedback.answers = {c.answer};
+    offered.clear();
+    chosen = c.answer == Feedback::kAction ? elsewhere.path() : QString();
+    window->GoToPanel(0);
+    window->document().SetSaved(true);
+    ASSERT_TRUE(window->runCommand(QStringLiteral("WebReportsReBuildWebsite")));
+    EXPECT_TRUE(pagesIn(c.stored).isEmpty() || c.stored == site.path());
+    if (c.answer < 0) {
+      EXPECT_TRUE(feedback.questions.isEmpty());
+      EXPECT_GE(pagesIn(site.path()).size(), 3);
+      EXPECT_TRUE(offered.isEmpty());
+      continue;
+    }
+    ASSERT_EQ(feedback.questions.size(), 1);
+    EXPECT_TRUE(feedback.questions[0].message.contains(c.stored));
+    EXPECT_EQ(feedback.questions[0].actionCaption, QStringLiteral("Choose Folder..."));
+    EXPECT_EQ(feedback.questions[0].cancelCaption, QStringLiteral("Cancel"));
+    EXPECT_EQ(offered.size(), c.built ? 1 : 0) << "choosing goes through the folder dialog";
+    EXPECT_EQ(pagesIn(elsewhere.path()).size() >= 3, c.built);
+    EXPECT_EQ(fc().GetFolderItemNil(QStringLiteral("Web Site Folder"), {}),
+              c.built ? elsewhere.path() : c.stored);
+    EXPECT_EQ(window->document().Saved(), !c.built) << "a cancelled rebuild leaves the pool as it was";
+    EXPECT_EQ(window->ppWindow()->currentIndex(), 0);
+  }
+  QFile::setPermissions(locked.path(),
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 TEST_F(WebCommandsTest, AutoUpdateButtonFollowsTheSchedule) {
