@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -34,6 +35,8 @@ constexpr int kDefaultTeam = 2;
 constexpr int kTransparent = 2;
 const QSize kCanvasSize(239, 86);
 const QSize kSlotPreviewSize(90, 16);
+constexpr int kRowMargin = 10;
+constexpr int kRowSpacing = 6;
 
 const char *const kPictureNames[AppearancePage::kPictures] = {
     "Ice Blue",       "Ice Dark Blue", "Platinum",  "Platinum Dark", "Blue Lite (sq)",
@@ -94,8 +97,9 @@ QGroupBox *AppearancePage::buildPictures() {
   cBack_ = new PicturePreview(groupBox3_);
   cBack_->setObjectName(QStringLiteral("cBack"));
   auto *inner = new QGridLayout(cBack_);
-  inner->setContentsMargins(10, 10, 10, 10);
+  inner->setContentsMargins(10, kRowMargin, 10, kRowMargin);
   inner->setHorizontalSpacing(15);
+  inner->setVerticalSpacing(kRowSpacing);
   for (int member = 0; member < 2; ++member) {
     auto *slot = new PicturePreview(cBack_);
     slot->setObjectName(QStringLiteral("cBkt_pic%1").arg(member + 1));
@@ -110,6 +114,7 @@ QGroupBox *AppearancePage::buildPictures() {
     popup_[static_cast<size_t>(member)] = popup;
     inner->addWidget(slot, member, 0);
     inner->addWidget(popup, member, 1);
+    inner->setRowStretch(member, 1);
     connect(popup, &QComboBox::currentIndexChanged, this, [this, member] { Popup_Change(member); });
   }
   // The bracket's team slots draw their names this way; the sample shows a filled slot.
@@ -133,13 +138,28 @@ QGroupBox *AppearancePage::buildPictures() {
   background->addWidget(bWinBackColor_);
   background->addWidget(puBackgroundState_, 1);
 
+  // The captions and the theme popup stand in rows of the same height as the preview's two
+  // rows, so each sits level with its own row.
+  auto rowsBeside = [this](QWidget *top, QWidget *bottom, Qt::Alignment alignment) {
+    auto *rows = new QWidget(groupBox3_);
+    auto *column = new QVBoxLayout(rows);
+    column->setContentsMargins(0, kRowMargin, 0, kRowMargin);
+    column->setSpacing(kRowSpacing);
+    column->addWidget(top, 1, alignment);
+    if (bottom)
+      column->addWidget(bottom, 1, alignment);
+    else
+      column->addStretch(1);
+    return rows;
+  };
   grid->addWidget(themes, 0, 2);
-  grid->addWidget(rightLabel("Blank State", "StaticText1_22", groupBox3_), 1, 0);
-  grid->addWidget(rightLabel("With Team State", "StaticText1_23", groupBox3_), 2, 0);
-  grid->addWidget(cBack_, 1, 1, 2, 1);
-  grid->addWidget(pmThemes_, 1, 2, Qt::AlignTop);
-  grid->addWidget(stBackColor_, 3, 0);
-  grid->addLayout(background, 3, 1);
+  grid->addWidget(rowsBeside(rightLabel("Blank State", "StaticText1_22", groupBox3_),
+                             rightLabel("With Team State", "StaticText1_23", groupBox3_), Qt::AlignRight),
+                  1, 0);
+  grid->addWidget(cBack_, 1, 1);
+  grid->addWidget(rowsBeside(pmThemes_, nullptr, Qt::AlignLeft), 1, 2);
+  grid->addWidget(stBackColor_, 2, 0);
+  grid->addLayout(background, 2, 1);
   grid->setColumnStretch(2, 1);
 
   connect(pmThemes_, &QComboBox::activated, this, &AppearancePage::pmThemes_Change);

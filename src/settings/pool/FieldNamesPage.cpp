@@ -47,7 +47,7 @@ FieldNamesPage::FieldNamesPage(QWidget *parent) : QWidget(parent) {
   sText_[1] = redLabel("* Required Field", "sText_1", 11, this);
   sText_[2] = redLabel("*", "sText_2", 14, this);
   sText_[3] = redLabel("*", "sText_3", 14, this);
-  grid->addWidget(sText_[0], 0, 1, 1, 2);
+  grid->addWidget(sText_[0], 0, 0, 1, 3);
   grid->addWidget(sText_[1], 0, 3);
   for (int n = 0; n < kFields; ++n) {
     auto *field = new QLineEdit(QLatin1String(kDefaultNames[n]), this);

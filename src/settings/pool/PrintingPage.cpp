@@ -139,7 +139,6 @@ void PrintingPage::buildStyledFields(QGridLayout &grid, int row) {
   auto centred = [this](const char *text, const char *name, const QFont &font) {
     QLabel *l = label(text, name, font, this);
     l->setAlignment(Qt::AlignCenter);
-    l->setWordWrap(true);
     return l;
   };
   efHeaderST_ = new FontEditField(this);
@@ -150,8 +149,8 @@ void PrintingPage::buildStyledFields(QGridLayout &grid, int row) {
   efHeaderST_->setAlignment(Qt::AlignHCenter);
   efHeaderST_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   efHeaderST_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  efHeaderST_->setMinimumHeight(50);
-  efHeaderST_->setMaximumHeight(64);
+  // One line is what a printed header should be; the area shows a little more.
+  efHeaderST_->setMaximumHeight(efHeaderST_->minimumSizeHint().height());
   efFooterST_ = new FontEditField(this);
   efFooterST_->setObjectName(QStringLiteral("efFooterST"));
   efFooterST_->setToolTip(QStringLiteral(
@@ -159,7 +158,7 @@ void PrintingPage::buildStyledFields(QGridLayout &grid, int row) {
   efFooterST_->setFont(Form::font(kDefaultFont, 10));
   efFooterST_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   efFooterST_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  efFooterST_->setMinimumHeight(80);
+  efFooterST_->setMinimumHeight(efHeaderST_->minimumSizeHint().height());
   for (FontEditField *field : {efHeaderST_, efFooterST_}) {
     field->setTabChangesFocus(true);
     field->setMinimumWidth(418);

@@ -43,6 +43,8 @@ protected:
     MainWindowFixture::SetUp();
     previousPrefs = KestrovaGlobals::SystemPrefs();
     KestrovaGlobals::setSystemPrefs(&appPrefs);
+    // The real bracket page, whose captions and marks follow the settings.
+    MainWindow::setPaneFactory(0, [] { return new BracketPane; });
     window = open(6);
     ASSERT_NE(window, nullptr);
     doc().fc->SetString(QStringLiteral("SMTP Email Address"), QStringLiteral("old@example.org"));
@@ -51,6 +53,7 @@ protected:
   void TearDown() override {
     AKCore::instance().reset();
     MainWindowFixture::TearDown();
+    MainWindow::setPaneFactory(0, {});
     KestrovaGlobals::setSystemPrefs(previousPrefs);
   }
   PoolDocument &doc() { return window->document(); }
@@ -214,5 +217,221 @@ INSTANTIATE_TEST_SUITE_P(
                 [](ccPrefs &p) { return print(p).efFooterST()->toPlainText(); }, "Good luck", nothing,
                 "Good luck", true}),
     [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// The date is offered only with the title; it keeps its own tick either way.
+TEST_F(LookPagesTest, ReportDateFollowsTheTitleOption) {
+  struct Stored {
+    bool title;
+    bool date;
+  };
+  for (const Stored stored : {Stored{true, false}, Stored{false, true}}) {
+    doc().fc->SetBoolean(QStringLiteral("Display Report Title"), stored.title);
+    doc().fc->SetBoolean(QStringLiteral("Display Report Date"), stored.date);
+    wPrefsWin prefs(doc(), window);
+    PrintingPage &page = *prefs.cclPrefs()->printingPage();
+    EXPECT_EQ(page.cbReportsShowDate()->isEnabled(), stored.title);
+    EXPECT_EQ(page.cbReportsShowDate()->isChecked(), stored.date);
+    page.cbReportsDisplayTitle()->click();
+    EXPECT_EQ(page.cbReportsShowDate()->isEnabled(), !stored.title);
+    EXPECT_EQ(page.cbReportsShowDate()->isChecked(), stored.date);
+    prefs.bCancel_Action();
+  }
+}
+
+TEST_F(LookPagesTest, ThemesSetPicturesAndBackgroundAndTheColourButtonFollowsTheState) {
+  wPrefsWin prefs(doc(), window);
+  AppearancePage &page = *prefs.cclPrefs()->appearancePage();
+  EXPECT_TRUE(page.AppearanceChanged) << "opening selects the stored background, which counts";
+  struct Expect {
+    int theme;
+    int blank;
+    int team;
+    int state;
+    bool colourButton;
+  };
+  for (const Expect e : {Expect{3, 8, 2, 0, false}, Expect{2, 2, 3, 1, true}, Expect{1, 0, 1, 2, false},
+                         Expect{4, 8, 2, 2, false}}) {
+    page.AppearanceChanged = false;
+    page.pmThemes()->setCurrentIndex(e.theme);
+    page.pmThemes_Change(e.theme);
+    EXPECT_EQ(page.Popup(0)->currentIndex(), e.blank) << e.theme;
+    EXPECT_EQ(page.Popup(1)->currentIndex(), e.team) << e.theme;
+    EXPECT_EQ(page.puBackground_State()->currentIndex(), e.state) << e.theme;
+    EXPECT_EQ(page.bWin_back_color()->isEnabled(), e.colourButton) << e.theme;
+    EXPECT_EQ(page.cBkt_pic1()->backdrop(), KestrovaGlobals::slotPicture(e.blank)) << e.theme;
+    EXPECT_EQ(page.cBkt_pic2()->backdrop(), KestrovaGlobals::slotPicture(e.team)) << e.theme;
+    EXPECT_TRUE(page.AppearanceChanged);
+  }
+  // The tiled picture, white for a colour until one is picked, and nothing at all.
+  const QPoint middle(page.cBack()->width() / 2, page.cBack()->height() / 2);
+  page.puBackground_State()->setCurrentIndex(0);
+  EXPECT_EQ(page.cBack()->backdrop().pixelColor(middle),
+            KestrovaGlobals::Draw_Picture(page.cBack()->width(), page.cBack()->height()).pixelColor(middle));
+  page.puBackground_State()->setCurrentIndex(1);
+  EXPECT_EQ(page.cBack()->backdrop().pixelColor(middle), QColor(Qt::white));
+  page.puBackground_State()->setCurrentIndex(2);
+  EXPECT_EQ(page.cBack()->backdrop().pixelColor(middle).alpha(), 0);
+
+  page.AppearanceChanged = false;
+  page.pmThemes_Change(0);
+  EXPECT_TRUE(page.AppearanceChanged) << "\"Select ...\" changes nothing else";
+  page.AppearanceChanged = false;
+  page.cbHelpTags()->click();
+  page.cbGUIvisuals()->click();
+  EXPECT_FALSE(page.AppearanceChanged);
+  page.cbVerifyBrackets()->click();
+  EXPECT_TRUE(page.AppearanceChanged);
+  prefs.bCancel_Action();
+}
+
+// A pick colour is the pool's own: it is edited in the window's copy, reaches the pool on OK
+// and never recolours another open pool. The slot pictures, in contrast, are the program's.
+TEST_F(LookPagesTest, PickColourStaysWithItsPoolAndSlotPicturesGoToEveryPool) {
+  const QString other = dir.filePath(QStringLiteral("Other Pool.kvl"));
+  ASSERT_TRUE(PoolFiles::writeEnciphered(other, PoolFiles::documentText(PoolFiles::generate(3))));
+  MainWindow *second = MainWindow::openFile(other);
+  ASSERT_NE(second, nullptr);
+  const QColor otherColour = second->document().pool.kCorrectPickColor;
+  const QString otherStore = second->document().fc->WriteDataString();
+  const QColor before = doc().pool.kCorrectPickColor;
+  ASSERT_NE(before, kPicked);
+
+  for (const bool confirm : {false, true}) {
+    wPrefsWin prefs(doc(), window);
+    prefs.show();
+    AppearancePage &page = *prefs.cclPrefs()->appearancePage();
+    page.pickColor = [](const QColor &) { return std::optional<QColor>(kPicked); };
+    prefs.cclPrefs()->GoToPanel(QStringLiteral("tbAppearance"));
+    QTest::mouseClick(page.cCorPick(), Qt::LeftButton, {}, page.cCorPick()->rect().center());
+    EXPECT_EQ(page.cCorPick()->backcolor, kPicked);
+    EXPECT_EQ(doc().pool.kCorrectPickColor, before) << "nothing changes before OK";
+    page.Popup(0)->setCurrentIndex(3);
+    if (confirm)
+      prefs.bOK_Action();
+    else
+      prefs.bCancel_Action();
+    EXPECT_EQ(doc().pool.kCorrectPickColor, confirm ? kPicked : before);
+    EXPECT_EQ(doc().Saved(), !confirm);
+    EXPECT_EQ(KestrovaGlobals::slotPictures().bkt_pic1 == KestrovaGlobals::slotPicture(3), confirm);
+  }
+  EXPECT_EQ(appPrefs.GetInteger(QStringLiteral("Bracket Bkgd Empty"), -1), 3);
+  EXPECT_EQ(second->document().pool.kCorrectPickColor, otherColour);
+  EXPECT_EQ(second->document().fc->WriteDataString(), otherStore);
+  EXPECT_TRUE(second->document().Saved());
+}
+
+// The information fields' names caption the Reports page's boxes as they are typed; the
+// bracket's captions follow the names only once OK stored them.
+TEST_F(LookPagesTest, FieldNamesCaptionTheInfoBoxesAtOnceAndTheBracketOnOk) {
+  for (int n = 0; n < FieldNamesPage::kFields; ++n)
+    doc().fc->DeletePref(QStringLiteral("Entry Field Name %1").arg(n));
+  auto *pane = qobject_cast<BracketPane *>(window->ccBracket());
+  ASSERT_NE(pane, nullptr);
+  BracketCanvas &canvas = *pane->canvas();
+  const QString nameCaption = canvas.stFld1->text();
+
+  wPrefsWin prefs(doc(), window);
+  FieldNamesPage &page = *prefs.cclPrefs()->fieldNamesPage();
+  QSignalSpy renamed(&page, &FieldNamesPage::infoFieldRenamed);
+  page.load(prefs.cclPrefs()->editedStore());
+  ASSERT_EQ(renamed.size(), 5) << "each information field's name is announced as it loads";
+  for (int member = 0; member < 5; ++member) {
+    EXPECT_EQ(renamed[member][0].toInt(), member);
+    EXPECT_EQ(renamed[member][1].toString(), FieldNamesPage::defaultName(member + 2));
+  }
+  renamed.clear();
+  page.fldInfo(4)->clear();
+  page.fldInfo(0)->setText(QStringLiteral("Player"));
+  page.fldInfo(6)->setText(QStringLiteral("Motto"));
+  ASSERT_EQ(renamed.size(), 2) << "the name and e-mail fields caption no box";
+  EXPECT_EQ(renamed[0], (QList<QVariant>{2, QString()}));
+  EXPECT_EQ(renamed[1], (QList<QVariant>{4, QStringLiteral("Motto")}));
+  EXPECT_FALSE(page.fldInfo(1)->isEnabled());
+  EXPECT_FALSE(page.cbMultiline(0)->isVisibleTo(&page));
+  EXPECT_FALSE(page.cbMultiline(1)->isVisibleTo(&page));
+  EXPECT_EQ(canvas.stFld1->text(), nameCaption);
+
+  prefs.bOK_Action();
+  ASSERT_TRUE(prefs.saved());
+  EXPECT_EQ(canvas.stFld1->text(), QStringLiteral("Player"));
+  EXPECT_EQ(canvas.stFld2->text(), QStringLiteral("Email"));
+  EXPECT_EQ(canvas.ccInfo->stInfo(0)->text(), QStringLiteral("First Name"));
+  EXPECT_EQ(canvas.ccInfo->stInfo(2)->text(), QString());
+  EXPECT_EQ(canvas.ccInfo->stInfo(4)->text(), QStringLiteral("Motto"));
+}
+
+// Marking picks is drawn on the entry shown as soon as OK stores it.
+TEST_F(LookPagesTest, MarkingPicksRedrawsTheEntryShown) {
+  doc().fc->SetBoolean(QStringLiteral("GUI Bkt Correct & Incorrect"), false);
+  auto *pane = qobject_cast<BracketPane *>(window->ccBracket());
+  ASSERT_NE(pane, nullptr);
+  pane->selectRow(1);
+  BracketEditor &editor = *pane->editor();
+  ASSERT_GT(editor.currentIndex(), 0);
+  auto marked = [&editor] {
+    int count = 0;
+    for (int s = 1; s < BracketModel::kSlotCount; ++s)
+      count += editor.slot(s).pickState != 0;
+    return count;
+  };
+  ASSERT_EQ(marked(), 0);
+  wPrefsWin prefs(doc(), window);
+  prefs.cclPrefs()->appearancePage()->cbGUIvisuals()->click();
+  prefs.bOK_Action();
+  EXPECT_GT(marked(), 0);
+}
+
+// A header in the face the writer leaves out keeps that face through any number of OKs.
+TEST_F(LookPagesTest, HeaderKeepsItsFontThroughRepeatedOk) {
+  doc().fc->DeletePref(QStringLiteral("Reports Header Styled Text"));
+  for (int round = 0; round < 2; ++round) {
+    wPrefsWin prefs(doc(), window);
+    prefs.bOK_Action();
+    ASSERT_TRUE(prefs.saved());
+  }
+  const std::optional<StyledText> header = XMLStyledText::LoadStyleFromString(
+      doc().fc->GetString(QStringLiteral("Reports Header Styled Text"), QString()));
+  ASSERT_TRUE(header);
+  ASSERT_EQ(header->count(), 1);
+  const StyleRun &run = header->run(0);
+  EXPECT_TRUE(run.Font.isEmpty() || run.Font == QLatin1String("Arial")) << run.Font.toStdString();
+  EXPECT_EQ(run.Size, 18);
+  EXPECT_TRUE(run.Bold);
+  EXPECT_EQ(run.TextColor, QColor(0, 0, 0x80));
+  EXPECT_EQ(run.Text, QStringLiteral("Report Title"));
+}
+
+// Each page at the window's size and at a larger one: nothing clipped or squeezed.
+TEST_F(LookPagesTest, PagesLayOutWithoutClipping) {
+  wPrefsWin prefs(doc(), window);
+  prefs.show();
+  const QStringList hidden = {QStringLiteral("cbMultiline_0"), QStringLiteral("cbMultiline_1"),
+                              QStringLiteral("bFontPanel")};
+  for (const char *item : {"tbAppearance", "tbFieldNames", "tbPrinting"}) {
+    prefs.cclPrefs()->GoToPanel(QLatin1String(item));
+    ModalDriver::waitFor([] { return AKCore::instance().Tasks().isEmpty(); });
+    QTest::qWait(50);
+    QWidget *page = prefs.cclPrefs()->ppPrefs()->currentWidget();
+    QStringList faults = LayoutChecks::faults(page, hidden);
+    EXPECT_TRUE(faults.isEmpty()) << item << '\n' << faults.join('\n').toStdString();
+    prefs.grab().save(TestPaths::outputDir() +
+                      QStringLiteral("/settings-prefs-%1.png").arg(QLatin1String(item)));
+    const QSize size = prefs.size();
+    prefs.setFixedWidth(1100);
+    prefs.resize(1100, 900);
+    QTest::qWait(50);
+    faults = LayoutChecks::faults(page, hidden);
+    EXPECT_TRUE(faults.isEmpty()) << item << " large\n" << faults.join('\n').toStdString();
+    prefs.grab().save(TestPaths::outputDir() +
+                      QStringLiteral("/settings-prefs-%1-large.png").arg(QLatin1String(item)));
+    prefs.setFixedWidth(size.width());
+    prefs.resize(size);
+  }
+  prefs.bCancel_Action();
+}
 
 } // namespace
