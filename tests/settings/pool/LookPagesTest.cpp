@@ -16,9 +16,11 @@
 #include "ui/controls/buttons/PictureButtons.h"
 #include "ui/controls/buttons/SmallControls.h"
 #include "ui/controls/text/FontEditField.h"
+#include "ui/controls/text/FontsPalette.h"
 #include "ui/dialogs/ModalDriver.h"
 #include "ui/richtext/XMLStyledText.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -403,6 +405,30 @@ TEST_F(LookPagesTest, HeaderKeepsItsFontThroughRepeatedOk) {
   EXPECT_TRUE(run.Bold);
   EXPECT_EQ(run.TextColor, QColor(0, 0, 0x80));
   EXPECT_EQ(run.Text, QStringLiteral("Report Title"));
+}
+
+// Edit > Show Fonts, by its key, reaches the styled field that has the focus while the
+// preferences window is in front, and closes the palette again.
+TEST_F(LookPagesTest, ShowFontsKeyOpensThePaletteForTheFocusedFooter) {
+  wPrefsWin prefs(doc(), window);
+  prefs.show();
+  QApplication::setActiveWindow(&prefs);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&prefs));
+  prefs.cclPrefs()->GoToPanel(QStringLiteral("tbPrinting"));
+  FontEditField &footer = *prefs.cclPrefs()->printingPage()->efFooterST();
+  footer.setFocus();
+  ASSERT_TRUE(ModalDriver::waitFor([&footer] { return footer.hasFocus(); }));
+  const QKeySequence key = FontsPalette::showFontsAction()->shortcut();
+  ASSERT_FALSE(key.isEmpty());
+  const QKeyCombination combination = key[0];
+  ModalDriver::press(prefs, combination.key(), combination.keyboardModifiers());
+  ASSERT_TRUE(FontsPalette::isOpen());
+  ASSERT_NE(FontsPalette::current(), nullptr);
+  EXPECT_EQ(FontsPalette::current()->target(), &footer);
+  footer.setFocus();
+  ModalDriver::press(prefs, combination.key(), combination.keyboardModifiers());
+  EXPECT_FALSE(FontsPalette::isOpen());
+  prefs.bCancel_Action();
 }
 
 // Each page at the window's size and at a larger one: nothing clipped or squeezed.
