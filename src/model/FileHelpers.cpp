@@ -153,13 +153,16 @@ void loadSlotPictures() {
   const int filled = choice("Bracket Bkgd With Text", 2);
   pictures.bkt_pic1Transparency = Set_Transparency(empty);
   pictures.bkt_pic2Transparency = Set_Transparency(filled);
-  const QImage &emptyPicture = pictures.button_image[empty];
-  const QImage &filledPicture = pictures.button_image[filled];
-  pictures.bkt_pic1 =
-      pictures.bkt_pic1Transparency && !emptyPicture.isNull() ? whiteTransparent(emptyPicture) : emptyPicture;
-  pictures.bkt_pic2 = pictures.bkt_pic2Transparency && !filledPicture.isNull()
-                          ? whiteTransparent(filledPicture)
-                          : filledPicture;
+  pictures.bkt_pic1 = slotPicture(empty);
+  pictures.bkt_pic2 = slotPicture(filled);
+}
+
+QImage slotPicture(int number) {
+  const SlotPictures &pictures = mutableSlotPictures();
+  if (number < 0 || number >= pictures.button_image.size())
+    return {};
+  const QImage &picture = pictures.button_image[number];
+  return Set_Transparency(number) && !picture.isNull() ? whiteTransparent(picture) : picture;
 }
 
 int Set_Transparency(int pictureNumber) {

@@ -36,6 +36,9 @@ const SlotPictures &slotPictures();
 void loadSlotPictures();
 // A copy whose white pixels are transparent.
 QImage whiteTransparent(const QImage &picture);
+// Bundle picture `number` (0 to 9) as a slot shows it: white see-through where
+// Set_Transparency says so; null for a number outside the list or a picture not loaded.
+QImage slotPicture(int number);
 // Font names of team slots and of printed picks; empty selects the platform's default font.
 QString &font_sans();
 QString &font_print();

@@ -1,12 +1,16 @@
 #include "settings/pool/ccPrefs.h"
 
+#include "settings/pool/AppearancePage.h"
+#include "settings/pool/FieldNamesPage.h"
 #include "settings/pool/FirstFourRewrite.h"
+#include "settings/pool/PrintingPage.h"
 #include "settings/pool/TeamsPage.h"
 
 #include "app/Toolbars.h"
 #include "bracket/entries/wEditTeam.h"
 #include "bracket/entries/wRegion.h"
 #include "mainwindow/PoolDocument.h"
+#include "model/KestrovaGlobals.h"
 #include "settings/scoring/ccScoring.h"
 #include "ui/connection/ccEmailSettings.h"
 #include "ui/connection/ccHTTPSettings.h"
@@ -95,9 +99,17 @@ ccPrefs::ccPrefs(QWidget *parent) : QWidget(parent) {
   ccHTTPSettings1_ = new ccHTTPSettings;
   ccHTTPSettings1_->setObjectName(QStringLiteral("ccHTTPSettings1"));
   ccHTTPSettings1_->setFixedSize(ccHTTPSettings1_->size());
+  appearancePage_ = new AppearancePage;
+  // The Reports page's "Include Info" boxes are captioned with the information fields' names:
+  // they follow FieldNamesPage::infoFieldRenamed, and that page loads after the Reports page.
+  fieldNamesPage_ = new FieldNamesPage;
+  printingPage_ = new PrintingPage;
   for (int page = 0; page < kPages; ++page) {
     QWidget *content = page == 0   ? teamsPage_
                        : page == 1 ? pageHolding(ccScorePrefs_)
+                       : page == 2 ? appearancePage_
+                       : page == 3 ? fieldNamesPage_
+                       : page == 6 ? printingPage_
                        : page == 7 ? pageHolding(ccSettings_)
                        : page == 8 ? pageHolding(ccHTTPSettings1_)
                                    : new QWidget;
@@ -141,6 +153,9 @@ void ccPrefs::Initialize(PoolDocument &document, QWidget *window) {
   ccSettings_->Initialize(store);
   ccHTTPSettings1_->Initialize(store);
   ccScorePrefs_->Initialize(store);
+  appearancePage_->load(store, KestrovaGlobals::SystemPrefs());
+  printingPage_->load(store);
+  fieldNamesPage_->load(store);
   showPage(storedPage());
   if (cw) {
     cw->layout()->activate();
@@ -225,6 +240,9 @@ void ccPrefs::SavePreferences() {
     return;
   ccScorePrefs_->ApplyScoringChanges();
   teamsPage_->save(session_->edit());
+  appearancePage_->save(session_->edit());
+  fieldNamesPage_->save(session_->edit());
+  printingPage_->save(session_->edit());
   ppPrefs_Close(true);
   // The picks follow the new First Four pairing while the pool still holds the old one.
   const bool teams = teamsPage_->teamsDidChange;
@@ -238,9 +256,20 @@ void ccPrefs::SavePreferences() {
   wb->SetSaved(false);
   if (teams)
     applyTeams();
+  applyAppearance();
   if (wb->pool.ScoringSystem)
     wb->pool.ScoringSystem->SetPrefs(*wb->fc);
   wb->CalculateAllScores();
+}
+
+void ccPrefs::applyAppearance() {
+  // The slot pictures are the program's: every open pool draws the new ones.
+  if (appearancePage_->AppearanceChanged && KestrovaGlobals::SystemPrefs()) {
+    appearancePage_->savePictures(*KestrovaGlobals::SystemPrefs());
+    KestrovaGlobals::loadSlotPictures();
+  }
+  // The pick colours are this pool's own.
+  wb->pool.loadPickColors();
 }
 
 void ccPrefs::applyTeams() {

@@ -10,8 +10,11 @@
 #include <memory>
 
 class AKMoveTask;
+class AppearancePage;
+class FieldNamesPage;
 class PoolDocument;
 class PrefsToolbar;
+class PrintingPage;
 class QAction;
 class QStackedWidget;
 class TeamsPage;
@@ -53,6 +56,9 @@ public:
   PrefsToolbar *PrefsToolbar1() const { return toolbar_; }
   QStackedWidget *ppPrefs() const { return ppPrefs_; }
   TeamsPage *teamsPage() const { return teamsPage_; }
+  AppearancePage *appearancePage() const { return appearancePage_; }
+  FieldNamesPage *fieldNamesPage() const { return fieldNamesPage_; }
+  PrintingPage *printingPage() const { return printingPage_; }
   ccScoring *ccScorePrefs() const { return ccScorePrefs_; }
   ccEmailSettings *ccSettings() const { return ccSettings_; }
   ccHTTPSettings *ccHTTPSettings1() const { return ccHTTPSettings1_; }
@@ -67,6 +73,7 @@ private:
   void showPage(int page);
   void stopResizing();
   void applyTeams();
+  void applyAppearance();
 
   PoolDocument *wb = nullptr;
   QPointer<QWidget> cw;
@@ -74,6 +81,9 @@ private:
   PrefsToolbar *toolbar_ = nullptr;
   QStackedWidget *ppPrefs_ = nullptr;
   TeamsPage *teamsPage_ = nullptr;
+  AppearancePage *appearancePage_ = nullptr;
+  FieldNamesPage *fieldNamesPage_ = nullptr;
+  PrintingPage *printingPage_ = nullptr;
   ccScoring *ccScorePrefs_ = nullptr;
   ccEmailSettings *ccSettings_ = nullptr;
   ccHTTPSettings *ccHTTPSettings1_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include "base/Feedback.h"
 #include "bracket/BracketCanvas.h"
+#include "bracket/BracketEditor.h"
+#include "bracket/BracketInfoPanel.h"
 #include "bracket/BracketPane.h"
 #include "mainwindow/MainWindow.h"
 #include "model/KestrovaGlobals.h"
@@ -24,18 +26,32 @@ constexpr int kEmailPage = 7;
 constexpr int kInternetPage = 8;
 constexpr int kWindowWidth = 720;
 
-// The bracket follows the confirmed settings: its tiebreaker field is shown for the
-// tiebreakers that read it, and the results upload when the pool sends its results.
-void refreshBracket(MainWindow &window) {
+// The pool's window follows the confirmed settings: the bracket's tiebreaker field for the
+// tiebreakers that read it, the results upload when the pool sends its results, the entry
+// fields' names, the marking of picks and the pick colours, the help tags and the background.
+void refreshWindow(MainWindow &window) {
+  PoolDocument &document = window.document();
+  const FileClass &fc = *document.fc;
+  window.ToggleHelpTags(fc.GetBoolean(QStringLiteral("Display Help Tags"), true));
+  window.DrawBracketBackdrop();
+  // The slot pictures are the program's own: every pool window draws them anew.
+  for (MainWindow *open : MainWindow::windows())
+    open->update();
   auto *pane = dynamic_cast<BracketPane *>(window.ccBracket());
   if (!pane || !pane->canvas())
     return;
-  const PoolDocument &document = window.document();
+  BracketCanvas &canvas = *pane->canvas();
   const bool shown = document.pool.tiebreaker == 1 || document.pool.tiebreaker == 2;
-  pane->canvas()->efTiebreaker->setVisible(shown);
-  pane->canvas()->stTiebreaker->setVisible(shown);
-  pane->canvas()->bUploadResults->setVisible(
-      document.fc->GetBoolean(QStringLiteral("Update The Results"), false));
+  canvas.efTiebreaker->setVisible(shown);
+  canvas.stTiebreaker->setVisible(shown);
+  canvas.bUploadResults->setVisible(fc.GetBoolean(QStringLiteral("Update The Results"), false));
+  canvas.stFld1->setText(fc.GetString(QStringLiteral("Entry Field Name 0"), QString()));
+  canvas.stFld2->setText(fc.GetString(QStringLiteral("Entry Field Name 1"), QString()));
+  canvas.ccInfo->UpdateAttributes(fc, canvas.scale());
+  // The entry shown is drawn again, its picks marked (or not) as the pool now says.
+  if (BracketEditor *editor = pane->editor(); editor && editor->currentIndex() >= 0)
+    editor->GotoEntry(editor->currentIndex());
+  canvas.update();
 }
 
 } // namespace
@@ -103,6 +119,8 @@ void wPrefsWin::bOK_Action() {
   hide();
   cclPrefs_->SavePreferences();
   saved_ = true;
+  if (auto *window = qobject_cast<MainWindow *>(parentWidget()))
+    refreshWindow(*window);
   done(QDialog::Accepted);
 }
 
@@ -128,8 +146,6 @@ bool wPrefsWin::open(MainWindow &window, const QString &item) {
   prefs.ShowModal();
   const bool saved = prefs.saved();
   prefs.Close();
-  if (saved)
-    refreshBracket(window);
   return saved;
 }
 
