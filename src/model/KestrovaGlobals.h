@@ -88,6 +88,9 @@ QImage background();
 int Set_Transparency(int pictureNumber);
 QString GetTagValue(const QString &text, const QString &tag, int occurrence);
 QString GetValidWebName(const QString &text);
+// A web page extension that can only end a file name: a dot and one to eight letters or digits
+// (".htm", ".html", ".php"), never a separator, a blank or a second dot.
+bool IsPlainWebExtension(const QString &extension);
 // -1, 0 or 1 as the dotted version (or year) text `left` is below, equal to or above `right`,
 // compared part by part as numbers ("1.10" is above "1.3"); missing parts count as 0.
 int CompareVersionTexts(const QString &left, const QString &right);

@@ -1,6 +1,8 @@
 #include "settings/pool/ccPrefs.h"
 
 #include "settings/pool/FirstFourRewrite.h"
+#include "settings/pool/PayoutsPage.h"
+#include "settings/pool/ReportsPage.h"
 #include "settings/pool/TeamsPage.h"
 
 #include "app/Toolbars.h"
@@ -95,9 +97,13 @@ ccPrefs::ccPrefs(QWidget *parent) : QWidget(parent) {
   ccHTTPSettings1_ = new ccHTTPSettings;
   ccHTTPSettings1_->setObjectName(QStringLiteral("ccHTTPSettings1"));
   ccHTTPSettings1_->setFixedSize(ccHTTPSettings1_->size());
+  payoutsPage_ = new PayoutsPage;
+  reportsPage_ = new ReportsPage;
   for (int page = 0; page < kPages; ++page) {
     QWidget *content = page == 0   ? teamsPage_
                        : page == 1 ? pageHolding(ccScorePrefs_)
+                       : page == 4 ? payoutsPage_
+                       : page == 5 ? reportsPage_
                        : page == 7 ? pageHolding(ccSettings_)
                        : page == 8 ? pageHolding(ccHTTPSettings1_)
                                    : new QWidget;
@@ -141,6 +147,8 @@ void ccPrefs::Initialize(PoolDocument &document, QWidget *window) {
   ccSettings_->Initialize(store);
   ccHTTPSettings1_->Initialize(store);
   ccScorePrefs_->Initialize(store);
+  payoutsPage_->load(store);
+  reportsPage_->load(store, document);
   showPage(storedPage());
   if (cw) {
     cw->layout()->activate();
@@ -225,6 +233,8 @@ void ccPrefs::SavePreferences() {
     return;
   ccScorePrefs_->ApplyScoringChanges();
   teamsPage_->save(session_->edit());
+  payoutsPage_->save(session_->edit());
+  reportsPage_->save(session_->edit());
   ppPrefs_Close(true);
   // The picks follow the new First Four pairing while the pool still holds the old one.
   const bool teams = teamsPage_->teamsDidChange;
@@ -238,6 +248,8 @@ void ccPrefs::SavePreferences() {
   wb->SetSaved(false);
   if (teams)
     applyTeams();
+  payoutsPage_->applyToPool(*wb);
+  reportsPage_->applyToPool(*wb);
   if (wb->pool.ScoringSystem)
     wb->pool.ScoringSystem->SetPrefs(*wb->fc);
   wb->CalculateAllScores();

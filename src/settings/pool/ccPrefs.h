@@ -10,10 +10,12 @@
 #include <memory>
 
 class AKMoveTask;
+class PayoutsPage;
 class PoolDocument;
 class PrefsToolbar;
 class QAction;
 class QStackedWidget;
+class ReportsPage;
 class TeamsPage;
 class ccEmailSettings;
 class ccHTTPSettings;
@@ -53,6 +55,8 @@ public:
   PrefsToolbar *PrefsToolbar1() const { return toolbar_; }
   QStackedWidget *ppPrefs() const { return ppPrefs_; }
   TeamsPage *teamsPage() const { return teamsPage_; }
+  PayoutsPage *payoutsPage() const { return payoutsPage_; }
+  ReportsPage *reportsPage() const { return reportsPage_; }
   ccScoring *ccScorePrefs() const { return ccScorePrefs_; }
   ccEmailSettings *ccSettings() const { return ccSettings_; }
   ccHTTPSettings *ccHTTPSettings1() const { return ccHTTPSettings1_; }
@@ -74,6 +78,8 @@ private:
   PrefsToolbar *toolbar_ = nullptr;
   QStackedWidget *ppPrefs_ = nullptr;
   TeamsPage *teamsPage_ = nullptr;
+  PayoutsPage *payoutsPage_ = nullptr;
+  ReportsPage *reportsPage_ = nullptr;
   ccScoring *ccScorePrefs_ = nullptr;
   ccEmailSettings *ccSettings_ = nullptr;
   ccHTTPSettings *ccHTTPSettings1_ = nullptr;
