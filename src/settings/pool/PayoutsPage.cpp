@@ -12,10 +12,10 @@
 #include "ui/dialogs/ModalDialog.h"
 
 #include <QFormLayout>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QVBoxLayout>
 
 #include <exception>
 
@@ -38,9 +38,9 @@ PayoutsPage::PayoutsPage(QWidget *parent) : QWidget(parent) {
   setObjectName(QStringLiteral("page4"));
   setFont(Form::systemFont(12));
   auto *columns = new QHBoxLayout(this);
-  columns->setContentsMargins(20, 12, 20, 12);
-  columns->setSpacing(28);
+  columns->setContentsMargins(20, 14, 20, 12);
   columns->addLayout(buildFees(), 0);
+  columns->addSpacing(28);
   columns->addLayout(buildPlaces(), 0);
   columns->addStretch(1);
   setTabOrder(efEntryFee_, efQuikPikFee_);
@@ -64,6 +64,7 @@ PayoutsPage::PayoutsPage(QWidget *parent) : QWidget(parent) {
 }
 
 QLayout *PayoutsPage::buildFees() {
+  auto *column = new QVBoxLayout;
   auto *form = new QFormLayout;
   form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
   form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
@@ -72,14 +73,16 @@ QLayout *PayoutsPage::buildFees() {
   efQuikPikFee_ = new QLineEdit(QStringLiteral("1"), this);
   efQuikPikFee_->setObjectName(QStringLiteral("efQuikPikFee"));
   for (QLineEdit *fee : {efEntryFee_, efQuikPikFee_})
-    fee->setMinimumWidth(60);
+    fee->setFixedWidth(fee->fontMetrics().horizontalAdvance(QStringLiteral("$0000.00")) + 12);
   form->addRow(label(QStringLiteral("Pool Entry Fee"), "StaticText1_14", Qt::AlignRight, this), efEntryFee_);
   form->addRow(label(QStringLiteral("QuikPik Fee"), "StaticText1_15", Qt::AlignRight, this), efQuikPikFee_);
-  return form;
+  column->addLayout(form);
+  column->addStretch(1);
+  return column;
 }
 
 QLayout *PayoutsPage::buildPlaces() {
-  auto *grid = new QGridLayout;
+  auto *column = new QVBoxLayout;
   auto *placesRow = new QHBoxLayout;
   efPayoutPlaces_ = new numberTextField(this);
   efPayoutPlaces_->setObjectName(QStringLiteral("efPayoutPlaces"));
@@ -92,15 +95,17 @@ QLayout *PayoutsPage::buildPlaces() {
   placesRow->addStretch(1);
   lbPayoutPct_ = new PayoutLB(this);
   lbPayoutPct_->setObjectName(QStringLiteral("lbPayoutPct"));
-  lbPayoutPct_->setMinimumSize(152, 180);
+  lbPayoutPct_->setMinimumSize(170, 160);
+  // The total stands under the share column, its "%" at the list's right edge.
+  auto *totalRow = new QHBoxLayout;
   stTotal_ = label(QStringLiteral("Total"), "stTotal", Qt::AlignRight, this);
-  grid->addLayout(placesRow, 0, 0, 1, 2);
-  grid->addWidget(lbPayoutPct_, 1, 0, 1, 2);
-  grid->addWidget(stTotal_, 2, 0);
-  grid->addWidget(label(QStringLiteral("%"), "StaticText1_21", Qt::AlignLeft, this), 2, 1);
-  grid->setColumnStretch(0, 1);
-  grid->setRowStretch(1, 1);
-  return grid;
+  totalRow->addStretch(1);
+  totalRow->addWidget(stTotal_);
+  totalRow->addWidget(label(QStringLiteral("%"), "StaticText1_21", Qt::AlignLeft, this));
+  column->addLayout(placesRow);
+  column->addWidget(lbPayoutPct_, 1);
+  column->addLayout(totalRow);
+  return column;
 }
 
 void PayoutsPage::load(FileClass &store) {
