@@ -2,13 +2,13 @@
 
 #include "mainwindow/PoolDocument.h"
 #include "model/EntryClass.h"
+#include "model/KestrovaGlobals.h"
 #include "reports/engine/ReportManager.h"
 #include "reports/web/BracketPageStatic.h"
 #include "store/AtomicFile.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <limits>
 
@@ -64,6 +64,5 @@ QHash<QString, QList<int>> MailAttachments::entriesByAddress(const PoolDocument 
 }
 
 QString MailAttachments::safeExtension(const QString &extension) {
-  static const QRegularExpression plain(QStringLiteral("^\\.[A-Za-z0-9]{1,8}$"));
-  return plain.match(extension).hasMatch() ? extension : QStringLiteral(".htm");
+  return KestrovaGlobals::IsPlainWebExtension(extension) ? extension : QStringLiteral(".htm");
 }

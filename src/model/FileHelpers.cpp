@@ -201,6 +201,22 @@ QString GetValidWebName(const QString &text) {
   return out;
 }
 
+bool IsPlainWebExtension(const QString &extension) {
+  if (extension.size() < 2 || extension.size() > 9 || extension.at(0) != u'.')
+    return false;
+  for (qsizetype i = 1; i < extension.size(); ++i) {
+    const char16_t u = extension.at(i).unicode();
+    if (!((u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z')))
+      return false;
+  }
+  return true;
+}
+
+QString WebReportsExtension(const FileClass &store) {
+  const QString stored = store.GetString(QStringLiteral("Web Reports Extension"), QStringLiteral(".htm"));
+  return IsPlainWebExtension(stored) ? stored : QStringLiteral(".htm");
+}
+
 int CompareVersionTexts(const QString &left, const QString &right) {
   const QStringList a = left.trimmed().split(u'.');
   const QStringList b = right.trimmed().split(u'.');

@@ -91,6 +91,12 @@ QImage background();
 int Set_Transparency(int pictureNumber);
 QString GetTagValue(const QString &text, const QString &tag, int occurrence);
 QString GetValidWebName(const QString &text);
+// A web page extension that can only end a file name: a dot and one to eight letters or digits
+// (".htm", ".html", ".php"), never a separator, a blank or a second dot.
+bool IsPlainWebExtension(const QString &extension);
+// The pool's "Web Reports Extension" (".htm" when missing). A stored value that is not a plain
+// extension, as a pool from elsewhere may carry, reads as ".htm": it ends every page's file name.
+QString WebReportsExtension(const FileClass &store);
 // -1, 0 or 1 as the dotted version (or year) text `left` is below, equal to or above `right`,
 // compared part by part as numbers ("1.10" is above "1.3"); missing parts count as 0.
 int CompareVersionTexts(const QString &left, const QString &right);

@@ -825,7 +825,7 @@ void ccWebEntryForm::Create_Web_Entry_Files() {
   const QString page = EntryFormPage(wb->document(), state).WebEntryFormContents(EntryFormPage::OwnForm);
   if (page.isEmpty())
     return;
-  const QString ext = fc->GetString(QStringLiteral("Web Reports Extension"), QStringLiteral(".htm"));
+  const QString ext = KestrovaGlobals::WebReportsExtension(*fc);
   const QString path = chooseSaveFile(folder, QStringLiteral("WebEntry_Form") + ext,
                                       QStringLiteral("Web Page (*.htm *.html)"));
   if (path.isEmpty() || !writeOrTell(path, page))

@@ -90,6 +90,22 @@ TEST(Names, WebSafeName) {
   EXPECT_EQ(GetValidWebName(QStringLiteral("a.b'c&d#e_f-g")), QStringLiteral("abcde_f-g"));
 }
 
+TEST(Names, StoredWebExtensionCanOnlyEndAFileName) {
+  const struct {
+    const char *stored; // nullptr: the key is missing
+    const char *read;
+  } cases[] = {{nullptr, ".htm"},    {".html", ".html"},    {".php", ".php"},  {"", ".htm"},
+               {"htm", ".htm"},      {"/../x", ".htm"},     {".h/tm", ".htm"}, {". htm", ".htm"},
+               {".htm.exe", ".htm"}, {".abcdefghi", ".htm"}};
+  for (const auto &c : cases) {
+    FileClass store;
+    if (c.stored)
+      store.SetString(QStringLiteral("Web Reports Extension"), QString::fromLatin1(c.stored));
+    EXPECT_EQ(KestrovaGlobals::WebReportsExtension(store), QString::fromLatin1(c.read))
+        << (c.stored ? c.stored : "(missing)");
+  }
+}
+
 TEST(Versions, ReportFormatComparedPartByPart) {
   const std::pair<const char *, bool> cases[] = {
       {"0.9.3", true}, {"", true},      {"0.8", true},     {"0.9.4", false},  {"0.10", false},

@@ -60,9 +60,7 @@ private:
 ReportRowBuilders::ReportRowBuilders(PoolDocument &document, ReportDataTarget &manager)
     : doc(document), rc(manager) {
   bracketLink = [this](const EntryClass &entry, QStringList &) {
-    const QString ext =
-        doc.fc ? doc.fc->GetString(QStringLiteral("Web Reports Extension"), QStringLiteral(".htm"))
-               : QStringLiteral(".htm");
+    const QString ext = doc.fc ? KestrovaGlobals::WebReportsExtension(*doc.fc) : QStringLiteral(".htm");
     return QStringLiteral("bracket") + QString::number(entry.ID) + ext;
   };
 }

@@ -271,9 +271,10 @@ void ccReports::connectControls() {
   connect(cbHtmlPreview_, &QCheckBox::clicked, this, [this](bool checked) { cbHtmlPreview_Action(checked); });
   connect(bCompare_, &QPushButton::clicked, this, [this] { bCompare_Action(); });
   connect(bReportPrint_, &QPushButton::clicked, this, [this] { ReportsPrintSelected(); });
-  // The preferences window is the pool settings' own; its reports page is reached from there.
+  // The preferences window is the pool settings' own: it registers the command that opens it
+  // on its Reports page.
   connect(bPrintOptions_, &QPushButton::clicked, this,
-          [this] { w_.runCommand(QStringLiteral("EditPreferences")); });
+          [this] { w_.runCommand(QStringLiteral("bPrintOptions")); });
 }
 
 void ccReports::registerCommands(MainWindow &window) {
@@ -326,7 +327,7 @@ void ccReports::Initialize(MainWindow &window) {
   // The stored vertical position is read for its side effects only: the bar opens at 200.
   vertLayout_->setPosition(kVertOpenPosition);
   CreateListboxes(int(rc_->Reports().size()) - 1);
-  htmlExt = fc.GetString(QStringLiteral("Web Reports Extension"), htmlExt);
+  htmlExt = KestrovaGlobals::WebReportsExtension(fc);
   displayTeamRecords = fc.GetBoolean(QStringLiteral("Web Display Team Records"), true);
   registerCommands(window);
   showModels();

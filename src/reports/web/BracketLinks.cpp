@@ -1,6 +1,7 @@
 #include "reports/web/BracketLinks.h"
 
 #include "model/Globals.h"
+#include "model/KestrovaGlobals.h"
 #include "model/TeamClass.h"
 #include "store/FileClass.h"
 #include "store/NumberText.h"
@@ -41,7 +42,7 @@ BracketLinks::BracketLinks(const FileClass &store, const TeamArray &teams, int t
     : store_(store), teams_(teams), tiebreaker_(tiebreaker) {}
 
 QString BracketLinks::extension(const FileClass &store) {
-  return store.GetString(QStringLiteral("Web Reports Extension"), QStringLiteral(".htm"));
+  return KestrovaGlobals::WebReportsExtension(store);
 }
 
 QString BracketLinks::staticPageName(int id, const QString &extension) {

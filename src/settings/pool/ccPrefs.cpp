@@ -3,7 +3,9 @@
 #include "settings/pool/AppearancePage.h"
 #include "settings/pool/FieldNamesPage.h"
 #include "settings/pool/FirstFourRewrite.h"
+#include "settings/pool/PayoutsPage.h"
 #include "settings/pool/PrintingPage.h"
+#include "settings/pool/ReportsPage.h"
 #include "settings/pool/TeamsPage.h"
 
 #include "app/Toolbars.h"
@@ -100,15 +102,20 @@ ccPrefs::ccPrefs(QWidget *parent) : QWidget(parent) {
   ccHTTPSettings1_->setObjectName(QStringLiteral("ccHTTPSettings1"));
   ccHTTPSettings1_->setFixedSize(ccHTTPSettings1_->size());
   appearancePage_ = new AppearancePage;
-  // The Reports page's "Include Info" boxes are captioned with the information fields' names:
-  // they follow FieldNamesPage::infoFieldRenamed, and that page loads after the Reports page.
+  payoutsPage_ = new PayoutsPage;
+  reportsPage_ = new ReportsPage;
+  // The Reports page's "Include Info" boxes are captioned with the information fields' names,
+  // so they follow every rename; that page loads before the Field Names page announces them.
   fieldNamesPage_ = new FieldNamesPage;
+  connect(fieldNamesPage_, &FieldNamesPage::infoFieldRenamed, reportsPage_, &ReportsPage::setInfoCaption);
   printingPage_ = new PrintingPage;
   for (int page = 0; page < kPages; ++page) {
     QWidget *content = page == 0   ? teamsPage_
                        : page == 1 ? pageHolding(ccScorePrefs_)
                        : page == 2 ? appearancePage_
                        : page == 3 ? fieldNamesPage_
+                       : page == 4 ? payoutsPage_
+                       : page == 5 ? reportsPage_
                        : page == 6 ? printingPage_
                        : page == 7 ? pageHolding(ccSettings_)
                        : page == 8 ? pageHolding(ccHTTPSettings1_)
@@ -154,6 +161,8 @@ void ccPrefs::Initialize(PoolDocument &document, QWidget *window) {
   ccHTTPSettings1_->Initialize(store);
   ccScorePrefs_->Initialize(store);
   appearancePage_->load(store, KestrovaGlobals::SystemPrefs());
+  payoutsPage_->load(store);
+  reportsPage_->load(store, document);
   printingPage_->load(store);
   fieldNamesPage_->load(store);
   showPage(storedPage());
@@ -242,6 +251,8 @@ void ccPrefs::SavePreferences() {
   teamsPage_->save(session_->edit());
   appearancePage_->save(session_->edit());
   fieldNamesPage_->save(session_->edit());
+  payoutsPage_->save(session_->edit());
+  reportsPage_->save(session_->edit());
   printingPage_->save(session_->edit());
   ppPrefs_Close(true);
   // The picks follow the new First Four pairing while the pool still holds the old one.
@@ -257,6 +268,8 @@ void ccPrefs::SavePreferences() {
   if (teams)
     applyTeams();
   applyAppearance();
+  payoutsPage_->applyToPool(*wb);
+  reportsPage_->applyToPool(*wb);
   if (wb->pool.ScoringSystem)
     wb->pool.ScoringSystem->SetPrefs(*wb->fc);
   wb->CalculateAllScores();

@@ -12,11 +12,13 @@
 class AKMoveTask;
 class AppearancePage;
 class FieldNamesPage;
+class PayoutsPage;
 class PoolDocument;
 class PrefsToolbar;
 class PrintingPage;
 class QAction;
 class QStackedWidget;
+class ReportsPage;
 class TeamsPage;
 class ccEmailSettings;
 class ccHTTPSettings;
@@ -59,6 +61,8 @@ public:
   AppearancePage *appearancePage() const { return appearancePage_; }
   FieldNamesPage *fieldNamesPage() const { return fieldNamesPage_; }
   PrintingPage *printingPage() const { return printingPage_; }
+  PayoutsPage *payoutsPage() const { return payoutsPage_; }
+  ReportsPage *reportsPage() const { return reportsPage_; }
   ccScoring *ccScorePrefs() const { return ccScorePrefs_; }
   ccEmailSettings *ccSettings() const { return ccSettings_; }
   ccHTTPSettings *ccHTTPSettings1() const { return ccHTTPSettings1_; }
@@ -84,6 +88,8 @@ private:
   AppearancePage *appearancePage_ = nullptr;
   FieldNamesPage *fieldNamesPage_ = nullptr;
   PrintingPage *printingPage_ = nullptr;
+  PayoutsPage *payoutsPage_ = nullptr;
+  ReportsPage *reportsPage_ = nullptr;
   ccScoring *ccScorePrefs_ = nullptr;
   ccEmailSettings *ccSettings_ = nullptr;
   ccHTTPSettings *ccHTTPSettings1_ = nullptr;

@@ -7,11 +7,16 @@
 #include "bracket/BracketPane.h"
 #include "mainwindow/MainWindow.h"
 #include "model/KestrovaGlobals.h"
+#include "settings/pool/PayoutsPage.h"
+#include "settings/pool/PoolSettingsChecks.h"
+#include "settings/pool/ReportsPage.h"
 #include "settings/pool/ccPrefs.h"
 #include "settings/scoring/ccScoring.h"
 #include "ui/connection/ccEmailSettings.h"
 #include "ui/connection/ccHTTPSettings.h"
+#include "ui/controls/buttons/SmallControls.h"
 
+#include <QComboBox>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -19,6 +24,8 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -90,6 +97,33 @@ wPrefsWin::wPrefsWin(PoolDocument &document, QWidget *parent) : ModalDialog(pare
   cclPrefs_->Initialize(document, this);
 }
 
+bool wPrefsWin::checkPages() {
+  PayoutsPage &payouts = *cclPrefs_->payoutsPage();
+  // A number of places still being typed counts as entered.
+  payouts.efPayoutPlaces_TextChange();
+  const QString places = payouts.efPayoutPlaces()->text();
+  if (const QString problem = PoolSettingsChecks::payoutPlaces(places); !problem.isEmpty()) {
+    KestrovaGlobals::MsgBoxZr(problem);
+    // The field takes the nearest count the list can hold; the shares of those places stay.
+    payouts.setPlaces(QString::number(std::max(1, PoolSettingsChecks::listedPlaces(places))));
+    return false;
+  }
+  const ReportsPage &reports = *cclPrefs_->reportsPage();
+  const std::pair<QString, QWidget *> checks[] = {
+      {PoolSettingsChecks::webTableRows(reports.efWebTableRows()->text()), reports.efWebTableRows()},
+      {PoolSettingsChecks::webExtension(reports.cBoxWebReportExtension()->currentText()),
+       reports.cBoxWebReportExtension()}};
+  for (const auto &[problem, field] : checks) {
+    if (problem.isEmpty())
+      continue;
+    KestrovaGlobals::MsgBoxZr(problem);
+    cclPrefs_->GoToPanel(QStringLiteral("tbReports"));
+    field->setFocus();
+    return false;
+  }
+  return true;
+}
+
 bool wPrefsWin::checkConnections() {
   QString reason;
   const bool mailValid = cclPrefs_->ccSettings()->CheckValues(reason);
@@ -114,7 +148,7 @@ bool wPrefsWin::checkConnections() {
 }
 
 void wPrefsWin::bOK_Action() {
-  if (!checkConnections())
+  if (!checkPages() || !checkConnections())
     return;
   hide();
   cclPrefs_->SavePreferences();
@@ -151,4 +185,7 @@ bool wPrefsWin::open(MainWindow &window, const QString &item) {
 
 void wPrefsWin::registerOn(MainWindow &window) {
   window.addCommand(QStringLiteral("EditPreferences"), [&window] { open(window); });
+  // The reports page's "Options..." button: the same window, on the Reports page.
+  window.addCommand(QStringLiteral("bPrintOptions"),
+                    [&window] { open(window, QStringLiteral("tbReports")); });
 }

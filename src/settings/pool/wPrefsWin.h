@@ -36,6 +36,8 @@ protected:
   void reject() override;
 
 private:
+  // The payout places, the web rows count and the web extension, before anything is stored.
+  bool checkPages();
   bool checkConnections();
 
   ccPrefs *cclPrefs_ = nullptr;

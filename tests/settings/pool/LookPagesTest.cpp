@@ -10,6 +10,7 @@
 #include "settings/pool/FieldNamesPage.h"
 #include "settings/pool/PicturePreview.h"
 #include "settings/pool/PrintingPage.h"
+#include "settings/pool/ReportsPage.h"
 #include "settings/pool/ccPrefs.h"
 #include "settings/pool/wPrefsWin.h"
 #include "ui/controls/animation/AKCore.h"
@@ -352,6 +353,11 @@ TEST_F(LookPagesTest, FieldNamesCaptionTheInfoBoxesAtOnceAndTheBracketOnOk) {
   ASSERT_EQ(renamed.size(), 2) << "the name and e-mail fields caption no box";
   EXPECT_EQ(renamed[0], (QList<QVariant>{2, QString()}));
   EXPECT_EQ(renamed[1], (QList<QVariant>{4, QStringLiteral("Motto")}));
+  ReportsPage &reports = *prefs.cclPrefs()->reportsPage();
+  EXPECT_EQ(reports.cbIncludeInfo(2)->text(), QString())
+      << "the Reports page's boxes follow the names at once";
+  EXPECT_EQ(reports.cbIncludeInfo(4)->text(), QStringLiteral("Motto"));
+  EXPECT_EQ(reports.cbIncludeInfo(0)->text(), FieldNamesPage::defaultName(2));
   EXPECT_FALSE(page.fldInfo(1)->isEnabled());
   EXPECT_FALSE(page.cbMultiline(0)->isVisibleTo(&page));
   EXPECT_FALSE(page.cbMultiline(1)->isVisibleTo(&page));

@@ -21,6 +21,10 @@ public:
       line->setProperty("cellRow", index.row());
       line->setProperty("cellColumn", index.column());
       m_list->m_activeCell = line;
+      EditListbox *list = m_list;
+      QObject::connect(
+          line, &QLineEdit::textEdited, list,
+          [list, row = index.row(), column = index.column()] { emit list->CellTextChange(row, column); });
     }
     return editor;
   }

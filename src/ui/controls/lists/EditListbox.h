@@ -62,6 +62,8 @@ public:
 
 signals:
   void DoubleClick();
+  // The text of the open cell changed as the user typed; the model takes it when editing ends.
+  void CellTextChange(int row, int column);
 
 protected:
   void mousePressEvent(QMouseEvent *event) override;
