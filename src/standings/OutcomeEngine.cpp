@@ -1,11 +1,18 @@
 #include "standings/OutcomeEngine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <exception>
 #include <functional>
 #include <limits>
 #include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <type_traits>
 
 #if defined(__SSE2__)
@@ -115,6 +122,36 @@ __attribute__((target("avx2"))) void splitWide(const int *cur, const int *pk, in
   }
 }
 #endif
+
+// Runs body(first, last) over slices of [0, count): the first slice on this thread, each other
+// on a thread of its own. The body writes only what belongs to its slice.
+template <typename Body> void inSlices(int workers, int count, const Body &body) {
+  constexpr int kLeastSlice = 256; // fewer entries do not pay for starting a thread
+  workers = std::clamp(workers, 1, std::max(1, count / kLeastSlice));
+  if (workers == 1) {
+    body(0, count);
+    return;
+  }
+  const int per = (count + workers - 1) / workers;
+  std::vector<std::exception_ptr> errors(workers);
+  auto slice = [&](int w) {
+    try {
+      body(std::min(count, w * per), std::min(count, (w + 1) * per));
+    } catch (...) {
+      errors[w] = std::current_exception();
+    }
+  };
+  {
+    std::vector<std::jthread> threads;
+    threads.reserve(workers - 1);
+    for (int w = 1; w < workers; ++w)
+      threads.emplace_back(slice, w);
+    slice(0);
+  }
+  for (const std::exception_ptr &error : errors)
+    if (error)
+      std::rethrow_exception(error);
+}
 
 } // namespace
 
@@ -276,6 +313,10 @@ void OutcomeEngine::scoreBounds(int entry, double &maxSum, double &minSum) const
 // whole number (exact and twice as wide per vector), double otherwise.
 struct OutcomeWalk {
   template <typename T> struct Run;
+  // Walks the subtrees below the first open games on `workers` threads and adds up what they
+  // count into `set`, calling the hook from this thread while they run.
+  template <typename T>
+  static void inParallel(Run<T> &set, int workers, const OutcomeEngine::OutcomeHook &hook);
 };
 
 template <typename T> struct OutcomeWalk::Run {
@@ -283,10 +324,11 @@ template <typename T> struct OutcomeWalk::Run {
   // run from the frame's first depth: picks of each remaining game, scores after each game.
   struct Frame {
     int d0 = 0, n = 0, nm = 0;
-    long generation = 0;   // changes whenever the frame is refilled
-    std::vector<int> orig; // walked index of each entry
-    std::vector<int> pick; // (j - d0) * n + i: compact pick (-1: can never score)
-    std::vector<T> levels; // (d - d0) * n + i: score before game d
+    long generation = 0;        // changes whenever the frame is refilled
+    std::vector<int> orig;      // walked index of each entry
+    std::vector<int> pick;      // (j - d0) * n + i: compact pick (-1: can never score)
+    const int *picks = nullptr; // the rows read: `pick`, or the picks another walk prepared
+    std::vector<T> levels;      // (d - d0) * n + i: score before game d
   };
 
   const OutcomeEngine &eng;
@@ -337,6 +379,18 @@ template <typename T> struct OutcomeWalk::Run {
   qint64 done = 0;
   bool stopped = false;
   const OutcomeEngine::OutcomeHook *hook = nullptr;
+  // A walk of one subtree among several threads: the games above depth `fixed` keep the sides
+  // that the bits of `task` give, the earliest game in the highest bit.
+  int fixed = 0;
+  unsigned task = 0;
+  std::atomic<bool> *cancel = nullptr;     // checked after every outcome
+  std::atomic<qint64> *progress = nullptr; // outcomes placed by every thread, told in batches
+  qint64 told = 0;
+
+  void tellProgress() {
+    progress->fetch_add(done - told, std::memory_order_relaxed);
+    told = done;
+  }
 
   Run(const OutcomeEngine &e) : eng(e), open(e.open_) {}
 
@@ -347,8 +401,8 @@ template <typename T> struct OutcomeWalk::Run {
 
   // Splits the entries a..b-1 between the two outcomes of the innermost game: outcome s takes
   // the entries whose score cur + (pick == w[s] ? p[s] : 0) is at least need[s].
-  void collect(const T *__restrict cur, const int *__restrict pk, const int *w, const T *p, const T *need, int a,
-               int b, std::array<Collected, 2> &sets) {
+  void collect(const T *__restrict cur, const int *__restrict pk, const int *w, const T *p, const T *need,
+               int a, int b, std::array<Collected, 2> &sets) {
     int i = a;
 #if defined(__SSE2__)
     if constexpr (std::is_same_v<T, int>) {
@@ -518,6 +572,12 @@ template <typename T> struct OutcomeWalk::Run {
       ++done;
       if (hook && *hook && !(*hook)(done))
         stopped = true;
+      if (progress) {
+        // One shared counter touched per outcome would cost the small pools more than they gain.
+        if ((done & 63) == 0)
+          tellProgress();
+        stopped = stopped || cancel->load(std::memory_order_relaxed);
+      }
     }
   }
 
@@ -561,7 +621,7 @@ template <typename T> struct OutcomeWalk::Run {
     hi.assign(cur, cur + f.n);
     lo.assign(cur, cur + f.n);
     for (int j = d; j < k; ++j) {
-      const int *pk = f.pick.data() + size_t(j - f.d0) * f.n;
+      const int *pk = f.picks + size_t(j - f.d0) * f.n;
       const T *th = tableHi.data() + size_t(j - d) * width + 1;
       for (int i = 0; i < f.n; ++i)
         hi[i] += th[pk[i]];
@@ -575,6 +635,7 @@ template <typename T> struct OutcomeWalk::Run {
     markRange(0, f.nm);
     markRange(f.nm, f.n);
     c.d0 = d;
+    c.picks = c.pick.data();
     c.generation = ++generations;
     c.n = c.nm = 0;
     for (int i = 0; i < f.n; ++i)
@@ -588,7 +649,7 @@ template <typename T> struct OutcomeWalk::Run {
         continue;
       c.levels[at] = cur[i];
       for (int j = d; j < k; ++j)
-        c.pick[size_t(j - d) * c.n + at] = f.pick[size_t(j - f.d0) * f.n + i];
+        c.pick[size_t(j - d) * c.n + at] = f.picks[size_t(j - f.d0) * f.n + i];
       ++at;
     }
   }
@@ -608,12 +669,14 @@ template <typename T> struct OutcomeWalk::Run {
     }
     if (d >= k - 1) {
       // With no open game at all, the real scores are the one outcome.
-      lastGame(f, d, cur, d < k ? f.pick.data() + size_t(d - f.d0) * f.n : noPicks.data());
+      lastGame(f, d, cur, d < k ? f.picks + size_t(d - f.d0) * f.n : noPicks.data());
       return;
     }
     const size_t kk = size_t(teams) * teams;
-    const int *pk = f.pick.data() + size_t(d - f.d0) * f.n;
-    for (int s = 0; s < 2 && !stopped; ++s) {
+    const int *pk = f.picks + size_t(d - f.d0) * f.n;
+    // Above the task's root only the task's own side of each game is walked.
+    const int only = d < fixed ? int(task >> (fixed - 1 - d)) & 1 : -1;
+    for (int s = std::max(only, 0); s < (only < 0 ? 2 : only + 1) && !stopped; ++s) {
       const int w = sideWinner(d, s), l = sideWinner(d, 1 - s);
       chosen[d] = w;
       const T p = pts[d * kk + w * teams + l];
@@ -628,7 +691,7 @@ template <typename T> struct OutcomeWalk::Run {
   }
 
   void setUp(const std::vector<double> &base, const std::vector<int> &cand, int mainCount,
-             const std::vector<double> &points) {
+             const std::vector<double> &points, int workers) {
     const int n = int(cand.size());
     pts.resize(points.size());
     for (size_t i = 0; i < points.size(); ++i)
@@ -646,29 +709,59 @@ template <typename T> struct OutcomeWalk::Run {
     // Narrow every four games, so that the last games and the placing see few entries.
     for (int d = k - 7; d >= 1; d -= 4)
       filterAt |= 1u << d;
+    for (T g : gainLo)
+      losing = losing || g < T(0);
+    allocate(n, true);
+    Frame &root = frames[0];
+    root.n = n;
+    root.nm = mainCount;
+    inSlices(workers, n, [&](int first, int last) {
+      for (int i = first; i < last; ++i) {
+        root.orig[i] = i;
+        root.levels[i] = T(base[cand[i]]);
+        for (int j = 0; j < k; ++j)
+          root.pick[size_t(j) * n + i] = eng.compactPick(cand[i], j);
+      }
+    });
+  }
+
+  // A walk of some subtrees on another thread: the tables and the root's picks are read from the
+  // walk that was set up, every array the walk writes is its own.
+  void shareFrom(const Run &set) {
+    k = set.k;
+    places = set.places;
+    teams = set.teams;
+    exact = set.exact;
+    pts = set.pts;
+    gainHi = set.gainHi;
+    gainLo = set.gainLo;
+    filterAt = set.filterAt;
+    losing = set.losing;
+    const Frame &from = set.frames[0];
+    allocate(from.n, false);
+    Frame &root = frames[0];
+    root.n = from.n;
+    root.nm = from.nm;
+    root.picks = from.picks;
+    std::copy_n(from.orig.begin(), from.n, root.orig.begin());
+    std::copy_n(from.levels.begin(), from.n, root.levels.begin());
+  }
+
+  // The work arrays of a walk over n entries, sized once.
+  void allocate(int n, bool rootPicks) {
     frames.resize(std::max(k, 1));
     for (int d = 0; d < std::max(k, 1); ++d) {
       if (d != 0 && !((filterAt >> d) & 1))
         continue;
       const int rows = std::max(k - d, 1);
       frames[d].orig.resize(n);
-      frames[d].pick.resize(size_t(k - d) * n);
+      if (d != 0 || rootPicks)
+        frames[d].pick.resize(size_t(k - d) * n);
+      frames[d].picks = frames[d].pick.data();
       frames[d].levels.resize(size_t(rows) * n);
-    }
-    Frame &root = frames[0];
-    root.n = n;
-    root.nm = mainCount;
-    for (int i = 0; i < n; ++i) {
-      root.orig[i] = i;
-      root.levels[i] = T(base[cand[i]]);
-      for (int j = 0; j < k; ++j)
-        root.pick[size_t(j) * n + i] = eng.compactPick(cand[i], j);
     }
     fin.assign(size_t(n) * places, 0);
     noPicks.assign(n, -1);
-    for (T g : gainLo)
-      losing = losing || g < T(0);
-
     top.resize(places);
     for (auto &pool : leaders)
       for (auto &list : pool)
@@ -678,6 +771,91 @@ template <typename T> struct OutcomeWalk::Run {
         set.items.resize(size_t(n) + 1);
   }
 };
+
+template <typename T>
+void OutcomeWalk::inParallel(Run<T> &set, int workers, const OutcomeEngine::OutcomeHook &hook) {
+  // Several subtrees per thread, handed out in order: narrowing leaves some far fewer entries
+  // than others, and a thread that drew cheap ones takes more.
+  constexpr unsigned kTasksPerThread = 8;
+  const int fixed = std::min(set.k - 1, int(std::bit_width(unsigned(workers) * kTasksPerThread - 1)));
+  const unsigned tasks = 1u << fixed;
+  std::atomic<unsigned> next{0};
+  std::atomic<bool> cancel{false};
+  std::atomic<qint64> progress{0};
+  std::mutex mutex;
+  std::condition_variable finished;
+  int running = workers;
+  std::vector<std::unique_ptr<Run<T>>> runs(workers);
+  std::vector<std::exception_ptr> errors(workers);
+  auto work = [&](int w) {
+    try {
+      auto r = std::make_unique<Run<T>>(set.eng);
+      r->shareFrom(set);
+      r->fixed = fixed;
+      r->cancel = &cancel;
+      r->progress = &progress;
+      for (unsigned t = 0; !r->stopped && (t = next.fetch_add(1, std::memory_order_relaxed)) < tasks;) {
+        r->task = t;
+        r->walk(r->frames[0], 0, r->frames[0].levels.data());
+      }
+      r->tellProgress();
+      runs[w] = std::move(r);
+    } catch (...) {
+      errors[w] = std::current_exception();
+      cancel = true;
+    }
+    const std::lock_guard lock(mutex);
+    --running;
+    finished.notify_all();
+  };
+  {
+    std::vector<std::jthread> threads;
+    threads.reserve(workers);
+    try {
+      for (int w = 0; w < workers; ++w)
+        threads.emplace_back(work, w);
+    } catch (...) {
+      cancel = true; // the threads that did start stop at once and are joined on the way out
+      throw;
+    }
+    // The hook may run the event loop: it is called with the lock released.
+    std::unique_lock lock(mutex);
+    while (!finished.wait_for(lock, std::chrono::milliseconds(10), [&] { return running == 0; })) {
+      lock.unlock();
+      if (hook && !cancel.load() && !hook(progress.load(std::memory_order_relaxed)))
+        cancel = true;
+      lock.lock();
+    }
+  }
+  for (const std::exception_ptr &error : errors)
+    if (error)
+      std::rethrow_exception(error);
+  set.done = 0;
+  for (const auto &r : runs) {
+    set.done += r->done;
+    for (size_t i = 0; i < set.fin.size(); ++i)
+      set.fin[i] += r->fin[i];
+  }
+  set.stopped = cancel.load();
+  // The hook sees the last outcome too, as it does when the walk runs on this thread.
+  if (!set.stopped && hook && !hook(set.done))
+    set.stopped = true;
+}
+
+int OutcomeEngine::workersFor(int walked) const {
+  const int k = openGames();
+  // The observer checks the order of the outcomes, which only one thread keeps.
+  if (observer_ || k < 2)
+    return 1;
+  int workers = threads_;
+  if (workers <= 0) {
+    // Starting threads costs more than a walk of about a million entry outcomes.
+    if ((qint64(walked) << k) < (qint64(1) << 20))
+      return 1;
+    workers = int(std::max(1u, std::thread::hardware_concurrency()));
+  }
+  return std::min(workers, 1 << (k - 1));
+}
 
 void OutcomeEngine::runWithDecidedGames(OutcomeCounts &out, const std::vector<double> &base,
                                         const OutcomeHook &hook) {
@@ -800,17 +978,19 @@ OutcomeCounts OutcomeEngine::run(const OutcomeHook &hook) {
 
   // Real scores and reachable range of every entry.
   std::vector<double> base(total), top(total), bottom(total);
-  for (int e = 0; e < total; ++e) {
-    const OutcomeEntry &en = input_.entries[e];
-    base[e] = en.bogus ? 0.0 : en.score;
-    double maxSum = 0, minSum = 0;
-    if (!en.bogus)
-      scoreBounds(e, maxSum, minSum);
-    top[e] = base[e] + maxSum;
-    bottom[e] = base[e] + minSum;
-    if (k > 0)
-      out.bestPossScore[e] = std::max(0.0, top[e]);
-  }
+  inSlices(workersFor(total), total, [&](int first, int last) {
+    for (int e = first; e < last; ++e) {
+      const OutcomeEntry &en = input_.entries[e];
+      base[e] = en.bogus ? 0.0 : en.score;
+      double maxSum = 0, minSum = 0;
+      if (!en.bogus)
+        scoreBounds(e, maxSum, minSum);
+      top[e] = base[e] + maxSum;
+      bottom[e] = base[e] + minSum;
+      if (k > 0)
+        out.bestPossScore[e] = std::max(0.0, top[e]);
+    }
+  });
 
   // Leave out entries that finish out of the money in every outcome: at least `places`
   // others of their pool are sure to score more.
@@ -853,8 +1033,12 @@ OutcomeCounts OutcomeEngine::run(const OutcomeHook &hook) {
     r.teams = teams_;
     r.exact = whole;
     r.hook = &hook;
-    r.setUp(base, cand, mainCount, pts_);
-    r.walk(r.frames[0], 0, r.frames[0].levels.data());
+    const int workers = workersFor(int(cand.size()));
+    r.setUp(base, cand, mainCount, pts_, workers);
+    if (workers > 1)
+      OutcomeWalk::inParallel(r, workers, hook);
+    else
+      r.walk(r.frames[0], 0, r.frames[0].levels.data());
     for (size_t i = 0; i < cand.size(); ++i)
       for (int p = 0; p < r.places; ++p)
         out.finish[size_t(cand[i]) * r.places + p] = r.fin[i * r.places + p];
