@@ -818,13 +818,14 @@ void OutcomeWalk::inParallel(Run<T> &set, int workers, const OutcomeEngine::Outc
       cancel = true; // the threads that did start stop at once and are joined on the way out
       throw;
     }
-    // The hook may run the event loop: it is called with the lock released.
-    std::unique_lock lock(mutex);
-    while (!finished.wait_for(lock, std::chrono::milliseconds(10), [&] { return running == 0; })) {
-      lock.unlock();
+    // The hook may run the event loop: it is called with the lock released, once as the
+    // threads start and then every few milliseconds until they are done.
+    for (;;) {
       if (hook && !cancel.load() && !hook(progress.load(std::memory_order_relaxed)))
         cancel = true;
-      lock.lock();
+      std::unique_lock lock(mutex);
+      if (finished.wait_for(lock, std::chrono::milliseconds(10), [&] { return running == 0; }))
+        break;
     }
   }
   for (const std::exception_ptr &error : errors)

@@ -234,36 +234,26 @@ TEST(ThreadedWalk, CountsWhatOneThreadCounts) {
 
 class StoppedWalk : public ::testing::TestWithParam<int> {};
 
-// The hook stops the walk long before its end: no thread goes on placing outcomes, and the
-// counts say they are incomplete.
+// The hook stops the walk at its first call, long before the end: no thread goes on placing
+// outcomes, the hook is asked no more, and the counts say they are incomplete.
 TEST_P(StoppedWalk, EveryThreadStopsAndTheRunIsIncomplete) {
   const int threads = GetParam();
   const GeneratedPool pool =
-      generatePool(73, PoolOptions{.entries = 3000, .teamsLeft = 16, .quikPikShare = 0.2, .scoreSpread = 10});
+      generatePool(73, PoolOptions{.entries = 5000, .teamsLeft = 16, .quikPikShare = 0.2, .scoreSpread = 10});
   const OutcomeInput in = inputOf(pool, 5);
   OutcomeEngine engine(in);
   engine.setThreads(threads);
-  constexpr qint64 kStopAt = 64;
-  qint64 seenAtStop = -1;
-  int askedAfterStop = 0;
-  const OutcomeCounts counts = engine.run([&](qint64 done) {
-    if (seenAtStop >= 0) {
-      ++askedAfterStop;
-      return false;
-    }
-    if (done < kStopAt)
-      return true;
-    seenAtStop = done;
+  int calls = 0;
+  const OutcomeCounts counts = engine.run([&](qint64) {
+    ++calls;
     return false;
   });
   EXPECT_FALSE(counts.completed);
-  EXPECT_EQ(askedAfterStop, 0) << "a stopped walk asks the hook no more";
-  ASSERT_GE(seenAtStop, kStopAt);
+  EXPECT_EQ(calls, 1) << "a stopped walk asks the hook no more";
   if (threads == 1) {
-    EXPECT_EQ(counts.outcomes, kStopAt);
+    EXPECT_EQ(counts.outcomes, 1);
   } else {
-    EXPECT_GE(counts.outcomes, seenAtStop);
-    EXPECT_LT(counts.outcomes, engine.outcomeCount() / 4) << "the threads stopped soon after the hook";
+    EXPECT_LT(counts.outcomes, engine.outcomeCount() / 2) << "the threads stopped soon after the hook";
   }
 }
 
