@@ -50,6 +50,8 @@ void BM_FastTwelveLeft(benchmark::State &state) {
 }
 
 // The walk split among a given number of threads, and among one per core as the program runs it.
+// Their CPU column is the time of every thread together: on a machine busy with other work the
+// wall time says little, the CPU time what the split costs over one thread.
 void BM_FastThreads(benchmark::State &state) {
   runFast(state, 16, int(state.range(1)));
 }
@@ -76,8 +78,16 @@ BENCHMARK(BM_FastPortable)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FastThreads)
     ->ArgsProduct({{500, 5000, 20000}, {2, 4, 8}})
     ->ArgNames({"entries", "threads"})
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FastAllCores)->Arg(500)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FastAllCores)
+    ->Arg(500)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FastTwelveLeft)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Literal)->Args({5000, 12})->Args({5000, 16})->Iterations(1)->Unit(benchmark::kMillisecond);
 
