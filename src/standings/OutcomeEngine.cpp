@@ -317,6 +317,16 @@ struct OutcomeWalk {
   // count into `set`, calling the hook from this thread while they run.
   template <typename T>
   static void inParallel(Run<T> &set, int workers, const OutcomeEngine::OutcomeHook &hook);
+  // Every outcome scored in full, for decided games whose points follow the outcome.
+  struct Rescoring;
+
+  static int fixedGames(int k, int workers);
+  // Walks the 2^fixed tasks on `workers` threads, each with a walker that `make` gives it, and
+  // calls the hook on this thread while they run; `stopped` tells whether the hook stopped them.
+  template <typename Walker>
+  static std::vector<std::unique_ptr<Walker>>
+  onThreads(int workers, int fixed, const std::function<std::unique_ptr<Walker>()> &make,
+            const OutcomeEngine::OutcomeHook &hook, bool &stopped);
 };
 
 template <typename T> struct OutcomeWalk::Run {
@@ -391,6 +401,7 @@ template <typename T> struct OutcomeWalk::Run {
     progress->fetch_add(done - told, std::memory_order_relaxed);
     told = done;
   }
+  void walkTask() { walk(frames[0], 0, frames[0].levels.data()); }
 
   Run(const OutcomeEngine &e) : eng(e), open(e.open_) {}
 
@@ -772,12 +783,17 @@ template <typename T> struct OutcomeWalk::Run {
   }
 };
 
-template <typename T>
-void OutcomeWalk::inParallel(Run<T> &set, int workers, const OutcomeEngine::OutcomeHook &hook) {
-  // Several subtrees per thread, handed out in order: narrowing leaves some far fewer entries
-  // than others, and a thread that drew cheap ones takes more.
+// The first open games fixed per task so that each thread gets several: narrowing leaves some
+// subtrees far fewer entries than others, and a thread that drew cheap ones takes more.
+int OutcomeWalk::fixedGames(int k, int workers) {
   constexpr unsigned kTasksPerThread = 8;
-  const int fixed = std::min(set.k - 1, int(std::bit_width(unsigned(workers) * kTasksPerThread - 1)));
+  return std::min(k - 1, int(std::bit_width(unsigned(workers) * kTasksPerThread - 1)));
+}
+
+template <typename Walker>
+std::vector<std::unique_ptr<Walker>>
+OutcomeWalk::onThreads(int workers, int fixed, const std::function<std::unique_ptr<Walker>()> &make,
+                       const OutcomeEngine::OutcomeHook &hook, bool &stopped) {
   const unsigned tasks = 1u << fixed;
   std::atomic<unsigned> next{0};
   std::atomic<bool> cancel{false};
@@ -785,21 +801,20 @@ void OutcomeWalk::inParallel(Run<T> &set, int workers, const OutcomeEngine::Outc
   std::mutex mutex;
   std::condition_variable finished;
   int running = workers;
-  std::vector<std::unique_ptr<Run<T>>> runs(workers);
+  std::vector<std::unique_ptr<Walker>> walkers(workers);
   std::vector<std::exception_ptr> errors(workers);
   auto work = [&](int w) {
     try {
-      auto r = std::make_unique<Run<T>>(set.eng);
-      r->shareFrom(set);
+      std::unique_ptr<Walker> r = make();
       r->fixed = fixed;
       r->cancel = &cancel;
       r->progress = &progress;
       for (unsigned t = 0; !r->stopped && (t = next.fetch_add(1, std::memory_order_relaxed)) < tasks;) {
         r->task = t;
-        r->walk(r->frames[0], 0, r->frames[0].levels.data());
+        r->walkTask();
       }
       r->tellProgress();
-      runs[w] = std::move(r);
+      walkers[w] = std::move(r);
     } catch (...) {
       errors[w] = std::current_exception();
       cancel = true;
@@ -831,16 +846,30 @@ void OutcomeWalk::inParallel(Run<T> &set, int workers, const OutcomeEngine::Outc
   for (const std::exception_ptr &error : errors)
     if (error)
       std::rethrow_exception(error);
+  stopped = cancel.load();
+  qint64 done = 0;
+  for (const auto &r : walkers)
+    done += r->done;
+  // The hook sees the last outcome too, as it does when the walk runs on this thread.
+  if (!stopped && hook && !hook(done))
+    stopped = true;
+  return walkers;
+}
+
+template <typename T>
+void OutcomeWalk::inParallel(Run<T> &set, int workers, const OutcomeEngine::OutcomeHook &hook) {
+  const std::function<std::unique_ptr<Run<T>>()> make = [&set] {
+    auto r = std::make_unique<Run<T>>(set.eng);
+    r->shareFrom(set);
+    return r;
+  };
+  const auto runs = onThreads(workers, fixedGames(set.k, workers), make, hook, set.stopped);
   set.done = 0;
   for (const auto &r : runs) {
     set.done += r->done;
     for (size_t i = 0; i < set.fin.size(); ++i)
       set.fin[i] += r->fin[i];
   }
-  set.stopped = cancel.load();
-  // The hook sees the last outcome too, as it does when the walk runs on this thread.
-  if (!set.stopped && hook && !hook(set.done))
-    set.stopped = true;
 }
 
 int OutcomeEngine::workersFor(int walked) const {
@@ -858,33 +887,51 @@ int OutcomeEngine::workersFor(int walked) const {
   return std::min(workers, 1 << (k - 1));
 }
 
-void OutcomeEngine::runWithDecidedGames(OutcomeCounts &out, const std::vector<double> &base,
-                                        const OutcomeHook &hook) {
-  const int n = int(input_.entries.size()), k = openGames(), places = out.places;
-  const size_t kk = size_t(teams_) * teams_;
-  std::vector<int> pick(size_t(k) * n);
-  for (int j = 0; j < k; ++j)
-    for (int i = 0; i < n; ++i)
-      pick[size_t(j) * n + i] = compactPick(i, j);
-  std::vector<char> hit(decided_.size() * n, 0);
-  for (size_t d = 0; d < decided_.size(); ++d)
-    for (int i = 0; i < n; ++i)
-      hit[d * n + i] = !input_.entries[i].bogus && input_.pick(i, decided_[d].game) == decided_[d].winner;
-  std::vector<double> level(size_t(k + 1) * n), score(n), best(n, 0.0);
-  std::copy(base.begin(), base.end(), level.begin());
+struct OutcomeWalk::Rescoring {
+  // Prepared once and only read: compact picks [j * n + i], whether each entry picked the winner of
+  // each changing decided game [p * n + i], and the entries of each pool.
+  struct Shared {
+    explicit Shared(const OutcomeEngine &e) : eng(e) {}
+    const OutcomeEngine &eng;
+    int n = 0, k = 0, places = 0;
+    std::vector<int> pick;
+    std::vector<char> hit;
+    std::array<std::vector<int>, 2> members;
+    std::vector<double> base;
+  };
+  const Shared &sh;
+  std::vector<double> level, score, best;
+  std::vector<int> finish;
   std::array<int, 16> chosen{};
   std::vector<std::pair<double, int>> pool;
-  std::array<std::vector<int>, 2> members;
-  for (int i = 0; i < n; ++i)
-    members[input_.entries[i].quikPik].push_back(i);
   qint64 done = 0;
   bool stopped = false;
+  const OutcomeEngine::OutcomeHook *hook = nullptr;
+  int fixed = 0; // as in Run: the sides of the games above `fixed` come from the bits of `task`
+  unsigned task = 0;
+  std::atomic<bool> *cancel = nullptr;
+  std::atomic<qint64> *progress = nullptr;
+  qint64 told = 0;
 
-  auto sideWinner = [&](int j, int s) {
-    const OpenGame &og = open_[j];
+  explicit Rescoring(const Shared &shared)
+      : sh(shared), level(size_t(shared.k + 1) * shared.n), score(shared.n), best(shared.n, 0.0),
+        finish(size_t(shared.n) * shared.places, 0) {
+    std::copy(sh.base.begin(), sh.base.end(), level.begin());
+  }
+
+  void tellProgress() {
+    progress->fetch_add(done - told, std::memory_order_relaxed);
+    told = done;
+  }
+  void walkTask() { walk(0); }
+
+  int sideWinner(int j, int s) const {
+    const OutcomeEngine::OpenGame &og = sh.eng.open_[j];
     return og.feeder[s] >= 0 ? chosen[og.feeder[s]] : og.team[s];
-  };
-  auto placePool = [&](const std::vector<int> &group) {
+  }
+
+  void placePool(const std::vector<int> &group) {
+    const int places = sh.places;
     pool.clear();
     for (int i : group)
       pool.emplace_back(score[i], i);
@@ -900,54 +947,109 @@ void OutcomeEngine::runWithDecidedGames(OutcomeCounts &out, const std::vector<do
     for (auto it = pool.begin(); it != end; ++it) {
       if (it == pool.begin() || it->first != (it - 1)->first)
         rank = int(it - pool.begin()) + 1;
-      ++out.finish[size_t(it->second) * places + rank - 1];
+      ++finish[size_t(it->second) * places + rank - 1];
     }
-  };
-  std::function<void(int)> walk = [&](int d) {
-    if (d == k) {
-      std::copy(level.begin() + size_t(k) * n, level.end(), score.begin());
-      for (size_t p = 0; p < decided_.size(); ++p) {
-        const DecidedGame &dg = decided_[p];
-        const int a = dg.feeder[0] >= 0 ? chosen[dg.feeder[0]] : 0;
-        const int b = dg.feeder[1] >= 0 ? chosen[dg.feeder[1]] : 0;
-        const double delta = dg.delta[size_t(a) * teams_ + b];
-        for (int i = 0; i < n; ++i)
-          if (hit[p * n + i])
-            score[i] += delta;
-      }
+  }
+
+  void outcome() {
+    const OutcomeEngine &eng = sh.eng;
+    const int n = sh.n, k = sh.k;
+    std::copy(level.begin() + size_t(k) * n, level.end(), score.begin());
+    for (size_t p = 0; p < eng.decided_.size(); ++p) {
+      const OutcomeEngine::DecidedGame &dg = eng.decided_[p];
+      const int a = dg.feeder[0] >= 0 ? chosen[dg.feeder[0]] : 0;
+      const int b = dg.feeder[1] >= 0 ? chosen[dg.feeder[1]] : 0;
+      const double delta = dg.delta[size_t(a) * eng.teams_ + b];
       for (int i = 0; i < n; ++i)
-        best[i] = std::max(best[i], score[i]);
-      if (observer_) {
-        std::array<int, 64> winners{};
-        for (int g = 1; g <= OutcomeInput::kGames; ++g)
-          winners[g] = input_.result[g];
-        for (int j = 0; j < k; ++j)
-          winners[open_[j].game] = teamOf_[chosen[j]];
-        observer_(winners);
-      }
-      if (places > 0) {
-        placePool(members[0]);
-        placePool(members[1]);
-      }
-      ++done;
-      stopped = hook && !hook(done);
+        if (sh.hit[p * n + i])
+          score[i] += delta;
+    }
+    for (int i = 0; i < n; ++i)
+      best[i] = std::max(best[i], score[i]);
+    if (eng.observer_) {
+      std::array<int, 64> winners{};
+      for (int g = 1; g <= OutcomeInput::kGames; ++g)
+        winners[g] = eng.input_.result[g];
+      for (int j = 0; j < k; ++j)
+        winners[eng.open_[j].game] = eng.teamOf_[chosen[j]];
+      eng.observer_(winners);
+    }
+    if (sh.places > 0) {
+      placePool(sh.members[0]);
+      placePool(sh.members[1]);
+    }
+    ++done;
+    stopped = hook && *hook && !(*hook)(done);
+    if (progress) {
+      if ((done & 63) == 0)
+        tellProgress();
+      stopped = stopped || cancel->load(std::memory_order_relaxed);
+    }
+  }
+
+  void walk(int d) {
+    const int n = sh.n;
+    if (d == sh.k) {
+      outcome();
       return;
     }
+    const size_t kk = size_t(sh.eng.teams_) * sh.eng.teams_;
     const double *cur = level.data() + size_t(d) * n;
     double *next = level.data() + size_t(d + 1) * n;
-    const int *pk = pick.data() + size_t(d) * n;
-    for (int s = 0; s < 2 && !stopped; ++s) {
+    const int *pk = sh.pick.data() + size_t(d) * n;
+    const int only = d < fixed ? int(task >> (fixed - 1 - d)) & 1 : -1;
+    for (int s = std::max(only, 0); s < (only < 0 ? 2 : only + 1) && !stopped; ++s) {
       const int w = sideWinner(d, s), l = sideWinner(d, 1 - s);
       chosen[d] = w;
-      const double p = pts_[size_t(d) * kk + size_t(w) * teams_ + l];
+      const double p = sh.eng.pts_[size_t(d) * kk + size_t(w) * sh.eng.teams_ + l];
       for (int i = 0; i < n; ++i)
         next[i] = cur[i] + (pk[i] == w ? p : 0.0);
       walk(d + 1);
     }
-  };
-  walk(0);
+  }
+};
+
+void OutcomeEngine::runWithDecidedGames(OutcomeCounts &out, const std::vector<double> &base,
+                                        const OutcomeHook &hook) {
+  OutcomeWalk::Rescoring::Shared sh(*this);
+  const int n = sh.n = int(input_.entries.size()), k = sh.k = openGames();
+  sh.places = out.places;
+  sh.base = base;
+  sh.pick.resize(size_t(k) * n);
+  for (int j = 0; j < k; ++j)
+    for (int i = 0; i < n; ++i)
+      sh.pick[size_t(j) * n + i] = compactPick(i, j);
+  sh.hit.assign(decided_.size() * n, 0);
+  for (size_t d = 0; d < decided_.size(); ++d)
+    for (int i = 0; i < n; ++i)
+      sh.hit[d * n + i] = !input_.entries[i].bogus && input_.pick(i, decided_[d].game) == decided_[d].winner;
+  for (int i = 0; i < n; ++i)
+    sh.members[input_.entries[i].quikPik].push_back(i);
+
+  const int workers = workersFor(n);
+  std::vector<std::unique_ptr<OutcomeWalk::Rescoring>> walks;
+  bool stopped = false;
+  if (workers > 1) {
+    const std::function<std::unique_ptr<OutcomeWalk::Rescoring>()> make = [&sh] {
+      return std::make_unique<OutcomeWalk::Rescoring>(sh);
+    };
+    walks = OutcomeWalk::onThreads(workers, OutcomeWalk::fixedGames(k, workers), make, hook, stopped);
+  } else {
+    walks.push_back(std::make_unique<OutcomeWalk::Rescoring>(sh));
+    walks[0]->hook = &hook;
+    walks[0]->walk(0);
+    stopped = walks[0]->stopped;
+  }
+  std::vector<double> best(n, 0.0);
+  out.outcomes = 0;
+  for (const auto &w : walks) {
+    out.outcomes += w->done;
+    for (int i = 0; i < n; ++i)
+      best[i] = std::max(best[i], w->best[i]);
+    for (size_t i = 0; i < out.finish.size(); ++i)
+      out.finish[i] += w->finish[i];
+  }
   out.bestPossScore = best;
-  out.outcomes = done;
   out.completed = !stopped;
   walked_ = n;
 }

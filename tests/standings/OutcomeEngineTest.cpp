@@ -175,13 +175,19 @@ TEST(OutcomeOrder, OutOfOrderResultsEnumerateExactlyTheOpenGames) {
   }
 }
 
-// The engine's own input for a generated pool, decided games keeping their points.
-OutcomeInput inputOf(const GeneratedPool &pool, int places) {
+// The engine's own input for a generated pool. A decided game fed by an open one keeps its
+// points unless `decidedFollow`: then they follow the teams that reach it in each outcome.
+OutcomeInput inputOf(const GeneratedPool &pool, int places, bool decidedFollow = false) {
   OutcomeInput in;
   in.payoutPlaces = places;
   for (int g = 1; g <= 63; ++g)
     in.result[g] = pool.entries[0]->picks(g);
   in.points = [&pool](int g, int w, int l) { return pool.points(g, w, l); };
+  if (decidedFollow)
+    in.decidedPoints = [&pool](int g, int upper, int lower) {
+      return pool.rules.gamePoints(g, pool.seed[pool.entries[0]->picks(g)], pool.seed[upper],
+                                   pool.seed[lower]);
+    };
   for (qsizetype i = 1; i < pool.entries.size(); ++i) {
     const EntryClass &e = *pool.entries[i];
     in.addEntry({e.ID, e.quikPik, e.bogus, e.score}, e.picksArray.constData(), int(e.picksArray.size()));
@@ -195,17 +201,22 @@ TEST(ThreadedWalk, CountsWhatOneThreadCounts) {
     const char *name;
     PoolOptions pool;
     int places;
+    bool decidedFollow = false;
   };
   const Case cases[] = {
       {"SixteenLeft", {.entries = 400, .teamsLeft = 16, .quikPikShare = 0.2, .bogusShare = 0.05}, 5},
       {"Fractional", {.entries = 300, .teamsLeft = 16, .quikPikShare = 0.2, .fractional = true}, 5},
       {"ManyTiesTwelvePaid", {.entries = 500, .teamsLeft = 13, .quikPikShare = 0.3, .scoreSpread = 40}, 12},
       {"OutOfOrder", {.entries = 200, .teamsLeft = 12, .decideOutOfOrder = true}, 3},
+      {"OutOfOrderRescored",
+       {.entries = 150, .teamsLeft = 12, .quikPikShare = 0.2, .decideOutOfOrder = true, .upsets = true},
+       3,
+       true},
       {"ThreeLeft", {.entries = 50, .teamsLeft = 3, .scoreSpread = 20}, 3},
   };
   for (const Case &c : cases) {
     const GeneratedPool pool = generatePool(71, c.pool);
-    const OutcomeInput in = inputOf(pool, c.places);
+    const OutcomeInput in = inputOf(pool, c.places, c.decidedFollow);
     OutcomeEngine one(in);
     one.setThreads(1);
     const OutcomeCounts expected = one.run();
@@ -232,15 +243,20 @@ TEST(ThreadedWalk, CountsWhatOneThreadCounts) {
   }
 }
 
-class StoppedWalk : public ::testing::TestWithParam<int> {};
+// Threads, and whether every outcome is rescored for decided games whose points follow it.
+class StoppedWalk : public ::testing::TestWithParam<std::tuple<int, bool>> {};
 
 // The hook stops the walk at its first call, long before the end: no thread goes on placing
 // outcomes, the hook is asked no more, and the counts say they are incomplete.
 TEST_P(StoppedWalk, EveryThreadStopsAndTheRunIsIncomplete) {
-  const int threads = GetParam();
-  const GeneratedPool pool =
-      generatePool(73, PoolOptions{.entries = 5000, .teamsLeft = 16, .quikPikShare = 0.2, .scoreSpread = 10});
-  const OutcomeInput in = inputOf(pool, 5);
+  const auto [threads, rescored] = GetParam();
+  const GeneratedPool pool = generatePool(rescored ? 71 : 73, PoolOptions{.entries = 5000,
+                                                                          .teamsLeft = rescored ? 12 : 16,
+                                                                          .quikPikShare = 0.2,
+                                                                          .decideOutOfOrder = rescored,
+                                                                          .upsets = rescored,
+                                                                          .scoreSpread = 10});
+  const OutcomeInput in = inputOf(pool, 5, rescored);
   OutcomeEngine engine(in);
   engine.setThreads(threads);
   int calls = 0;
@@ -257,6 +273,7 @@ TEST_P(StoppedWalk, EveryThreadStopsAndTheRunIsIncomplete) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Threads, StoppedWalk, ::testing::Values(1, 4));
+INSTANTIATE_TEST_SUITE_P(Threads, StoppedWalk,
+                         ::testing::Combine(::testing::Values(1, 4), ::testing::Bool()));
 
 } // namespace
