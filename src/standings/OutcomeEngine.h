@@ -28,7 +28,8 @@ struct OutcomeCounts {
 // the earliest open game outermost, each game taking the side from its lower-numbered feeder
 // first. Scores are running totals along the walk; places come from a partial selection of the
 // leading scores, never a full sort; entries that cannot reach a paid place in any outcome are
-// left out of the walk altogether.
+// left out of the walk altogether. On several threads each walks whole subtrees below the first
+// open games with work arrays of its own, and their counts are added up once all are done.
 class OutcomeEngine {
 public:
   static constexpr int kMaxOpenGames = 15;
