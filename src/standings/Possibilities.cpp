@@ -22,8 +22,6 @@ OutcomeInput makeInput(const PossibilitiesPool &pool) {
   const EntryArray &entries = *pool.entries;
   const EntryClass &results = *entries.at(0);
   OutcomeInput in;
-  in.entries.reserve(entries.size());
-  in.picks.reserve(size_t(entries.size()) * OutcomeInput::kPickStride);
   in.payoutPlaces = pool.payoutPlaces;
   in.points = pool.points;
   in.decidedPoints = pool.decidedPoints;
