@@ -1,11 +1,18 @@
 #include "standings/OutcomeEngine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <exception>
 #include <functional>
 #include <limits>
 #include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <type_traits>
 
 #if defined(__SSE2__)
@@ -115,6 +122,36 @@ __attribute__((target("avx2"))) void splitWide(const int *cur, const int *pk, in
   }
 }
 #endif
+
+// Runs body(first, last) over slices of [0, count): the first slice on this thread, each other
+// on a thread of its own. The body writes only what belongs to its slice.
+template <typename Body> void inSlices(int workers, int count, const Body &body) {
+  constexpr int kLeastSlice = 256; // fewer entries do not pay for starting a thread
+  workers = std::clamp(workers, 1, std::max(1, count / kLeastSlice));
+  if (workers == 1) {
+    body(0, count);
+    return;
+  }
+  const int per = (count + workers - 1) / workers;
+  std::vector<std::exception_ptr> errors(workers);
+  auto slice = [&](int w) {
+    try {
+      body(std::min(count, w * per), std::min(count, (w + 1) * per));
+    } catch (...) {
+      errors[w] = std::current_exception();
+    }
+  };
+  {
+    std::vector<std::jthread> threads;
+    threads.reserve(workers - 1);
+    for (int w = 1; w < workers; ++w)
+      threads.emplace_back(slice, w);
+    slice(0);
+  }
+  for (const std::exception_ptr &error : errors)
+    if (error)
+      std::rethrow_exception(error);
+}
 
 } // namespace
 
@@ -276,6 +313,20 @@ void OutcomeEngine::scoreBounds(int entry, double &maxSum, double &minSum) const
 // whole number (exact and twice as wide per vector), double otherwise.
 struct OutcomeWalk {
   template <typename T> struct Run;
+  // Walks the subtrees below the first open games on `workers` threads and adds up what they
+  // count into `set`, calling the hook from this thread while they run.
+  template <typename T>
+  static void inParallel(Run<T> &set, int workers, const OutcomeEngine::OutcomeHook &hook);
+  // Every outcome scored in full, for decided games whose points follow the outcome.
+  struct Rescoring;
+
+  static int fixedGames(int k, int workers);
+  // Walks the 2^fixed tasks on `workers` threads, each with a walker that `make` gives it, and
+  // calls the hook on this thread while they run; `stopped` tells whether the hook stopped them.
+  template <typename Walker>
+  static std::vector<std::unique_ptr<Walker>>
+  onThreads(int workers, int fixed, const std::function<std::unique_ptr<Walker>()> &make,
+            const OutcomeEngine::OutcomeHook &hook, bool &stopped);
 };
 
 template <typename T> struct OutcomeWalk::Run {
@@ -283,10 +334,11 @@ template <typename T> struct OutcomeWalk::Run {
   // run from the frame's first depth: picks of each remaining game, scores after each game.
   struct Frame {
     int d0 = 0, n = 0, nm = 0;
-    long generation = 0;   // changes whenever the frame is refilled
-    std::vector<int> orig; // walked index of each entry
-    std::vector<int> pick; // (j - d0) * n + i: compact pick (-1: can never score)
-    std::vector<T> levels; // (d - d0) * n + i: score before game d
+    long generation = 0;        // changes whenever the frame is refilled
+    std::vector<int> orig;      // walked index of each entry
+    std::vector<int> pick;      // (j - d0) * n + i: compact pick (-1: can never score)
+    const int *picks = nullptr; // the rows read: `pick`, or the picks another walk prepared
+    std::vector<T> levels;      // (d - d0) * n + i: score before game d
   };
 
   const OutcomeEngine &eng;
@@ -337,6 +389,19 @@ template <typename T> struct OutcomeWalk::Run {
   qint64 done = 0;
   bool stopped = false;
   const OutcomeEngine::OutcomeHook *hook = nullptr;
+  // A walk of one subtree among several threads: the games above depth `fixed` keep the sides
+  // that the bits of `task` give, the earliest game in the highest bit.
+  int fixed = 0;
+  unsigned task = 0;
+  std::atomic<bool> *cancel = nullptr;     // checked after every outcome
+  std::atomic<qint64> *progress = nullptr; // outcomes placed by every thread, told in batches
+  qint64 told = 0;
+
+  void tellProgress() {
+    progress->fetch_add(done - told, std::memory_order_relaxed);
+    told = done;
+  }
+  void walkTask() { walk(frames[0], 0, frames[0].levels.data()); }
 
   Run(const OutcomeEngine &e) : eng(e), open(e.open_) {}
 
@@ -347,8 +412,8 @@ template <typename T> struct OutcomeWalk::Run {
 
   // Splits the entries a..b-1 between the two outcomes of the innermost game: outcome s takes
   // the entries whose score cur + (pick == w[s] ? p[s] : 0) is at least need[s].
-  void collect(const T *__restrict cur, const int *__restrict pk, const int *w, const T *p, const T *need, int a,
-               int b, std::array<Collected, 2> &sets) {
+  void collect(const T *__restrict cur, const int *__restrict pk, const int *w, const T *p, const T *need,
+               int a, int b, std::array<Collected, 2> &sets) {
     int i = a;
 #if defined(__SSE2__)
     if constexpr (std::is_same_v<T, int>) {
@@ -518,6 +583,12 @@ template <typename T> struct OutcomeWalk::Run {
       ++done;
       if (hook && *hook && !(*hook)(done))
         stopped = true;
+      if (progress) {
+        // One shared counter touched per outcome would cost the small pools more than they gain.
+        if ((done & 63) == 0)
+          tellProgress();
+        stopped = stopped || cancel->load(std::memory_order_relaxed);
+      }
     }
   }
 
@@ -561,7 +632,7 @@ template <typename T> struct OutcomeWalk::Run {
     hi.assign(cur, cur + f.n);
     lo.assign(cur, cur + f.n);
     for (int j = d; j < k; ++j) {
-      const int *pk = f.pick.data() + size_t(j - f.d0) * f.n;
+      const int *pk = f.picks + size_t(j - f.d0) * f.n;
       const T *th = tableHi.data() + size_t(j - d) * width + 1;
       for (int i = 0; i < f.n; ++i)
         hi[i] += th[pk[i]];
@@ -575,6 +646,7 @@ template <typename T> struct OutcomeWalk::Run {
     markRange(0, f.nm);
     markRange(f.nm, f.n);
     c.d0 = d;
+    c.picks = c.pick.data();
     c.generation = ++generations;
     c.n = c.nm = 0;
     for (int i = 0; i < f.n; ++i)
@@ -588,7 +660,7 @@ template <typename T> struct OutcomeWalk::Run {
         continue;
       c.levels[at] = cur[i];
       for (int j = d; j < k; ++j)
-        c.pick[size_t(j - d) * c.n + at] = f.pick[size_t(j - f.d0) * f.n + i];
+        c.pick[size_t(j - d) * c.n + at] = f.picks[size_t(j - f.d0) * f.n + i];
       ++at;
     }
   }
@@ -608,12 +680,14 @@ template <typename T> struct OutcomeWalk::Run {
     }
     if (d >= k - 1) {
       // With no open game at all, the real scores are the one outcome.
-      lastGame(f, d, cur, d < k ? f.pick.data() + size_t(d - f.d0) * f.n : noPicks.data());
+      lastGame(f, d, cur, d < k ? f.picks + size_t(d - f.d0) * f.n : noPicks.data());
       return;
     }
     const size_t kk = size_t(teams) * teams;
-    const int *pk = f.pick.data() + size_t(d - f.d0) * f.n;
-    for (int s = 0; s < 2 && !stopped; ++s) {
+    const int *pk = f.picks + size_t(d - f.d0) * f.n;
+    // Above the task's root only the task's own side of each game is walked.
+    const int only = d < fixed ? int(task >> (fixed - 1 - d)) & 1 : -1;
+    for (int s = std::max(only, 0); s < (only < 0 ? 2 : only + 1) && !stopped; ++s) {
       const int w = sideWinner(d, s), l = sideWinner(d, 1 - s);
       chosen[d] = w;
       const T p = pts[d * kk + w * teams + l];
@@ -628,7 +702,7 @@ template <typename T> struct OutcomeWalk::Run {
   }
 
   void setUp(const std::vector<double> &base, const std::vector<int> &cand, int mainCount,
-             const std::vector<double> &points) {
+             const std::vector<double> &points, int workers) {
     const int n = int(cand.size());
     pts.resize(points.size());
     for (size_t i = 0; i < points.size(); ++i)
@@ -646,29 +720,59 @@ template <typename T> struct OutcomeWalk::Run {
     // Narrow every four games, so that the last games and the placing see few entries.
     for (int d = k - 7; d >= 1; d -= 4)
       filterAt |= 1u << d;
+    for (T g : gainLo)
+      losing = losing || g < T(0);
+    allocate(n, true);
+    Frame &root = frames[0];
+    root.n = n;
+    root.nm = mainCount;
+    inSlices(workers, n, [&](int first, int last) {
+      for (int i = first; i < last; ++i) {
+        root.orig[i] = i;
+        root.levels[i] = T(base[cand[i]]);
+        for (int j = 0; j < k; ++j)
+          root.pick[size_t(j) * n + i] = eng.compactPick(cand[i], j);
+      }
+    });
+  }
+
+  // A walk of some subtrees on another thread: the tables and the root's picks are read from the
+  // walk that was set up, every array the walk writes is its own.
+  void shareFrom(const Run &set) {
+    k = set.k;
+    places = set.places;
+    teams = set.teams;
+    exact = set.exact;
+    pts = set.pts;
+    gainHi = set.gainHi;
+    gainLo = set.gainLo;
+    filterAt = set.filterAt;
+    losing = set.losing;
+    const Frame &from = set.frames[0];
+    allocate(from.n, false);
+    Frame &root = frames[0];
+    root.n = from.n;
+    root.nm = from.nm;
+    root.picks = from.picks;
+    std::copy_n(from.orig.begin(), from.n, root.orig.begin());
+    std::copy_n(from.levels.begin(), from.n, root.levels.begin());
+  }
+
+  // The work arrays of a walk over n entries, sized once.
+  void allocate(int n, bool rootPicks) {
     frames.resize(std::max(k, 1));
     for (int d = 0; d < std::max(k, 1); ++d) {
       if (d != 0 && !((filterAt >> d) & 1))
         continue;
       const int rows = std::max(k - d, 1);
       frames[d].orig.resize(n);
-      frames[d].pick.resize(size_t(k - d) * n);
+      if (d != 0 || rootPicks)
+        frames[d].pick.resize(size_t(k - d) * n);
+      frames[d].picks = frames[d].pick.data();
       frames[d].levels.resize(size_t(rows) * n);
-    }
-    Frame &root = frames[0];
-    root.n = n;
-    root.nm = mainCount;
-    for (int i = 0; i < n; ++i) {
-      root.orig[i] = i;
-      root.levels[i] = T(base[cand[i]]);
-      for (int j = 0; j < k; ++j)
-        root.pick[size_t(j) * n + i] = eng.compactPick(cand[i], j);
     }
     fin.assign(size_t(n) * places, 0);
     noPicks.assign(n, -1);
-    for (T g : gainLo)
-      losing = losing || g < T(0);
-
     top.resize(places);
     for (auto &pool : leaders)
       for (auto &list : pool)
@@ -679,33 +783,155 @@ template <typename T> struct OutcomeWalk::Run {
   }
 };
 
-void OutcomeEngine::runWithDecidedGames(OutcomeCounts &out, const std::vector<double> &base,
-                                        const OutcomeHook &hook) {
-  const int n = int(input_.entries.size()), k = openGames(), places = out.places;
-  const size_t kk = size_t(teams_) * teams_;
-  std::vector<int> pick(size_t(k) * n);
-  for (int j = 0; j < k; ++j)
-    for (int i = 0; i < n; ++i)
-      pick[size_t(j) * n + i] = compactPick(i, j);
-  std::vector<char> hit(decided_.size() * n, 0);
-  for (size_t d = 0; d < decided_.size(); ++d)
-    for (int i = 0; i < n; ++i)
-      hit[d * n + i] = !input_.entries[i].bogus && input_.pick(i, decided_[d].game) == decided_[d].winner;
-  std::vector<double> level(size_t(k + 1) * n), score(n), best(n, 0.0);
-  std::copy(base.begin(), base.end(), level.begin());
+// The first open games fixed per task so that each thread gets several: narrowing leaves some
+// subtrees far fewer entries than others, and a thread that drew cheap ones takes more.
+int OutcomeWalk::fixedGames(int k, int workers) {
+  constexpr unsigned kTasksPerThread = 8;
+  return std::min(k - 1, int(std::bit_width(unsigned(workers) * kTasksPerThread - 1)));
+}
+
+template <typename Walker>
+std::vector<std::unique_ptr<Walker>>
+OutcomeWalk::onThreads(int workers, int fixed, const std::function<std::unique_ptr<Walker>()> &make,
+                       const OutcomeEngine::OutcomeHook &hook, bool &stopped) {
+  const unsigned tasks = 1u << fixed;
+  std::atomic<unsigned> next{0};
+  std::atomic<bool> cancel{false};
+  std::atomic<qint64> progress{0};
+  std::mutex mutex;
+  std::condition_variable finished;
+  int running = workers;
+  std::vector<std::unique_ptr<Walker>> walkers(workers);
+  std::vector<std::exception_ptr> errors(workers);
+  auto work = [&](int w) {
+    try {
+      std::unique_ptr<Walker> r = make();
+      r->fixed = fixed;
+      r->cancel = &cancel;
+      r->progress = &progress;
+      for (unsigned t = 0; !r->stopped && (t = next.fetch_add(1, std::memory_order_relaxed)) < tasks;) {
+        r->task = t;
+        r->walkTask();
+      }
+      r->tellProgress();
+      walkers[w] = std::move(r);
+    } catch (...) {
+      errors[w] = std::current_exception();
+      cancel = true;
+    }
+    const std::lock_guard lock(mutex);
+    --running;
+    finished.notify_all();
+  };
+  {
+    std::vector<std::jthread> threads;
+    threads.reserve(workers);
+    try {
+      for (int w = 0; w < workers; ++w)
+        threads.emplace_back(work, w);
+    } catch (...) {
+      cancel = true; // the threads that did start stop at once and are joined on the way out
+      throw;
+    }
+    // The hook may run the event loop: it is called with the lock released, once as the
+    // threads start and then every few milliseconds until they are done.
+    for (;;) {
+      if (hook && !cancel.load() && !hook(progress.load(std::memory_order_relaxed)))
+        cancel = true;
+      std::unique_lock lock(mutex);
+      if (finished.wait_for(lock, std::chrono::milliseconds(10), [&] { return running == 0; }))
+        break;
+    }
+  }
+  for (const std::exception_ptr &error : errors)
+    if (error)
+      std::rethrow_exception(error);
+  stopped = cancel.load();
+  qint64 done = 0;
+  for (const auto &r : walkers)
+    done += r->done;
+  // The hook sees the last outcome too, as it does when the walk runs on this thread.
+  if (!stopped && hook && !hook(done))
+    stopped = true;
+  return walkers;
+}
+
+template <typename T>
+void OutcomeWalk::inParallel(Run<T> &set, int workers, const OutcomeEngine::OutcomeHook &hook) {
+  const std::function<std::unique_ptr<Run<T>>()> make = [&set] {
+    auto r = std::make_unique<Run<T>>(set.eng);
+    r->shareFrom(set);
+    return r;
+  };
+  const auto runs = onThreads(workers, fixedGames(set.k, workers), make, hook, set.stopped);
+  set.done = 0;
+  for (const auto &r : runs) {
+    set.done += r->done;
+    for (size_t i = 0; i < set.fin.size(); ++i)
+      set.fin[i] += r->fin[i];
+  }
+}
+
+int OutcomeEngine::workersFor(int walked) const {
+  const int k = openGames();
+  // The observer checks the order of the outcomes, which only one thread keeps.
+  if (observer_ || k < 2)
+    return 1;
+  int workers = threads_;
+  if (workers <= 0) {
+    // Starting threads costs more than a walk of about a million entry outcomes.
+    if ((qint64(walked) << k) < (qint64(1) << 20))
+      return 1;
+    workers = int(std::max(1u, std::thread::hardware_concurrency()));
+  }
+  return std::min(workers, 1 << (k - 1));
+}
+
+struct OutcomeWalk::Rescoring {
+  // Prepared once and only read: compact picks [j * n + i], whether each entry picked the winner of
+  // each changing decided game [p * n + i], and the entries of each pool.
+  struct Shared {
+    explicit Shared(const OutcomeEngine &e) : eng(e) {}
+    const OutcomeEngine &eng;
+    int n = 0, k = 0, places = 0;
+    std::vector<int> pick;
+    std::vector<char> hit;
+    std::array<std::vector<int>, 2> members;
+    std::vector<double> base;
+  };
+  const Shared &sh;
+  std::vector<double> level, score, best;
+  std::vector<int> finish;
   std::array<int, 16> chosen{};
   std::vector<std::pair<double, int>> pool;
-  std::array<std::vector<int>, 2> members;
-  for (int i = 0; i < n; ++i)
-    members[input_.entries[i].quikPik].push_back(i);
   qint64 done = 0;
   bool stopped = false;
+  const OutcomeEngine::OutcomeHook *hook = nullptr;
+  int fixed = 0; // as in Run: the sides of the games above `fixed` come from the bits of `task`
+  unsigned task = 0;
+  std::atomic<bool> *cancel = nullptr;
+  std::atomic<qint64> *progress = nullptr;
+  qint64 told = 0;
 
-  auto sideWinner = [&](int j, int s) {
-    const OpenGame &og = open_[j];
+  explicit Rescoring(const Shared &shared)
+      : sh(shared), level(size_t(shared.k + 1) * shared.n), score(shared.n), best(shared.n, 0.0),
+        finish(size_t(shared.n) * shared.places, 0) {
+    std::copy(sh.base.begin(), sh.base.end(), level.begin());
+  }
+
+  void tellProgress() {
+    progress->fetch_add(done - told, std::memory_order_relaxed);
+    told = done;
+  }
+  void walkTask() { walk(0); }
+
+  int sideWinner(int j, int s) const {
+    const OutcomeEngine::OpenGame &og = sh.eng.open_[j];
     return og.feeder[s] >= 0 ? chosen[og.feeder[s]] : og.team[s];
-  };
-  auto placePool = [&](const std::vector<int> &group) {
+  }
+
+  void placePool(const std::vector<int> &group) {
+    const int places = sh.places;
     pool.clear();
     for (int i : group)
       pool.emplace_back(score[i], i);
@@ -721,54 +947,109 @@ void OutcomeEngine::runWithDecidedGames(OutcomeCounts &out, const std::vector<do
     for (auto it = pool.begin(); it != end; ++it) {
       if (it == pool.begin() || it->first != (it - 1)->first)
         rank = int(it - pool.begin()) + 1;
-      ++out.finish[size_t(it->second) * places + rank - 1];
+      ++finish[size_t(it->second) * places + rank - 1];
     }
-  };
-  std::function<void(int)> walk = [&](int d) {
-    if (d == k) {
-      std::copy(level.begin() + size_t(k) * n, level.end(), score.begin());
-      for (size_t p = 0; p < decided_.size(); ++p) {
-        const DecidedGame &dg = decided_[p];
-        const int a = dg.feeder[0] >= 0 ? chosen[dg.feeder[0]] : 0;
-        const int b = dg.feeder[1] >= 0 ? chosen[dg.feeder[1]] : 0;
-        const double delta = dg.delta[size_t(a) * teams_ + b];
-        for (int i = 0; i < n; ++i)
-          if (hit[p * n + i])
-            score[i] += delta;
-      }
+  }
+
+  void outcome() {
+    const OutcomeEngine &eng = sh.eng;
+    const int n = sh.n, k = sh.k;
+    std::copy(level.begin() + size_t(k) * n, level.end(), score.begin());
+    for (size_t p = 0; p < eng.decided_.size(); ++p) {
+      const OutcomeEngine::DecidedGame &dg = eng.decided_[p];
+      const int a = dg.feeder[0] >= 0 ? chosen[dg.feeder[0]] : 0;
+      const int b = dg.feeder[1] >= 0 ? chosen[dg.feeder[1]] : 0;
+      const double delta = dg.delta[size_t(a) * eng.teams_ + b];
       for (int i = 0; i < n; ++i)
-        best[i] = std::max(best[i], score[i]);
-      if (observer_) {
-        std::array<int, 64> winners{};
-        for (int g = 1; g <= OutcomeInput::kGames; ++g)
-          winners[g] = input_.result[g];
-        for (int j = 0; j < k; ++j)
-          winners[open_[j].game] = teamOf_[chosen[j]];
-        observer_(winners);
-      }
-      if (places > 0) {
-        placePool(members[0]);
-        placePool(members[1]);
-      }
-      ++done;
-      stopped = hook && !hook(done);
+        if (sh.hit[p * n + i])
+          score[i] += delta;
+    }
+    for (int i = 0; i < n; ++i)
+      best[i] = std::max(best[i], score[i]);
+    if (eng.observer_) {
+      std::array<int, 64> winners{};
+      for (int g = 1; g <= OutcomeInput::kGames; ++g)
+        winners[g] = eng.input_.result[g];
+      for (int j = 0; j < k; ++j)
+        winners[eng.open_[j].game] = eng.teamOf_[chosen[j]];
+      eng.observer_(winners);
+    }
+    if (sh.places > 0) {
+      placePool(sh.members[0]);
+      placePool(sh.members[1]);
+    }
+    ++done;
+    stopped = hook && *hook && !(*hook)(done);
+    if (progress) {
+      if ((done & 63) == 0)
+        tellProgress();
+      stopped = stopped || cancel->load(std::memory_order_relaxed);
+    }
+  }
+
+  void walk(int d) {
+    const int n = sh.n;
+    if (d == sh.k) {
+      outcome();
       return;
     }
+    const size_t kk = size_t(sh.eng.teams_) * sh.eng.teams_;
     const double *cur = level.data() + size_t(d) * n;
     double *next = level.data() + size_t(d + 1) * n;
-    const int *pk = pick.data() + size_t(d) * n;
-    for (int s = 0; s < 2 && !stopped; ++s) {
+    const int *pk = sh.pick.data() + size_t(d) * n;
+    const int only = d < fixed ? int(task >> (fixed - 1 - d)) & 1 : -1;
+    for (int s = std::max(only, 0); s < (only < 0 ? 2 : only + 1) && !stopped; ++s) {
       const int w = sideWinner(d, s), l = sideWinner(d, 1 - s);
       chosen[d] = w;
-      const double p = pts_[size_t(d) * kk + size_t(w) * teams_ + l];
+      const double p = sh.eng.pts_[size_t(d) * kk + size_t(w) * sh.eng.teams_ + l];
       for (int i = 0; i < n; ++i)
         next[i] = cur[i] + (pk[i] == w ? p : 0.0);
       walk(d + 1);
     }
-  };
-  walk(0);
+  }
+};
+
+void OutcomeEngine::runWithDecidedGames(OutcomeCounts &out, const std::vector<double> &base,
+                                        const OutcomeHook &hook) {
+  OutcomeWalk::Rescoring::Shared sh(*this);
+  const int n = sh.n = int(input_.entries.size()), k = sh.k = openGames();
+  sh.places = out.places;
+  sh.base = base;
+  sh.pick.resize(size_t(k) * n);
+  for (int j = 0; j < k; ++j)
+    for (int i = 0; i < n; ++i)
+      sh.pick[size_t(j) * n + i] = compactPick(i, j);
+  sh.hit.assign(decided_.size() * n, 0);
+  for (size_t d = 0; d < decided_.size(); ++d)
+    for (int i = 0; i < n; ++i)
+      sh.hit[d * n + i] = !input_.entries[i].bogus && input_.pick(i, decided_[d].game) == decided_[d].winner;
+  for (int i = 0; i < n; ++i)
+    sh.members[input_.entries[i].quikPik].push_back(i);
+
+  const int workers = workersFor(n);
+  std::vector<std::unique_ptr<OutcomeWalk::Rescoring>> walks;
+  bool stopped = false;
+  if (workers > 1) {
+    const std::function<std::unique_ptr<OutcomeWalk::Rescoring>()> make = [&sh] {
+      return std::make_unique<OutcomeWalk::Rescoring>(sh);
+    };
+    walks = OutcomeWalk::onThreads(workers, OutcomeWalk::fixedGames(k, workers), make, hook, stopped);
+  } else {
+    walks.push_back(std::make_unique<OutcomeWalk::Rescoring>(sh));
+    walks[0]->hook = &hook;
+    walks[0]->walk(0);
+    stopped = walks[0]->stopped;
+  }
+  std::vector<double> best(n, 0.0);
+  out.outcomes = 0;
+  for (const auto &w : walks) {
+    out.outcomes += w->done;
+    for (int i = 0; i < n; ++i)
+      best[i] = std::max(best[i], w->best[i]);
+    for (size_t i = 0; i < out.finish.size(); ++i)
+      out.finish[i] += w->finish[i];
+  }
   out.bestPossScore = best;
-  out.outcomes = done;
   out.completed = !stopped;
   walked_ = n;
 }
@@ -800,17 +1081,19 @@ OutcomeCounts OutcomeEngine::run(const OutcomeHook &hook) {
 
   // Real scores and reachable range of every entry.
   std::vector<double> base(total), top(total), bottom(total);
-  for (int e = 0; e < total; ++e) {
-    const OutcomeEntry &en = input_.entries[e];
-    base[e] = en.bogus ? 0.0 : en.score;
-    double maxSum = 0, minSum = 0;
-    if (!en.bogus)
-      scoreBounds(e, maxSum, minSum);
-    top[e] = base[e] + maxSum;
-    bottom[e] = base[e] + minSum;
-    if (k > 0)
-      out.bestPossScore[e] = std::max(0.0, top[e]);
-  }
+  inSlices(workersFor(total), total, [&](int first, int last) {
+    for (int e = first; e < last; ++e) {
+      const OutcomeEntry &en = input_.entries[e];
+      base[e] = en.bogus ? 0.0 : en.score;
+      double maxSum = 0, minSum = 0;
+      if (!en.bogus)
+        scoreBounds(e, maxSum, minSum);
+      top[e] = base[e] + maxSum;
+      bottom[e] = base[e] + minSum;
+      if (k > 0)
+        out.bestPossScore[e] = std::max(0.0, top[e]);
+    }
+  });
 
   // Leave out entries that finish out of the money in every outcome: at least `places`
   // others of their pool are sure to score more.
@@ -853,8 +1136,12 @@ OutcomeCounts OutcomeEngine::run(const OutcomeHook &hook) {
     r.teams = teams_;
     r.exact = whole;
     r.hook = &hook;
-    r.setUp(base, cand, mainCount, pts_);
-    r.walk(r.frames[0], 0, r.frames[0].levels.data());
+    const int workers = workersFor(int(cand.size()));
+    r.setUp(base, cand, mainCount, pts_, workers);
+    if (workers > 1)
+      OutcomeWalk::inParallel(r, workers, hook);
+    else
+      r.walk(r.frames[0], 0, r.frames[0].levels.data());
     for (size_t i = 0; i < cand.size(); ++i)
       for (int p = 0; p < r.places; ++p)
         out.finish[size_t(cand[i]) * r.places + p] = r.fin[i * r.places + p];

@@ -28,12 +28,15 @@ struct OutcomeCounts {
 // the earliest open game outermost, each game taking the side from its lower-numbered feeder
 // first. Scores are running totals along the walk; places come from a partial selection of the
 // leading scores, never a full sort; entries that cannot reach a paid place in any outcome are
-// left out of the walk altogether.
+// left out of the walk altogether. On several threads each walks whole subtrees below the first
+// open games with work arrays of its own, and their counts are added up once all are done.
 class OutcomeEngine {
 public:
   static constexpr int kMaxOpenGames = 15;
 
-  // Called after each outcome with the number placed so far; returning false stops the walk.
+  // Called on the calling thread with the number of outcomes placed so far: after each one when
+  // the walk runs there, every few milliseconds and once at the end when threads walk it.
+  // Returning false stops the walk.
   using OutcomeHook = std::function<bool(qint64 done)>;
   // Called per outcome with the winner's team ID of games 1 to 63 (for checking the order).
   using OutcomeObserver = std::function<void(const std::array<int, 64> &winners)>;
@@ -48,6 +51,10 @@ public:
   int walkedEntries() const { return walked_; }
 
   void setObserver(OutcomeObserver observer) { observer_ = std::move(observer); }
+  // Threads that walk the outcomes: 1 walks them on the calling thread alone; 0 takes one per
+  // processor core for walks big enough to gain from them. Whatever the number, the counts are
+  // the same, the hook is called on the calling thread and a set observer walks on one thread.
+  void setThreads(int threads) { threads_ = threads; }
   // Whether the walk may use the processor's 256-bit integer vectors where it has them. On by
   // default; the portable path counts the same.
   static void setWideVectors(bool allowed);
@@ -82,6 +89,7 @@ private:
   void runWithDecidedGames(OutcomeCounts &out, const std::vector<double> &base, const OutcomeHook &hook);
   void scoreBounds(int entry, double &maxSum, double &minSum) const;
   int compactPick(int entry, int j) const;
+  int workersFor(int walked) const;
 
   const OutcomeInput &input_;
   std::vector<OpenGame> open_;
@@ -91,4 +99,5 @@ private:
   int teams_ = 0;
   int walked_ = 0;
   OutcomeObserver observer_;
+  int threads_ = 0;
 };

@@ -101,22 +101,24 @@ Possibilities::Result Possibilities::Get_Possibilities(const PossibilitiesPool &
           fb.progressOfferCancel();
         progressShown = true;
       }
-      qint64 counter = 0;
       int value = 0;
+      qint64 lookedAt = 0;
       TimeBudget budget;
+      engine.setThreads(threads);
       counts = engine.run([&](qint64 done) {
-        if (maximum) {
-          if (counter == step) {
-            fb.progressSetValue(++value);
-            counter = 1;
-            if (cancellable && fb.progressCancelled())
-              return false;
-          } else {
-            ++counter;
-          }
+        // The bar moves after outcomes step + 1, 2 * step + 1, ... (once when the step is 0),
+        // however many outcomes each call reports.
+        const qint64 reached = !maximum ? 0 : step ? (done - 1) / step : qint64(done > 0);
+        while (value < reached) {
+          fb.progressSetValue(++value);
+          if (cancellable && fb.progressCancelled())
+            return false;
         }
         // Reading the clock costs more than placing a small pool's outcome: look every few.
-        return !((done & 15) == 0 && budget.tick() && cancellable && fb.progressCancelled());
+        if (done - lookedAt < 16)
+          return true;
+        lookedAt = done;
+        return !(budget.tick() && cancellable && fb.progressCancelled());
       });
       if (progressShown)
         fb.progressEnd();
@@ -139,8 +141,9 @@ Possibilities::Result Possibilities::Get_Possibilities(const PossibilitiesPool &
         e.finish[p] = counts.finishAt(i, p);
       e.bestPossScore = counts.bestPossScore[i];
     }
-    std::stable_sort(entries.begin() + 1, entries.end(),
-                     [](const EntryRef &a, const EntryRef &b) { return a->ID < b->ID; });
+    const auto byId = [](const EntryRef &a, const EntryRef &b) { return a->ID < b->ID; };
+    if (!std::is_sorted(entries.begin() + 1, entries.end(), byId))
+      std::stable_sort(entries.begin() + 1, entries.end(), byId);
     poss_calculated = true;
     return Result::Completed;
   } catch (const std::exception &) {

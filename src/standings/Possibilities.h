@@ -35,6 +35,8 @@ public:
 
   // Set by a completed run; the pool clears it whenever scores or entries change.
   bool poss_calculated = false;
+  // Threads that walk the outcomes (see OutcomeEngine::setThreads): 0 for one per core.
+  int threads = 0;
 
   // Runs the analysis with the progress window and Cancel through Feedback. A completed run
   // leaves the counts and best possible scores in the entries and sorts entries 1 to N by ID; a

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <map>
+#include <string>
+#include <tuple>
 
 // The analysis on a pool of the real model, against every outcome scored by the pool's own
 // scoring (the entries rescored on copies, each pool sorted and placed).
@@ -25,10 +28,16 @@ std::ostream &operator<<(std::ostream &os, const RealCase &c) {
   return os << c.name;
 }
 
-class RealScoring : public ::testing::TestWithParam<RealCase> {};
+// Each pool on the walk of one thread and on the walk split among several.
+class RealScoring : public ::testing::TestWithParam<std::tuple<RealCase, int>> {};
+
+std::string caseAndThreads(const ::testing::TestParamInfo<std::tuple<RealCase, int>> &info) {
+  return std::string(std::get<0>(info.param).name) + "_" + std::to_string(std::get<1>(info.param)) +
+         "Threads";
+}
 
 TEST_P(RealScoring, EngineAgreesWithEveryOutcomeRescored) {
-  const RealCase c = GetParam();
+  const RealCase c = std::get<0>(GetParam());
   auto rp = makeRealPool({.teamsLeft = c.teamsLeft,
                           .entries = c.entries,
                           .places = c.places,
@@ -42,6 +51,7 @@ TEST_P(RealScoring, EngineAgreesWithEveryOutcomeRescored) {
 
   ScriptedFeedback script;
   Possibilities poss;
+  poss.threads = std::get<1>(GetParam());
   ASSERT_EQ(poss.Get_Possibilities(pool), Possibilities::Result::Completed);
   EXPECT_TRUE(script.notices.isEmpty());
   EXPECT_EQ(pool.busy, 0);
@@ -61,13 +71,18 @@ TEST_P(RealScoring, EngineAgreesWithEveryOutcomeRescored) {
   EXPECT_GT(counted, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pools, RealScoring,
-    ::testing::Values(RealCase{"OneLeft", 1, 14, 5, true, 1}, RealCase{"TwoLeft", 2, 14, 5, true, 2},
-                      RealCase{"ThreeLeft", 3, 14, 3, false, 3}, RealCase{"FourLeft", 4, 16, 5, true, 4},
-                      RealCase{"FiveLeft", 5, 16, 5, false, 5}, RealCase{"EightLeft", 8, 16, 4, true, 6},
-                      RealCase{"NineLeft", 9, 14, 5, true, 7}, RealCase{"FifteenLeft", 15, 8, 5, true, 8},
-                      RealCase{"SixteenLeft", 16, 8, 5, false, 9}));
+INSTANTIATE_TEST_SUITE_P(Pools, RealScoring,
+                         ::testing::Combine(::testing::Values(RealCase{"OneLeft", 1, 14, 5, true, 1},
+                                                              RealCase{"TwoLeft", 2, 14, 5, true, 2},
+                                                              RealCase{"ThreeLeft", 3, 14, 3, false, 3},
+                                                              RealCase{"FourLeft", 4, 16, 5, true, 4},
+                                                              RealCase{"FiveLeft", 5, 16, 5, false, 5},
+                                                              RealCase{"EightLeft", 8, 16, 4, true, 6},
+                                                              RealCase{"NineLeft", 9, 14, 5, true, 7},
+                                                              RealCase{"FifteenLeft", 15, 8, 5, true, 8},
+                                                              RealCase{"SixteenLeft", 16, 8, 5, false, 9}),
+                                            ::testing::Values(1, 4)),
+                         caseAndThreads);
 
 } // namespace
 
@@ -143,9 +158,9 @@ TEST(RealPoolAnalysis, ChampionEnteredBeforeTheSemifinalsIsValuedPerOutcome) {
 }
 
 // On pools too large for the rescoring reference, the two ways of finding each outcome's paid
-// entries (wide vectors, and the portable bounds) must count alike, and every outcome must
-// pay at least the paid places in each pool.
-TEST(RealPoolAnalysis, WideAndPortablePathsCountAlikeOnLargePools) {
+// entries (wide vectors, and the portable bounds), on one thread and on several, must count
+// alike, and every outcome must pay at least the paid places in each pool.
+TEST(RealPoolAnalysis, WidePortableAndThreadedPathsCountAlikeOnLargePools) {
   struct Case {
     int teamsLeft, entries, places;
     bool upsets;
@@ -154,17 +169,24 @@ TEST(RealPoolAnalysis, WideAndPortablePathsCountAlikeOnLargePools) {
     SCOPED_TRACE(testing::Message() << c.teamsLeft << " left, " << c.entries << " entries");
     auto rp = makeRealPool(
         {.teamsLeft = c.teamsLeft, .entries = c.entries, .places = c.places, .upsets = c.upsets, .seed = 77});
-    std::map<int, QList<int>> finishes[2];
-    for (int wide = 0; wide < 2; ++wide) {
-      OutcomeEngine::setWideVectors(wide == 1);
+    struct Path {
+      bool wide;
+      int threads;
+    };
+    const Path paths[] = {{false, 1}, {true, 1}, {false, 3}, {true, 8}};
+    std::map<int, QList<int>> finishes[std::size(paths)];
+    for (size_t at = 0; at < std::size(paths); ++at) {
+      OutcomeEngine::setWideVectors(paths[at].wide);
       ScriptedFeedback script;
       Possibilities poss;
+      poss.threads = paths[at].threads;
       ASSERT_EQ(poss.Get_Possibilities(rp->pool), Possibilities::Result::Completed);
       for (qsizetype i = 1; i < rp->pool.poolEntries.size(); ++i)
-        finishes[wide][rp->pool.poolEntries[i]->ID] = rp->pool.poolEntries[i]->finish;
+        finishes[at][rp->pool.poolEntries[i]->ID] = rp->pool.poolEntries[i]->finish;
     }
     OutcomeEngine::setWideVectors(true);
-    EXPECT_EQ(finishes[0], finishes[1]);
+    for (size_t at = 1; at < std::size(paths); ++at)
+      EXPECT_EQ(finishes[at], finishes[0]) << "path " << at;
     qint64 firstPlaces = 0;
     for (const auto &[id, finish] : finishes[1])
       firstPlaces += finish[1];

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <string>
+#include <tuple>
 
 namespace {
 
@@ -25,9 +28,15 @@ std::ostream &operator<<(std::ostream &os, const AgreementCase &c) {
   return os << c.name;
 }
 
-class EngineAgreesWithBruteForce : public ::testing::TestWithParam<AgreementCase> {};
+// Each case on the walk of one thread and on the walk split among several.
+class EngineAgreesWithBruteForce : public ::testing::TestWithParam<std::tuple<AgreementCase, int>> {};
 
-void checkAgainstBruteForce(const AgreementCase &c) {
+std::string caseAndThreads(const ::testing::TestParamInfo<std::tuple<AgreementCase, int>> &info) {
+  return std::string(std::get<0>(info.param).name) + "_" + std::to_string(std::get<1>(info.param)) +
+         "Threads";
+}
+
+void checkAgainstBruteForce(const AgreementCase &c, int threads) {
   PoolOptions o;
   o.entries = c.entries;
   o.teamsLeft = c.teamsLeft;
@@ -49,6 +58,7 @@ void checkAgainstBruteForce(const AgreementCase &c) {
 
   ScriptedFeedback script;
   Possibilities poss;
+  poss.threads = threads;
   ASSERT_EQ(poss.Get_Possibilities(pool.pool(c.places)), Possibilities::Result::Completed);
   EXPECT_TRUE(poss.poss_calculated);
   EXPECT_TRUE(script.notices.isEmpty());
@@ -76,36 +86,39 @@ TEST_P(EngineAgreesWithBruteForce, CountsAndBestScores) {
   for (bool wide : {true, false}) {
     SCOPED_TRACE(wide ? "wide vectors" : "portable");
     OutcomeEngine::setWideVectors(wide);
-    checkAgainstBruteForce(GetParam());
+    checkAgainstBruteForce(std::get<0>(GetParam()), std::get<1>(GetParam()));
   }
   OutcomeEngine::setWideVectors(true);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Pools, EngineAgreesWithBruteForce,
-    ::testing::Values(
-        AgreementCase{"OneTeamLeft", 1, 12, 3, 0.2, 0.1, 0.1, false, false, false, 0, 1},
-        AgreementCase{"TwoTeamsLeft", 2, 15, 5, 0.3, 0.1, 0.2, false, false, false, 40, 2},
-        AgreementCase{"ThreeTeamsLeft", 3, 15, 5, 0.3, 0.1, 0.1, false, false, true, 30, 3},
-        AgreementCase{"FourTeamsLeftTies", 4, 25, 4, 0.3, 0.2, 0.1, false, false, false, 60, 4},
-        AgreementCase{"FiveTeamsLeft", 5, 20, 5, 0.25, 0.1, 0.1, false, true, false, 20, 5},
-        AgreementCase{"EightTeamsLeft", 8, 30, 5, 0.3, 0.1, 0.15, false, false, true, 30, 6},
-        AgreementCase{"NineTeamsLeft", 9, 25, 3, 0.3, 0.1, 0.1, false, true, true, 20, 7},
-        AgreementCase{"FifteenTeamsLeft", 15, 16, 5, 0.3, 0.1, 0.1, false, false, true, 30, 8},
-        AgreementCase{"SixteenTeamsLeft", 16, 14, 5, 0.3, 0.1, 0.1, false, false, false, 30, 9},
-        AgreementCase{"SixteenFractional", 16, 10, 2, 0.0, 0.1, 0.1, false, true, true, 10, 10},
-        AgreementCase{"OnlyQuikPiks", 6, 20, 5, 1.0, 0.0, 0.0, false, false, false, 50, 11},
-        AgreementCase{"MorePlacesThanEntries", 5, 4, 6, 0.0, 0.25, 0.0, false, false, false, 0, 12},
-        AgreementCase{"NoPaidPlaces", 4, 10, 0, 0.2, 0.0, 0.0, false, false, false, 0, 13},
-        AgreementCase{"ResultsOutOfRoundOrder", 12, 20, 5, 0.2, 0.1, 0.1, true, false, false, 30, 14},
-        AgreementCase{"ManyEntriesFewPaid", 10, 300, 3, 0.2, 0.05, 0.05, false, false, false, 0, 15},
-        AgreementCase{"TwelvePaidManyTies", 9, 90, 12, 0.2, 0.05, 0.05, false, false, false, 0, 18},
-        AgreementCase{"SixteenPaidUpsets", 8, 70, 16, 0.3, 0.05, 0.05, false, false, true, 10, 19},
-        AgreementCase{"MorePaidThanLanesHold", 8, 60, 20, 0.2, 0.05, 0.05, false, false, false, 5, 20},
-        // A game decided before its feeders is worth what its upset points make of the team
-        // that reaches it in each outcome.
-        AgreementCase{"OutOfOrderWithUpsetPoints", 12, 20, 5, 0.2, 0.1, 0.1, true, false, true, 30, 16},
-        AgreementCase{"OutOfOrderFewTeamsUpsets", 6, 30, 3, 0.3, 0.1, 0.1, true, true, true, 20, 17}));
+    ::testing::Combine(
+        ::testing::Values(
+            AgreementCase{"OneTeamLeft", 1, 12, 3, 0.2, 0.1, 0.1, false, false, false, 0, 1},
+            AgreementCase{"TwoTeamsLeft", 2, 15, 5, 0.3, 0.1, 0.2, false, false, false, 40, 2},
+            AgreementCase{"ThreeTeamsLeft", 3, 15, 5, 0.3, 0.1, 0.1, false, false, true, 30, 3},
+            AgreementCase{"FourTeamsLeftTies", 4, 25, 4, 0.3, 0.2, 0.1, false, false, false, 60, 4},
+            AgreementCase{"FiveTeamsLeft", 5, 20, 5, 0.25, 0.1, 0.1, false, true, false, 20, 5},
+            AgreementCase{"EightTeamsLeft", 8, 30, 5, 0.3, 0.1, 0.15, false, false, true, 30, 6},
+            AgreementCase{"NineTeamsLeft", 9, 25, 3, 0.3, 0.1, 0.1, false, true, true, 20, 7},
+            AgreementCase{"FifteenTeamsLeft", 15, 16, 5, 0.3, 0.1, 0.1, false, false, true, 30, 8},
+            AgreementCase{"SixteenTeamsLeft", 16, 14, 5, 0.3, 0.1, 0.1, false, false, false, 30, 9},
+            AgreementCase{"SixteenFractional", 16, 10, 2, 0.0, 0.1, 0.1, false, true, true, 10, 10},
+            AgreementCase{"OnlyQuikPiks", 6, 20, 5, 1.0, 0.0, 0.0, false, false, false, 50, 11},
+            AgreementCase{"MorePlacesThanEntries", 5, 4, 6, 0.0, 0.25, 0.0, false, false, false, 0, 12},
+            AgreementCase{"NoPaidPlaces", 4, 10, 0, 0.2, 0.0, 0.0, false, false, false, 0, 13},
+            AgreementCase{"ResultsOutOfRoundOrder", 12, 20, 5, 0.2, 0.1, 0.1, true, false, false, 30, 14},
+            AgreementCase{"ManyEntriesFewPaid", 10, 300, 3, 0.2, 0.05, 0.05, false, false, false, 0, 15},
+            AgreementCase{"TwelvePaidManyTies", 9, 90, 12, 0.2, 0.05, 0.05, false, false, false, 0, 18},
+            AgreementCase{"SixteenPaidUpsets", 8, 70, 16, 0.3, 0.05, 0.05, false, false, true, 10, 19},
+            AgreementCase{"MorePaidThanLanesHold", 8, 60, 20, 0.2, 0.05, 0.05, false, false, false, 5, 20},
+            // A game decided before its feeders is worth what its upset points make of the team
+            // that reaches it in each outcome.
+            AgreementCase{"OutOfOrderWithUpsetPoints", 12, 20, 5, 0.2, 0.1, 0.1, true, false, true, 30, 16},
+            AgreementCase{"OutOfOrderFewTeamsUpsets", 6, 30, 3, 0.3, 0.1, 0.1, true, true, true, 20, 17}),
+        ::testing::Values(1, 4)),
+    caseAndThreads);
 
 std::vector<std::array<int, 64>> engineOrder(const EntryClass &results) {
   OutcomeInput in;
@@ -161,5 +174,106 @@ TEST(OutcomeOrder, OutOfOrderResultsEnumerateExactlyTheOpenGames) {
     ASSERT_NE(w[48], 0);
   }
 }
+
+// The engine's own input for a generated pool. A decided game fed by an open one keeps its
+// points unless `decidedFollow`: then they follow the teams that reach it in each outcome.
+OutcomeInput inputOf(const GeneratedPool &pool, int places, bool decidedFollow = false) {
+  OutcomeInput in;
+  in.payoutPlaces = places;
+  for (int g = 1; g <= 63; ++g)
+    in.result[g] = pool.entries[0]->picks(g);
+  in.points = [&pool](int g, int w, int l) { return pool.points(g, w, l); };
+  if (decidedFollow)
+    in.decidedPoints = [&pool](int g, int upper, int lower) {
+      return pool.rules.gamePoints(g, pool.seed[pool.entries[0]->picks(g)], pool.seed[upper],
+                                   pool.seed[lower]);
+    };
+  for (qsizetype i = 1; i < pool.entries.size(); ++i) {
+    const EntryClass &e = *pool.entries[i];
+    in.addEntry({e.ID, e.quikPik, e.bogus, e.score}, e.picksArray.constData(), int(e.picksArray.size()));
+  }
+  return in;
+}
+
+// Pools too large for the brute force: every split of the walk counts what one thread counts.
+TEST(ThreadedWalk, CountsWhatOneThreadCounts) {
+  struct Case {
+    const char *name;
+    PoolOptions pool;
+    int places;
+    bool decidedFollow = false;
+  };
+  const Case cases[] = {
+      {"SixteenLeft", {.entries = 400, .teamsLeft = 16, .quikPikShare = 0.2, .bogusShare = 0.05}, 5},
+      {"Fractional", {.entries = 300, .teamsLeft = 16, .quikPikShare = 0.2, .fractional = true}, 5},
+      {"ManyTiesTwelvePaid", {.entries = 500, .teamsLeft = 13, .quikPikShare = 0.3, .scoreSpread = 40}, 12},
+      {"OutOfOrder", {.entries = 200, .teamsLeft = 12, .decideOutOfOrder = true}, 3},
+      {"OutOfOrderRescored",
+       {.entries = 150, .teamsLeft = 12, .quikPikShare = 0.2, .decideOutOfOrder = true, .upsets = true},
+       3,
+       true},
+      {"ThreeLeft", {.entries = 50, .teamsLeft = 3, .scoreSpread = 20}, 3},
+  };
+  for (const Case &c : cases) {
+    const GeneratedPool pool = generatePool(71, c.pool);
+    const OutcomeInput in = inputOf(pool, c.places, c.decidedFollow);
+    OutcomeEngine one(in);
+    one.setThreads(1);
+    const OutcomeCounts expected = one.run();
+    ASSERT_TRUE(expected.completed) << c.name;
+    ASSERT_EQ(expected.outcomes, one.outcomeCount()) << c.name;
+    for (int threads : {2, 3, 8}) {
+      SCOPED_TRACE(testing::Message() << c.name << ", " << threads << " threads");
+      OutcomeEngine engine(in);
+      engine.setThreads(threads);
+      std::vector<qint64> reported;
+      const OutcomeCounts counts = engine.run([&](qint64 done) {
+        reported.push_back(done);
+        return true;
+      });
+      EXPECT_TRUE(counts.completed);
+      EXPECT_EQ(counts.outcomes, expected.outcomes);
+      EXPECT_EQ(counts.finish, expected.finish);
+      EXPECT_EQ(counts.bestPossScore, expected.bestPossScore);
+      EXPECT_EQ(engine.walkedEntries(), one.walkedEntries());
+      ASSERT_FALSE(reported.empty());
+      EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end()));
+      EXPECT_EQ(reported.back(), expected.outcomes) << "the hook sees the last outcome";
+    }
+  }
+}
+
+// Threads, and whether every outcome is rescored for decided games whose points follow it.
+class StoppedWalk : public ::testing::TestWithParam<std::tuple<int, bool>> {};
+
+// The hook stops the walk at its first call, long before the end: no thread goes on placing
+// outcomes, the hook is asked no more, and the counts say they are incomplete.
+TEST_P(StoppedWalk, EveryThreadStopsAndTheRunIsIncomplete) {
+  const auto [threads, rescored] = GetParam();
+  const GeneratedPool pool = generatePool(rescored ? 71 : 73, PoolOptions{.entries = 5000,
+                                                                          .teamsLeft = rescored ? 12 : 16,
+                                                                          .quikPikShare = 0.2,
+                                                                          .decideOutOfOrder = rescored,
+                                                                          .upsets = rescored,
+                                                                          .scoreSpread = 10});
+  const OutcomeInput in = inputOf(pool, 5, rescored);
+  OutcomeEngine engine(in);
+  engine.setThreads(threads);
+  int calls = 0;
+  const OutcomeCounts counts = engine.run([&](qint64) {
+    ++calls;
+    return false;
+  });
+  EXPECT_FALSE(counts.completed);
+  EXPECT_EQ(calls, 1) << "a stopped walk asks the hook no more";
+  if (threads == 1) {
+    EXPECT_EQ(counts.outcomes, 1);
+  } else {
+    EXPECT_LT(counts.outcomes, engine.outcomeCount() / 2) << "the threads stopped soon after the hook";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, StoppedWalk,
+                         ::testing::Combine(::testing::Values(1, 4), ::testing::Bool()));
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace {
 
 GeneratedPool poolWith(int teamsLeft, int entries = 6, std::uint32_t seed = 3) {
@@ -16,13 +18,15 @@ struct ProgressCase {
   int finalValue;
 };
 
-class ProgressSteps : public ::testing::TestWithParam<ProgressCase> {};
+// The bar moves the same whether the walk runs on one thread or several.
+class ProgressSteps : public ::testing::TestWithParam<std::tuple<ProgressCase, int>> {};
 
 TEST_P(ProgressSteps, LabelMaximumAndAdvances) {
-  const ProgressCase c = GetParam();
+  const ProgressCase c = std::get<0>(GetParam());
   GeneratedPool pool = poolWith(c.teamsLeft);
   ScriptedFeedback script;
   Possibilities poss;
+  poss.threads = std::get<1>(GetParam());
   ASSERT_EQ(poss.Get_Possibilities(pool.pool(5)), Possibilities::Result::Completed);
   if (c.maximum == 0) {
     EXPECT_TRUE(script.labels.isEmpty());
@@ -37,14 +41,19 @@ TEST_P(ProgressSteps, LabelMaximumAndAdvances) {
 }
 
 // Step size 2^(T-1) div maximum; the bar moves after outcomes S+1, 2S+1, ... and once when S is 0.
-INSTANTIATE_TEST_SUITE_P(TeamsLeft, ProgressSteps,
-                         ::testing::Values(ProgressCase{16, 50, 50}, ProgressCase{13, 50, 50},
-                                           ProgressCase{12, 50, 51}, ProgressCase{9, 50, 51},
-                                           ProgressCase{8, 25, 25}, ProgressCase{7, 25, 31},
-                                           ProgressCase{6, 25, 31}, ProgressCase{5, 25, 1},
-                                           ProgressCase{4, 0, 0}, ProgressCase{2, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    TeamsLeft, ProgressSteps,
+    ::testing::Combine(::testing::Values(ProgressCase{16, 50, 50}, ProgressCase{13, 50, 50},
+                                         ProgressCase{12, 50, 51}, ProgressCase{9, 50, 51},
+                                         ProgressCase{8, 25, 25}, ProgressCase{7, 25, 31},
+                                         ProgressCase{6, 25, 31}, ProgressCase{5, 25, 1},
+                                         ProgressCase{4, 0, 0}, ProgressCase{2, 0, 0}),
+                       ::testing::Values(1, 4)));
 
-TEST(Possibilities, CancelLeavesNoCountsAndNothingComputed) {
+// Cancelling, and entries changed while the walk yields, on one thread and on several.
+class CancelledWalk : public ::testing::TestWithParam<int> {};
+
+TEST_P(CancelledWalk, CancelLeavesNoCountsAndNothingComputed) {
   GeneratedPool pool = poolWith(16, 8);
   for (auto &e : pool.entries) {
     e->finish = QList<int>(6, 9);
@@ -56,6 +65,7 @@ TEST(Possibilities, CancelLeavesNoCountsAndNothingComputed) {
   ScriptedFeedback script;
   script.cancelAfterValue = 10;
   Possibilities poss;
+  poss.threads = GetParam();
   poss.poss_calculated = true;
   EXPECT_EQ(poss.Get_Possibilities(pool.pool(5)), Possibilities::Result::Cancelled);
   EXPECT_FALSE(poss.poss_calculated);
@@ -68,11 +78,12 @@ TEST(Possibilities, CancelLeavesNoCountsAndNothingComputed) {
   }
 }
 
-TEST(Possibilities, OnlyTheSixteenTeamWalkCanBeCancelled) {
+TEST_P(CancelledWalk, OnlyTheSixteenTeamWalkCanBeCancelled) {
   GeneratedPool pool = poolWith(8);
   ScriptedFeedback script;
   script.cancelAfterValue = 1;
   Possibilities poss;
+  poss.threads = GetParam();
   EXPECT_EQ(poss.Get_Possibilities(pool.pool(5)), Possibilities::Result::Completed);
   EXPECT_TRUE(poss.poss_calculated);
 }
@@ -180,12 +191,13 @@ private:
   EntryArray &entries_;
 };
 
-TEST(Possibilities, EntriesChangedWhileYieldingGetNoCounts) {
+TEST_P(CancelledWalk, EntriesChangedWhileYieldingGetNoCounts) {
   GeneratedPool pool = poolWith(9, 6);
   for (auto &e : pool.entries)
     e->finish = QList<int>(6, 7);
   EntryRemovingFeedback script(pool.entries);
   Possibilities poss;
+  poss.threads = GetParam();
   EXPECT_EQ(poss.Get_Possibilities(pool.pool(5)), Possibilities::Result::Failed);
   EXPECT_FALSE(poss.poss_calculated);
   EXPECT_EQ(script.notices, QStringList{QStringLiteral("Handled by Get Possibilities")});
@@ -194,6 +206,8 @@ TEST(Possibilities, EntriesChangedWhileYieldingGetNoCounts) {
   for (qsizetype i = 1; i < pool.entries.size(); ++i)
     EXPECT_EQ(pool.entries[i]->finish, QList<int>({7, 0, 0, 0, 0, 0}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Threads, CancelledWalk, ::testing::Values(1, 4));
 
 TEST(Possibilities, DontCountPickOfTheWinnerNeverScores) {
   GeneratedPool pool = poolWith(2, 2);
