@@ -7,6 +7,7 @@
 
 ArrayElementIndex::ArrayElementIndex(const KeyValueMap &items) {
   items.forEach([this](const QString &key, const QString &) { addKey(key); });
+  lastIndexes_ = nullptr;
   for (QList<int> &indexes : indexes_) {
     std::sort(indexes.begin(), indexes.end());
     indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
@@ -25,7 +26,14 @@ void ArrayElementIndex::addKey(const QString &key) {
     if (digits == 0 || i >= key.size() || key[i] != u')' || value > INT_MAX ||
         (digits > 1 && key[open + 1] == u'0'))
       continue;
-    indexes_[key.left(open)].append(static_cast<int>(value));
+    // Keys of one array mostly follow one another: the last base is found without a copy
+    // of the key or a hash lookup.
+    const QStringView base = QStringView(key).left(open);
+    if (!lastIndexes_ || base != lastBase_) {
+      lastBase_ = base.toString();
+      lastIndexes_ = &indexes_[lastBase_];
+    }
+    lastIndexes_->append(static_cast<int>(value));
   }
 }
 
