@@ -17,7 +17,12 @@ ArrayElementIndex::ArrayElementIndex(const KeyValueMap &items) {
 void ArrayElementIndex::addKey(const QString &key) {
   // Element keys write the index in decimal without leading zeros; a nested array's element
   // ("Reports(2) Fields(0) Fields") counts for both arrays.
-  for (qsizetype open = key.indexOf(u'('); open >= 0; open = key.indexOf(u'(', open + 1)) {
+  // Keys are short: a plain scan for the parentheses beats a general search's set-up.
+  const auto nextOpen = [&key](qsizetype from) {
+    const auto it = std::find(key.cbegin() + from, key.cend(), u'(');
+    return it == key.cend() ? qsizetype(-1) : qsizetype(it - key.cbegin());
+  };
+  for (qsizetype open = nextOpen(0); open >= 0; open = nextOpen(open + 1)) {
     qsizetype i = open + 1;
     qint64 value = 0;
     while (i < key.size() && key[i] >= u'0' && key[i] <= u'9' && value <= INT_MAX)

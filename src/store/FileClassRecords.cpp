@@ -35,6 +35,13 @@ void appendField(QString &record, const QString &text, bool first = false) {
   }
 }
 
+void appendField(QString &record, int number) {
+  record += FileClass::kUnitSeparator;
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  record += QLatin1String(digits, end - digits);
+}
+
 // Hands out the fields of a record one after another; past the end each field is empty.
 class FieldReader {
 public:
@@ -99,7 +106,12 @@ void writeRecords(FileClass &store, const QString &key, int old, const QList<std
 
 QString FileClass::EntryRecord(const EntryClass &entry) {
   QString record;
-  record.reserve(64 + 4 * entry.picksArray.size() + 16 * entry.info.size());
+  qsizetype texts = entry.name.size() + entry.email.size() + entry.tie.size();
+  for (const QString &text : entry.info)
+    texts += text.size();
+  for (const QString &text : entry.base)
+    texts += text.size();
+  record.reserve(64 + texts + 5 * entry.picksArray.size() + entry.info.size() + entry.base.size());
   appendField(record, QString::number(entry.ID), true);
   appendField(record, entry.name);
   appendField(record, entry.email);
@@ -110,9 +122,9 @@ QString FileClass::EntryRecord(const EntryClass &entry) {
   appendField(record, boolText(entry.paid));
   appendField(record, boolText(entry.bogus));
   for (int g = 1; g <= entry.UBoundPicks(); ++g)
-    appendField(record, QString::number(entry.picksArray[g]));
+    appendField(record, entry.picksArray[g]);
   const int baselines = static_cast<int>(entry.base.size()) - 1;
-  appendField(record, QString::number(baselines));
+  appendField(record, baselines);
   for (int i = 1; i <= baselines; ++i)
     appendField(record, entry.base[i]);
   return record;

@@ -155,10 +155,12 @@ bool EncryptFile(const QString &text, const QString &path) {
     return false;
   QByteArray block = text.toUtf8();
   Encrypt(block, GenerateKey());
-  QString reason;
-  const bool ok = AtomicFile::Write(path, Header() + block, &reason);
+  // Header and payload go out one after the other: a pool's payload runs to megabytes, and a
+  // joined copy costs as much again.
+  AtomicFile file(path);
+  const bool ok = file.open() && file.write(Header()) && file.write(block) && file.commit();
   if (!ok)
-    Feedback::instance().notify(uncreatableMessage(reason));
+    Feedback::instance().notify(uncreatableMessage(file.errorString()));
   return ok;
 }
 
