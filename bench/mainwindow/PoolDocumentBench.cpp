@@ -1,4 +1,4 @@
-// Opening a pool document to a loaded, scored document; saving it; rescoring it (the opening
+// Opening a pool document to a loaded, scored document; closing it; saving it; rescoring it (the opening
 // to a shown window is in MainWindowBench.cpp).
 #include "mainwindow/PoolDocument.h"
 #include "sample/PoolGenerator.h"
@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 namespace {
 
 QString writePool(const QTemporaryDir &dir, int entries) {
@@ -20,6 +22,14 @@ QString writePool(const QTemporaryDir &dir, int entries) {
   const QString path = dir.filePath(QStringLiteral("pool.kvl"));
   if (!ZrCrypt::EncryptFile(PoolGenerator::DocumentText(PoolGenerator(spec.seed).Generate(spec)), path))
     return {};
+  return path;
+}
+
+// The generated pool's file; empty (with the benchmark marked) when it cannot be written.
+QString writtenPool(benchmark::State &state, const QTemporaryDir &dir) {
+  const QString path = writePool(dir, int(state.range(0)));
+  if (path.isEmpty())
+    state.SkipWithError("could not write the pool");
   return path;
 }
 
@@ -35,21 +45,42 @@ bool openInto(benchmark::State &state, const QTemporaryDir &dir, PoolDocument &d
   return true;
 }
 
+// The open alone: the last round's document is freed outside the timing (closing a large pool
+// costs about as much again, see BM_CloseScoredDocument).
 void BM_OpenScoredDocument(benchmark::State &state) {
   QTemporaryDir dir;
-  const QString path = writePool(dir, int(state.range(0)));
-  if (path.isEmpty()) {
-    state.SkipWithError("could not write the pool");
+  const QString path = writtenPool(state, dir);
+  if (path.isEmpty())
     return;
-  }
   for (auto _ : state) {
-    PoolDocument doc;
-    if (!doc.OpenFileData(path)) {
+    auto doc = std::make_unique<PoolDocument>();
+    if (!doc->OpenFileData(path)) {
       state.SkipWithError("could not open the pool");
       return;
     }
-    doc.prepareScoring();
-    benchmark::DoNotOptimize(doc.Teams_Left());
+    doc->prepareScoring();
+    benchmark::DoNotOptimize(doc->Teams_Left());
+    state.PauseTiming();
+    doc.reset();
+    state.ResumeTiming();
+  }
+}
+
+void BM_CloseScoredDocument(benchmark::State &state) {
+  QTemporaryDir dir;
+  const QString path = writtenPool(state, dir);
+  if (path.isEmpty())
+    return;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto doc = std::make_unique<PoolDocument>();
+    if (!doc->OpenFileData(path)) {
+      state.SkipWithError("could not open the pool");
+      return;
+    }
+    doc->prepareScoring();
+    state.ResumeTiming();
+    doc.reset();
   }
 }
 
@@ -75,9 +106,10 @@ void BM_CalculateAllScores(benchmark::State &state) {
 
 } // namespace
 
-BENCHMARK(BM_OpenScoredDocument)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveDocument)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CalculateAllScores)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenScoredDocument)->Arg(500)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CloseScoredDocument)->Arg(500)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveDocument)->Arg(500)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalculateAllScores)->Arg(500)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
   // The recent list and preferences that opening a window writes go to a folder of this run's

@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <optional>
+
 namespace {
 
 GeneratedPool pool(int entries) {
@@ -42,6 +44,51 @@ void BM_OpenPool(benchmark::State &state) {
   state.SetComplexityN(entries);
 }
 
+// The stages of the open one at a time, so a profile can be read against each of them.
+void BM_OpenDecipher(benchmark::State &state) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("pool.kvl");
+  if (!PoolGenerator::WriteDocumentFile(pool(static_cast<int>(state.range(0))), path)) {
+    state.SkipWithError("could not write the pool");
+    return;
+  }
+  for (auto _ : state) {
+    QString text = ZrCrypt::DecryptFile(path);
+    text.remove(u'\n');
+    benchmark::DoNotOptimize(text.size());
+  }
+}
+
+void BM_OpenKeyValueMap(benchmark::State &state) {
+  const QString text = PoolGenerator::DocumentText(pool(static_cast<int>(state.range(0))));
+  for (auto _ : state) {
+    FileClass fc(text, true);
+    benchmark::DoNotOptimize(fc.Count());
+  }
+}
+
+void BM_OpenRecords(benchmark::State &state) {
+  const QString text = PoolGenerator::DocumentText(pool(static_cast<int>(state.range(0))));
+  std::optional<FileClass> fc;
+  TeamArray teams;
+  EntryArray loaded;
+  ReportArray reports;
+  for (auto _ : state) {
+    // A fresh store each time (its element index is built on its first array read, as on
+    // every open); building it and freeing the last round's objects stay outside the timing.
+    state.PauseTiming();
+    fc.emplace(text, false);
+    teams.clear();
+    loaded.clear();
+    reports.clear();
+    state.ResumeTiming();
+    fc->Get_KV_Array_Team(QStringLiteral("Pool Teams"), teams);
+    fc->Get_KV_Array_Entry(QStringLiteral("Pool Entries"), loaded);
+    fc->Get_Report_Array(QStringLiteral("Reports"), reports);
+    benchmark::DoNotOptimize(loaded.size());
+  }
+}
+
 // Store every entry and team, build the text, encipher it and write the file atomically.
 void BM_SavePool(benchmark::State &state) {
   const int entries = static_cast<int>(state.range(0));
@@ -74,6 +121,9 @@ BENCHMARK(BM_SavePool)
     ->Arg(20000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+BENCHMARK(BM_OpenDecipher)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenKeyValueMap)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenRecords)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -517,8 +517,9 @@ bool PoolDocument::CalculateAllScores() {
   }
   const EntryArray entries = pool.poolEntries;
   TimeBudget budget;
-  for (const EntryRef &entry : entries) {
-    entry->UpdateScores(*pool.ScoringSystem);
+  for (qsizetype i = 0; i < entries.size(); ++i) {
+    EntryClass::PrefetchForScoring(entries, i);
+    entries[i]->UpdateScores(*pool.ScoringSystem);
     budget.tick();
   }
   scoresNeedUpdating = false;

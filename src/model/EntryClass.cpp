@@ -65,6 +65,21 @@ QString EntryClass::ToString() const {
   return out;
 }
 
+void EntryClass::PrefetchForScoring(const EntryArray &entries, qsizetype i) {
+  // The entry objects a few places ahead first; their arrays once the object has arrived.
+  constexpr qsizetype kObjectsAhead = 8;
+  constexpr qsizetype kArraysAhead = 4;
+  if (i + kObjectsAhead < entries.size())
+    __builtin_prefetch(entries[i + kObjectsAhead].get());
+  if (i + kArraysAhead < entries.size()) {
+    if (const EntryClass *next = entries[i + kArraysAhead].get()) {
+      __builtin_prefetch(next->picksArray.constData());
+      __builtin_prefetch(next->correctPicks.constData());
+      __builtin_prefetch(next->scores.constData());
+    }
+  }
+}
+
 void EntryClass::UpdateScores(const ScoringSystemClass &system) {
   score = upsetsScore = bestScore = 0;
   scores.fill(0.0, 7);

@@ -73,6 +73,9 @@ public:
 
   // Scores the entry against the results held by the scoring system.
   void UpdateScores(const ScoringSystemClass &system);
+  // Scoring a large pool waits on memory more than it computes: a loop over `entries` that
+  // calls this before scoring entry i finds the next entries' arrays already in the cache.
+  static void PrefetchForScoring(const QList<std::shared_ptr<EntryClass>> &entries, qsizetype i);
 
   // The standings row: 34 cells joined by TAB (28 and an empty last cell without the
   // possibilities columns). Participants' texts can never add cells or cell markers.

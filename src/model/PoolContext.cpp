@@ -70,8 +70,10 @@ bool PoolContext::CalculateAllScores() {
     KestrovaGlobals::MsgBoxZr(QStringLiteral("ERROR: Problem occured when calculating all scores"));
     return false;
   }
-  for (const EntryRef &entry : std::as_const(poolEntries))
-    entry->UpdateScores(*ScoringSystem);
+  for (qsizetype i = 0; i < poolEntries.size(); ++i) {
+    EntryClass::PrefetchForScoring(poolEntries, i);
+    poolEntries.at(i)->UpdateScores(*ScoringSystem);
+  }
   return true;
 }
 

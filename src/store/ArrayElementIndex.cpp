@@ -7,6 +7,7 @@
 
 ArrayElementIndex::ArrayElementIndex(const KeyValueMap &items) {
   items.forEach([this](const QString &key, const QString &) { addKey(key); });
+  lastIndexes_ = nullptr;
   for (QList<int> &indexes : indexes_) {
     std::sort(indexes.begin(), indexes.end());
     indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
@@ -16,7 +17,12 @@ ArrayElementIndex::ArrayElementIndex(const KeyValueMap &items) {
 void ArrayElementIndex::addKey(const QString &key) {
   // Element keys write the index in decimal without leading zeros; a nested array's element
   // ("Reports(2) Fields(0) Fields") counts for both arrays.
-  for (qsizetype open = key.indexOf(u'('); open >= 0; open = key.indexOf(u'(', open + 1)) {
+  // Keys are short: a plain scan for the parentheses beats a general search's set-up.
+  const auto nextOpen = [&key](qsizetype from) {
+    const auto it = std::find(key.cbegin() + from, key.cend(), u'(');
+    return it == key.cend() ? qsizetype(-1) : qsizetype(it - key.cbegin());
+  };
+  for (qsizetype open = nextOpen(0); open >= 0; open = nextOpen(open + 1)) {
     qsizetype i = open + 1;
     qint64 value = 0;
     while (i < key.size() && key[i] >= u'0' && key[i] <= u'9' && value <= INT_MAX)
@@ -25,7 +31,14 @@ void ArrayElementIndex::addKey(const QString &key) {
     if (digits == 0 || i >= key.size() || key[i] != u')' || value > INT_MAX ||
         (digits > 1 && key[open + 1] == u'0'))
       continue;
-    indexes_[key.left(open)].append(static_cast<int>(value));
+    // Keys of one array mostly follow one another: the last base is found without a copy
+    // of the key or a hash lookup.
+    const QStringView base = QStringView(key).left(open);
+    if (!lastIndexes_ || base != lastBase_) {
+      lastBase_ = base.toString();
+      lastIndexes_ = &indexes_[lastBase_];
+    }
+    lastIndexes_->append(static_cast<int>(value));
   }
 }
 

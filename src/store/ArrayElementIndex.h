@@ -23,4 +23,8 @@ private:
   void addKey(const QString &key);
 
   QHash<QString, QList<int>> indexes_; // sorted, each index once
+  // The list the last key went to, while the index is built; an insertion into indexes_ may
+  // move its values, and one happens only together with a change of base.
+  QString lastBase_;
+  QList<int> *lastIndexes_ = nullptr;
 };

@@ -198,30 +198,72 @@ QString FileClass::StoredValue(const QString &key) const {
 
 // ---- value escapes ----
 
+// One pass each way: the escapes all begin with '^' and their replacements are characters
+// none of them contains, so a single left-to-right scan gives what undoing "^CR", "^LF" and
+// "^TAB" one after another gives.
 QString FileClass::Strip_CRs(const QString &text) {
-  bool plain = true;
-  for (const QChar c : text) {
-    if (c == u'\r' || c == u'\n' || c == u'\t') {
-      plain = false;
+  const auto special = [](QChar c) { return c == u'\r' || c == u'\n' || c == u'\t'; };
+  const auto first = std::find_if(text.cbegin(), text.cend(), special);
+  if (first == text.cend())
+    return text;
+  QString out;
+  out.reserve(text.size() + 16);
+  out.append(QStringView(text.cbegin(), first));
+  for (auto it = first; it != text.cend(); ++it) {
+    switch (it->unicode()) {
+    case u'\r':
+      out += kCR;
       break;
+    case u'\n':
+      out += kLF;
+      break;
+    case u'\t':
+      out += kTAB;
+      break;
+    default:
+      out += *it;
     }
   }
-  if (plain)
-    return text;
-  QString out = text;
-  out.replace(u'\r', kCR);
-  out.replace(u'\n', kLF);
-  out.replace(u'\t', kTAB);
   return out;
 }
 
 QString FileClass::Convert_CRs(const QString &text) {
   if (!text.contains(u'^'))
     return text;
-  QString out = text;
-  out.replace(kCR, QStringLiteral("\r"));
-  out.replace(kLF, QStringLiteral("\n"));
-  out.replace(kTAB, QStringLiteral("\t"));
+  return Unescaped(text);
+}
+
+QString FileClass::Unescaped(QStringView text) {
+  // Mostly a short field without a caret: a plain scan beats a general search's set-up.
+  const auto firstCaret = std::find(text.begin(), text.end(), u'^');
+  if (firstCaret == text.end())
+    return text.toString();
+  qsizetype caret = firstCaret - text.begin();
+  QString out;
+  out.reserve(text.size());
+  qsizetype done = 0;
+  for (; caret >= 0; caret = text.indexOf(u'^', caret + 1)) {
+    const QStringView rest = text.mid(caret);
+    QChar plain;
+    qsizetype length = 0;
+    if (rest.startsWith(kCR)) {
+      plain = u'\r';
+      length = kCR.size();
+    } else if (rest.startsWith(kLF)) {
+      plain = u'\n';
+      length = kLF.size();
+    } else if (rest.startsWith(kTAB)) {
+      plain = u'\t';
+      length = kTAB.size();
+    } else {
+      continue;
+    }
+    out.append(text.mid(done, caret - done));
+    out += plain;
+    done = caret + length;
+    caret = done - 1;
+  }
+  out.append(text.mid(done));
   return out;
 }
 

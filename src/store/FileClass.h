@@ -186,6 +186,8 @@ public:
   // CR, LF and TAB to "^CR", "^LF" and "^TAB", and back.
   static QString Strip_CRs(const QString &text);
   static QString Convert_CRs(const QString &text);
+  // Convert_CRs of a part of a stored value, copied once.
+  static QString Unescaped(QStringView text);
   // Total seconds since 1904-01-01 00:00 UTC, the epoch stored dates count from.
   static double DateToTotalSeconds(const QDateTime &date);
   static QDateTime DateFromTotalSeconds(double seconds);

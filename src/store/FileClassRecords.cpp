@@ -4,6 +4,7 @@
 #include "store/NumberText.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace {
 
@@ -34,6 +35,13 @@ void appendField(QString &record, const QString &text, bool first = false) {
   }
 }
 
+void appendField(QString &record, int number) {
+  record += FileClass::kUnitSeparator;
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  record += QLatin1String(digits, end - digits);
+}
+
 // Hands out the fields of a record one after another; past the end each field is empty.
 class FieldReader {
 public:
@@ -41,13 +49,16 @@ public:
   QStringView next() {
     if (!more_)
       return {};
-    const qsizetype end = rest_.indexOf(FileClass::kUnitSeparator);
-    if (end < 0) {
+    // Fields are a few characters long: a plain scan beats a general search's set-up.
+    const QChar *begin = rest_.data();
+    const QChar *end = begin + rest_.size();
+    const QChar *separator = std::find(begin, end, FileClass::kUnitSeparator);
+    if (separator == end) {
       more_ = false;
       return rest_;
     }
-    const QStringView field = rest_.left(end);
-    rest_ = rest_.mid(end + 1);
+    const QStringView field(begin, separator);
+    rest_ = QStringView(separator + 1, end);
     return field;
   }
   // How many fields are left to read.
@@ -95,7 +106,12 @@ void writeRecords(FileClass &store, const QString &key, int old, const QList<std
 
 QString FileClass::EntryRecord(const EntryClass &entry) {
   QString record;
-  record.reserve(64 + 4 * entry.picksArray.size() + 16 * entry.info.size());
+  qsizetype texts = entry.name.size() + entry.email.size() + entry.tie.size();
+  for (const QString &text : entry.info)
+    texts += text.size();
+  for (const QString &text : entry.base)
+    texts += text.size();
+  record.reserve(64 + texts + 5 * entry.picksArray.size() + entry.info.size() + entry.base.size());
   appendField(record, QString::number(entry.ID), true);
   appendField(record, entry.name);
   appendField(record, entry.email);
@@ -106,42 +122,59 @@ QString FileClass::EntryRecord(const EntryClass &entry) {
   appendField(record, boolText(entry.paid));
   appendField(record, boolText(entry.bogus));
   for (int g = 1; g <= entry.UBoundPicks(); ++g)
-    appendField(record, QString::number(entry.picksArray[g]));
+    appendField(record, entry.picksArray[g]);
   const int baselines = static_cast<int>(entry.base.size()) - 1;
-  appendField(record, QString::number(baselines));
+  appendField(record, baselines);
   for (int i = 1; i <= baselines; ++i)
     appendField(record, entry.base[i]);
   return record;
 }
 
-EntryRef FileClass::EntryFromRecord(const QString &record, int gameCount) {
+namespace {
+
+// Reads an entry record as it stands in the store (escaped) or as given (plain). Escapes never
+// span the unit separator, so each text field is unescaped on its own as it is copied; number
+// and flag fields read the same either way.
+EntryRef entryFromFields(QStringView record, int gameCount, bool escaped) {
   gameCount = std::max(gameCount, 0);
   auto entry = std::make_shared<EntryClass>(gameCount);
   FieldReader fields(record);
+  const auto text = [&fields, escaped]() {
+    const QStringView field = fields.next();
+    return escaped ? FileClass::Unescaped(field) : field.toString();
+  };
   entry->ID = NumberText::ParseInt(fields.next());
-  entry->name = fields.next().toString();
-  entry->email = fields.next().toString();
+  entry->name = text();
+  entry->email = text();
   for (QString &info : entry->info)
-    info = fields.next().toString();
-  entry->tie = fields.next().toString();
+    info = text();
+  entry->tie = text();
   entry->quikPik = textBool(fields.next());
   entry->paid = textBool(fields.next());
   entry->bogus = textBool(fields.next());
+  int *picks = entry->picksArray.data();
   for (int g = 1; g <= gameCount; ++g)
-    entry->picksArray[g] = NumberText::ParseInt(fields.next());
+    picks[g] = NumberText::ParseInt(fields.next());
   // The baseline count comes from the file: it can name no more baselines than remain.
   const int stated = NumberText::ParseInt(fields.next());
   const qsizetype count = std::clamp<qsizetype>(stated, 0, fields.remaining());
+  entry->base.reserve(entry->base.size() + count);
   for (qsizetype i = 0; i < count; ++i)
-    entry->base.append(fields.next().toString());
+    entry->base.append(text());
   return entry;
 }
 
+} // namespace
+
+EntryRef FileClass::EntryFromRecord(const QString &record, int gameCount) {
+  return entryFromFields(record, gameCount, false);
+}
+
 EntryRef FileClass::Get_KV_Entry(const QString &key, const EntryRef &defaultEntry, int gameCount) const {
-  const QString record = GetString(key + QLatin1String(" Data"), QString());
-  if (record.isEmpty())
+  const QString *record = items_.find(key + QLatin1String(" Data"));
+  if (!record || record->isEmpty())
     return defaultEntry;
-  return EntryFromRecord(record, gameCount);
+  return entryFromFields(*record, gameCount, true);
 }
 
 void FileClass::Set_KV_Entry(const QString &key, const EntryClass &entry) {
@@ -153,9 +186,19 @@ void FileClass::Set_KV_Entry(const QString &key, const EntryClass &entry) {
 void FileClass::Get_KV_Array_Entry(const QString &key, EntryArray &entries, int gameCount) const {
   const int n = storedUpperBound(key, static_cast<int>(entries.size()) - 1);
   entries.resize(n + 1);
-  for (int i = 0; i <= n; ++i)
-    entries[i] =
-        Get_KV_Entry(elementKey(key, i), std::make_shared<EntryClass>(std::max(gameCount, 0)), gameCount);
+  // One key text, rewritten in place for each element.
+  QString dataKey = key + u'(';
+  const qsizetype prefix = dataKey.size();
+  for (int i = 0; i <= n; ++i) {
+    dataKey.truncate(prefix);
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, i).ptr;
+    dataKey += QLatin1String(digits, end - digits);
+    dataKey += QLatin1String(") Data");
+    const QString *record = items_.find(dataKey);
+    entries[i] = record && !record->isEmpty() ? entryFromFields(*record, gameCount, true)
+                                              : std::make_shared<EntryClass>(std::max(gameCount, 0));
+  }
 }
 
 void FileClass::Set_KV_Array_Entry(const QString &key, const EntryArray &entries) {

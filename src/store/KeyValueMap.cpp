@@ -6,12 +6,14 @@ const QString *KeyValueMap::find(const QString &key) const {
 }
 
 void KeyValueMap::set(const QString &key, QString value) {
-  const auto it = index_.constFind(key);
-  if (it != index_.constEnd()) {
-    slots_[static_cast<size_t>(*it)].value = std::move(value);
+  // One hash lookup: a new key gets its slot number through the reference it was inserted with.
+  const qsizetype before = index_.size();
+  qsizetype &position = index_[key];
+  if (index_.size() == before) {
+    slots_[static_cast<size_t>(position)].value = std::move(value);
     return;
   }
-  index_.insert(key, static_cast<qsizetype>(slots_.size()));
+  position = static_cast<qsizetype>(slots_.size());
   slots_.push_back(Slot{key, std::move(value), true});
 }
 

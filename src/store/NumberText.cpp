@@ -122,6 +122,16 @@ bool IsNumber(QStringView text) {
 }
 
 int ParseInt(QStringView text) {
+  // Picks, IDs and counts: a sign and up to nine digits that no fraction or exponent follows
+  // read straight, without the general scan.
+  const qsizetype n = text.size();
+  qsizetype i = n > 0 && (text[0] == u'-' || text[0] == u'+') ? 1 : 0;
+  const qsizetype first = i;
+  int whole = 0;
+  while (i < n && i - first < 9 && isDigit(text[i]))
+    whole = whole * 10 + (text[i++].unicode() - u'0');
+  if (i > first && (i == n || !(isDigit(text[i]) || text[i] == u'.' || text[i] == u'e' || text[i] == u'E')))
+    return first == 1 && text[0] == u'-' ? -whole : whole;
   const double v = Parse(text);
   if (std::isnan(v))
     return 0;

@@ -8,6 +8,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 
+#include <algorithm>
 #include <optional>
 
 namespace ZrCrypt {
@@ -120,18 +121,22 @@ template <bool Forward> QByteArray &applyCipher(QByteArray &block, const QByteAr
   const qsizetype m = key.size();
   if (m == 0 || block.isEmpty())
     return block;
-  auto *bytes = reinterpret_cast<unsigned char *>(block.data());
+  // Each key byte adds or subtracts itself; as one amount to add (unsigned bytes wrap modulo
+  // 256, the cipher's own wrap-around) the loop below has no branch and vectorises.
+  QByteArray amounts(m, Qt::Uninitialized);
+  auto *delta = reinterpret_cast<unsigned char *>(amounts.data());
   const auto *k = reinterpret_cast<const unsigned char *>(key.constData());
+  for (qsizetype i = 0; i < m; ++i) {
+    const bool add = ((k[i] & 1) != 0) == Forward;
+    delta[i] = static_cast<unsigned char>(add ? k[i] : 256 - k[i]);
+  }
+  auto *bytes = reinterpret_cast<unsigned char *>(block.data());
   const qsizetype n = block.size();
-  qsizetype i = 0;
-  for (qsizetype j = 0; j < n; ++j) {
-    if (i == m)
-      i = 0;
-    const int kb = k[i];
-    const bool add = ((kb & 1) != 0) == Forward;
-    // Unsigned byte arithmetic wraps modulo 256, which is the cipher's own wrap-around.
-    bytes[j] = static_cast<unsigned char>(add ? bytes[j] + kb : bytes[j] - kb);
-    ++i;
+  for (qsizetype start = 0; start < n; start += m) {
+    const qsizetype length = std::min(m, n - start);
+    unsigned char *chunk = bytes + start;
+    for (qsizetype i = 0; i < length; ++i)
+      chunk[i] = static_cast<unsigned char>(chunk[i] + delta[i]);
   }
   return block;
 }
@@ -150,10 +155,12 @@ bool EncryptFile(const QString &text, const QString &path) {
     return false;
   QByteArray block = text.toUtf8();
   Encrypt(block, GenerateKey());
-  QString reason;
-  const bool ok = AtomicFile::Write(path, Header() + block, &reason);
+  // Header and payload go out one after the other: a pool's payload runs to megabytes, and a
+  // joined copy costs as much again.
+  AtomicFile file(path);
+  const bool ok = file.open() && file.write(Header()) && file.write(block) && file.commit();
   if (!ok)
-    Feedback::instance().notify(uncreatableMessage(reason));
+    Feedback::instance().notify(uncreatableMessage(file.errorString()));
   return ok;
 }
 

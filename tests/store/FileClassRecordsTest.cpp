@@ -73,6 +73,38 @@ TEST(EntryRecords, RoundTripThroughTheStoreAndText) {
   expectSameStoredFields(*read, *e);
 }
 
+TEST(EntryArrays, EscapedTextFieldsReadBackInEveryPosition) {
+  // Escapes at the edges of fields, next to the separator and in the last baseline.
+  const QStringList texts{"\tlead", "trail\r", "\r\n", "a^TAB typed", "^", "\t", "", "x\ty\nz"};
+  FileClass fc;
+  EntryArray written;
+  for (qsizetype i = 0; i < texts.size(); ++i) {
+    auto e = annEntry();
+    e->ID = int(i);
+    e->name = texts[i];
+    e->email = texts[(i + 1) % texts.size()];
+    e->info = QStringList{texts[(i + 2) % texts.size()], "", texts[(i + 3) % texts.size()], "", texts[i]};
+    e->tie = texts[(i + 4) % texts.size()];
+    e->base = QStringList{QString(), texts[(i + 5) % texts.size()], texts[(i + 6) % texts.size()]};
+    written.append(e);
+  }
+  fc.Set_KV_Array_Entry("E", written);
+  FileClass back(fc.WriteDataString(), false);
+  EntryArray read;
+  back.Get_KV_Array_Entry("E", read);
+  ASSERT_EQ(read.size(), written.size());
+  for (qsizetype i = 0; i < read.size(); ++i) {
+    // What the plain record reader makes of the unescaped value is the reference.
+    const QString value = back.GetString(QStringLiteral("E(%1) Data").arg(i), {});
+    expectSameStoredFields(*read[i], *FileClass::EntryFromRecord(value));
+    EntryClass expected = *written[i];
+    for (QString *text : {&expected.name, &expected.email, &expected.info[0], &expected.info[2],
+                          &expected.info[4], &expected.tie, &expected.base[1], &expected.base[2]})
+      text->replace(QStringLiteral("^TAB"), QStringLiteral("\t"));
+    expectSameStoredFields(*read[i], expected);
+  }
+}
+
 TEST(EntryRecords, AbsentOrEmptyRecordGivesTheDefaultItself) {
   FileClass fc;
   auto def = std::make_shared<EntryClass>();

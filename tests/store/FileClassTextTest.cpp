@@ -111,6 +111,54 @@ TEST(FileClassText, EscapesAreAppliedToValuesOnly) {
   EXPECT_EQ(FileClass::Convert_CRs("^^CRLF^LF"), QStringLiteral("^\rLF\n"));
 }
 
+struct EscapeCase {
+  const char *name;
+  QString stored;
+  QString plain;
+};
+
+class ValueEscapes : public ::testing::TestWithParam<EscapeCase> {};
+
+// Undoing reads each escape where it stands, at either end of the text, next to carets and
+// next to one another; anything else, a lower-case or cut-off escape included, stays as typed.
+TEST_P(ValueEscapes, UndoneInOnePlaceOrAField) {
+  const EscapeCase &c = GetParam();
+  EXPECT_EQ(FileClass::Convert_CRs(c.stored), c.plain);
+  EXPECT_EQ(FileClass::Unescaped(c.stored), c.plain);
+  // A field inside a longer value reads the same as the value alone: the text after it would
+  // complete a caret at its end.
+  const QString around = QStringLiteral("x^") + c.stored + QStringLiteral("CR");
+  EXPECT_EQ(FileClass::Unescaped(QStringView(around).mid(2, c.stored.size())), c.plain);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Store, ValueEscapes,
+    ::testing::Values(EscapeCase{"empty", "", ""}, EscapeCase{"plain", "abc", "abc"},
+                      EscapeCase{"atStart", "^TABx", "\tx"}, EscapeCase{"atEnd", "x^LF", "x\n"},
+                      EscapeCase{"whole", "^CR", "\r"}, EscapeCase{"adjacent", "^CR^LF^TAB", "\r\n\t"},
+                      EscapeCase{"caretBefore", "^^CRLF^LF", "^\rLF\n"},
+                      EscapeCase{"lonelyCaret", "a^b^", "a^b^"}, EscapeCase{"cutOffAtEnd", "a^TA", "a^TA"},
+                      EscapeCase{"cutOffCR", "^C", "^C"}, EscapeCase{"lowerCase", "^cr^Lf", "^cr^Lf"},
+                      EscapeCase{"crlf", "a^CR^LFb", "a\r\nb"},
+                      EscapeCase{"nonAscii", QString::fromUtf8("Zoë^TAB北京"),
+                                 QString::fromUtf8("Zoë\t北京")}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(FileClassText, EscapingRoundTripsEveryControlCharacterPlacement) {
+  for (const QString &plain :
+       {QStringLiteral("\r"), QStringLiteral("a\r\nb\tc"), QStringLiteral("\t\t"), QStringLiteral("end\n"),
+        QStringLiteral("^CR typed"), QStringLiteral("none")}) {
+    const QString stored = FileClass::Strip_CRs(plain);
+    EXPECT_FALSE(stored.contains(u'\r') || stored.contains(u'\n') || stored.contains(u'\t'))
+        << stored.toStdString();
+    // A typed escape text is not protected: it comes back as the character.
+    QString expected = plain;
+    expected.replace(QStringLiteral("^CR"), QStringLiteral("\r"));
+    EXPECT_EQ(FileClass::Convert_CRs(stored), expected);
+  }
+  EXPECT_EQ(FileClass::Strip_CRs("a\r\nb\tc"), QStringLiteral("a^CR^LFb^TABc"));
+}
+
 struct ProgressCase {
   int lines;
   int maximum;

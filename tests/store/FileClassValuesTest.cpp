@@ -58,6 +58,29 @@ TEST(NumberTextReading, IntegersTruncateAndClamp) {
   EXPECT_EQ(storeWith("Tiny", "1E-400").GetInteger("Tiny", 5), 0);
 }
 
+struct IntegerCase {
+  const char *text;
+  int value;
+};
+
+class IntegerReading : public ::testing::TestWithParam<IntegerCase> {};
+
+// Whole numbers have a short path of their own; its edges read as the general scan does.
+TEST_P(IntegerReading, ReadsLikeTheLeadingNumber) {
+  EXPECT_EQ(NumberText::ParseInt(QString::fromLatin1(GetParam().text)), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Store, IntegerReading,
+    ::testing::Values(IntegerCase{"0", 0}, IntegerCase{"-0", 0}, IntegerCase{"+7", 7},
+                      IntegerCase{"0012", 12}, IntegerCase{"123456789", 123456789},
+                      IntegerCase{"-123456789", -123456789}, IntegerCase{"1234567890", 1234567890},
+                      IntegerCase{"2147483647", INT_MAX}, IntegerCase{"2147483648", INT_MAX},
+                      IntegerCase{"-2147483648", INT_MIN}, IntegerCase{"12e3", 12000}, IntegerCase{"7e", 7},
+                      IntegerCase{"5.", 5}, IntegerCase{"5.9x", 5}, IntegerCase{"12abc", 12},
+                      IntegerCase{"12\x1f" "3", 12}, IntegerCase{"-", 0}, IntegerCase{"+", 0},
+                      IntegerCase{"", 0}, IntegerCase{"x1", 0}));
+
 TEST(NumberTextReading, WholeTextNumbers) {
   for (const char *text : {"4", "-12", "+3.5", ".5", "1e3", "1E400"})
     EXPECT_TRUE(NumberText::IsNumber(QString::fromLatin1(text))) << text;
