@@ -1,8 +1,8 @@
 #include "bracket/BracketEditor.h"
 #include "bracket/BracketHost.h"
 #include "model/PoolContext.h"
-#include "sample/PoolGenerator.h"
 #include "store/FileClass.h"
+#include "support/BenchPools.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,17 +11,10 @@ namespace {
 // A generated pool (results through the round of 32, marks on) shown in a bracket editor.
 struct BenchBracket {
   explicit BenchBracket(int entries) {
-    PoolSpec spec;
-    spec.entries = entries;
-    spec.resultsThroughRound = 2;
-    GeneratedPool generated = PoolGenerator(spec.seed).Generate(spec);
-    PoolGenerator::Store(generated, store);
-    store.SetBoolean(QStringLiteral("GUI Bkt Correct & Incorrect"), true);
-    store.SetBoolean(QStringLiteral("Using Upset Points"), true);
-    pool.poolTeams = generated.teams;
-    pool.poolEntries = generated.entries;
-    pool.drawTeams();
-    pool.createScoringSystem();
+    BenchPools::intoContext(BenchPools::spec(entries), store, pool, [](FileClass &s) {
+      s.SetBoolean(QStringLiteral("GUI Bkt Correct & Incorrect"), true);
+      s.SetBoolean(QStringLiteral("Using Upset Points"), true);
+    });
     editor.DrawTeamNames();
   }
 

@@ -1,7 +1,7 @@
 #include "model/KestrovaGlobals.h"
 #include "model/PoolContext.h"
-#include "sample/PoolGenerator.h"
 #include "store/FileClass.h"
+#include "support/BenchPools.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,22 +11,15 @@ namespace {
 // points and both upset options.
 struct BenchPool {
   explicit BenchPool(int entries) {
-    PoolSpec spec;
-    spec.entries = entries;
-    spec.resultsThroughRound = 2;
-    GeneratedPool generated = PoolGenerator(spec.seed).Generate(spec);
-    PoolGenerator::Store(generated, store);
-    store.SetBoolean(QStringLiteral("Using Upset Points"), true);
-    store.SetBoolean(QStringLiteral("Using Upset Seeds"), true);
-    store.SetArrayDouble(QStringLiteral("Scoring: Every Upset"), {0, 1, 1, 1, 1, 1, 1});
-    store.SetArrayDouble(QStringLiteral("Scoring: Upset Seed Differential"), {1, 1, 1, 1, 1, 1, 1});
-    pool.poolTeams = generated.teams;
-    pool.poolEntries = generated.entries;
-    pool.Teams_Left = 0;
-    for (int id = 1; id < pool.poolTeams.size(); ++id)
-      pool.Teams_Left += pool.poolTeams[id]->eliminated ? 0 : 1;
-    pool.drawTeams();
-    pool.createScoringSystem();
+    BenchPools::intoContext(BenchPools::spec(entries), store, pool, [this](FileClass &s) {
+      s.SetBoolean(QStringLiteral("Using Upset Points"), true);
+      s.SetBoolean(QStringLiteral("Using Upset Seeds"), true);
+      s.SetArrayDouble(QStringLiteral("Scoring: Every Upset"), {0, 1, 1, 1, 1, 1, 1});
+      s.SetArrayDouble(QStringLiteral("Scoring: Upset Seed Differential"), {1, 1, 1, 1, 1, 1, 1});
+      pool.Teams_Left = 0;
+      for (int id = 1; id < pool.poolTeams.size(); ++id)
+        pool.Teams_Left += pool.poolTeams[id]->eliminated ? 0 : 1;
+    });
   }
 
   FileClass store;

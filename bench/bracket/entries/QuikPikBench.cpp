@@ -2,8 +2,8 @@
 #include "bracket/entries/MostPicked.h"
 #include "bracket/entries/QuikPikBatch.h"
 #include "model/PoolContext.h"
-#include "sample/PoolGenerator.h"
 #include "store/FileClass.h"
+#include "support/BenchPools.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,17 +13,7 @@ namespace {
 
 // A generated pool of the given size (results through the round of 32), scored.
 struct BenchPool {
-  explicit BenchPool(int entries) {
-    PoolSpec spec;
-    spec.entries = entries;
-    spec.resultsThroughRound = 2;
-    GeneratedPool generated = PoolGenerator(spec.seed).Generate(spec);
-    PoolGenerator::Store(generated, store);
-    pool.poolTeams = generated.teams;
-    pool.poolEntries = generated.entries;
-    pool.drawTeams();
-    pool.createScoringSystem();
-  }
+  explicit BenchPool(int entries) { BenchPools::intoContext(BenchPools::spec(entries), store, pool); }
   FileClass store;
   PoolContext pool{&store};
 };

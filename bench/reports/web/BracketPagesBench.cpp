@@ -7,7 +7,7 @@
 #include "reports/engine/ReportsPane.h"
 #include "reports/web/BracketLinks.h"
 #include "reports/web/BracketPagesWriter.h"
-#include "sample/PoolGenerator.h"
+#include "support/BenchPools.h"
 
 #include <QTemporaryDir>
 
@@ -19,15 +19,7 @@ namespace {
 
 struct BracketSite {
   explicit BracketSite(int entries) {
-    PoolSpec spec;
-    spec.entries = entries;
-    spec.resultsThroughRound = 2;
-    spec.reports = 0;
-    doc.fc = std::make_unique<FileClass>();
-    doc.pool.fc = doc.fc.get();
-    PoolGenerator::Store(PoolGenerator(spec.seed).Generate(spec), *doc.fc);
-    doc.InitializeAndLoadControls();
-    doc.prepareScoring();
+    BenchPools::intoDocument(BenchPools::spec(entries, 2, 0), doc);
     rc.definitionListText = [] { return QString(); };
   }
   BracketPagesWriter::Result write(bool script) {

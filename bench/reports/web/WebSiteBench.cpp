@@ -4,7 +4,7 @@
 #include "reports/engine/PoolDocumentReportHost.h"
 #include "reports/engine/ReportManager.h"
 #include "reports/web/WebSiteBuilder.h"
-#include "sample/PoolGenerator.h"
+#include "support/BenchPools.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,15 +18,7 @@ namespace {
 // build finds it after the reports page was shown.
 struct Pool {
   explicit Pool(int entries) : host(doc), manager(host, pane) {
-    PoolSpec spec;
-    spec.entries = entries;
-    spec.resultsThroughRound = 4;
-    spec.reports = 0;
-    doc.fc = std::make_unique<FileClass>();
-    doc.pool.fc = doc.fc.get();
-    PoolGenerator::Store(PoolGenerator(spec.seed).Generate(spec), *doc.fc);
-    doc.InitializeAndLoadControls();
-    doc.prepareScoring();
+    BenchPools::intoDocument(BenchPools::spec(entries, 4, 0), doc);
     doc.fc->SetBoolean(ReportDataRebuild::kDontAskKey, true);
     manager.SetReports(*doc.fc);
     ReportDataRebuild rebuild(doc, manager);

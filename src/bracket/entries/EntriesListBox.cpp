@@ -1,6 +1,5 @@
 #include "bracket/entries/EntriesListBox.h"
 
-#include "app/resources/BundlePictures.h"
 #include "bracket/entries/EntriesListModel.h"
 #include "bracket/entries/EntriesListView.h"
 #include "mainwindow/PoolDocument.h"
@@ -18,22 +17,6 @@ const QString kShowMainsKey = QStringLiteral("Show Mains in Listbox");
 const QString kShowQuikPiksKey = QStringLiteral("Show QuikPiks in Listbox");
 const QString kSortKey = QStringLiteral("Listbox Sort Index");
 
-QImage picture(QImage *(*item)()) {
-  const QImage *image = item();
-  return image ? *image : QImage();
-}
-
-cButton *pictureButton(QWidget *parent, const char *name, const QString &tip, QImage *(*up)(),
-                       QImage *(*down)(), QImage *(*disabled)()) {
-  auto *button = new cButton(parent);
-  button->setObjectName(QLatin1String(name));
-  button->setToolTip(tip);
-  button->PicUp = picture(up);
-  button->PicDown = picture(down);
-  button->PicDisabled = picture(disabled);
-  button->setFixedSize(button->sizeHint());
-  return button;
-}
 } // namespace
 
 const QStringList &EntriesListBox::sortMenuTexts() {
@@ -73,10 +56,8 @@ EntriesListBox::EntriesListBox(QWidget *parent) : QWidget(parent) {
   connect(showMains_, &QCheckBox::toggled, this, [this] { showBox_Action(showMains_, kShowMainsKey); });
   connect(showQPs_, &QCheckBox::toggled, this, [this] { showBox_Action(showQPs_, kShowQuikPiksKey); });
 
-  addButton_ = pictureButton(this, "bAddEntry", QStringLiteral("Add Blank Bracket"), &Bundle::PicAdd,
-                             &Bundle::PicAddPressed, &Bundle::PicAddDisabled);
-  deleteButton_ = pictureButton(this, "bDeleteEntry", QStringLiteral("Remove Bracket"), &Bundle::PicRemove,
-                                &Bundle::PicRemovePressed, &Bundle::PicRemoveDisabled);
+  addButton_ = cButton::addRemove(true, "bAddEntry", QStringLiteral("Add Blank Bracket"), this);
+  deleteButton_ = cButton::addRemove(false, "bDeleteEntry", QStringLiteral("Remove Bracket"), this);
   deleteButton_->setEnabled(false);
   connect(addButton_, &cButton::Action, this, &EntriesListBox::addClicked);
   connect(deleteButton_, &cButton::Action, this, &EntriesListBox::deleteClicked);

@@ -24,7 +24,3 @@ QBoxLayout *SavedSheet::buttonRow() {
   connect(bCancel_, &QPushButton::clicked, this, &QDialog::reject);
   return row;
 }
-
-void SavedSheet::fixSize(int width, int height) {
-  setFixedSize(QSize(width, height).expandedTo(sizeHint()));
-}

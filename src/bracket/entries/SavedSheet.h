@@ -18,8 +18,6 @@ public:
 protected:
   // The two buttons at the right of a row, Cancel before OK.
   QBoxLayout *buttonRow();
-  // Fixes the sheet at its form size, or larger where the platform's fonts need it.
-  void fixSize(int width, int height);
 
 private:
   QPushButton *bOK_ = nullptr;

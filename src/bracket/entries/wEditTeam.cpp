@@ -76,7 +76,7 @@ wEditTeam::wEditTeam() {
   setTabOrder(efAbbr_, efSeed_);
   setTabOrder(efSeed_, bOK());
   setTabOrder(bOK(), bCancel());
-  fixSize(251, 184);
+  openAtFormSize(251, 184);
   efTeam_->setFocus();
 }
 

@@ -97,7 +97,7 @@ wQuikPik::wQuikPik() {
   setTabOrder(rbBlank_, cbFormat_);
   efName_->installEventFilter(this);
   efNumber_->installEventFilter(this);
-  setFixedSize(QSize(326, 247).expandedTo(sizeHint()));
+  openAtFormSize(326, 247);
 }
 
 QLabel *wQuikPik::label(const QString &text, const char *name) {

@@ -24,6 +24,6 @@ wRegion::wRegion() {
   layout->addLayout(row);
   layout->addStretch(1);
   layout->addLayout(buttonRow());
-  fixSize(258, 95);
+  openAtFormSize(258, 95);
   efRegion_->setFocus();
 }

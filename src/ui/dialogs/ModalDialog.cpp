@@ -47,3 +47,7 @@ int ModalDialog::centredLeft(const QWidget &parent, int ownWidth) {
 void ModalDialog::placeOver(const QWidget &parent) {
   move(centredLeft(parent, width()), y());
 }
+
+void ModalDialog::openAtFormSize(int width, int height) {
+  resize(QSize(width, height).expandedTo(sizeHint()));
+}

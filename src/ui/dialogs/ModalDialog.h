@@ -44,4 +44,7 @@ protected:
   }
   // Moves the dialog so that it is centred horizontally over the parent.
   void placeOver(const QWidget &parent);
+  // Opens at the form's size, or larger where the platform's fonts need it; the layout keeps
+  // the dialog from shrinking below what its controls need and follows any resizing.
+  void openAtFormSize(int width, int height);
 };

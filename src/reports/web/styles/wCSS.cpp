@@ -71,21 +71,6 @@ QTableWidget *list(const QStringList &headings, const char *name, QWidget *paren
   return table;
 }
 
-QImage face(const QImage *picture) {
-  return picture ? *picture : QImage();
-}
-
-cButton *pictureButton(const char *name, const QString &tip, bool add, QWidget *parent) {
-  auto *b = new cButton(parent);
-  b->setObjectName(QLatin1String(name));
-  b->setToolTip(tip);
-  b->PicUp = face(add ? Bundle::PicAdd() : Bundle::PicRemove());
-  b->PicDown = face(add ? Bundle::PicAddPressed() : Bundle::PicRemovePressed());
-  b->PicDisabled = face(add ? Bundle::PicAddDisabled() : Bundle::PicRemoveDisabled());
-  b->setFixedSize(23, 20);
-  return b;
-}
-
 } // namespace
 
 wCSS::wCSS(PoolDocument &document, ReportManager &rc, QWidget *parent)
@@ -180,8 +165,8 @@ void wCSS::buildControls() {
 QWidget *wCSS::buildRuleSide() {
   auto *side = new QWidget(lists_);
   side->setObjectName(QStringLiteral("cStyleNames"));
-  bAddStyle_ = pictureButton("bAddStyle", QStringLiteral("Add Style"), true, side);
-  bDeleteStyle_ = pictureButton("bDeleteStyle", QStringLiteral("Remove Style"), false, side);
+  bAddStyle_ = cButton::addRemove(true, "bAddStyle", QStringLiteral("Add Style"), side);
+  bDeleteStyle_ = cButton::addRemove(false, "bDeleteStyle", QStringLiteral("Remove Style"), side);
   bDeleteStyle_->setEnabled(false);
   lbStyleNames_ = list({QStringLiteral("Styles")}, "lbStyleNames", side);
   auto *column = new QVBoxLayout(side);
@@ -200,9 +185,9 @@ QWidget *wCSS::buildRuleSide() {
 QWidget *wCSS::buildPropertySide() {
   auto *side = new QWidget(lists_);
   side->setObjectName(QStringLiteral("cProperties"));
-  bAddProp_ = pictureButton("bAddProp", QStringLiteral("Add Property"), true, side);
+  bAddProp_ = cButton::addRemove(true, "bAddProp", QStringLiteral("Add Property"), side);
   bAddProp_->setEnabled(false);
-  bDeleteProp_ = pictureButton("bDeleteProp", QStringLiteral("Remove Property"), false, side);
+  bDeleteProp_ = cButton::addRemove(false, "bDeleteProp", QStringLiteral("Remove Property"), side);
   bDeleteProp_->setEnabled(false);
   cbColor_ = new QCheckBox(QStringLiteral("Use Color Picker"), side);
   cbColor_->setObjectName(QStringLiteral("cbColor"));

@@ -1,9 +1,23 @@
 #include "ui/controls/buttons/PictureButtons.h"
 
+#include "app/resources/BundlePictures.h"
+
 #include "ui/controls/PixelMath.h"
 
 #include <QMouseEvent>
 #include <QPainter>
+
+cButton *cButton::addRemove(bool add, const char *name, const QString &tip, QWidget *parent) {
+  const auto face = [](const QImage *picture) { return picture ? *picture : QImage(); };
+  auto *button = new cButton(parent);
+  button->setObjectName(QLatin1String(name));
+  button->setToolTip(tip);
+  button->PicUp = face(add ? Bundle::PicAdd() : Bundle::PicRemove());
+  button->PicDown = face(add ? Bundle::PicAddPressed() : Bundle::PicRemovePressed());
+  button->PicDisabled = face(add ? Bundle::PicAddDisabled() : Bundle::PicRemoveDisabled());
+  button->setFixedSize(button->sizeHint());
+  return button;
+}
 
 void cButton::Update() {
   repaint();

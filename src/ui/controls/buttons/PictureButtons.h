@@ -9,6 +9,8 @@ class cButton : public QWidget {
   Q_OBJECT
 public:
   explicit cButton(QWidget *parent = nullptr) : QWidget(parent) {}
+  // The bundle's "+" (add) or "-" (remove) button of lists, sized to its picture.
+  static cButton *addRemove(bool add, const char *name, const QString &tip, QWidget *parent);
 
   QImage PicDisabled;
   QImage PicDown;
