@@ -1,4 +1,5 @@
 #include "PdfText.h"
+#include "common/FakePrintSurface.h"
 #include "common/TestPaths.h"
 
 #include "printing/ZrPrintEditField.h"
@@ -15,35 +16,19 @@
 
 namespace {
 
-// Records what is drawn; every character is 6 units wide and a line 12 high.
-class RecordingSurface : public ReportPrintSurface {
+// Records the texts drawn with their positions, and the page changes.
+class RecordingSurface : public FakePrintSurface {
 public:
-  int first = 1, last = 1 << 30;
   QStringList ops;
   bool failOnDraw = false;
 
-  int copies() const override { return 1; }
-  int firstPage() const override { return first; }
-  int lastPage() const override { return last; }
   void nextPage() override { ops << QStringLiteral("next"); }
   void clearRect(int, int, int, int) override { ops << QStringLiteral("clear"); }
-  int width() const override { return 576; }
-  int height() const override { return 756; }
-  void setTextFont(const QString &) override {}
-  void setTextSize(double) override {}
-  void setPenSize(int) override {}
-  void setForeColor(const QColor &) override {}
-  void setItalic(bool) override {}
-  void fillRect(int, int, int, int) override {}
-  void drawRect(int, int, int, int) override {}
   void drawString(const QString &text, int x, int baseline) override {
     if (failOnDraw)
       throw std::runtime_error("printer gone");
     ops << QStringLiteral("%1 @%2,%3").arg(text).arg(x).arg(baseline);
   }
-  double stringWidth(const QString &text) const override { return text.size() * 6.0; }
-  int textHeight() const override { return 12; }
-  int textAscent() const override { return 9; }
   QStringList pageNumbers() const { return ops.filter(QRegularExpression(QStringLiteral("^Page "))); }
 };
 

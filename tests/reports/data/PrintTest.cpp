@@ -1,4 +1,5 @@
 #include "ReportFixtures.h"
+#include "common/FakePrintSurface.h"
 #include "common/ScriptedFeedback.h"
 
 #include "reports/data/DataSourceClass.h"
@@ -12,27 +13,14 @@
 
 namespace {
 
-// Records what is drawn; every character is `charWidth` units wide.
-class RecordingSurface : public ReportPrintSurface {
+// Records what is drawn, with colours and italics.
+class RecordingSurface : public FakePrintSurface {
 public:
-  int copyCount = 1, first = 1, last = 9999, w = 576, h = 756;
-  double charWidth = 6;
+  RecordingSurface() { last = 9999; }
   QStringList ops;
-  QColor color;
-  bool italic = false;
 
-  int copies() const override { return copyCount; }
-  int firstPage() const override { return first; }
-  int lastPage() const override { return last; }
   void nextPage() override { ops << "next"; }
   void clearRect(int, int, int, int) override { ops << "clear"; }
-  int width() const override { return w; }
-  int height() const override { return h; }
-  void setTextFont(const QString &) override {}
-  void setTextSize(double) override {}
-  void setPenSize(int size) override { pen = size; }
-  void setForeColor(const QColor &c) override { color = c; }
-  void setItalic(bool on) override { italic = on; }
   void fillRect(int x, int y, int width, int height) override {
     ops << QString("fill %1 %2,%3 %4x%5").arg(color.name()).arg(x).arg(y).arg(width).arg(height);
   }
@@ -42,11 +30,7 @@ public:
   void drawString(const QString &text, int x, int baseline) override {
     ops << QString("text%1 %2 %3,%4").arg(italic ? "/i" : "").arg(text).arg(x).arg(baseline);
   }
-  double stringWidth(const QString &text) const override { return text.size() * charWidth; }
-  int textHeight() const override { return 12; }
-  int textAscent() const override { return 9; }
   QStringList texts() const { return ops.filter(QRegularExpression("^text")); }
-  int pen = -1;
 };
 
 TEST(PrintGeometry, PageAndTableGeometry) {

@@ -1,35 +1,23 @@
 #include "TablesFixture.h"
 
-#include "reports/data/ReportPrintSurface.h"
+#include "common/FakePrintSurface.h"
 
 namespace {
 
 // Keeps the texts drawn, each with the baseline it was drawn at.
-class TextSurface : public ReportPrintSurface {
+class TextSurface : public FakePrintSurface {
 public:
+  TextSurface() {
+    last = 9999;
+    charWidth = 5;
+  }
   QStringList texts;
   QList<int> baselines;
-  int copies() const override { return 1; }
-  int firstPage() const override { return 1; }
-  int lastPage() const override { return 9999; }
   void nextPage() override { texts << QStringLiteral("<next page>"); }
-  void clearRect(int, int, int, int) override {}
-  int width() const override { return 576; }
-  int height() const override { return 756; }
-  void setTextFont(const QString &) override {}
-  void setTextSize(double) override {}
-  void setPenSize(int) override {}
-  void setForeColor(const QColor &) override {}
-  void setItalic(bool) override {}
-  void fillRect(int, int, int, int) override {}
-  void drawRect(int, int, int, int) override {}
   void drawString(const QString &text, int, int baseline) override {
     texts << text;
     baselines << baseline;
   }
-  double stringWidth(const QString &text) const override { return text.size() * 5.0; }
-  int textHeight() const override { return 12; }
-  int textAscent() const override { return 9; }
   int baselineOf(const QString &text) const { return baselines.value(texts.indexOf(text), -1); }
 };
 
