@@ -15,7 +15,14 @@ function(kestrova_add_area_folders dir)
 endfunction()
 
 # kestrova_core_sources(file...) / kestrova_gui_sources(file...): add an area's sources.
+# KESTROVA_CORE_AREAS, when set, limits the core library to those folders of src/: the Release
+# build of the engine tests compiles only what they link, not the whole program again.
 function(kestrova_core_sources)
+  file(RELATIVE_PATH _rel "${PROJECT_SOURCE_DIR}/src" "${CMAKE_CURRENT_SOURCE_DIR}")
+  string(REGEX REPLACE "/.*" "" _area "${_rel}")
+  if(KESTROVA_CORE_AREAS AND NOT _area IN_LIST KESTROVA_CORE_AREAS)
+    return()
+  endif()
   foreach(_f IN LISTS ARGN)
     target_sources(kestrova_core PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/${_f}")
   endforeach()
@@ -29,7 +36,43 @@ endfunction()
 # Areas whose engines have fast paths that only run optimised (vector code, __restrict loops):
 # their tests also carry the label "optimised" and are built by the target
 # kestrova_optimised_tests, which the test command builds and runs again in a Release build.
+# Their window tests are left out there: they exercise widgets, which the sanitized run has
+# already covered, and would make the Release build compile the whole widget library.
 set(KESTROVA_OPTIMISED_AREAS store model standings)
+
+# kestrova_reuse_pch(target core|gui): compile TARGET with the test programs' precompiled header
+# of that kind (see tests/CMakeLists.txt); nothing when precompiled headers are off.
+function(kestrova_reuse_pch target kind)
+  if(KESTROVA_PCH AND TARGET kestrova_test_pch_${kind})
+    target_precompile_headers(${target} REUSE_FROM kestrova_test_pch_${kind})
+  endif()
+endfunction()
+
+# Fixture sources (paths below tests/) that many test programs list: each is compiled once, as an
+# object library whose object is linked into every program that lists it. They need only the
+# core library.
+set(KESTROVA_SHARED_TEST_SOURCES
+  app/ResourcesEnv.cpp mainwindow/PoolFiles.cpp exchange/ExchangeFixture.cpp
+  reports/engine/EngineFixture.cpp model/PoolFixture.cpp bracket/BracketPool.cpp
+  mail/SmtpTestServer.cpp reports/data/ReportFixtures.cpp printing/PdfText.cpp)
+
+# Sets OUT to the object library of SOURCE when it is one of those fixtures, else to "".
+function(kestrova_shared_test_object out source)
+  get_filename_component(_abs "${source}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+  file(RELATIVE_PATH _rel "${PROJECT_SOURCE_DIR}/tests" "${_abs}")
+  if(NOT _rel IN_LIST KESTROVA_SHARED_TEST_SOURCES)
+    set(${out} "" PARENT_SCOPE)
+    return()
+  endif()
+  string(MAKE_C_IDENTIFIER "kestrova_fixture_${_rel}" _lib)
+  if(NOT TARGET ${_lib})
+    add_library(${_lib} OBJECT ${_abs})
+    target_compile_options(${_lib} PRIVATE ${KESTROVA_WARNINGS})
+    target_link_libraries(${_lib} PUBLIC kestrova_core kestrova_test_support GTest::gmock)
+    kestrova_reuse_pch(${_lib} core)
+  endif()
+  set(${out} ${_lib} PARENT_SCOPE)
+endfunction()
 
 # kestrova_add_test(NAME name SOURCES ... [GUI] [DISPLAY] [LIBS ...] [ENV ...] [LABELS ...] [TIMEOUT s])
 # GUI tests run with a QApplication (offscreen); the others with a QCoreApplication. DISPLAY
@@ -37,12 +80,25 @@ set(KESTROVA_OPTIMISED_AREAS store model standings)
 # test's window never covers what another test photographs.
 function(kestrova_add_test)
   cmake_parse_arguments(T "GUI;DISPLAY" "NAME;TIMEOUT" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
-  add_executable(${T_NAME} ${T_SOURCES})
+  set(_own "")
+  set(_fixtures "")
+  foreach(_src IN LISTS T_SOURCES)
+    kestrova_shared_test_object(_lib "${_src}")
+    if(_lib)
+      list(APPEND _fixtures ${_lib})
+    else()
+      list(APPEND _own ${_src})
+    endif()
+  endforeach()
+  add_executable(${T_NAME} ${_own})
+  target_link_libraries(${T_NAME} PRIVATE ${_fixtures})
   target_compile_options(${T_NAME} PRIVATE ${KESTROVA_WARNINGS})
   if(T_GUI)
     target_link_libraries(${T_NAME} PRIVATE kestrova_gui kestrova_test_main_gui)
+    kestrova_reuse_pch(${T_NAME} gui)
   else()
     target_link_libraries(${T_NAME} PRIVATE kestrova_core kestrova_test_main_core)
+    kestrova_reuse_pch(${T_NAME} core)
   endif()
   target_link_libraries(${T_NAME} PRIVATE kestrova_test_support GTest::gmock ${T_LIBS})
   if(NOT T_TIMEOUT)
@@ -54,7 +110,7 @@ function(kestrova_add_test)
   # The area is the first folder below tests/.
   file(RELATIVE_PATH _rel "${PROJECT_SOURCE_DIR}/tests" "${CMAKE_CURRENT_SOURCE_DIR}")
   string(REGEX REPLACE "/.*" "" _area "${_rel}")
-  if(_area IN_LIST KESTROVA_OPTIMISED_AREAS)
+  if(_area IN_LIST KESTROVA_OPTIMISED_AREAS AND NOT T_GUI)
     list(APPEND T_LABELS optimised)
     if(NOT TARGET kestrova_optimised_tests)
       add_custom_target(kestrova_optimised_tests)
@@ -90,6 +146,7 @@ function(kestrova_add_benchmark)
   target_compile_options(${B_NAME} PRIVATE ${KESTROVA_WARNINGS})
   target_link_libraries(${B_NAME} PRIVATE kestrova_core benchmark::benchmark ${B_LIBS})
   target_include_directories(${B_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/bench)
+  kestrova_reuse_pch(${B_NAME} core)
   if(KESTROVA_TESTS)
     if(NOT B_SMOKE_FILTER)
       set(B_SMOKE_FILTER "/500$")

@@ -12,16 +12,18 @@ cd "$top"
 packages=(
   build-essential cmake ninja-build clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-webengine-dev qtkeychain-qt6-dev
-  libqt6svg6-dev libcurl4-openssl-dev
+  libcurl4-openssl-dev mold
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth python3 python3-pyftpdlib python3-aiosmtpd python3-openssl
   chromium fonts-dejavu-core curl openssl poppler-utils php-cli
 )
 
+# Only what is missing is installed; on a ready machine no apt-get runs at all. Every name above is
+# a real package (not a virtual one, which dpkg never reports as installed).
 setup() {
   local missing=()
   for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    [ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)" = "install ok installed" ] || missing+=("$p")
   done
   if ((${#missing[@]})); then
     local sudo=""
@@ -54,7 +56,11 @@ case "${1:-}" in
     ;;
   test)
     setup
-    configure_build build/test Debug -DKESTROVA_SANITIZE=ON -DCMAKE_CXX_FLAGS="-O1 -g"
+    # Built for speed on small machines: the libraries shared (85 small links instead of 85
+    # copies of everything), precompiled headers, mold, and line tables only as debug information
+    # (enough for the sanitizers' stack traces).
+    configure_build build/test Debug -DKESTROVA_SANITIZE=ON -DKESTROVA_SHARED_LIBS=ON \
+      -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
     export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=0"
     export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
@@ -63,7 +69,7 @@ case "${1:-}" in
       ctest --test-dir build/test --output-on-failure -j "$(jobs)" --timeout 900
     # The engines' fast paths (outcome vectors, __restrict loops) run only when optimised, as
     # in real use: their tests run again in a Release build, without the sanitizers.
-    configure build/release-test Release -DKESTROVA_BENCH=OFF
+    configure build/release-test Release -DKESTROVA_BENCH=OFF -DKESTROVA_SHARED_LIBS=ON
     cmake --build build/release-test -j "$(jobs)" --target kestrova_optimised_tests
     ctest --test-dir build/release-test -L optimised --output-on-failure -j "$(jobs)" --timeout 900
     if [ -x tools/fuzz.sh ]; then tools/fuzz.sh; fi

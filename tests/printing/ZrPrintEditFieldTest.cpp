@@ -1,5 +1,6 @@
 #include "PdfText.h"
 #include "common/FakePrintSurface.h"
+#include "common/TestFonts.h"
 #include "common/TestPaths.h"
 
 #include "printing/ZrPrintEditField.h"
@@ -137,14 +138,19 @@ TEST(ZrPrintEditField, LongTextFlowsOverPagesWithoutLosingOrRepeatingALine) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString pdfPath = dir.filePath(QStringLiteral("custom.pdf"));
+  // One loaded font throughout: the footer's two words are compared by height, which only says
+  // something about their sizes when both are drawn in the same face.
+  const QString face = TestFonts::family();
   efStyledText header, footer;
-  header.setStyledXml(QStringLiteral("<StyledText><SectionText Font=\"Arial\" Size=\"18\" Color=\"000080\" "
-                                     "Bold=\"true\">Report Title</SectionText></StyledText>"));
+  header.setStyledXml(QStringLiteral("<StyledText><SectionText Font=\"%1\" Size=\"18\" Color=\"000080\" "
+                                     "Bold=\"true\">Report Title</SectionText></StyledText>")
+                          .arg(face));
   footer.setStyledXml(
-      QStringLiteral("<StyledText><SectionText Font=\"Arial\" Size=\"10\" Color=\"000000\">Report "
-                     "</SectionText><SectionText Size=\"30\">Footer</SectionText></StyledText>"));
+      QStringLiteral("<StyledText><SectionText Font=\"%1\" Size=\"10\" Color=\"000000\">Report "
+                     "</SectionText><SectionText Font=\"%1\" Size=\"30\">Footer</SectionText></StyledText>")
+          .arg(face));
   ZrPrintEditField field;
-  field.setFont(QFont(QStringLiteral("Arial"), 11));
+  field.setFont(QFont(face, 11));
   field.setPlainText(lines(150));
   field.SetMargins(0.5, 0.5);
   field.SetHeaderAndFooter(&header, &footer, QStringLiteral("Weekly"), true, true);
