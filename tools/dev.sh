@@ -69,7 +69,10 @@ case "${1:-}" in
       ctest --test-dir build/test --output-on-failure -j "$(jobs)" --timeout 900
     # The engines' fast paths (outcome vectors, __restrict loops) run only when optimised, as
     # in real use: their tests run again in a Release build, without the sanitizers.
-    configure build/release-test Release -DKESTROVA_BENCH=OFF -DKESTROVA_SHARED_LIBS=ON
+    # Only the core folders those tests link are compiled again (statically linked, so a missing
+    # folder fails the link rather than a test).
+    configure build/release-test Release -DKESTROVA_BENCH=OFF \
+      -DKESTROVA_CORE_AREAS="base;store;model;bracket;net;sample;secrets;standings;mainwindow;app"
     cmake --build build/release-test -j "$(jobs)" --target kestrova_optimised_tests
     ctest --test-dir build/release-test -L optimised --output-on-failure -j "$(jobs)" --timeout 900
     if [ -x tools/fuzz.sh ]; then tools/fuzz.sh; fi
