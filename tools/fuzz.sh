@@ -12,7 +12,7 @@ build="build/fuzz"
 
 cmake -S fuzz -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build "$build" -j "${FUZZ_JOBS:-4}" >"$build.log" 2>&1 || {
+cmake --build "$build" -j "${FUZZ_JOBS:-$(nproc)}" >"$build.log" 2>&1 || {
   tail -n 40 "$build.log"
   echo "fuzz: building the harnesses FAILED"
   exit 1
