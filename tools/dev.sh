@@ -56,11 +56,13 @@ case "${1:-}" in
     ;;
   test)
     setup
-    # Built for speed on small machines: the libraries shared (85 small links instead of 85
-    # copies of everything), precompiled headers, mold, and line tables only as debug information
-    # (enough for the sanitizers' stack traces).
-    configure_build build/test Debug -DKESTROVA_SANITIZE=ON -DKESTROVA_SHARED_LIBS=ON \
-      -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
+    # Built for speed on small machines: clang (it compiles the instrumented code in about half
+    # GCC's time; the Release build below stays with GCC, so both compilers see every change),
+    # the libraries shared (85 small links instead of 85 copies of everything), precompiled
+    # headers, mold, and line tables only as debug information (enough for the sanitizers'
+    # stack traces).
+    configure_build build/test Debug -DCMAKE_CXX_COMPILER=clang++ -DKESTROVA_SANITIZE=ON \
+      -DKESTROVA_SHARED_LIBS=ON -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only"
     export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=0"
     export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

@@ -15,7 +15,7 @@ public:
     ListBoxTable::addRow(firstCell);
     checked_.append(false);
   }
-  void deleteAllRows() {
+  void deleteAllRows() override {
     clear();
     checked_.clear();
   }

@@ -110,7 +110,7 @@ void EntriesListBox::bbSortBrackets_Action(int menuRow) {
     return;
   if (doc_->fc)
     doc_->fc->SetInteger(kSortKey, menuRow - 1);
-  model_->sort(menuRow - 1);
+  model_->sortBy(menuRow - 1);
   markChanged();
 }
 

@@ -85,7 +85,7 @@ void EntriesListModel::rebuild(Filter filter, int sortChoice) {
   endResetModel();
 }
 
-void EntriesListModel::sort(int sortChoice) {
+void EntriesListModel::sortBy(int sortChoice) {
   if (knownSort(sortChoice))
     sort_ = sortChoice;
   if (!entries_ || rows_.size() < 3)

@@ -35,7 +35,7 @@ public:
 
   void rebuild(Filter filter, int sortChoice);
   // Sorts the rows as they stand (rows appended since the last rebuild included).
-  void sort(int sortChoice);
+  void sortBy(int sortChoice);
   // Appends a row for a pool index at the end, whatever the sort and the filter.
   void appendEntry(int poolIndex);
   // An entry's name or flags changed: its row is drawn again.

@@ -88,7 +88,7 @@ TEST_F(ListModelTest, SortingByPoolIndexNeverRenumbersIds) {
   pool.doc.fc->SetInteger(QStringLiteral("Next ID"), 40);
   for (int round = 0; round < 3; ++round) {
     model.rebuild({true, true}, 2);
-    model.sort(2);
+    model.sortBy(2);
   }
   for (int i = 1; i <= 5; ++i)
     EXPECT_EQ(pool.entry(i)->ID, ids[i - 1]);
@@ -102,7 +102,7 @@ TEST_F(ListModelTest, SelectionFollowsItsEntriesThroughSortsAndRebuilds) {
   const EntryRef bob = pool.entry(3), carl = pool.entry(5);
   for (int row : {3, 5})
     selection.select(model.index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-  model.sort(0);
+  model.sortBy(0);
   QList<int> selected;
   for (const QModelIndex &index : selection.selectedRows())
     selected << index.row();
