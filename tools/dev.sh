@@ -61,6 +61,11 @@ case "${1:-}" in
     # the libraries shared (85 small links instead of 85 copies of everything), precompiled
     # headers, mold, and line tables only as debug information (enough for the sanitizers'
     # stack traces).
+    # A folder configured earlier with another compiler starts afresh (CMake would otherwise
+    # drop the options below while it switches).
+    if [ -f build/test/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:.*clang++$' build/test/CMakeCache.txt; then
+      rm -rf build/test/CMakeCache.txt build/test/CMakeFiles
+    fi
     configure_build build/test Debug -DCMAKE_CXX_COMPILER=clang++ -DKESTROVA_SANITIZE=ON \
       -DKESTROVA_SHARED_LIBS=ON -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only"
     export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=0"
