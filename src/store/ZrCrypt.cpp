@@ -19,7 +19,6 @@ const QByteArray kMagic = QByteArrayLiteral("Kestrova 2015");
 const QByteArray kMagicPrefix = QByteArrayLiteral("Kestrova ");
 constexpr int kFormatNumber = 256;
 constexpr unsigned char kCipherFlag = 128;
-constexpr int kHeaderSize = 16;
 constexpr int kKeyLength = 78;
 
 // Built-in base text of the key; every pool document written so far depends on it.

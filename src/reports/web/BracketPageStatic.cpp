@@ -52,7 +52,7 @@ QString BracketPageStatic::failureMessage() {
   return QStringLiteral("Could not create the 'Bracket' file as it appears to be in use.");
 }
 
-BracketPageStatic::BracketPageStatic(const PoolDocument &document, const ReportManager &rc) : doc_(document) {
+BracketPageStatic::BracketPageStatic(const PoolDocument &document, const ReportManager &rc) {
   const FileClass &fc = *document.fc;
   const PoolContext &pool = document.pool;
   results_ = pool.poolEntries.value(0).get();

@@ -33,7 +33,6 @@ private:
   QString mailLink(const QString &email) const;
   QString frame(const EntryClass &entry, const QString &bracket) const;
 
-  const PoolDocument &doc_;
   const EntryClass *results_ = nullptr;
   QString frameTemplate_;
   QString bracketTemplate_;
