@@ -5,21 +5,64 @@
 ' server #MailServer#.
 Option Explicit
 
-' Kestrova writes the pool manager's address and the pool's web site in here when it creates
-' the script: entries go to that address only, whatever a form posts, and the browser is sent
-' on only to pages of that site. A script without an address sends nothing.
+' Kestrova writes the pool manager's addresses (one or two, separated by ",") and the pool's
+' web site in here when it creates the script: entries go to those addresses only, whatever a
+' form posts, and the browser is sent on only to pages of that site. A script without an
+' address sends nothing.
 Const ALLOWED_RECIPIENTS = ""
 Const POOL_SITE = ""
 
+' A value inside the record, made safe for the way Kestrova reads it back: it drops some
+' control characters and decodes "=" with two hex digits before it looks for the markers and
+' the record end, in any letter case (the Kelvin sign counting as K). So control characters
+' become blanks, and every marker, record end and such "=" is taken out until none is left,
+' since taking one out can join the text around it into another. A value ending in a marker's
+' name would become that marker in front of its own ":END".
 Function RecordValue(v)
-  v = Replace(CStr(v), ":END", "", 1, -1, vbTextCompare)
-  v = Replace(Replace(Replace(v, vbCr, " "), vbLf, " "), vbTab, " ")
-  RecordValue = Trim(v)
+  Dim re, before
+  Set re = New RegExp
+  re.Global = True
+  re.IgnoreCase = True
+  re.Pattern = "[\x00-\x1F\x7F]+"
+  v = re.Replace(CStr(v), " ")
+  v = Replace(v, ChrW(&H212A), "K")
+  re.Pattern = ":END|Java(?:Name|Email|Data|Tiebreaker|Info[0-9])(?=:|$)|=(?=[0-9A-F]{2})"
+  Do
+    before = v
+    v = Trim(re.Replace(v, ""))
+  Loop While v <> before
+  RecordValue = v
 End Function
 
+' A value for a mail header or a redirect: one with a line break or another control character
+' is refused outright, so nothing can add headers of its own.
 Function HeaderValue(v)
-  If InStr(CStr(v), vbCr) > 0 Or InStr(CStr(v), vbLf) > 0 Then Page "Entry not sent", "The entry form sent a value with a line break."
+  Dim re
+  Set re = New RegExp
+  re.Pattern = "[\x00-\x1F\x7F]"
+  If re.Test(CStr(v)) Then Page "Entry not sent", "The entry form sent a value with a line break or another control character."
   HeaderValue = Trim(CStr(v))
+End Function
+
+' The pool manager's addresses, joined with ", ": one or two, each of them valid, or none.
+Function Recipients()
+  Dim part, address, list, n
+  list = ""
+  n = 0
+  For Each part In Split(ALLOWED_RECIPIENTS, ",")
+    address = Trim(part)
+    If address <> "" Then
+      If Not ValidAddress(address) Then
+        Recipients = ""
+        Exit Function
+      End If
+      If n > 0 Then list = list & ", "
+      list = list & address
+      n = n + 1
+    End If
+  Next
+  If n > 2 Then list = ""
+  Recipients = list
 End Function
 
 Function ValidAddress(a)
@@ -50,8 +93,8 @@ Dim recipient, name, email, picks, record, i, subject, title, redirect, msg, all
 
 If Request.ServerVariables("REQUEST_METHOD") <> "POST" Then Page "Entry not sent", "Please send your bracket from the entry form."
 
-recipient = Trim(ALLOWED_RECIPIENTS)
-If Not ValidAddress(recipient) Then Page "Entry not sent", "This script has no valid pool manager address."
+recipient = Recipients()
+If recipient = "" Then Page "Entry not sent", "This script has no valid pool manager address."
 
 name = RecordValue(Request.Form("field0"))
 email = RecordValue(Request.Form("field1"))
@@ -65,7 +108,9 @@ Next
 record = record & "JavaTiebreaker:" & RecordValue(Request.Form("tiebreaker")) & ":END" & vbCrLf
 record = record & "JavaData:" & picks & ":END" & vbCrLf
 
+' Everything that can refuse the entry is checked before it is mailed.
 title = HeaderValue(Request.Form("pool_title"))
+redirect = HeaderValue(Request.Form("redirect"))
 subject = "Bracket entry"
 If title <> "" Then subject = subject & " - " & title
 subject = subject & ": " & HeaderValue(name)
@@ -76,7 +121,7 @@ msg.Configuration.Fields.Item("http://schemas.microsoft.com/cdo/configuration/sm
 msg.Configuration.Fields.Item("http://schemas.microsoft.com/cdo/configuration/smtpserverport") = 25
 msg.Configuration.Fields.Update
 msg.To = recipient
-msg.From = recipient
+msg.From = Split(recipient, ",")(0)
 If ValidAddress(email) Then msg.ReplyTo = email
 msg.Subject = subject
 msg.TextBody = record
@@ -88,7 +133,6 @@ If Err.Number <> 0 Then
 End If
 On Error GoTo 0
 
-redirect = HeaderValue(Request.Form("redirect"))
 If POOL_SITE <> "" And LCase(Left(redirect, Len(POOL_SITE))) = LCase(POOL_SITE) Then
   If InStr(redirect, """") = 0 And InStr(redirect, "<") = 0 And InStr(redirect, " ") = 0 Then Response.Redirect redirect
 End If

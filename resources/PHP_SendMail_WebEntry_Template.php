@@ -2,11 +2,18 @@
 /* Kestrova web entry: mails one submitted bracket to the pool manager as a web entry record
    (JavaName: ... :END and so on), which Kestrova imports.
 
-   Kestrova writes the pool manager's address and the pool's web site in here when it creates
-   the script: entries go to that address only, whatever a form posts, and the browser is sent
-   on only to pages of that site. A script without an address sends nothing. */
+   Kestrova writes the pool manager's addresses (one or two) and the pool's web site in here
+   when it creates the script: entries go to those addresses only, whatever a form posts, and
+   the browser is sent on only to pages of that site. A script without an address sends nothing. */
 $ALLOWED_RECIPIENTS = array();
 $POOL_SITE = '';
+
+/* Whatever goes wrong, the participant gets a plain page, never PHP's own message with the
+   script's path in it. */
+ini_set('display_errors', '0');
+set_exception_handler(function ($e) {
+  kv_page('Entry not sent', 'The server could not process your entry. Please try again later.');
+});
 
 function kv_field($name) {
   if (!isset($_POST[$name])) return '';
@@ -15,16 +22,28 @@ function kv_field($name) {
   return $value;
 }
 
-/* A value inside the record: the record's own end marker and line breaks are taken out. */
+/* A value inside the record, made safe for the way Kestrova reads it back: it drops some
+   control characters and decodes "=" with two hex digits before it looks for the markers and
+   the record end, in any letter case (the Kelvin sign counting as K). So control characters
+   become blanks, and every marker, record end and such "=" is taken out until none is left,
+   since taking one out can join the text around it into another. A value ending in a marker's
+   name would become that marker in front of its own ":END". */
 function kv_record_value($value) {
-  $value = str_ireplace(':END', '', $value);
-  return trim(preg_replace('/[\r\n\t]+/', ' ', $value));
+  $value = preg_replace('/[\x00-\x1F\x7F]+/', ' ', $value);
+  $value = str_replace("\u{212A}", 'K', $value);
+  do {
+    $before = $value;
+    $value = trim(preg_replace('/:END|Java(?:Name|Email|Data|Tiebreaker|Info[0-9])(?=:|$)|=(?=[0-9A-F]{2})/i',
+                               '', $value));
+  } while ($value !== $before);
+  return $value;
 }
 
-/* A value for a mail header or a redirect: one with a line break is refused outright, so
-   nothing can add headers of its own. */
+/* A value for a mail header or a redirect: one with a line break or another control character
+   is refused outright, so nothing can add headers of its own. */
 function kv_header_value($value) {
-  if (preg_match('/[\r\n]/', $value)) kv_page('Entry not sent', 'The entry form sent a value with a line break.');
+  if (preg_match('/[\x00-\x1F\x7F]/', $value))
+    kv_page('Entry not sent', 'The entry form sent a value with a line break or another control character.');
   return trim($value);
 }
 
@@ -32,8 +51,34 @@ function kv_valid_address($address) {
   return filter_var($address, FILTER_VALIDATE_EMAIL) !== false && !preg_match('/[\r\n,;]/', $address);
 }
 
+/* The pool manager's addresses: one or two, each of them valid, or none at all. */
+function kv_recipients($allowed) {
+  $list = array();
+  foreach ($allowed as $address) {
+    $address = trim((string)$address);
+    if ($address !== '') $list[] = $address;
+  }
+  if (count($list) < 1 || count($list) > 2) return array();
+  foreach ($list as $address) {
+    if (!kv_valid_address($address)) return array();
+  }
+  return $list;
+}
+
+/* post_max_size as a number of bytes ("8M" and the like). */
+function kv_ini_bytes($text) {
+  $text = trim((string)$text);
+  $number = (int)$text;
+  switch (strtoupper(substr($text, -1))) {
+    case 'G': return $number * 1024 * 1024 * 1024;
+    case 'M': return $number * 1024 * 1024;
+    case 'K': return $number * 1024;
+  }
+  return $number;
+}
+
 function kv_page($title, $message) {
-  header('Content-Type: text/html; charset=utf-8');
+  if (!headers_sent()) header('Content-Type: text/html; charset=utf-8');
   echo '<!DOCTYPE html><html><head><meta charset="utf-8"><title>' . htmlspecialchars($title, ENT_QUOTES, 'UTF-8') .
        '</title></head><body style="font-family:Helvetica,Arial,sans-serif">' .
        '<h2>' . htmlspecialchars($title, ENT_QUOTES, 'UTF-8') . '</h2><p>' .
@@ -43,8 +88,14 @@ function kv_page($title, $message) {
 
 if ($_SERVER['REQUEST_METHOD'] !== 'POST') kv_page('Entry not sent', 'Please send your bracket from the entry form.');
 
-$recipient = count($ALLOWED_RECIPIENTS) > 0 ? trim($ALLOWED_RECIPIENTS[0]) : '';
-if (!kv_valid_address($recipient)) kv_page('Entry not sent', 'This script has no valid pool manager address.');
+/* PHP drops every field of a post larger than it accepts, which would read as an empty form. */
+$limit = kv_ini_bytes(ini_get('post_max_size'));
+if ($limit > 0 && isset($_SERVER['CONTENT_LENGTH']) && (int)$_SERVER['CONTENT_LENGTH'] > $limit)
+  kv_page('Entry not sent', 'Your entry was larger than this server accepts, so it was not read. ' .
+          'The entry form sends far less: please send your bracket again from the form.');
+
+$recipients = kv_recipients($ALLOWED_RECIPIENTS);
+if (count($recipients) === 0) kv_page('Entry not sent', 'This script has no valid pool manager address.');
 
 $name = kv_record_value(kv_field('field0'));
 $email = kv_record_value(kv_field('field1'));
@@ -58,15 +109,16 @@ for ($i = 1; $i <= 5; $i++) {
 $record .= "JavaTiebreaker:" . kv_record_value(kv_field('tiebreaker')) . ":END\r\n";
 $record .= "JavaData:" . $picks . ":END\r\n";
 
+/* Everything that can refuse the entry is checked before it is mailed. */
 $title = kv_header_value(kv_field('pool_title'));
-$subject = 'Bracket entry' . ($title !== '' ? ' - ' . $title : '') . ': ' . kv_header_value($name);
+$redirect = kv_header_value(kv_field('redirect'));
+$subject = 'Bracket entry' . ($title !== '' ? ' - ' . $title : '') . ': ' . $name;
 $headers = "Content-Type: text/plain; charset=utf-8\r\n";
 if (kv_valid_address($email)) $headers .= "Reply-To: " . $email . "\r\n";
 
-if (!mail($recipient, '=?UTF-8?B?' . base64_encode($subject) . '?=', $record, $headers))
+if (!mail(implode(', ', $recipients), '=?UTF-8?B?' . base64_encode($subject) . '?=', $record, $headers))
   kv_page('Entry not sent', 'The server could not send your entry. Please try again later.');
 
-$redirect = kv_header_value(kv_field('redirect'));
 if ($POOL_SITE !== '' && preg_match('#^https?://[^\s"<>]+$#i', $redirect) &&
     strncasecmp($redirect, $POOL_SITE, strlen($POOL_SITE)) === 0) {
   header('Location: ' . $redirect);

@@ -22,14 +22,19 @@ QString aspQuoted(const QString &text) {
   return QLatin1Char('"') + out + QLatin1Char('"');
 }
 
+// The PHP test "the query has no usable text under this key". A key given as an array
+// ("title[]=x") counts as missing: htmlspecialchars would stop the page with a fatal error.
+QString phpQueryMissing(const QString &key) {
+  return QStringLiteral("!isset($_GET['%1']) || !is_string($_GET['%1']) || $_GET['%1'] == \"\"").arg(key);
+}
+
 // One "if the query key is empty, write this, else write that" test of the PHP input block.
 // Query values are echoed through htmlspecialchars so they stay inside their attribute.
 QString phpTest(const QString &key, const QString &whenEmpty, const QString &hiddenName) {
-  return QStringLiteral(
-             "\tif(!isset($_GET['%1']) || $_GET['%1'] == \"\")\r\t\t{\r\t\t%2\r\t\t}\r\telse\r\t\t{\r"
-             "\t\techo \"<input type='hidden' name='%3' value='\" . htmlspecialchars($_GET['%1'], "
-             "ENT_QUOTES, 'UTF-8') . \"'>\";\r\t\t}\r")
-      .arg(key, whenEmpty, hiddenName);
+  return QStringLiteral("\tif(%4)\r\t\t{\r\t\t%2\r\t\t}\r\telse\r\t\t{\r"
+                        "\t\techo \"<input type='hidden' name='%3' value='\" . htmlspecialchars($_GET['%1'], "
+                        "ENT_QUOTES, 'UTF-8') . \"'>\";\r\t\t}\r")
+      .arg(key, whenEmpty, hiddenName, phpQueryMissing(key));
 }
 
 QString hiddenEcho(const QString &name, const QString &value) {
@@ -45,9 +50,9 @@ QString missingKeyMarker() {
 
 QString FORM_TITLE_PHPSCRIPT() {
   return QStringLiteral(
-      "\r<?php\r\rif(!isset($_GET['title']) || $_GET['title'] == \"\")\r{\r    // no username "
-      "entered\r    echo \"Kestrova\";\r}\relse\r{\r    echo htmlspecialchars($_GET['title'], "
-      "ENT_QUOTES, 'UTF-8');\r}\r\r?>\r\r");
+             "\r<?php\r\rif(%1)\r{\r    // no username entered\r    echo \"Kestrova\";\r}\relse\r{\r"
+             "    echo htmlspecialchars($_GET['title'], ENT_QUOTES, 'UTF-8');\r}\r\r?>\r\r")
+      .arg(phpQueryMissing(QStringLiteral("title")));
 }
 
 QString FORM_TIEBREAKER_PHP() {
@@ -130,22 +135,61 @@ QString siteOf(const QString &address) {
          QLatin1Char('/');
 }
 
-QString PHPscript(const QString &recipient, const QString &site) {
+QStringList sendToAddresses(const QString &sendTo) {
+  QStringList out;
+  for (const QString &piece : sendTo.split(QLatin1Char(',')))
+    if (!piece.trimmed().isEmpty())
+      out << piece.trimmed();
+  return out;
+}
+
+bool isMailAddress(const QString &address) {
+  // Narrower than either script's own check (PHP's filter, the ASP pattern), so an address
+  // taken here is never refused there.
+  static const QRegularExpression pattern(
+      QStringLiteral("^[A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+(?:\\.[A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+)*@"
+                     "(?:[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?\\.)+[A-Za-z]{2,63}$"));
+  return address.size() <= 254 && address.indexOf(QLatin1Char('@')) <= 64 &&
+         pattern.match(address).hasMatch();
+}
+
+QString sendToProblem(const QString &sendTo) {
+  const QStringList addresses = sendToAddresses(sendTo);
+  const QString howTo = QStringLiteral("Enter one or two e-mail addresses, separated by \",\".");
+  if (addresses.isEmpty())
+    return QStringLiteral("The Send To Email Address holds no e-mail address. ") + howTo;
+  if (addresses.size() > 2)
+    return QStringLiteral("The Send To Email Address holds %1 addresses, but the form sends to two at most. ")
+               .arg(addresses.size()) +
+           howTo;
+  for (const QString &address : addresses)
+    if (!isMailAddress(address))
+      return QStringLiteral("\"%1\" in the Send To Email Address is not a valid e-mail address. ")
+                 .arg(address) +
+             howTo;
+  return {};
+}
+
+QString PHPscript(const QString &sendTo, const QString &site) {
   QString text = Bundle::PHP_SendMail_WebEntry_Template();
+  QStringList quoted;
+  for (const QString &address : sendToAddresses(sendTo))
+    quoted << phpSingleQuoted(address);
   text.replace(QStringLiteral("$ALLOWED_RECIPIENTS = array();"),
-               QStringLiteral("$ALLOWED_RECIPIENTS = array(%1);").arg(phpSingleQuoted(recipient)));
+               QStringLiteral("$ALLOWED_RECIPIENTS = array(%1);").arg(quoted.join(QStringLiteral(", "))));
   text.replace(QStringLiteral("$POOL_SITE = '';"),
                QStringLiteral("$POOL_SITE = %1;").arg(phpSingleQuoted(site)));
   return text;
 }
 
-std::optional<QString> ASPscript(const QString &mailServer, const QString &recipient, const QString &site) {
+std::optional<QString> ASPscript(const QString &mailServer, const QString &sendTo, const QString &site) {
   if (!isHostName(mailServer))
     return std::nullopt;
   QString text = Bundle::KV_SendMail_WebEntry_Template();
   text.replace(QStringLiteral("#MailServer#"), mailServer);
   text.replace(QStringLiteral("Const ALLOWED_RECIPIENTS = \"\""),
-               QStringLiteral("Const ALLOWED_RECIPIENTS = %1").arg(aspQuoted(recipient)));
+               QStringLiteral("Const ALLOWED_RECIPIENTS = %1")
+                   .arg(aspQuoted(sendToAddresses(sendTo).join(QLatin1Char(',')))));
   text.replace(QStringLiteral("Const POOL_SITE = \"\""),
                QStringLiteral("Const POOL_SITE = %1").arg(aspQuoted(site)));
   return text;

@@ -69,8 +69,8 @@ QList<QRadioButton *> radios(QWidget *owner, const QString &name, const QStringL
   }
   return out;
 }
-const QString kAddressHint =
-    QStringLiteral("The email address where the data will be sent (i.e. Kestrova managers)");
+const QString kAddressHint = QStringLiteral("The email address or addresses (separated by \",\"; Two Max) "
+                                            "where the data will  be sent. (i.e. Kestrova managers)");
 const QString kTitleHint = QStringLiteral("This title will show up on the Web Entry form and will also show "
                                           "up on the \"Subject\" field of each email you "
                                           "receive.");
@@ -697,6 +697,8 @@ void ccWebEntryForm::bNext_Action() {
   case 2:
     if (simple_email->text().isEmpty() || simple_title->text().isEmpty())
       return message(fillIn);
+    if (const QString problem = MailScripts::sendToProblem(simple_email->text()); !problem.isEmpty())
+      return message(problem);
     simple_URL->setText(Get_Simple_URL());
     PagePanel1->setCurrentIndex(3);
     break;
@@ -705,6 +707,10 @@ void ccWebEntryForm::bNext_Action() {
   case 4:
     if (efEmail->text().isEmpty() || efTitle->text().isEmpty())
       return message(fillIn);
+    // The mail scripts refuse every entry when their send-to addresses are not usable, so the
+    // manager hears of it here rather than from the participants.
+    if (const QString problem = MailScripts::sendToProblem(efEmail->text()); !problem.isEmpty())
+      return message(problem);
     PagePanel1->setCurrentIndex(5);
     break;
   case 5: {

@@ -3,6 +3,7 @@
 #include "common/HeadlessChromium.h"
 #include "common/TestPaths.h"
 #include "exchange/WebEntryRecord.h"
+#include "model/Globals.h"
 #include "webform/EntryFormFiles.h"
 #include "webform/EntryFormPage.h"
 #include "webform/MailScripts.h"
@@ -39,9 +40,11 @@ protected:
     sh.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     port = TestPaths::freeLocalPort();
     php.setWorkingDirectory(site);
+    // Errors are displayed, as on many hosts, so a script that fails shows it in its page.
     php.start(QStringLiteral("php"),
-              {QStringLiteral("-d"), QStringLiteral("sendmail_path=") + capture, QStringLiteral("-S"),
-               QStringLiteral("127.0.0.1:%1").arg(port), QStringLiteral("-t"), site});
+              {QStringLiteral("-d"), QStringLiteral("sendmail_path=") + capture, QStringLiteral("-d"),
+               QStringLiteral("display_errors=1"), QStringLiteral("-d"), QStringLiteral("post_max_size=8M"),
+               QStringLiteral("-S"), QStringLiteral("127.0.0.1:%1").arg(port), QStringLiteral("-t"), site});
     ASSERT_TRUE(php.waitForStarted()) << "php-cli is missing";
     for (int i = 0; i < 100; ++i) {
       QTcpSocket probe;
@@ -58,10 +61,20 @@ protected:
     ExchangeFixture::TearDown();
   }
 
+  // A GET without a form; a POST of the form, url-encoded as a browser sends it (NUL and all).
   Reply request(const QString &path, const QList<std::pair<QString, QString>> &form = {}) {
     QStringList args{QStringLiteral("-s"), QStringLiteral("-D"), QStringLiteral("-")};
-    for (const auto &[key, value] : form)
-      args << QStringLiteral("--data-urlencode") << key + QLatin1Char('=') + value;
+    if (!form.isEmpty()) {
+      QByteArray body;
+      for (const auto &[key, value] : form)
+        body +=
+            (body.isEmpty() ? "" : "&") + QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value);
+      const QString file = dir.filePath(QStringLiteral("post.txt"));
+      QFile post(file);
+      EXPECT_TRUE(post.open(QIODevice::WriteOnly) && post.write(body) == body.size());
+      post.close();
+      args << QStringLiteral("--data-binary") << QLatin1Char('@') + file;
+    }
     args << QStringLiteral("http://127.0.0.1:%1/%2").arg(port).arg(path);
     QProcess curl;
     curl.start(QStringLiteral("curl"), args);
@@ -79,6 +92,39 @@ protected:
         out << QString::fromUtf8(f.readAll());
     }
     return out;
+  }
+
+  // The mails sent since the last call, taken out of the capture folder.
+  QStringList takeMails() {
+    const QStringList out = sentMails();
+    for (const QFileInfo &fi : QDir(mails).entryInfoList(QDir::Files))
+      QFile::remove(fi.filePath());
+    return out;
+  }
+
+  void writeScript(const QString &sendTo) {
+    ASSERT_TRUE(
+        EntryFormFiles::writeText(QDir(site).filePath(QStringLiteral("SendMail_WebEntry.php")),
+                                  MailScripts::PHPscript(sendTo, QStringLiteral("https://pool.example/"))));
+  }
+
+  // A mail as the import page reads it: decoded first, then imported; the entries it added.
+  QList<EntryClass> importMail(const QString &mail) {
+    const int before = entryCount();
+    WebEntryRecord::Import_Java_File(doc, Globals::StripEmailEncodings(mail));
+    QList<EntryClass> added;
+    for (int i = before + 1; i <= entryCount(); ++i)
+      added << entry(i);
+    return added;
+  }
+
+  // A page for the participant, never PHP's own error text with the script's path in it. (PHP's
+  // notice of an oversized post comes before any script runs and names no file.)
+  void expectPlainPage(const Reply &reply) {
+    for (const QString &leak :
+         {QStringLiteral("Fatal error"), QStringLiteral("Uncaught"), QStringLiteral("Stack trace"), site})
+      EXPECT_FALSE(reply.body.contains(leak)) << leak.toStdString() << "\n"
+                                              << reply.body.left(2000).toStdString();
   }
 
   QString picksOf(const EntryClass &e) {
@@ -220,6 +266,172 @@ TEST_F(MailScriptPhpTest, FormSubmittedInChromiumArrivesAsTheBracketItPicked) {
   // Favourites: every first-round game went to a team, and the final has a winner.
   for (int g : {1, 32, 63})
     EXPECT_GT(added.picks(g), 0) << g;
+}
+
+} // namespace
+
+namespace {
+
+// One post is one entry under the name typed, whatever its fields hold: no value carries a
+// marker or a record end into the mail, also once the import has decoded the mail's escapes.
+TEST_F(MailScriptPhpTest, OnePostImportsAsOneEntryWhateverItsFieldsHold) {
+  writeScript(QStringLiteral("pm@pool.example"));
+  const QString picks = picksOf(entry(2));
+  const QString kelvin(QChar(0x212A));
+  struct Case {
+    QString name, info, wantName, wantInfo;
+  };
+  const Case cases[] = {
+      // ":END" hidden inside itself; further records started in the name and the info field.
+      {"Alice:E:ENDND JavaName:Bob Impersonated", "x:E:ENDND JavaName:Carol Fake", "Alice :Bob Impersonated",
+       "x :Carol Fake"},
+      // A marker's name at the end of a value, which its own ":END" would complete.
+      {"Ann javaNAME", "Hawks JavaInfo2", "Ann", "Hawks"},
+      // Escapes the import decodes, and a character it drops.
+      {"Java=4Eame=3ABob",
+       QStringLiteral("Java\x03"
+                      "Data:5,5,5"),
+       "Java4Eame3ABob", "Java Data:5,5,5"},
+      // Picks and a tiebreaker ahead of the real ones; the import reads the Kelvin sign as K.
+      {"Ann", "JavaData:5,5,5 JavaTiebrea" + kelvin + "er:999", "Ann", ":5,5,5 :999"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name.toStdString());
+    const Reply reply = request(QStringLiteral("SendMail_WebEntry.php"), {{"field0", c.name},
+                                                                          {"field1", "ann@example.com"},
+                                                                          {"field2", c.info},
+                                                                          {"tiebreaker", "141"},
+                                                                          {"picks", picks}});
+    expectPlainPage(reply);
+    const QStringList sent = takeMails();
+    ASSERT_EQ(sent.size(), 1) << reply.body.toStdString();
+    const QList<EntryClass> added = importMail(sent.first());
+    EXPECT_EQ(added.size(), 1);
+    if (added.size() != 1)
+      continue;
+    EXPECT_EQ(added[0].name, c.wantName);
+    EXPECT_EQ(added[0].email, QStringLiteral("ann@example.com"));
+    EXPECT_EQ(added[0].info.value(0), c.wantInfo);
+    EXPECT_EQ(added[0].tie, QStringLiteral("141"));
+    EXPECT_EQ(picksOf(added[0]), picks);
+  }
+}
+
+// The address page allows two send-to addresses; the script mails the entry to both.
+TEST_F(MailScriptPhpTest, TwoSendToAddressesBothReceiveTheEntry) {
+  writeScript(QStringLiteral("pm@pool.example, co-manager@pool.example"));
+  const Reply reply =
+      request(QStringLiteral("SendMail_WebEntry.php"), {{"redirect", "https://pool.example/thanks.html"},
+                                                        {"field0", "Ann Lee"},
+                                                        {"field1", "ann@example.com"},
+                                                        {"picks", picksOf(entry(2))}});
+  EXPECT_TRUE(reply.headers.contains(QStringLiteral("Location: https://pool.example/thanks.html")))
+      << reply.body.toStdString();
+  const QStringList sent = takeMails();
+  ASSERT_EQ(sent.size(), 1);
+  EXPECT_TRUE(sent.first().contains(QStringLiteral("To: pm@pool.example, co-manager@pool.example")));
+}
+
+// Requests the scripts do not expect get a plain page that says what happened, with errors
+// displayed by the server; nothing is mailed unless the page says it was sent.
+TEST_F(MailScriptPhpTest, OddRequestsGetAPlainPageThatSaysWhatHappened) {
+  writeScript(QStringLiteral("pm@pool.example"));
+  QString error;
+  const QStringList shared =
+      EntryFormFiles::writePhpShared(doc, WebFormState::fromPool(doc), site, false, &error);
+  ASSERT_EQ(shared.size(), 1) << error.toStdString();
+  const QString script = QStringLiteral("SendMail_WebEntry.php");
+  const QList<std::pair<QString, QString>> entryForm{
+      {"field0", "Ann Lee"}, {"field1", "ann@example.com"}, {"picks", picksOf(entry(2))}};
+  auto with = [&](const QString &key, const QString &value) {
+    auto form = entryForm;
+    form.append({key, value});
+    return form;
+  };
+  const QString nul(QChar(0));
+  struct Case {
+    const char *what;
+    QString path;
+    QList<std::pair<QString, QString>> form;
+    QString says;     // in the page
+    QString imported; // the name the mail imports as; empty when nothing may be mailed
+  };
+  const Case cases[] = {
+      {"array query values",
+       QFileInfo(shared.first()).fileName() + "?title[]=x&email[]=y&url[]=z&key[]=k&tie[]=1",
+       {},
+       "name='pool_title' value='Kestrova'",
+       {}},
+      {"NUL in fields",
+       script,
+       {{"field0", "Ann" + nul + "Lee"},
+        {"field1", "ann@example.com" + nul},
+        {"field2", nul},
+        {"tiebreaker", "141" + nul},
+        {"picks", picksOf(entry(2)) + nul}},
+       "Your bracket has been sent",
+       "Ann Lee"},
+      {"line break in the redirect",
+       script,
+       with("redirect", "https://pool.example/ok\r\nSet-Cookie: a=b"),
+       "Entry not sent",
+       {}},
+      {"NUL in the redirect",
+       script,
+       with("redirect", "https://pool.example/ok" + nul),
+       "Entry not sent",
+       {}},
+      {"10 MB post",
+       script,
+       with("field2", QString(10 * 1024 * 1024, QLatin1Char('x'))),
+       "larger than this server accepts",
+       {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const Reply reply = request(c.path, c.form);
+    expectPlainPage(reply);
+    EXPECT_TRUE(reply.body.contains(c.says)) << reply.body.left(2000).toStdString();
+    const QStringList sent = takeMails();
+    if (c.imported.isEmpty()) {
+      EXPECT_TRUE(sent.isEmpty());
+      continue;
+    }
+    EXPECT_EQ(sent.size(), 1);
+    const QList<EntryClass> added = importMail(sent.value(0));
+    EXPECT_EQ(added.size(), 1);
+    EXPECT_EQ(added.value(0).name, c.imported);
+  }
+}
+
+// The ASP script cannot run here: its text does what the PHP script's does, with the same
+// clean-up of record values, repeated until nothing changes, and the same two addresses.
+TEST_F(MailScriptPhpTest, AspScriptCleansValuesAndTakesAddressesAsThePhpScriptDoes) {
+  const auto asp = MailScripts::ASPscript(QStringLiteral("smtp.pool.example"),
+                                          QStringLiteral("pm@pool.example, co@pool.example"),
+                                          QStringLiteral("https://pool.example/"));
+  ASSERT_TRUE(asp);
+  const QString php = MailScripts::PHPscript(QStringLiteral("pm@pool.example"), {});
+  EXPECT_TRUE(
+      asp->contains(QStringLiteral("Const ALLOWED_RECIPIENTS = \"pm@pool.example,co@pool.example\"")));
+  EXPECT_TRUE(asp->contains(QStringLiteral("Split(ALLOWED_RECIPIENTS, \",\")")));
+  // The marker pattern of each script: the one regular expression that names "Java(?:".
+  auto pattern = [](const QString &text, const QString &open, const QString &close) {
+    const qsizetype at = text.indexOf(QStringLiteral("Java(?:"));
+    const qsizetype from = text.lastIndexOf(open, at) + open.size();
+    return text.mid(from, text.indexOf(close, at) - from);
+  };
+  const QString phpPattern = pattern(php, QStringLiteral("'/"), QStringLiteral("/i'"));
+  EXPECT_TRUE(phpPattern.startsWith(QStringLiteral(":END|"))) << phpPattern.toStdString();
+  EXPECT_EQ(pattern(*asp, QStringLiteral("re.Pattern = \""), QStringLiteral("\"")), phpPattern);
+  const qsizetype fn = asp->indexOf(QStringLiteral("Function RecordValue"));
+  const QString recordValue = asp->mid(fn, asp->indexOf(QStringLiteral("End Function"), fn) - fn);
+  for (const char *step : {"re.IgnoreCase = True", "re.Pattern = \"[\\x00-\\x1F\\x7F]+\"",
+                           "Replace(v, ChrW(&H212A), \"K\")", "Loop While v <> before"})
+    EXPECT_TRUE(recordValue.contains(QLatin1String(step))) << step;
+  // The redirect is checked before the entry goes, as the title is.
+  EXPECT_LT(asp->indexOf(QStringLiteral("redirect = HeaderValue(")),
+            asp->indexOf(QStringLiteral("msg.Send")));
 }
 
 } // namespace

@@ -181,4 +181,56 @@ TEST_F(WizardPaneTest, AdvancedAspAcceptsHttpsAndRefusesABadMailServer) {
   EXPECT_EQ(page(*p), 6);
 }
 
+// The mail scripts take one or two send-to addresses, as the address pages' hint says; an
+// address they would refuse is named when the page is left, on the simple and the advanced path.
+TEST_F(WizardPaneTest, SendToAddressesAreCheckedWhenTheAddressPageIsLeft) {
+  ccWebEntryForm *p = openWizard();
+  ASSERT_NE(p, nullptr);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  auto next = [&] { QTest::mouseClick(p->bNext, Qt::LeftButton); };
+  struct Case {
+    const char *sendTo;
+    const char *message; // a part of the message; nullptr when the page is left
+  };
+  const Case cases[] = {
+      {"pm@pool", "\"pm@pool\" in the Send To Email Address is not a valid e-mail address."},
+      {"pm@pool.example; co@pool.example", "is not a valid e-mail address"},
+      {"a@pool.example, b@pool.example, c@pool.example", "holds 3 addresses"},
+      {" , ", "holds no e-mail address"},
+      {"pm@pool.example, co@pool.example", nullptr},
+  };
+  struct Path {
+    int method;
+    int page;
+    QLineEdit *field;
+  };
+  for (const Path &path : {Path{0, 2, p->simple_email}, Path{2, 4, p->efEmail}}) {
+    for (const Case &c : cases) {
+      SCOPED_TRACE(std::string(c.sendTo) + " on page " + std::to_string(path.page));
+      p->Initialize(*window);
+      p->rbDatabase[0]->setChecked(true);
+      next();
+      p->rbWebType[path.method]->setChecked(true);
+      next();
+      ASSERT_EQ(page(*p), path.page);
+      path.field->setText(QLatin1String(c.sendTo));
+      feedback.questions.clear();
+      next();
+      if (c.message) {
+        EXPECT_EQ(page(*p), path.page);
+        ASSERT_EQ(feedback.questions.size(), 1);
+        EXPECT_TRUE(feedback.questions[0].message.contains(QLatin1String(c.message)))
+            << feedback.questions[0].message.toStdString();
+        EXPECT_TRUE(feedback.questions[0].message.contains(
+            QStringLiteral("Enter one or two e-mail addresses, separated by \",\".")));
+      } else {
+        EXPECT_EQ(page(*p), path.page + 1);
+        for (const Question &q : feedback.questions)
+          EXPECT_FALSE(q.message.contains(QStringLiteral("Send To"))) << q.message.toStdString();
+      }
+    }
+  }
+}
+
 } // namespace
