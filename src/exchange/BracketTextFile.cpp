@@ -158,6 +158,7 @@ ImportResult ImportBracketsFromTextFile(PoolDocument &doc, const QString &text, 
       lines[0].compare(CreateImportExportHeader(doc), Qt::CaseInsensitive) != 0)
     return result;
   result.headerValid = true;
+  result.appended = append;
   // The whole file is read before the pool changes, so a bad file never costs the pool its
   // brackets.
   EntryArray added;
@@ -169,6 +170,9 @@ ImportResult ImportBracketsFromTextFile(PoolDocument &doc, const QString &text, 
     else
       ++result.skipped;
   }
+  // Only a file that holds no bracket line at all is the manager's way of emptying the pool.
+  if (added.isEmpty() && (append || result.skipped > 0))
+    return result;
   EntryArray &entries = doc.pool.poolEntries;
   if (append) {
     assignAppendedIds(doc, added);
@@ -199,14 +203,17 @@ void tellImportResult(const ImportResult &result) {
     explanation += QString::number(result.skipped) +
                    (result.skipped == 1 ? QStringLiteral(" line could not be read and was left out.")
                                         : QStringLiteral(" lines could not be read and were left out."));
+    if (n == 0)
+      explanation += QStringLiteral(" The pool was not changed.");
   }
+  const QString done = result.appended ? QStringLiteral(" added.") : QStringLiteral(" updated.");
   QString message;
   if (n == 0)
     message = QStringLiteral("No Brackets were Imported. Is file correctly formatted?");
   else if (n == 1)
-    message = QStringLiteral("1 Bracket was updated.");
+    message = QStringLiteral("1 Bracket was") + done;
   else
-    message = QString::number(n) + QStringLiteral(" Brackets were updated.");
+    message = QString::number(n) + QStringLiteral(" Brackets were") + done;
   Feedback::instance().notify(message, explanation);
 }
 

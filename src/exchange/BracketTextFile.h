@@ -32,10 +32,12 @@ bool validPick(const PoolDocument &doc, int value);
 
 struct ImportResult {
   bool headerValid = false;
+  bool appended = false;
   int imported = 0;
   int skipped = 0; // non-empty lines that could not be read
 };
-// Reads every line first; only a file with a valid header changes the pool. Appending keeps
+// Reads every line first; only a file with a valid header changes the pool, and only when a
+// line was read or, when overwriting, the file holds no bracket line at all. Appending keeps
 // the file's IDs unless one is taken already; overwriting gives new IDs in file order.
 ImportResult ImportBracketsFromTextFile(PoolDocument &doc, const QString &text, const QString &delimiter,
                                         bool append);

@@ -6,7 +6,9 @@
 #include "model/Globals.h"
 #include "store/NumberText.h"
 
-#include <algorithm>
+#include <QSet>
+
+#include <cstdlib>
 #include <stdexcept>
 
 namespace EntryInfoUpdate {
@@ -29,6 +31,16 @@ Maps buildMaps(const PoolDocument &doc) {
   return maps;
 }
 
+// A line without the cell of a column it is read from.
+class MissingCell : public std::runtime_error {
+public:
+  explicit MissingCell(const QString &title) : std::runtime_error("missing field"), title_(title) {}
+  const QString &title() const { return title_; }
+
+private:
+  QString title_;
+};
+
 class LineReader {
 public:
   LineReader(const QStringList &fields, const HeaderMap &header) : fields_(fields), header_(header) {}
@@ -36,7 +48,7 @@ public:
   QString cell(const QString &title) const {
     const int column = header_.value(title.toLower(), -1);
     if (column < 0 || column >= fields_.size())
-      throw std::runtime_error("missing field");
+      throw MissingCell(title);
     return BracketTextFile::unescapeField(fields_[column]);
   }
 
@@ -45,23 +57,35 @@ private:
   const HeaderMap &header_;
 };
 
+// Updates the entry the line names (its index into `index`); false when it names none. The
+// line is read into a copy that replaces the entry only once every cell was read, so a failing
+// line changes nothing. `changed` receives the number of fields whose value differs from before.
 bool UpdateBracketInfo(PoolDocument &doc, const Maps &maps, const QStringList &fields,
-                       const HeaderMap &header) {
+                       const HeaderMap &header, int &index, int &changed) {
   const LineReader line(fields, header);
   if (!line.has(QStringLiteral("Unique ID")))
     return false;
   const int id = NumberText::ParseInt(line.cell(QStringLiteral("Unique ID")));
   if (!maps.idToIndex.contains(id))
     return false;
-  EntryClass &entry = *doc.pool.poolEntries[maps.idToIndex.value(id)];
-  auto text = [&](int n, QString &target) {
+  index = maps.idToIndex.value(id);
+  EntryClass &target = *doc.pool.poolEntries[index];
+  EntryClass entry = target;
+  int count = 0;
+  auto set = [&count](auto &field, const auto &value) {
+    if (field != value) {
+      field = value;
+      ++count;
+    }
+  };
+  auto text = [&](int n, QString &field) {
     const QString title = BracketTextFile::entryFieldName(doc, n);
     if (line.has(title))
-      target = line.cell(title);
+      set(field, line.cell(title));
   };
-  auto flag = [&](const QString &title, bool &target) {
+  auto flag = [&](const QString &title, bool &field) {
     if (line.has(title))
-      target = Globals::stringBool(line.cell(title));
+      set(field, Globals::stringBool(line.cell(title)));
   };
   text(0, entry.name);
   text(1, entry.email);
@@ -71,15 +95,17 @@ bool UpdateBracketInfo(PoolDocument &doc, const Maps &maps, const QStringList &f
   flag(QStringLiteral("QuikPik"), entry.quikPik);
   flag(QStringLiteral("Bogus"), entry.bogus);
   if (line.has(QStringLiteral("Tiebreaker")))
-    entry.tie = line.cell(QStringLiteral("Tiebreaker"));
+    set(entry.tie, line.cell(QStringLiteral("Tiebreaker")));
   for (int g = 1; g <= entry.UBoundPicks(); ++g) {
     const QString title = QStringLiteral("Pick ") + QString::number(g);
     if (!line.has(title))
       continue;
     const auto team = maps.teamNameId.constFind(line.cell(title).toLower());
     if (team != maps.teamNameId.cend() && BracketTextFile::validPick(doc, team.value()))
-      entry.setPicks(g, std::abs(team.value()));
+      set(entry.picksArray[g], std::abs(team.value()));
   }
+  target = std::move(entry);
+  changed = count;
   return true;
 }
 
@@ -107,21 +133,37 @@ UpdateResult UpdateBracketInfoFromTextFile(PoolDocument &doc, const QString &tex
   result.ran = true;
   const Maps maps = buildMaps(doc);
   const HeaderMap header = GetHeaderMap(doc, lines[0], delimiter);
-  try {
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-      // Blank lines (the one after the final line end above all) name no entry.
-      if (lines[i].trimmed().isEmpty())
+  QSet<int> changedEntries;
+  for (qsizetype i = 1; i < lines.size(); ++i) {
+    // Blank lines (the one after the final line end above all) name no entry.
+    if (lines[i].trimmed().isEmpty())
+      continue;
+    int index = -1, changed = 0;
+    try {
+      if (!UpdateBracketInfo(doc, maps, lines[i].split(delimiter), header, index, changed))
         continue;
-      if (UpdateBracketInfo(doc, maps, lines[i].split(delimiter), header))
-        ++result.updated;
+    } catch (const MissingCell &missing) {
+      result.failed = true;
+      result.failure =
+          QStringLiteral("Line %1 has no \"%2\" value. It and the lines after it were not applied.")
+              .arg(i + 1)
+              .arg(missing.title());
+      break;
     }
-  } catch (const std::exception &) {
-    result.failed = true;
+    ++result.updated;
+    if (changed > 0) {
+      result.fieldCount += changed;
+      changedEntries.insert(index);
+    }
   }
-  doc.markEntriesChanged();
-  doc.CalculateAllScores();
-  doc.SetSaved(false);
-  result.fieldCount = std::min(static_cast<int>(header.size()) - 1, 78);
+  result.changedBrackets = static_cast<int>(changedEntries.size());
+  // Changes made before a failing line stay, rescored and unsaved, so none is lost at the next
+  // save; a file that changed nothing leaves the pool saved.
+  if (result.fieldCount > 0) {
+    doc.markEntriesChanged();
+    doc.CalculateAllScores();
+    doc.SetSaved(false);
+  }
   return result;
 }
 
@@ -130,18 +172,24 @@ void tellUpdateResult(const UpdateResult &result) {
     return;
   Feedback &feedback = Feedback::instance();
   if (result.failed) {
-    feedback.notify(QStringLiteral("Problem occured with import. Be sure this is a text file."));
+    feedback.notify(QStringLiteral("Problem occured with import. Be sure this is a text file."),
+                    result.failure);
     return;
   }
-  const int n = result.updated;
-  if (n == 0) {
+  if (result.updated == 0) {
     feedback.notify(
         QStringLiteral("No Brackets were updated. Is file correctly formatted?"),
         QStringLiteral("File must be tab-delimited and contain valid header fields (Hint: Use File -> "
                        "Export File menu item for valid header information)"));
     return;
   }
-  const QString fields = QString::number(result.fieldCount) + QStringLiteral(" Fields of ");
+  const int f = result.fieldCount, n = result.changedBrackets;
+  if (n == 0) {
+    feedback.notify(QStringLiteral("No Brackets were changed; they already hold the file's values."));
+    return;
+  }
+  const QString fields =
+      QString::number(f) + (f == 1 ? QStringLiteral(" Field of ") : QStringLiteral(" Fields of "));
   feedback.notify(n == 1 ? fields + QStringLiteral("1 Bracket was updated.")
                          : fields + QString::number(n) + QStringLiteral(" Brackets were updated."));
 }

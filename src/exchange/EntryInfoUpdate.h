@@ -17,12 +17,15 @@ HeaderMap GetHeaderMap(const PoolDocument &doc, const QString &headerLine, const
 
 struct UpdateResult {
   bool ran = false;    // the text had a header line
-  bool failed = false; // a line lacked a field of a known column; later lines were not applied
-  int updated = 0;
-  int fieldCount = 0;
+  bool failed = false; // a line lacked a field of a known column; it and later lines were not applied
+  QString failure;     // which line, and what it lacked
+  int updated = 0;     // lines that named an entry of the pool
+  int changedBrackets = 0;
+  int fieldCount = 0; // fields whose value the file changed
 };
-// Applies every line. Whatever happens after the header, the pool is rescored and marked
-// unsaved, so no change made before a failure is lost at the next save.
+// Applies every line, each wholly or not at all. When a field changed, the pool is rescored
+// and marked unsaved, also after a failing line, so no change made before it is lost at the
+// next save.
 UpdateResult UpdateBracketInfoFromTextFile(PoolDocument &doc, const QString &text, const QString &delimiter);
 void tellUpdateResult(const UpdateResult &result);
 

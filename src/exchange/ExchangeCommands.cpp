@@ -60,8 +60,9 @@ void exportText(MainWindow &window) {
   const QString path = chooseExportFile(window, QStringLiteral(".txt"), kTextFilter);
   if (path.isEmpty())
     return;
-  if (!AtomicFile::Write(path, BracketTextFile::exportText(window.document()).toUtf8()))
-    KestrovaGlobals::MsgBoxZr(QStringLiteral("Could not create the file as it is in use."));
+  QString error;
+  if (!AtomicFile::Write(path, BracketTextFile::exportText(window.document()).toUtf8(), &error))
+    KestrovaGlobals::MsgBoxZr(QStringLiteral("Could not create the file as it is in use."), error);
 }
 
 void importText(MainWindow &window) {
@@ -210,6 +211,7 @@ void importEmails(MainWindow &window) {
   PoolDocument &doc = window.document();
   const int lastIndex = static_cast<int>(doc.poolEntries().size()) - 1;
   const QString start = WebEntryMail::startFolder(doc);
+  WebEntryRecord::ImportReport report;
   int added = 0;
   try {
     if (window.rbEmailImport(0) && window.rbEmailImport(0)->isChecked()) {
@@ -217,14 +219,14 @@ void importEmails(MainWindow &window) {
           &window, QStringLiteral("Select a Folder with Web Entry Emails"), start);
       if (folder.isEmpty())
         return;
-      added = WebEntryMail::importFolder(doc, folder);
+      added = WebEntryMail::importFolder(doc, folder, &report);
     } else if (window.rbEmailImport(1) && window.rbEmailImport(1)->isChecked()) {
       const QString path =
           QFileDialog::getOpenFileName(&window, QStringLiteral("Select a Web Entry Email file"), start,
                                        FileTypeFilters::dialogFilterText(QStringLiteral("All Files")));
       if (path.isEmpty())
         return;
-      const std::optional<int> result = WebEntryMail::importItem(doc, path);
+      const std::optional<int> result = WebEntryMail::importItem(doc, path, &report);
       if (!result) {
         KestrovaGlobals::MsgBoxZr(QStringLiteral("Could not import ") + QFileInfo(path).fileName() +
                                   QStringLiteral(". File did not contain any valid 2015 Web Entry Emails"));
@@ -240,12 +242,14 @@ void importEmails(MainWindow &window) {
     window.ccBracket()->Select_Last_Entries_Added(lastIndex);
     window.GotoBracket();
   }
+  WebEntryRecord::tellNotImported(report);
 }
 
 void importContents(MainWindow &window) {
   const int lastIndex = static_cast<int>(window.document().poolEntries().size()) - 1;
+  WebEntryRecord::ImportReport report;
   const std::optional<int> added =
-      WebEntryMail::importPasted(window.document(), window.efWebEntryContents()->toPlainText());
+      WebEntryMail::importPasted(window.document(), window.efWebEntryContents()->toPlainText(), &report);
   if (!added) {
     KestrovaGlobals::MsgBoxZr(
         QStringLiteral("Could not import. Contents in import field are not from a Web Entry Email"));
@@ -253,6 +257,7 @@ void importContents(MainWindow &window) {
   }
   window.ccBracket()->Select_Last_Entries_Added(lastIndex);
   window.GotoBracket();
+  WebEntryRecord::tellNotImported(report);
 }
 
 // Each command refuses to run while the pool is busy with other work.

@@ -1,5 +1,6 @@
 #include "exchange/WebEntryRecord.h"
 
+#include "base/Feedback.h"
 #include "exchange/BracketTextFile.h"
 #include "mainwindow/PoolDocument.h"
 #include "model/Globals.h"
@@ -32,41 +33,121 @@ QList<qsizetype> recordStarts(const QString &text) {
 }
 
 // The value after the marker up to ":END" (or the record's end); nothing without the marker.
-std::optional<QString> cut(QStringView record, const QString &marker) {
+std::optional<QStringView> cut(QStringView record, const QString &marker) {
   const qsizetype at = record.indexOf(marker, 0, Qt::CaseInsensitive);
   if (at < 0)
     return std::nullopt;
   const qsizetype from = at + marker.size();
   const qsizetype end = record.indexOf(kEnd, from, Qt::CaseInsensitive);
-  return record.mid(from, end < 0 ? -1 : end - from).toString();
+  return record.mid(from, end < 0 ? -1 : end - from);
 }
 
-// A record made into an entry; `key` receives the text that tells records apart.
-EntryRef readRecord(PoolDocument &doc, QStringView record, QString &key) {
-  const auto email = cut(record, QStringLiteral("JavaEmail:"));
+// The largest value a web entry form sends for each field, with room to spare; anything
+// larger was not typed by a participant.
+constexpr qsizetype kMaxName = 200;
+constexpr qsizetype kMaxEmail = 254;
+constexpr qsizetype kMaxInfo = 2000;
+constexpr qsizetype kMaxTiebreaker = 20;
+constexpr qsizetype kMaxPicksList = 1000;
+constexpr int kListedRefusals = 20;
+
+// A value within its bound, cleaned; `why` says which bound it broke.
+std::optional<QString> bounded(std::optional<QStringView> value, qsizetype limit, const QString &what,
+                               QString (*clean)(const QString &), QString &why) {
+  if (!value)
+    return QString();
+  // Cleaning removes line ends and blanks at most: a value far over the bound is refused before
+  // it is ever copied.
+  std::optional<QString> text;
+  if (value->size() <= limit * 4) {
+    text = value->toString();
+    if (clean)
+      text = clean(*text);
+  }
+  if (!text || text->size() > limit) {
+    why = QStringLiteral("%1 is longer than %2 characters").arg(what).arg(limit);
+    return std::nullopt;
+  }
+  return text;
+}
+
+// A record made into an entry; `key` receives the text that tells records apart, `name` the
+// name that identifies the record, `why` the reason a record is refused.
+EntryRef readRecord(PoolDocument &doc, QStringView record, QString &key, QString &name, QString &why) {
+  const auto rawName = cut(record, kName);
+  // The start of the name identifies the record in the report, whatever its length.
+  name = Globals::Strip_Returns(rawName.value_or(QStringView()).left(kMaxName).toString());
+  const auto nameValue = bounded(rawName, kMaxName, QStringLiteral("the name"), Globals::Strip_Returns, why);
+  if (!nameValue)
+    return nullptr;
+  name = *nameValue;
+  if (name.trimmed().isEmpty()) {
+    why = QStringLiteral("it has no name");
+    return nullptr;
+  }
+  const auto emailMarker = cut(record, QStringLiteral("JavaEmail:"));
   const auto data = cut(record, QStringLiteral("JavaData:"));
-  if (!email || !data)
+  if (!emailMarker) {
+    why = QStringLiteral("it has no e-mail address");
+    return nullptr;
+  }
+  if (!data) {
+    why = QStringLiteral("it has no picks");
+    return nullptr;
+  }
+  const auto email =
+      bounded(emailMarker, kMaxEmail, QStringLiteral("the e-mail address"), Globals::Strip_All, why);
+  const auto tie = bounded(cut(record, QStringLiteral("JavaTiebreaker:")), kMaxTiebreaker,
+                           QStringLiteral("the tiebreaker"), Globals::Strip_All, why);
+  const auto picks = bounded(data, kMaxPicksList, QStringLiteral("the picks list"), Globals::Strip_All, why);
+  if (!email || !tie || !picks)
     return nullptr;
   auto entry = std::make_shared<EntryClass>(doc.pool.kAppNumberOfGames);
-  entry->name = Globals::Strip_Returns(cut(record, kName).value_or(QString()));
-  entry->email = Globals::Strip_All(*email);
+  entry->name = name;
+  entry->email = *email;
   // Fields are kept apart in the key, so moving text from one field to the next is no repeat.
   QStringList parts{entry->name, entry->email};
   for (int i = 1; i <= 5 && i <= entry->info.size(); ++i) {
-    entry->info[i - 1] = cut(record, QStringLiteral("JavaInfo%1:").arg(i)).value_or(QString());
+    const auto info = bounded(cut(record, QStringLiteral("JavaInfo%1:").arg(i)), kMaxInfo,
+                              QStringLiteral("information field %1").arg(i), nullptr, why);
+    if (!info)
+      return nullptr;
+    entry->info[i - 1] = *info;
     parts.append(entry->info[i - 1]);
   }
-  entry->tie = Globals::Strip_All(cut(record, QStringLiteral("JavaTiebreaker:")).value_or(QString()));
+  entry->tie = *tie;
   parts.append(entry->tie);
-  const QString picks = Globals::Strip_All(*data);
-  parts.append(picks);
+  parts.append(*picks);
   key = parts.join(QChar(0x1f)).toLower();
-  const QStringList values = picks.split(QLatin1Char(','));
+  const QStringList values = picks->split(QLatin1Char(','));
+  bool picked = false;
   for (int g = 1; g <= entry->UBoundPicks() && g <= values.size(); ++g) {
     const int value = NumberText::ParseInt(values[g - 1]);
-    entry->setPicks(g, value > 0 && BracketTextFile::validPick(doc, value) ? value : 0);
+    const bool team = value > 0 && BracketTextFile::validPick(doc, value);
+    entry->setPicks(g, team ? value : 0);
+    picked = picked || team;
+  }
+  if (!picked) {
+    why = QStringLiteral("it has no picks");
+    return nullptr;
   }
   return entry;
+}
+
+QString shortName(const QString &name) {
+  constexpr qsizetype kShown = 40;
+  return name.size() <= kShown ? name : name.left(kShown) + QChar(0x2026);
+}
+
+void refuse(ImportReport &report, int number, const QString &source, const QString &name,
+            const QString &why) {
+  ++report.refused;
+  if (report.refusals.size() >= kListedRefusals)
+    return;
+  QString text = QStringLiteral("Record %1 of %2").arg(number).arg(source);
+  if (!name.trimmed().isEmpty())
+    text += QStringLiteral(" (\"%1\")").arg(shortName(name));
+  report.refusals.append(text + QStringLiteral(": ") + why + u'.');
 }
 
 } // namespace
@@ -77,18 +158,28 @@ bool Valid_Pool_File(const QString &text) {
          text.contains(QStringLiteral("JavaData:"), Qt::CaseInsensitive);
 }
 
-int Import_Java_File(PoolDocument &doc, const QString &text) {
+int Import_Java_File(PoolDocument &doc, const QString &text, ImportReport *report, const QString &source) {
   if (!doc.fc)
     return 0;
+  ImportReport local;
+  ImportReport &r = report ? *report : local;
+  const QString from = source.isEmpty() ? QStringLiteral("the text") : source;
   const QList<qsizetype> starts = recordStarts(text);
   QSet<QString> seen;
   int added = 0;
   for (qsizetype k = 0; k < starts.size(); ++k) {
+    if (r.read >= kMaxRecords) {
+      r.unread += static_cast<int>(starts.size() - k);
+      break;
+    }
+    ++r.read;
     const qsizetype end = k + 1 < starts.size() ? starts[k + 1] : text.size();
-    QString key;
-    EntryRef entry = readRecord(doc, QStringView(text).mid(starts[k], end - starts[k]), key);
-    if (!entry)
+    QString key, name, why;
+    EntryRef entry = readRecord(doc, QStringView(text).mid(starts[k], end - starts[k]), key, name, why);
+    if (!entry) {
+      refuse(r, static_cast<int>(k + 1), from, name, why);
       continue;
+    }
     entry->ID = KestrovaGlobals::getNextID(*doc.fc);
     if (seen.contains(key))
       continue;
@@ -97,20 +188,41 @@ int Import_Java_File(PoolDocument &doc, const QString &text) {
     ++added;
     doc.SetSaved(false);
   }
+  r.added += added;
   return added;
 }
 
-int importTexts(PoolDocument &doc, const QStringList &texts) {
+int importTexts(PoolDocument &doc, const QStringList &texts, ImportReport *report,
+                const QStringList &sources) {
+  ImportReport local;
+  ImportReport &r = report ? *report : local;
   int added = 0;
-  for (const QString &text : texts)
-    if (Valid_Pool_File(text))
-      added += Import_Java_File(doc, text);
+  for (qsizetype i = 0; i < texts.size(); ++i)
+    if (Valid_Pool_File(texts[i]))
+      added += Import_Java_File(doc, texts[i], &r, sources.value(i));
   if (added > 0) {
     doc.pool.rebuildIdToIndexMap();
     doc.markEntriesChanged();
     doc.CalculateAllScores();
   }
   return added;
+}
+
+void tellNotImported(const ImportReport &report) {
+  const int n = report.notImported();
+  if (n == 0)
+    return;
+  QStringList lines = report.refusals;
+  if (report.refused > report.refusals.size())
+    lines.append(
+        QStringLiteral("%1 more records were refused.").arg(report.refused - report.refusals.size()));
+  if (report.unread > 0)
+    lines.append(QStringLiteral("An import reads at most %1 records; the other %2 were left out.")
+                     .arg(kMaxRecords)
+                     .arg(report.unread));
+  Feedback::instance().notify(n == 1 ? QStringLiteral("1 web entry record was not imported.")
+                                     : QStringLiteral("%1 web entry records were not imported.").arg(n),
+                              lines.join(u'\n'));
 }
 
 } // namespace WebEntryRecord
@@ -128,11 +240,12 @@ QString readWhole(const QString &path) {
   return QString::fromUtf8(file.readAll());
 }
 
-std::optional<int> importText(PoolDocument &doc, const QString &raw) {
+std::optional<int> importText(PoolDocument &doc, const QString &raw, const QString &source,
+                              WebEntryRecord::ImportReport *report) {
   const QString text = Globals::StripEmailEncodings(raw);
   if (!WebEntryRecord::Valid_Pool_File(text))
     return std::nullopt;
-  return WebEntryRecord::importTexts(doc, {text});
+  return WebEntryRecord::importTexts(doc, {text}, report, {source});
 }
 
 } // namespace
@@ -142,20 +255,22 @@ QString startFolder(const PoolDocument &doc) {
   return doc.fc ? doc.fc->GetFolderItem(kFolderKey, fallback, false) : fallback;
 }
 
-int importFolder(PoolDocument &doc, const QString &folder) {
-  QStringList texts;
+int importFolder(PoolDocument &doc, const QString &folder, WebEntryRecord::ImportReport *report) {
+  QStringList texts, sources;
   const QFileInfoList items = QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
   for (const QFileInfo &item : items) {
     const QString text = Globals::StripEmailEncodings(readWhole(item.filePath()));
-    if (WebEntryRecord::Valid_Pool_File(text))
+    if (WebEntryRecord::Valid_Pool_File(text)) {
       texts.append(text);
+      sources.append(item.fileName());
+    }
   }
   if (doc.fc)
     doc.fc->SetFolderItem(kFolderKey, folder);
-  return WebEntryRecord::importTexts(doc, texts);
+  return WebEntryRecord::importTexts(doc, texts, report, sources);
 }
 
-std::optional<int> importItem(PoolDocument &doc, const QString &path) {
+std::optional<int> importItem(PoolDocument &doc, const QString &path, WebEntryRecord::ImportReport *report) {
   const QFileInfo item(path);
   if (doc.fc)
     doc.fc->SetFolderItem(kFolderKey, item.absolutePath());
@@ -164,11 +279,12 @@ std::optional<int> importItem(PoolDocument &doc, const QString &path) {
     raw = readWhole(path);
   else if (QFileInfo(QDir(path).filePath(QStringLiteral("mbox"))).isFile())
     raw = readWhole(QDir(path).filePath(QStringLiteral("mbox")));
-  return importText(doc, raw);
+  return importText(doc, raw, item.fileName(), report);
 }
 
-std::optional<int> importPasted(PoolDocument &doc, const QString &text) {
-  return importText(doc, text);
+std::optional<int> importPasted(PoolDocument &doc, const QString &text,
+                                WebEntryRecord::ImportReport *report) {
+  return importText(doc, text, QStringLiteral("the pasted text"), report);
 }
 
 } // namespace WebEntryMail

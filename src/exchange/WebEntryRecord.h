@@ -12,18 +12,38 @@ class PoolDocument;
 // by ":END"). One text may hold many records, such as a mailbox of many mails.
 namespace WebEntryRecord {
 
+// The most records one import reads, over all its texts: far above any pool's entries, far
+// below what a hostile mailbox may hold.
+inline constexpr int kMaxRecords = 25000;
+
+// What one import did with the records it met, across all its texts.
+struct ImportReport {
+  int added = 0;
+  int read = 0;         // records looked at; an import stops at kMaxRecords
+  int unread = 0;       // records past the bound, left out
+  int refused = 0;      // records without a name or picks, or with a value too large
+  QStringList refusals; // why, for the first few of them
+  int notImported() const { return refused + unread; }
+};
+
 // True when the text holds the three required markers somewhere.
 bool Valid_Pool_File(const QString &text);
 
 // Appends one entry per record of the text and returns how many were added. A record that
 // repeats one read earlier from the same text (the same mail twice in a mailbox) is dropped;
-// a record without e-mail or picks markers is skipped, and picks that name no team of the
-// pool are cleared. The caller rescores and refreshes.
-int Import_Java_File(PoolDocument &doc, const QString &text);
+// a record without a name, e-mail marker or picks, or with a value larger than any form sends,
+// is refused, and picks that name no team of the pool are cleared. The caller rescores and
+// refreshes. `source` names the text in the report ("3.eml", "the pasted text").
+int Import_Java_File(PoolDocument &doc, const QString &text, ImportReport *report = nullptr,
+                     const QString &source = QString());
 
 // The whole importer's path over several texts: imports the valid ones, then rescores and
 // tells the entry list. Returns the number of entries added.
-int importTexts(PoolDocument &doc, const QStringList &texts);
+int importTexts(PoolDocument &doc, const QStringList &texts, ImportReport *report = nullptr,
+                const QStringList &sources = {});
+
+// Tells the user which records were not imported and why; nothing when all were.
+void tellNotImported(const ImportReport &report);
 
 } // namespace WebEntryRecord
 
@@ -33,11 +53,13 @@ namespace WebEntryMail {
 
 // Every file directly in the folder (subfolders are not entered); files without a record are
 // skipped silently. The folder becomes the starting folder of the next import.
-int importFolder(PoolDocument &doc, const QString &folder);
+int importFolder(PoolDocument &doc, const QString &folder, WebEntryRecord::ImportReport *report = nullptr);
 // One mail file, or a mailbox folder (its "mbox" file). Nothing when the item holds no record.
-std::optional<int> importItem(PoolDocument &doc, const QString &path);
+std::optional<int> importItem(PoolDocument &doc, const QString &path,
+                              WebEntryRecord::ImportReport *report = nullptr);
 // Pasted mail source; nothing when it holds no record.
-std::optional<int> importPasted(PoolDocument &doc, const QString &text);
+std::optional<int> importPasted(PoolDocument &doc, const QString &text,
+                                WebEntryRecord::ImportReport *report = nullptr);
 // The folder the import dialogs start in.
 QString startFolder(const PoolDocument &doc);
 

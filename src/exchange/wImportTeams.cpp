@@ -44,7 +44,8 @@ void wImportTeams::build() {
   stStatus_->setTextFormat(Qt::PlainText);
   stStatus_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
   stStatus_->setStyleSheet(QStringLiteral("color: rgb(0, 64, 128);"));
-  bDownload_ = new QPushButton(QStringLiteral("Download & Import"), this);
+  // "&&": the ampersand is part of the caption, not a mnemonic mark.
+  bDownload_ = new QPushButton(QStringLiteral("Download && Import"), this);
   bDownload_->setObjectName(QStringLiteral("bDownload"));
   bDownload_->setEnabled(false);
   auto *fromFile = new QPushButton(QStringLiteral("Import From File..."), this);

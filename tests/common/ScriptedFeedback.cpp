@@ -15,7 +15,10 @@ int ScriptedFeedback::askWithCheckBox(const Question &question, bool &checked) {
   return ask(question);
 }
 
-void ScriptedFeedback::notify(const QString &message, const QString &) { notices.append(message); }
+void ScriptedFeedback::notify(const QString &message, const QString &explanation) {
+  notices.append(message);
+  noticeExplanations.append(explanation);
+}
 
 void ScriptedFeedback::progressBegin(const QString &label, int maximum) {
   labels.append(label);

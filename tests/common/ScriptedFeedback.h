@@ -17,6 +17,7 @@ public:
   QList<bool> checkBoxAnswers; // states the user leaves check boxes in, front first; when empty, unchanged
   QList<Question> questions;  // every question asked
   QStringList notices;        // every notice's message
+  QStringList noticeExplanations; // every notice's explanation, in step with notices
   QStringList labels;         // every progress label shown
   int progressMaximum = 0;
   int progressValue = 0;

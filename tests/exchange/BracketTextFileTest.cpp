@@ -118,7 +118,54 @@ TEST_F(BracketTextFileTest, BadLinesAreSkippedAndCountedWhileTheRestIsRead) {
   EXPECT_EQ(entry(8).picksArray[1], teams);
 
   tellImportResult(result);
+  EXPECT_EQ(feedback.notices.last(), QStringLiteral("2 Brackets were added.")) << "appended, not updated";
+  const ImportResult replaced = ImportBracketsFromTextFile(doc, text, kTab, false);
+  tellImportResult(replaced);
   EXPECT_EQ(feedback.notices.last(), QStringLiteral("2 Brackets were updated."));
+}
+
+// Only a header-only file empties the pool on "Overwrite"; a file whose lines are all unreadable
+// and an append that reads nothing leave the pool, and its saved state, as they were.
+TEST_F(BracketTextFileTest, ImportThatReadsNothingChangesNothing) {
+  const QString header = CreateImportExportHeader(doc) + u'\n';
+  const QString unreadable = header + line(600, QStringLiteral("999")) + u'\n' +
+                             QStringLiteral("not\ta\tbracket\n") + line(601, QStringLiteral("1")) + kTab +
+                             QStringLiteral("extra\n");
+  struct Case {
+    const char *label;
+    QString text;
+    bool append;
+    int entriesAfter;
+    bool savedAfter;
+  };
+  const Case cases[] = {
+      {"overwrite, no line readable", unreadable, false, 6, true},
+      {"append, no line readable", unreadable, true, 6, true},
+      {"append, header alone", header, true, 6, true},
+      {"overwrite, header alone", header, false, 0, false},
+  };
+  const EntryArray original = doc.poolEntries();
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.label);
+    doc.poolEntries() = original;
+    doc.SetSaved(true);
+    const QStringList before = carriedAll();
+    const ImportResult result = ImportBracketsFromTextFile(doc, c.text, kTab, c.append);
+    EXPECT_TRUE(result.headerValid);
+    EXPECT_EQ(result.imported, 0);
+    EXPECT_EQ(entryCount(), c.entriesAfter);
+    if (c.entriesAfter == 6) {
+      EXPECT_EQ(carriedAll(), before);
+    }
+    EXPECT_EQ(doc.Saved(), c.savedAfter);
+  }
+  const ImportResult result = ImportBracketsFromTextFile(doc, unreadable, kTab, false);
+  tellImportResult(result);
+  EXPECT_EQ(feedback.notices.last(),
+            QStringLiteral("No Brackets were Imported. Is file correctly formatted?"));
+  const QString explanation = feedback.noticeExplanations.last();
+  EXPECT_TRUE(explanation.contains(QStringLiteral("3 lines could not be read"))) << explanation.toStdString();
+  EXPECT_TRUE(explanation.contains(QStringLiteral("The pool was not changed."))) << explanation.toStdString();
 }
 
 TEST_F(BracketTextFileTest, AppendKeepsFreeIdsAndRenumbersTakenOnes) {

@@ -3,6 +3,8 @@
 #include "exchange/BracketTextFile.h"
 #include "exchange/EntryInfoUpdate.h"
 
+#include <functional>
+
 namespace {
 
 using namespace EntryInfoUpdate;
@@ -11,7 +13,7 @@ const QString kTab = QStringLiteral("\t");
 
 class EntryInfoUpdateTest : public ExchangeFixture {};
 
-TEST_F(EntryInfoUpdateTest, ExportedFileRewritesEveryFieldAndCountsColumns) {
+TEST_F(EntryInfoUpdateTest, ExportedFileRewritesEveryField) {
   entry(2).setPicks(7, -entry(2).picks(7));
   entry(2).info[4] = QStringLiteral("two\nlines");
   QStringList before;
@@ -27,12 +29,42 @@ TEST_F(EntryInfoUpdateTest, ExportedFileRewritesEveryFieldAndCountsColumns) {
   const UpdateResult result = UpdateBracketInfoFromTextFile(doc, text, kTab);
   EXPECT_FALSE(result.failed);
   EXPECT_EQ(result.updated, 6) << "the blank line after the last line end names no entry";
-  EXPECT_EQ(result.fieldCount, 78);
   for (int i = 1; i <= entryCount(); ++i)
     EXPECT_EQ(carried(entry(i)), before[i - 1]);
   EXPECT_GT(entry(2).picksArray[7], 0) << "a don't-count pick becomes an ordinary one";
-  tellUpdateResult(result);
-  EXPECT_EQ(feedback.notices.last(), QStringLiteral("78 Fields of 6 Brackets were updated."));
+}
+
+// The message counts the fields the file changed, not the columns it has, and an update that
+// changes nothing leaves the pool saved.
+TEST_F(EntryInfoUpdateTest, MessageCountsTheFieldsThatChanged) {
+  const QString text = BracketTextFile::exportText(doc);
+  struct Case {
+    const char *label;
+    std::function<void()> edit; // made to the pool before the file is applied
+    const char *message;
+    bool savedAfter;
+  };
+  const Case cases[] = {
+      {"one tiebreaker", [&] { entry(3).tie = QStringLiteral("elsewhere"); },
+       "1 Field of 1 Bracket was updated.", false},
+      {"three fields of two brackets",
+       [&] {
+         entry(1).name = QStringLiteral("changed");
+         entry(1).paid = !entry(1).paid;
+         entry(2).setPicks(7, -entry(2).picks(7)); // the file makes it an ordinary pick
+       },
+       "3 Fields of 2 Brackets were updated.", false},
+      {"nothing to change", [] {}, "No Brackets were changed; they already hold the file's values.", true},
+  };
+  UpdateBracketInfoFromTextFile(doc, text, kTab); // don't-count picks become ordinary ones first
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.label);
+    c.edit();
+    doc.SetSaved(true);
+    tellUpdateResult(UpdateBracketInfoFromTextFile(doc, text, kTab));
+    EXPECT_EQ(feedback.notices.last(), QString::fromUtf8(c.message));
+    EXPECT_EQ(doc.Saved(), c.savedAfter);
+  }
 }
 
 TEST_F(EntryInfoUpdateTest, PartialColumnsMatchWithoutRegardToCase) {
@@ -45,7 +77,6 @@ TEST_F(EntryInfoUpdateTest, PartialColumnsMatchWithoutRegardToCase) {
                        QStringLiteral("987654\t1\t\t\t\n\n");
   const UpdateResult result = UpdateBracketInfoFromTextFile(doc, text, kTab);
   EXPECT_EQ(result.updated, 2) << "an ID that no entry has is skipped";
-  EXPECT_EQ(result.fieldCount, 4);
   EXPECT_EQ(entry(1).tie, QStringLiteral("150"));
   EXPECT_EQ(entry(1).picks(1), 5);
   EXPECT_EQ(entry(1).picks(2), 0) << "an empty cell clears the pick";
@@ -54,20 +85,30 @@ TEST_F(EntryInfoUpdateTest, PartialColumnsMatchWithoutRegardToCase) {
   EXPECT_FALSE(doc.Saved());
 }
 
-TEST_F(EntryInfoUpdateTest, FailurePartWayKeepsEarlierChangesRescoredAndUnsaved) {
-  const QString text = QStringLiteral("Unique ID\tTiebreaker\n") + QString::number(entry(1).ID) +
-                       QStringLiteral("\t77\n") + QString::number(entry(2).ID) + QStringLiteral("\n") +
-                       QString::number(entry(3).ID) + QStringLiteral("\t88\n");
+// A line that lacks a cell of a known column is not applied at all, and the message names it;
+// lines before it stay applied, rescored and unsaved.
+TEST_F(EntryInfoUpdateTest, FailingLineIsAppliedWhollyOrNotAtAllAndNamed) {
+  const QString name2 = entry(2).name, tie2 = entry(2).tie;
+  const QString text = QStringLiteral("Unique ID\tName\tTiebreaker\n") + QString::number(entry(1).ID) +
+                       QStringLiteral("\tNew One\t77\n") + QString::number(entry(2).ID) +
+                       QStringLiteral("\tHalf\n") + QString::number(entry(3).ID) +
+                       QStringLiteral("\tNew Three\t88\n");
   doc.scoresNeedUpdating = true;
   const UpdateResult result = UpdateBracketInfoFromTextFile(doc, text, kTab);
   EXPECT_TRUE(result.failed);
+  EXPECT_EQ(entry(1).name, QStringLiteral("New One"));
   EXPECT_EQ(entry(1).tie, QStringLiteral("77"));
+  EXPECT_EQ(entry(2).name, name2) << "the failing line changed its name";
+  EXPECT_EQ(entry(2).tie, tie2);
   EXPECT_NE(entry(3).tie, QStringLiteral("88"));
   EXPECT_FALSE(doc.Saved());
   EXPECT_FALSE(doc.scoresNeedUpdating);
   tellUpdateResult(result);
   EXPECT_EQ(feedback.notices.last(),
             QStringLiteral("Problem occured with import. Be sure this is a text file."));
+  const QString explanation = feedback.noticeExplanations.last();
+  EXPECT_TRUE(explanation.contains(QStringLiteral("Line 3"))) << explanation.toStdString();
+  EXPECT_TRUE(explanation.contains(QStringLiteral("Tiebreaker"))) << explanation.toStdString();
 }
 
 TEST_F(EntryInfoUpdateTest, WithoutUniqueIdNothingIsUpdated) {

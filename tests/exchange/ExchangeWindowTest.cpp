@@ -13,13 +13,16 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -76,9 +79,7 @@ TEST_F(ExchangeWindowTest, ImportPageControlsFollowTheOptionAndThePastedText) {
 
   // Pasted records become entries, selected on the bracket page that shows; the field keeps
   // its text.
-  QStringList picks;
-  for (int game = 0; game < 67; ++game)
-    picks.append(QStringLiteral("0"));
+  const QStringList picks(67, QStringLiteral("1"));
   auto record = [&](const QString &name) {
     return QStringLiteral("JavaName:%1:END\nJavaEmail:%1@example.com:END\nJavaData:%2:END\n")
         .arg(name, picks.join(u','));
@@ -97,6 +98,63 @@ TEST_F(ExchangeWindowTest, ImportPageControlsFollowTheOptionAndThePastedText) {
   EXPECT_EQ(selected, (QList<int>{int(before), int(before) + 1})) << "the new entries are selected";
   EXPECT_NE(pane->editor()->currentIndex(), -1);
   EXPECT_EQ(window->efWebEntryContents()->toPlainText(), pasted);
+}
+
+// Records that are refused are named in one message, and the good ones beside them come in.
+TEST_F(ExchangeWindowTest, PastedRecordsThatAreRefusedAreNamed) {
+  MainWindow *window = openWithBracket();
+  ASSERT_TRUE(window);
+  window->GoToPanel(3);
+  const QString picks = QStringList(67, QStringLiteral("1")).join(u',');
+  auto record = [&](const QString &name, const QString &data) {
+    return QStringLiteral("JavaName:%1:END\nJavaEmail:x@example.com:END\nJavaData:%2:END\n").arg(name, data);
+  };
+  const QString huge(100000, u'n');
+  const int before = window->document().poolEntries().size();
+  window->efWebEntryContents()->setPlainText(
+      record(QString(), picks) + record(QStringLiteral("Kept"), picks) +
+      record(QStringLiteral("Pickless"), QString()) + record(huge, picks));
+  window->bImportContents()->click();
+  ASSERT_EQ(window->document().poolEntries().size(), before + 1);
+  EXPECT_EQ(window->document().poolEntries()[before]->name, QStringLiteral("Kept"));
+  ASSERT_FALSE(feedback.notices.isEmpty());
+  EXPECT_EQ(feedback.notices.last(), QStringLiteral("3 web entry records were not imported."));
+  const QString why = feedback.noticeExplanations.last();
+  for (const QString &part : {QStringLiteral("Record 1 of the pasted text: it has no name."),
+                              QStringLiteral("Record 3 of the pasted text (\"Pickless\"): it has no picks."),
+                              QStringLiteral("Record 4 of the pasted text")})
+    EXPECT_TRUE(why.contains(part)) << why.left(2000).toStdString();
+  EXPECT_LT(why.size(), 2000) << "a huge name is not repeated whole";
+}
+
+// A file that cannot be written is reported with the system's own reason.
+TEST_F(ExchangeWindowTest, ExportThatCannotBeWrittenSaysWhy) {
+  MainWindow *window = openWithBracket();
+  ASSERT_TRUE(window);
+  QFile blocker(dir.filePath(QStringLiteral("blocker")));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  const QString target = dir.filePath(QStringLiteral("blocker/Brackets.txt"));
+  bool answered = false;
+  std::function<void()> answer = [&] {
+    auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+    if (!dialog) {
+      QTimer::singleShot(20, answer);
+      return;
+    }
+    auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    if (name)
+      name->setText(target);
+    answered = name != nullptr;
+    QMetaObject::invokeMethod(dialog, "accept");
+  };
+  QTimer::singleShot(0, answer);
+  ASSERT_TRUE(window->runCommand(QStringLiteral("FileExportFile")));
+  ASSERT_TRUE(answered);
+  ASSERT_EQ(feedback.questions.size(), 1);
+  EXPECT_EQ(feedback.questions[0].message, QStringLiteral("Could not create the file as it is in use."));
+  EXPECT_FALSE(feedback.questions[0].explanation.isEmpty()) << "the system's reason is shown";
+  EXPECT_FALSE(QFile::exists(target));
 }
 
 TEST_F(ExchangeWindowTest, DownloadShowsItsProgressAndOutcomeBesideTheBracket) {

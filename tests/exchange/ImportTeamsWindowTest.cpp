@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
 #include <QProcess>
@@ -117,6 +118,15 @@ TEST_F(ImportTeamsWindowTest, ListWithoutBothBracketsOrMissingIsRefused) {
         QStringLiteral("List is not available at this time. Contact Kestrova via email."), 10000);
     EXPECT_EQ(teams.lbFilesAvailable()->count(), 0);
   }
+}
+
+// "&" in the caption is text, not the mark of a keyboard mnemonic.
+TEST_F(ImportTeamsWindowTest, DownloadButtonShowsItsAmpersand) {
+  wImportTeams teams(*window);
+  const QString caption = teams.bDownload()->text();
+  EXPECT_TRUE(QKeySequence::mnemonic(caption).isEmpty()) << caption.toStdString();
+  EXPECT_EQ(QString(caption).replace(QStringLiteral("&&"), QStringLiteral("&")),
+            QStringLiteral("Download & Import"));
 }
 
 } // namespace

@@ -79,6 +79,61 @@ TEST_F(WebEntryRecordTest, RecordsBecomeEntries) {
   }
 }
 
+// A record must name its participant and pick at least one team, and no value may be larger than
+// a participant could have typed; such records are refused, and the good ones around them kept.
+TEST_F(WebEntryRecordTest, RecordsWithoutNameOrPicksOrWithOversizedValuesAreRefused) {
+  const QString good = record(QStringLiteral("Good"), QStringLiteral("good@example.com"), numbers(67));
+  const QString huge(50000, u'x');
+  struct Case {
+    const char *label;
+    QString bad;
+  };
+  const Case cases[] = {
+      {"no name", record(QString(), QStringLiteral("a@example.com"), numbers(67))},
+      {"a name of blanks only",
+       record(QStringLiteral(" \r\n "), QStringLiteral("a@example.com"), numbers(67))},
+      {"no picks", record(QStringLiteral("Ann"), QStringLiteral("a@example.com"), QString())},
+      {"no pick names a team",
+       record(QStringLiteral("Ann"), QStringLiteral("a@example.com"), numbers(67, 0))},
+      {"a huge name", record(huge, QStringLiteral("a@example.com"), numbers(67))},
+      {"a huge e-mail address", record(QStringLiteral("Ann"), huge, numbers(67))},
+      {"a huge information field", record(QStringLiteral("Ann"), QStringLiteral("a@example.com"), numbers(67),
+                                          QStringLiteral("JavaInfo2:") + huge + QStringLiteral(":END"))},
+      {"a huge tiebreaker", record(QStringLiteral("Ann"), QStringLiteral("a@example.com"), numbers(67),
+                                   QStringLiteral("JavaTiebreaker:") + huge + QStringLiteral(":END"))},
+      {"a huge picks list", record(QStringLiteral("Ann"), QStringLiteral("a@example.com"), numbers(20000))},
+  };
+  const EntryArray original = doc.poolEntries();
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.label);
+    doc.poolEntries() = original;
+    doc.SetSaved(true);
+    EXPECT_EQ(Import_Java_File(doc, c.bad + good), 1);
+    ASSERT_EQ(doc.poolEntries().size(), original.size() + 1);
+    EXPECT_EQ(entry(original.size()).name, QStringLiteral("Good"));
+    doc.poolEntries() = original;
+    doc.SetSaved(true);
+    EXPECT_EQ(Import_Java_File(doc, c.bad), 0);
+    EXPECT_EQ(doc.poolEntries().size(), original.size());
+    EXPECT_TRUE(doc.Saved()) << "nothing was added";
+  }
+}
+
+// A mailbox of millions of minimal records is read only up to a bound, whatever it holds.
+TEST_F(WebEntryRecordTest, OneImportReadsABoundedNumberOfRecords) {
+  const QString minimal = QStringLiteral("JavaName:p:END JavaEmail::END JavaData:1:END\n");
+  const int over = kMaxRecords + 500;
+  QString mailbox;
+  mailbox.reserve(minimal.size() * over);
+  for (int i = 0; i < over; ++i)
+    mailbox += QString(minimal).replace(u'p', QString::number(i));
+  const int before = entryCount();
+  EXPECT_EQ(importTexts(doc, {mailbox}), kMaxRecords);
+  EXPECT_EQ(entryCount(), before + kMaxRecords);
+  // The bound holds for one import over many texts too.
+  EXPECT_EQ(importTexts(doc, {mailbox.left(minimal.size() * 100), mailbox}), kMaxRecords);
+}
+
 TEST_F(WebEntryRecordTest, ValuesAreCleanedAndPicksChecked) {
   struct Case {
     const char *label;

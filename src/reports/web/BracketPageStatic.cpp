@@ -52,6 +52,10 @@ QString BracketPageStatic::failureMessage() {
   return QStringLiteral("Could not create the 'Bracket' file as it appears to be in use.");
 }
 
+QString BracketPageStatic::pageFailureMessage() {
+  return QStringLiteral("Could not make the 'Bracket' page from this pool's data.");
+}
+
 BracketPageStatic::BracketPageStatic(const PoolDocument &document, const ReportManager &rc) {
   const FileClass &fc = *document.fc;
   const PoolContext &pool = document.pool;
@@ -192,6 +196,6 @@ QString BracketPageStatic::BuildBracket(const EntryClass &entry) const {
   QString why;
   const QString text = page(entry, &why);
   if (text.isEmpty() && !why.isEmpty())
-    KestrovaGlobals::MsgBoxZr(failureMessage(), why);
+    KestrovaGlobals::MsgBoxZr(pageFailureMessage(), why);
   return text;
 }

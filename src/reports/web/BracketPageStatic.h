@@ -24,7 +24,10 @@ public:
   // failure is shown to the user, with its reason, and gives the empty text.
   QString BuildBracket(const EntryClass &entry) const;
 
+  // A bracket file that could not be written.
   static QString failureMessage();
+  // A page the pool's data cannot make (a pick of no team, too few teams).
+  static QString pageFailureMessage();
 
 private:
   QString fillBracket(const EntryClass &entry) const;

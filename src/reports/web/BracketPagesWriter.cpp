@@ -83,6 +83,8 @@ BracketPagesWriter::Result BracketPagesWriter::writeScriptPage(const QString &fo
   const QString path = QDir(folder).filePath(name);
   if (writeFile(path, text, result.error))
     result.written << path;
+  else
+    result.fileFailed = true;
   return result;
 }
 
@@ -141,8 +143,10 @@ BracketPagesWriter::Result BracketPagesWriter::writeStaticPages(const QString &f
     QString writeError;
     if (!writeFile(path, text, writeError)) {
       // A folder that refuses one page refuses the rest: stop at the first.
-      if (result.error.isEmpty())
+      if (result.error.isEmpty()) {
         result.error = writeError;
+        result.fileFailed = true;
+      }
       break;
     }
     result.written << path;
@@ -173,8 +177,10 @@ BracketPagesWriter::Result BracketPagesWriter::saveSelectedEntries(
       continue;
     }
     if (!writeFile(path, text, why)) {
-      if (result.error.isEmpty())
+      if (result.error.isEmpty()) {
         result.error = why;
+        result.fileFailed = true;
+      }
       break;
     }
     result.written << path;
@@ -185,5 +191,7 @@ BracketPagesWriter::Result BracketPagesWriter::saveSelectedEntries(
 
 void BracketPagesWriter::report(const Result &result) {
   if (!result.error.isEmpty())
-    KestrovaGlobals::MsgBoxZr(BracketPageStatic::failureMessage(), result.error);
+    KestrovaGlobals::MsgBoxZr(result.fileFailed ? BracketPageStatic::failureMessage()
+                                                : BracketPageStatic::pageFailureMessage(),
+                              result.error);
 }

@@ -15,8 +15,9 @@ class ReportManager;
 class BracketPagesWriter {
 public:
   struct Result {
-    QStringList written; // paths, in the order written
-    QString error;       // the first failure and its cause; empty when none
+    QStringList written;     // paths, in the order written
+    QString error;           // the first failure and its cause; empty when none
+    bool fileFailed = false; // that failure was a file that could not be written
     bool cancelled = false;
     bool ok() const { return error.isEmpty() && !cancelled; }
   };
@@ -35,7 +36,8 @@ public:
   Result saveSelectedEntries(const QList<int> &entries, const QString &extension,
                              const std::function<QString(const QString &suggestedName)> &chooseFile);
 
-  // Shows a failed result's cause once, under the pages' failure message.
+  // Shows a failed result's cause once, under the message for a file that could not be
+  // written or for a page the pool's data could not make.
   static void report(const Result &result);
 
   // The bar of the static pages: at most 20 steps of `step` entries each.

@@ -119,6 +119,7 @@ TEST_F(StaticBracketPage, FailureIsReportedWithItsCauseAndGivesNoText) {
   entry(1).setPicks(5, 99);
   EXPECT_TRUE(build(entry(1)).isEmpty());
   ASSERT_EQ(feedback.questions.size(), 1);
-  EXPECT_EQ(feedback.questions[0].message, BracketPageStatic::failureMessage());
+  EXPECT_EQ(feedback.questions[0].message,
+            QStringLiteral("Could not make the 'Bracket' page from this pool's data."));
   EXPECT_TRUE(feedback.questions[0].explanation.contains(QStringLiteral("team 99")));
 }

@@ -88,8 +88,39 @@ TEST_F(BracketPagesWriting, PageThatCannotBeMadeKeepsTheOldFileAndTheRestAreWrit
   EXPECT_TRUE(feedback.questions.isEmpty());
   BracketPagesWriter::report(result);
   ASSERT_EQ(feedback.questions.size(), 1);
-  EXPECT_EQ(feedback.questions[0].message, BracketPageStatic::failureMessage());
+  EXPECT_EQ(feedback.questions[0].message,
+            QStringLiteral("Could not make the 'Bracket' page from this pool's data."))
+      << "a bad pick is no file in use";
   EXPECT_EQ(feedback.questions[0].explanation, result.error);
+}
+
+// Saving chosen entries' pages: a page the pool's data cannot make and a file that cannot be
+// written each get their own message, with the cause.
+TEST_F(BracketPagesWriting, SavedPageFailuresSayWhetherTheDataOrTheFileFailed) {
+  struct Case {
+    const char *label;
+    int badPick;
+    QString path;
+    QString message;
+  };
+  const Case cases[] = {
+      {"a pick of no team", 500, site.filePath(QStringLiteral("mine.htm")),
+       QStringLiteral("Could not make the 'Bracket' page from this pool's data.")},
+      {"a folder that is gone", 0, site.filePath(QStringLiteral("gone/mine.htm")),
+       BracketPageStatic::failureMessage()},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.label);
+    feedback.questions.clear();
+    entry(2).setPicks(7, c.badPick ? c.badPick : 1);
+    BracketPagesWriter writer(doc, rc);
+    const BracketPagesWriter::Result result =
+        writer.saveSelectedEntries({2}, QStringLiteral(".htm"), [&](const QString &) { return c.path; });
+    EXPECT_TRUE(result.written.isEmpty());
+    ASSERT_EQ(feedback.questions.size(), 1);
+    EXPECT_EQ(feedback.questions[0].message, c.message);
+    EXPECT_EQ(feedback.questions[0].explanation, result.error);
+  }
 }
 
 TEST_F(BracketPagesWriting, SharedIdIsReportedNotOverwritten) {
