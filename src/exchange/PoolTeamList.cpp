@@ -48,7 +48,7 @@ std::shared_ptr<TeamClass> readTeam(const QString &line) {
   auto team = std::make_shared<TeamClass>();
   team->name = f.value(0);
   team->record = f.value(1);
-  team->seed = NumberText::ParseInt(f.value(2));
+  team->seed = TeamClass::boundedSeed(NumberText::ParseInt(f.value(2)));
   team->ID = NumberText::ParseInt(f.value(3));
   team->abbr = f.value(4);
   return team;
