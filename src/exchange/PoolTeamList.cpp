@@ -116,15 +116,7 @@ void store(PoolDocument &doc, const ParsedList &list) {
 } // namespace
 
 QString webService() {
-  const QString fallback = KestrovaGlobals::WebSite();
-  const FileClass *prefs = KestrovaGlobals::SystemPrefs();
-  QString address =
-      prefs ? prefs->GetString(QStringLiteral("Web Service Address"), fallback).trimmed() : fallback;
-  if (address.isEmpty())
-    address = fallback;
-  if (!address.endsWith(QLatin1Char('/')))
-    address.append(QLatin1Char('/'));
-  return address;
+  return KestrovaGlobals::WebService(KestrovaGlobals::SystemPrefs());
 }
 
 bool importPoolTeams(PoolDocument &doc, const QString &text) {
