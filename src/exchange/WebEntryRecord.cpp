@@ -47,7 +47,7 @@ EntryRef readRecord(PoolDocument &doc, QStringView record, QString &key) {
   const auto data = cut(record, QStringLiteral("JavaData:"));
   if (!email || !data)
     return nullptr;
-  auto entry = std::make_shared<EntryClass>(doc.pool.kAppNumberOfGames);
+  const EntryRef entry = doc.pool.newEntry();
   entry->name = Globals::Strip_Returns(cut(record, kName).value_or(QString()));
   entry->email = Globals::Strip_All(*email);
   // Fields are kept apart in the key, so moving text from one field to the next is no repeat.
