@@ -30,7 +30,8 @@ QString WebSite() {
 }
 
 QString WebService(const FileClass *prefs) {
-  QString address = prefs ? prefs->GetString(QStringLiteral("Web Service Address"), QString()).trimmed() : QString();
+  QString address =
+      prefs ? prefs->GetString(QStringLiteral("Web Service Address"), QString()).trimmed() : QString();
   if (address.isEmpty() && prefs) {
     static const QString kDatabaseFolder = QStringLiteral("php/database");
     address = prefs->GetString(QStringLiteral("Results Service Address"), QString()).trimmed();

@@ -174,10 +174,12 @@ void ScoringSystemClass::reportTeamsOutside(const EntryArray &entries) const {
   }
   if (named > kNamesShown)
     names.append(QStringLiteral("%1 more").arg(named - kNamesShown));
-  QString explanation = QStringLiteral("Games %1 name teams that are not in this pool's team list; they count no "
-                                       "upset points.")
-                            .arg(games.join(QStringLiteral(", ")));
+  QString explanation =
+      QStringLiteral("Games %1 name teams that are not in this pool's team list; they count no "
+                     "upset points.")
+          .arg(games.join(QStringLiteral(", ")));
   if (!names.isEmpty())
-    explanation += QStringLiteral(" Brackets that pick such teams: %1.").arg(names.join(QStringLiteral(", ")));
+    explanation +=
+        QStringLiteral(" Brackets that pick such teams: %1.").arg(names.join(QStringLiteral(", ")));
   KestrovaGlobals::MsgBoxZr(QStringLiteral("ERROR: Problem in UpsetSeedScore_Buttons method"), explanation);
 }

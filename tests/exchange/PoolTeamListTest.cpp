@@ -29,7 +29,8 @@ TEST_F(PoolTeamListTest, SeedsAreBoundedWhenRead) {
   const struct {
     const char *seed;
     int read;
-  } cases[] = {{"99999999999", 16}, {"2147483647", 16}, {"17", 16}, {"-2147483648", 0}, {"-7", 0}, {"11", 11}};
+  } cases[] = {{"99999999999", 16}, {"2147483647", 16}, {"17", 16},
+               {"-2147483648", 0},  {"-7", 0},          {"11", 11}};
   for (int i = 0; i < int(std::size(cases)); ++i)
     lines[6 + i] = QStringLiteral("Team %1\t20-3\t%2\t%1\tT%1").arg(i + 1).arg(QLatin1String(cases[i].seed));
   ASSERT_TRUE(importPoolTeams(doc, lines.join(u'\n')));

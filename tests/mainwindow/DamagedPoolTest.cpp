@@ -171,7 +171,8 @@ TEST_F(DamagedPool, TeamsOutsideThePoolAreReportedOncePerScoring) {
   for (const QString &name : {results.name, entry.name})
     EXPECT_TRUE(question.explanation.contains(QLatin1Char('"') + name + QLatin1Char('"')))
         << question.explanation.toStdString();
-  EXPECT_FALSE(question.explanation.contains(generated.entries[1]->name)) << question.explanation.toStdString();
+  EXPECT_FALSE(question.explanation.contains(generated.entries[1]->name))
+      << question.explanation.toStdString();
 }
 
 // Seeds come from files and feed seed arithmetic: whatever a file says, a seed stays a seed.
