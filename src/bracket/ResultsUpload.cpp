@@ -8,12 +8,7 @@
 #include <QStringList>
 
 QUrl ResultsUpload::scriptUrl(const FileClass *appPrefs) {
-  QString base = appPrefs ? appPrefs->GetString(kServiceKey, kDefaultService) : kDefaultService;
-  if (base.trimmed().isEmpty())
-    base = kDefaultService;
-  if (!base.endsWith(QLatin1Char('/')))
-    base.append(QLatin1Char('/'));
-  return QUrl(base + QStringLiteral("updateResultsInDB.php"));
+  return QUrl(KestrovaGlobals::WebService(appPrefs) + QStringLiteral("php/database/updateResultsInDB.php"));
 }
 
 FormFields ResultsUpload::form(const EntryClass &results, const FileClass &pool) {

@@ -8,16 +8,14 @@
 class EntryClass;
 class FileClass;
 
-// Publishes the results entry's picks to the program's results service, where every pool's
+// Publishes the results entry's picks to the program's web service, where every pool's
 // results download reads them back.
 class ResultsUpload {
 public:
-  static inline const QString kServiceKey = QStringLiteral("Results Service Address");
-  static inline const QString kDefaultService = QStringLiteral("https://www.kestrova.com/php/database/");
   static constexpr int kTimeoutMs = 15000;
 
-  // The script's address: the application preference "Results Service Address" (https by
-  // default) with "updateResultsInDB.php" appended.
+  // The script's address: "php/database/updateResultsInDB.php" on the program's web service,
+  // the same preference the results download reads (KestrovaGlobals::WebService).
   static QUrl scriptUrl(const FileClass *appPrefs);
   // The two form fields: the record name ("Results DB Name", "_FirstFour" appended while the
   // First Four is played) and the 67 picks joined by commas, don't-count signs dropped.

@@ -32,7 +32,7 @@ EntryRef parseLine(const PoolDocument &doc, const QString &line, const QString &
   const QStringList f = line.split(delimiter);
   if (f.size() != kFieldCount)
     return nullptr;
-  auto entry = std::make_shared<EntryClass>(doc.pool.kAppNumberOfGames);
+  const EntryRef entry = doc.pool.newEntry();
   entry->ID = NumberText::ParseInt(f[0]);
   entry->name = unescapeField(f[1]);
   entry->email = unescapeField(f[2]);

@@ -54,6 +54,8 @@ std::optional<int> Import_File(PoolDocument &doc, const QString &path) {
     if (!entries[i])
       continue;
     entries[i]->ID = KestrovaGlobals::getNextID(*doc.fc);
+    // The other pool paid its own number of places.
+    entries[i]->finish = doc.pool.blankFinishes();
     doc.pool.poolEntries.append(entries[i]);
     ++added;
   }

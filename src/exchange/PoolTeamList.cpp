@@ -48,7 +48,7 @@ std::shared_ptr<TeamClass> readTeam(const QString &line) {
   auto team = std::make_shared<TeamClass>();
   team->name = f.value(0);
   team->record = f.value(1);
-  team->seed = NumberText::ParseInt(f.value(2));
+  team->seed = TeamClass::boundedSeed(NumberText::ParseInt(f.value(2)));
   team->ID = NumberText::ParseInt(f.value(3));
   team->abbr = f.value(4);
   return team;
@@ -116,15 +116,7 @@ void store(PoolDocument &doc, const ParsedList &list) {
 } // namespace
 
 QString webService() {
-  const QString fallback = KestrovaGlobals::WebSite();
-  const FileClass *prefs = KestrovaGlobals::SystemPrefs();
-  QString address =
-      prefs ? prefs->GetString(QStringLiteral("Web Service Address"), fallback).trimmed() : fallback;
-  if (address.isEmpty())
-    address = fallback;
-  if (!address.endsWith(QLatin1Char('/')))
-    address.append(QLatin1Char('/'));
-  return address;
+  return KestrovaGlobals::WebService(KestrovaGlobals::SystemPrefs());
 }
 
 bool importPoolTeams(PoolDocument &doc, const QString &text) {

@@ -102,7 +102,7 @@ EntryRef readRecord(PoolDocument &doc, QStringView record, QString &key, QString
   const auto picks = bounded(data, kMaxPicksList, QStringLiteral("the picks list"), Globals::Strip_All, why);
   if (!email || !tie || !picks)
     return nullptr;
-  auto entry = std::make_shared<EntryClass>(doc.pool.kAppNumberOfGames);
+  const EntryRef entry = doc.pool.newEntry();
   entry->name = name;
   entry->email = *email;
   // Fields are kept apart in the key, so moving text from one field to the next is no repeat.

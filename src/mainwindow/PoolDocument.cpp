@@ -511,7 +511,10 @@ bool PoolDocument::CalculateAllScores() {
   possibilities.poss_calculated = false;
   if (!pool.ScoringSystem && fc && results())
     pool.ScoringSystem = std::make_unique<ScoringSystemClass>(results(), &pool.poolTeams, &pool.bracket, *fc);
-  if (!pool.ScoringSystem || !results() || !pool.ScoringSystem->UpdateScoringParameters(1)) {
+  const bool tablesBuilt = pool.ScoringSystem && results() && pool.ScoringSystem->UpdateScoringParameters(1);
+  if (pool.ScoringSystem)
+    pool.ScoringSystem->reportTeamsOutside(pool.poolEntries);
+  if (!tablesBuilt) {
     message(QStringLiteral("ERROR: Problem occured when calculating all scores"));
     return false;
   }

@@ -29,6 +29,24 @@ QString WebSite() {
   return site;
 }
 
+QString WebService(const FileClass *prefs) {
+  QString address =
+      prefs ? prefs->GetString(QStringLiteral("Web Service Address"), QString()).trimmed() : QString();
+  if (address.isEmpty() && prefs) {
+    static const QString kDatabaseFolder = QStringLiteral("php/database");
+    address = prefs->GetString(QStringLiteral("Results Service Address"), QString()).trimmed();
+    while (address.endsWith(QLatin1Char('/')))
+      address.chop(1);
+    if (address.endsWith(kDatabaseFolder))
+      address.chop(kDatabaseFolder.size());
+  }
+  if (address.isEmpty())
+    return WebSite();
+  if (!address.endsWith(QLatin1Char('/')))
+    address.append(QLatin1Char('/'));
+  return address;
+}
+
 // ---- copying and IDs ----
 
 namespace {

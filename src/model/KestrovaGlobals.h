@@ -20,6 +20,11 @@ void setSystemPrefs(FileClass *prefs);
 // The product's web site, ending in "/": the about box's link and the Help menu's pages
 // (the preference "Web Site Address", https by default).
 QString WebSite();
+// The program's web service, ending in "/": results upload and download, team lists and shared
+// forms all use the one preference "Web Service Address" (by default the web site). A
+// "Results Service Address" kept from older versions (the database folder's address) still
+// counts while "Web Service Address" is not set.
+QString WebService(const FileClass *prefs);
 
 // The team-slot backgrounds: the ten bundle pictures (element 10 stays empty) and the two
 // chosen for empty and filled slots, shared by every window.

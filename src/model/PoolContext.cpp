@@ -83,6 +83,17 @@ void PoolContext::rebuildIdToIndexMap() {
     idToIndexMap.insert(poolEntries[i]->ID, int(i));
 }
 
+EntryRef PoolContext::newEntry() const {
+  auto entry = std::make_shared<EntryClass>(kAppNumberOfGames);
+  entry->finish = blankFinishes();
+  return entry;
+}
+
+QList<int> PoolContext::blankFinishes() const {
+  const EntryRef results = poolEntries.value(0);
+  return QList<int>(results ? results->finish.size() : 1, 0);
+}
+
 void PoolContext::SetSaved(bool value) {
   if (document)
     document->SetSaved(value);

@@ -62,6 +62,12 @@ public:
   // Rebuilds the tables and scores every entry, the results entry first; false on failure.
   bool CalculateAllScores();
   void rebuildIdToIndexMap();
+  // A blank entry for this pool: its game count and one finish count per paid place, as the
+  // results entry holds them. Every entry added to the pool starts here: counts shorter than
+  // the paid places make the outcome analysis fail. The caller gives it its ID.
+  EntryRef newEntry() const;
+  // Finish counts, all zero, for this pool's paid places.
+  QList<int> blankFinishes() const;
   // The document's saved state; a pool on its own counts as saved and keeps no state.
   bool Saved() const { return document ? document->Saved() : true; }
   void SetSaved(bool value);

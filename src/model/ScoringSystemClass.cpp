@@ -4,6 +4,8 @@
 #include "model/KestrovaGlobals.h"
 #include "store/FileClass.h"
 
+#include <QStringList>
+
 ScoringSystemClass::ScoringSystemClass(EntryRef results, const TeamArray *poolTeams, BracketModel *bracket,
                                        const FileClass &store)
     : bTeam(bracket) {
@@ -108,6 +110,7 @@ bool ScoringSystemClass::UpdateScoringParameters(int first) {
 }
 
 void ScoringSystemClass::Set_UpsetSeeds_Scoring() {
+  gamesWithTeamsOutside_.clear();
   for (int g = 1; g <= numberOfGames_; ++g)
     UpsetSeeds[g] = 0;
   for (int g = 1; g <= numberOfGames_; ++g)
@@ -115,12 +118,12 @@ void ScoringSystemClass::Set_UpsetSeeds_Scoring() {
       UpsetSeeds[g] = UpsetSeedScore_Buttons(g);
 }
 
-double ScoringSystemClass::UpsetSeedScore_Buttons(int game) const {
+double ScoringSystemClass::UpsetSeedScore_Buttons(int game) {
   const int w = bTeam->winnerSlot(game);
   int winner = 0, high = 0, low = 0;
   if (!slotSeed(w, winner) || !slotSeed(bTeam->bTeam[w].highSeed, high) ||
       !slotSeed(bTeam->bTeam[w].lowSeed, low)) {
-    KestrovaGlobals::MsgBoxZr(QStringLiteral("ERROR: Problem in UpsetSeedScore_Buttons method"));
+    gamesWithTeamsOutside_.append(game);
     return 0;
   }
   if (!bothTeamsPlayed(w))
@@ -148,4 +151,35 @@ bool ScoringSystemClass::PickIsUpset(int game) const {
       !slotSeed(bTeam->bTeam[w].lowSeed, low) || !bothTeamsPlayed(w))
     return false;
   return (winner == high && low < winner) || (winner == low && high < winner);
+}
+
+void ScoringSystemClass::reportTeamsOutside(const EntryArray &entries) const {
+  if (gamesWithTeamsOutside_.isEmpty() || !teams)
+    return;
+  constexpr qsizetype kNamesShown = 10;
+  QStringList games, names;
+  for (int g : gamesWithTeamsOutside_)
+    games.append(QString::number(g));
+  qsizetype named = 0;
+  for (const EntryRef &entry : entries) {
+    if (!entry)
+      continue;
+    bool outside = false;
+    for (int g = 1; g <= entry->UBoundPicks() && !outside; ++g) {
+      const int id = EntryClass::teamOf(entry->picks(g));
+      outside = id >= teams->size() || !teams->at(id);
+    }
+    if (outside && named++ < kNamesShown)
+      names.append(QStringLiteral("\"%1\"").arg(entry->name));
+  }
+  if (named > kNamesShown)
+    names.append(QStringLiteral("%1 more").arg(named - kNamesShown));
+  QString explanation =
+      QStringLiteral("Games %1 name teams that are not in this pool's team list; they count no "
+                     "upset points.")
+          .arg(games.join(QStringLiteral(", ")));
+  if (!names.isEmpty())
+    explanation +=
+        QStringLiteral(" Brackets that pick such teams: %1.").arg(names.join(QStringLiteral(", ")));
+  KestrovaGlobals::MsgBoxZr(QStringLiteral("ERROR: Problem in UpsetSeedScore_Buttons method"), explanation);
 }

@@ -26,6 +26,14 @@ public:
   // `first` to the last; false when a results pick is not a team of the pool.
   bool UpdateScoringParameters(int first);
 
+  // Games the last recomputation found with a team outside the pool's team array (their upset
+  // differential counts 0); a damaged or hostile pool document has them.
+  const QList<int> &gamesWithTeamsOutside() const { return gamesWithTeamsOutside_; }
+  // One message for all of those games, naming the entries whose picks lie outside the team
+  // array. The analysis recomputes the tables for every outcome, so the tables never ask; the
+  // caller says it once per full rescoring. Nothing when the last recomputation met none.
+  void reportTeamsOutside(const EntryArray &entries) const;
+
   // Scoring round 0..6 of a game 1..67.
   static int scoringRound(int game);
   // Whether the game is played in this pool (a First Four game may not be).
@@ -57,7 +65,7 @@ private:
   bool PickIsUpset(int game) const;
   void Reset_Weighted_SeedXRound(const QList<double> &weights);
   void Set_UpsetSeeds_Scoring();
-  double UpsetSeedScore_Buttons(int game) const;
+  double UpsetSeedScore_Buttons(int game);
   // The seed of the team shown in a slot; false when the slot's team is not in the pool.
   bool slotSeed(int slot, int &seed) const;
   double perRound(const QList<double> &values, int round) const;
@@ -66,4 +74,5 @@ private:
 
   BracketModel *bTeam = nullptr;
   int numberOfGames_ = 67;
+  QList<int> gamesWithTeamsOutside_;
 };

@@ -220,7 +220,7 @@ TeamClass &FileClass::Get_KV_Team(const QString &key, TeamClass &team) const {
   team.ID = GetInteger(key + QLatin1String(" ID"), 0);
   team.name = GetString(key + QLatin1String(" Name"), QString());
   team.record = GetString(key + QLatin1String(" Record"), QString());
-  team.seed = GetInteger(key + QLatin1String(" Seed"), 0);
+  team.seed = TeamClass::boundedSeed(GetInteger(key + QLatin1String(" Seed"), 0));
   return team;
 }
 

@@ -2,7 +2,9 @@
 
 #include "common/HttpStub.h"
 #include "common/TestPaths.h"
+#include "exchange/ResultsDownload.h"
 #include "model/EntryClass.h"
+#include "model/KestrovaGlobals.h"
 #include "store/FileClass.h"
 
 #include <QUrlQuery>
@@ -47,9 +49,32 @@ TEST(ResultsUpload, ServiceAddressIsASettingWithASecureDefault) {
   FileClass prefs;
   EXPECT_EQ(ResultsUpload::scriptUrl(&prefs).toString(),
             QStringLiteral("https://www.kestrova.com/php/database/updateResultsInDB.php"));
-  prefs.SetString(ResultsUpload::kServiceKey, QStringLiteral("https://results.example.org/db"));
-  EXPECT_EQ(ResultsUpload::scriptUrl(&prefs).toString(),
-            QStringLiteral("https://results.example.org/db/updateResultsInDB.php"));
+}
+
+// Upload and download are two ends of one service: one setting names it, and an address kept
+// under the older upload-only key still reaches the same place.
+TEST(ResultsUpload, UploadGoesWhereTheDownloadReads) {
+  struct Case {
+    const char *webService, *olderResultsService, *root;
+  } cases[] = {{"https://service.example.org", "", "https://service.example.org/"},
+               {"", "https://older.example.org/php/database/", "https://older.example.org/"},
+               {"", "https://older.example.org/db", "https://older.example.org/db/"},
+               {"https://service.example.org/", "https://older.example.org/php/database/",
+                "https://service.example.org/"}};
+  for (const Case &c : cases) {
+    FileClass prefs;
+    if (*c.webService)
+      prefs.SetString(QStringLiteral("Web Service Address"), QLatin1String(c.webService));
+    if (*c.olderResultsService)
+      prefs.SetString(QStringLiteral("Results Service Address"), QLatin1String(c.olderResultsService));
+    KestrovaGlobals::setSystemPrefs(&prefs);
+    const QString root = QLatin1String(c.root) + QStringLiteral("php/database/");
+    EXPECT_EQ(ResultsUpload::scriptUrl(&prefs).toString(), root + QStringLiteral("updateResultsInDB.php"))
+        << c.webService << ' ' << c.olderResultsService;
+    EXPECT_EQ(ResultsDownload::scriptUrl().toString(), root + QStringLiteral("getResultsInDBforForm.php"))
+        << c.webService << ' ' << c.olderResultsService;
+    KestrovaGlobals::setSystemPrefs(nullptr);
+  }
 }
 
 TEST(ResultsUpload, PostsToTheServiceAndShowsItsReplyOrWhyItFailed) {
@@ -60,7 +85,7 @@ TEST(ResultsUpload, PostsToTheServiceAndShowsItsReplyOrWhyItFailed) {
   FileClass pool;
   pool.SetString(QStringLiteral("Results DB Name"), QStringLiteral("Men 2015&x"));
   FileClass prefs;
-  prefs.SetString(ResultsUpload::kServiceKey, service.url(QStringLiteral("/php/database/")).toString());
+  prefs.SetString(QStringLiteral("Web Service Address"), service.url(QStringLiteral("/")).toString());
   const QString reply = ResultsUpload::upload(results, pool, &prefs);
   // The reply comes back as text, mark-up and all, for a plain message box.
   EXPECT_TRUE(reply.startsWith(QStringLiteral("<b>results</b> POST /php/database/updateResultsInDB.php\n")))
@@ -71,7 +96,7 @@ TEST(ResultsUpload, PostsToTheServiceAndShowsItsReplyOrWhyItFailed) {
   EXPECT_TRUE(sent.queryItemValue(QStringLiteral("resultsValue"), QUrl::FullyDecoded)
                   .startsWith(QStringLiteral("1,0,0")));
 
-  prefs.SetString(ResultsUpload::kServiceKey,
+  prefs.SetString(QStringLiteral("Web Service Address"),
                   QStringLiteral("http://127.0.0.1:%1/").arg(TestPaths::freeLocalPort()));
   // A failed request says why instead of showing an empty box.
   const QString failed = ResultsUpload::upload(results, pool, &prefs);

@@ -23,6 +23,21 @@ protected:
   QString teamsKey() const { return doc.fc->GetString(QStringLiteral("Pool Teams(1) Name"), QString()); }
 };
 
+// A seed is a place within a region however large the number in the file.
+TEST_F(PoolTeamListTest, SeedsAreBoundedWhenRead) {
+  QStringList lines = listLines(68, QStringLiteral("6,22,34,50"));
+  const struct {
+    const char *seed;
+    int read;
+  } cases[] = {{"99999999999", 16}, {"2147483647", 16}, {"17", 16},
+               {"-2147483648", 0},  {"-7", 0},          {"11", 11}};
+  for (int i = 0; i < int(std::size(cases)); ++i)
+    lines[6 + i] = QStringLiteral("Team %1\t20-3\t%2\t%1\tT%1").arg(i + 1).arg(QLatin1String(cases[i].seed));
+  ASSERT_TRUE(importPoolTeams(doc, lines.join(u'\n')));
+  for (int i = 0; i < int(std::size(cases)); ++i)
+    EXPECT_EQ(doc.poolTeams()[i + 1]->seed, cases[i].read) << cases[i].seed;
+}
+
 TEST_F(PoolTeamListTest, AcceptedListsReplaceTeamsRegionsAndKeys) {
   prefs->SetString(QStringLiteral("Web Service Address"), QStringLiteral("https://service.example/"));
   struct Case {

@@ -144,3 +144,49 @@ TEST_F(DamagedPool, CutFileSaysWhichRecordsAreMissing) {
   PoolDocument wholeDoc;
   EXPECT_EQ(open(whole, wholeDoc), QStringList());
 }
+
+// A results entry full of teams the pool does not have: one message per open and one per
+// rescoring, naming the brackets with such picks; the per-outcome recomputations of the
+// analysis and the bracket view ask nothing.
+TEST_F(DamagedPool, TeamsOutsideThePoolAreReportedOncePerScoring) {
+  EntryClass results = *generated.entries[0];
+  for (int g = 1; g <= 20; ++g)
+    results.setPicks(g, 500 + g);
+  const EntryClass &entry = *generated.entries[3];
+  const QString hostile = PoolFiles::documentText(
+      generated, {{QStringLiteral("Pool Entries(0) Data"), FileClass::EntryRecord(results)},
+                  {QStringLiteral("Pool Entries(3) Data"), withPick(entry, 1, QStringLiteral("900"))},
+                  {QStringLiteral("Using Upset Seeds"), QStringLiteral("True")}});
+  PoolDocument doc;
+  const QString kMessage = QStringLiteral("ERROR: Problem in UpsetSeedScore_Buttons method");
+  EXPECT_EQ(open(hostile, doc).count(kMessage), 1);
+
+  ScriptedFeedback feedback;
+  doc.CalculateAllScores();
+  for (int first : {1, 33, 1})
+    doc.pool.ScoringSystem->UpdateScoringParameters(first);
+  ASSERT_EQ(feedback.questions.size(), 1);
+  const Question &question = feedback.questions[0];
+  EXPECT_EQ(question.message, kMessage);
+  for (const QString &name : {results.name, entry.name})
+    EXPECT_TRUE(question.explanation.contains(QLatin1Char('"') + name + QLatin1Char('"')))
+        << question.explanation.toStdString();
+  EXPECT_FALSE(question.explanation.contains(generated.entries[1]->name))
+      << question.explanation.toStdString();
+}
+
+// Seeds come from files and feed seed arithmetic: whatever a file says, a seed stays a seed.
+TEST_F(DamagedPool, SeedsAreBoundedWhenRead) {
+  const struct {
+    const char *stored;
+    int seed;
+  } cases[] = {{"12", 12}, {"2147483647", 16}, {"99999999999", 16}, {"-2147483648", 0}, {"-3", 0}};
+  for (const auto &c : cases) {
+    PoolDocument doc;
+    open(PoolFiles::documentText(generated, {{QStringLiteral("Pool Teams(5) Seed"), QLatin1String(c.stored)},
+                                             {QStringLiteral("Using Upset Seeds"), QStringLiteral("True")}}),
+         doc);
+    ASSERT_GT(doc.poolTeams().size(), 5);
+    EXPECT_EQ(doc.poolTeams()[5]->seed, c.seed) << c.stored;
+  }
+}

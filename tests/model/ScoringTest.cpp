@@ -257,7 +257,9 @@ TEST(NumberPatternPercent, Examples) {
     EXPECT_EQ(NumberFormat::percent(ratio), QString::fromLatin1(text));
 }
 
-TEST_F(Scoring, ResultTeamsOutsideThePoolAreReportedPerGame) {
+// The tables are recomputed for every outcome the analysis values: they record the games and
+// leave telling the user to the pool's rescoring.
+TEST_F(Scoring, ResultTeamsOutsideThePoolAreRecordedPerGame) {
   ScriptedFeedback feedback;
   results->setPicks(1, 200);
   results->setPicks(2, 300);
@@ -265,7 +267,8 @@ TEST_F(Scoring, ResultTeamsOutsideThePoolAreReportedPerGame) {
   QStringList messages;
   for (const Question &q : feedback.questions)
     messages << q.message;
-  EXPECT_EQ(messages.count(QStringLiteral("ERROR: Problem in UpsetSeedScore_Buttons method")), 2);
+  EXPECT_EQ(messages.count(QStringLiteral("ERROR: Problem in UpsetSeedScore_Buttons method")), 0);
+  EXPECT_EQ(sys().gamesWithTeamsOutside(), (QList<int>{1, 2}));
   EXPECT_EQ(sys().UpsetSeeds[1], 0);
 
   feedback.questions.clear();

@@ -38,17 +38,15 @@ int nextId(PoolDocument &doc) {
 } // namespace
 
 int addEntry(PoolDocument &doc, bool quikPik) {
-  auto entry = std::make_shared<EntryClass>(doc.pool.kAppNumberOfGames);
+  const EntryRef entry = doc.pool.newEntry();
   entry->ID = nextId(doc);
   entry->quikPik = quikPik;
   entry->name = QStringLiteral("New Entry");
-  const EntryRef results = doc.results();
-  entry->finish = QList<int>(results ? results->finish.size() : 1, 0);
   return appendEntry(doc, entry);
 }
 
 int duplicateEntry(PoolDocument &doc, const EntryClass &source, const QString &name) {
-  auto copy = std::make_shared<EntryClass>(doc.pool.kAppNumberOfGames);
+  const EntryRef copy = doc.pool.newEntry();
   KestrovaGlobals::CopyEntry(source, *copy);
   copy->ID = nextId(doc);
   copy->name = name;

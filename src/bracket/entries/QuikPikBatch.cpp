@@ -48,7 +48,7 @@ int QuikPikBatch::run(const QuikPikRequest &request) {
         cancelled = true;
         break;
       }
-      auto entry = std::make_shared<EntryClass>(pool_.kAppNumberOfGames);
+      const EntryRef entry = pool_.newEntry();
       entry->ID = pool_.fc ? KestrovaGlobals::getNextID(*pool_.fc) : int(pool_.poolEntries.size());
       entry->quikPik = true;
       const QString suffix = QuikPikGenerator::suffix(request.format, k, request.perSource);

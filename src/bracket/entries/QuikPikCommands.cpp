@@ -7,6 +7,7 @@
 #include "bracket/entries/BracketFill.h"
 #include "bracket/entries/EntriesListModel.h"
 #include "bracket/entries/EntriesListView.h"
+#include "bracket/entries/EntryEdits.h"
 #include "bracket/entries/FavoritePicks.h"
 #include "bracket/entries/FirstFourCorrection.h"
 #include "bracket/entries/MostPicked.h"
@@ -125,14 +126,14 @@ void MakeEntryFromMostPicked(MainWindow &window, BracketPane &pane) {
   PoolDocument &doc = window.document();
   if (refusedWhileBusy(doc))
     return;
-  auto entry = std::make_shared<EntryClass>(doc.pool.kAppNumberOfGames);
-  entry->ID = KestrovaGlobals::getNextID(*doc.fc);
-  entry->name = QStringLiteral("Most Picked");
-  entry->bogus = true;
-  MostPicked::fill(BracketFill(doc.pool), MostPicked::count(doc.poolEntries(), false), *entry);
-  doc.poolEntries().append(entry);
-  doc.pool.rebuildIdToIndexMap();
-  showAddedEntry(doc, pane, int(doc.poolEntries().size()) - 1);
+  // Counted before the new entry joins the pool, which then marks the outcome counts stale.
+  const auto counts = MostPicked::count(doc.poolEntries(), false);
+  const int index = EntryEdits::addEntry(doc, false);
+  EntryClass &entry = *doc.poolEntries()[index];
+  entry.name = QStringLiteral("Most Picked");
+  entry.bogus = true;
+  MostPicked::fill(BracketFill(doc.pool), counts, entry);
+  showAddedEntry(doc, pane, index);
 }
 
 void MakeFirstFourCorrect(MainWindow &window, BracketPane &pane) {

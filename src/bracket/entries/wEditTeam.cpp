@@ -101,7 +101,7 @@ void wEditTeam::fill(const TeamClass &team) {
 }
 
 void wEditTeam::applyTo(TeamClass &team) const {
-  team.seed = NumberText::ParseInt(efSeed_->text().trimmed());
+  team.seed = TeamClass::boundedSeed(NumberText::ParseInt(efSeed_->text().trimmed()));
   team.name = efTeam_->text();
   team.abbr = efAbbr_->text();
   team.record = efRecordW_->text() + QLatin1Char('-') + efRecordL_->text();

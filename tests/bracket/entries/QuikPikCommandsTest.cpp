@@ -7,6 +7,7 @@
 #include "bracket/entries/EntriesListView.h"
 #include "bracket/entries/FavoritePicks.h"
 #include "bracket/entries/wQuikPik.h"
+#include "model/KestrovaGlobals.h"
 #include "ui/controls/buttons/SmallControls.h"
 
 #include <QApplication>
@@ -186,6 +187,26 @@ TEST_F(QuikPikCommandsTest, MostPickedAddsABogusMainEntryAndShowsIt) {
   EXPECT_EQ(pane->editor()->entry(), made);
   EXPECT_EQ(chosenName(), QStringLiteral("Most Picked"));
   EXPECT_FALSE(doc().Saved());
+}
+
+// More paid places than a blank entry's default counts, set as the pool settings set them.
+TEST_F(QuikPikCommandsTest, GeneratedEntriesCountOutcomesForEveryPaidPlace) {
+  doc().fc->SetInteger(QStringLiteral("Payout Places"), 8);
+  KestrovaGlobals::ReDimEntryFinishes(doc().poolEntries(), 8);
+  const qsizetype before = doc().poolEntries().size();
+  whenShown<wQuikPik>([](wQuikPik &dialog) {
+    dialog.efNumber()->setText(QStringLiteral("2"));
+    dialog.bCreate()->click();
+  });
+  ASSERT_TRUE(run("BracketsGenerateQuikPiks"));
+  doc().possibilitiesCalculated = true;
+  doc().possibilities.poss_calculated = true;
+  ASSERT_TRUE(run("BracketsCreateFromMostPicked"));
+  ASSERT_EQ(doc().poolEntries().size(), before + 3);
+  for (qsizetype i = before; i < doc().poolEntries().size(); ++i)
+    EXPECT_EQ(entry(int(i))->finish.size(), 9) << entry(int(i))->name.toStdString();
+  EXPECT_FALSE(doc().possibilitiesCalculated) << "the new entry is in no outcome count yet";
+  EXPECT_FALSE(doc().possibilities.poss_calculated);
 }
 
 TEST_F(QuikPikCommandsTest, FirstFourCorrectionAsksCorrectsTheChosenEntriesAndMarksScoresStale) {
