@@ -1,10 +1,12 @@
 #include "SiteFixture.h"
 
 #include "ChromiumDom.h"
+#include "app/resources/BundleText.h"
 #include "reports/web/WebSiteBuilder.h"
 #include "store/FileClass.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 using namespace ChromiumDom;
 
@@ -37,4 +39,38 @@ TEST_F(SiteTest, EveryPageOfTheSiteLoadsAndTheMenuReachesTheEmptyReport) {
   EXPECT_TRUE(dom.contains(QStringLiteral("<option value=\"Empty.htm\" selected=\"\">")))
       << dom.left(800).toStdString();
   EXPECT_TRUE(dom.contains(QStringLiteral(">C0<")));
+}
+
+// Correct picks and picks of eliminated teams are marked on the report pages with the sheet a
+// pool starts with: the one shipped in the bundle and the copy a new pool takes from the
+// default preferences.
+TEST_F(SiteTest, CorrectAndEliminatedPicksAreMarked) {
+  doc.fc->DeletePref(QStringLiteral("ReportTemplate.htm"));
+  const QString defaults =
+      FileClass(Bundle::DefaultPreferences(), false).GetString(QStringLiteral("MasterStyles.css"), QString());
+  ASSERT_FALSE(defaults.isEmpty());
+  const QString sheets[] = {QString(), defaults};
+  rc.ChangeDataSource({QStringLiteral("DUKE#correct#\t10"), QStringLiteral("UNC#strikethru#\t30")}, 0);
+  for (const QString &sheet : sheets) {
+    SCOPED_TRACE(sheet.isEmpty() ? "bundle sheet" : "default preferences sheet");
+    if (sheet.isEmpty())
+      doc.fc->DeletePref(QStringLiteral("MasterStyles.css"));
+    else
+      doc.fc->SetString(QStringLiteral("MasterStyles.css"), sheet);
+    ASSERT_TRUE(rc.CreateWebReport(site.path(), 0, 1000, 0));
+    const QString visitor = withVisitor(
+        site.path(), QStringLiteral("Standings.htm"), QStringLiteral("marks.htm"),
+        QStringLiteral("function look(sel) { var s = getComputedStyle(document.querySelector(sel));"
+                       "  return s.color + '/' + s.textDecorationLine; }"
+                       "document.body.setAttribute('data-marks', look('span.cor') + '|' + look('span.inc') + '|' +"
+                       "  look('body'));"));
+    const QString dom = renderedDom(visitor);
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("data-marks=\"([^|]*)\\|([^|]*)\\|([^\"]*)\"")).match(dom);
+    ASSERT_TRUE(m.hasMatch()) << dom.left(600).toStdString();
+    const QString plain = m.captured(3).section(u'/', 0, 0);
+    EXPECT_NE(m.captured(1).section(u'/', 0, 0), plain) << "a correct pick looks like any text";
+    EXPECT_NE(m.captured(2).section(u'/', 0, 0), plain) << "an eliminated pick looks like any text";
+    EXPECT_EQ(m.captured(2).section(u'/', 1), QStringLiteral("line-through"));
+  }
 }
