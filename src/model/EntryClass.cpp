@@ -6,6 +6,7 @@
 #include "model/NumberFormat.h"
 #include "model/ScoringSystemClass.h"
 #include "model/TeamClass.h"
+#include "store/FileClass.h"
 #include "store/NumberText.h"
 
 #include <cmath>
@@ -225,6 +226,20 @@ QString EntryClass::GetDataSourceStandings(const TeamArray &teams, int teamsLeft
   }
   row += correctPicksPct;
   return row;
+}
+
+MovementImages MovementImages::read(const FileClass &fc) {
+  const auto setting = [&fc](const QString &key, const QString &formerDefault, const QString &fallback) {
+    const QString value = fc.GetString(key, fallback);
+    return value == formerDefault ? fallback : value;
+  };
+  MovementImages images;
+  images.up = setting(QStringLiteral("Report UP Image URL v2"),
+                      QStringLiteral("<img src=\"https://images.kestrova.net/arrows/up_g.gif\">"), defaultUp());
+  images.down = setting(QStringLiteral("Report DOWN Image URL v2"),
+                        QStringLiteral("<img src=\"https://images.kestrova.net/arrows/down_r.gif\">"),
+                        defaultDown());
+  return images;
 }
 
 QString EntryClass::GetMovement(const MovementImages &images) const {

@@ -54,6 +54,7 @@ private:
   void writeTablePages(int report, Result &result);
   void writeXml(int report, Result &result);
   void writeText(const QString &name, const QString &text, Result &result);
+  void writePictures(Result &result);
   void tellFailures(const Result &result) const;
 
   PoolDocument &doc_;

@@ -2,10 +2,13 @@
 
 #include "ChromiumDom.h"
 #include "app/resources/BundleText.h"
+#include "model/EntryClass.h"
 #include "reports/web/WebSiteBuilder.h"
 #include "store/FileClass.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 
 using namespace ChromiumDom;
@@ -72,5 +75,49 @@ TEST_F(SiteTest, CorrectAndEliminatedPicksAreMarked) {
     EXPECT_NE(m.captured(1).section(u'/', 0, 0), plain) << "a correct pick looks like any text";
     EXPECT_NE(m.captured(2).section(u'/', 0, 0), plain) << "an eliminated pick looks like any text";
     EXPECT_EQ(m.captured(2).section(u'/', 1), QStringLiteral("line-through"));
+  }
+}
+
+// The movement arrows of the standings come with the site: by default the pages show pictures
+// copied into the site folder, so they load from there and from no other host; an address the
+// manager set is used as it is.
+TEST_F(SiteTest, MovementArrowsComeWithTheSite) {
+  doc.fc->DeletePref(QStringLiteral("ReportTemplate.htm"));
+  const QString upKey = QStringLiteral("Report UP Image URL v2");
+  struct Case {
+    const char *stored; // null: no setting
+    bool shipped;       // the site's own picture is shown
+  };
+  const Case cases[] = {
+      {nullptr, true},
+      {"<img src=\"https://images.kestrova.net/arrows/up_g.gif\">", true}, // what earlier versions stored
+      {"<img src=\"https://example.org/up.gif\">", false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.stored ? c.stored : "no setting");
+    QTemporaryDir folder;
+    if (c.stored)
+      doc.fc->SetString(upKey, QString::fromLatin1(c.stored));
+    else
+      doc.fc->DeletePref(upKey);
+    // The row as the standings builder makes it from the pool's pair.
+    const MovementImages images = MovementImages::read(*doc.fc);
+    rc.ChangeDataSource({QStringLiteral("Ann\t[+2] #image#") + images.up}, 0);
+    WebSiteBuilder builder(doc, rc);
+    ASSERT_TRUE(builder.CreateAllWebReports(false, folder.path()).complete());
+    EXPECT_EQ(QFileInfo::exists(QDir(folder.path()).filePath(QStringLiteral("arrow_up.png"))), c.shipped);
+    const QString visitor = withVisitor(
+        folder.path(), QStringLiteral("Standings.htm"), QStringLiteral("arrows.htm"),
+        QStringLiteral("var i = document.querySelector('td img');"
+                       "document.body.setAttribute('data-arrow', i.getAttribute('src') + '|' + i.naturalWidth);"));
+    const QString dom = renderedDom(visitor);
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("data-arrow=\"([^|]*)\\|(\\d+)\"")).match(dom);
+    ASSERT_TRUE(m.hasMatch()) << dom.left(600).toStdString();
+    if (c.shipped) {
+      EXPECT_EQ(m.captured(1), QStringLiteral("arrow_up.png"));
+      EXPECT_GT(m.captured(2).toInt(), 0) << "the picture did not load from the site folder";
+    } else {
+      EXPECT_EQ(m.captured(1), QStringLiteral("https://example.org/up.gif"));
+    }
   }
 }
