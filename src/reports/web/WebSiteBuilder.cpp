@@ -44,6 +44,13 @@ WebSiteBuilder::Result WebSiteBuilder::CreateAllWebReports(bool showFolder, cons
   result.folder = folder;
   if (!chooseTarget(result))
     return result;
+  // A page written to a folder that is gone would land beside it under the folder's name.
+  if (!QFileInfo(result.folder).isDir()) {
+    result.failures.append(QStringLiteral("%1: the folder does not exist").arg(QDir::toNativeSeparators(result.folder)));
+    if (tellFailuresOnScreen)
+      tellFailures(result);
+    return result;
+  }
   BusyGuard guard(doc_.pool.busy);
   const ProgressOwner owner(&doc_);
   folder_ = result.folder;
@@ -58,7 +65,7 @@ WebSiteBuilder::Result WebSiteBuilder::CreateAllWebReports(bool showFolder, cons
       result.failures.append(why);
   }
   Feedback::instance().progressEnd();
-  if (!result.failures.isEmpty())
+  if (!result.failures.isEmpty() && tellFailuresOnScreen)
     tellFailures(result);
   if (showFolder && !result.cancelled && showFolderInBrowser)
     showFolderInBrowser(folder_);
