@@ -234,11 +234,12 @@ MovementImages MovementImages::read(const FileClass &fc) {
     return value == formerDefault ? fallback : value;
   };
   MovementImages images;
-  images.up = setting(QStringLiteral("Report UP Image URL v2"),
-                      QStringLiteral("<img src=\"https://images.kestrova.net/arrows/up_g.gif\">"), defaultUp());
-  images.down = setting(QStringLiteral("Report DOWN Image URL v2"),
-                        QStringLiteral("<img src=\"https://images.kestrova.net/arrows/down_r.gif\">"),
-                        defaultDown());
+  images.up =
+      setting(QStringLiteral("Report UP Image URL v2"),
+              QStringLiteral("<img src=\"https://images.kestrova.net/arrows/up_g.gif\">"), defaultUp());
+  images.down =
+      setting(QStringLiteral("Report DOWN Image URL v2"),
+              QStringLiteral("<img src=\"https://images.kestrova.net/arrows/down_r.gif\">"), defaultDown());
   return images;
 }
 

@@ -116,8 +116,8 @@ void ReportRowBuilders::CreateDSstandings(int report, bool quikPik, bool outcome
 
 QString ReportRowBuilders::summaryRow(int t, const QList<QList<int>> &counts, int counted) const {
   const TeamClass &team = *doc.pool.poolTeams[checkedIndex(t, doc.pool.poolTeams.size())];
-  QStringList cells{CellText::of(team.name, true), CellText::of(team.abbr, true), CellText::of(team.record, true),
-                    QString::number(team.seed),
+  QStringList cells{CellText::of(team.name, true), CellText::of(team.abbr, true),
+                    CellText::of(team.record, true), QString::number(team.seed),
                     team.eliminated ? QStringLiteral("Eliminated") : QStringLiteral("Still In")};
   for (int c = 0; c < int(kRoundGames.size()); ++c) {
     const int count = counts[t][c];

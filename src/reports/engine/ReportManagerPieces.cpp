@@ -76,7 +76,8 @@ QString ReportManager::webBase(int report) const {
   QStringList used{QStringLiteral("bracket")};
   QString base;
   const auto taken = [&used](const QString &name) {
-    return std::any_of(used.cbegin(), used.cend(), [&](const QString &u) { return sharesFileNames(u, name); });
+    return std::any_of(used.cbegin(), used.cend(),
+                       [&](const QString &u) { return sharesFileNames(u, name); });
   };
   for (int j = 0; j <= report && j < reports.size(); ++j) {
     if (!reports[j] || IsLinkName(reports[j]->name))

@@ -17,8 +17,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QUrl>
 
 namespace {
@@ -195,7 +195,8 @@ void WebReportsCommands::rebuildSiteUnattended() {
   } else {
     const WebSiteBuilder::Result result = CreateAllWebReports(false, folder, true);
     if (!result.failures.isEmpty())
-      problem = QStringLiteral("Some web pages could not be written: ") + result.failures.join(QStringLiteral("; "));
+      problem = QStringLiteral("Some web pages could not be written: ") +
+                result.failures.join(QStringLiteral("; "));
   }
   if (problem.isEmpty())
     window_.statusBar()->clearMessage();

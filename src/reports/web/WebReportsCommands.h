@@ -30,7 +30,8 @@ public:
 
   // The site build on this pool; the reports page is hidden while it writes. An unattended
   // build shows no notice of its failures: the result carries them.
-  WebSiteBuilder::Result CreateAllWebReports(bool showFolder, const QString &folder = {}, bool unattended = false);
+  WebSiteBuilder::Result CreateAllWebReports(bool showFolder, const QString &folder = {},
+                                             bool unattended = false);
   // Build Website (asks for a folder) or Re-Build Website (the stored one), from any page.
   void WebReportsCreateAll(bool rebuild);
   bool ReportsSaveAsAction();

@@ -46,7 +46,8 @@ WebSiteBuilder::Result WebSiteBuilder::CreateAllWebReports(bool showFolder, cons
     return result;
   // A page written to a folder that is gone would land beside it under the folder's name.
   if (!QFileInfo(result.folder).isDir()) {
-    result.failures.append(QStringLiteral("%1: the folder does not exist").arg(QDir::toNativeSeparators(result.folder)));
+    result.failures.append(
+        QStringLiteral("%1: the folder does not exist").arg(QDir::toNativeSeparators(result.folder)));
     if (tellFailuresOnScreen)
       tellFailures(result);
     return result;

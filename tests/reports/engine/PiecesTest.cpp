@@ -85,8 +85,9 @@ TEST_F(Pieces, PagesOfDifferentReportsNeverShareAFile) {
           files.insert(manager.GetSubreportLinkName(r, k).toLower());
       for (const QString &file : std::as_const(files)) {
         const auto other = owner.constFind(file);
-        EXPECT_TRUE(other == owner.cend()) << file.toStdString() << " of report " << r << " is also written by "
-                                           << (other == owner.cend() ? 0 : other.value());
+        EXPECT_TRUE(other == owner.cend())
+            << file.toStdString() << " of report " << r << " is also written by "
+            << (other == owner.cend() ? 0 : other.value());
         owner.insert(file, r);
       }
     }

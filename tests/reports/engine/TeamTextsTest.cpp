@@ -89,7 +89,8 @@ TEST(TeamTexts, AreTextOnTheSummaryAndComparePages) {
     const QRegularExpressionMatch counts =
         QRegularExpression(QStringLiteral("data-counts=\"([^\"]*)\"")).match(dom);
     ASSERT_TRUE(counts.hasMatch()) << dom.left(400).toStdString();
-    EXPECT_EQ(counts.captured(1).split(u' ').size(), 1) << "rows of unlike widths: " << counts.captured(1).toStdString();
+    EXPECT_EQ(counts.captured(1).split(u' ').size(), 1)
+        << "rows of unlike widths: " << counts.captured(1).toStdString();
     const QRegularExpressionMatch texts =
         QRegularExpression(QStringLiteral("<pre id=\"texts\">([^<]*)</pre>")).match(dom);
     ASSERT_TRUE(texts.hasMatch());
@@ -99,7 +100,8 @@ TEST(TeamTexts, AreTextOnTheSummaryAndComparePages) {
     for (const QString &cell : cells) {
       // The DOM dump escapes the text again.
       QString text = cell;
-      text.replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+      text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+          .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
           .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
       EXPECT_TRUE(expected.match(text).hasMatch()) << text.toStdString();
     }

@@ -8,8 +8,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 using namespace ChromiumDom;
 
@@ -63,10 +63,11 @@ TEST_F(SiteTest, CorrectAndEliminatedPicksAreMarked) {
     ASSERT_TRUE(rc.CreateWebReport(site.path(), 0, 1000, 0));
     const QString visitor = withVisitor(
         site.path(), QStringLiteral("Standings.htm"), QStringLiteral("marks.htm"),
-        QStringLiteral("function look(sel) { var s = getComputedStyle(document.querySelector(sel));"
-                       "  return s.color + '/' + s.textDecorationLine; }"
-                       "document.body.setAttribute('data-marks', look('span.cor') + '|' + look('span.inc') + '|' +"
-                       "  look('body'));"));
+        QStringLiteral(
+            "function look(sel) { var s = getComputedStyle(document.querySelector(sel));"
+            "  return s.color + '/' + s.textDecorationLine; }"
+            "document.body.setAttribute('data-marks', look('span.cor') + '|' + look('span.inc') + '|' +"
+            "  look('body'));"));
     const QString dom = renderedDom(visitor);
     const QRegularExpressionMatch m =
         QRegularExpression(QStringLiteral("data-marks=\"([^|]*)\\|([^|]*)\\|([^\"]*)\"")).match(dom);
@@ -108,10 +109,12 @@ TEST_F(SiteTest, MovementArrowsComeWithTheSite) {
     EXPECT_EQ(QFileInfo::exists(QDir(folder.path()).filePath(QStringLiteral("arrow_up.png"))), c.shipped);
     const QString visitor = withVisitor(
         folder.path(), QStringLiteral("Standings.htm"), QStringLiteral("arrows.htm"),
-        QStringLiteral("var i = document.querySelector('td img');"
-                       "document.body.setAttribute('data-arrow', i.getAttribute('src') + '|' + i.naturalWidth);"));
+        QStringLiteral(
+            "var i = document.querySelector('td img');"
+            "document.body.setAttribute('data-arrow', i.getAttribute('src') + '|' + i.naturalWidth);"));
     const QString dom = renderedDom(visitor);
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("data-arrow=\"([^|]*)\\|(\\d+)\"")).match(dom);
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("data-arrow=\"([^|]*)\\|(\\d+)\"")).match(dom);
     ASSERT_TRUE(m.hasMatch()) << dom.left(600).toStdString();
     if (c.shipped) {
       EXPECT_EQ(m.captured(1), QStringLiteral("arrow_up.png"));
