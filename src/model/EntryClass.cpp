@@ -1,10 +1,12 @@
 #include "model/EntryClass.h"
 
+#include "model/CellText.h"
 #include "model/Globals.h"
 #include "model/KestrovaGlobals.h"
 #include "model/NumberFormat.h"
 #include "model/ScoringSystemClass.h"
 #include "model/TeamClass.h"
+#include "store/FileClass.h"
 #include "store/NumberText.h"
 
 #include <cmath>
@@ -148,49 +150,12 @@ const TeamClass *teamAt(const TeamArray &teams, int id) {
   return id >= 0 && id < teams.size() ? teams[id].get() : nullptr;
 }
 
-// Participants' texts are data: a TAB would split the cell and a marker such as "#lnk#"
-// would turn into mark-up, so both are made inert as the text goes into a cell.
-void appendCellText(QString &out, const QString &text, bool convertCRs = false) {
-  // One pass decides whether the text needs any care at all; most texts do not.
-  bool plain = true;
-  for (const QChar c : text) {
-    const char16_t u = c.unicode();
-    if (u <= u'#' && (u == u'\t' || u == u'#' || (convertCRs && u == u'\r'))) {
-      plain = false;
-      break;
-    }
-  }
-  if (plain) {
-    out += text;
-    return;
-  }
-  static const char *const kMarkers[] = {"#lnk#", "#correct#", "#strikethru#", "#image#", "#cellitalic#"};
-  constexpr QChar kBreak(0x200B); // a zero-width space keeps the text's look
-  QString safe = convertCRs ? Globals::ConvertCRs(text) : text;
-  safe.replace(u'\t', u' ');
-  for (const char *marker : kMarkers) {
-    const QLatin1String m(marker);
-    qsizetype at = 0;
-    while ((at = safe.indexOf(m, at, Qt::CaseInsensitive)) >= 0) {
-      safe.insert(at + 1, kBreak);
-      at += m.size() + 1;
-    }
-    // The program's own marker may follow the text in the same cell (the name before
-    // "#cellitalic#" or the link, a team before "#correct#"): a text ending in a marker
-    // without its closing '#' would borrow that '#' and make a marker of its own.
-    const QLatin1String open(marker, m.size() - 1);
-    if (safe.endsWith(open, Qt::CaseInsensitive))
-      safe.insert(safe.size() - open.size() + 1, kBreak);
-  }
-  out += safe;
-}
-
 } // namespace
 
 void EntryClass::appendFinalFourCell(QString &out, const TeamArray &teams, int game, bool marks) const {
   const TeamClass *team = teamAt(teams, shownPick(game));
   if (team)
-    appendCellText(out, team->abbr);
+    CellText::append(out, team->abbr);
   if (marks) {
     if (correctPicks.value(game))
       out += QLatin1String("#correct#");
@@ -210,12 +175,12 @@ QString EntryClass::GetDataSourceStandings(const TeamArray &teams, int teamsLeft
     row += u'\t';
   };
   auto participantCell = [&row](const QString &text, bool convertCRs = false) {
-    appendCellText(row, text, convertCRs);
+    CellText::append(row, text, convertCRs);
     row += u'\t';
   };
   cell(rank);
   cell(GetMovement(images));
-  appendCellText(row, name);
+  CellText::append(row, name);
   if (bogus)
     row += QLatin1String("#cellitalic#");
   cell(linkText);
@@ -261,6 +226,21 @@ QString EntryClass::GetDataSourceStandings(const TeamArray &teams, int teamsLeft
   }
   row += correctPicksPct;
   return row;
+}
+
+MovementImages MovementImages::read(const FileClass &fc) {
+  const auto setting = [&fc](const QString &key, const QString &formerDefault, const QString &fallback) {
+    const QString value = fc.GetString(key, fallback);
+    return value == formerDefault ? fallback : value;
+  };
+  MovementImages images;
+  images.up =
+      setting(QStringLiteral("Report UP Image URL v2"),
+              QStringLiteral("<img src=\"https://images.kestrova.net/arrows/up_g.gif\">"), defaultUp());
+  images.down =
+      setting(QStringLiteral("Report DOWN Image URL v2"),
+              QStringLiteral("<img src=\"https://images.kestrova.net/arrows/down_r.gif\">"), defaultDown());
+  return images;
 }
 
 QString EntryClass::GetMovement(const MovementImages &images) const {

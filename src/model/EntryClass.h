@@ -7,6 +7,7 @@
 #include <climits>
 #include <memory>
 
+class FileClass;
 class ScoringSystemClass;
 class TeamClass;
 using TeamRef = std::shared_ptr<TeamClass>;
@@ -17,13 +18,18 @@ struct MovementImages {
   QString up;
   QString down;
 
-  // The pool settings' defaults ("Report UP Image URL v2", "Report DOWN Image URL v2").
-  static QString defaultUp() {
-    return QStringLiteral("<img src=\"https://images.kestrova.net/arrows/up_g.gif\">");
-  }
-  static QString defaultDown() {
-    return QStringLiteral("<img src=\"https://images.kestrova.net/arrows/down_r.gif\">");
-  }
+  // The pool settings' defaults ("Report UP Image URL v2", "Report DOWN Image URL v2"): pictures
+  // that ship with the program and go into the web site folder beside the pages, so a
+  // published page fetches nothing from another host.
+  static QString defaultUp() { return QStringLiteral("<img src=\"arrow_up.png\">"); }
+  static QString defaultDown() { return QStringLiteral("<img src=\"arrow_down.png\">"); }
+  // The bundle pictures the defaults show.
+  static QStringList pictures() { return {QStringLiteral("arrow_up.png"), QStringLiteral("arrow_down.png")}; }
+
+  // The pool's pair. The outside addresses that earlier versions showed as the defaults (and
+  // that the baselines window stored as they were shown) count as unset; a manager's own
+  // mark-up is kept.
+  static MovementImages read(const FileClass &fc);
 };
 
 // One bracket of the pool: a participant's picks for every game, the participant's details

@@ -167,8 +167,9 @@ void wBaselines::loadValues() {
   FileClass &fc = *wb.fc;
   TabPanel1->setCurrentIndex(std::clamp(fc.GetInteger(kPanelKey, 2), 0, 2));
   m_baselines = std::make_unique<StandingsBaselines>(wb.poolEntries(), m_store, m_store.storedLabels());
-  efUP->setText(fc.GetString(kUpKey, MovementImages::defaultUp()));
-  efDOWN->setText(fc.GetString(kDownKey, MovementImages::defaultDown()));
+  const MovementImages images = MovementImages::read(fc);
+  efUP->setText(images.up);
+  efDOWN->setText(images.down);
   const QString teamsLeft = fc.GetString(kTeamsLeftKey, kTeamsLeftDefault);
   efBaselines->setText(teamsLeft.mid(1, std::max<qsizetype>(0, teamsLeft.size() - 2)));
   efBaselines->setEnabled(fc.GetBoolean(kMovementKey, false));

@@ -38,6 +38,28 @@ void eachLine(const ListboxToText::List &list,
     line([&](int c) { return cell(list, r, c); });
 }
 
+// XML 1.0 has no way to write most control characters, lone surrogates or U+FFFE/U+FFFF, so a
+// document holding them does not parse. The cells' own line break (character 31) stays a
+// line break; the rest is dropped.
+QString xmlText(const QString &text) {
+  QString out;
+  out.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    const char16_t u = c.unicode();
+    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      out += c;
+      out += text[++i];
+    } else if (u == 31) {
+      out += u'\n';
+    } else if ((u >= 0x20 && !c.isSurrogate() && u != 0xFFFE && u != 0xFFFF) || u == u'\t' || u == u'\n' ||
+               u == u'\r') {
+      out += c;
+    }
+  }
+  return out;
+}
+
 bool nameStart(QChar c) {
   return c.isLetter() || c == u'_';
 }
@@ -116,8 +138,8 @@ QString ListboxToText::ToXMLFile(const List &list, const QString &path, QString 
       QDomElement element = doc.createElement(names[c]);
       // The heading as shown, when the element name had to differ from it.
       if (names[c] != heading(list, c))
-        element.setAttribute(QStringLiteral("heading"), heading(list, c));
-      element.appendChild(doc.createTextNode(cell(list, r, c)));
+        element.setAttribute(QStringLiteral("heading"), xmlText(heading(list, c)));
+      element.appendChild(doc.createTextNode(xmlText(cell(list, r, c))));
       row.appendChild(element);
     }
     root.appendChild(row);

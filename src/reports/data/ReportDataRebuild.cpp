@@ -57,10 +57,7 @@ bool ReportDataRebuild::CreateDataSources() {
   if (doc.pool.busy || !doc.fc || doc.pool.poolEntries.isEmpty())
     return false;
   FileClass &fc = *doc.fc;
-  doc.pool.movementImages.down =
-      fc.GetString(QStringLiteral("Report DOWN Image URL v2"), MovementImages::defaultDown());
-  doc.pool.movementImages.up =
-      fc.GetString(QStringLiteral("Report UP Image URL v2"), MovementImages::defaultUp());
+  doc.pool.movementImages = MovementImages::read(fc);
   const bool computed = computeOutcomes();
   // Counts from an earlier analysis still hold while nothing has been rescored since.
   const bool outcomesCurrent = computed || doc.possibilities.poss_calculated;

@@ -3,6 +3,7 @@
 #include "base/Feedback.h"
 #include "base/TimeBudget.h"
 #include "mainwindow/PoolDocument.h"
+#include "model/CellText.h"
 #include "model/Globals.h"
 #include "model/KestrovaGlobals.h"
 #include "model/NumberFormat.h"
@@ -115,7 +116,8 @@ void ReportRowBuilders::CreateDSstandings(int report, bool quikPik, bool outcome
 
 QString ReportRowBuilders::summaryRow(int t, const QList<QList<int>> &counts, int counted) const {
   const TeamClass &team = *doc.pool.poolTeams[checkedIndex(t, doc.pool.poolTeams.size())];
-  QStringList cells{team.name, team.abbr, team.record, QString::number(team.seed),
+  QStringList cells{CellText::of(team.name, true), CellText::of(team.abbr, true),
+                    CellText::of(team.record, true), QString::number(team.seed),
                     team.eliminated ? QStringLiteral("Eliminated") : QStringLiteral("Still In")};
   for (int c = 0; c < int(kRoundGames.size()); ++c) {
     const int count = counts[t][c];
@@ -242,7 +244,7 @@ QString ReportRowBuilders::CompareReportCreateDS(const QList<int> &choice) const
     for (int index : choice) {
       const EntryClass &entry = *entries[checkedIndex(index, entries.size())];
       row += u'\t';
-      row += teams[checkedIndex(entry.picks(game), teams.size())]->abbr;
+      CellText::append(row, teams[checkedIndex(entry.picks(game), teams.size())]->abbr, true);
     }
     rows << row;
   };

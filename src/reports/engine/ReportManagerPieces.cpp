@@ -11,6 +11,8 @@
 #include <QLocale>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 const QString kBeginMenu = QStringLiteral("<!--BEGIN REPORT MENU -->");
 const QString kEndMenu = QStringLiteral("<!--END REPORT MENU -->");
@@ -39,21 +41,61 @@ const QString &ReportManager::reportMenuForm() {
   return kForm;
 }
 
+namespace {
+bool allDigits(QStringView text) {
+  return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// A page's file name is its report's base followed by nothing, by a number, or by a number, "_"
+// and a number (page and sub-report numbers, never with a leading zero). Two bases therefore
+// share a file name when one is the other followed by such a tail: "What If" with sub-report 2
+// and "What If 2", page 2 of "Week 1" and "Week 12". Web servers may ignore letter case, so
+// names are compared without regard to it.
+bool sharesFileNames(const QString &a, const QString &b) {
+  const QString &shorter = a.size() <= b.size() ? a : b;
+  const QString &longer = a.size() <= b.size() ? b : a;
+  if (!longer.startsWith(shorter, Qt::CaseInsensitive))
+    return false;
+  const QStringView tail = QStringView(longer).mid(shorter.size());
+  if (tail.isEmpty())
+    return true;
+  const qsizetype bar = tail.indexOf(u'_');
+  const QStringView number = bar < 0 ? tail : tail.left(bar);
+  if (number.isEmpty() || number[0] == u'0' || !allDigits(number))
+    return false;
+  if (bar < 0)
+    return true;
+  const QStringView page = tail.mid(bar + 1);
+  return allDigits(page) && (page.isEmpty() || page[0] != u'0');
+}
+} // namespace
+
 QString ReportManager::webBase(int report) const {
   const ReportArray &reports = Reports();
-  QSet<QString> used;
+  // The entries' bracket pages are "Bracket" and "bracket" followed by the entry's number.
+  QStringList used{QStringLiteral("bracket")};
   QString base;
+  const auto taken = [&used](const QString &name) {
+    return std::any_of(used.cbegin(), used.cend(),
+                       [&](const QString &u) { return sharesFileNames(u, name); });
+  };
   for (int j = 0; j <= report && j < reports.size(); ++j) {
     if (!reports[j] || IsLinkName(reports[j]->name))
       continue;
     const QString raw = KestrovaGlobals::GetValidWebName(reports[j]->name);
     base = raw.isEmpty() ? QStringLiteral("Report") : raw;
-    // Web servers may ignore letter case, so names are kept apart without regard to it.
-    if (used.contains(base.toLower()))
-      base += QStringLiteral("_%1").arg(j);
-    while (used.contains(base.toLower()))
-      base += u'_';
-    used.insert(base.toLower());
+    if (taken(base)) {
+      // The later report takes its number; after a name that ends in a number "_" would lead
+      // on to the earlier report's page names, so "-" parts them there.
+      const QString plain = base;
+      base = plain + QStringLiteral("_%1").arg(j);
+      if (taken(base))
+        base = plain + QStringLiteral("-%1").arg(j);
+      // A name ending in a letter is no other name's page.
+      while (taken(base))
+        base += u'x';
+    }
+    used.append(base);
   }
   at(report); // a report number outside the list fails here
   return base;

@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QUrl>
 
 namespace {
@@ -28,6 +29,16 @@ constexpr int kFtpPage = 5;
 
 QIcon iconOf(const QImage *picture) {
   return picture ? QIcon(QPixmap::fromImage(*picture)) : QIcon();
+}
+
+bool usableSiteFolder(const QString &folder) {
+  const QFileInfo info(folder);
+  return info.isDir() && info.isWritable();
+}
+
+QString unusableSiteFolderText(const QString &folder) {
+  return QStringLiteral("The web site folder \"") + QDir::toNativeSeparators(folder) +
+         QStringLiteral("\" does not exist on this computer or cannot be written to.");
 }
 } // namespace
 
@@ -74,8 +85,10 @@ void WebReportsCommands::connectFtpPane() {
   ftp->writeWebSite = [this](const QString &folder) { return CreateAllWebReports(false, folder).complete(); };
 }
 
-WebSiteBuilder::Result WebReportsCommands::CreateAllWebReports(bool showFolder, const QString &folder) {
+WebSiteBuilder::Result WebReportsCommands::CreateAllWebReports(bool showFolder, const QString &folder,
+                                                               bool unattended) {
   WebSiteBuilder builder(window_.document(), rc_);
+  builder.tellFailuresOnScreen = !unattended;
   builder.chooseFolder = chooseFolder;
   builder.showFolderInBrowser = showFolderInBrowser;
   builder.resultsBracketPage = resultsBracketPage;
@@ -105,8 +118,7 @@ void WebReportsCommands::WebReportsCreateAll(bool rebuild) {
 
 bool WebReportsCommands::rebuildFolder(QString &folder) {
   const QString stored = WebSiteBuilder::storedSiteFolder(window_.document());
-  const QFileInfo info(stored);
-  if (info.isDir() && info.isWritable()) {
+  if (usableSiteFolder(stored)) {
     folder = stored;
     return true;
   }
@@ -114,8 +126,7 @@ bool WebReportsCommands::rebuildFolder(QString &folder) {
   // into a stand-in folder, is the user's choice.
   Question question;
   question.icon = FeedbackIcon::Caution;
-  question.message = QStringLiteral("The web site folder \"") + QDir::toNativeSeparators(stored) +
-                     QStringLiteral("\" does not exist on this computer or cannot be written to.");
+  question.message = unusableSiteFolderText(stored);
   question.explanation = QStringLiteral("Choose a folder for the web site, or cancel to build nothing.");
   question.actionCaption = QStringLiteral("Choose Folder...");
   question.cancelCaption = QStringLiteral("Cancel");
@@ -169,9 +180,28 @@ void WebReportsCommands::RunAutoUpdateScript() {
     if (auto *ftp = dynamic_cast<ccFTP *>(window_.cclFTP()))
       ftp->StartSession(true);
   } else {
-    CreateAllWebReports(false, WebSiteBuilder::storedSiteFolder(doc));
+    rebuildSiteUnattended();
   }
   fc.SetBoolean(ReportDataRebuild::kDontAskKey, dontAsk);
+}
+
+// Nobody may be at the computer: what went wrong goes on the status line, and nothing waits
+// for a click that would hold up the next run.
+void WebReportsCommands::rebuildSiteUnattended() {
+  const QString folder = WebSiteBuilder::storedSiteFolder(window_.document());
+  QString problem;
+  if (!usableSiteFolder(folder)) {
+    problem = unusableSiteFolderText(folder) + QStringLiteral(" Nothing was written.");
+  } else {
+    const WebSiteBuilder::Result result = CreateAllWebReports(false, folder, true);
+    if (!result.failures.isEmpty())
+      problem = QStringLiteral("Some web pages could not be written: ") +
+                result.failures.join(QStringLiteral("; "));
+  }
+  if (problem.isEmpty())
+    window_.statusBar()->clearMessage();
+  else
+    window_.statusBar()->showMessage(QStringLiteral("Auto-update: ") + problem);
 }
 
 bool WebReportsCommands::mayRun() const {

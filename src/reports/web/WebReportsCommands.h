@@ -28,8 +28,10 @@ public:
 
   WebReportsCommands(MainWindow &window, ReportManager &rc, QWidget &pane, const Buttons &buttons);
 
-  // The site build on this pool; the reports page is hidden while it writes.
-  WebSiteBuilder::Result CreateAllWebReports(bool showFolder, const QString &folder = {});
+  // The site build on this pool; the reports page is hidden while it writes. An unattended
+  // build shows no notice of its failures: the result carries them.
+  WebSiteBuilder::Result CreateAllWebReports(bool showFolder, const QString &folder = {},
+                                             bool unattended = false);
   // Build Website (asks for a folder) or Re-Build Website (the stored one), from any page.
   void WebReportsCreateAll(bool rebuild);
   bool ReportsSaveAsAction();
@@ -59,6 +61,8 @@ private:
   // otherwise, after the user agreed, none (the build asks for one). False: build nothing.
   bool rebuildFolder(QString &folder);
   void connectFtpPane();
+  // A scheduled run's rebuild of the stored web site folder.
+  void rebuildSiteUnattended();
   bool mayRun() const;
   void showScheduleState(bool on);
   void releaseButton();

@@ -1,8 +1,10 @@
 #include "reports/web/WebSiteBuilder.h"
 
 #include "base/Feedback.h"
+#include "base/ResourcePaths.h"
 #include "base/TimeBudget.h"
 #include "mainwindow/PoolDocument.h"
+#include "model/EntryClass.h"
 #include "model/KestrovaGlobals.h"
 #include "reports/engine/ReportManager.h"
 #include "reports/web/ReportListExport.h"
@@ -10,6 +12,7 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -41,19 +44,29 @@ WebSiteBuilder::Result WebSiteBuilder::CreateAllWebReports(bool showFolder, cons
   result.folder = folder;
   if (!chooseTarget(result))
     return result;
+  // A page written to a folder that is gone would land beside it under the folder's name.
+  if (!QFileInfo(result.folder).isDir()) {
+    result.failures.append(
+        QStringLiteral("%1: the folder does not exist").arg(QDir::toNativeSeparators(result.folder)));
+    if (tellFailuresOnScreen)
+      tellFailures(result);
+    return result;
+  }
   BusyGuard guard(doc_.pool.busy);
   const ProgressOwner owner(&doc_);
   folder_ = result.folder;
   rowsPerPage_ = doc_.fc->GetInteger(QStringLiteral("Web Table Rows Count"), 1000);
   result.written = true;
   writeReports(result);
+  if (!result.cancelled)
+    writePictures(result);
   if (!result.cancelled && bracketPages) {
     QString why;
     if (!bracketPages(folder_, &why))
       result.failures.append(why);
   }
   Feedback::instance().progressEnd();
-  if (!result.failures.isEmpty())
+  if (!result.failures.isEmpty() && tellFailuresOnScreen)
     tellFailures(result);
   if (showFolder && !result.cancelled && showFolderInBrowser)
     showFolderInBrowser(folder_);
@@ -158,6 +171,23 @@ void WebSiteBuilder::writeText(const QString &name, const QString &text, Result 
   QString why;
   if (!AtomicFile::Write(path, text.toUtf8(), &why))
     result.failures.append(QStringLiteral("%1: %2").arg(path, why));
+}
+
+void WebSiteBuilder::writePictures(Result &result) {
+  const MovementImages images = MovementImages::read(*doc_.fc);
+  for (const QString &name : MovementImages::pictures()) {
+    if (!images.up.contains(name) && !images.down.contains(name))
+      continue;
+    QFile picture(ResourcePaths::file(name));
+    if (!picture.open(QIODevice::ReadOnly)) {
+      result.failures.append(QStringLiteral("%1: %2").arg(picture.fileName(), picture.errorString()));
+      continue;
+    }
+    const QString path = QDir(folder_).filePath(name);
+    QString why;
+    if (!AtomicFile::Write(path, picture.readAll(), &why))
+      result.failures.append(QStringLiteral("%1: %2").arg(path, why));
+  }
 }
 
 void WebSiteBuilder::tellFailures(const Result &result) const {

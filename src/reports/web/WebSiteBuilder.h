@@ -43,6 +43,10 @@ public:
 
   static constexpr int kResultsReport = 8;
 
+  // Unattended builds (the scheduled runs) leave telling the failures to their caller: no
+  // notice may wait for a click there.
+  bool tellFailuresOnScreen = true;
+
   // The folder the pool's site is written into when no dialog asks.
   static QString storedSiteFolder(const PoolDocument &doc);
 
@@ -54,6 +58,7 @@ private:
   void writeTablePages(int report, Result &result);
   void writeXml(int report, Result &result);
   void writeText(const QString &name, const QString &text, Result &result);
+  void writePictures(Result &result);
   void tellFailures(const Result &result) const;
 
   PoolDocument &doc_;

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -79,3 +80,34 @@ TEST(ListboxToText, XmlUsesValidElementNames) {
 }
 
 } // namespace
+
+// Team and participant texts may hold characters that XML 1.0 cannot carry at all.
+TEST(ListboxToText, XmlStaysWellFormedWhateverTheCellsHold) {
+  struct Case {
+    QString cell, text;
+  };
+  const QChar lone(0xD800);
+  const Case cases[] = {
+      {QStringLiteral("a") + QChar(0) + QStringLiteral("b"), "ab"},
+      {QString::fromUtf16(u"a\u0003b\u0008"), "ab"},
+      {QString::fromUtf16(u"line1\u001fline2"), "line1\nline2"},
+      {QStringLiteral("x") + lone + QStringLiteral("y\uFFFF"), "xy"},
+      {QString::fromUtf16(u"tab\there \U0001F3C0"), QString::fromUtf16(u"tab\there \U0001F3C0")},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    Fixture f({QString::fromUtf16(u"Name\u0001")}, {{c.cell}});
+    const QString xml = ListboxToText::ToXMLFile(f.list);
+    QXmlStreamReader reader(xml);
+    QString text, heading;
+    while (!reader.atEnd()) {
+      if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QStringLiteral("Name_")) {
+        heading = reader.attributes().value(QStringLiteral("heading")).toString();
+        text = reader.readElementText();
+      }
+    }
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString() << "\n" << xml.toStdString();
+    EXPECT_EQ(text, c.text);
+    EXPECT_EQ(heading, "Name");
+  }
+}

@@ -3,6 +3,9 @@
 #include "app/resources/BundleText.h"
 #include "reports/web/templates/ReportGlobals.h"
 
+#include <QHash>
+#include <QSet>
+
 namespace {
 class Pieces : public EngineTest {
 protected:
@@ -52,6 +55,43 @@ TEST_F(Pieces, FileNamesAreNeverEmptyNorShared) {
   EXPECT_EQ(manager.GetReportLinkName(3, 1, -1, QString()), QStringLiteral("Report.htm"));
   report(1).name = QStringLiteral("WEEK2"); // servers may not tell letter cases apart
   EXPECT_EQ(manager.GetSubreportLinkName(1, 0), QStringLiteral("WEEK2_11.htm"));
+}
+
+// Every page of every report, sub-report pages and the entries' bracket pages included, gets
+// a file of its own, whatever the reports are called.
+TEST_F(Pieces, PagesOfDifferentReportsNeverShareAFile) {
+  const QStringList cases[] = {
+      {"Week 1", "What If", "What If 2", "Week 12"},
+      {"Week 1", "What If", "WEEK12", "What If 1_2"},
+      {"Summary", "What If", "What If 10", "What If 1_"},
+      {"Bracket", "What If", "bracket 7", "Week"},
+      {"Week", "What If", "week", "Week 2"},
+  };
+  for (const QStringList &names : cases) {
+    SCOPED_TRACE(names.join(u',').toStdString());
+    for (int r = 0; r < 4; ++r)
+      report(r).name = names[r];
+    QHash<QString, int> owner;
+    for (int id = 0; id <= 30; ++id)
+      owner.insert(QStringLiteral("bracket%1.htm").arg(id), -1);
+    owner.insert(QStringLiteral("bracket.htm"), -1);
+    for (int r = 0; r < 4; ++r) {
+      QSet<QString> files;
+      for (int page = 1; page <= 25; ++page)
+        for (int k = 0; k <= (report(r).subreport >= 0 ? 12 : 0); ++k)
+          files.insert(manager.GetReportLinkName(r, page, k, QString()).toLower());
+      if (report(r).subreport >= 0)
+        for (int k = 0; k <= 12; ++k)
+          files.insert(manager.GetSubreportLinkName(r, k).toLower());
+      for (const QString &file : std::as_const(files)) {
+        const auto other = owner.constFind(file);
+        EXPECT_TRUE(other == owner.cend())
+            << file.toStdString() << " of report " << r << " is also written by "
+            << (other == owner.cend() ? 0 : other.value());
+        owner.insert(file, r);
+      }
+    }
+  }
 }
 
 TEST_F(Pieces, LinkReportsLinkToTheirAddress) {

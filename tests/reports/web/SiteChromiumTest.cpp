@@ -1,10 +1,15 @@
 #include "SiteFixture.h"
 
 #include "ChromiumDom.h"
+#include "app/resources/BundleText.h"
+#include "model/EntryClass.h"
 #include "reports/web/WebSiteBuilder.h"
 #include "store/FileClass.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 using namespace ChromiumDom;
 
@@ -37,4 +42,85 @@ TEST_F(SiteTest, EveryPageOfTheSiteLoadsAndTheMenuReachesTheEmptyReport) {
   EXPECT_TRUE(dom.contains(QStringLiteral("<option value=\"Empty.htm\" selected=\"\">")))
       << dom.left(800).toStdString();
   EXPECT_TRUE(dom.contains(QStringLiteral(">C0<")));
+}
+
+// Correct picks and picks of eliminated teams are marked on the report pages with the sheet a
+// pool starts with: the one shipped in the bundle and the copy a new pool takes from the
+// default preferences.
+TEST_F(SiteTest, CorrectAndEliminatedPicksAreMarked) {
+  doc.fc->DeletePref(QStringLiteral("ReportTemplate.htm"));
+  const QString defaults =
+      FileClass(Bundle::DefaultPreferences(), false).GetString(QStringLiteral("MasterStyles.css"), QString());
+  ASSERT_FALSE(defaults.isEmpty());
+  const QString sheets[] = {QString(), defaults};
+  rc.ChangeDataSource({QStringLiteral("DUKE#correct#\t10"), QStringLiteral("UNC#strikethru#\t30")}, 0);
+  for (const QString &sheet : sheets) {
+    SCOPED_TRACE(sheet.isEmpty() ? "bundle sheet" : "default preferences sheet");
+    if (sheet.isEmpty())
+      doc.fc->DeletePref(QStringLiteral("MasterStyles.css"));
+    else
+      doc.fc->SetString(QStringLiteral("MasterStyles.css"), sheet);
+    ASSERT_TRUE(rc.CreateWebReport(site.path(), 0, 1000, 0));
+    const QString visitor = withVisitor(
+        site.path(), QStringLiteral("Standings.htm"), QStringLiteral("marks.htm"),
+        QStringLiteral(
+            "function look(sel) { var s = getComputedStyle(document.querySelector(sel));"
+            "  return s.color + '/' + s.textDecorationLine; }"
+            "document.body.setAttribute('data-marks', look('span.cor') + '|' + look('span.inc') + '|' +"
+            "  look('body'));"));
+    const QString dom = renderedDom(visitor);
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("data-marks=\"([^|]*)\\|([^|]*)\\|([^\"]*)\"")).match(dom);
+    ASSERT_TRUE(m.hasMatch()) << dom.left(600).toStdString();
+    const QString plain = m.captured(3).section(u'/', 0, 0);
+    EXPECT_NE(m.captured(1).section(u'/', 0, 0), plain) << "a correct pick looks like any text";
+    EXPECT_NE(m.captured(2).section(u'/', 0, 0), plain) << "an eliminated pick looks like any text";
+    EXPECT_EQ(m.captured(2).section(u'/', 1), QStringLiteral("line-through"));
+  }
+}
+
+// The movement arrows of the standings come with the site: by default the pages show pictures
+// copied into the site folder, so they load from there and from no other host; an address the
+// manager set is used as it is.
+TEST_F(SiteTest, MovementArrowsComeWithTheSite) {
+  doc.fc->DeletePref(QStringLiteral("ReportTemplate.htm"));
+  const QString upKey = QStringLiteral("Report UP Image URL v2");
+  struct Case {
+    const char *stored; // null: no setting
+    bool shipped;       // the site's own picture is shown
+  };
+  const Case cases[] = {
+      {nullptr, true},
+      {"<img src=\"https://images.kestrova.net/arrows/up_g.gif\">", true}, // what earlier versions stored
+      {"<img src=\"https://example.org/up.gif\">", false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.stored ? c.stored : "no setting");
+    QTemporaryDir folder;
+    if (c.stored)
+      doc.fc->SetString(upKey, QString::fromLatin1(c.stored));
+    else
+      doc.fc->DeletePref(upKey);
+    // The row as the standings builder makes it from the pool's pair.
+    const MovementImages images = MovementImages::read(*doc.fc);
+    rc.ChangeDataSource({QStringLiteral("Ann\t[+2] #image#") + images.up}, 0);
+    WebSiteBuilder builder(doc, rc);
+    ASSERT_TRUE(builder.CreateAllWebReports(false, folder.path()).complete());
+    EXPECT_EQ(QFileInfo::exists(QDir(folder.path()).filePath(QStringLiteral("arrow_up.png"))), c.shipped);
+    const QString visitor = withVisitor(
+        folder.path(), QStringLiteral("Standings.htm"), QStringLiteral("arrows.htm"),
+        QStringLiteral(
+            "var i = document.querySelector('td img');"
+            "document.body.setAttribute('data-arrow', i.getAttribute('src') + '|' + i.naturalWidth);"));
+    const QString dom = renderedDom(visitor);
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("data-arrow=\"([^|]*)\\|(\\d+)\"")).match(dom);
+    ASSERT_TRUE(m.hasMatch()) << dom.left(600).toStdString();
+    if (c.shipped) {
+      EXPECT_EQ(m.captured(1), QStringLiteral("arrow_up.png"));
+      EXPECT_GT(m.captured(2).toInt(), 0) << "the picture did not load from the site folder";
+    } else {
+      EXPECT_EQ(m.captured(1), QStringLiteral("https://example.org/up.gif"));
+    }
+  }
 }

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStatusBar>
+#include <QTest>
 
 namespace {
 
@@ -198,4 +200,44 @@ TEST_F(WebCommandsTest, RunPublishesOnlyAfterTheResultsArrived) {
   EXPECT_TRUE(offered.isEmpty()) << "a run never asks for a folder";
   EXPECT_FALSE(pane->isHidden()) << "the reports page is shown again after the build";
   EXPECT_FALSE(fc().GetBoolean(ReportDataRebuild::kDontAskKey, true));
+}
+
+// A scheduled run may find the site folder gone (a removed or unplugged drive): it writes
+// nothing anywhere, says so on the status line and leaves nothing on screen that would hold
+// up the runs after it.
+TEST_F(WebCommandsTest, ScheduledRunIntoAMissingFolderWritesNothingAndWaitsForNoOne) {
+  fc().SetInteger(QStringLiteral("AutoUpdate Type"), 1);
+  web->downloadResults = [] { return true; };
+  QTemporaryDir parent;
+  const QString folder = parent.filePath(QStringLiteral("Site"));
+  QFile stray(parent.filePath(QStringLiteral("Stray")));
+  ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
+  stray.close();
+  struct Case {
+    QString stored;
+  };
+  const Case cases[] = {{folder}, {stray.fileName()}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.stored.toStdString());
+    fc().SetFolderItem(QStringLiteral("Web Site Folder"), c.stored);
+    feedback.notices.clear();
+    feedback.questions.clear();
+    // The run comes from the schedule's own timer, as a test run does.
+    web->schedule().Test();
+    QTRY_VERIFY_WITH_TIMEOUT(!web->schedule().timerRunAutoUpdate.isActive(), 30000);
+    EXPECT_EQ(QDir(parent.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Stray"});
+    EXPECT_EQ(QFileInfo(stray).size(), 0);
+    EXPECT_TRUE(feedback.notices.isEmpty()) << feedback.notices.join(u'\n').toStdString();
+    EXPECT_TRUE(feedback.questions.isEmpty()) << feedback.questions.value(0).message.toStdString();
+    EXPECT_TRUE(window->statusBar()->currentMessage().contains(c.stored))
+        << window->statusBar()->currentMessage().toStdString();
+  }
+
+  // Once the folder is back, the next run writes the site there.
+  ASSERT_TRUE(QDir(parent.path()).mkdir(QStringLiteral("Site")));
+  fc().SetFolderItem(QStringLiteral("Web Site Folder"), folder);
+  web->schedule().Test();
+  QTRY_VERIFY_WITH_TIMEOUT(pagesIn(folder).size() >= 3, 30000);
+  QTRY_VERIFY_WITH_TIMEOUT(!web->schedule().timerRunAutoUpdate.isActive(), 30000);
+  EXPECT_TRUE(window->statusBar()->currentMessage().isEmpty());
 }

@@ -43,10 +43,11 @@ TEST_F(SiteBuildTest, SiteHoldsEveryTickedReportUnderItsWebName) {
   EXPECT_EQ(read(QStringLiteral("old.htm")), QStringLiteral("older"));
   EXPECT_TRUE(read(QStringLiteral("Standings.htm")).contains(QStringLiteral(">Bob<")));
   // The link writes nothing; the custom text report and the results report get no XML file;
-  // unticked reports 5 to 7 are left out; the empty table still gets its page.
+  // unticked reports 5 to 7 are left out; the empty table still gets its page; the movement
+  // arrows come along.
   EXPECT_EQ(siteFiles(), (QStringList{"Bracket.htm", "Empty.htm", "Empty.xml", "Notes.htm", "Standings.htm",
                                       "Standings.xml", "TournamentResults.htm", "WhatIf.xml", "WhatIf1.htm",
-                                      "WhatIf2.htm", "old.htm"}));
+                                      "WhatIf2.htm", "arrow_down.png", "arrow_up.png", "old.htm"}));
   EXPECT_EQ(read(QStringLiteral("TournamentResults.htm")), kResultsPage);
   EXPECT_EQ(read(QStringLiteral("Standings.xml")).count(QStringLiteral("<ListRow>")), 3);
   EXPECT_EQ(bracketCalls, 1);
