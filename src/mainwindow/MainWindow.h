@@ -108,10 +108,6 @@ public:
   bool SetDatabaseSettings();
   void AbortTransfer();
 
-  // Where the stand-ins for the neighbouring subsystems' commands go (imports, exports,
-  // downloads, the preferences, print and baselines windows) until their panes register
-  // their own: nowhere until set.
-  std::function<void(const QString &)> externalCommand;
   // The database account window of the online-database subsystem (true: saved).
   std::function<bool()> databaseSettingsDialog;
 
@@ -137,7 +133,6 @@ protected:
 private:
   void registerCommands();
   void registerToolbarCommands();
-  void standIn(const QString &name);
   void saveCommand(bool saveAs);
   // Says on the status line why a command was refused while the pool is busy.
   void tellBusy(const QString &refused);
