@@ -147,6 +147,10 @@ void MainWindow::documentStateChanged() {
   setWindowModified(!doc_.Saved());
   if (toolbar_)
     toolbar_->tbSave->setEnabled(!doc_.Saved());
+  updateMenuItems();
+}
+
+void MainWindow::updateMenuItems() {
   // Every window shows the one shared menu bar: only the front window's state goes into it.
   const QList<QWidget *> order = WindowMenuManager::windowsFrontToBack();
   if (!order.isEmpty() && order.first() == this)

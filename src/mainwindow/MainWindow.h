@@ -97,6 +97,9 @@ public:
   // Runs a registered command as its menu item would; false when none is registered.
   bool runCommand(const QString &itemName) { return onMenuCommand(itemName); }
   bool MainToolbar1_Action(QAction *item);
+  // Brings the shared menu bar's items in line with this pool's state and its panes' selections,
+  // when this window is the one in front.
+  void updateMenuItems();
   void MenuAction_FilePrint();
   void MenuAction_CreateWebForm();
   void MenuAction_EditPrefs();
