@@ -21,7 +21,8 @@ bool KestrovaApplication::notify(QObject *receiver, QEvent *event) {
 }
 
 void KestrovaApplication::reportFailure(const QString &what) {
-  qWarning("An event handler failed: %s", qPrintable(what.isEmpty() ? QStringLiteral("unknown error") : what));
+  qWarning("An event handler failed: %s",
+           qPrintable(what.isEmpty() ? QStringLiteral("unknown error") : what));
   // The notice waits for the event loop: a modal box must not open in the middle of the
   // dispatch that failed (a paint, a key press), and failures that come in a burst (the same
   // handler on every repaint) are told once.

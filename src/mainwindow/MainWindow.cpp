@@ -329,7 +329,8 @@ void MainWindow::buildEmailImportBox() {
   connect(efWebEntryContents_, &QPlainTextEdit::textChanged, this,
           &MainWindow::efWebEntryContents_TextChange);
   // The import subsystem registers what the buttons do under their names.
-  connect(bImportEmail_, &QPushButton::clicked, this, [this] { commands_.run(QStringLiteral("bImportEmail")); });
+  connect(bImportEmail_, &QPushButton::clicked, this,
+          [this] { commands_.run(QStringLiteral("bImportEmail")); });
   connect(bImportContents_, &QPushButton::clicked, this,
           [this] { commands_.run(QStringLiteral("bImportContents")); });
 }

@@ -91,7 +91,8 @@ TEST(ZrPrintEditField, TheDateLineIsTheDayOfPrinting) {
     day = printed;
     RecordingSurface g;
     field.Print(&g, &k72Dpi, 0);
-    const QString line = QStringLiteral("(as of %1)").arg(QLocale::system().toString(printed, QLocale::ShortFormat));
+    const QString line =
+        QStringLiteral("(as of %1)").arg(QLocale::system().toString(printed, QLocale::ShortFormat));
     const QStringList dates = g.ops.filter(QStringLiteral("(as of "));
     ASSERT_EQ(dates.size(), 1) << g.ops.join(u'|').toStdString();
     EXPECT_TRUE(dates[0].startsWith(line + QStringLiteral(" @"))) << dates[0].toStdString();

@@ -69,7 +69,8 @@ TEST_F(PaletteClicksTest, ThePaletteStylesThePrintHeaderAndFooter) {
   poll.setInterval(20);
   QObject::connect(&poll, &QTimer::timeout, [&] {
     auto *prefs = qobject_cast<wPrefsWin *>(QApplication::activeModalWidget());
-    if (driven || !prefs || !prefs->isVisible() || !prefs->windowHandle() || !prefs->windowHandle()->isExposed())
+    if (driven || !prefs || !prefs->isVisible() || !prefs->windowHandle() ||
+        !prefs->windowHandle()->isExposed())
       return;
     driven = true;
     prefs->cclPrefs()->GoToPanel(QStringLiteral("tbPrinting"));
