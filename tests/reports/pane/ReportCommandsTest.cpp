@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -114,7 +115,9 @@ TEST_F(ReportCommandsTest, PreviewOfEntryNotesAndTournamentResults) {
   ASSERT_NE(pane, nullptr);
   PoolDocument &doc = window->document();
   ASSERT_TRUE(doc.results());
-  const QString resultsPage = BracketPageStatic(doc, pane->rc()).BuildBracket(*doc.results());
+  // The page's "as of" line carries the time it was made.
+  const QRegularExpression madeAt(QStringLiteral("<br>\\(as of [^)]*\\)"));
+  const QString resultsPage = BracketPageStatic(doc, pane->rc()).BuildBracket(*doc.results()).remove(madeAt);
   struct Way {
     const char *name;
     std::function<void(int row)> preview;
@@ -151,7 +154,7 @@ TEST_F(ReportCommandsTest, PreviewOfEntryNotesAndTournamentResults) {
       EXPECT_TRUE(pane->htmlPreview()->isVisible());
       QFile page(pane->previewFile());
       ASSERT_TRUE(page.open(QIODevice::ReadOnly));
-      const QString text = QString::fromUtf8(page.readAll());
+      const QString text = QString::fromUtf8(page.readAll()).remove(madeAt);
       if (report == 8)
         EXPECT_EQ(text, resultsPage);
       else
