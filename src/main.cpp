@@ -1,4 +1,5 @@
 #include "app/AppClass.h"
+#include "app/KestrovaApplication.h"
 #include "app/MenuBars.h"
 #include "app/SingleInstance.h"
 #include "bracket/BracketPane.h"
@@ -43,7 +44,7 @@ int main(int argc, char *argv[]) {
   // Chromium's sandbox refuses to start as root; only then do we turn it off.
   if (geteuid() == 0)
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-  QApplication app(argc, argv);
+  KestrovaApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Kestrova"));
   QApplication::setApplicationVersion(QStringLiteral("2015.1"));
   QApplication::setDesktopFileName(QStringLiteral("org.kestrova.Kestrova"));

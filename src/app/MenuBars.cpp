@@ -5,7 +5,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -371,20 +370,6 @@ void SharedMenuBar::refresh() {
   emit enableMenu();
   if (auto *target = dynamic_cast<MenuCommandTarget *>(QApplication::activeWindow()))
     target->enableMenuItems();
-}
-
-void SharedMenuBar::refreshBeforeShortcuts(QObject *application) {
-  application->installEventFilter(this);
-}
-
-bool SharedMenuBar::eventFilter(QObject *watched, QEvent *event) {
-  // Shortcut matching follows this event, so items enabled here answer the key at once.
-  if (event->type() == QEvent::ShortcutOverride) {
-    const auto mods = static_cast<QKeyEvent *>(event)->modifiers();
-    if (mods & (Qt::ControlModifier | Qt::AltModifier))
-      refresh();
-  }
-  return QObject::eventFilter(watched, event);
 }
 
 Menu::Menu() {

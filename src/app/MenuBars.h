@@ -42,10 +42,6 @@ public:
   // then the live items (recent files, windows) and the front window's enabling handler.
   void refresh();
 
-  // Linux shows no menu before a shortcut fires, so the refresh runs as a command key comes in;
-  // otherwise items that handlers enable (Save, Mark as Paid) would be dead keys.
-  void refreshBeforeShortcuts(QObject *application);
-
   // "Cmd+Option+M" to a key sequence text ("Ctrl+Alt+M"); a bare key gets Ctrl.
   static QString toKeySequenceText(const QString &shortcut);
 
@@ -56,8 +52,6 @@ signals:
 protected:
   void appendMenu(const char *name, const char *caption, bool autoEnable);
   void appendItems(const char *menuName, const MenuItemRow *rows, size_t count);
-
-  bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
   QAction *makeItem(const MenuItemRow &row, QMenu *parentMenu);

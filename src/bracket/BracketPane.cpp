@@ -68,7 +68,12 @@ BracketPane::BracketPane(QWidget *parent) : PoolPane(parent) {
   layout->addWidget(splitter_);
 
   list_ = new EntriesListBox(splitter_);
-  connect(list_, &EntriesListBox::selectionChanged, this, [this] { eLb_Change(); });
+  connect(list_, &EntriesListBox::selectionChanged, this, [this] {
+    eLb_Change();
+    // The entry items and their keys follow the rows chosen, without waiting for a menu to open.
+    if (window_)
+      window_->updateMenuItems();
+  });
   entryCommands_ = new EntryCommands(*this, this);
   // The buttons run the menu commands, through the window when there is one (so a busy pool
   // refuses them there too).

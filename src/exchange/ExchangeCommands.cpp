@@ -325,15 +325,9 @@ void registerOn(MainWindow &window) {
   window.addCommand(QStringLiteral("BracketsDownloadResults"), guarded(window, downloadResults));
   window.addCommand(QStringLiteral("FileImportKVFile"), guarded(window, importPoolFile));
   window.addCommand(QStringLiteral("FileGetTournamentTeams"), guarded(window, getTournamentTeams));
-  // The import page's buttons reach their handlers by name; other names go on as before.
-  window.externalCommand = [&window, previous = window.externalCommand](const QString &name) {
-    if (name == QLatin1String("bImportEmail"))
-      guarded(window, importEmails)();
-    else if (name == QLatin1String("bImportContents"))
-      guarded(window, importContents)();
-    else if (previous)
-      previous(name);
-  };
+  // The import page's buttons run these by name.
+  window.addCommand(QStringLiteral("bImportEmail"), guarded(window, importEmails));
+  window.addCommand(QStringLiteral("bImportContents"), guarded(window, importContents));
   window.importPoolTeams = [&window](const QString &text) {
     return PoolTeamList::importPoolTeams(window.document(), text);
   };

@@ -147,6 +147,10 @@ void MainWindow::documentStateChanged() {
   setWindowModified(!doc_.Saved());
   if (toolbar_)
     toolbar_->tbSave->setEnabled(!doc_.Saved());
+  updateMenuItems();
+}
+
+void MainWindow::updateMenuItems() {
   // Every window shows the one shared menu bar: only the front window's state goes into it.
   const QList<QWidget *> order = WindowMenuManager::windowsFrontToBack();
   if (!order.isEmpty() && order.first() == this)
@@ -324,14 +328,11 @@ void MainWindow::buildEmailImportBox() {
             [this, member] { rbEmailImport_Action(member); });
   connect(efWebEntryContents_, &QPlainTextEdit::textChanged, this,
           &MainWindow::efWebEntryContents_TextChange);
-  connect(bImportEmail_, &QPushButton::clicked, this, [this] {
-    if (externalCommand)
-      externalCommand(QStringLiteral("bImportEmail"));
-  });
-  connect(bImportContents_, &QPushButton::clicked, this, [this] {
-    if (externalCommand)
-      externalCommand(QStringLiteral("bImportContents"));
-  });
+  // The import subsystem registers what the buttons do under their names.
+  connect(bImportEmail_, &QPushButton::clicked, this,
+          [this] { commands_.run(QStringLiteral("bImportEmail")); });
+  connect(bImportContents_, &QPushButton::clicked, this,
+          [this] { commands_.run(QStringLiteral("bImportContents")); });
 }
 
 void MainWindow::efWebEntryContents_TextChange() {
@@ -705,13 +706,6 @@ void MainWindow::registerCommands() {
       {"HelpContactUs", "mail/contactus.php"}};
   for (const auto &[item, page] : kWebPages)
     addCommand(QLatin1String(item), [this, page = QString::fromLatin1(page)] { openWebPage(page); });
-  // Stand-ins for the commands of the import, export and download subsystem; its panes
-  // replace them when they register their own.
-  for (const char *item :
-       {"BracketsDownloadResults", "FileExportFile", "FileGetTournamentTeams", "FileImportfromTextFile",
-        "FileImportKVFile", "FilePageSetup", "UpdateBracketInfoFromTextFile"})
-    addCommand(QLatin1String(item), [this, name = QString::fromLatin1(item)] { standIn(name); });
-
   addCommand(QStringLiteral("HelpDocumentation"), [] {
     // Every choice opens a browser of its own, not tied to this window.
     static const FileClass kNoSettings;
@@ -723,7 +717,6 @@ void MainWindow::registerCommands() {
   addCommand(QStringLiteral("FileSaveAs"), [this] { saveCommand(true); });
   addCommand(QStringLiteral("FilePrint"), [this] { MenuAction_FilePrint(); });
   addCommand(QStringLiteral("FileCreateWebEntryForm"), [this] { MenuAction_CreateWebForm(); });
-  addCommand(QStringLiteral("EditPreferences"), [this] { standIn(QStringLiteral("EditPreferences")); });
   addCommand(QStringLiteral("BracketsImport"), [this] { ppWindow_->setCurrentIndex(3); });
   addCommand(QStringLiteral("ShowBrackets"), [this] { GotoBracket(); });
   addCommand(QStringLiteral("ShowReports"), [this] {
@@ -785,11 +778,6 @@ void MainWindow::tellBusy(const QString &refused) {
   // On the status line: a message box would stop the running work until it was answered.
   statusBar()->showMessage(refused + QStringLiteral(": wait until the current operation has finished."),
                            10000);
-}
-
-void MainWindow::standIn(const QString &name) {
-  if (externalCommand)
-    externalCommand(name);
 }
 
 void MainWindow::saveCommand(bool saveAs) {
@@ -895,11 +883,6 @@ void MainWindow::panesSavePrefs() {
 }
 
 void MainWindow::showBaselines() {
-  // Tests that script the window replace the modal baselines window by a stand-in.
-  if (externalCommand) {
-    externalCommand(QStringLiteral("wBaselines"));
-    return;
-  }
   wBaselines dialog(doc_, this);
   dialog.goToReports = [this] { ppWindow_->setCurrentIndex(1); };
   dialog.exec();

@@ -97,6 +97,9 @@ public:
   // Runs a registered command as its menu item would; false when none is registered.
   bool runCommand(const QString &itemName) { return onMenuCommand(itemName); }
   bool MainToolbar1_Action(QAction *item);
+  // Brings the shared menu bar's items in line with this pool's state and its panes' selections,
+  // when this window is the one in front.
+  void updateMenuItems();
   void MenuAction_FilePrint();
   void MenuAction_CreateWebForm();
   void MenuAction_EditPrefs();
@@ -108,10 +111,6 @@ public:
   bool SetDatabaseSettings();
   void AbortTransfer();
 
-  // Where the stand-ins for the neighbouring subsystems' commands go (imports, exports,
-  // downloads, the preferences, print and baselines windows) until their panes register
-  // their own: nowhere until set.
-  std::function<void(const QString &)> externalCommand;
   // The database account window of the online-database subsystem (true: saved).
   std::function<bool()> databaseSettingsDialog;
 
@@ -137,7 +136,6 @@ protected:
 private:
   void registerCommands();
   void registerToolbarCommands();
-  void standIn(const QString &name);
   void saveCommand(bool saveAs);
   // Says on the status line why a command was refused while the pool is busy.
   void tellBusy(const QString &refused);

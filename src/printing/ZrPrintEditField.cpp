@@ -11,8 +11,7 @@
 
 #include <cmath>
 
-ZrPrintEditField::ZrPrintEditField(QWidget *parent)
-    : QTextEdit(parent), dateText(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat)) {}
+ZrPrintEditField::ZrPrintEditField(QWidget *parent) : QTextEdit(parent) {}
 
 ZrPrintEditField::~ZrPrintEditField() = default;
 
@@ -116,8 +115,11 @@ bool ZrPrintEditField::PrintHeader(ReportPrintSurface &g, const ReportPageSetup 
 
 void ZrPrintEditField::PrintReportTitle(ReportPrintSurface &g, const ReportPageSetup &setup, int x, int &y) {
   QString text = ReportTitle;
-  if (DisplayDateOnReport)
-    text += QStringLiteral("\r(as of ") + dateText + u')';
+  if (DisplayDateOnReport) {
+    const QString date =
+        dateText.isEmpty() ? QLocale::system().toString(today(), QLocale::ShortFormat) : dateText;
+    text += QStringLiteral("\r(as of ") + date + u')';
+  }
   const int w = setup.width;
   const int step = int(g.textHeight() * 1.1);
   for (const QString &line : text.split(u'\r')) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QTextEdit>
 
+#include <functional>
 #include <memory>
 
 class ReportPrintSurface;
@@ -31,8 +33,10 @@ public:
   const ReportStyledText *Footer = nullptr;
   // Top of the body on the page being composed, in device units.
   int VPosition = 0;
-  // The date under the title; today's date in the short form unless set.
+  // The date under the title, in the short form: the day the report is printed, unless set.
   QString dateText;
+  // Today, as the date line reads it when it prints.
+  std::function<QDate()> today = &QDate::currentDate;
 
   int headerMarginPoints() const { return HdrMargin; }
   int footerMarginPoints() const { return FtrMargin; }

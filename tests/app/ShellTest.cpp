@@ -393,19 +393,18 @@ protected:
 };
 } // namespace
 
+// Coming to the front brings the window's own enabling into the shared menu bar, so its key
+// answers without a menu having been opened.
 TEST_F(WindowMenu, AShortcutReachesAnItemThatOnlyTheFrontWindowEnables) {
-  Menu::instance().refreshBeforeShortcuts(qApp);
+  MenuItems::find(QStringLiteral("FileSave"))->setEnabled(false); // as another window left it
   SavingWindow w;
   Menu::instance().installOn(w.menuBar());
   w.show();
   w.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-  Menu::instance().refresh();
-  MenuItems::find(QStringLiteral("FileSave"))->setEnabled(false); // as after a refresh elsewhere
   QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
   EXPECT_EQ(w.saves, 1);
   w.close();
-  qApp->removeEventFilter(&Menu::instance());
 }
 
 TEST(WindowMenuManager, BestScreenHoldsTheTopEdgeAndMostOfTheWidth) {

@@ -332,8 +332,6 @@ TEST_F(MainWindowTest, ZoomAndResizesAreNoEdits) {
 TEST_F(MainWindowTest, CommandTableRoutesMenuAndToolbarItemsAndPanesReplaceStandIns) {
   MainWindow *window = open(2);
   ASSERT_NE(window, nullptr);
-  QStringList standIns;
-  window->externalCommand = [&](const QString &name) { standIns.append(name); };
   // Page Setup is printing's own command: it opens the page setup dialog.
   int pageSetups = 0;
   const PrintModule::PrinterDialog pageSetupDialog = PrintModule::pageSetupDialog;
@@ -341,18 +339,16 @@ TEST_F(MainWindowTest, CommandTableRoutesMenuAndToolbarItemsAndPanesReplaceStand
   struct Route {
     const char *item;
     bool toolbar;
-    const char *standIn; // what reaches the stand-in, or nullptr
-    int page;            // the page shown afterwards, or -1
+    int page; // the page shown afterwards, or -1
   };
   // "EditPreferences" and "tbPrefs" open the preferences window (its own tests drive them).
   const Route routes[] = {
-      {"FilePageSetup", false, nullptr, -1},
-      {"tbDatabase", true, nullptr, 3},
-      {"tbFTP", true, nullptr, 5},
-      {"tbBrackets", true, nullptr, 0},
+      {"FilePageSetup", false, -1},
+      {"tbDatabase", true, 3},
+      {"tbFTP", true, 5},
+      {"tbBrackets", true, 0},
   };
   for (const Route &r : routes) {
-    standIns.clear();
     if (r.toolbar) {
       QAction *item = window->MainToolbar1()->findChild<QAction *>(QLatin1String(r.item));
       ASSERT_NE(item, nullptr) << r.item;
@@ -360,7 +356,6 @@ TEST_F(MainWindowTest, CommandTableRoutesMenuAndToolbarItemsAndPanesReplaceStand
     } else {
       EXPECT_TRUE(window->menuCommand(QLatin1String(r.item))) << r.item;
     }
-    EXPECT_EQ(standIns, r.standIn ? QStringList{QLatin1String(r.standIn)} : QStringList()) << r.item;
     if (r.page >= 0) {
       EXPECT_EQ(window->ppWindow()->currentIndex(), r.page) << r.item;
     }
@@ -371,7 +366,6 @@ TEST_F(MainWindowTest, CommandTableRoutesMenuAndToolbarItemsAndPanesReplaceStand
   int exports = 0;
   window->addCommand(QStringLiteral("FileExportFile"), [&] { ++exports; });
   window->addCommand(QStringLiteral("BracketsNewEntry"), [&] { ++exports; });
-  standIns.clear();
   EXPECT_TRUE(window->menuCommand(QStringLiteral("FileExportFile")));
   EXPECT_TRUE(window->menuCommand(QStringLiteral("BracketsNewEntry")));
   EXPECT_EQ(exports, 2);
@@ -381,7 +375,6 @@ TEST_F(MainWindowTest, CommandTableRoutesMenuAndToolbarItemsAndPanesReplaceStand
   window->MainToolbar1()->tbTeams->trigger();
   EXPECT_TRUE(window->menuCommand(QStringLiteral("FileGetTournamentTeams")));
   EXPECT_EQ(teams, 2);
-  EXPECT_TRUE(standIns.isEmpty());
 }
 
 TEST_F(MainWindowTest, SaveAsThroughTheRealDialogAddsThePoolExtension) {
@@ -479,8 +472,6 @@ TEST_F(MainWindowTest, SaveRecordsTheSplitterWhereTheUserLeftIt) {
 TEST_F(MainWindowTest, PageSwitchesPrintByPageAndTheWebFormNotice) {
   MainWindow *window = open(2, {{QStringLiteral("Pool Teams File Year"), QStringLiteral("2015")}});
   ASSERT_NE(window, nullptr);
-  QStringList commands;
-  window->externalCommand = [&](const QString &name) { commands.append(name); };
   // The bracket pane is hidden whenever another page shows, and shown again only on page 0.
   window->GoToPanel(3);
   window->GoToPanel(3);
@@ -488,9 +479,8 @@ TEST_F(MainWindowTest, PageSwitchesPrintByPageAndTheWebFormNotice) {
   EXPECT_TRUE(window->ccBracket()->isHidden());
   for (int page : {3, 4, 5, 2}) {
     window->ppWindow()->setCurrentIndex(page);
-    window->MenuAction_FilePrint();
+    window->MenuAction_FilePrint(); // nothing to print: no dialog stops the test
   }
-  EXPECT_TRUE(commands.isEmpty()) << "Print does nothing on pages 2 to 5";
   window->GoToPanel(0);
   EXPECT_FALSE(window->ccBracket()->isHidden());
   // On the brackets page Print asks what to print; cancelled, nothing is printed.
@@ -504,7 +494,6 @@ TEST_F(MainWindowTest, PageSwitchesPrintByPageAndTheWebFormNotice) {
   });
   window->MenuAction_FilePrint();
   EXPECT_EQ(asked, QStringLiteral("Print"));
-  EXPECT_TRUE(commands.isEmpty());
   // This year's teams: no notice and no change, but the form page is shown.
   window->MenuAction_CreateWebForm();
   EXPECT_EQ(window->ppWindow()->currentIndex(), 4);
@@ -676,16 +665,45 @@ TEST_F(MainWindowTest, BackdropFollowsTheAppearanceState) {
   }
 }
 
+// The menu item and its key reach the real baselines window, which the test closes from its
+// own modal loop.
 TEST_F(MainWindowTest, BaselinesCommandRescoresOpensItsWindowAndMarksChanges) {
   MainWindow *window = open(3);
   ASSERT_NE(window, nullptr);
-  QStringList commands;
-  window->externalCommand = [&](const QString &name) { commands.append(name); };
-  window->document().scoresNeedUpdating = true;
-  EXPECT_TRUE(window->menuCommand(QStringLiteral("ToolsBaselines")));
-  EXPECT_EQ(commands, QStringList{QStringLiteral("wBaselines")});
-  EXPECT_FALSE(window->document().scoresNeedUpdating);
-  EXPECT_FALSE(window->document().Saved());
+  QAction *item = Menu::instance().findItem(QStringLiteral("ToolsBaselines"));
+  ASSERT_NE(item, nullptr);
+  ASSERT_EQ(item->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+B")));
+  struct Way {
+    const char *name;
+    std::function<void()> run;
+  };
+  const Way ways[] = {
+      {"menu item", [&] { EXPECT_TRUE(window->menuCommand(QStringLiteral("ToolsBaselines"))); }},
+      {"key", [&] { QTest::keyClick(window, Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier); }},
+  };
+  for (const Way &way : ways) {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    window->document().scoresNeedUpdating = true;
+    window->document().SetSaved(true);
+    // The window is modal: it is answered from the event loop it runs.
+    int shown = 0;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&shown] {
+      QWidget *dialog = QApplication::activeModalWidget();
+      if (dialog && dialog->objectName() == QLatin1String("wBaselines") && dialog->isVisible()) {
+        ++shown;
+        QMetaObject::invokeMethod(dialog, "reject");
+      }
+    });
+    poll.start();
+    way.run();
+    poll.stop();
+    EXPECT_EQ(shown, 1) << way.name;
+    EXPECT_FALSE(window->document().scoresNeedUpdating) << way.name;
+    EXPECT_FALSE(window->document().Saved()) << way.name;
+  }
 }
 
 TEST_F(MainWindowTest, CloseKeepsAnUnsavedWindowOnCancel) {

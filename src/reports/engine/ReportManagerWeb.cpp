@@ -74,6 +74,10 @@ QString ReportManager::fillPage(const PageHead &head, const QString &body, const
 
 QString ReportManager::tablePage(const PageHead &head, int firstRow, int lastRow, const QString &links) {
   const ReportClass &r = at(head.report);
+  // A report whose table was never built (no entry has anything for it) still has its page,
+  // with no table on it.
+  if (tableRowCount(r.sourceIndex + head.subreport) < 0)
+    return fillPage(head, QString(), head.subreportMenu + u' ' + links, true);
   HTMLDataSource &data = table(r.sourceIndex + head.subreport);
   data.table_is_sortable = head.sortable;
   QString body = data.CreateHTML(firstRow, lastRow);

@@ -120,10 +120,7 @@ ccReports::ccReports(MainWindow &window, QWidget *parent)
       *error = result.cancelled ? QStringLiteral("Cancelled.") : result.error;
     return result.ok();
   };
-  web_->resultsBracketPage = [this] {
-    const EntryRef results = doc_.results();
-    return results ? BracketPageStatic(doc_, *rc_).BuildBracket(*results) : QString();
-  };
+  web_->resultsBracketPage = [this] { return resultsBracketPage(); };
   showModels();
 }
 
@@ -564,7 +561,10 @@ void ccReports::PreviewHTMLaction() {
     return;
   const int n = ReportManager::GetReportIndex(row, reportList());
   const int lastRow = doc_.fc ? doc_.fc->GetInteger(QStringLiteral("Web Table Rows Count"), 1000) : 1000;
-  const QString page = rc_->CreateWebReportOnePage(n, 0, lastRow, subReportMenu().selectedIndex());
+  // The tournament results report has no table: its page is the results' bracket.
+  const QString page = n == kResultsReport
+                           ? resultsBracketPage()
+                           : rc_->CreateWebReportOnePage(n, 0, lastRow, subReportMenu().selectedIndex());
   // This process's own folder: no other program, user or pool window shares or replaces it.
   const QString folder = PreviewFiles::folder();
   previewFile_ = folder.isEmpty() ? QString() : folder + QStringLiteral("/Kestrova Temp.htm");
@@ -586,6 +586,11 @@ void ccReports::PreviewHTMLaction() {
   htmlPreview_->load(QUrl::fromLocalFile(previewFile_));
   // The preview shows whichever way it was asked for, the menu included.
   area_->setCurrentWidget(htmlPreview_);
+}
+
+QString ccReports::resultsBracketPage() const {
+  const EntryRef results = doc_.results();
+  return results ? BracketPageStatic(doc_, *rc_).BuildBracket(*results) : QString();
 }
 
 void ccReports::SumSeeds() {

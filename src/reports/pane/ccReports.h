@@ -130,6 +130,8 @@ public:
   std::function<void(wEditReport &dialog)> showEditDialog;
 
 private:
+  // The tournament results' bracket page: what the results report publishes and previews.
+  QString resultsBracketPage() const;
   // ---- ReportsPane: the engine tells the widgets of its changes ----
   void customFieldChanged() override { showModels(); }
   void printCustomText(ReportPrintSurface *graphics, const ReportPageSetup *setup,

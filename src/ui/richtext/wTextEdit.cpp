@@ -199,12 +199,27 @@ void wTextEdit::setTarget(FontEditField *field) {
     setTextField(nullptr);
     return;
   }
+  belongTo(field->window());
   QPointer<FontEditField> guarded(field);
   m_fieldTarget = std::make_unique<TextEditFontTarget>(field, [guarded] {
     if (guarded)
       guarded->TriggerStyleChangeEvent();
   });
   setTextField(m_fieldTarget.get());
+}
+
+void wTextEdit::belongTo(QWidget *owner) {
+  // A palette of no window's is blocked by a modal window (the preferences window is one):
+  // it would show but take no click. As a tool window of the field's own window it takes the
+  // clicks that window takes, and stays above it.
+  if (!owner || owner == parentWidget())
+    return;
+  const bool shown = isVisible();
+  const QPoint at = pos();
+  setParent(owner, windowFlags());
+  move(at);
+  if (shown)
+    show();
 }
 
 FontEditField *wTextEdit::target() const {

@@ -71,6 +71,8 @@ private:
   explicit wTextEdit(QWidget *parent = nullptr);
   ~wTextEdit() override;
   void toggled(QToolButton *button, void (FontPaletteTarget::*toggle)());
+  // Makes the palette a tool window of the window it styles.
+  void belongTo(QWidget *owner);
   void fillFontMenu();
   void setControlsEnabled(bool enabled);
   bool hasTarget() const;

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QStackedWidget>
+#include <QTest>
 
 namespace {
 
@@ -91,6 +92,30 @@ TEST_F(EntryCommandsWindowTest, MenuItemsFollowTheFirstSelectedRow) {
   window->enableMenuItems();
   EXPECT_TRUE(item("BracketsDeleteEntry")->isEnabled());
   EXPECT_EQ(item("BracketsMarkasBogus")->text(), QStringLiteral("Mark as Not Bogus"));
+}
+
+// A row chosen with the mouse makes the entry keys answer at once: no menu is opened between
+// the click and the key.
+TEST_F(EntryCommandsWindowTest, EntryKeysAnswerAsSoonAsARowIsChosen) {
+  window->GoToPanel(0);
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  pane->selectRow(-1);
+  Menu::instance().refresh(); // the last menu opened saw no row chosen
+  EntriesListView *view = pane->eLb();
+  // The first entry not yet paid; row 0 is the results.
+  int row = 1;
+  while (pane->entriesList()->model()->entry(row) && pane->entriesList()->model()->entry(row)->paid)
+    ++row;
+  const EntryRef entry = pane->entriesList()->model()->entry(row);
+  ASSERT_TRUE(entry);
+  const QRect cell = view->visualRect(view->model()->index(row, view->model()->columnCount() - 1));
+  ASSERT_TRUE(cell.isValid());
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+  ASSERT_EQ(pane->entriesList()->chosenRow(), row);
+  QTest::keyClick(view, Qt::Key_M, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_TRUE(entry->paid);
+  EXPECT_FALSE(doc().Saved());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "reports/data/ReportTableModel.h"
 #include "reports/data/ReportTableView.h"
 #include "reports/engine/ReportManager.h"
+#include "reports/web/BracketPageStatic.h"
 #include "ui/controls/lists/ZrListbox.h"
 #include "ui/richtext/PreviewFiles.h"
 #include "ui/richtext/WebViewer.h"
@@ -19,11 +20,15 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
+
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -101,6 +106,61 @@ TEST_F(ReportCommandsTest, PreviewShowsTheReportPageFromThisProcesssOwnFolder) {
   pane->cbHtmlPreview()->click();
   EXPECT_FALSE(pane->htmlPreview()->isVisible());
   EXPECT_TRUE(pane->reportTable()->isVisible());
+}
+
+// The two reports without a table of their own preview too: Entry Notes as its page, the
+// tournament results as the results bracket page. Each way of asking for a preview is tried.
+TEST_F(ReportCommandsTest, PreviewOfEntryNotesAndTournamentResults) {
+  ccReports *pane = openReports();
+  ASSERT_NE(pane, nullptr);
+  PoolDocument &doc = window->document();
+  ASSERT_TRUE(doc.results());
+  // The page's "as of" line carries the time it was made.
+  const QRegularExpression madeAt(QStringLiteral("<br>\\(as of [^)]*\\)"));
+  const QString resultsPage = BracketPageStatic(doc, pane->rc()).BuildBracket(*doc.results()).remove(madeAt);
+  struct Way {
+    const char *name;
+    std::function<void(int row)> preview;
+  };
+  const Way ways[] = {
+      {"menu item",
+       [&](int row) {
+         pane->selectRow(row);
+         EXPECT_TRUE(window->menuCommand(QStringLiteral("WebReportsPreview")));
+       }},
+      {"ticking the box",
+       [&](int row) {
+         pane->selectRow(row);
+         pane->cbHtmlPreview()->click();
+       }},
+      {"choosing the report with the box ticked",
+       [&](int row) {
+         pane->selectRow(0);
+         pane->cbHtmlPreview()->click();
+         pane->selectRow(row);
+       }},
+  };
+  for (const int report : {7, 8}) {
+    const int row = rowOfReport(*pane, report);
+    ASSERT_GE(row, 0) << report;
+    for (const Way &way : ways) {
+      SCOPED_TRACE(std::string(way.name) + ", report " + std::to_string(report));
+      pane->selectRow(-1);
+      if (pane->cbHtmlPreview()->isChecked())
+        pane->cbHtmlPreview()->click();
+      QFile::remove(pane->previewFile());
+      EXPECT_NO_THROW(way.preview(row));
+      ASSERT_NE(pane->htmlPreview(), nullptr);
+      EXPECT_TRUE(pane->htmlPreview()->isVisible());
+      QFile page(pane->previewFile());
+      ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+      const QString text = QString::fromUtf8(page.readAll()).remove(madeAt);
+      if (report == 8)
+        EXPECT_EQ(text, resultsPage);
+      else
+        EXPECT_TRUE(text.contains(doc.reports[report]->webName));
+    }
+  }
 }
 
 TEST_F(ReportCommandsTest, DraggingAReportRenumbersTheListOrder) {

@@ -1,0 +1,80 @@
+#include "app/KestrovaApplication.h"
+#include "common/ScriptedFeedback.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+
+namespace {
+
+// Raises whatever it is told to on a posted event, as a handler that hits a fault would.
+class FailingWidget : public QWidget {
+public:
+  std::function<void()> fail;
+  int handled = 0;
+
+protected:
+  void customEvent(QEvent *) override {
+    ++handled;
+    fail();
+  }
+};
+
+bool waitFor(const std::function<bool()> &condition) {
+  for (int i = 0; i < 500 && !condition(); ++i)
+    QTest::qWait(10);
+  return condition();
+}
+
+// A fault in any handler ends the handling of that one event: the program and its windows go
+// on, and the user is told once what failed.
+TEST(DispatchGuard, AnExceptionInAHandlerIsReportedAndTheProgramGoesOn) {
+  struct Case {
+    const char *name;
+    std::function<void()> fail;
+  };
+  const Case cases[] = {
+      {"standard exception", [] { throw std::out_of_range("no such report table"); }},
+      {"anything else", [] { throw 42; }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedFeedback feedback;
+    FailingWidget window;
+    window.fail = c.fail;
+    window.show();
+    // Through the event loop, three times in a burst: one notice.
+    for (int i = 0; i < 3; ++i)
+      QCoreApplication::postEvent(&window, new QEvent(QEvent::User));
+    ASSERT_TRUE(waitFor([&] { return !feedback.notices.isEmpty(); }));
+    EXPECT_EQ(window.handled, 3);
+    EXPECT_EQ(feedback.notices, QStringList{QStringLiteral("The last action could not be completed.")});
+    EXPECT_TRUE(window.isVisible());
+    // A click whose handler fails, delivered at once: the same.
+    QPushButton button(QStringLiteral("Preview..."));
+    QObject::connect(&button, &QPushButton::clicked, c.fail);
+    button.show();
+    feedback.notices.clear();
+    QTest::mouseClick(&button, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !feedback.notices.isEmpty(); }));
+    EXPECT_EQ(feedback.notices.size(), 1);
+    EXPECT_TRUE(button.isVisible());
+  }
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The program's own application object, as main.cpp makes it.
+  KestrovaApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
