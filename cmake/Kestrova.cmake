@@ -117,6 +117,20 @@ function(kestrova_add_test)
     endif()
     add_dependencies(kestrova_optimised_tests ${T_NAME})
   endif()
+  # Later entries win, so ENV can replace the defaults (the platform, for instance).
+  set(_env "QT_QPA_PLATFORM=offscreen;KESTROVA_RESOURCES=${PROJECT_SOURCE_DIR}/resources;KESTROVA_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output;${T_ENV}")
+  if(NOT KESTROVA_TEST_PER_CASE)
+    # One process per program: starting a sanitized Qt program costs about a second, which
+    # across 1,600 cases was a third of the run. GoogleTest's output names each failing case.
+    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    math(EXPR _program_timeout "${T_TIMEOUT} * 6")
+    set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${_env}" LABELS "${T_LABELS}"
+      TIMEOUT ${_program_timeout})
+    if(T_DISPLAY)
+      set_tests_properties(${T_NAME} PROPERTIES RESOURCE_LOCK xdisplay)
+    endif()
+    return()
+  endif()
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
@@ -126,8 +140,6 @@ function(kestrova_add_test)
   # gtest_discover_tests (CMake 3.25) splits a list-valued property into separate arguments,
   # which would keep only the first variable or label; the environment and the labels are set
   # after discovery instead.
-  # Later entries win, so ENV can replace the defaults (the platform, for instance).
-  set(_env "QT_QPA_PLATFORM=offscreen;KESTROVA_RESOURCES=${PROJECT_SOURCE_DIR}/resources;KESTROVA_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output;${T_ENV}")
   set(_extra "")
   if(T_DISPLAY)
     set(_extra " RESOURCE_LOCK xdisplay")
