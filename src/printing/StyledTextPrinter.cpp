@@ -1,6 +1,7 @@
 #include "printing/StyledTextPrinter.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QList>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -24,18 +25,25 @@ double pointSizeOf(const QTextCharFormat &format, const QFont &fallback) {
 void resize(QTextDocument &document, const std::function<int(double)> &rule) {
   QFont base = document.defaultFont();
   const double baseSize = base.pointSizeF() > 0 ? base.pointSizeF() : base.pixelSize();
+  // The fragments are read first and changed after: setting a format can merge a fragment with
+  // its neighbour (two runs that come to differ only in what was just made equal), which would
+  // leave an iterator over the block pointing at freed text.
+  struct Run {
+    int from, length;
+    QTextCharFormat format;
+  };
+  QList<Run> runs;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+      runs.append({it.fragment().position(), it.fragment().length(), it.fragment().charFormat()});
   QTextCursor cursor(&document);
-  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-    for (auto it = block.begin(); !it.atEnd(); ++it) {
-      const QTextFragment fragment = it.fragment();
-      QTextCharFormat format = fragment.charFormat();
-      const int size = rule(pointSizeOf(format, base));
-      format.clearProperty(QTextFormat::FontPointSize);
-      format.setProperty(QTextFormat::FontPixelSize, std::max(1, size));
-      cursor.setPosition(fragment.position());
-      cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
-      cursor.setCharFormat(format);
-    }
+  for (Run &run : runs) {
+    const int size = rule(pointSizeOf(run.format, base));
+    run.format.clearProperty(QTextFormat::FontPointSize);
+    run.format.setProperty(QTextFormat::FontPixelSize, std::max(1, size));
+    cursor.setPosition(run.from);
+    cursor.setPosition(run.from + run.length, QTextCursor::KeepAnchor);
+    cursor.setCharFormat(run.format);
   }
   base.setPixelSize(std::max(1, rule(baseSize)));
   document.setDefaultFont(base);
