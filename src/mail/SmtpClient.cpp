@@ -101,11 +101,15 @@ struct MessageParts {
 void buildParts(CURL *curl, const MailMessage &message, MessageParts &parts) {
   for (const QByteArray &line : MailHeaders::lines(message, MailHeaders::dateNow()))
     parts.headers = curl_slist_append(parts.headers, line.constData());
+  // Some receivers refuse mail without one.
+  parts.headers = curl_slist_append(
+      parts.headers, ("Message-ID: " + MailHeaders::messageId(message.fromAddress)).constData());
   for (const QString &address : message.recipients())
     parts.recipients = curl_slist_append(parts.recipients, ('<' + address.toLatin1() + '>').constData());
   parts.mime = curl_mime_init(curl);
   curl_mimepart *body = curl_mime_addpart(parts.mime);
-  const QByteArray text = message.body.toUtf8();
+  // Mail lines end in CR LF: the encoder writes a bare line feed as "=0A", all on one line.
+  const QByteArray text = MailHeaders::crlfLines(message.body).toUtf8();
   curl_mime_data(body, text.constData(), static_cast<size_t>(text.size()));
   curl_mime_type(body, message.html ? "text/html; charset=UTF-8" : "text/plain; charset=UTF-8");
   curl_mime_encoder(body, "quoted-printable");

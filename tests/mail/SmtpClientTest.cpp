@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -120,7 +121,7 @@ TEST(SmtpClient, SendsOverStartTlsWithAuthEnvelopeHeadersBodyAndAttachments) {
   const QJsonArray plain = b.value("parts").toArray();
   ASSERT_EQ(plain.size(), 1);
   EXPECT_EQ(plain[0].toObject().value("type").toString(), "text/plain");
-  EXPECT_EQ(plain[0].toObject().value("text").toString().trimmed(), "Hello all,\nthe standings are in.");
+  EXPECT_EQ(plain[0].toObject().value("text").toString().trimmed(), "Hello all,\r\nthe standings are in.");
 }
 
 TEST(SmtpClient, HeaderInjectionAttemptsStayInert) {
@@ -197,6 +198,43 @@ TEST(SmtpClient, FailuresAreReportedAndNeverAsSent) {
   }
   EXPECT_TRUE(plain.messages().isEmpty());
   EXPECT_TRUE(tls.messages().isEmpty());
+}
+
+TEST(SmtpClient, BodyGoesAsCrLfLinesWithinTheLineLimitAndEveryMessageHasItsOwnId) {
+  SmtpTestServer server(false);
+  ASSERT_TRUE(server.ready());
+  SmtpClient client;
+  client.setSettings({"127.0.0.1", server.port(), {}, {}, false, {}});
+  const QString body =
+      "Hello all,\nthe standings are in.\r\n\nAmy \u00fcber alles " + QString(200, 'x') + " end\rlast";
+  for (bool html : {false, true}) {
+    MailMessage m = message({"amy@x.org"});
+    m.body = body;
+    m.html = html;
+    client.append(m);
+  }
+  Events run(client);
+  client.send();
+  ASSERT_TRUE(run.wait());
+  ASSERT_EQ(run.sent.count(), 1);
+
+  const QList<QJsonObject> mails = server.messages();
+  ASSERT_EQ(mails.size(), 2);
+  const QRegularExpression id("^<[0-9a-f]{32}@kestrova\\.test>$");
+  for (const QJsonObject &mail : mails) {
+    const QString content = mail.value("content").toString();
+    const QString text = content.mid(content.indexOf("\r\n\r\n") + 4);
+    EXPECT_FALSE(text.contains("=0A") || text.contains("=0D")) << text.toStdString();
+    EXPECT_EQ(text.count('\n'), text.count("\r\n")) << "no bare line feed";
+    for (const QString &line : text.split("\r\n"))
+      EXPECT_LE(line.size(), 76) << line.toStdString();
+    QString decoded = mail.value("parts").toArray().at(0).toObject().value("text").toString();
+    decoded.replace("\r\n", "\n");
+    EXPECT_EQ(decoded.trimmed().toStdString(),
+              QString(body).replace("\r\n", "\n").replace('\r', '\n').toStdString());
+    EXPECT_TRUE(id.match(header(mail, "Message-ID")).hasMatch()) << header(mail, "Message-ID").toStdString();
+  }
+  EXPECT_NE(header(mails[0], "Message-ID"), header(mails[1], "Message-ID"));
 }
 
 TEST(SmtpClient, AnEmptyQueueSendsAndReportsNothing) {
