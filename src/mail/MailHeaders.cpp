@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QRandomGenerator>
+#include <QUrl>
 
 namespace MailHeaders {
 
@@ -94,6 +96,25 @@ QList<QByteArray> lines(const MailMessage &message, const QByteArray &date) {
   if (!message.mailer.isEmpty())
     headers.append("X-Mailer: " + encodeText(message.mailer));
   return headers;
+}
+
+QByteArray messageId(const QString &fromAddress) {
+  quint32 random[4];
+  QRandomGenerator::system()->fillRange(random);
+  const QByteArray unique = QByteArray(reinterpret_cast<const char *>(random), sizeof random).toHex();
+  // The sender's address was checked before sending; its domain goes in as ASCII.
+  QByteArray domain = QUrl::toAce(fromAddress.mid(fromAddress.lastIndexOf(QLatin1Char('@')) + 1));
+  if (domain.isEmpty())
+    domain = "localhost";
+  return '<' + unique + '@' + domain + '>';
+}
+
+QString crlfLines(const QString &text) {
+  QString lines = text;
+  lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  lines.replace(QLatin1String("\n"), QLatin1String("\r\n"));
+  return lines;
 }
 
 QByteArray dateNow() {

@@ -24,6 +24,10 @@ QByteArray mailbox(const QString &name, const QString &address);
 // Every header line of the message (From, To, Subject, Date, X-Mailer), without line ends.
 // The date is given so tests can fix it.
 QList<QByteArray> lines(const MailMessage &message, const QByteArray &date);
+// A Message-ID value unique to one message: <random@the sender's domain>.
+QByteArray messageId(const QString &fromAddress);
+// The text with every line end (LF, CR or CR LF) as CR LF.
+QString crlfLines(const QString &text);
 // The current time as a mail Date value, in English whatever the locale.
 QByteArray dateNow();
 

@@ -9,8 +9,30 @@
 
 #include <curl/curl.h>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
 #include <functional>
 #include <mutex>
+
+// What the client's thread shares with a run's worker: the cancel flag and the run's socket.
+// Cancelling shuts the socket down, so that a wait inside libcurl for a silent server (its
+// greeting, a reply, the reply to QUIT) ends at once rather than at its time-out. The socket is
+// only shut down, never closed, from outside: its number cannot have been reused meanwhile.
+struct SmtpRunControl {
+  std::atomic_bool cancel = false;
+  std::mutex mutex;
+  curl_socket_t socket = CURL_SOCKET_BAD;
+
+  void abort() {
+    const std::lock_guard lock(mutex);
+    cancel = true;
+    if (socket != CURL_SOCKET_BAD)
+      ::shutdown(socket, SHUT_RDWR);
+  }
+};
 
 namespace {
 
@@ -45,7 +67,24 @@ int onDebug(CURL *, curl_infotype type, char *data, size_t size, void *user) {
 }
 
 int onProgress(void *user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  return static_cast<std::atomic_bool *>(user)->load() ? 1 : 0;
+  return static_cast<SmtpRunControl *>(user)->cancel.load() ? 1 : 0;
+}
+
+curl_socket_t onOpenSocket(void *user, curlsocktype, curl_sockaddr *address) {
+  auto *control = static_cast<SmtpRunControl *>(user);
+  const std::lock_guard lock(control->mutex);
+  if (control->cancel)
+    return CURL_SOCKET_BAD;
+  control->socket = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+  return control->socket;
+}
+
+int onCloseSocket(void *user, curl_socket_t socket) {
+  auto *control = static_cast<SmtpRunControl *>(user);
+  const std::lock_guard lock(control->mutex);
+  if (control->socket == socket)
+    control->socket = CURL_SOCKET_BAD;
+  return ::close(socket);
 }
 
 bool validServerName(const QString &server) {
@@ -101,11 +140,15 @@ struct MessageParts {
 void buildParts(CURL *curl, const MailMessage &message, MessageParts &parts) {
   for (const QByteArray &line : MailHeaders::lines(message, MailHeaders::dateNow()))
     parts.headers = curl_slist_append(parts.headers, line.constData());
+  // Some receivers refuse mail without one.
+  parts.headers = curl_slist_append(
+      parts.headers, ("Message-ID: " + MailHeaders::messageId(message.fromAddress)).constData());
   for (const QString &address : message.recipients())
     parts.recipients = curl_slist_append(parts.recipients, ('<' + address.toLatin1() + '>').constData());
   parts.mime = curl_mime_init(curl);
   curl_mimepart *body = curl_mime_addpart(parts.mime);
-  const QByteArray text = message.body.toUtf8();
+  // Mail lines end in CR LF: the encoder writes a bare line feed as "=0A", all on one line.
+  const QByteArray text = MailHeaders::crlfLines(message.body).toUtf8();
   curl_mime_data(body, text.constData(), static_cast<size_t>(text.size()));
   curl_mime_type(body, message.html ? "text/html; charset=UTF-8" : "text/plain; charset=UTF-8");
   curl_mime_encoder(body, "quoted-printable");
@@ -125,10 +168,13 @@ void setConnection(CURL *curl, const SmtpSettings &settings, const QByteArray &u
                    const QByteArray &password, const QByteArray &caFile) {
   curl_easy_setopt(curl, CURLOPT_URL, url.constData());
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
-  // A stalled server ends the run rather than hanging it: under 1 byte a second for a minute.
+  // A silent or stalled server ends the run rather than hanging it: every wait, connecting, for
+  // a reply or on an upload the server stopped reading, is bounded by the time-out.
+  const long timeout = std::max(1, settings.timeoutSeconds);
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, timeout);
+  curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, timeout);
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 60L);
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, timeout);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
   if (!caFile.isEmpty())
@@ -143,7 +189,7 @@ void setConnection(CURL *curl, const SmtpSettings &settings, const QByteArray &u
 }
 
 // Sends the messages one by one over one connection; false when the connection failed.
-bool runMessages(const SmtpSettings &settings, const QList<MailMessage> &messages, std::atomic_bool &cancel,
+bool runMessages(const SmtpSettings &settings, const QList<MailMessage> &messages, SmtpRunControl &control,
                  const RunEvents &events, bool &allSent) {
   if (!validServerName(settings.server) || settings.port <= 0 || settings.port > 65535) {
     events.failed(QStringLiteral("The SMTP server name or port is not valid."));
@@ -166,7 +212,18 @@ bool runMessages(const SmtpSettings &settings, const QList<MailMessage> &message
   curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &talk);
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &cancel);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &control);
+  curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, onOpenSocket);
+  curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, &control);
+  curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, onCloseSocket);
+  curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, &control);
+  const std::atomic_bool &cancel = control.cancel;
+  // The connection ends with the last message, inside its transfer: QUIT is then answered under
+  // this handle's time-out, where a connection left for curl_easy_cleanup waits two minutes.
+  const auto last = std::find_if(messages.crbegin(), messages.crend(), [](const MailMessage &m) {
+    return invalidAddress(m).isEmpty() && !m.recipients().isEmpty();
+  });
+  const MailMessage *lastToSend = last == messages.crend() ? nullptr : &*last;
 
   bool connected = true;
   for (const MailMessage &message : messages) {
@@ -184,6 +241,7 @@ bool runMessages(const SmtpSettings &settings, const QList<MailMessage> &message
     }
     MessageParts parts;
     buildParts(curl, message, parts);
+    curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, &message == lastToSend ? 1L : 0L);
     errorText[0] = '\0';
     const CURLcode result = curl_easy_perform(curl);
     if (result == CURLE_OK)
@@ -218,7 +276,8 @@ SmtpClient::SmtpClient(QObject *parent) : QObject(parent) {
 
 SmtpClient::~SmtpClient() {
   if (worker_) {
-    cancel_->store(true);
+    // The run is hung up on, so the worker ends without waiting for the server.
+    control_->abort();
     worker_->wait();
     delete worker_;
   }
@@ -238,15 +297,15 @@ void SmtpClient::send() {
 void SmtpClient::close() {
   queue_.clear();
   again_ = false;
-  if (cancel_)
-    cancel_->store(true);
+  if (control_)
+    control_->abort();
 }
 
 void SmtpClient::startRun() {
   const QList<MailMessage> messages = std::exchange(queue_, {});
   const SmtpSettings settings = settings_;
-  cancel_ = std::make_shared<std::atomic_bool>(false);
-  auto cancel = cancel_;
+  control_ = std::make_shared<SmtpRunControl>();
+  auto control = control_;
   QPointer<SmtpClient> self(this);
   auto post = [self](std::function<void(SmtpClient &)> call) {
     QMetaObject::invokeMethod(
@@ -257,7 +316,7 @@ void SmtpClient::startRun() {
         },
         Qt::QueuedConnection);
   };
-  worker_ = QThread::create([messages, settings, cancel, post] {
+  worker_ = QThread::create([messages, settings, control, post] {
     RunEvents events;
     events.greeted = [post](const QString &line) {
       post([line](SmtpClient &c) { emit c.connectionEstablished(line); });
@@ -269,7 +328,7 @@ void SmtpClient::startRun() {
       post([reason](SmtpClient &c) { emit c.error(reason); });
     };
     bool allSent = true;
-    if (!runMessages(settings, messages, *cancel, events, allSent))
+    if (!runMessages(settings, messages, *control, events, allSent))
       allSent = false;
     post([allSent](SmtpClient &c) { c.runEnded(allSent); });
   });

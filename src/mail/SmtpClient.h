@@ -6,10 +6,10 @@
 #include <QObject>
 #include <QString>
 
-#include <atomic>
 #include <memory>
 
 class QThread;
+struct SmtpRunControl;
 
 // Where and how the client sends: the pool's SMTP settings.
 struct SmtpSettings {
@@ -21,6 +21,8 @@ struct SmtpSettings {
   bool secure = false;
   // Certificates to trust instead of the system's (a test's own CA); empty for the system's.
   QString caFile;
+  // The longest wait for the server: connecting, each reply, a stalled upload and the reply to QUIT.
+  int timeoutSeconds = 60;
 };
 
 // Sends queued messages over SMTP (libcurl: STARTTLS or TLS from the start, AUTH, MIME with
@@ -39,7 +41,7 @@ public:
   // Sends what the queue holds. While a run is under way, the messages queued since wait for
   // the next run, which starts when this one ends.
   void send();
-  // Stops the run at the next chance; messages not yet sent are dropped.
+  // Stops the run at once, hanging up on the server; messages not yet sent are dropped.
   void close();
   bool sending() const { return worker_ != nullptr; }
 
@@ -63,6 +65,6 @@ private:
   SmtpSettings settings_;
   QList<MailMessage> queue_;
   QThread *worker_ = nullptr;
-  std::shared_ptr<std::atomic_bool> cancel_;
+  std::shared_ptr<SmtpRunControl> control_;
   bool again_ = false;
 };

@@ -1,6 +1,7 @@
 // The SMTP client against aiosmtpd on the loopback: STARTTLS under a test CA with AUTH, the
 // envelope, headers, body and attachments as received, texts that try to add headers, and the
-// failures that must be reported as failures.
+// failures that must be reported as failures; against a scripted peer, servers that stop
+// answering and a run cancelled or dropped while the server is silent.
 #include "mail/SmtpClient.h"
 #include "SmtpTestServer.h"
 #include "common/TestPaths.h"
@@ -8,11 +9,16 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -42,8 +48,8 @@ struct Events {
       : sent(&client, &SmtpClient::mailSent), finished(&client, &SmtpClient::finished),
         refused(&client, &SmtpClient::serverError), failed(&client, &SmtpClient::error),
         greeted(&client, &SmtpClient::connectionEstablished) {}
-  bool wait() {
-    return QTest::qWaitFor([this] { return finished.count() > 0; }, 60000);
+  bool wait(int runs = 1, int boundMs = 60000) {
+    return QTest::qWaitFor([this, runs] { return finished.count() >= runs; }, boundMs);
   }
   QSignalSpy sent, finished, refused, failed, greeted;
 };
@@ -59,6 +65,48 @@ MailMessage message(const QStringList &to, const QStringList &bcc = {}) {
   m.mailer = "Kestrova Application";
   return m;
 }
+
+// smtp_stub.py in one mode for the test's lifetime; its lines say when a client connected and
+// when it hung up.
+class StubServer {
+public:
+  explicit StubServer(const char *mode) {
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.start(QStringLiteral("/usr/bin/python3"),
+                   {QStringLiteral(KESTROVA_TEST_SOURCE_DIR "/mail/smtp_stub.py"), QLatin1String(mode)});
+    if (process_.waitForStarted(5000) && process_.waitForReadyRead(30000)) {
+      const QList<QByteArray> words = process_.readLine().trimmed().split(' ');
+      if (words.size() == 2 && words.at(0) == "ready")
+        port_ = words.at(1).toInt();
+    }
+  }
+  ~StubServer() {
+    process_.kill();
+    process_.waitForFinished(5000);
+  }
+  int port() const { return port_; }
+  bool ready() const { return port_ > 0; }
+  // Waits for the stub's next line that is `word`, passing over others.
+  bool waitFor(const QByteArray &word) {
+    return QTest::qWaitFor(
+        [&] {
+          while (process_.canReadLine())
+            if (process_.readLine().trimmed() == word)
+              return true;
+          return false;
+        },
+        30000);
+  }
+
+private:
+  QProcess process_;
+  int port_ = 0;
+};
+
+// A time-out long enough for any reply on the loopback, short enough to wait for; and the
+// bound on results, far above it and far below the minutes an unbounded wait lasts.
+constexpr int kShortTimeout = 2;
+constexpr int kBoundMs = 30000;
 
 TEST(SmtpClient, SendsOverStartTlsWithAuthEnvelopeHeadersBodyAndAttachments) {
   SmtpTestServer server(true, "keeper", "s3cret pass");
@@ -120,7 +168,7 @@ TEST(SmtpClient, SendsOverStartTlsWithAuthEnvelopeHeadersBodyAndAttachments) {
   const QJsonArray plain = b.value("parts").toArray();
   ASSERT_EQ(plain.size(), 1);
   EXPECT_EQ(plain[0].toObject().value("type").toString(), "text/plain");
-  EXPECT_EQ(plain[0].toObject().value("text").toString().trimmed(), "Hello all,\nthe standings are in.");
+  EXPECT_EQ(plain[0].toObject().value("text").toString().trimmed(), "Hello all,\r\nthe standings are in.");
 }
 
 TEST(SmtpClient, HeaderInjectionAttemptsStayInert) {
@@ -197,6 +245,106 @@ TEST(SmtpClient, FailuresAreReportedAndNeverAsSent) {
   }
   EXPECT_TRUE(plain.messages().isEmpty());
   EXPECT_TRUE(tls.messages().isEmpty());
+}
+
+TEST(SmtpClient, BodyGoesAsCrLfLinesWithinTheLineLimitAndEveryMessageHasItsOwnId) {
+  SmtpTestServer server(false);
+  ASSERT_TRUE(server.ready());
+  SmtpClient client;
+  client.setSettings({"127.0.0.1", server.port(), {}, {}, false, {}});
+  const QString body =
+      "Hello all,\nthe standings are in.\r\n\nAmy \u00fcber alles " + QString(200, 'x') + " end\rlast";
+  for (bool html : {false, true}) {
+    MailMessage m = message({"amy@x.org"});
+    m.body = body;
+    m.html = html;
+    client.append(m);
+  }
+  Events run(client);
+  client.send();
+  ASSERT_TRUE(run.wait());
+  ASSERT_EQ(run.sent.count(), 1);
+
+  const QList<QJsonObject> mails = server.messages();
+  ASSERT_EQ(mails.size(), 2);
+  const QRegularExpression id("^<[0-9a-f]{32}@kestrova\\.test>$");
+  for (const QJsonObject &mail : mails) {
+    const QString content = mail.value("content").toString();
+    const QString text = content.mid(content.indexOf("\r\n\r\n") + 4);
+    EXPECT_FALSE(text.contains("=0A") || text.contains("=0D")) << text.toStdString();
+    EXPECT_EQ(text.count('\n'), text.count("\r\n")) << "no bare line feed";
+    for (const QString &line : text.split("\r\n"))
+      EXPECT_LE(line.size(), 76) << line.toStdString();
+    QString decoded = mail.value("parts").toArray().at(0).toObject().value("text").toString();
+    decoded.replace("\r\n", "\n");
+    EXPECT_EQ(decoded.trimmed().toStdString(),
+              QString(body).replace("\r\n", "\n").replace('\r', '\n').toStdString());
+    EXPECT_TRUE(id.match(header(mail, "Message-ID")).hasMatch()) << header(mail, "Message-ID").toStdString();
+  }
+  EXPECT_NE(header(mails[0], "Message-ID"), header(mails[1], "Message-ID"));
+}
+
+TEST(SmtpClient, AServerThatStopsAnsweringEndsTheRunWithinTheTimeOut) {
+  struct Case {
+    const char *mode; // where the stub falls silent
+    bool sent;
+  } cases[] = {{"greeting", false}, {"data", false}, {"quit", true}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.mode);
+    StubServer stub(c.mode);
+    ASSERT_TRUE(stub.ready());
+    SmtpClient client;
+    SmtpSettings settings{"127.0.0.1", stub.port(), {}, {}, false, {}};
+    settings.timeoutSeconds = kShortTimeout;
+    client.setSettings(settings);
+    client.append(message({"amy@x.org"}));
+    Events run(client);
+    client.send();
+    ASSERT_TRUE(run.wait(1, kBoundMs));
+    EXPECT_EQ(run.finished.first().first().toBool(), c.sent);
+    EXPECT_EQ(run.sent.count(), c.sent ? 1 : 0);
+    EXPECT_EQ(run.failed.count(), c.sent ? 0 : 1);
+    EXPECT_FALSE(client.sending());
+    EXPECT_TRUE(stub.waitFor("closed"));
+  }
+}
+
+TEST(SmtpClient, CancelAndClosingDoNotWaitForTheReplyToQuit) {
+  StubServer stub("quit");
+  SmtpTestServer server(false);
+  ASSERT_TRUE(stub.ready() && server.ready());
+  // Only hanging up can end these runs within the bound: the time-out is far beyond it.
+  SmtpSettings silent{"127.0.0.1", stub.port(), {}, {}, false, {}};
+  silent.timeoutSeconds = 600;
+
+  SmtpClient client;
+  client.setSettings(silent);
+  client.append(message({"amy@x.org"}));
+  Events run(client);
+  client.send();
+  ASSERT_TRUE(stub.waitFor("quit"));
+  client.close();
+  ASSERT_TRUE(run.wait(1, kBoundMs));
+  EXPECT_TRUE(run.finished.first().first().toBool()) << "the server accepted the message";
+  // The next send goes out at once.
+  client.setSettings({"127.0.0.1", server.port(), {}, {}, false, {}});
+  client.append(message({"bob@x.org"}));
+  client.send();
+  ASSERT_TRUE(run.wait(2, kBoundMs));
+  EXPECT_TRUE(run.finished.last().first().toBool());
+  EXPECT_EQ(server.messages().size(), 1);
+
+  // A pool closed during a run drops its client.
+  auto closing = std::make_unique<SmtpClient>();
+  closing->setSettings(silent);
+  closing->append(message({"amy@x.org"}));
+  closing->send();
+  ASSERT_TRUE(stub.waitFor("quit"));
+  QElapsedTimer destroying;
+  destroying.start();
+  closing.reset();
+  EXPECT_LT(destroying.elapsed(), kBoundMs);
+  EXPECT_TRUE(stub.waitFor("closed"));
 }
 
 TEST(SmtpClient, AnEmptyQueueSendsAndReportsNothing) {
