@@ -20,6 +20,8 @@ struct Question {
   QString actionCaption = QStringLiteral("OK");
   QString cancelCaption;
   QString alternateCaption;
+  // For questions whose action cannot be undone: Return answers Cancel instead.
+  bool cancelIsDefault = false;
   // Caption of a check box under the message (askWithCheckBox); empty: no check box.
   QString checkBoxCaption;
 };

@@ -884,7 +884,11 @@ void MainWindow::panesSavePrefs() {
 
 void MainWindow::showBaselines() {
   wBaselines dialog(doc_, this);
-  dialog.goToReports = [this] { ppWindow_->setCurrentIndex(1); };
+  dialog.goToReports = [this] {
+    // The reports then show the standings against The Results, the row the baselines follow.
+    PrintModule::selectResultsRow(*this);
+    ppWindow_->setCurrentIndex(1);
+  };
   dialog.exec();
 }
 

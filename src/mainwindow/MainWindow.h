@@ -110,6 +110,8 @@ public:
   // The online database account window; true when the account was saved.
   bool SetDatabaseSettings();
   void AbortTransfer();
+  // Says on the status line why a command was refused while the pool is busy.
+  void tellBusy(const QString &refused);
 
   // The database account window of the online-database subsystem (true: saved).
   std::function<bool()> databaseSettingsDialog;
@@ -137,8 +139,6 @@ private:
   void registerCommands();
   void registerToolbarCommands();
   void saveCommand(bool saveAs);
-  // Says on the status line why a command was refused while the pool is busy.
-  void tellBusy(const QString &refused);
   void connectDocument();
   // The unsaved marker, the Save item and the menu items that follow the document.
   void documentStateChanged();

@@ -8,6 +8,8 @@
 #include "app/Toolbars.h"
 #include "app/resources/BundleText.h"
 #include "base/TimeBudget.h"
+#include "bracket/BracketPane.h"
+#include "bracket/entries/EntriesListView.h"
 #include "common/ScriptedFeedback.h"
 #include "common/TestPaths.h"
 #include "mainwindow/PoolPane.h"
@@ -704,6 +706,36 @@ TEST_F(MainWindowTest, BaselinesCommandRescoresOpensItsWindowAndMarksChanges) {
     EXPECT_FALSE(window->document().scoresNeedUpdating) << way.name;
     EXPECT_FALSE(window->document().Saved()) << way.name;
   }
+}
+
+// "Go to Reports..." leaves the window on the reports page with The Results chosen.
+TEST_F(MainWindowTest, BaselinesGoToReportsShowsTheReportsOfTheResults) {
+  MainWindow::setPaneFactory(0, [] { return new BracketPane; });
+  MainWindow *window = open(3);
+  MainWindow::setPaneFactory(0, {});
+  ASSERT_NE(window, nullptr);
+  auto *bracket = qobject_cast<BracketPane *>(window->ccBracket());
+  ASSERT_NE(bracket, nullptr);
+  bracket->eLb()->selectRows({2});
+  ASSERT_EQ(bracket->eLb()->firstSelectedRow(), 2);
+  bool pressed = false;
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&pressed] {
+    QWidget *dialog = QApplication::activeModalWidget();
+    if (!pressed && dialog && dialog->objectName() == QLatin1String("wBaselines") && dialog->isVisible()) {
+      pressed = true;
+      auto *button = dialog->findChild<QPushButton *>(QStringLiteral("PushButton1"));
+      ASSERT_NE(button, nullptr);
+      QTest::mouseClick(button, Qt::LeftButton);
+    }
+  });
+  poll.start();
+  EXPECT_TRUE(window->menuCommand(QStringLiteral("ToolsBaselines")));
+  poll.stop();
+  EXPECT_TRUE(pressed);
+  EXPECT_EQ(window->ppWindow()->currentIndex(), 1);
+  EXPECT_EQ(bracket->eLb()->selectedRows(), QList<int>{0});
 }
 
 TEST_F(MainWindowTest, CloseKeepsAnUnsavedWindowOnCancel) {

@@ -1,4 +1,7 @@
 #include "MainWindowFixture.h"
+#include "app/MenuBars.h"
+#include "app/MenuItems.h"
+#include "base/TimeBudget.h"
 #include "bracket/BracketCanvas.h"
 #include "bracket/BracketPane.h"
 #include "bracket/entries/wEditTeam.h"
@@ -14,6 +17,7 @@
 #include "ui/connection/ccHTTPSettings.h"
 #include "ui/controls/animation/AKCore.h"
 #include "ui/controls/buttons/SmallControls.h"
+#include "ui/dialogs/GuiFeedback.h"
 #include "ui/dialogs/ModalDriver.h"
 
 #include <QApplication>
@@ -22,6 +26,11 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTimer>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -69,6 +78,58 @@ protected:
 
   MainWindow *window = nullptr;
 };
+
+// Opened from the Edit menu, the window stands in the Window menu, which can minimize it
+// but not zoom it: it has a minimize button and no zoom button.
+TEST_F(PrefsWindowTest, WindowMenuListsTheWindowAndMinimizesIt) {
+  bool seen = false;
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&seen] {
+    auto *prefs = qobject_cast<wPrefsWin *>(QApplication::activeModalWidget());
+    if (seen || !prefs || !prefs->isVisible())
+      return;
+    seen = true;
+    EXPECT_TRUE(prefs->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(prefs->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    QStringList titles;
+    for (QAction *item : MenuItems::WindowMenu()->menu()->actions())
+      titles << item->text();
+    EXPECT_TRUE(titles.contains(QStringLiteral("Preferences"))) << titles.join(u'|').toStdString();
+    prefs->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(prefs));
+    Menu::instance().refresh();
+    EXPECT_TRUE(MenuItems::WindowMinimize()->isEnabled());
+    EXPECT_FALSE(MenuItems::WindowZoom()->isEnabled());
+    EXPECT_TRUE(MenuRouter::dispatch(QStringLiteral("WindowMinimize")));
+    EXPECT_TRUE(prefs->isMinimized());
+    prefs->bCancel()->click();
+  });
+  poll.start();
+  EXPECT_TRUE(window->runCommand(QStringLiteral("EditPreferences")));
+  poll.stop();
+  EXPECT_TRUE(seen);
+}
+
+// While the pool is busy the window does not open, and the status line says why.
+TEST_F(PrefsWindowTest, BusyPoolSaysWhyTheWindowDoesNotOpen) {
+  BusyGuard busy(doc().pool.busy);
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [] {
+    if (auto *prefs = qobject_cast<wPrefsWin *>(QApplication::activeModalWidget())) {
+      ADD_FAILURE() << "the window opened on a busy pool";
+      prefs->bCancel()->click();
+    }
+  });
+  poll.start();
+  window->statusBar()->clearMessage();
+  EXPECT_TRUE(window->runCommand(QStringLiteral("EditPreferences")));
+  poll.stop();
+  EXPECT_TRUE(window->statusBar()->currentMessage().startsWith(
+      QStringLiteral("The preferences cannot be opened while the pool is busy")))
+      << window->statusBar()->currentMessage().toStdString();
+}
 
 // Everything the pages write while the window is open, the switches that act at once
 // included, is dropped by Cancel.
@@ -449,6 +510,25 @@ TEST_F(FirstFourPageTest, OpponentPopupEditsTheWorkingList) {
   prefs.bCancel_Action();
   EXPECT_EQ(doc().fc->GetString(QStringLiteral("First Four Next Team Indexes"), {}),
             QStringLiteral("6,22,34,50"));
+}
+
+// The switch-off question is permanent, so Return in it keeps the First Four.
+TEST_F(FirstFourPageTest, ReturnInTheSwitchOffQuestionCancels) {
+  GuiFeedback gui;
+  Feedback *scripted = Feedback::install(&gui);
+  QString seen;
+  gui.setMessageBoxHook([&seen](QMessageBox &box) {
+    seen = box.text();
+    ModalDriver::afterShow(box, [&box] { ModalDriver::press(box, Qt::Key_Return); });
+  });
+  wPrefsWin prefs(doc(), window);
+  TeamsPage &page = *prefs.cclPrefs()->teamsPage();
+  page.cbFirstFour()->click();
+  Feedback::install(scripted);
+  EXPECT_EQ(seen, QStringLiteral("The First Four games will be removed from ALL entries"));
+  EXPECT_TRUE(page.cbFirstFour()->isChecked());
+  EXPECT_EQ(page.lbRegion()->count(), 5);
+  EXPECT_EQ(page.firstFourList(), QStringLiteral("6,22,34,50"));
 }
 
 // Switching the First Four off is asked first; confirmed, every extra team's picks go to its

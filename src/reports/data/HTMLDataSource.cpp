@@ -97,11 +97,20 @@ QString HTMLDataSource::CreateHTML(int firstRow, int lastRow) {
 
 QString HTMLDataSource::linkAttributes(const QString &target) const {
   QString out = QStringLiteral(" href=\"") + target.toHtmlEscaped() + u'"';
-  if (!linkPopupSize.isEmpty())
-    out += QStringLiteral(" onclick=\"window.open(this.href,'bracket','width=%1,height=%2,resizable=yes,"
-                          "scrollbars=yes');return false;\"")
-               .arg(linkPopupSize.width())
-               .arg(linkPopupSize.height());
+  if (!linkPopupFeatures.isEmpty()) {
+    // The features come from the pool file: a JS string inside an HTML attribute.
+    QString features;
+    for (const QChar c : linkPopupFeatures) {
+      if (c == u'\\' || c == u'\'')
+        features += u'\\';
+      if (c == u'\r' || c == u'\n')
+        continue;
+      features += c;
+    }
+    const QString script =
+        QStringLiteral("window.open(this.href,'bracket','") + features + QStringLiteral("');return false;");
+    out += QStringLiteral(" onclick=\"") + script.toHtmlEscaped() + u'"';
+  }
   return out;
 }
 

@@ -15,8 +15,9 @@ public:
 
   // Set by the caller before each call: the main table gets the sortable class.
   bool table_is_sortable = false;
-  // Width and height of the window a bracket link opens in; empty opens the link in place.
-  QSize linkPopupSize;
+  // The window.open features of the window a bracket link opens in; empty opens the link in
+  // place.
+  QString linkPopupFeatures;
 
   // Rows first to last, both included; -1 or a last row beyond the table means its last row.
   QString CreateHTML(int firstRow, int lastRow);

@@ -146,11 +146,13 @@ bool ReportManager::CreateWebReport(const QString &target, int report, int rowsP
   const bool toFolder = targetInfo.isDir();
   const QDir folder(toFolder ? targetInfo.absoluteFilePath() : targetInfo.absolutePath());
   const QString chosen = toFolder ? QString() : targetInfo.fileName();
-  // A chosen file is written itself; its further pages take its name with their number.
+  // A chosen file is written itself and its further pages take its name with their number;
+  // a sub-report's page always carries its number, as the site's own links name it.
+  const bool numbered = ReportHasSubreports(report);
   const auto nameOf = [&](int page) {
     if (toFolder)
       return GetReportLinkName(report, page, subreport, QString());
-    return page == 1 ? chosen : GetReportLinkName(report, page, -1, chosen);
+    return page == 1 && !numbered ? chosen : GetReportLinkName(report, page, -1, chosen);
   };
   const auto write = [&](int page, const QString &text) {
     const QString path = folder.filePath(nameOf(page));

@@ -374,7 +374,7 @@ bool ccReports::CreateDataSources() {
   const bool rowWasShown = currentListIndex_ != -1;
   rebuild.CreateDataSources();
   for (const ReportManager::DataSourceRef &table : std::as_const(rc_->DataSource))
-    table->linkPopupSize = BracketLinks::popupSize(*doc_.fc);
+    table->linkPopupFeatures = BracketLinks::popupFeatures(*doc_.fc);
   // The rebuilt list has no selected row: a report shown before leaves the page.
   if (rowWasShown)
     selectRow(-1);

@@ -4,7 +4,6 @@
 #include "model/KestrovaGlobals.h"
 #include "model/TeamClass.h"
 #include "store/FileClass.h"
-#include "store/NumberText.h"
 
 #include <QUrl>
 
@@ -118,15 +117,16 @@ QString BracketLinks::queryValue(const QString &text) {
   return QString::fromLatin1(QUrl::toPercentEncoding(Globals::Strip_Returns(text)));
 }
 
-QSize BracketLinks::popupSize(const FileClass &store) {
+QString BracketLinks::popupFeatures(const FileClass &store) {
   if (!store.GetBoolean(QStringLiteral("BracketLink Opens in new Window"), false))
     return {};
+  // "width,height": a text without a comma is the width alone and leaves the height empty.
   const QStringList parts =
       store.GetString(QStringLiteral("BracketLink Window Popup Dimensions"), QStringLiteral("1000,750"))
           .split(u',');
-  const int width = NumberText::ParseInt(parts.value(0));
-  const int height = NumberText::ParseInt(parts.value(1));
-  return QSize(width > 0 ? width : 1000, height > 0 ? height : 750);
+  return QStringLiteral("width=") + parts.value(0) + QStringLiteral(",height=") + parts.value(1) +
+         QStringLiteral(",toolbar=no,menubar=yes, scrollbars=yes, resizable=no,location=no, directories=no, "
+                        "status=no");
 }
 
 QString BracketLinks::GetBracketWebLink(const EntryClass &entry, QStringList &warnings) const {

@@ -3,7 +3,6 @@
 #include "model/EntryClass.h"
 
 #include <QList>
-#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -41,8 +40,9 @@ public:
   // One query value, percent-encoded whole (UTF-8, only unreserved characters left as they
   // are); line ends, tabs and character 3 are dropped first.
   static QString queryValue(const QString &text);
-  // The size of the window a bracket link opens in, empty when links open in place.
-  static QSize popupSize(const FileClass &store);
+  // The window.open features of the window a bracket link opens in (its size as the setting
+  // writes it, then the window's bars); empty when links open in place.
+  static QString popupFeatures(const FileClass &store);
 
   // The static page of an entry: "bracket" + ID + extension.
   static QString staticPageName(int id, const QString &extension);

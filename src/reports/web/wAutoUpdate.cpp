@@ -66,6 +66,9 @@ void wAutoUpdate::build() {
   cbStart_ = timeBox("cbStart");
   cbStart_->setFont(Form::smallSystemFont());
   cbStop_ = timeBox("cbStop");
+  // A pool that never stored a schedule starts with one that Begin accepts: from the first
+  // hour to the end of the day (a stop at the start time would be refused).
+  cbStop_->setCurrentIndex(cbStop_->count() - 1);
   cbPeriod_ = new QComboBox(this);
   cbPeriod_->setObjectName(QStringLiteral("cbPeriod"));
   cbPeriod_->setEditable(true);

@@ -12,9 +12,13 @@ QString payoutPlaces(const QString &text) {
   const double places = NumberText::Parse(QStringView(text).trimmed());
   if (places > KestrovaGlobals::kMaxPayoutPlaces)
     return QStringLiteral("Payout Places can not be more than %1.").arg(KestrovaGlobals::kMaxPayoutPlaces);
-  // A fraction or a negative count would be stored as some other number of places.
-  if (places < 1 || places != std::trunc(places))
+  if (places == 0)
     return QStringLiteral("Payout Places can not be blank or zero.");
+  // A fraction or a negative count would be stored as some other number of places: say so
+  // rather than call it blank.
+  if (places < 1 || places != std::trunc(places))
+    return QStringLiteral("Payout Places must be a whole number from 1 to %1.")
+        .arg(KestrovaGlobals::kMaxPayoutPlaces);
   return {};
 }
 

@@ -192,6 +192,7 @@ void TeamsPage::cbFirstFour_Action() {
     question.icon = FeedbackIcon::Caution;
     question.actionCaption = QStringLiteral("Proceed");
     question.cancelCaption = QStringLiteral("Cancel");
+    question.cancelIsDefault = true;
     if (entries_ > 0 && Feedback::instance().ask(question) != Feedback::kAction) {
       cbFirstFour_->setChecked(true);
       emit firstFourChanged(true);

@@ -1,5 +1,7 @@
 #include "settings/pool/wPrefsWin.h"
 
+#include "app/MenuItems.h"
+#include "app/WindowMenuWindow.h"
 #include "base/Feedback.h"
 #include "bracket/BracketCanvas.h"
 #include "bracket/BracketEditor.h"
@@ -16,7 +18,9 @@
 #include "ui/connection/ccHTTPSettings.h"
 #include "ui/controls/buttons/SmallControls.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -63,7 +67,9 @@ void refreshWindow(MainWindow &window) {
 
 } // namespace
 
-wPrefsWin::wPrefsWin(PoolDocument &document, QWidget *parent) : ModalDialog(parent) {
+wPrefsWin::wPrefsWin(PoolDocument &document, QWidget *parent)
+    : ModalDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowMinimizeButtonHint) {
   setObjectName(QStringLiteral("wPrefsWin"));
   setWindowTitle(QStringLiteral("Preferences"));
   setFont(Form::systemFont());
@@ -168,10 +174,39 @@ void wPrefsWin::reject() {
   bCancel_Action();
 }
 
+bool wPrefsWin::event(QEvent *e) {
+  if (e->type() == QEvent::Show && !listed_) {
+    listed_ = true;
+    WindowMenuManager::Add(this);
+  }
+  return ModalDialog::event(e);
+}
+
+bool wPrefsWin::menuCommand(const QString &itemName) {
+  if (itemName == QLatin1String("WindowMinimize")) {
+    WindowMenuManager::Minimize(this);
+    return true;
+  }
+  // Zoom is disabled while this window is in front; it is answered here all the same, so
+  // that it never reaches the pool window behind.
+  return itemName == QLatin1String("WindowZoom");
+}
+
+void wPrefsWin::enableMenuItems() {
+  if (QAction *minimize = MenuItems::WindowMinimize())
+    minimize->setEnabled(true);
+  if (QAction *zoom = MenuItems::WindowZoom())
+    zoom->setEnabled(false);
+}
+
 bool wPrefsWin::open(MainWindow &window, const QString &item) {
   PoolDocument &document = window.document();
-  if (document.busy() || !document.fc)
+  if (!document.fc)
     return false;
+  if (document.busy()) {
+    window.tellBusy(QStringLiteral("The preferences cannot be opened while the pool is busy"));
+    return false;
+  }
   wPrefsWin prefs(document, &window);
   if (QGuiApplication::screens().size() > 1)
     prefs.move(window.x() + 100, prefs.y());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/MenuCommandTarget.h"
 #include "ui/dialogs/ModalDialog.h"
 
 class MainWindow;
@@ -11,7 +12,7 @@ class ccPrefs;
 // The modal "Preferences" window of one pool: the settings pane above OK and Cancel. OK checks
 // the connection settings, then stores everything, marks the pool unsaved and rescores it;
 // Cancel leaves the pool exactly as it was.
-class wPrefsWin : public ModalDialog {
+class wPrefsWin : public ModalDialog, public MenuCommandTarget {
   Q_OBJECT
 public:
   explicit wPrefsWin(PoolDocument &document, QWidget *parent = nullptr);
@@ -32,8 +33,13 @@ public:
   void bOK_Action();
   void bCancel_Action();
 
+  // The Window menu: Minimize collapses the window; it has no zoom button, so no Zoom.
+  bool menuCommand(const QString &itemName) override;
+  void enableMenuItems() override;
+
 protected:
   void reject() override;
+  bool event(QEvent *e) override;
 
 private:
   // The payout places, the web rows count and the web extension, before anything is stored.
@@ -45,4 +51,5 @@ private:
   QPushButton *bCancel_ = nullptr;
   QFrame *separator_ = nullptr;
   bool saved_ = false;
+  bool listed_ = false;
 };

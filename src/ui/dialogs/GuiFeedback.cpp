@@ -87,7 +87,7 @@ int GuiFeedback::askQuestion(const Question &question, bool *checked) {
   }
   action = box.addButton(question.actionCaption.isEmpty() ? QStringLiteral("OK") : question.actionCaption,
                          QMessageBox::AcceptRole);
-  box.setDefaultButton(action);
+  box.setDefaultButton(question.cancelIsDefault && cancel ? cancel : action);
   runBox(box);
   if (checked)
     *checked = box.checkBox()->isChecked();

@@ -92,9 +92,11 @@ TEST(HTMLDataSource, ParticipantsTextIsEscapedAndOnlyProgramLinksBecomeLinks) {
   EXPECT_TRUE(headed.CreateHTML(0, -1).contains("&lt;i&gt;Name&lt;/i&gt;"));
 
   HTMLDataSource popup = twoColumns({"Bob#lnk#bracket7.htm\t1"});
-  popup.linkPopupSize = QSize(1000, 750);
-  EXPECT_TRUE(popup.CreateHTML(0, -1).contains(
-      "<a href=\"bracket7.htm\" onclick=\"window.open(this.href,'bracket','width=1000,height=750,"));
+  popup.linkPopupFeatures = QStringLiteral("width=1000,height=750,toolbar=no");
+  EXPECT_TRUE(popup.CreateHTML(0, -1).contains("<a href=\"bracket7.htm\" onclick=\"window.open(this.href,'bracket',"
+                                               "'width=1000,height=750,toolbar=no');return false;\">"));
+  popup.linkPopupFeatures = QStringLiteral("width=1'\"<,height=");
+  EXPECT_TRUE(popup.CreateHTML(0, -1).contains("'width=1\\'&quot;&lt;,height=');return false;\">"));
 }
 
 TEST(HTMLDataSource, ColumnWidthsNormalise) {

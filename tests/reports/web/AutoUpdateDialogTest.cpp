@@ -37,6 +37,7 @@ TEST_F(AutoUpdateDialogTest, FirstOpeningShowsDefaultsAndClosingStoresTheTexts) 
     EXPECT_EQ(dialog.cbStart()->currentText(), QStringLiteral("09:00:00"));
     EXPECT_EQ(dialog.cbStart()->count(), 16);
     EXPECT_EQ(dialog.cbStop()->itemText(15), QStringLiteral("24:00:00"));
+    EXPECT_EQ(dialog.cbStop()->currentText(), QStringLiteral("24:00:00"));
     EXPECT_EQ(dialog.cbPeriod()->currentText(), QStringLiteral("15 minutes"));
     EXPECT_TRUE(dialog.rbType(0)->isChecked());
     EXPECT_EQ(dialog.lbLog()->topLevelItemCount(), 0);
@@ -53,7 +54,7 @@ TEST_F(AutoUpdateDialogTest, FirstOpeningShowsDefaultsAndClosingStoresTheTexts) 
   }
   EXPECT_EQ(fc.GetString(QStringLiteral("FTP Start Auto Script"), {}), QStringLiteral("07:30:00"));
   EXPECT_EQ(fc.GetString(QStringLiteral("FTP Interval Script"), {}), QStringLiteral("45 minutes"));
-  EXPECT_EQ(fc.GetString(QStringLiteral("FTP Stop Auto Script"), {}), QStringLiteral("09:00:00"));
+  EXPECT_EQ(fc.GetString(QStringLiteral("FTP Stop Auto Script"), {}), QStringLiteral("24:00:00"));
   EXPECT_EQ(type(), -1) << "the kind is stored only when clicked";
   wAutoUpdate again(fc);
   EXPECT_EQ(again.cbStart()->currentText(), QStringLiteral("07:30:00"));

@@ -187,13 +187,22 @@ TEST_F(BracketLinkQuery, TargetFollowsScriptSettingAndStraysAreWarnedOncePerEntr
   EXPECT_EQ(warnings, QStringList{entry(4).name});
 }
 
-TEST(BracketLinkPopup, SizeFromTheSettingWithDefaultsForMissingParts) {
+TEST(BracketLinkPopup, FeaturesTakeTheSizeAsTheSettingWritesIt) {
   FileClass fc;
-  EXPECT_TRUE(BracketLinks::popupSize(fc).isEmpty());
+  EXPECT_TRUE(BracketLinks::popupFeatures(fc).isEmpty());
   fc.SetBoolean(QStringLiteral("BracketLink Opens in new Window"), true);
-  EXPECT_EQ(BracketLinks::popupSize(fc), QSize(1000, 750));
-  fc.SetString(QStringLiteral("BracketLink Window Popup Dimensions"), QStringLiteral("800"));
-  EXPECT_EQ(BracketLinks::popupSize(fc), QSize(800, 750));
-  fc.SetString(QStringLiteral("BracketLink Window Popup Dimensions"), QStringLiteral("640,480"));
-  EXPECT_EQ(BracketLinks::popupSize(fc), QSize(640, 480));
+  const QString bars = QStringLiteral(
+      ",toolbar=no,menubar=yes, scrollbars=yes, resizable=no,location=no, directories=no, status=no");
+  const struct {
+    const char *setting; // nullptr: not stored
+    const char *size;
+  } cases[] = {{nullptr, "width=1000,height=750"},
+               {"800", "width=800,height="},
+               {"640,480", "width=640,height=480"},
+               {"640,480,9", "width=640,height=480"}};
+  for (const auto &c : cases) {
+    if (c.setting)
+      fc.SetString(QStringLiteral("BracketLink Window Popup Dimensions"), QLatin1String(c.setting));
+    EXPECT_EQ(BracketLinks::popupFeatures(fc), QLatin1String(c.size) + bars) << (c.setting ? c.setting : "-");
+  }
 }

@@ -154,6 +154,21 @@ TEST_F(SaveAsTest, WebPagesXmlAndCustomText) {
   EXPECT_EQ(read(chosen), QStringLiteral("results bracket"));
 }
 
+// A report with sub-reports saved under a chosen name writes the chosen sub-report under
+// that name with its number, the name the site's sub-report links use.
+TEST_F(SaveAsTest, SubReportPageCarriesItsNumber) {
+  select(1);
+  for (const char *row : {"Ann", "Bob"})
+    pane.subReportMenu().addRow(QLatin1String(row));
+  pane.subReportMenu().setSelectedIndex(1);
+  chosen = QStringLiteral("Scenarios.htm");
+  ASSERT_TRUE(save.ReportsSaveAsAction());
+  EXPECT_FALSE(QFile::exists(QDir(site.path()).filePath(chosen)));
+  const QString page = read(QStringLiteral("Scenarios1.htm"));
+  EXPECT_TRUE(page.contains(QStringLiteral(">Bob<"))) << page.toStdString();
+  EXPECT_FALSE(page.contains(QStringLiteral(">Ann<")));
+}
+
 TEST_F(SaveAsTest, RefusedNamesAndFailedWritesAreTold) {
   select(0);
   chosen = QStringLiteral("standings.doc");

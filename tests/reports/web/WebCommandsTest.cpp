@@ -151,6 +151,22 @@ TEST_F(WebCommandsTest, RebuildAsksBeforeWritingIntoAFolderThatIsNotUsableHere) 
                         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
+// A pool that never stored a schedule: Begin on the dialog as it opens starts one.
+TEST_F(WebCommandsTest, AutoUpdateDefaultsMakeASchedule) {
+  web->showDialog = [](wAutoUpdate &dialog) {
+    dialog.show();
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    if (dialog.isVisible())
+      dialog.bClose()->click();
+  };
+  ASSERT_TRUE(window->runCommand(QStringLiteral("ReportsAutoUpdate")));
+  EXPECT_TRUE(feedback.notices.isEmpty()) << feedback.notices.join(u'|').toStdString();
+  EXPECT_TRUE(web->schedule().on());
+  EXPECT_EQ(web->schedule().timerStartScript.interval(), 3600000);
+  EXPECT_EQ(web->schedule().timerStopScript.interval(), 16 * 3600000);
+  web->schedule().TurnOff();
+}
+
 TEST_F(WebCommandsTest, AutoUpdateButtonFollowsTheSchedule) {
   QPushButton *button = pane->bAutoUpdate();
   answerDialog(QStringLiteral("09:00:00"), QStringLiteral("17:00:00"), &wAutoUpdate::bStartScript);

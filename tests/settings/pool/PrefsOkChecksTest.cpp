@@ -14,6 +14,7 @@
 namespace {
 
 const char *const kPlacesBlank = "Payout Places can not be blank or zero.";
+const char *const kPlacesWhole = "Payout Places must be a whole number from 1 to 1000.";
 const char *const kPlacesTooMany = "Payout Places can not be more than 1000.";
 const char *const kRows = "Rows Per Page for Web Reports must be 1 or more.";
 const char *const kExtension =
@@ -37,9 +38,9 @@ const OkCase kCases[] = {
     {"PlacesEmpty", "", "1000", ".htm", kPlacesBlank, "1", 1, 0},
     {"PlacesZero", "0", "1000", ".htm", kPlacesBlank, "1", 1, 0, ""},
     {"PlacesLetters", "abc", "1000", ".htm", kPlacesBlank, "1", 1, 0, ""},
-    {"PlacesHalf", "0.5", "1000", ".htm", kPlacesBlank, "1", 1, 0, ""},
-    {"PlacesNegative", "-1", "1000", ".htm", kPlacesBlank, "1", 1, 0, ""},
-    {"PlacesFraction", "2.5", "1000", ".htm", kPlacesBlank, "2", 2, 0},
+    {"PlacesHalf", "0.5", "1000", ".htm", kPlacesWhole, "1", 1, 0, ""},
+    {"PlacesNegative", "-1", "1000", ".htm", kPlacesWhole, "1", 1, 0, ""},
+    {"PlacesFraction", "2.5", "1000", ".htm", kPlacesWhole, "2", 2, 0},
     {"PlacesTooMany", "1001", "1000", ".htm", kPlacesTooMany, "1000", 1000, 0},
     {"PlacesTrailingLetters", "3abc", "1000", ".htm", nullptr, "3abc", 3, -1},
     {"PlacesTwelve", "12", "1000", ".htm", nullptr, "12", 12, -1},
