@@ -34,6 +34,9 @@ public:
   static QList<QSslCertificate> caCertificates();
   // A second CA that signed nothing the server uses, for the rejection case.
   static QList<QSslCertificate> strangerCertificates();
+  // The server's certificate and key (PEM files, for 127.0.0.1 and ::1, signed by that CA);
+  // empty on success, otherwise why they could not be made.
+  static QString serverCertificate(QString &certificate, QString &key);
 
 private:
   QProcess myProcess;
