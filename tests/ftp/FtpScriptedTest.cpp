@@ -416,6 +416,39 @@ TEST_F(ScriptedFtp, SilenceDuringAnOperationTimesOut) {
   EXPECT_FALSE(socket.IsLoggedIn());
 }
 
+TEST_F(ScriptedFtp, ADownloadReplacesTheUsersFileOnlyOnceTheServerConfirmsIt) {
+  loginOk();
+  QFile mine(temp(QStringLiteral("page.htm")));
+  ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+  mine.write("the user's page");
+  mine.close();
+  server.files[QStringLiteral("page.htm")] = QByteArray(300000, 'n');
+  // More than one block arrives before the server gives up on the transfer.
+  server.handlers[QStringLiteral("RETR")] = [](ScriptedFtpServer &s, const QString &p) {
+    s.reply(QStringLiteral("150 Opening"));
+    s.sendData(s.files.value(p).left(250000));
+    s.reply(QStringLiteral("426 Connection closed; transfer aborted"));
+  };
+  socket.DownloadFile(QStringLiteral("page.htm"), temp(QStringLiteral("page.htm")), false, false);
+  ASSERT_TRUE(recorder.waitFor(QStringLiteral("OperationCompleted")));
+  EXPECT_EQ(recorder.since(QStringLiteral("ProtocolError 426")).size(), 1)
+      << recorder.events.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(readFile(temp(QStringLiteral("page.htm"))), QByteArray("the user's page"));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("page.htm")});
+
+  recorder.mark();
+  server.handlers[QStringLiteral("RETR")] = [](ScriptedFtpServer &s, const QString &p) {
+    s.reply(QStringLiteral("150 Opening"));
+    s.sendData(s.files.value(p));
+    s.reply(QStringLiteral("226 Done"));
+  };
+  socket.DownloadFile(QStringLiteral("page.htm"), temp(QStringLiteral("page.htm")), false, false);
+  ASSERT_TRUE(recorder.waitFor(QStringLiteral("OperationCompleted")));
+  EXPECT_EQ(recorder.since(QStringLiteral("FileComplete")).size(), 1);
+  EXPECT_EQ(readFile(temp(QStringLiteral("page.htm"))), server.files.value(QStringLiteral("page.htm")));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("page.htm")});
+}
+
 TEST_F(ScriptedFtp, AbortWithAndWithoutAWaitingFinalReply) {
   loginOk();
   // Final reply already waiting: the abort completes at once.

@@ -209,6 +209,9 @@ void FTPSocket::TransferCompleted(const QByteArray &data) {
 }
 
 void FTPSocket::deliverTransferReply(FTPResponsePtr reply) {
+  // Only the server's confirmation lets a download take the place of the user's file.
+  if (myTransferError.isEmpty() && reply->Code() == 226 && mySocket && !mySocket->KeepDownload())
+    myTransferError = mySocket->LocalError();
   const QString localError = myTransferError;
   ForgetTransfer();
   // A local file that could not be read or written fails the transfer whatever the server said.

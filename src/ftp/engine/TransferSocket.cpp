@@ -1,6 +1,7 @@
 #include "ftp/engine/TransferSocket.h"
 
 #include "ftp/engine/FTPSocket.h"
+#include "store/AtomicFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -45,7 +46,7 @@ bool isListing(const FTPTransferPtr &transfer) {
 TransferSocket::TransferSocket(const FTPTransferPtr &transfer, FTPSocket *control, double bufferSize)
     : QObject(control), myTransfer(transfer), mySocket(control), currentOffset(qint64(transfer->Offset())),
       myBufferSize(bufferSize >= 1 ? qint64(bufferSize) : 102400),
-      myTruncatePending(!transfer->Upload() && transfer->ReplaceFile()) {}
+      myReplacing(!transfer->Upload() && transfer->ReplaceFile() && transfer->UsingFile()) {}
 
 TransferSocket::~TransferSocket() = default;
 
@@ -105,8 +106,10 @@ void TransferSocket::adopt(QTcpSocket *socket) {
   myData = socket;
   myData->setParent(this);
   connect(myData, &QTcpSocket::bytesWritten, this, &TransferSocket::onBytesWritten);
-  if (auto *secure = qobject_cast<QSslSocket *>(myData))
+  if (auto *secure = qobject_cast<QSslSocket *>(myData)) {
     connect(secure, &QSslSocket::encryptedBytesWritten, this, &TransferSocket::onFlushed);
+    connect(secure, &QSslSocket::encrypted, this, &TransferSocket::onFlushed);
+  }
   connect(myData, &QTcpSocket::readyRead, this, &TransferSocket::onReadyRead);
   connect(myData, &QTcpSocket::disconnected, this, &TransferSocket::onClosed);
   connect(myData, &QTcpSocket::errorOccurred, this, &TransferSocket::onError);
@@ -119,9 +122,13 @@ void TransferSocket::onError(QAbstractSocket::SocketError error) {
     failLocal(QStringLiteral("The data connection could not be secured: ") + myData->errorString());
     return;
   }
-  // Afterwards an error (normally the server closing) ends the data.
+  // Afterwards an error (normally the server closing) ends the data. Over TLS the server ends
+  // it with close_notify and may keep the connection open until ours comes back: vsftpd and
+  // Pure-FTPd send their final reply only then.
   if (myConnected) {
-    if (myData->state() != QAbstractSocket::ConnectedState)
+    if (error == QAbstractSocket::RemoteHostClosedError && qobject_cast<QSslSocket *>(myData))
+      onPeerClosed();
+    else if (myData->state() != QAbstractSocket::ConnectedState)
       onClosed();
     return;
   }
@@ -133,6 +140,7 @@ void TransferSocket::onError(QAbstractSocket::SocketError error) {
 void TransferSocket::Close() {
   myFinished = true;
   mySource.reset();
+  myTarget.reset();
   if (myServer)
     myServer->close();
   if (myData) {
@@ -191,8 +199,11 @@ qint64 TransferSocket::pendingBytes() const {
 
 void TransferSocket::closeWhenFlushed() {
   // A TLS socket closed with encrypted bytes still queued drops them; the close waits until
-  // the network has taken everything (onFlushed calls again).
-  if (myClosing || pendingBytes() > 0)
+  // the network has taken everything (onFlushed calls again). Closed during its handshake it
+  // breaks the handshake, which servers take for a failed transfer (an empty file has nothing
+  // to queue): the close waits for the handshake as well.
+  const auto *secure = qobject_cast<const QSslSocket *>(myData);
+  if (myClosing || pendingBytes() > 0 || (secure && !secure->isEncrypted()))
     return;
   myClosing = true;
   myData->disconnectFromHost();
@@ -349,6 +360,40 @@ bool TransferSocket::listingLineTooLong(const QByteArray &bytes) {
   return true;
 }
 
+bool TransferSocket::writeBlock(const QByteArray &block) {
+  if (myReplacing)
+    return openTarget() && (myTarget->write(block) || failWrite(myTarget->errorString()));
+  QFile file(myTransfer->File());
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(block) != block.size() || !file.flush())
+    return failWrite(file.errorString());
+  return true;
+}
+
+bool TransferSocket::openTarget() {
+  if (myTarget)
+    return true;
+  myTarget = std::make_unique<AtomicFile>(myTransfer->File());
+  return myTarget->open() || failWrite(myTarget->errorString());
+}
+
+bool TransferSocket::failWrite(const QString &reason) {
+  failLocal(QStringLiteral("Could not write the local file %1: %2").arg(myTransfer->File(), reason));
+  return false;
+}
+
+bool TransferSocket::KeepDownload() {
+  if (!myTarget || !myLocalError.isEmpty())
+    return myLocalError.isEmpty();
+  const std::unique_ptr<AtomicFile> target = std::move(myTarget);
+  if (!target->commit()) {
+    myLocalError = QStringLiteral("Could not write the local file %1: %2").arg(myTransfer->File(), target->errorString());
+    return false;
+  }
+  if (mySocket)
+    mySocket->UpdateFile();
+  return true;
+}
+
 bool TransferSocket::Commit(bool final) {
   if (!myTransfer->UsingFile() || myBuffer.isEmpty() || !myLocalError.isEmpty())
     return true;
@@ -358,18 +403,21 @@ bool TransferSocket::Commit(bool final) {
   const bool holdCR = !final && myTransfer->IsText() && block.endsWith('\r');
   if (holdCR)
     block.chop(1);
-  QFile file(myTransfer->File());
-  if (!file.open(writeMode()) || file.write(block) != block.size() || !file.flush()) {
-    failLocal(
-        QStringLiteral("Could not write the local file %1: %2").arg(myTransfer->File(), file.errorString()));
+  if (!writeBlock(block))
     return false;
-  }
-  file.close();
-  myTruncatePending = false;
   myBuffer = holdCR ? QByteArray("\r") : QByteArray();
-  if (mySocket)
+  // A file received beside the user's is announced once it has taken its place.
+  if (mySocket && !myReplacing)
     mySocket->UpdateFile();
   return true;
+}
+
+void TransferSocket::onPeerClosed() {
+  QTcpSocket *data = myData;
+  onClosed();
+  // Our close_notify goes out where the TLS layer still sends one, then the connection closes.
+  if (data == myData && data->state() == QAbstractSocket::ConnectedState)
+    data->disconnectFromHost();
 }
 
 void TransferSocket::onClosed() {
@@ -385,21 +433,16 @@ void TransferSocket::onClosed() {
   finish();
 }
 
-QIODevice::OpenMode TransferSocket::writeMode() const {
-  return QIODevice::WriteOnly | (myTruncatePending ? QIODevice::Truncate : QIODevice::Append);
-}
-
 bool TransferSocket::createEmptyFile() {
-  // An empty remote file gives no block to append, yet the download must leave its file.
-  if (!myTransfer->UsingFile() || (!myTruncatePending && QFileInfo::exists(myTransfer->File())))
+  // An empty remote file gives no block to write, yet the download must leave its file.
+  if (!myTransfer->UsingFile())
+    return true;
+  if (myReplacing)
+    return openTarget();
+  if (QFileInfo::exists(myTransfer->File()))
     return true;
   QFile file(myTransfer->File());
-  if (!file.open(writeMode())) {
-    failLocal(
-        QStringLiteral("Could not write the local file %1: %2").arg(myTransfer->File(), file.errorString()));
-    return false;
-  }
-  return true;
+  return file.open(QIODevice::WriteOnly | QIODevice::Append) || failWrite(file.errorString());
 }
 
 void TransferSocket::finish() {
@@ -415,6 +458,7 @@ void TransferSocket::failLocal(const QString &message) {
   myLocalError = message;
   myBuffer.clear();
   mySource.reset();
+  myTarget.reset();
   myFinished = true;
   if (myData) {
     myData->disconnect(this);
