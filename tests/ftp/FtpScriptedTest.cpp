@@ -989,6 +989,8 @@ struct AbortCase {
   QString stallAt;   // the command whose reply is outstanding at the abort
   QString owedReply; // what the server sends after the abort, besides its ABOR handler
   QStringList commandsAfterAbort;
+  // What the server answers ABOR with, the end of the aborted transfer first.
+  QByteArray abor = "426 Transfer aborted\r\n226 ABOR successful\r\n";
 };
 
 class AbortedTransfer : public ScriptedFtp, public ::testing::WithParamInterface<AbortCase> {};
@@ -998,7 +1000,7 @@ TEST_P(AbortedTransfer, LeavesTheSessionInStep) {
   server.files[QStringLiteral("big.bin")] = "0123456789";
   server.handlers[QStringLiteral("REST")] = replyWith(QStringLiteral("350 Restarting"));
   // Both replies in one segment: the second must not wait for bytes that never come.
-  stallTransfers(server, "426 Transfer aborted\r\n226 ABOR successful\r\n");
+  stallTransfers(server, GetParam().abor);
   QFile part(temp(QStringLiteral("big.bin")));
   ASSERT_TRUE(part.open(QIODevice::WriteOnly));
   part.write("0123");
@@ -1031,7 +1033,21 @@ TEST_P(AbortedTransfer, LeavesTheSessionInStep) {
 INSTANTIATE_TEST_SUITE_P(
     Transfers, AbortedTransfer,
     ::testing::Values(
-        AbortCase{"Download", false, QStringLiteral("RETR big.bin"), QString(), {QStringLiteral("ABOR")}},
+        AbortCase{"Download",
+                  false,
+                  QStringLiteral("RETR big.bin"),
+                  QString(),
+                  {QStringLiteral("ABOR"), QStringLiteral("NOOP")}},
+        // Pure-FTPd, when the data connection broke before it read ABOR: in the clear the
+        // transfer ends with a second preliminary reply, over TLS with none; only ABOR gets a
+        // final reply.
+        AbortCase{"DownloadEndedByASecondPreliminaryReply", false, QStringLiteral("RETR big.bin"), QString(),
+                  {QStringLiteral("ABOR"), QStringLiteral("NOOP")},
+                  "150 0.004 seconds (measured here), 31.94 Mbytes per second\r\n"
+                  "226 Since you see this ABOR must've succeeded\r\n"},
+        AbortCase{"DownloadNeverAnswered", false, QStringLiteral("RETR big.bin"), QString(),
+                  {QStringLiteral("ABOR"), QStringLiteral("NOOP")},
+                  "226 Since you see this ABOR must've succeeded\r\n"},
         // The server holds the offset and would start the next transfer there.
         AbortCase{"ResumeBeforeItsTransfer",
                   true,

@@ -245,6 +245,8 @@ private:
   int myOwed = 0;
   // A transfer command was written and its final reply has not come yet.
   bool myTransferOpen = false;
+  // A NOOP follows the ABOR of an abort; its reply is the last one the abort waits for.
+  bool myAbortMarked = false;
   // A restart offset went to the server and no transfer has used it yet.
   bool myServerRest = false;
   // The server refused PASV; EPSV is used for the rest of the session.

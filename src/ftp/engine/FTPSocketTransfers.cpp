@@ -272,8 +272,14 @@ void FTPSocket::Abort(bool dropSequence) {
   myType.clear();
   // RFC 959: ABOR ends a transfer in progress; the server answers the transfer command
   // (426 or 226) and then the ABOR itself. Every other owed reply is waited for as well.
-  if (transferRunning)
+  // Not every server answers the aborted transfer: Pure-FTPd over TLS leaves a transfer whose
+  // data connection broke unanswered and replies only to ABOR. Replies come in order, so the
+  // reply to a NOOP behind the ABOR shows that nothing older is still to come.
+  if (transferRunning) {
     Send(std::make_shared<FTPCommand>(QStringLiteral("ABOR"), true), true);
+    Send(std::make_shared<FTPCommand>(QStringLiteral("NOOP"), true), true);
+    myAbortMarked = true;
+  }
   continueAbort(nullptr);
 }
 
@@ -281,6 +287,11 @@ void FTPSocket::continueAbort(const FTPResponsePtr &reply) {
   if (reply && reply->Code() == 421) {
     HandleResponse(reply);
     return;
+  }
+  // Neither a transfer command nor ABOR is answered with 200.
+  if (reply && myAbortMarked && reply->Code() == 200) {
+    myAbortMarked = false;
+    myOwed = 0;
   }
   if (myOwed > 0)
     return;
@@ -368,6 +379,7 @@ void FTPSocket::ClearProperties() {
   ForgetTransfer();
   myOwed = 0;
   myTransferOpen = false;
+  myAbortMarked = false;
   myServerRest = false;
   myExtendedPassive = false;
   myProtectedData = false;
