@@ -33,7 +33,8 @@ QString unpackServers() {
       return QStringLiteral("could not lock ") + lock.fileName();
     QProcess fetch;
     fetch.setProcessChannelMode(QProcess::MergedChannels);
-    fetch.start(QStringLiteral("/bin/sh"), {QStringLiteral(KESTROVA_FTP_TEST_DIR "/fetch_ftp_servers.sh"), dir});
+    fetch.start(QStringLiteral("/bin/sh"),
+                {QStringLiteral(KESTROVA_FTP_TEST_DIR "/fetch_ftp_servers.sh"), dir});
     if (!fetch.waitForFinished(300000) || fetch.exitStatus() != QProcess::NormalExit || fetch.exitCode() != 0)
       return QStringLiteral("fetch_ftp_servers.sh failed: ") + QString::fromLocal8Bit(fetch.readAll()) +
              fetch.errorString();
@@ -55,6 +56,12 @@ QString libraryPath() {
       paths << dir.filePath(arch);
   }
   return paths.join(QLatin1Char(':'));
+}
+
+QProcessEnvironment serverEnvironment() {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("LD_LIBRARY_PATH"), libraryPath());
+  return environment;
 }
 
 bool writeText(const QString &path, const QString &text, QFileDevice::Permissions permissions = {}) {
@@ -117,7 +124,8 @@ QString DebianFtpServer::user() const {
 }
 
 QString DebianFtpServer::password() const {
-  return myOptions.kind == Kind::Vsftpd ? QStringLiteral("tester@example.org") : QStringLiteral("secret-pass");
+  return myOptions.kind == Kind::Vsftpd ? QStringLiteral("tester@example.org")
+                                        : QStringLiteral("secret-pass");
 }
 
 QString DebianFtpServer::start() {
@@ -131,11 +139,10 @@ QString DebianFtpServer::start() {
     myPort = freePort(QHostAddress(host()));
     QString program;
     QStringList arguments;
-    if (const QString error = configure(QDir(serversRoot()).absolutePath(), program, arguments); !error.isEmpty())
+    if (const QString error = configure(QDir(serversRoot()).absolutePath(), program, arguments);
+        !error.isEmpty())
       return error;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LD_LIBRARY_PATH"), libraryPath());
-    myProcess.setProcessEnvironment(environment);
+    myProcess.setProcessEnvironment(serverEnvironment());
     myProcess.setProcessChannelMode(QProcess::MergedChannels);
     myProcess.start(program, arguments);
     if (!myProcess.waitForStarted(10000))
@@ -207,9 +214,12 @@ QString DebianFtpServer::vsftpd(QStringList &arguments) {
     QString certificate, key;
     if (const QString error = PyFtpServer::serverCertificate(certificate, key); !error.isEmpty())
       return error;
-    config += QStringLiteral("ssl_enable=YES\nallow_anon_ssl=YES\nforce_anon_logins_ssl=YES\n"
-                             "force_anon_data_ssl=YES\nrsa_cert_file=%1\nrsa_private_key_file=%2\n")
-                  .arg(certificate, key);
+    // strict_ssl_read_eof: an upload that ends without the client's close_notify fails.
+    config +=
+        QStringLiteral(
+            "ssl_enable=YES\nallow_anon_ssl=YES\nforce_anon_logins_ssl=YES\n"
+            "force_anon_data_ssl=YES\nstrict_ssl_read_eof=YES\nrsa_cert_file=%1\nrsa_private_key_file=%2\n")
+            .arg(certificate, key);
   }
   const QString file = state + QStringLiteral("/vsftpd.conf");
   if (!writeText(file, config))
@@ -234,11 +244,12 @@ QString DebianFtpServer::proftpd(QStringList &arguments) {
                      .arg(myRoot.path()),
                  QFileDevice::ReadOwner | QFileDevice::WriteOwner))
     return QStringLiteral("could not write ") + passwd;
-  QString config = QStringLiteral("ServerType standalone\nServerName \"Kestrova test\"\nSocketBindTight on\n"
-                                  "UseIPv6 on\nDelayEngine off\nWtmpLog off\nUseReverseDNS off\n"
-                                  "RequireValidShell off\nRootLogin on\nAuthOrder mod_auth_file.c\nAuthPAM off\n"
-                                  "DefaultRoot ~\nUmask 022\nAllowOverwrite on\nAllowRetrieveRestart on\n"
-                                  "AllowStoreRestart on\nTransferLog none\n");
+  QString config =
+      QStringLiteral("ServerType standalone\nServerName \"Kestrova test\"\nSocketBindTight on\n"
+                     "UseIPv6 on\nDelayEngine off\nWtmpLog off\nUseReverseDNS off\n"
+                     "RequireValidShell off\nRootLogin on\nAuthOrder mod_auth_file.c\nAuthPAM off\n"
+                     "DefaultRoot ~\nUmask 022\nAllowOverwrite on\nAllowRetrieveRestart on\n"
+                     "AllowStoreRestart on\nTransferLog none\n");
   config += QStringLiteral("Port %1\nDefaultAddress %2\nPidFile %3/proftpd.pid\n"
                            "ScoreboardFile %3/proftpd.scoreboard\nAuthUserFile %4\n")
                 .arg(myPort)
@@ -282,9 +293,7 @@ QString DebianFtpServer::pureFtpd(const QString &servers, QStringList &arguments
                    QFileDevice::ReadOwner | QFileDevice::WriteOwner))
       return QStringLiteral("could not write ") + passwd;
     QProcess pw;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LD_LIBRARY_PATH"), libraryPath());
-    pw.setProcessEnvironment(environment);
+    pw.setProcessEnvironment(serverEnvironment());
     pw.setProcessChannelMode(QProcess::MergedChannels);
     pw.start(servers + QStringLiteral("/usr/bin/pure-pw"),
              {QStringLiteral("mkdb"), database, QStringLiteral("-f"), passwd});

@@ -139,20 +139,26 @@ TEST_P(DebianServer, ListUploadDownloadAndResume) {
   // Downloads replace the user's files, the empty one too.
   writeFile(mine(QStringLiteral("pic.png")), "an older picture");
   writeFile(mine(QStringLiteral("empty.htm")), "an older page");
-  run([&] { socket.DownloadFile(home + site + QStringLiteral("/pic.png"), mine(QStringLiteral("pic.png")), false, false); });
+  run([&] {
+    socket.DownloadFile(home + site + QStringLiteral("/pic.png"), mine(QStringLiteral("pic.png")), false,
+                        false);
+  });
   EXPECT_EQ(readFile(mine(QStringLiteral("pic.png"))), picture);
   run([&] {
-    socket.DownloadFile(home + site + QStringLiteral("/empty.htm"), mine(QStringLiteral("empty.htm")), false, false);
+    socket.DownloadFile(home + site + QStringLiteral("/empty.htm"), mine(QStringLiteral("empty.htm")), false,
+                        false);
   });
   EXPECT_EQ(readFile(mine(QStringLiteral("empty.htm"))), QByteArray());
 
   writeFile(mine(QStringLiteral("part.png")), picture.left(123457));
   run([&] {
-    socket.ResumeDownload(home + site + QStringLiteral("/pic.png"), mine(QStringLiteral("part.png")), false, false);
+    socket.ResumeDownload(home + site + QStringLiteral("/pic.png"), mine(QStringLiteral("part.png")), false,
+                          false);
   });
   EXPECT_EQ(readFile(mine(QStringLiteral("part.png"))), picture);
-  EXPECT_EQ(QDir(local.path()).entryList(QDir::Files),
-            (QStringList{QStringLiteral("empty.htm"), QStringLiteral("part.png"), QStringLiteral("pic.png")}));
+  EXPECT_EQ(
+      QDir(local.path()).entryList(QDir::Files),
+      (QStringList{QStringLiteral("empty.htm"), QStringLiteral("part.png"), QStringLiteral("pic.png")}));
 }
 
 TEST_P(DebianServer, AbortedDownloadKeepsTheUsersFileAndTheSession) {
@@ -181,7 +187,9 @@ TEST_P(DebianServer, AbortedDownloadKeepsTheUsersFileAndTheSession) {
   // The session is still in step: a listing and the whole download follow.
   run([&] { socket.ListFiles(home, false); });
   EXPECT_EQ(recorder.since(QStringLiteral("ListReceived")).size(), 1);
-  run([&] { socket.DownloadFile(home + QStringLiteral("big.bin"), mine(QStringLiteral("big.bin")), false, false); });
+  run([&] {
+    socket.DownloadFile(home + QStringLiteral("big.bin"), mine(QStringLiteral("big.bin")), false, false);
+  });
   EXPECT_TRUE(readFile(mine(QStringLiteral("big.bin"))) == big);
 }
 

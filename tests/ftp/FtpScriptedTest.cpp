@@ -1032,28 +1032,33 @@ TEST_P(AbortedTransfer, LeavesTheSessionInStep) {
 
 INSTANTIATE_TEST_SUITE_P(
     Transfers, AbortedTransfer,
-    ::testing::Values(
-        AbortCase{"Download",
-                  false,
-                  QStringLiteral("RETR big.bin"),
-                  QString(),
-                  {QStringLiteral("ABOR"), QStringLiteral("NOOP")}},
-        // Pure-FTPd, when the data connection broke before it read ABOR: in the clear the
-        // transfer ends with a second preliminary reply, over TLS with none; only ABOR gets a
-        // final reply.
-        AbortCase{"DownloadEndedByASecondPreliminaryReply", false, QStringLiteral("RETR big.bin"), QString(),
-                  {QStringLiteral("ABOR"), QStringLiteral("NOOP")},
-                  "150 0.004 seconds (measured here), 31.94 Mbytes per second\r\n"
-                  "226 Since you see this ABOR must've succeeded\r\n"},
-        AbortCase{"DownloadNeverAnswered", false, QStringLiteral("RETR big.bin"), QString(),
-                  {QStringLiteral("ABOR"), QStringLiteral("NOOP")},
-                  "226 Since you see this ABOR must've succeeded\r\n"},
-        // The server holds the offset and would start the next transfer there.
-        AbortCase{"ResumeBeforeItsTransfer",
-                  true,
-                  QStringLiteral("SIZE big.bin"),
-                  QStringLiteral("213 10"),
-                  {QStringLiteral("REST 0")}}),
+    ::testing::Values(AbortCase{"Download",
+                                false,
+                                QStringLiteral("RETR big.bin"),
+                                QString(),
+                                {QStringLiteral("ABOR"), QStringLiteral("NOOP")}},
+                      // Pure-FTPd, when the data connection broke before it read ABOR: in the clear the
+                      // transfer ends with a second preliminary reply, over TLS with none; only ABOR gets a
+                      // final reply.
+                      AbortCase{"DownloadEndedByASecondPreliminaryReply",
+                                false,
+                                QStringLiteral("RETR big.bin"),
+                                QString(),
+                                {QStringLiteral("ABOR"), QStringLiteral("NOOP")},
+                                "150 0.004 seconds (measured here), 31.94 Mbytes per second\r\n"
+                                "226 Since you see this ABOR must've succeeded\r\n"},
+                      AbortCase{"DownloadNeverAnswered",
+                                false,
+                                QStringLiteral("RETR big.bin"),
+                                QString(),
+                                {QStringLiteral("ABOR"), QStringLiteral("NOOP")},
+                                "226 Since you see this ABOR must've succeeded\r\n"},
+                      // The server holds the offset and would start the next transfer there.
+                      AbortCase{"ResumeBeforeItsTransfer",
+                                true,
+                                QStringLiteral("SIZE big.bin"),
+                                QStringLiteral("213 10"),
+                                {QStringLiteral("REST 0")}}),
     [](const ::testing::TestParamInfo<AbortCase> &info) { return std::string(info.param.name); });
 
 TEST_F(ScriptedFtp, AnAbortedRestartOffsetDoesNotReachTheNextUpload) {

@@ -364,7 +364,8 @@ bool TransferSocket::writeBlock(const QByteArray &block) {
   if (myReplacing)
     return openTarget() && (myTarget->write(block) || failWrite(myTarget->errorString()));
   QFile file(myTransfer->File());
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(block) != block.size() || !file.flush())
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(block) != block.size() ||
+      !file.flush())
     return failWrite(file.errorString());
   return true;
 }
@@ -386,7 +387,8 @@ bool TransferSocket::KeepDownload() {
     return myLocalError.isEmpty();
   const std::unique_ptr<AtomicFile> target = std::move(myTarget);
   if (!target->commit()) {
-    myLocalError = QStringLiteral("Could not write the local file %1: %2").arg(myTransfer->File(), target->errorString());
+    myLocalError = QStringLiteral("Could not write the local file %1: %2")
+                       .arg(myTransfer->File(), target->errorString());
     return false;
   }
   if (mySocket)
