@@ -5,10 +5,16 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSocketNotifier>
 #include <QSslSocket>
 #include <QTcpServer>
+#include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -42,6 +48,64 @@ bool isListing(const FTPTransferPtr &transfer) {
 }
 
 } // namespace
+
+// Keeps the TCP connection under a TLS upload open for reading after the socket has sent its
+// close_notify and let go of it. A TLS 1.3 server sends its session ticket once it has read our
+// Finished, which on a fast connection is after we have written the whole upload and closed:
+// bytes that reach a fully closed socket are answered with a reset, and the reset makes the
+// server's kernel drop what the server had not read yet. Servers such as pyftpdlib then confirm
+// a truncated file. Closing on our side only for writing (our FIN follows the close_notify) and
+// reading until the server closes, bounded by the time-out, leaves the server all of the data.
+// Draining before the close would not do: the ticket may not even have been sent yet, and
+// refusing TLS 1.3 would keep the data connection from resuming a TLS 1.3 control session.
+class TransferSocket::Linger : public QObject {
+public:
+  // Holds a second descriptor of the socket, so the socket's own close neither sends a FIN
+  // nor makes the connection an orphan.
+  Linger(int descriptor, int seconds, QObject *parent)
+      : QObject(parent), myDescriptor(fcntl(descriptor, F_DUPFD_CLOEXEC, 0)), mySeconds(seconds) {}
+  ~Linger() override {
+    if (myDescriptor >= 0)
+      ::close(myDescriptor);
+  }
+  bool IsValid() const { return myDescriptor >= 0; }
+  bool Draining() const { return myNotifier != nullptr; }
+
+  // The socket has sent its close_notify and closed its descriptor.
+  void Drain() {
+    if (Draining())
+      return;
+    if (::shutdown(myDescriptor, SHUT_WR) != 0) {
+      deleteLater();
+      return;
+    }
+    myNotifier = new QSocketNotifier(qintptr(myDescriptor), QSocketNotifier::Read, this);
+    connect(myNotifier, &QSocketNotifier::activated, this, &Linger::readAway);
+    QTimer::singleShot(std::chrono::seconds(mySeconds), this, &QObject::deleteLater);
+  }
+
+private:
+  void readAway() {
+    char buffer[16384];
+    for (;;) {
+      const ssize_t got = ::recv(myDescriptor, buffer, sizeof buffer, MSG_DONTWAIT);
+      if (got > 0)
+        continue;
+      if (got < 0 && errno == EINTR)
+        continue;
+      if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+        return;
+      // The server has closed (or reset) its side: nothing more can come.
+      myNotifier->setEnabled(false);
+      deleteLater();
+      return;
+    }
+  }
+
+  int myDescriptor;
+  int mySeconds;
+  QSocketNotifier *myNotifier = nullptr;
+};
 
 TransferSocket::TransferSocket(const FTPTransferPtr &transfer, FTPSocket *control, double bufferSize)
     : QObject(control), myTransfer(transfer), mySocket(control), currentOffset(qint64(transfer->Offset())),
@@ -141,6 +205,9 @@ void TransferSocket::Close() {
   myFinished = true;
   mySource.reset();
   myTarget.reset();
+  // A connection broken off before its close_notify went out is not kept open.
+  if (myLinger && !myLinger->Draining())
+    delete myLinger;
   if (myServer)
     myServer->close();
   if (myData) {
@@ -206,9 +273,24 @@ void TransferSocket::closeWhenFlushed() {
   if (myClosing || pendingBytes() > 0 || (secure && !secure->isEncrypted()))
     return;
   myClosing = true;
+  if (secure && myTransfer->Upload())
+    lingerAfterClose();
   myData->disconnectFromHost();
   if (myData->state() == QAbstractSocket::UnconnectedState)
     onClosed();
+}
+
+void TransferSocket::lingerAfterClose() {
+  // Parented to the control connection: it outlives this transfer, not the session.
+  QObject *owner = mySocket ? static_cast<QObject *>(mySocket.data()) : parent();
+  const int seconds = mySocket && mySocket->Timeout() > 0 ? mySocket->Timeout() : 30;
+  auto *linger = new Linger(int(myData->socketDescriptor()), seconds, owner);
+  if (!linger->IsValid()) {
+    delete linger;
+    return;
+  }
+  myLinger = linger;
+  connect(myData, &QTcpSocket::disconnected, linger, &Linger::Drain);
 }
 
 bool TransferSocket::nextPiece(QByteArray &piece, qint64 size) {

@@ -56,6 +56,8 @@ private:
   void onFlushed();
   qint64 pendingBytes() const;
   void closeWhenFlushed();
+  // Keeps the connection of a TLS upload reading until the server closes it.
+  void lingerAfterClose();
   void onReadyRead();
   void onClosed();
   // The peer has ended the data: what is left is read and our side is closed as well.
@@ -111,4 +113,6 @@ private:
   // server has confirmed it, so a broken download never costs the user the file.
   bool myReplacing = false;
   std::unique_ptr<AtomicFile> myTarget;
+  class Linger;
+  QPointer<Linger> myLinger;
 };
