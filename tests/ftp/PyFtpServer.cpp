@@ -114,6 +114,8 @@ QString PyFtpServer::start(const QString &root, const Options &options) {
     arguments << QStringLiteral("--cert") << c.serverCert << QStringLiteral("--key") << c.serverKey
               << QStringLiteral("--private-data")
               << QString::fromLatin1(kPrivateData[int(options.privateData)]);
+    if (options.lateTickets)
+      arguments << QStringLiteral("--late-tickets");
   }
   for (int attempt = 0; attempt < 5; ++attempt) {
     myPort = freePort(host);

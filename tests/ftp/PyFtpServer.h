@@ -16,6 +16,9 @@ public:
     bool ipv6 = false; // listen on ::1 instead of 127.0.0.1
     // Required: data connections in TLS only, resuming the control connection's session.
     PrivateData privateData = PrivateData::Optional;
+    // A data connection's TLS handshake ends (and the server sends its session ticket) only
+    // once the client has stopped sending.
+    bool lateTickets = false;
   };
 
   PyFtpServer() = default;
