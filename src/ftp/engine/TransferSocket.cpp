@@ -51,10 +51,10 @@ bool isListing(const FTPTransferPtr &transfer) {
 
 // Keeps the TCP connection under a TLS upload open for reading after the socket has sent its
 // close_notify and let go of it. A TLS 1.3 server sends its session ticket once it has read our
-// Finished, which on a fast connection is after we have written the whole upload and closed:
-// bytes that reach a fully closed socket are answered with a reset, and the reset makes the
-// server's kernel drop what the server had not read yet. Servers such as pyftpdlib then confirm
-// a truncated file. Closing on our side only for writing (our FIN follows the close_notify) and
+// Finished, which on a fast connection is after we have handed the whole upload to the kernel
+// and closed: bytes that reach a fully closed socket are answered with a reset, which throws
+// away what our kernel had not sent yet, and servers such as pyftpdlib take the reset for the
+// end of the file and confirm it truncated. Closing on our side only for writing (our FIN follows the close_notify) and
 // reading until the server closes, bounded by the time-out, leaves the server all of the data.
 // Draining before the close would not do: the ticket may not even have been sent yet, and
 // refusing TLS 1.3 would keep the data connection from resuming a TLS 1.3 control session.
@@ -391,11 +391,6 @@ void TransferSocket::Send() {
 }
 
 qint64 TransferSocket::blockSize() const {
-  // Over TLS the pieces keep going out one by one: a sender that runs far ahead of the server
-  // closes while what the server sent late (a TLS session ticket) lies unread, and the reset
-  // that close then sends makes the server drop the data it has not read yet.
-  if (myTls)
-    return myBufferSize;
   return myBufferSize * std::max<qint64>(1, kSendBlock / myBufferSize);
 }
 

@@ -70,7 +70,7 @@ private:
   bool nextPiece(QByteArray &piece, qint64 size);
   bool nextFilePiece(QByteArray &piece, qint64 size);
   bool failRead();
-  // Whole pieces, together about kSendBlock bytes (at least one piece; one piece over TLS).
+  // Whole pieces, together about kSendBlock bytes (at least one piece).
   qint64 blockSize() const;
   void Process(const QByteArray &bytes);
   bool Commit(bool final);
