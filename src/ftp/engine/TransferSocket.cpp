@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -54,10 +55,11 @@ bool isListing(const FTPTransferPtr &transfer) {
 // Finished, which on a fast connection is after we have handed the whole upload to the kernel
 // and closed: bytes that reach a fully closed socket are answered with a reset, which throws
 // away what our kernel had not sent yet, and servers such as pyftpdlib take the reset for the
-// end of the file and confirm it truncated. Closing on our side only for writing (our FIN follows the close_notify) and
-// reading until the server closes, bounded by the time-out, leaves the server all of the data.
-// Draining before the close would not do: the ticket may not even have been sent yet, and
-// refusing TLS 1.3 would keep the data connection from resuming a TLS 1.3 control session.
+// end of the file and confirm it truncated. Closing only for writing (our FIN follows the
+// close_notify) and reading until the server closes, bounded by the time-out, leaves the
+// server all of the data. Reading what is there before the close would not do: the ticket may
+// not have been sent yet. Refusing TLS 1.3 would keep the data connection from resuming a
+// TLS 1.3 control session, which servers that demand resumption reject.
 class TransferSocket::Linger : public QObject {
 public:
   // Holds a second descriptor of the socket, so the socket's own close neither sends a FIN
