@@ -166,6 +166,8 @@ private:
   QString ReadLine();
   // Ends a session the server has broken (a reply beyond the limits).
   void dropSession(const QString &message);
+  // Closes a control socket once QUIT has gone out and frees it afterwards.
+  void freeControl(QSslSocket *control);
   bool HandleResponse(const FTPResponsePtr &reply);
   void Send(const FTPCommandPtr &command, bool direct);
   // Starts the action's next command: refuses a line that holds a line break, reports progress.
@@ -254,5 +256,8 @@ private:
   // The server accepted PROT P: data connections run in TLS.
   bool myProtectedData = false;
   bool myReading = false;
+  // A control connection closed while its readyRead was still being handled further up the
+  // stack; it is freed once that handling has returned.
+  QPointer<QSslSocket> myClosedWhileReading;
   qsizetype myScanned = 0;
 };

@@ -410,16 +410,28 @@ void FTPSocket::Disconnect() {
   Close();
 }
 
+void FTPSocket::freeControl(QSslSocket *control) {
+  // Let QUIT go out before the socket closes; the socket is freed once it has.
+  connect(control, &QSslSocket::disconnected, control, &QObject::deleteLater);
+  control->disconnectFromHost();
+  if (control->state() == QAbstractSocket::UnconnectedState)
+    control->deleteLater();
+}
+
 void FTPSocket::Close() {
   if (myControl) {
     QSslSocket *control = myControl;
     myControl = nullptr;
     control->disconnect(this);
-    // Let QUIT go out before the socket closes; the socket is freed once it has.
-    connect(control, &QSslSocket::disconnected, control, &QObject::deleteLater);
-    control->disconnectFromHost();
-    if (control->state() == QAbstractSocket::UnconnectedState)
-      control->deleteLater();
+    // A long listing yields to the event loop while the control socket is still emitting
+    // readyRead: a deletion that the nested loop carried out would pull the socket from under
+    // that emission, so the socket is freed once the reading has returned.
+    if (myReading) {
+      myClosedWhileReading = control;
+      control->disconnectFromHost();
+    } else {
+      freeControl(control);
+    }
   }
   ClearProperties();
 }
