@@ -416,6 +416,39 @@ TEST_F(ScriptedFtp, SilenceDuringAnOperationTimesOut) {
   EXPECT_FALSE(socket.IsLoggedIn());
 }
 
+TEST_F(ScriptedFtp, ADownloadReplacesTheUsersFileOnlyOnceTheServerConfirmsIt) {
+  loginOk();
+  QFile mine(temp(QStringLiteral("page.htm")));
+  ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+  mine.write("the user's page");
+  mine.close();
+  server.files[QStringLiteral("page.htm")] = QByteArray(300000, 'n');
+  // More than one block arrives before the server gives up on the transfer.
+  server.handlers[QStringLiteral("RETR")] = [](ScriptedFtpServer &s, const QString &p) {
+    s.reply(QStringLiteral("150 Opening"));
+    s.sendData(s.files.value(p).left(250000));
+    s.reply(QStringLiteral("426 Connection closed; transfer aborted"));
+  };
+  socket.DownloadFile(QStringLiteral("page.htm"), temp(QStringLiteral("page.htm")), false, false);
+  ASSERT_TRUE(recorder.waitFor(QStringLiteral("OperationCompleted")));
+  EXPECT_EQ(recorder.since(QStringLiteral("ProtocolError 426")).size(), 1)
+      << recorder.events.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(readFile(temp(QStringLiteral("page.htm"))), QByteArray("the user's page"));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("page.htm")});
+
+  recorder.mark();
+  server.handlers[QStringLiteral("RETR")] = [](ScriptedFtpServer &s, const QString &p) {
+    s.reply(QStringLiteral("150 Opening"));
+    s.sendData(s.files.value(p));
+    s.reply(QStringLiteral("226 Done"));
+  };
+  socket.DownloadFile(QStringLiteral("page.htm"), temp(QStringLiteral("page.htm")), false, false);
+  ASSERT_TRUE(recorder.waitFor(QStringLiteral("OperationCompleted")));
+  EXPECT_EQ(recorder.since(QStringLiteral("FileComplete")).size(), 1);
+  EXPECT_EQ(readFile(temp(QStringLiteral("page.htm"))), server.files.value(QStringLiteral("page.htm")));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("page.htm")});
+}
+
 TEST_F(ScriptedFtp, AbortWithAndWithoutAWaitingFinalReply) {
   loginOk();
   // Final reply already waiting: the abort completes at once.
@@ -956,6 +989,8 @@ struct AbortCase {
   QString stallAt;   // the command whose reply is outstanding at the abort
   QString owedReply; // what the server sends after the abort, besides its ABOR handler
   QStringList commandsAfterAbort;
+  // What the server answers ABOR with, the end of the aborted transfer first.
+  QByteArray abor = "426 Transfer aborted\r\n226 ABOR successful\r\n";
 };
 
 class AbortedTransfer : public ScriptedFtp, public ::testing::WithParamInterface<AbortCase> {};
@@ -965,7 +1000,7 @@ TEST_P(AbortedTransfer, LeavesTheSessionInStep) {
   server.files[QStringLiteral("big.bin")] = "0123456789";
   server.handlers[QStringLiteral("REST")] = replyWith(QStringLiteral("350 Restarting"));
   // Both replies in one segment: the second must not wait for bytes that never come.
-  stallTransfers(server, "426 Transfer aborted\r\n226 ABOR successful\r\n");
+  stallTransfers(server, GetParam().abor);
   QFile part(temp(QStringLiteral("big.bin")));
   ASSERT_TRUE(part.open(QIODevice::WriteOnly));
   part.write("0123");
@@ -997,14 +1032,33 @@ TEST_P(AbortedTransfer, LeavesTheSessionInStep) {
 
 INSTANTIATE_TEST_SUITE_P(
     Transfers, AbortedTransfer,
-    ::testing::Values(
-        AbortCase{"Download", false, QStringLiteral("RETR big.bin"), QString(), {QStringLiteral("ABOR")}},
-        // The server holds the offset and would start the next transfer there.
-        AbortCase{"ResumeBeforeItsTransfer",
-                  true,
-                  QStringLiteral("SIZE big.bin"),
-                  QStringLiteral("213 10"),
-                  {QStringLiteral("REST 0")}}),
+    ::testing::Values(AbortCase{"Download",
+                                false,
+                                QStringLiteral("RETR big.bin"),
+                                QString(),
+                                {QStringLiteral("ABOR"), QStringLiteral("NOOP")}},
+                      // Pure-FTPd, when the data connection broke before it read ABOR: in the clear the
+                      // transfer ends with a second preliminary reply, over TLS with none; only ABOR gets a
+                      // final reply.
+                      AbortCase{"DownloadEndedByASecondPreliminaryReply",
+                                false,
+                                QStringLiteral("RETR big.bin"),
+                                QString(),
+                                {QStringLiteral("ABOR"), QStringLiteral("NOOP")},
+                                "150 0.004 seconds (measured here), 31.94 Mbytes per second\r\n"
+                                "226 Since you see this ABOR must've succeeded\r\n"},
+                      AbortCase{"DownloadNeverAnswered",
+                                false,
+                                QStringLiteral("RETR big.bin"),
+                                QString(),
+                                {QStringLiteral("ABOR"), QStringLiteral("NOOP")},
+                                "226 Since you see this ABOR must've succeeded\r\n"},
+                      // The server holds the offset and would start the next transfer there.
+                      AbortCase{"ResumeBeforeItsTransfer",
+                                true,
+                                QStringLiteral("SIZE big.bin"),
+                                QStringLiteral("213 10"),
+                                {QStringLiteral("REST 0")}}),
     [](const ::testing::TestParamInfo<AbortCase> &info) { return std::string(info.param.name); });
 
 TEST_F(ScriptedFtp, AnAbortedRestartOffsetDoesNotReachTheNextUpload) {

@@ -348,4 +348,40 @@ TEST(RealServerTls, AServerThatRefusesPrivateDataGetsClearDataConnections) {
   EXPECT_EQ(recorder.since(QStringLiteral("ListReceived")).value(0), QStringLiteral("ListReceived / 1 0"));
 }
 
+// A server that sends its TLS session ticket only after the whole upload (and the client's
+// close) has reached it: the ticket must not reset the connection, which would drop what the
+// server had not read yet while it still confirms the file.
+TEST(RealServerTls, AnUploadThatOutrunsTheSessionTicketArrivesWhole) {
+  QTemporaryDir root;
+  QTemporaryDir local;
+  PyFtpServer server;
+  PyFtpServer::Options options{true, false, PyFtpServer::PrivateData::Required};
+  options.lateTickets = true;
+  const QString error = server.start(root.path(), options);
+  ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+  FTPSocket socket;
+  EventRecorder recorder(socket);
+  socket.SetTimeout(20);
+  socket.SetConnectionType(FTPSocket::kSecureConnection);
+  socket.SetCaCertificates(PyFtpServer::caCertificates());
+  socket.Login(QStringLiteral("127.0.0.1"), server.port(), PyFtpServer::user(), PyFtpServer::password());
+  ASSERT_TRUE(recorder.waitFor(QStringLiteral("LoggedIn"), 20000))
+      << recorder.events.join(QLatin1Char('\n')).toStdString();
+  QRandomGenerator generator(5);
+  for (const qsizetype size : {qsizetype(1024000), qsizetype(2048000)}) {
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (char &c : bytes)
+      c = char(generator.bounded(256));
+    const QString name = QStringLiteral("late%1.bin").arg(size);
+    writeFile(local.filePath(name), bytes);
+    recorder.mark();
+    socket.UploadFile(local.filePath(name), QLatin1Char('/') + name, true, false);
+    ASSERT_TRUE(recorder.waitFor(QStringLiteral("OperationCompleted"), 30000))
+        << recorder.events.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(recorder.since(QStringLiteral("ProtocolError")).isEmpty()) << name.toStdString();
+    EXPECT_EQ(QFileInfo(root.filePath(name)).size(), size) << name.toStdString();
+    EXPECT_TRUE(readFile(root.filePath(name)) == bytes) << name.toStdString();
+  }
+}
+
 } // namespace

@@ -111,6 +111,9 @@ void ScriptedFtpServer::installDefaults() {
   handlers[QStringLiteral("PASS")] = [](ScriptedFtpServer &s, const QString &) {
     s.reply(QStringLiteral("230 Welcome"));
   };
+  handlers[QStringLiteral("NOOP")] = [](ScriptedFtpServer &s, const QString &) {
+    s.reply(QStringLiteral("200 Zzz"));
+  };
   handlers[QStringLiteral("PWD")] = [](ScriptedFtpServer &s, const QString &) {
     s.reply(QStringLiteral("257 \"%1\" is current").arg(s.cwd));
   };

@@ -90,6 +90,13 @@ QList<QSslCertificate> PyFtpServer::strangerCertificates() {
   return QSslCertificate::fromPath(certificates().strangerPem);
 }
 
+QString PyFtpServer::serverCertificate(QString &certificate, QString &key) {
+  const Certificates &c = certificates();
+  certificate = c.serverCert;
+  key = c.serverKey;
+  return c.error;
+}
+
 QString PyFtpServer::start(const QString &root, const Options &options) {
   const QHostAddress host(options.ipv6 ? QHostAddress::LocalHostIPv6 : QHostAddress::LocalHost);
   QStringList arguments{QStringLiteral(KESTROVA_FTP_TEST_DIR "/ftp_server.py"),
@@ -107,6 +114,8 @@ QString PyFtpServer::start(const QString &root, const Options &options) {
     arguments << QStringLiteral("--cert") << c.serverCert << QStringLiteral("--key") << c.serverKey
               << QStringLiteral("--private-data")
               << QString::fromLatin1(kPrivateData[int(options.privateData)]);
+    if (options.lateTickets)
+      arguments << QStringLiteral("--late-tickets");
   }
   for (int attempt = 0; attempt < 5; ++attempt) {
     myPort = freePort(host);

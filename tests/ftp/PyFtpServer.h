@@ -16,6 +16,9 @@ public:
     bool ipv6 = false; // listen on ::1 instead of 127.0.0.1
     // Required: data connections in TLS only, resuming the control connection's session.
     PrivateData privateData = PrivateData::Optional;
+    // A data connection's TLS handshake ends (and the server sends its session ticket) only
+    // once the client has stopped sending.
+    bool lateTickets = false;
   };
 
   PyFtpServer() = default;
@@ -34,6 +37,9 @@ public:
   static QList<QSslCertificate> caCertificates();
   // A second CA that signed nothing the server uses, for the rejection case.
   static QList<QSslCertificate> strangerCertificates();
+  // The server's certificate and key (PEM files, for 127.0.0.1 and ::1, signed by that CA);
+  // empty on success, otherwise why they could not be made.
+  static QString serverCertificate(QString &certificate, QString &key);
 
 private:
   QProcess myProcess;

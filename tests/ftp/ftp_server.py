@@ -1,10 +1,13 @@
 """A throwaway FTP server for the engine's tests and benchmarks: loopback only.
 
 usage: ftp_server.py ROOT PORT USER PASSWORD [--host ADDRESS] [--cert CERT --key KEY]
-                     [--private-data required|refused]
+                     [--private-data required|refused] [--late-tickets]
 Prints READY once it listens. With CERT and KEY it offers explicit TLS (AUTH TLS). With
 --private-data required, data connections must be in TLS (PROT P) and resume the control
 connection's TLS session, as vsftpd's defaults demand; with refused, PROT P is turned down.
+With --late-tickets a data connection's TLS handshake is finished (and its session ticket sent)
+only once the client has stopped sending, as happens by chance when the server is slow to get
+to a new connection while the upload fills the socket buffers.
 """
 import argparse
 import logging
@@ -14,11 +17,52 @@ from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import FTPServer
 
 
-def tls_handler(cert, key, private_data):
+def tls_handler(cert, key, private_data, late_tickets):
+    import fcntl
+    import os
+    import select
+    import socket
+    import struct
+    import termios
+    import time
+
     from OpenSSL._util import lib
     from pyftpdlib.handlers import TLS_DTPHandler, TLS_FTPHandler
 
     class ReuseCheckingDTPHandler(TLS_DTPHandler):
+        def _do_ssl_handshake(self):
+            # The client's second flight (change_cipher_spec or an encrypted record; a hello
+            # is a handshake record) is answered only once the client has shut its end or has
+            # stopped sending for a while: by then an upload that fits the socket buffers has
+            # been written out whole and the client has closed.
+            if late_tickets:
+                raw = self.socket.fileno()
+                if self._peek_raw(raw)[:1] in (b"\x14", b"\x17") and not self._client_done(raw):
+                    self._ssl_want_read = True
+                    return
+            super()._do_ssl_handshake()
+
+        def _client_done(self, descriptor):
+            poller = select.poll()
+            poller.register(descriptor, select.POLLRDHUP)
+            if poller.poll(0):
+                return True
+            queued = struct.unpack("i", fcntl.ioctl(descriptor, termios.FIONREAD, b"\0" * 4))[0]
+            now = time.monotonic()
+            if queued != getattr(self, "_late_queued", None):
+                self._late_queued, self._late_since = queued, now
+            return now - self._late_since >= 0.3
+
+        @staticmethod
+        def _peek_raw(descriptor):
+            duplicate = socket.socket(fileno=os.dup(descriptor))
+            try:
+                return duplicate.recv(1, socket.MSG_PEEK | socket.MSG_DONTWAIT)
+            except BlockingIOError:
+                return b""
+            finally:
+                duplicate.close()
+
         def handle_ssl_established(self):
             if private_data == "required" and not lib.SSL_session_reused(self.socket._ssl):
                 self.handle_failed_ssl_handshake()
@@ -59,13 +103,14 @@ def main():
     parser.add_argument("--cert")
     parser.add_argument("--key")
     parser.add_argument("--private-data", choices=["optional", "required", "refused"], default="optional")
+    parser.add_argument("--late-tickets", action="store_true")
     args = parser.parse_args()
     logging.basicConfig(level=logging.ERROR)
     authorizer = DummyAuthorizer()
     authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")
     handler = FTPHandler
     if args.cert:
-        handler = tls_handler(args.cert, args.key, args.private_data)
+        handler = tls_handler(args.cert, args.key, args.private_data, args.late_tickets)
     handler.authorizer = authorizer
     handler.permit_foreign_addresses = False
     handler.timeout = 60

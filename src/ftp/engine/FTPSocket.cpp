@@ -264,6 +264,10 @@ void FTPSocket::onReadyRead() {
   myReading = true;
   readReplies();
   myReading = false;
+  if (QSslSocket *closed = myClosedWhileReading) {
+    myClosedWhileReading = nullptr;
+    freeControl(closed);
+  }
 }
 
 void FTPSocket::readReplies() {

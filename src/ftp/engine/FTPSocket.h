@@ -166,6 +166,8 @@ private:
   QString ReadLine();
   // Ends a session the server has broken (a reply beyond the limits).
   void dropSession(const QString &message);
+  // Closes a control socket once QUIT has gone out and frees it afterwards.
+  void freeControl(QSslSocket *control);
   bool HandleResponse(const FTPResponsePtr &reply);
   void Send(const FTPCommandPtr &command, bool direct);
   // Starts the action's next command: refuses a line that holds a line break, reports progress.
@@ -245,6 +247,8 @@ private:
   int myOwed = 0;
   // A transfer command was written and its final reply has not come yet.
   bool myTransferOpen = false;
+  // A NOOP follows the ABOR of an abort; its reply is the last one the abort waits for.
+  bool myAbortMarked = false;
   // A restart offset went to the server and no transfer has used it yet.
   bool myServerRest = false;
   // The server refused PASV; EPSV is used for the rest of the session.
@@ -252,5 +256,8 @@ private:
   // The server accepted PROT P: data connections run in TLS.
   bool myProtectedData = false;
   bool myReading = false;
+  // A control connection closed while its readyRead was still being handled further up the
+  // stack; it is freed once that handling has returned.
+  QPointer<QSslSocket> myClosedWhileReading;
   qsizetype myScanned = 0;
 };

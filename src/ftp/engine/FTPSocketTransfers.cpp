@@ -209,6 +209,9 @@ void FTPSocket::TransferCompleted(const QByteArray &data) {
 }
 
 void FTPSocket::deliverTransferReply(FTPResponsePtr reply) {
+  // Only the server's confirmation lets a download take the place of the user's file.
+  if (myTransferError.isEmpty() && reply->Code() == 226 && mySocket && !mySocket->KeepDownload())
+    myTransferError = mySocket->LocalError();
   const QString localError = myTransferError;
   ForgetTransfer();
   // A local file that could not be read or written fails the transfer whatever the server said.
@@ -269,8 +272,14 @@ void FTPSocket::Abort(bool dropSequence) {
   myType.clear();
   // RFC 959: ABOR ends a transfer in progress; the server answers the transfer command
   // (426 or 226) and then the ABOR itself. Every other owed reply is waited for as well.
-  if (transferRunning)
+  // Not every server answers the aborted transfer: Pure-FTPd over TLS leaves a transfer whose
+  // data connection broke unanswered and replies only to ABOR. Replies come in order, so the
+  // reply to a NOOP behind the ABOR shows that nothing older is still to come.
+  if (transferRunning) {
     Send(std::make_shared<FTPCommand>(QStringLiteral("ABOR"), true), true);
+    Send(std::make_shared<FTPCommand>(QStringLiteral("NOOP"), true), true);
+    myAbortMarked = true;
+  }
   continueAbort(nullptr);
 }
 
@@ -278,6 +287,11 @@ void FTPSocket::continueAbort(const FTPResponsePtr &reply) {
   if (reply && reply->Code() == 421) {
     HandleResponse(reply);
     return;
+  }
+  // Neither a transfer command nor ABOR is answered with 200.
+  if (reply && myAbortMarked && reply->Code() == 200) {
+    myAbortMarked = false;
+    myOwed = 0;
   }
   if (myOwed > 0)
     return;
@@ -365,6 +379,7 @@ void FTPSocket::ClearProperties() {
   ForgetTransfer();
   myOwed = 0;
   myTransferOpen = false;
+  myAbortMarked = false;
   myServerRest = false;
   myExtendedPassive = false;
   myProtectedData = false;
@@ -395,16 +410,28 @@ void FTPSocket::Disconnect() {
   Close();
 }
 
+void FTPSocket::freeControl(QSslSocket *control) {
+  // Let QUIT go out before the socket closes; the socket is freed once it has.
+  connect(control, &QSslSocket::disconnected, control, &QObject::deleteLater);
+  control->disconnectFromHost();
+  if (control->state() == QAbstractSocket::UnconnectedState)
+    control->deleteLater();
+}
+
 void FTPSocket::Close() {
   if (myControl) {
     QSslSocket *control = myControl;
     myControl = nullptr;
     control->disconnect(this);
-    // Let QUIT go out before the socket closes; the socket is freed once it has.
-    connect(control, &QSslSocket::disconnected, control, &QObject::deleteLater);
-    control->disconnectFromHost();
-    if (control->state() == QAbstractSocket::UnconnectedState)
-      control->deleteLater();
+    // A long listing yields to the event loop while the control socket is still emitting
+    // readyRead: a deletion that the nested loop carried out would pull the socket from under
+    // that emission, so the socket is freed once the reading has returned.
+    if (myReading) {
+      myClosedWhileReading = control;
+      control->disconnectFromHost();
+    } else {
+      freeControl(control);
+    }
   }
   ClearProperties();
 }

@@ -1,13 +1,21 @@
 #include "ftp/engine/TransferSocket.h"
 
 #include "ftp/engine/FTPSocket.h"
+#include "store/AtomicFile.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSocketNotifier>
 #include <QSslSocket>
 #include <QTcpServer>
+#include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -42,10 +50,69 @@ bool isListing(const FTPTransferPtr &transfer) {
 
 } // namespace
 
+// Keeps the TCP connection under a TLS upload open for reading after the socket has sent its
+// close_notify and let go of it. A TLS 1.3 server sends its session ticket once it has read our
+// Finished, which on a fast connection is after we have handed the whole upload to the kernel
+// and closed: bytes that reach a fully closed socket are answered with a reset, which throws
+// away what our kernel had not sent yet, and servers such as pyftpdlib take the reset for the
+// end of the file and confirm it truncated. Closing only for writing (our FIN follows the
+// close_notify) and reading until the server closes, bounded by the time-out, leaves the
+// server all of the data. Reading what is there before the close would not do: the ticket may
+// not have been sent yet. Refusing TLS 1.3 would keep the data connection from resuming a
+// TLS 1.3 control session, which servers that demand resumption reject.
+class TransferSocket::Linger : public QObject {
+public:
+  // Holds a second descriptor of the socket, so the socket's own close neither sends a FIN
+  // nor makes the connection an orphan.
+  Linger(int descriptor, int seconds, QObject *parent)
+      : QObject(parent), myDescriptor(fcntl(descriptor, F_DUPFD_CLOEXEC, 0)), mySeconds(seconds) {}
+  ~Linger() override {
+    if (myDescriptor >= 0)
+      ::close(myDescriptor);
+  }
+  bool IsValid() const { return myDescriptor >= 0; }
+  bool Draining() const { return myNotifier != nullptr; }
+
+  // The socket has sent its close_notify and closed its descriptor.
+  void Drain() {
+    if (Draining())
+      return;
+    if (::shutdown(myDescriptor, SHUT_WR) != 0) {
+      deleteLater();
+      return;
+    }
+    myNotifier = new QSocketNotifier(qintptr(myDescriptor), QSocketNotifier::Read, this);
+    connect(myNotifier, &QSocketNotifier::activated, this, &Linger::readAway);
+    QTimer::singleShot(std::chrono::seconds(mySeconds), this, &QObject::deleteLater);
+  }
+
+private:
+  void readAway() {
+    char buffer[16384];
+    for (;;) {
+      const ssize_t got = ::recv(myDescriptor, buffer, sizeof buffer, MSG_DONTWAIT);
+      if (got > 0)
+        continue;
+      if (got < 0 && errno == EINTR)
+        continue;
+      if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+        return;
+      // The server has closed (or reset) its side: nothing more can come.
+      myNotifier->setEnabled(false);
+      deleteLater();
+      return;
+    }
+  }
+
+  int myDescriptor;
+  int mySeconds;
+  QSocketNotifier *myNotifier = nullptr;
+};
+
 TransferSocket::TransferSocket(const FTPTransferPtr &transfer, FTPSocket *control, double bufferSize)
     : QObject(control), myTransfer(transfer), mySocket(control), currentOffset(qint64(transfer->Offset())),
       myBufferSize(bufferSize >= 1 ? qint64(bufferSize) : 102400),
-      myTruncatePending(!transfer->Upload() && transfer->ReplaceFile()) {}
+      myReplacing(!transfer->Upload() && transfer->ReplaceFile() && transfer->UsingFile()) {}
 
 TransferSocket::~TransferSocket() = default;
 
@@ -105,8 +172,10 @@ void TransferSocket::adopt(QTcpSocket *socket) {
   myData = socket;
   myData->setParent(this);
   connect(myData, &QTcpSocket::bytesWritten, this, &TransferSocket::onBytesWritten);
-  if (auto *secure = qobject_cast<QSslSocket *>(myData))
+  if (auto *secure = qobject_cast<QSslSocket *>(myData)) {
     connect(secure, &QSslSocket::encryptedBytesWritten, this, &TransferSocket::onFlushed);
+    connect(secure, &QSslSocket::encrypted, this, &TransferSocket::onFlushed);
+  }
   connect(myData, &QTcpSocket::readyRead, this, &TransferSocket::onReadyRead);
   connect(myData, &QTcpSocket::disconnected, this, &TransferSocket::onClosed);
   connect(myData, &QTcpSocket::errorOccurred, this, &TransferSocket::onError);
@@ -119,9 +188,13 @@ void TransferSocket::onError(QAbstractSocket::SocketError error) {
     failLocal(QStringLiteral("The data connection could not be secured: ") + myData->errorString());
     return;
   }
-  // Afterwards an error (normally the server closing) ends the data.
+  // Afterwards an error (normally the server closing) ends the data. Over TLS the server ends
+  // it with close_notify and may keep the connection open until ours comes back: vsftpd and
+  // Pure-FTPd send their final reply only then.
   if (myConnected) {
-    if (myData->state() != QAbstractSocket::ConnectedState)
+    if (error == QAbstractSocket::RemoteHostClosedError && qobject_cast<QSslSocket *>(myData))
+      onPeerClosed();
+    else if (myData->state() != QAbstractSocket::ConnectedState)
       onClosed();
     return;
   }
@@ -133,6 +206,10 @@ void TransferSocket::onError(QAbstractSocket::SocketError error) {
 void TransferSocket::Close() {
   myFinished = true;
   mySource.reset();
+  myTarget.reset();
+  // A connection broken off before its close_notify went out is not kept open.
+  if (myLinger && !myLinger->Draining())
+    delete myLinger;
   if (myServer)
     myServer->close();
   if (myData) {
@@ -191,13 +268,31 @@ qint64 TransferSocket::pendingBytes() const {
 
 void TransferSocket::closeWhenFlushed() {
   // A TLS socket closed with encrypted bytes still queued drops them; the close waits until
-  // the network has taken everything (onFlushed calls again).
-  if (myClosing || pendingBytes() > 0)
+  // the network has taken everything (onFlushed calls again). Closed during its handshake it
+  // breaks the handshake, which servers take for a failed transfer (an empty file has nothing
+  // to queue): the close waits for the handshake as well.
+  const auto *secure = qobject_cast<const QSslSocket *>(myData);
+  if (myClosing || pendingBytes() > 0 || (secure && !secure->isEncrypted()))
     return;
   myClosing = true;
+  if (secure && myTransfer->Upload())
+    lingerAfterClose();
   myData->disconnectFromHost();
   if (myData->state() == QAbstractSocket::UnconnectedState)
     onClosed();
+}
+
+void TransferSocket::lingerAfterClose() {
+  // Parented to the control connection: it outlives this transfer, not the session.
+  QObject *owner = mySocket ? static_cast<QObject *>(mySocket.data()) : parent();
+  const int seconds = mySocket && mySocket->Timeout() > 0 ? mySocket->Timeout() : 30;
+  auto *linger = new Linger(int(myData->socketDescriptor()), seconds, owner);
+  if (!linger->IsValid()) {
+    delete linger;
+    return;
+  }
+  myLinger = linger;
+  connect(myData, &QTcpSocket::disconnected, linger, &Linger::Drain);
 }
 
 bool TransferSocket::nextPiece(QByteArray &piece, qint64 size) {
@@ -298,11 +393,6 @@ void TransferSocket::Send() {
 }
 
 qint64 TransferSocket::blockSize() const {
-  // Over TLS the pieces keep going out one by one: a sender that runs far ahead of the server
-  // closes while what the server sent late (a TLS session ticket) lies unread, and the reset
-  // that close then sends makes the server drop the data it has not read yet.
-  if (myTls)
-    return myBufferSize;
   return myBufferSize * std::max<qint64>(1, kSendBlock / myBufferSize);
 }
 
@@ -349,6 +439,42 @@ bool TransferSocket::listingLineTooLong(const QByteArray &bytes) {
   return true;
 }
 
+bool TransferSocket::writeBlock(const QByteArray &block) {
+  if (myReplacing)
+    return openTarget() && (myTarget->write(block) || failWrite(myTarget->errorString()));
+  QFile file(myTransfer->File());
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(block) != block.size() ||
+      !file.flush())
+    return failWrite(file.errorString());
+  return true;
+}
+
+bool TransferSocket::openTarget() {
+  if (myTarget)
+    return true;
+  myTarget = std::make_unique<AtomicFile>(myTransfer->File());
+  return myTarget->open() || failWrite(myTarget->errorString());
+}
+
+bool TransferSocket::failWrite(const QString &reason) {
+  failLocal(QStringLiteral("Could not write the local file %1: %2").arg(myTransfer->File(), reason));
+  return false;
+}
+
+bool TransferSocket::KeepDownload() {
+  if (!myTarget || !myLocalError.isEmpty())
+    return myLocalError.isEmpty();
+  const std::unique_ptr<AtomicFile> target = std::move(myTarget);
+  if (!target->commit()) {
+    myLocalError = QStringLiteral("Could not write the local file %1: %2")
+                       .arg(myTransfer->File(), target->errorString());
+    return false;
+  }
+  if (mySocket)
+    mySocket->UpdateFile();
+  return true;
+}
+
 bool TransferSocket::Commit(bool final) {
   if (!myTransfer->UsingFile() || myBuffer.isEmpty() || !myLocalError.isEmpty())
     return true;
@@ -358,18 +484,21 @@ bool TransferSocket::Commit(bool final) {
   const bool holdCR = !final && myTransfer->IsText() && block.endsWith('\r');
   if (holdCR)
     block.chop(1);
-  QFile file(myTransfer->File());
-  if (!file.open(writeMode()) || file.write(block) != block.size() || !file.flush()) {
-    failLocal(
-        QStringLiteral("Could not write the local file %1: %2").arg(myTransfer->File(), file.errorString()));
+  if (!writeBlock(block))
     return false;
-  }
-  file.close();
-  myTruncatePending = false;
   myBuffer = holdCR ? QByteArray("\r") : QByteArray();
-  if (mySocket)
+  // A file received beside the user's is announced once it has taken its place.
+  if (mySocket && !myReplacing)
     mySocket->UpdateFile();
   return true;
+}
+
+void TransferSocket::onPeerClosed() {
+  QTcpSocket *data = myData;
+  onClosed();
+  // Our close_notify goes out where the TLS layer still sends one, then the connection closes.
+  if (data == myData && data->state() == QAbstractSocket::ConnectedState)
+    data->disconnectFromHost();
 }
 
 void TransferSocket::onClosed() {
@@ -385,21 +514,16 @@ void TransferSocket::onClosed() {
   finish();
 }
 
-QIODevice::OpenMode TransferSocket::writeMode() const {
-  return QIODevice::WriteOnly | (myTruncatePending ? QIODevice::Truncate : QIODevice::Append);
-}
-
 bool TransferSocket::createEmptyFile() {
-  // An empty remote file gives no block to append, yet the download must leave its file.
-  if (!myTransfer->UsingFile() || (!myTruncatePending && QFileInfo::exists(myTransfer->File())))
+  // An empty remote file gives no block to write, yet the download must leave its file.
+  if (!myTransfer->UsingFile())
+    return true;
+  if (myReplacing)
+    return openTarget();
+  if (QFileInfo::exists(myTransfer->File()))
     return true;
   QFile file(myTransfer->File());
-  if (!file.open(writeMode())) {
-    failLocal(
-        QStringLiteral("Could not write the local file %1: %2").arg(myTransfer->File(), file.errorString()));
-    return false;
-  }
-  return true;
+  return file.open(QIODevice::WriteOnly | QIODevice::Append) || failWrite(file.errorString());
 }
 
 void TransferSocket::finish() {
@@ -415,6 +539,7 @@ void TransferSocket::failLocal(const QString &message) {
   myLocalError = message;
   myBuffer.clear();
   mySource.reset();
+  myTarget.reset();
   myFinished = true;
   if (myData) {
     myData->disconnect(this);

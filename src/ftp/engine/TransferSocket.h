@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+class AtomicFile;
 class FTPSocket;
 class QFile;
 class QTcpServer;
@@ -37,8 +38,12 @@ public:
   // that connects early in active mode would otherwise get the data before the command.
   void Start();
   void Close();
-  // Closes at once; what was received and not yet written goes to the local file first.
+  // Closes at once. A resumed download appends what was received and not yet written to its
+  // file first; a download that replaces a file leaves that file as it was.
   void Abort();
+  // The server has confirmed the download: the received file takes the place of the user's.
+  // False, with LocalError set, when it could not.
+  bool KeepDownload();
   // Set when the local file could not be read or written; the transfer has then ended.
   QString LocalError() const { return myLocalError; }
 
@@ -51,8 +56,12 @@ private:
   void onFlushed();
   qint64 pendingBytes() const;
   void closeWhenFlushed();
+  // Keeps the connection of a TLS upload reading until the server closes it.
+  void lingerAfterClose();
   void onReadyRead();
   void onClosed();
+  // The peer has ended the data: what is left is read and our side is closed as well.
+  void onPeerClosed();
   void onError(QAbstractSocket::SocketError error);
   // A listing line beyond the limit ends the transfer; true when it did.
   bool listingLineTooLong(const QByteArray &bytes);
@@ -61,12 +70,14 @@ private:
   bool nextPiece(QByteArray &piece, qint64 size);
   bool nextFilePiece(QByteArray &piece, qint64 size);
   bool failRead();
-  // Whole pieces, together about kSendBlock bytes (at least one piece; one piece over TLS).
+  // Whole pieces, together about kSendBlock bytes (at least one piece).
   qint64 blockSize() const;
   void Process(const QByteArray &bytes);
   bool Commit(bool final);
+  bool writeBlock(const QByteArray &block);
+  bool failWrite(const QString &reason);
+  bool openTarget();
   bool createEmptyFile();
-  QIODevice::OpenMode writeMode() const;
   void finish();
   void failLocal(const QString &message);
   QByteArray toNetworkLineEnds(QByteArray piece);
@@ -98,6 +109,10 @@ private:
   bool myClosing = false;
   bool myFinished = false;
   QString myLocalError;
-  // The first write of a download that replaces its file empties the file.
-  bool myTruncatePending = false;
+  // A download that replaces a file is received beside it and takes its place only once the
+  // server has confirmed it, so a broken download never costs the user the file.
+  bool myReplacing = false;
+  std::unique_ptr<AtomicFile> myTarget;
+  class Linger;
+  QPointer<Linger> myLinger;
 };

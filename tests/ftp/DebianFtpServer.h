@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+// vsftpd, ProFTPD or Pure-FTPd as the distribution ships them, unpacked into the build folder by
+// fetch_ftp_servers.sh (run on first use) and started in the foreground as this test's own
+// process, with a configuration of its own, on a free loopback port. Plain, or with TLS required
+// on the control and the data connections (certificate from the CA of PyFtpServer).
+class DebianFtpServer {
+public:
+  enum class Kind { Vsftpd, ProFtpd, PureFtpd };
+  struct Options {
+    Kind kind = Kind::Vsftpd;
+    bool tls = false;
+    bool ipv6 = false;
+  };
+
+  explicit DebianFtpServer(const Options &options) : myOptions(options) {}
+  ~DebianFtpServer();
+  DebianFtpServer(const DebianFtpServer &) = delete;
+  DebianFtpServer &operator=(const DebianFtpServer &) = delete;
+
+  // Empty on success, otherwise what went wrong (a server that cannot be had fails the caller).
+  QString start();
+  int port() const { return myPort; }
+  QString host() const;
+  // The folder the login lands in (also "/" as the client sees it).
+  QString root() const { return myRoot.path(); }
+  // vsftpd runs as the launching user and serves anonymous logins only.
+  QString user() const;
+  QString password() const;
+  static QString name(Kind kind);
+
+private:
+  QString configure(const QString &servers, QString &program, QStringList &arguments);
+  QString vsftpd(QStringList &arguments);
+  QString proftpd(QStringList &arguments);
+  QString pureFtpd(const QString &servers, QStringList &arguments);
+  bool answers() const;
+
+  Options myOptions;
+  QTemporaryDir myRoot;
+  QTemporaryDir myState;
+  QProcess myProcess;
+  int myPort = 0;
+};

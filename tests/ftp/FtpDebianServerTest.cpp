@@ -1,0 +1,208 @@
+// The engine against the servers pool managers really use: vsftpd, ProFTPD and Pure-FTPd as the
+// distribution ships them, plain and with TLS required on control and data, on 127.0.0.1 and
+// ::1. Each case runs the pane's round: list, upload of a small tree with empty files,
+// download over the user's files, resume, and an aborted download.
+#include "DebianFtpServer.h"
+#include "FtpTestSupport.h"
+#include "PyFtpServer.h"
+
+#include "ftp/engine/FTPListing.h"
+#include "ftp/engine/FTPSocket.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <tuple>
+
+namespace {
+
+using Kind = DebianFtpServer::Kind;
+using Mode = std::tuple<Kind, bool /*tls*/, bool /*ipv6*/>;
+
+QByteArray readFile(const QString &path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString &path, const QByteArray &bytes) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QByteArray pattern(qsizetype size, quint32 seed) {
+  QByteArray bytes(size, Qt::Uninitialized);
+  for (qsizetype i = 0; i < size; ++i)
+    bytes[i] = char(((quint32(i) + seed) * 2654435761u) >> 24);
+  return bytes;
+}
+
+class DebianServer : public ::testing::TestWithParam<Mode> {
+protected:
+  DebianServer() : recorder(socket) {}
+
+  // One server per mode for the whole program.
+  static DebianFtpServer *server(const Mode &mode, QString &error) {
+    auto &slot = servers()[mode];
+    if (!slot) {
+      auto started = std::make_unique<DebianFtpServer>(
+          DebianFtpServer::Options{std::get<0>(mode), std::get<1>(mode), std::get<2>(mode)});
+      error = started->start();
+      if (!error.isEmpty())
+        return nullptr;
+      slot = std::move(started);
+    }
+    return slot.get();
+  }
+  static std::map<Mode, std::unique_ptr<DebianFtpServer>> &servers() {
+    static std::map<Mode, std::unique_ptr<DebianFtpServer>> running;
+    return running;
+  }
+  static void TearDownTestSuite() { servers().clear(); }
+
+  void SetUp() override {
+    ASSERT_TRUE(local.isValid());
+    QString error;
+    ftp = server(GetParam(), error);
+    // A server that cannot be had fails: the round below is what these servers are for.
+    ASSERT_NE(ftp, nullptr) << error.toStdString();
+    const bool tls = std::get<1>(GetParam());
+    socket.SetTimeout(10);
+    socket.SetEncoding(QStringConverter::Utf8);
+    if (tls) {
+      ASSERT_TRUE(QSslSocket::supportsSsl()) << "Qt has no TLS backend";
+      socket.SetConnectionType(FTPSocket::kSecureConnection);
+      socket.SetCaCertificates(PyFtpServer::caCertificates());
+    }
+    socket.Login(ftp->host(), ftp->port(), ftp->user(), ftp->password());
+    ASSERT_TRUE(recorder.waitFor(QStringLiteral("LoggedIn"), 20000))
+        << recorder.events.join(QLatin1Char('\n')).toStdString();
+    // Unprivileged, Pure-FTPd cannot lock the user into the root; paths start where it lands.
+    run([&] { socket.GetDirectory(); });
+    home = socket.CurrentDirectory();
+    if (!home.endsWith(QLatin1Char('/')))
+      home += QLatin1Char('/');
+  }
+
+  // Runs one operation to its OperationCompleted; fails the test on a protocol error.
+  void run(const std::function<void()> &start) {
+    recorder.mark();
+    start();
+    ASSERT_TRUE(recorder.waitFor(QStringLiteral("OperationCompleted"), 30000))
+        << recorder.events.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(recorder.since(QStringLiteral("ProtocolError")).isEmpty())
+        << recorder.since(QStringLiteral("ProtocolError")).join(QLatin1Char('\n')).toStdString();
+  }
+  QString remote(const QString &name) const { return ftp->root() + QLatin1Char('/') + name; }
+  QString mine(const QString &name) const { return local.filePath(name); }
+
+  DebianFtpServer *ftp = nullptr;
+  QTemporaryDir local;
+  FTPSocket socket;
+  EventRecorder recorder;
+  QString home;
+};
+
+TEST_P(DebianServer, ListUploadDownloadAndResume) {
+  const QString site = QStringLiteral("site-round");
+  const QString tree = mine(QStringLiteral("tree"));
+  const QByteArray picture = pattern(300000, 1);
+  writeFile(tree + QStringLiteral("/index.htm"), "<html>\n</html>\n");
+  writeFile(tree + QStringLiteral("/empty.htm"), QByteArray());
+  writeFile(tree + QStringLiteral("/pic.png"), picture);
+  writeFile(tree + QStringLiteral("/sub/page.htm"), "deep\n");
+  writeFile(tree + QStringLiteral("/sub/none.bin"), QByteArray());
+  run([&] { socket.UploadFolder(tree, home, site, false, true); });
+  EXPECT_EQ(recorder.since(QStringLiteral("DirectoryComplete")).size(), 1)
+      << recorder.events.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(readFile(remote(site + QStringLiteral("/index.htm"))), QByteArray("<html>\n</html>\n"));
+  EXPECT_EQ(readFile(remote(site + QStringLiteral("/empty.htm"))), QByteArray());
+  EXPECT_EQ(readFile(remote(site + QStringLiteral("/pic.png"))), picture);
+  EXPECT_EQ(readFile(remote(site + QStringLiteral("/sub/page.htm"))), QByteArray("deep\n"));
+  EXPECT_EQ(readFile(remote(site + QStringLiteral("/sub/none.bin"))), QByteArray());
+
+  run([&] { socket.ListFiles(home + site, false); });
+  ASSERT_TRUE(recorder.listing);
+  const auto visible = recorder.listing->VisibleFiles();
+  QStringList names;
+  for (int i = 0; i < visible->Count(); ++i)
+    names << visible->Item(i)->Name();
+  names.sort();
+  EXPECT_EQ(names, (QStringList{QStringLiteral("empty.htm"), QStringLiteral("index.htm"),
+                                QStringLiteral("pic.png"), QStringLiteral("sub")}));
+
+  // Downloads replace the user's files, the empty one too.
+  writeFile(mine(QStringLiteral("pic.png")), "an older picture");
+  writeFile(mine(QStringLiteral("empty.htm")), "an older page");
+  run([&] {
+    socket.DownloadFile(home + site + QStringLiteral("/pic.png"), mine(QStringLiteral("pic.png")), false,
+                        false);
+  });
+  EXPECT_EQ(readFile(mine(QStringLiteral("pic.png"))), picture);
+  run([&] {
+    socket.DownloadFile(home + site + QStringLiteral("/empty.htm"), mine(QStringLiteral("empty.htm")), false,
+                        false);
+  });
+  EXPECT_EQ(readFile(mine(QStringLiteral("empty.htm"))), QByteArray());
+
+  writeFile(mine(QStringLiteral("part.png")), picture.left(123457));
+  run([&] {
+    socket.ResumeDownload(home + site + QStringLiteral("/pic.png"), mine(QStringLiteral("part.png")), false,
+                          false);
+  });
+  EXPECT_EQ(readFile(mine(QStringLiteral("part.png"))), picture);
+  EXPECT_EQ(
+      QDir(local.path()).entryList(QDir::Files),
+      (QStringList{QStringLiteral("empty.htm"), QStringLiteral("part.png"), QStringLiteral("pic.png")}));
+}
+
+TEST_P(DebianServer, AbortedDownloadKeepsTheUsersFileAndTheSession) {
+  const QByteArray big = pattern(16 << 20, 2);
+  writeFile(remote(QStringLiteral("big.bin")), big);
+  writeFile(mine(QStringLiteral("big.bin")), "the user's own copy");
+  bool aborted = false;
+  // The pane's Cancel, pressed while the data is coming in, once some of it has been written.
+  QObject::connect(&socket, &FTPSocket::TransferProgress, &socket, [&](double done) {
+    if (!aborted && done >= 1 << 20) {
+      aborted = true;
+      socket.Abort(true);
+    }
+  });
+  recorder.mark();
+  socket.DownloadFile(home + QStringLiteral("big.bin"), mine(QStringLiteral("big.bin")), false, false);
+  ASSERT_TRUE(recorder.waitFor(QStringLiteral("AbortSuccess"), 30000))
+      << recorder.events.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(aborted);
+  EXPECT_TRUE(socket.IsIdle());
+  EXPECT_TRUE(recorder.since(QStringLiteral("TimedOut")).isEmpty())
+      << recorder.events.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(readFile(mine(QStringLiteral("big.bin"))), QByteArray("the user's own copy"));
+  EXPECT_EQ(QDir(local.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("big.bin")});
+
+  // The session is still in step: a listing and the whole download follow.
+  run([&] { socket.ListFiles(home, false); });
+  EXPECT_EQ(recorder.since(QStringLiteral("ListReceived")).size(), 1);
+  run([&] {
+    socket.DownloadFile(home + QStringLiteral("big.bin"), mine(QStringLiteral("big.bin")), false, false);
+  });
+  EXPECT_TRUE(readFile(mine(QStringLiteral("big.bin"))) == big);
+}
+
+std::string modeName(const ::testing::TestParamInfo<Mode> &info) {
+  const auto [kind, tls, ipv6] = info.param;
+  return (DebianFtpServer::name(kind) + (tls ? QStringLiteral("Tls") : QStringLiteral("Plain")) +
+          (ipv6 ? QStringLiteral("Ipv6") : QStringLiteral("Ipv4")))
+      .toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, DebianServer,
+                         ::testing::Combine(::testing::Values(Kind::Vsftpd, Kind::ProFtpd, Kind::PureFtpd),
+                                            ::testing::Bool(), ::testing::Bool()),
+                         modeName);
+
+} // namespace
