@@ -25,6 +25,7 @@ const char *const kStoppedTime = "time";
 const char *const kStoppedSize = "size";
 const char *const kStoppedFraming = "framing";
 const char *const kLimitProperty = "kestrovaSizeLimit";
+constexpr qint64 kReadSlack = 64 * 1024;
 
 HttpLimits currentLimits() {
   return HttpLimits::fromSettings(KestrovaGlobals::SystemPrefs());
@@ -107,6 +108,18 @@ QByteArray HttpClient::encodeForm(const FormFields &fields) {
 
 QNetworkReply *HttpClient::limited(QNetworkReply *reply, int timeoutMs, qint64 sizeLimit) {
   reply->setProperty(kLimitProperty, sizeLimit);
+  // The signals below come only when Qt hands the reply what it has read. Without a bound on its
+  // buffer, Qt keeps parsing a chunked body for as long as bytes are waiting on the socket, so
+  // an endless stream of small chunks never reaches the reply and only grows in Qt's own buffer.
+  // With a bound, Qt passes the body on in pieces; the bound lies a block past the limit, since
+  // Qt may stop short of it, and what it holds must pass the limit for the checks to see it.
+  reply->setReadBufferSize(sizeLimit + kReadSlack);
+  // Qt passes the bound on only to a request it has started; a post starts later, after its body
+  // is ready, so the bound is set again once the body has gone out.
+  connect(reply, &QNetworkReply::uploadProgress, reply, [reply](qint64 sent, qint64 total) {
+    if (sent == total)
+      reply->setReadBufferSize(reply->readBufferSize());
+  });
   const auto tooLarge = [reply, sizeLimit](qint64 bytes) {
     if (bytes <= sizeLimit)
       return;
