@@ -195,8 +195,7 @@ void ccDatabase::SelectBracketsFromDatabase() {
   const BracketQueryReply reply = BracketQueryReply::parse(text);
   switch (reply.outcome) {
   case BracketQueryReply::Outcome::Refused:
-    setStatus(text +
-              QStringLiteral(" Check your Database settings and try again."));
+    setStatus(text + QStringLiteral(" Check your Database settings and try again."));
     break;
   case BracketQueryReply::Outcome::NoAccount:
     setStatus(QStringLiteral("No pool manager account exists for the Pool Manager Key \"") +

@@ -41,9 +41,8 @@ bool lengthIsAmbiguous(const QNetworkReply *reply) {
       continue;
     for (const QByteArray &part : value.split(',')) {
       const QByteArray digits = part.trimmed();
-      bool fits = !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](char c) {
-        return c >= '0' && c <= '9';
-      });
+      bool fits = !digits.isEmpty() &&
+                  std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
       const qint64 length = fits ? digits.toLongLong(&fits) : 0;
       if (!fits || (declared && *declared != length))
         return true;
