@@ -189,11 +189,13 @@ void ccDatabase::SelectBracketsFromDatabase() {
   }
   const HttpResult result = DatabaseService::post(fc, base, QStringLiteral("getKestrovaBrackets.php"),
                                                   DatabaseService::accountFields(fc));
-  const BracketQueryReply reply = BracketQueryReply::parse(QString::fromUtf8(result.body));
+  // Only a reply that came whole is read: the list it gives is what "Clear" deletes without a
+  // selection, so part of one taken for all of it would lose brackets the user never saw.
+  const QString text = result.ok ? QString::fromUtf8(result.body) : QString();
+  const BracketQueryReply reply = BracketQueryReply::parse(text);
   switch (reply.outcome) {
   case BracketQueryReply::Outcome::Refused:
-    setStatus(QString::fromUtf8(result.body) +
-              QStringLiteral(" Check your Database settings and try again."));
+    setStatus(text + QStringLiteral(" Check your Database settings and try again."));
     break;
   case BracketQueryReply::Outcome::NoAccount:
     setStatus(QStringLiteral("No pool manager account exists for the Pool Manager Key \"") +

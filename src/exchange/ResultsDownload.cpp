@@ -92,12 +92,15 @@ void ResultsDownload::onReply() {
   const HttpResult result = HttpClient::resultOf(reply);
   if (!result.ok) {
     QString status;
-    if (reply->error() == QNetworkReply::HostNotFoundError || result.status == 404)
+    if (reply->error() == QNetworkReply::HostNotFoundError || result.status == 404) {
       status = QStringLiteral("File was not found.");
-    else
-      status = QStringLiteral("Error code ") +
-               QString::number(result.status ? result.status : static_cast<int>(reply->error())) +
-               QStringLiteral(" has occurred.");
+    } else {
+      // The code alone does not tell a time-out from a refused certificate or an oversized reply.
+      status = (QStringLiteral("Error code ") +
+                QString::number(result.status ? result.status : static_cast<int>(reply->error())) +
+                QStringLiteral(" has occurred. ") + result.error)
+                   .trimmed();
+    }
     emit finished(false, status, false);
     return;
   }

@@ -11,6 +11,9 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 const QString kTypeKey = QStringLiteral("Proxy Connection Type");
 const QString kAddressKey = QStringLiteral("HTTP Proxy Address");
@@ -20,10 +23,52 @@ const QString kPortKey = QStringLiteral("HTTP Proxy Port");
 const char *const kStopProperty = "kestrovaStopped";
 const char *const kStoppedTime = "time";
 const char *const kStoppedSize = "size";
+const char *const kStoppedFraming = "framing";
 const char *const kLimitProperty = "kestrovaSizeLimit";
+constexpr qint64 kReadSlack = 64 * 1024;
 
 HttpLimits currentLimits() {
   return HttpLimits::fromSettings(KestrovaGlobals::SystemPrefs());
+}
+
+// Two different lengths, or one no count of bytes can reach, leave the end of the body unknown
+// (RFC 9112 6.3); Qt then reads up to the close and would report whatever came as the whole.
+// Qt joins repeated headers with ", ", so every listed value is checked.
+bool lengthIsAmbiguous(const QNetworkReply *reply) {
+  std::optional<qint64> declared;
+  for (const auto &[name, value] : reply->rawHeaderPairs()) {
+    if (name.compare("content-length", Qt::CaseInsensitive) != 0)
+      continue;
+    for (const QByteArray &part : value.split(',')) {
+      const QByteArray digits = part.trimmed();
+      bool fits = !digits.isEmpty() &&
+                  std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+      const qint64 length = fits ? digits.toLongLong(&fits) : 0;
+      if (!fits || (declared && *declared != length))
+        return true;
+      declared = length;
+    }
+  }
+  return false;
+}
+
+// Qt reports an HTTP error status with codes from 100 up, and then the body is the whole error
+// page; below 100, and for a broken proxy connection or frame, the transfer itself failed and
+// whatever arrived is only a part.
+bool failedInTransit(QNetworkReply::NetworkError error) {
+  switch (error) {
+  case QNetworkReply::NoError:
+    return false;
+  case QNetworkReply::ProxyConnectionRefusedError:
+  case QNetworkReply::ProxyConnectionClosedError:
+  case QNetworkReply::ProxyNotFoundError:
+  case QNetworkReply::ProxyTimeoutError:
+  case QNetworkReply::UnknownProxyError:
+  case QNetworkReply::ProtocolFailure:
+    return true;
+  default:
+    return error < 100;
+  }
 }
 } // namespace
 
@@ -62,6 +107,18 @@ QByteArray HttpClient::encodeForm(const FormFields &fields) {
 
 QNetworkReply *HttpClient::limited(QNetworkReply *reply, int timeoutMs, qint64 sizeLimit) {
   reply->setProperty(kLimitProperty, sizeLimit);
+  // The signals below come only when Qt hands the reply what it has read. Without a bound on its
+  // buffer, Qt keeps parsing a chunked body for as long as bytes are waiting on the socket, so
+  // an endless stream of small chunks never reaches the reply and only grows in Qt's own buffer.
+  // With a bound, Qt passes the body on in pieces; the bound lies a block past the limit, since
+  // Qt may stop short of it, and what it holds must pass the limit for the checks to see it.
+  reply->setReadBufferSize(sizeLimit + kReadSlack);
+  // Qt passes the bound on only to a request it has started; a post starts later, after its body
+  // is ready, so the bound is set again once the body has gone out.
+  connect(reply, &QNetworkReply::uploadProgress, reply, [reply](qint64 sent, qint64 total) {
+    if (sent == total)
+      reply->setReadBufferSize(reply->readBufferSize());
+  });
   const auto tooLarge = [reply, sizeLimit](qint64 bytes) {
     if (bytes <= sizeLimit)
       return;
@@ -74,6 +131,12 @@ QNetworkReply *HttpClient::limited(QNetworkReply *reply, int timeoutMs, qint64 s
   // each block arrives, since the progress signal comes only every so often, and the total
   // (which also counts what a caller has read already) as that signal comes.
   connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, tooLarge] {
+    if (lengthIsAmbiguous(reply)) {
+      reply->setProperty(kStopProperty, QByteArray(kStoppedFraming));
+      if (!reply->isFinished())
+        reply->abort();
+      return;
+    }
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
     if (length.isValid())
       tooLarge(length.toLongLong());
@@ -129,10 +192,15 @@ HttpResult HttpClient::resultOf(QNetworkReply *reply) {
     result.error = QStringLiteral("The reply is larger than the limit of %1 KB.")
                        .arg(reply->property(kLimitProperty).toLongLong() / 1024);
     return result;
+  } else if (stopped == kStoppedFraming) {
+    result.error = QStringLiteral("The reply states conflicting or invalid lengths.");
+    return result;
   }
-  result.body = reply->readAll();
   if (!result.error.isEmpty())
     return result;
+  // A cut reply must never pass for the whole of one, even to a caller that ignores `ok`.
+  if (!failedInTransit(reply->error()))
+    result.body = reply->readAll();
   if (reply->error() != QNetworkReply::NoError) {
     result.error = reply->errorString();
   } else if (result.status < 200 || result.status > 299) {

@@ -19,7 +19,7 @@ struct HttpResult {
   bool timedOut = false;
   bool tooLarge = false; // the reply passed the size limit; its body is dropped
   int status = 0;        // HTTP status, 0 when none arrived
-  QByteArray body;
+  QByteArray body;       // empty unless the reply arrived whole (an error page counts)
   QString error; // why it failed; empty on success
 };
 

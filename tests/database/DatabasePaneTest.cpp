@@ -155,6 +155,23 @@ TEST_F(DatabasePaneTest, OtherOutcomesLeaveTheListAsItWas) {
   EXPECT_EQ(feedback.questions.last().message, DatabaseService::kNoNetworkMessage);
 }
 
+// "Clear" without a selection deletes every row on the service, so a list must never come from
+// a reply that the service cut off.
+TEST_F(DatabasePaneTest, ACutOffReplyIsNotTakenForTheList) {
+  ASSERT_TRUE(stub->ready());
+  ASSERT_NE(openPane(kAccount), nullptr);
+  download("Kestrova Brackets Query\n" + row(1, "Amy", record("Amy")));
+  QString ten = "Kestrova Brackets Query\n";
+  for (int id = 1; id <= 10; ++id)
+    ten += row(id, QString("P%1").arg(id), record(QString("P%1").arg(id)));
+  serve("rows", ten);
+  serve("cut-rows");
+  pane->bLoad()->click();
+  EXPECT_EQ(pane->stStatus()->text(),
+            "Server or connection problem: Database access returned an invalid response.");
+  EXPECT_EQ(names(), QStringList({"Amy"}));
+}
+
 TEST_F(DatabasePaneTest, ImportsNewRowsAndRetriesUnreadableOnes) {
   ASSERT_TRUE(stub->ready());
   Keys keys = kAccount;

@@ -4,6 +4,7 @@
 #include "common/TestPaths.h"
 #include "exchange/ResultsDownload.h"
 #include "model/KestrovaGlobals.h"
+#include "net/HttpLimits.h"
 
 #include <QSignalSpy>
 
@@ -58,12 +59,17 @@ TEST_F(ResultsDownloadTest, AsynchronousDownloadReportsItsOutcome) {
     const char *status;
     bool invalid;
   };
+  // A failed request names its cause after the code, so that the user can act on it.
   const Case cases[] = {
       {"good", true, "Results are up-to-date", false},
       {"bad", false, "Could not download results file", true},
       {"missing", false, "File was not found.", false},
+      {"slow", false, "Error code 5 has occurred. The request timed out.", false},
+      {"huge", false, "Error code 200 has occurred. The reply is larger than the limit of 1 KB.", false},
   };
+  prefs->SetInteger(HttpLimits::kSizeLimitKey, 1);
   for (const Case &c : cases) {
+    prefs->SetInteger(HttpLimits::kTimeoutKey, c.name == std::string("slow") ? 1 : 30);
     resultsName(QString::fromLatin1(c.name));
     ResultsDownload download(doc);
     QSignalSpy spy(&download, &ResultsDownload::finished);
@@ -71,7 +77,7 @@ TEST_F(ResultsDownloadTest, AsynchronousDownloadReportsItsOutcome) {
     EXPECT_FALSE(download.start()) << "one download at a time";
     ASSERT_TRUE(spy.wait(10000)) << c.name;
     EXPECT_EQ(spy[0][0].toBool(), c.stored) << c.name;
-    EXPECT_EQ(spy[0][1].toString(), QString::fromLatin1(c.status)) << c.name;
+    EXPECT_EQ(spy[0][1].toString().toStdString(), c.status) << c.name;
     EXPECT_EQ(spy[0][2].toBool(), c.invalid) << c.name;
   }
 }

@@ -3,7 +3,7 @@
 Usage: results_server.py  (prints "ready PORT" once listening on 127.0.0.1 on a free port)
 A POST's "filename" field picks the reply: "good" 67 items, "short" 64 items, "bad" 63 items,
 "range" 67 items with a value no team has, "missing" a 404 whose body looks like a list, "slow"
-a good list after 3 seconds. Requests in proxy form (an absolute address as the target) are
+a good list after 3 seconds, "huge" a good list padded to 4 KB. Requests in proxy form (an absolute address as the target) are
 answered too, so the same server stands in for an HTTP proxy. The last request line and body
 are kept in the reply header X-Seen.
 """
@@ -31,6 +31,8 @@ class Handler(BaseHTTPRequestHandler):
             text = items(63, 5)
         elif name == "range":
             text = items(66, 5) + ",99"
+        elif name == "huge":
+            text = items(67, 5) + " " * 4096
         elif name == "missing":
             status, text = 404, items(67, 9)
         if name == "slow":

@@ -142,6 +142,31 @@ TEST_F(HttpClientTest, ErrorsAndTimeOutsAreReportedNotSuccess) {
   EXPECT_FALSE(refused.error.isEmpty());
 }
 
+// The end of a body must be known: a peer that closes early or states its length ambiguously
+// gives a failure with no body, never a shorter answer that passes for the whole.
+TEST_F(HttpClientTest, CutOrAmbiguouslyFramedRepliesAreFailuresWithoutBody) {
+  struct Case {
+    const char *path;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"/length/10", true},
+      {"/length/10,10", true}, // a repeated equal length is still one length
+      {"/length/20", false},   // closed after 10 of the 20 bytes it declared
+      {"/length/3,10", false},
+      {"/length/10,3", false},
+      {"/length/99999999999999999999", false},
+      {"/length/-1", false},
+  };
+  HttpClient client(&pool);
+  for (const Case &c : cases) {
+    const HttpResult result = client.getSync(origin_->url(QString::fromLatin1(c.path)), 10000);
+    EXPECT_EQ(result.ok, c.ok) << c.path << ": " << result.error.toStdString();
+    EXPECT_EQ(result.body, c.ok ? QByteArray("0123456789") : QByteArray()) << c.path;
+    EXPECT_EQ(result.error.isEmpty(), c.ok) << c.path;
+  }
+}
+
 TEST_F(HttpClientTest, ClientClosedDuringTheWaitEndsItWithAnError) {
   // As when the pool's window closes while a download waits in its event loop.
   auto *client = new HttpClient(&pool);
@@ -288,6 +313,8 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"endlessAsyncPost", "/endless", Form::Async, Method::Post, Outcome::TooLarge},
         LimitCase{"endlessSyncGet", "/endless", Form::Sync, Method::Get, Outcome::TooLarge},
         LimitCase{"endlessSyncPost", "/endless", Form::Sync, Method::Post, Outcome::TooLarge},
+        LimitCase{"endlessChunkedAsyncGet", "/chunked-endless", Form::Async, Method::Get, Outcome::TooLarge},
+        LimitCase{"endlessChunkedSyncPost", "/chunked-endless", Form::Sync, Method::Post, Outcome::TooLarge},
         LimitCase{"declaredTooLong", "/endless-declared", Form::Async, Method::Get, Outcome::TooLarge},
         LimitCase{"exactlyTheLimit", "/bytes/65536", Form::Sync, Method::Get, Outcome::Ok},
         LimitCase{"exactlyTheLimitUnstated", "/bytes/65536?unstated", Form::Async, Method::Get, Outcome::Ok},

@@ -5,9 +5,11 @@ free one, so parallel tests never race for a port).
 With "tls" it serves HTTPS with a fresh self-signed certificate, which clients must refuse.
 Misbehaving peers: "/silent" never answers; "/endless" streams a body without end (with no length,
 or, for "/endless-declared", under a declared length of 1 GB); "/bytes/N" answers exactly N bytes
-(with "?unstated", without a stated length).
+(with "?unstated", without a stated length); "/chunked-endless" streams one-byte chunks without end;
+"/length/A,B,..." sends one Content-Length header per value, then the body "0123456789" and closes.
 With "replies=FOLDER", "/canned/NAME/..." answers the file FOLDER/NAME as it stands (404 when there is
-none), and every such request is logged to FOLDER/requests.log as the path, a tab and the body."""
+none), and every such request is logged to FOLDER/requests.log as the path, a tab and the body;
+"/canned/cut-NAME/..." declares the whole of that file but closes after its first half."""
 import os
 import ssl
 import subprocess
@@ -45,8 +47,31 @@ class Handler(BaseHTTPRequestHandler):
         self.wfile.write(b"y" * count)
         self.close_connection = True
 
+    def _chunked_endless(self):
+        self.protocol_version = "HTTP/1.1"
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        self.send_header("Transfer-Encoding", "chunked")
+        self.send_header("Connection", "close")
+        self.end_headers()
+        try:
+            while True:
+                self.wfile.write(b"1\r\nz\r\n" * 4096)
+        except (BrokenPipeError, ConnectionResetError):
+            pass
+
+    def _lengths(self, values):
+        head = b"HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\n"
+        head += b"".join(b"Content-Length: " + v.encode() + b"\r\n" for v in values.split(","))
+        self.wfile.write(head + b"\r\n0123456789")
+        self.wfile.flush()
+        self.close_connection = True
+
     def _canned(self, path, body):
         name = os.path.basename(path.split("/")[2])
+        cut = name.startswith("cut-")
+        if cut:
+            name = name[4:]
         with open(os.path.join(REPLIES, "requests.log"), "ab") as log:
             log.write(path.encode() + b"\t" + body + b"\n")
         file = os.path.join(REPLIES, name)
@@ -55,8 +80,13 @@ class Handler(BaseHTTPRequestHandler):
         self.send_response(200 if found else 404)
         self.send_header("Content-Type", "text/html")
         self.send_header("Content-Length", str(len(text)))
+        if cut:
+            self.send_header("Connection", "close")
         self.end_headers()
-        self.wfile.write(text)
+        self.wfile.write(text[: len(text) // 2] if cut else text)
+        if cut:
+            self.wfile.flush()
+            self.close_connection = True
 
     def _answer(self):
         length = int(self.headers.get("Content-Length") or 0)
@@ -67,6 +97,10 @@ class Handler(BaseHTTPRequestHandler):
         if path.endswith("/silent"):
             time.sleep(3600)
             return
+        if path.endswith("/chunked-endless"):
+            return self._chunked_endless()
+        if "/length/" in path:
+            return self._lengths(path.rsplit("/", 1)[1])
         if "/endless" in path:
             return self._stream(path.endswith("-declared"))
         if "/bytes/" in path:
