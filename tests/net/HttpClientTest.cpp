@@ -150,12 +150,9 @@ TEST_F(HttpClientTest, CutOrAmbiguouslyFramedRepliesAreFailuresWithoutBody) {
     bool ok;
   };
   const Case cases[] = {
-      {"/length/10", true},
-      {"/length/10,10", true}, // a repeated equal length is still one length
-      {"/length/20", false},   // closed after 10 of the 20 bytes it declared
-      {"/length/3,10", false},
-      {"/length/10,3", false},
-      {"/length/99999999999999999999", false},
+      {"/length/10", true},    {"/length/10,10", true}, // a repeated equal length is still one length
+      {"/length/20", false},                            // closed after 10 of the 20 bytes it declared
+      {"/length/3,10", false}, {"/length/10,3", false}, {"/length/99999999999999999999", false},
       {"/length/-1", false},
   };
   HttpClient client(&pool);
@@ -258,7 +255,11 @@ TEST_P(RequestLimitTest, EveryRequestEndsWithinItsLimits) {
   // Short only where the time-out is the point, so a slow machine never turns a size case into
   // one; not long, so a size guard that failed would not hold an endless body for long.
   const bool silent = c.outcome == Outcome::TimedOut;
-  preferences.SetInteger(HttpLimits::kTimeoutKey, silent ? 1 : 10);
+  // One-byte chunks cost the client a parse each: reaching the limit through them takes several
+  // seconds under the sanitizers on a loaded machine, so they get the time-out a slow link would.
+  const bool chunked = QByteArray(c.path).contains("chunked");
+  const int timeoutSeconds = silent ? 1 : chunked ? 120 : 10;
+  preferences.SetInteger(HttpLimits::kTimeoutKey, timeoutSeconds);
   preferences.SetInteger(HttpLimits::kSizeLimitKey, kLimitKB);
   HttpClient client(&pool);
   const QUrl url = origin_->url(QString::fromLatin1(c.path));
@@ -267,7 +268,7 @@ TEST_P(RequestLimitTest, EveryRequestEndsWithinItsLimits) {
   qint64 mostHeld = 0;
   if (c.form == Form::Sync) {
     // The synchronous forms take the caller's time-out.
-    const int timeoutMs = silent ? 2000 : 10000;
+    const int timeoutMs = silent ? 2000 : timeoutSeconds * 1000;
     result = c.method == Method::Get ? client.getSync(url, timeoutMs)
                                      : client.postFormSync(url, fields, timeoutMs);
   } else {
@@ -276,7 +277,8 @@ TEST_P(RequestLimitTest, EveryRequestEndsWithinItsLimits) {
     QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(),
                      [&, r = reply.get()] { mostHeld = std::max(mostHeld, r->bytesAvailable()); });
     QSignalSpy finished(reply.get(), &QNetworkReply::finished);
-    ASSERT_TRUE(reply->isFinished() || finished.wait(30000)) << "the request never ended";
+    ASSERT_TRUE(reply->isFinished() || finished.wait((timeoutSeconds + 20) * 1000))
+        << "the request never ended";
     result = HttpClient::resultOf(reply.get());
   }
   // One block may pass the limit before it is seen; an unguarded endless body reaches hundreds

@@ -105,7 +105,9 @@ TEST_F(WebSiteTest, ChosenFileIsWrittenAndItsPagesFollowIt) {
                       "<a href=\"Pool%20Page.htm\">1</a> | 2 | <a href=\"PoolPage3.htm\">3</a>")));
   ASSERT_TRUE(
       manager.CreateWebReport(QDir(site.path()).filePath(QStringLiteral("scenario.htm")), 1, 1000, 1));
-  EXPECT_TRUE(page(QStringLiteral("scenario.htm")).contains(QStringLiteral("B wins")));
+  // A sub-report's page carries its number after the chosen name.
+  EXPECT_FALSE(QFile::exists(QDir(site.path()).filePath(QStringLiteral("scenario.htm"))));
+  EXPECT_TRUE(page(QStringLiteral("scenario1.htm")).contains(QStringLiteral("B wins")));
   ASSERT_TRUE(manager.CreateWebReport(QDir(site.path()).filePath(QStringLiteral("rules.htm")), 3, 1000, 0));
   EXPECT_TRUE(
       page(QStringLiteral("rules.htm")).contains(QStringLiteral("<p>Rules: #report# and #date# stay.</p>")));
