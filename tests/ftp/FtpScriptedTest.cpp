@@ -24,11 +24,6 @@ Handler silent() {
   return [](ScriptedFtpServer &, const QString &) {};
 }
 
-QByteArray readFile(const QString &path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 class ScriptedFtp : public ::testing::Test {
 protected:
   ScriptedFtp() : recorder(socket) { socket.SetTimeout(5); }

@@ -26,18 +26,6 @@ bool isIpv6(Mode mode) {
   return mode == Mode::Ipv6 || mode == Mode::ActiveIpv6;
 }
 
-QByteArray readFile(const QString &path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString &path, const QByteArray &bytes) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-}
-
 class RealServer : public ::testing::TestWithParam<Mode> {
 protected:
   RealServer() : recorder(socket) {}

@@ -9,6 +9,11 @@
 #include <QTcpSocket>
 #include <functional>
 
+// A file's bytes, or "<missing>" when it cannot be read.
+QByteArray readFile(const QString &path);
+// Writes a file, making its folder; fails the calling test when it cannot.
+void writeFile(const QString &path, const QByteArray &bytes);
+
 // Runs the event loop until pred holds or ms have passed; answers pred().
 bool waitUntil(const std::function<bool()> &pred, int ms = 10000);
 
