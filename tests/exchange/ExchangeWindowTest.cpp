@@ -2,6 +2,7 @@
 // the results download shown beside the bracket, and the results file.
 #include "MainWindowFixture.h"
 #include "ServerProcess.h"
+#include "common/FileDialogAnswer.h"
 
 #include "bracket/BracketEditor.h"
 #include "bracket/BracketPane.h"
@@ -136,19 +137,7 @@ TEST_F(ExchangeWindowTest, ExportThatCannotBeWrittenSaysWhy) {
   blocker.close();
   const QString target = dir.filePath(QStringLiteral("blocker/Brackets.txt"));
   bool answered = false;
-  std::function<void()> answer = [&] {
-    auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-    if (!dialog) {
-      QTimer::singleShot(20, answer);
-      return;
-    }
-    auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-    if (name)
-      name->setText(target);
-    answered = name != nullptr;
-    QMetaObject::invokeMethod(dialog, "accept");
-  };
-  QTimer::singleShot(0, answer);
+  answerNextFileDialog(target, answered);
   ASSERT_TRUE(window->runCommand(QStringLiteral("FileExportFile")));
   ASSERT_TRUE(answered);
   ASSERT_EQ(feedback.questions.size(), 1);

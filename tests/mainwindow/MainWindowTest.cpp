@@ -10,6 +10,7 @@
 #include "base/TimeBudget.h"
 #include "bracket/BracketPane.h"
 #include "bracket/entries/EntriesListView.h"
+#include "common/FileDialogAnswer.h"
 #include "common/ScriptedFeedback.h"
 #include "common/TestPaths.h"
 #include "mainwindow/PoolPane.h"
@@ -385,19 +386,7 @@ TEST_F(MainWindowTest, SaveAsThroughTheRealDialogAddsThePoolExtension) {
   const QString typed = dir.filePath(QStringLiteral("My Pool"));
   bool answered = false;
   // The dialog is modal: answer it from the event loop it runs.
-  std::function<void()> answer = [&] {
-    auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-    if (!dialog) {
-      QTimer::singleShot(20, answer);
-      return;
-    }
-    auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-    if (name)
-      name->setText(typed);
-    answered = name != nullptr;
-    QMetaObject::invokeMethod(dialog, "accept"); // as the Save button does
-  };
-  QTimer::singleShot(0, answer);
+  answerNextFileDialog(typed, answered);
   EXPECT_TRUE(window->menuCommand(QStringLiteral("FileSaveAs")));
   EXPECT_TRUE(answered);
   EXPECT_EQ(window->document().file(), typed + QStringLiteral(".kvl"));
