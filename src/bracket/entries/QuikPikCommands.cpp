@@ -5,6 +5,7 @@
 #include "bracket/BracketEditor.h"
 #include "bracket/BracketPane.h"
 #include "bracket/entries/BracketFill.h"
+#include "bracket/entries/EntriesListBox.h"
 #include "bracket/entries/EntriesListModel.h"
 #include "bracket/entries/EntriesListView.h"
 #include "bracket/entries/EntryEdits.h"
@@ -179,8 +180,12 @@ void cbQuikPik_Action(MainWindow &window, BracketPane &pane, bool on) {
   for (int index : indexes)
     if (const EntryRef entry = doc.poolEntries().value(index))
       entry->quikPik = on;
+  // Only the rows' marks change: a rebuilt list would drop an entry that the show boxes now
+  // filter out, and the bracket would lose the entry it shows.
+  pane.entriesList()->entriesEdited(indexes);
   doc.scoresNeedUpdating = true;
-  doc.markEntriesChanged();
+  doc.reportsNeedUpdating = true;
+  doc.SetSaved(false);
 }
 
 void registerOn(MainWindow &window, BracketPane &pane) {

@@ -3,6 +3,7 @@
 #include "bracket/BracketCanvas.h"
 #include "bracket/BracketEditor.h"
 #include "bracket/BracketPane.h"
+#include "bracket/entries/EntriesListBox.h"
 #include "bracket/entries/EntriesListModel.h"
 #include "bracket/entries/EntriesListView.h"
 #include "bracket/entries/FavoritePicks.h"
@@ -248,16 +249,30 @@ TEST_F(QuikPikCommandsTest, FirstFourCorrectionAsksCorrectsTheChosenEntriesAndMa
   EXPECT_EQ(pane->editor()->slot(64 + firstRound).teamID, winner) << "the entry shown is drawn again";
 }
 
-TEST_F(QuikPikCommandsTest, TheQuikPikBoxFlagsTheSelectedEntries) {
-  selectEntry(4);
-  const bool was = entry(4)->quikPik;
-  doc().SetSaved(true);
-  pane->canvas()->cbQuikPik->click();
-  EXPECT_EQ(entry(4)->quikPik, !was);
-  EXPECT_TRUE(doc().scoresNeedUpdating);
-  EXPECT_FALSE(doc().Saved());
-  pane->canvas()->cbQuikPik->click();
-  EXPECT_EQ(entry(4)->quikPik, was);
+TEST_F(QuikPikCommandsTest, TheQuikPikBoxFlagsTheSelectedEntriesAndKeepsThemListedAndShown) {
+  // With QuikPiks hidden by the show box too: the entry just flagged stays listed and shown.
+  for (const bool showQuikPiks : {true, false}) {
+    pane->entriesList()->cbShowQPs()->setChecked(showQuikPiks);
+    selectEntry(4);
+    doc().SetSaved(true);
+    doc().scoresNeedUpdating = false;
+    pane->canvas()->cbQuikPik->click();
+    const EntriesListModel &model = *pane->eLb()->entriesModel();
+    const int row = model.rowOfPoolIndex(4);
+    EXPECT_TRUE(entry(4)->quikPik) << showQuikPiks;
+    ASSERT_GE(row, 0) << showQuikPiks;
+    EXPECT_EQ(pane->eLb()->selectedRows(), QList<int>{row}) << showQuikPiks;
+    EXPECT_EQ(model.index(row, EntriesListModel::kMarkColumn).data().toString(), QStringLiteral("*"));
+    EXPECT_EQ(pane->editor()->currentIndex(), 4) << showQuikPiks;
+    EXPECT_EQ(pane->canvas()->efName->text(), entry(4)->name) << showQuikPiks;
+    EXPECT_TRUE(doc().scoresNeedUpdating);
+    EXPECT_FALSE(doc().Saved());
+    pane->canvas()->cbQuikPik->click();
+    EXPECT_FALSE(entry(4)->quikPik) << showQuikPiks;
+    EXPECT_EQ(model.index(model.rowOfPoolIndex(4), EntriesListModel::kMarkColumn).data().toString(),
+              QString());
+    EXPECT_EQ(pane->editor()->currentIndex(), 4) << showQuikPiks;
+  }
 }
 
 } // namespace
