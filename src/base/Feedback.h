@@ -53,6 +53,9 @@ public:
   virtual void progressSetLabel(const QString &label) = 0;
   virtual void progressSetValue(int value) = 0;
   virtual bool progressCancelled() = 0;
+  // Work that stopped one part on a cancel and goes on with the next: only a new request
+  // stops that one too.
+  virtual void progressClearCancel() {}
   virtual void progressEnd() = 0;
 
   // The program-wide sink; never null (a silent one answers until the GUI installs its own).

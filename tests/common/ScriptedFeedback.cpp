@@ -35,4 +35,9 @@ bool ScriptedFeedback::progressCancelled() {
   return cancelAfterValue >= 0 && progressValue >= cancelAfterValue;
 }
 
+void ScriptedFeedback::progressClearCancel() {
+  if (progressCancelled())
+    cancelAfterValue = -1;
+}
+
 void ScriptedFeedback::progressEnd() { progressOpen = false; }

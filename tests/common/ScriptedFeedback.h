@@ -21,7 +21,8 @@ public:
   QStringList labels;         // every progress label shown
   int progressMaximum = 0;
   int progressValue = 0;
-  int cancelAfterValue = -1;  // progressCancelled() turns true once the value reaches this
+  int cancelAfterValue = -1;  // progressCancelled() turns true once the value reaches this;
+                              // progressClearCancel() takes that request back
   bool progressOpen = false;
 
   int ask(const Question &question) override;
@@ -31,6 +32,7 @@ public:
   void progressSetLabel(const QString &label) override;
   void progressSetValue(int value) override;
   bool progressCancelled() override;
+  void progressClearCancel() override;
   void progressEnd() override;
 
 private:

@@ -39,13 +39,14 @@ int QuikPikBatch::run(const QuikPikRequest &request) {
                                                                  [](Feedback *f) { f->progressEnd(); });
   const int first = int(pool_.poolEntries.size());
   TimeBudget budget;
-  bool cancelled = false;
   for (int source : request.sources) {
     // The source list is read before the run; an entry that is gone makes nothing.
     const EntryRef from = pool_.poolEntries.value(source);
-    for (int k = 1; k <= request.perSource && from && !cancelled; ++k) {
+    for (int k = 1; k <= request.perSource && from; ++k) {
+      // A cancel stops the QuikPiks of the source being made; the next source starts afresh
+      // and only a new cancel stops it too.
       if (feedback.progressCancelled()) {
-        cancelled = true;
+        feedback.progressClearCancel();
         break;
       }
       const EntryRef entry = pool_.newEntry();

@@ -15,15 +15,16 @@ struct QuikPikRequest {
   bool randomizeAll = true; // false: draw only the games the source leaves blank
 };
 
-// Makes a batch of QuikPiks and appends them to the pool. Long batches stay responsive and
-// can be cancelled through the progress of the Feedback sink; every QuikPik made before a
-// cancel is complete. The pool is busy for the run.
+// Makes a batch of QuikPiks and appends them to the pool. Long batches stay responsive; a
+// cancel through the progress of the Feedback sink ends the current source's QuikPiks and the
+// batch goes on with the next source. Every QuikPik made is complete. The pool is busy for
+// the run.
 class QuikPikBatch {
 public:
   QuikPikBatch(PoolContext &pool, quint32 seed);
 
-  // The pool index of the first QuikPik made; -1 when none was (nothing asked for, cancelled
-  // at once, or the pool is busy with other work).
+  // The pool index of the first QuikPik made; -1 when none was (nothing asked for, every
+  // source cancelled at once, or the pool is busy with other work).
   int run(const QuikPikRequest &request);
   int made() const { return made_; }
 

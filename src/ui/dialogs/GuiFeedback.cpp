@@ -161,6 +161,11 @@ bool GuiFeedback::progressCancelled() {
   return progress && progress->isCancellable() && progress->cancelRequested();
 }
 
+void GuiFeedback::progressClearCancel() {
+  if (wProgressBar *progress = progressWindow())
+    progress->clearCancelRequest();
+}
+
 void GuiFeedback::progressEnd() {
   if (const QPointer<wProgressBar> progress = progress_.take(ownerWindow()))
     progress->Close();

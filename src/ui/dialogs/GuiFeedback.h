@@ -32,6 +32,7 @@ public:
   void progressSetLabel(const QString &label) override;
   void progressSetValue(int value) override;
   bool progressCancelled() override;
+  void progressClearCancel() override;
   void progressEnd() override;
 
   // The progress window of the current owner's window; nullptr when none runs.

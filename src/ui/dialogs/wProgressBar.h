@@ -51,6 +51,8 @@ public:
   bool isCancellable() const { return cancellable_; }
   bool cancelRequested() const { return cancelRequested_; }
   void requestCancel() { cancelRequested_ = true; }
+  // The work has acted on the request and goes on with other work.
+  void clearCancelRequest() { cancelRequested_ = false; }
 
 protected:
   void keyPressEvent(QKeyEvent *event) override;

@@ -210,7 +210,7 @@ TEST_F(BatchTest, ASingleSourceTakesTheDialogsNameAndTheResultsKeepTheirWinners)
   }
 }
 
-TEST_F(BatchTest, ProgressStepsAndCancelKeepEveryQuikPikMadeComplete) {
+TEST_F(BatchTest, ProgressSteps) {
   struct Case {
     int perSource, maximum, lastValue;
   } cases[] = {{19, 19, 19}, {20, 20, 20}, {45, 20, 22}, {100, 20, 20}};
@@ -222,19 +222,24 @@ TEST_F(BatchTest, ProgressStepsAndCancelKeepEveryQuikPikMadeComplete) {
     EXPECT_EQ(feedback.progressMaximum, c.maximum) << c.perSource;
     EXPECT_EQ(feedback.progressValue, c.lastValue) << c.perSource;
   }
+}
 
-  const qsizetype before = fx.pool.poolEntries.size();
+TEST_F(BatchTest, CancelStopsOnlyTheSourceBeingMadeAndKeepsEveryQuikPikComplete) {
+  const int before = int(fx.pool.poolEntries.size());
   feedback.cancelAfterValue = 3;
   QuikPikRequest request;
   request.sources = {1, 2};
   request.perSource = 45; // step 4: the value reaches 3 at the 12th QuikPik
   QuikPikBatch batch(fx.pool, 2);
   EXPECT_EQ(batch.run(request), before);
-  EXPECT_EQ(batch.made(), 12);
-  ASSERT_EQ(fx.pool.poolEntries.size(), before + 12);
+  ASSERT_EQ(batch.made(), 12 + 45);
+  EXPECT_EQ(fx.pool.poolEntries[before + 11]->name, QStringLiteral("Ann (QP12)"));
+  EXPECT_EQ(fx.pool.poolEntries[before + 12]->name, QStringLiteral("Bob (QP01)"));
+  EXPECT_EQ(fx.pool.poolEntries.last()->name, QStringLiteral("Bob (QP45)"));
   const BracketFill fill(fx.pool);
-  EXPECT_TRUE(consistent(fill, *fx.pool.poolEntries.last()));
-  EXPECT_FALSE(fx.pool.poolEntries.last()->tie.isEmpty());
+  for (int i : {before + 11, before + 12})
+    EXPECT_TRUE(consistent(fill, *fx.pool.poolEntries[i]) && !fx.pool.poolEntries[i]->tie.isEmpty()) << i;
+  EXPECT_FALSE(feedback.progressOpen);
 }
 
 TEST_F(BatchTest, NothingIsMadeForNoCountOrABusyPool) {

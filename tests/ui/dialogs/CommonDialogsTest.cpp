@@ -167,6 +167,11 @@ TEST(GuiFeedbackTest, ProgressRunsTheProgressWindowWithAWorkingCancel) {
   EXPECT_FALSE(feedback.progressCancelled());
   window->findChild<QPushButton *>(QStringLiteral("bCancel"))->click();
   EXPECT_TRUE(feedback.progressCancelled());
+  // Work that goes on after acting on a cancel stops again only on a new one.
+  feedback.progressClearCancel();
+  EXPECT_FALSE(feedback.progressCancelled());
+  QTest::keyClick(window, Qt::Key_Escape);
+  EXPECT_TRUE(feedback.progressCancelled());
   feedback.progressEnd();
   EXPECT_EQ(feedback.progressWindow(), nullptr);
   feedback.progressSetValue(6); // after the end: ignored, no crash
