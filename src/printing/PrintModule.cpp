@@ -49,7 +49,11 @@ QPrinter &PrintModule::PageSetup() {
 }
 
 void PrintModule::resetPageSetup() {
-  pageSetupHolder() = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  // A bracket fills a landscape page; the platform's portrait default would cut every
+  // bracket short. A page the user turns to portrait afterwards is still asked about.
+  printer->setPageOrientation(QPageLayout::Landscape);
+  pageSetupHolder() = std::move(printer);
 }
 
 void PrintModule::CallPageSetup() {

@@ -12,7 +12,8 @@ class QWidget;
 // the printing of blank, selected or all brackets, one landscape page each.
 class PrintModule {
 public:
-  // The shared page setup; a new one with default settings each time a pool is set up.
+  // The shared page setup; a new one with default settings, landscape, each time a pool is
+  // set up.
   static QPrinter &PageSetup();
   static void resetPageSetup();
   // True when the last page setup dialog was cancelled.

@@ -18,14 +18,28 @@ QString unescape(QString text) {
   return text;
 }
 
-} // namespace
-
-QList<Page> read(const QString &pdf) {
+QString boxesHtml(const QString &pdf) {
   QProcess tool;
   tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
   if (!tool.waitForFinished(60000) || tool.exitCode() != 0)
     return {};
-  const QString html = QString::fromUtf8(tool.readAllStandardOutput());
+  return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+} // namespace
+
+QList<QSizeF> pageSizes(const QString &pdf) {
+  static const QRegularExpression page(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\""));
+  QList<QSizeF> sizes;
+  for (auto it = page.globalMatch(boxesHtml(pdf)); it.hasNext();) {
+    const auto m = it.next();
+    sizes.append(QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()));
+  }
+  return sizes;
+}
+
+QList<Page> read(const QString &pdf) {
+  const QString html = boxesHtml(pdf);
   static const QRegularExpression word(QStringLiteral(
       "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">(.*?)</word>"));
   QList<Page> pages;

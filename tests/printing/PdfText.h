@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSizeF>
 #include <QString>
 
 // The words of a PDF file with their boxes in points from each page's top-left corner, as
@@ -16,6 +17,8 @@ using Page = QList<Word>;
 
 // Every page's words; empty when the file cannot be read (the test then fails on its counts).
 QList<Page> read(const QString &pdf);
+// Every page's size in points.
+QList<QSizeF> pageSizes(const QString &pdf);
 // The first word on the page that equals the text; null when there is none.
 const Word *find(const Page &page, const QString &text);
 // The words of a page joined by blanks.

@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -145,20 +146,57 @@ TEST_F(PrintModuleTest, PortraitPageAsksForThePageSetupFirst) {
   EXPECT_TRUE(PrintModule::printCancelled);
   EXPECT_EQ(dialogs.printDialogs, 0);
   EXPECT_FALSE(QFile::exists(pdf()));
-  // Confirmed, even when left in portrait, the bracket prints.
+  // Confirmed, even when left in portrait, the bracket prints, on a portrait page.
   dialogs.pageSetupAnswer = true;
   PrintModule::PrintBracket(1, *window);
   EXPECT_EQ(dialogs.printDialogs, 1);
   EXPECT_EQ(printed().size(), 1);
+  const QList<QSizeF> sizes = PdfText::pageSizes(pdf());
+  ASSERT_EQ(sizes.size(), 1);
+  EXPECT_LT(sizes[0].width(), sizes[0].height());
   // A landscape page goes straight to the print dialog.
   dialogs.pageSetups = 0;
   PrintModule::PageSetup().setPageOrientation(QPageLayout::Landscape);
   PrintModule::PrintBracket(1, *window);
   EXPECT_EQ(dialogs.pageSetups, 0);
-  // Setting up a pool in any window brings back a default page setup.
+  // Setting up a pool in any window brings back a default page setup, which is landscape.
+  PrintModule::PageSetup().setPageOrientation(QPageLayout::Portrait);
   MainWindow *other = open(2);
   ASSERT_NE(other, nullptr);
-  EXPECT_EQ(PrintModule::PageSetup().pageLayout().orientation(), QPageLayout::Portrait);
+  EXPECT_EQ(PrintModule::PageSetup().pageLayout().orientation(), QPageLayout::Landscape);
+}
+
+TEST_F(PrintModuleTest, FilePrintOnANewPoolPrintsOneWholeLandscapePagePerBracket) {
+  MainWindow *window = open(3);
+  ASSERT_NE(window, nullptr);
+  printFromBracketPage(*window, [](dPrint &options) {
+    options.findChild<QRadioButton *>(QStringLiteral("rbPrint3"))->click();
+    options.bOK()->click();
+  });
+  EXPECT_EQ(dialogs.pageSetups, 0);
+  const QList<QSizeF> sizes = PdfText::pageSizes(pdf());
+  const QList<PdfText::Page> pages = printed();
+  ASSERT_EQ(pages.size(), list(*window)->entriesModel()->rowCount());
+  ASSERT_EQ(sizes.size(), pages.size());
+  const TeamArray &teams = window->document().poolTeams();
+  for (int page = 0; page < pages.size(); ++page) {
+    EXPECT_GT(sizes[page].width(), sizes[page].height()) << page;
+    // Both edges of the bracket are on the page: the first team of the left half and the seed
+    // printed after the last box of the right half.
+    double leftmostTeam = 1e9, rightmostSeed = 0, seedEnd = 0;
+    for (const PdfText::Word &w : pages[page]) {
+      if (w.text == teams[1]->name.section(u' ', 0, 0))
+        leftmostTeam = std::min(leftmostTeam, w.xMin);
+      if (w.text == QString::number(teams[64]->seed) && w.xMin > rightmostSeed) {
+        rightmostSeed = w.xMin;
+        seedEnd = w.xMax;
+      }
+    }
+    EXPECT_LT(leftmostTeam, 100) << page;
+    EXPECT_GT(rightmostSeed, 700) << page;
+    EXPECT_LT(seedEnd, sizes[page].width()) << page;
+  }
+  PdfText::renderPng(pdf(), 1, TestPaths::outputDir() + QStringLiteral("/bracket-file-print.png"));
 }
 
 } // namespace
