@@ -10,6 +10,9 @@
 
 namespace {
 const QString kArial = QStringLiteral("Arial");
+// How far a team's text may be narrowed to fit its box before its name is shortened; any
+// narrower and the letters run together.
+constexpr double kNarrowest = 0.7;
 } // namespace
 
 BracketSheet::BracketSheet(const PoolDocument &pool) : pool_(pool) {}
@@ -88,6 +91,25 @@ void BracketSheet::drawRightAligned(QPainter &p, const QString &text, int x, int
   p.drawText(QPointF(int(x - width(p, text)), y), text);
 }
 
+void BracketSheet::drawTeam(QPainter &p, const QString &name, const QString &record, int x, int y, int room) {
+  QString text = name + record;
+  double w = width(p, text);
+  if (w <= room) {
+    p.drawText(QPointF(x, y), text);
+    return;
+  }
+  // The record stays whole: the name gives way when narrowing alone cannot make room.
+  if (const double widest = room / kNarrowest; w > widest) {
+    text = QFontMetricsF(p.font()).elidedText(name, Qt::ElideRight, widest - width(p, record)) + record;
+    w = width(p, text);
+  }
+  p.save();
+  p.translate(x, y);
+  p.scale(room / w, 1);
+  p.drawText(QPointF(0, 0), text);
+  p.restore();
+}
+
 void BracketSheet::PrintTitle(QPainter &p, int left, int top, const QString &title) {
   const int *bx = BracketOutline::bx;
   const int *by = BracketOutline::by;
@@ -113,15 +135,19 @@ void BracketSheet::PrintTeams(QPainter &p, int left, int top, const EntryClass *
   initializeTeams(entry);
   const int nameRight = 9 * bx[2] + bx[1] + 2 * bx[3] + 12;
   const int seedRight = 9 * bx[2] + 2 * bx[1] + 2 * bx[3] + 12;
+  // A team's text ends a point before its box does: past it are the connector lines on the
+  // left and the seeds on the right.
+  const int leftRoom = (left + bx[1]) - (left + 1) - 1;
+  const int rightRoom = (left + 9 * bx[2] + 2 * bx[1] + 2 * bx[3]) - nameRight - 1;
   for (int k = 0; k < 16; ++k) {
     const int y1 = top + by[1] - 3 + 34 * k;
     const int y2 = y1 + by[2];
     for (const auto &[slot, y] : {std::pair{2 * k + 1, y1}, std::pair{2 * k + 2, y2}}) {
       drawRightAligned(p, ts[slot], 8, y);
-      p.drawText(QPointF(left + 1, y), t[slot] + rc[slot]);
+      drawTeam(p, t[slot], rc[slot], left + 1, y, leftRoom);
     }
     for (const auto &[slot, y] : {std::pair{33 + 2 * k, y1}, std::pair{34 + 2 * k, y2}}) {
-      p.drawText(QPointF(nameRight, y), t[slot] + rc[slot]);
+      drawTeam(p, t[slot], rc[slot], nameRight, y, rightRoom);
       p.drawText(QPointF(seedRight, y), ts[slot]);
     }
   }

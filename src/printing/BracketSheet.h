@@ -42,6 +42,8 @@ private:
   // Text centred on x (half the width, fraction dropped) or ending at x.
   void drawCentred(QPainter &p, const QString &text, int x, int y);
   void drawRightAligned(QPainter &p, const QString &text, int x, int y);
+  // A team's name and record from x, kept within `room` points of its box.
+  void drawTeam(QPainter &p, const QString &name, const QString &record, int x, int y, int room);
 
   const PoolDocument &pool_;
 };

@@ -169,6 +169,48 @@ TEST_F(BracketPrintTest, BlankBracketPrintsTeamsSeedsAndFirstFourPlaceholders) {
   EXPECT_NEAR(pixel(10 + 690, 5 + 3).red(), 229, 8);     // the first right box
 }
 
+TEST_F(BracketPrintTest, TeamTextsStayInsideTheirBoxesAndKeepTheirRecords) {
+  struct Case {
+    int slot;
+    const char *name;
+    const char *record;
+    double boxLeft, boxRight, baseline;
+    const char *firstWords; // what the page shows of the name: whole, or its start
+  };
+  const Case cases[] = {
+      {1, "Northwestern State", "25-8", 10, 80, 14, "Northwestern State"},
+      {2, "Southeastern Louisiana University of Technology", "31-2", 10, 80, 29, "Southeastern"},
+      {33, "Northwestern State", "25-8", 648, 718, 14, "Northwestern State"},
+      {36, "Southeastern Louisiana University of Technology", "31-2", 648, 718, 63, "Southeastern"},
+  };
+  for (const Case &c : cases) {
+    doc.poolTeams()[c.slot]->name = QLatin1String(c.name);
+    doc.poolTeams()[c.slot]->record = QLatin1String(c.record);
+  }
+  const QList<PdfText::Page> pages = print(QStringLiteral("bracket-long-teams"), {}, true);
+  ASSERT_EQ(pages.size(), 1);
+  for (const Case &c : cases) {
+    // The words printed from the box's left edge on, on the slot's line; the seeds stand
+    // outside the box.
+    QStringList words;
+    double right = 0;
+    for (const PdfText::Word &w : pages[0]) {
+      const double y = c.baseline + kMargin;
+      if (w.yMin <= y && y <= w.yMax && w.xMin >= c.boxLeft + kMargin - 0.5 &&
+          w.xMin < c.boxRight + kMargin) {
+        words << w.text;
+        right = std::max(right, w.xMax);
+      }
+    }
+    const QString shown = words.join(u' ');
+    EXPECT_TRUE(shown.startsWith(QLatin1String(c.firstWords))) << c.slot << ": " << qPrintable(shown);
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("(%1)").arg(QLatin1String(c.record)))) << c.slot;
+    EXPECT_LE(right, c.boxRight + kMargin) << c.slot << ": " << qPrintable(shown);
+  }
+  // The right half's seeds keep their place after the boxes.
+  EXPECT_TRUE(at(pages[0], QString::number(doc.poolTeams()[33]->seed), Align::Left, 720, 14));
+}
+
 TEST_F(BracketPrintTest, EntryPagesCarryPicksAndTheEntryInTheOrderGiven) {
   doc.pool.tiebreaker = 1;
   const QList<PdfText::Page> pages = print(QStringLiteral("bracket-entries"), {5, 2});
