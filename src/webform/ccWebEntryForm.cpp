@@ -212,6 +212,10 @@ ccWebEntryForm::ccWebEntryForm(QWidget *parent) : PoolPane(parent) {
   PagePanel1_Change(0);
 }
 
+QSize ccWebEntryForm::sizeHint() const {
+  return QSize(570, 389).expandedTo(minimumSizeHint());
+}
+
 QLabel *ccWebEntryForm::addStatic(int index, QLabel *l) {
   return named(l, QStringLiteral("StaticText1_%1").arg(index));
 }
@@ -341,6 +345,7 @@ QWidget *ccWebEntryForm::buildSimplePage() {
               addStatic(25, hint(kTitleHint)));
   addFieldRow(grid, addStatic(46, caption(QStringLiteral("Redirect URL:"))), efSimpleRedirectURL,
               addStatic(30, hint(kRedirectHint)));
+  v->addSpacing(6);
   v->addLayout(grid);
   v->addStretch();
   return page;
@@ -413,6 +418,7 @@ QWidget *ccWebEntryForm::buildAddressPage() {
   const int row = grid->rowCount();
   grid->addWidget(stScriptType, row, 0);
   grid->addLayout(types, row, 1);
+  v->addSpacing(6);
   v->addLayout(grid);
   v->addStretch();
   return page;
@@ -436,7 +442,6 @@ QWidget *ccWebEntryForm::buildFieldsPage() {
     QLabel *heading = addStatic(
         index, label(index == 22 ? QStringLiteral("Include") : QStringLiteral("Required"), smallFont(true)));
     heading->setAlignment(Qt::AlignCenter);
-    heading->setAutoFillBackground(true);
     grid->addWidget(heading, 0, index == 22 ? 1 : 2);
   }
   const QStringList labels{QStringLiteral("Display Name"), QStringLiteral("Email Address")};
@@ -500,7 +505,6 @@ QWidget *ccWebEntryForm::buildFieldsPage() {
     c->setChecked(true);
   QLabel *regions =
       addStatic(48, label(QStringLiteral(" (2 regions on the left, 2 on the right)"), smallFont()));
-  regions->setAutoFillBackground(true);
   g->addWidget(cbHorizontalLayout);
   g->addLayout(indented(regions));
   g->addSpacing(6);
@@ -572,6 +576,7 @@ QWidget *ccWebEntryForm::buildRulesPage() {
   QGridLayout *grid = fieldGrid();
   grid->setColumnMinimumWidth(0, 116);
   addFieldRow(grid, stTie[0], efTiebreaker, stTie[1]);
+  v->addSpacing(6);
   v->addLayout(grid);
   return page;
 }
@@ -596,6 +601,7 @@ QWidget *ccWebEntryForm::buildAspPage() {
                                                 "hosting provider."))));
   addFieldRow(grid, addStatic(43, caption(QStringLiteral("Form Action:"))), efSriptURL,
               addStatic(27, hint(formActionHint(QStringLiteral("SendMail_WebEntry.asp")))));
+  v->addSpacing(6);
   v->addLayout(grid);
   v->addStretch();
   return page;
@@ -617,6 +623,7 @@ QWidget *ccWebEntryForm::buildPhpPage() {
   QGridLayout *grid = fieldGrid();
   addFieldRow(grid, addStatic(45, caption(QStringLiteral("Form Action:"))), efActionPath,
               addStatic(34, hint(formActionHint(QStringLiteral("SendMail_WebEntry.php")))));
+  v->addSpacing(6);
   v->addLayout(grid);
   v->addStretch();
   return page;

@@ -27,6 +27,8 @@ public:
   explicit ccWebEntryForm(QWidget *parent = nullptr);
 
   void Initialize(MainWindow &window) override;
+  // The wizard's design size; larger only where the platform's fonts need the room.
+  QSize sizeHint() const override;
 
   // The choices as the generators read them, taken from the controls.
   WebFormState currentState() const;

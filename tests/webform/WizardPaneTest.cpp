@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTextDocument>
@@ -583,7 +584,7 @@ TEST_F(WizardPaneTest, TypedGameLimitIsTakenAsTyped) {
   ASSERT_TRUE(p->comboLimitGames->isEnabled());
   QLineEdit *edit = p->comboLimitGames->lineEdit();
   edit->setFocus();
-  QTRY_VERIFY(edit->hasFocus());
+  ASSERT_TRUE(QTest::qWaitFor([edit] { return edit->hasFocus(); }));
   for (const char *typed : {"6", "5", "3"}) {
     SCOPED_TRACE(typed);
     edit->selectAll();
@@ -592,6 +593,33 @@ TEST_F(WizardPaneTest, TypedGameLimitIsTakenAsTyped) {
     EXPECT_EQ(p->comboLimitGames->currentText().toStdString(), typed);
     EXPECT_EQ(stored(QStringLiteral("Web Entry Form Limit Games Number")).toStdString(), typed);
   }
+}
+
+// In a window at its smallest the form scrolls: Next and the last page's fields can still be reached.
+TEST_F(WizardPaneTest, SmallWindowScrollsToEveryControl) {
+  ccWebEntryForm *p = openWizard();
+  ASSERT_NE(p, nullptr);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  window->resize(window->minimumSize());
+  p->PagePanel1->setCurrentIndex(8);
+  for (QWidget *w : {static_cast<QWidget *>(p->bNext), static_cast<QWidget *>(p->efActionPath)}) {
+    SCOPED_TRACE(w->objectName().toStdString());
+    QScrollArea *scroll = nullptr;
+    for (QWidget *up = p; up && !scroll; up = up->parentWidget())
+      scroll = qobject_cast<QScrollArea *>(up);
+    if (scroll)
+      scroll->ensureWidgetVisible(w);
+    // The part of the control that no parent cuts away.
+    auto shown = [w] {
+      QRect r = w->rect();
+      for (QWidget *child = w, *up = w->parentWidget(); up; child = up, up = up->parentWidget())
+        r = r.translated(child->pos()) & up->rect();
+      return r.size();
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown() == w->size(); }));
+  }
+  EXPECT_TRUE(window->grab().save(TestPaths::outputDir() + QStringLiteral("/webform-wizard-small.png")));
 }
 
 } // namespace
