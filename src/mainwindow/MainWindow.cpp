@@ -45,6 +45,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QUrl>
@@ -231,18 +232,26 @@ void MainWindow::buildPages() {
 }
 
 void MainWindow::buildWebFormPage(QWidget *page) {
+  // A window smaller than the form scrolls it rather than cutting off its buttons.
+  auto *scroll = new QScrollArea(page);
+  scroll->setObjectName(QStringLiteral("WebFormScroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  auto *content = new QWidget;
   // The form sits in its rounded frame at the page's top left, at the frame's design size.
-  cWebFormBack_ = new WebFormBack(page);
+  cWebFormBack_ = new WebFormBack(content);
   cWebFormBack_->setObjectName(QStringLiteral("cWebFormBack"));
   cWebFormBack_->setMinimumSize(610, 426);
   cWebFormBack_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   cclWebEntryForm()->setParent(cWebFormBack_);
   fillPage(cWebFormBack_, cclWebEntryForm(), {21, 17, 18, 19});
-  auto *layout = new QGridLayout(page);
+  auto *layout = new QGridLayout(content);
   layout->setContentsMargins(15, 20, 0, 0);
   layout->addWidget(cWebFormBack_, 0, 0);
   layout->setRowStretch(1, 1);
   layout->setColumnStretch(1, 1);
+  scroll->setWidget(content);
+  fillPage(page, scroll, {});
 }
 
 void MainWindow::buildImportPage(QWidget *page) {

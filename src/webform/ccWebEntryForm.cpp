@@ -1,5 +1,6 @@
 #include "webform/ccWebEntryForm.h"
 
+#include "app/resources/BundlePictures.h"
 #include "app/resources/BundleText.h"
 #include "base/Feedback.h"
 #include "mainwindow/MainWindow.h"
@@ -8,6 +9,9 @@
 #include "model/KestrovaGlobals.h"
 #include "reports/web/templates/wTemplateEdit.h"
 #include "store/NumberText.h"
+#include "ui/controls/buttons/PictureButtons.h"
+#include "ui/controls/buttons/SmallControls.h"
+#include "ui/dialogs/ModalDialog.h"
 #include "ui/dialogs/wTips.h"
 #include "webform/EntryFormFiles.h"
 #include "webform/EntryFormPage.h"
@@ -33,29 +37,58 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
-#include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
-QLabel *title(const QString &text) {
+// The pane's controls use the small system font; these are the looks its labels take.
+QFont smallFont(bool bold = false) {
+  QFont f = Form::smallSystemFont();
+  f.setBold(bold);
+  return f;
+}
+QFont standardFont(bool bold = false) {
+  return Form::systemFont(13, bold);
+}
+// Field names and other texts of the pool may reach a label: it never reads them as markup.
+QLabel *label(const QString &text, const QFont &font, bool wraps = false) {
   auto *l = new QLabel(text);
-  QFont f = l->font();
-  f.setBold(true);
-  f.setPointSizeF(f.pointSizeF() * 1.3);
-  l->setFont(f);
+  l->setTextFormat(Qt::PlainText);
+  l->setFont(font);
+  l->setWordWrap(wraps);
   return l;
 }
-QLabel *note(const QString &text, bool grey = false) {
-  auto *l = new QLabel(text);
-  l->setWordWrap(true);
-  if (grey)
-    l->setStyleSheet(QStringLiteral("color: #666;"));
+QLabel *title(const QString &text) {
+  QLabel *l = label(text, Form::systemFont(14, true));
+  // The title band is as high as the help button that stands at its right end.
+  l->setMinimumHeight(32);
+  return l;
+}
+QLabel *caption(const QString &text) {
+  QLabel *l = label(text, smallFont(true));
+  l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  return l;
+}
+QLabel *hint(const QString &text) {
+  return label(text, smallFont(), true);
+}
+QLabel *coloured(QLabel *l, const QColor &colour) {
+  QPalette pal = l->palette();
+  pal.setColor(QPalette::WindowText, colour);
+  l->setPalette(pal);
   return l;
 }
 template <typename T> T *named(T *w, const QString &name) {
   w->setObjectName(name);
   return w;
+}
+template <typename T> T *withFont(T *w, const QFont &font) {
+  w->setFont(font);
+  return w;
+}
+// Long help tags wrap instead of running across the screen; their paragraphs stay apart.
+QString wrappedTip(const QString &text) {
+  return QStringLiteral("<p style=\"white-space:pre-wrap\">") + text.toHtmlEscaped() + QStringLiteral("</p>");
 }
 QList<QRadioButton *> radios(QWidget *owner, const QString &name, const QStringList &captions,
                              QVBoxLayout *into) {
@@ -69,6 +102,27 @@ QList<QRadioButton *> radios(QWidget *owner, const QString &name, const QStringL
   }
   return out;
 }
+// A caption at the left of its field, the field's hint under the field.
+void addFieldRow(QGridLayout *grid, QLabel *caption, QWidget *field, QLabel *hint) {
+  const int row = grid->rowCount();
+  grid->addWidget(caption, row, 0);
+  grid->addWidget(field, row, 1);
+  if (hint)
+    grid->addWidget(hint, row + 1, 1);
+}
+QGridLayout *fieldGrid() {
+  auto *grid = new QGridLayout;
+  grid->setColumnMinimumWidth(0, 142);
+  grid->setColumnStretch(1, 1);
+  grid->setVerticalSpacing(2);
+  return grid;
+}
+QHBoxLayout *indented(QWidget *w, int by = 20) {
+  auto *row = new QHBoxLayout;
+  row->addSpacing(by);
+  row->addWidget(w, 1);
+  return row;
+}
 const QString kAddressHint = QStringLiteral("The email address or addresses (separated by \",\"; Two Max) "
                                             "where the data will  be sent. (i.e. Kestrova managers)");
 const QString kTitleHint = QStringLiteral("This title will show up on the Web Entry form and will also show "
@@ -77,10 +131,22 @@ const QString kTitleHint = QStringLiteral("This title will show up on the Web En
 const QString kRedirectHint =
     QStringLiteral("This is the Web Page (http://...) where your participants will be "
                    "sent to once they successfully complete the Web Entry Form");
+const QString kOtherScripts =
+    QStringLiteral("(Note: Other Form handling scripts are available and, if properly configured to process "
+                   "ALL form elements, will work fine. Contact your hosting provider to see what form "
+                   "handling processing options are available)");
+QString formActionHint(const QString &script) {
+  return QStringLiteral("Specify the path to the script that will process the form. This is the location of "
+                        "the script on your server. (e.g. https://www.example.com/cgi-bin/%1)\n\n"
+                        "Or, if it's in the same folder as your Web Entry form, you could use a relative "
+                        "path (e.g. %1)")
+      .arg(script);
+}
 } // namespace
 
 ccWebEntryForm::ccWebEntryForm(QWidget *parent) : PoolPane(parent) {
   setObjectName(QStringLiteral("ccWebEntryForm"));
+  setFont(Form::smallSystemFont());
   chooseSaveFile = [this](const QString &folder, const QString &name, const QString &filter) {
     return QFileDialog::getSaveFileName(this, QStringLiteral("Save File As..."), QDir(folder).filePath(name),
                                         filter);
@@ -97,24 +163,38 @@ ccWebEntryForm::ccWebEntryForm(QWidget *parent) : PoolPane(parent) {
         buildFieldsPage(), buildRulesPage(), buildAspPage(), buildPhpPage()})
     PagePanel1->addWidget(page);
 
-  cHelp = named(new QToolButton, QStringLiteral("cHelp"));
-  cHelp->setText(QStringLiteral("?"));
-  cHelp->setToolTip(QStringLiteral("Entry Form Help"));
+  cHelp = named(new cButton, QStringLiteral("cHelp"));
+  cHelp->setAccessibleName(QStringLiteral("Entry Form Help"));
+  if (const QImage *up = Bundle::Help())
+    cHelp->PicUp = cHelp->PicDisabled = *up;
+  if (const QImage *down = Bundle::Help_down())
+    cHelp->PicDown = *down;
+  cHelp->setFixedSize(32, 32);
+  bCreateFiles = named(new QPushButton(QStringLiteral("Create PHP Files")), QStringLiteral("bCreateFiles"));
   bCreateASPfiles =
       named(new QPushButton(QStringLiteral("Create ASP Files")), QStringLiteral("bCreateASPfiles"));
-  bCreateFiles = named(new QPushButton(QStringLiteral("Create PHP Files")), QStringLiteral("bCreateFiles"));
-  bBack = named(new QPushButton(QStringLiteral("Back")), QStringLiteral("bBack"));
-  bNext = named(new QPushButton(QStringLiteral("Next")), QStringLiteral("bNext"));
+  // The shared form is offered in its PHP kind only; the ASP kind is built but never shown.
+  bCreateASPfiles->hide();
+  bBack = withFont(named(new QPushButton(QStringLiteral("Back")), QStringLiteral("bBack")), standardFont());
+  bNext = withFont(named(new QPushButton(QStringLiteral("Next")), QStringLiteral("bNext")), standardFont());
+  for (QPushButton *b : {bCreateFiles, bCreateASPfiles})
+    b->setMinimumWidth(110);
+  for (QPushButton *b : {bBack, bNext})
+    b->setMinimumWidth(70);
 
-  auto *top = new QHBoxLayout;
-  top->addStretch();
-  top->addWidget(cHelp);
   auto *bottom = new QHBoxLayout;
-  bottom->addWidget(bCreateASPfiles);
   bottom->addWidget(bCreateFiles);
+  bottom->addWidget(bCreateASPfiles);
   bottom->addStretch();
   bottom->addWidget(bBack);
   bottom->addWidget(bNext);
+  // The help button stands over the pages' top-right corner, in the band of their titles.
+  auto *help = new QHBoxLayout;
+  help->setContentsMargins(0, 0, 10, 0);
+  help->addWidget(cHelp);
+  auto *panel = new QGridLayout;
+  panel->addWidget(PagePanel1, 0, 0);
+  panel->addLayout(help, 0, 0, Qt::AlignTop | Qt::AlignRight);
   // The wizard lives in a frame of fixed design size on its page: tight margins keep the tallest
   // page inside it under larger fonts.
   auto *layout = new QVBoxLayout(this);
@@ -125,33 +205,48 @@ ccWebEntryForm::ccWebEntryForm(QWidget *parent) : PoolPane(parent) {
       inner->setContentsMargins(0, 0, 0, 0);
       inner->setSpacing(4);
     }
-  layout->addLayout(top);
-  layout->addWidget(PagePanel1, 1);
+  layout->addLayout(panel, 1);
   layout->addLayout(bottom);
+  cHelp->raise();
   connectHandlers();
   PagePanel1_Change(0);
+}
+
+QSize ccWebEntryForm::sizeHint() const {
+  return QSize(570, 389).expandedTo(minimumSizeHint());
+}
+
+QLabel *ccWebEntryForm::addStatic(int index, QLabel *l) {
+  return named(l, QStringLiteral("StaticText1_%1").arg(index));
 }
 
 QWidget *ccWebEntryForm::buildDatabasePage() {
   auto *page = new QWidget;
   auto *v = new QVBoxLayout(page);
-  v->addWidget(title(QStringLiteral("Welcome to the Web Form Setup Wizard")));
-  v->addWidget(
-      note(QStringLiteral("This wizard will guide you through the options to create a Web Entry Form. This "
-                          "form creates a Web Page to allow your users to fill out their brackets and, when "
-                          "submitted, can then be imported directly into Kestrova.")));
-  v->addWidget(title(QStringLiteral("Database Option")));
-  v->addWidget(note(
-      QStringLiteral("Takes the contents of a Web Form and stores it into a database on our servers. You "
-                     "can then import the bracket directly from within Kestrova via Import.")));
+  v->addWidget(addStatic(41, title(QStringLiteral("Welcome to the Web Form Setup Wizard"))));
+  v->addWidget(addStatic(
+      35,
+      hint(QStringLiteral("This wizard will guide you through the options to create a Web Entry Form. This "
+                          "form creates a Web Page to allow your users to fill out their brackets and, "
+                          "when submitted, can then be imported directly into Kestrova."))));
+  v->addSpacing(8);
+  v->addWidget(addStatic(38, label(QStringLiteral("Database Option"), standardFont(true))));
+  v->addWidget(addStatic(
+      39,
+      hint(QStringLiteral("Takes the contents of a Web Form and stores it into a database on our servers. "
+                          "You can then import the bracket directly from within Kestrova via Import."))));
+  bbSettings = named(new QPushButton(QStringLiteral("Database Settings...")), QStringLiteral("bbSettings"));
+  auto *options = new QVBoxLayout;
   rbDatabase = radios(this, QStringLiteral("rbDatabase"),
                       {QStringLiteral("Will not be using this option"), QStringLiteral("Use database only"),
                        QStringLiteral("Use database and email options")},
-                      v);
+                      options);
   rbDatabase[1]->setChecked(true);
-  bbSettings = named(new QPushButton(QStringLiteral("Database Settings...")), QStringLiteral("bbSettings"));
   auto *row = new QHBoxLayout;
-  row->addWidget(bbSettings);
+  row->setContentsMargins(20, 8, 0, 0);
+  row->addWidget(bbSettings, 0, Qt::AlignTop);
+  row->addSpacing(20);
+  row->addLayout(options);
   row->addStretch();
   v->addLayout(row);
   v->addStretch();
@@ -161,33 +256,66 @@ QWidget *ccWebEntryForm::buildDatabasePage() {
 QWidget *ccWebEntryForm::buildMethodPage() {
   auto *page = new QWidget;
   auto *v = new QVBoxLayout(page);
-  v->addWidget(title(QStringLiteral("Select a Method:")));
-  v->addWidget(
-      note(QStringLiteral("NOTE: Some methods may not be available depending on the option selected from "
-                          "previous page.")));
-  const QStringList captions{QStringLiteral("Simple: Form and Script hosted on our servers"),
-                             QStringLiteral("Moderate: You host the form, we host the script"),
-                             QStringLiteral("Advanced: Form and Script hosted on your servers"),
-                             QStringLiteral("Just the Form: A form without server scripts")};
-  const QStringList hints{
-      QStringLiteral(
-          "Requires an Email address; Form and scripts hosted on our servers. Team names are preset and "
-          "can not be modified."),
-      QStringLiteral(
-          "Requires only an Email address. Ideally would be stored on your web site to be accessed by your "
-          "users but form can be sent via email. Scripts are hosted on our servers."),
-      QStringLiteral("Requirements: Web hosting service with ASP or PHP scripting ability."),
-      QStringLiteral("Generates required Kestrova information which can be copied/pasted into Import area of "
-                     "Kestrova. (Database option will NOT be used).")};
+  v->addWidget(addStatic(1, title(QStringLiteral("Select a Method:"))));
+  v->addWidget(addStatic(36, label(QStringLiteral("NOTE: Some methods may not be available depending on the "
+                                                  "option selected from previous page."),
+                                   standardFont(), true)));
+  struct Method {
+    const char *caption;
+    const char *tip;
+    int descriptionIndex;
+    const char *description;
+  };
+  static const Method methods[] = {
+      {"Simple: Form and Script hosted on our servers",
+       "We host the form and the script (this processes the form). Your users will fill out the Web Entry "
+       "Form and an email will be sent to you which can then be uploaded into Kestrova.\n\n"
+       "The drawbacks to using this option is your users will only fill out two fields (Display Name and "
+       "Email) as well as not having the ability to use customized team names and records on the form. \n\n"
+       "In addition, you will rely on our servers for the form and processing script. An unusual amount of "
+       "traffic is expected during the first week of the tournament and you and your users may experience "
+       "delays or timeouts.",
+       10,
+       "Requires an Email address; Form and scripts hoted on our servers. Team names are preset and can not "
+       "be modified."},
+      {"Moderate: You host the form, we host the script",
+       "The Web Entry form will be hosted on your web site but you don't need to worry about the form "
+       "processing script as it will be hosted on our servers.\n\n"
+       "This allows you to control the look and feel of your form as well as include more input fields for "
+       "your users to fill out. \n\n"
+       "The drawback to using this option is you will rely on our servers for the processing script. An "
+       "unusual amount of traffic is expected during the first week of the tournament and you and your users "
+       "may experience delays or timeouts.",
+       11,
+       "Requires only an Email address. Ideally would be stored on your  web site to be accessed by your "
+       "users but form can be sent via email. Scripts are hosted on our servers."},
+      {"Advanced: Form and Script hosted on your servers",
+       "You are in full control and will have the reliability of using your own server for the form and "
+       "processing script.\n\n"
+       "The drawback is you will need to know how to set up cgi scripts to run on your server.",
+       14,
+       "Requirements: Web hosting service with ASP or PHP scripting ability. Built-in ASP script requires "
+       "JMail 4.4."},
+      {"Just the Form: A form without server scripts",
+       "This option is used if you would like to have a way to collect picks without submitting a form. Your "
+       "users would fill out the form, select \"Generate Bracket\" and then would copy the data that is "
+       "generated on the form.",
+       21,
+       "Generates required Kestrova information which can be copied/pasted into Import area of Kestrova. "
+       "(Database option will NOT be used)."},
+  };
   auto *group = new QButtonGroup(this);
   for (int i = 0; i < 4; ++i) {
-    auto *rb = named(new QRadioButton(captions.at(i)), QStringLiteral("rbWebType_%1").arg(i));
+    const Method &m = methods[i];
+    auto *rb = named(new QRadioButton(QString::fromUtf8(m.caption)), QStringLiteral("rbWebType_%1").arg(i));
+    rb->setFont(standardFont());
+    rb->setToolTip(wrappedTip(QString::fromUtf8(m.tip)));
     group->addButton(rb, i);
     rbWebType << rb;
+    v->addSpacing(6);
     v->addWidget(rb);
-    auto *h = note(hints.at(i), true);
-    h->setContentsMargins(24, 0, 0, 6);
-    v->addWidget(h);
+    QLabel *description = coloured(hint(QString::fromUtf8(m.description)), QColor(76, 76, 76));
+    v->addLayout(indented(addStatic(m.descriptionIndex, description)));
   }
   rbWebType[1]->setChecked(true);
   v->addStretch();
@@ -197,23 +325,28 @@ QWidget *ccWebEntryForm::buildMethodPage() {
 QWidget *ccWebEntryForm::buildSimplePage() {
   auto *page = new QWidget;
   auto *v = new QVBoxLayout(page);
-  v->addWidget(title(QStringLiteral("Simple Method")));
-  v->addWidget(
-      note(QStringLiteral("Provides an easy way to capture brackets. With this option, your players will use "
-                          "a common web form on the Kestrova website. Fill in the fields below and a link "
-                          "will be generated to give to your players.")));
-  auto *form = new QFormLayout;
+  v->addWidget(addStatic(2, title(QStringLiteral("Simple Method"))));
+  v->addWidget(addStatic(
+      0, label(QStringLiteral(
+                   "Provides an easy way to capture brackets. With this option, your players will use "
+                   "a common web form on the Kestrova website.\n\n"
+                   "Fill in the fields below and a link will be generated to give to your players "
+                   "where they will be able to enter their picks.  This entry page will only "
+                   "capture Name, Email and Picks Data for each participant."),
+               standardFont(), true)));
   simple_email = named(new QLineEdit, QStringLiteral("simple_email"));
   simple_title = named(new QLineEdit, QStringLiteral("simple_title"));
   efSimpleRedirectURL =
       named(new QLineEdit(QStringLiteral("http://")), QStringLiteral("efSimpleRedirectURL"));
-  form->addRow(QStringLiteral("Send To Email Address:"), simple_email);
-  form->addRow(QString(), note(kAddressHint, true));
-  form->addRow(QStringLiteral("Title of Web Page:"), simple_title);
-  form->addRow(QString(), note(kTitleHint, true));
-  form->addRow(QStringLiteral("Redirect URL:"), efSimpleRedirectURL);
-  form->addRow(QString(), note(kRedirectHint, true));
-  v->addLayout(form);
+  QGridLayout *grid = fieldGrid();
+  addFieldRow(grid, addStatic(5, caption(QStringLiteral("Send To Email Address:"))), simple_email,
+              addStatic(4, hint(kAddressHint)));
+  addFieldRow(grid, addStatic(6, caption(QStringLiteral("Title of Web Page:"))), simple_title,
+              addStatic(25, hint(kTitleHint)));
+  addFieldRow(grid, addStatic(46, caption(QStringLiteral("Redirect URL:"))), efSimpleRedirectURL,
+              addStatic(30, hint(kRedirectHint)));
+  v->addSpacing(6);
+  v->addLayout(grid);
   v->addStretch();
   return page;
 }
@@ -221,14 +354,15 @@ QWidget *ccWebEntryForm::buildSimplePage() {
 QWidget *ccWebEntryForm::buildLinkPage() {
   auto *page = new QWidget;
   auto *v = new QVBoxLayout(page);
-  v->addWidget(title(QStringLiteral("Simple Method")));
-  v->addWidget(note(
-      QStringLiteral("Here is the Link (URL) you will email to your pool participants. After they submit "
-                     "the form an email will be sent to the email address specified on the previous "
-                     "page.")));
-  auto *test = note(QStringLiteral("BE SURE TO TEST BEFORE HANDING OUT THIS URL!"));
-  test->setStyleSheet(QStringLiteral("font-weight: bold; color: #1f4e8c;"));
-  v->addWidget(test);
+  v->addWidget(addStatic(7, title(QStringLiteral("Simple Method"))));
+  v->addWidget(addStatic(
+      8, label(QStringLiteral("Here is the Link (URL) you will email to your pool participants. After they "
+                              "submit the form an email will be sent to the email address specified on the "
+                              "previous page."),
+               standardFont(), true)));
+  v->addWidget(addStatic(9, coloured(label(QStringLiteral("BE SURE TO TEST BEFORE HANDING OUT THIS URL!"),
+                                           standardFont(true), true),
+                                     QColor(0, 0, 255))));
   simple_URL = named(new QLineEdit, QStringLiteral("simple_URL"));
   v->addWidget(simple_URL);
   bOpenLink = named(new QPushButton(QStringLiteral("Open Link in Browser")), QStringLiteral("bOpenLink"));
@@ -238,13 +372,13 @@ QWidget *ccWebEntryForm::buildLinkPage() {
   bCreateSmpleFile->setToolTip(
       QStringLiteral("Creates a simple HTML file with link that you can email to pool participants"));
   auto *row = new QHBoxLayout;
-  row->addWidget(bOpenLink);
-  row->addWidget(bCopyURL);
-  row->addWidget(bCreateSmpleFile);
+  for (QPushButton *b : {bOpenLink, bCopyURL, bCreateSmpleFile})
+    row->addWidget(withFont(b, standardFont()));
   row->addStretch();
   v->addLayout(row);
-  stWarning = named(note(QString()), QStringLiteral("stWarning"));
-  stWarning->setStyleSheet(QStringLiteral("font-weight: bold; color: #b42318;"));
+  stWarning = named(coloured(label(QString(), standardFont(true), true), QColor(255, 0, 0)),
+                    QStringLiteral("stWarning"));
+  v->addSpacing(8);
   v->addWidget(stWarning);
   v->addStretch();
   return page;
@@ -256,25 +390,36 @@ QWidget *ccWebEntryForm::buildAddressPage() {
   stPanelTitle << named(title(QStringLiteral("Moderate or Advanced Method")),
                         QStringLiteral("stPanelTitle_0"));
   v->addWidget(stPanelTitle[0]);
-  auto *form = new QFormLayout;
+  v->addWidget(addStatic(
+      13,
+      label(QStringLiteral("Provides a way to capture brackets from a page located on your website or as an "
+                           "attachment to an email. If using the advanced option you will also need to set "
+                           "up an ASP or PHP form-handling script."),
+            standardFont(), true)));
   efEmail = named(new QLineEdit, QStringLiteral("efEmail"));
   efTitle = named(new QLineEdit, QStringLiteral("efTitle"));
   efRedirect = named(new QLineEdit(QStringLiteral("http://")), QStringLiteral("efRedirect"));
-  form->addRow(QStringLiteral("Send To Email Address:"), efEmail);
-  form->addRow(QString(), note(kAddressHint, true));
-  form->addRow(QStringLiteral("Title of Web Page:"), efTitle);
-  form->addRow(QString(), note(kTitleHint, true));
-  form->addRow(QStringLiteral("Redirect URL:"), efRedirect);
-  form->addRow(QString(), note(kRedirectHint, true));
-  stScriptType = named(new QLabel(QStringLiteral("Script Type:")), QStringLiteral("stScriptType"));
+  QGridLayout *grid = fieldGrid();
+  addFieldRow(grid, addStatic(18, caption(QStringLiteral("Send To Email Address:"))), efEmail,
+              addStatic(17, hint(kAddressHint)));
+  addFieldRow(grid, addStatic(19, caption(QStringLiteral("Title of Web Page:"))), efTitle,
+              addStatic(3, hint(kTitleHint)));
+  addFieldRow(grid, addStatic(47, caption(QStringLiteral("Redirect URL:"))), efRedirect,
+              addStatic(29, hint(kRedirectHint)));
+  stScriptType = named(caption(QStringLiteral("Script Type:")), QStringLiteral("stScriptType"));
+  stScriptType->setAlignment(Qt::AlignRight | Qt::AlignTop);
   auto *types = new QVBoxLayout;
+  types->setSpacing(2);
   rbScriptType = radios(this, QStringLiteral("rbScriptType"),
                         {QStringLiteral("ASP (Usually used on Windows Servers)"),
                          QStringLiteral("PHP (Usually used on UNIX Servers)")},
                         types);
   rbScriptType[1]->setChecked(true);
-  form->addRow(stScriptType, types);
-  v->addLayout(form);
+  const int row = grid->rowCount();
+  grid->addWidget(stScriptType, row, 0);
+  grid->addLayout(types, row, 1);
+  v->addSpacing(6);
+  v->addLayout(grid);
   v->addStretch();
   return page;
 }
@@ -286,16 +431,29 @@ QWidget *ccWebEntryForm::buildFieldsPage() {
                         QStringLiteral("stPanelTitle_1"));
   v->addWidget(stPanelTitle[1]);
   v->addWidget(
-      note(QStringLiteral("Select the fields you would like to have filled out on the Web Entry Form. If a "
-                          "field is required check the appropriate box below.")));
+      addStatic(23, label(QStringLiteral("Select the fields you would like to have filled out on the "
+                                         "Web Entry Form. If a field is required check the "
+                                         "appropriate box below."),
+                          standardFont(), true)));
   auto *h = new QHBoxLayout;
   auto *grid = new QGridLayout;
-  grid->addWidget(new QLabel(QStringLiteral("<b>Include</b>")), 0, 1, Qt::AlignHCenter);
-  grid->addWidget(new QLabel(QStringLiteral("<b>Required</b>")), 0, 2, Qt::AlignHCenter);
+  grid->setVerticalSpacing(2);
+  for (int index : {22, 24}) {
+    QLabel *heading = addStatic(
+        index, label(index == 22 ? QStringLiteral("Include") : QStringLiteral("Required"), smallFont(true)));
+    heading->setAlignment(Qt::AlignCenter);
+    grid->addWidget(heading, 0, index == 22 ? 1 : 2);
+  }
   const QStringList labels{QStringLiteral("Display Name"), QStringLiteral("Email Address")};
+  cbValidateEmail = named(new QCheckBox(QStringLiteral("Validate Email")), QStringLiteral("cbValidateEmail"));
+  cbValidateEmail->setToolTip(QStringLiteral("Checks the email format to make sure it is vailid"));
+  cbValidateEmail->setChecked(true);
+  cbConfirmEmail = named(new QCheckBox(QStringLiteral("Confirm Email")), QStringLiteral("cbConfirmEmail"));
+  cbConfirmEmail->setToolTip(QStringLiteral("Adds a second email field to form to compare against"));
   for (int n = 0; n <= 6; ++n) {
-    auto *label = named(new QLabel(n < 2 ? labels.at(n) : QStringLiteral("Info Field #%1").arg(n - 1)),
-                        QStringLiteral("efInfo_%1").arg(n));
+    auto *info = named(label(n < 2 ? labels.at(n) : QStringLiteral("Info Field #%1").arg(n - 1), smallFont()),
+                       QStringLiteral("efInfo_%1").arg(n));
+    info->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto *inc = named(new QCheckBox, QStringLiteral("cbInclude_%1").arg(n));
     auto *req = named(new QCheckBox, QStringLiteral("cbRequired_%1").arg(n));
     if (n < 2) {
@@ -306,25 +464,27 @@ QWidget *ccWebEntryForm::buildFieldsPage() {
     } else {
       req->setEnabled(false);
     }
-    efInfo << label;
+    efInfo << info;
     cbInclude << inc;
     cbRequired << req;
-    grid->addWidget(label, n + 1, 0, Qt::AlignRight);
-    grid->addWidget(inc, n + 1, 1, Qt::AlignHCenter);
-    grid->addWidget(req, n + 1, 2, Qt::AlignHCenter);
+    // The e-mail checks belong to the address row above them, before the information fields.
+    const int row = n < 2 ? n + 1 : n + 3;
+    grid->addWidget(info, row, 0);
+    grid->addWidget(inc, row, 1, Qt::AlignHCenter);
+    grid->addWidget(req, row, 2, Qt::AlignHCenter);
   }
-  cbConfirmEmail = named(new QCheckBox(QStringLiteral("Confirm Email")), QStringLiteral("cbConfirmEmail"));
-  cbValidateEmail = named(new QCheckBox(QStringLiteral("Validate Email")), QStringLiteral("cbValidateEmail"));
-  cbValidateEmail->setChecked(true);
-  grid->addWidget(cbConfirmEmail, 8, 0, 1, 3);
-  grid->addWidget(cbValidateEmail, 9, 0, 1, 3);
+  grid->addWidget(cbValidateEmail, 3, 1, 1, 2);
+  grid->addWidget(cbConfirmEmail, 4, 1, 1, 2);
+  grid->setColumnMinimumWidth(1, 59);
+  grid->setColumnMinimumWidth(2, 59);
   grid->setRowStretch(10, 1);
   h->addLayout(grid);
 
   auto *box = named(new QGroupBox(QStringLiteral("Additional Form Settings")), QStringLiteral("GroupBox1"));
   auto *g = new QVBoxLayout(box);
-  cbHorizontalLayout =
-      named(new QCheckBox(QStringLiteral("Horizontal Layout")), QStringLiteral("cbHorizontalLayout"));
+  g->setSpacing(2);
+  cbHorizontalLayout = named(new QCheckBox(QStringLiteral("Horizontal (Landscape) Form Layout")),
+                             QStringLiteral("cbHorizontalLayout"));
   cbShowSubmit1 =
       named(new QCheckBox(QStringLiteral("Submit Button at Top")), QStringLiteral("cbShowSubmit1"));
   cbShowSubmit2 =
@@ -332,22 +492,39 @@ QWidget *ccWebEntryForm::buildFieldsPage() {
   cbShowFavButton =
       named(new QCheckBox(QStringLiteral("Pick Favorites Button")), QStringLiteral("cbShowFavButton"));
   cbFillForm = named(new QCheckBox(QStringLiteral("Fill Form to The Results")), QStringLiteral("cbFillForm"));
+  cbFillForm->setToolTip(
+      QStringLiteral("Select if creating a Sweet 16 pool, for example. This creates a form "
+                     "which has the picks already filled out based on The Results bracket."));
+  cbLimitPicks = named(new QCheckBox(QStringLiteral("Limit Picks")), QStringLiteral("cbLimitPicks"));
+  cbLimitPicks->setToolTip(QStringLiteral("Allows you to limit the number of games a user can pick"));
   cbFirstFourTop =
       named(new QCheckBox(QStringLiteral("First Four on Top")), QStringLiteral("cbFirstFourTop"));
-  cbLimitPicks = named(new QCheckBox(QStringLiteral("Limit Picks")), QStringLiteral("cbLimitPicks"));
+  cbFirstFourTop->setToolTip(
+      QStringLiteral("Puts the First Four games at the top of the bracket instead of one in each region."));
   for (QCheckBox *c : {cbShowSubmit1, cbShowSubmit2, cbShowFavButton})
     c->setChecked(true);
-  for (QCheckBox *c : {cbHorizontalLayout, cbShowSubmit1, cbShowSubmit2, cbShowFavButton, cbFillForm,
-                       cbFirstFourTop, cbLimitPicks})
-    g->addWidget(c);
-  stLimitGames = named(new QLabel(QStringLiteral("Games:")), QStringLiteral("stLimitGames"));
+  QLabel *regions =
+      addStatic(48, label(QStringLiteral(" (2 regions on the left, 2 on the right)"), smallFont()));
+  g->addWidget(cbHorizontalLayout);
+  g->addLayout(indented(regions));
+  g->addSpacing(6);
+  g->addWidget(addStatic(49, label(QStringLiteral("Include on form:"), smallFont())));
+  for (QCheckBox *c : {cbShowFavButton, cbShowSubmit1, cbShowSubmit2})
+    g->addLayout(indented(c));
+  g->addSpacing(6);
+  g->addWidget(cbFillForm);
+  g->addWidget(cbLimitPicks);
+  stLimitGames = named(label(QStringLiteral("Number of games"), smallFont()), QStringLiteral("stLimitGames"));
+  stLimitGames->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   comboLimitGames = named(new QComboBox, QStringLiteral("comboLimitGames"));
   comboLimitGames->setEditable(true);
+  // A number typed here is taken as it stands, not completed to the first item it begins.
+  comboLimitGames->setCompleter(nullptr);
   comboLimitGames->addItems(
       {QStringLiteral("32 (first round only)"), QStringLiteral("48 (first and second round)"),
        QStringLiteral("56 (up to Elight Eight)"), QStringLiteral("60 (Final Four)"),
        QStringLiteral("62 (Championship Game)"), QStringLiteral("63 (All games. No limitation)")});
-  comboLimitGames->setCurrentText(QStringLiteral("63"));
+  comboLimitGames->setCurrentIndex(-1);
   comboLimitGames->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   stLimitGames->setEnabled(false);
   comboLimitGames->setEnabled(false);
@@ -356,7 +533,9 @@ QWidget *ccWebEntryForm::buildFieldsPage() {
   limit->addWidget(stLimitGames);
   limit->addWidget(comboLimitGames, 1);
   g->addLayout(limit);
+  g->addWidget(cbFirstFourTop);
   g->addStretch();
+  h->addSpacing(12);
   h->addWidget(box, 1);
   v->addLayout(h, 1);
   return page;
@@ -367,39 +546,63 @@ QWidget *ccWebEntryForm::buildRulesPage() {
   auto *v = new QVBoxLayout(page);
   stPanelTitle << named(title(QStringLiteral("Moderate or Advanced Method")),
                         QStringLiteral("stPanelTitle_2"));
-  v->addWidget(stPanelTitle[2]);
-  v->addWidget(new QLabel(QStringLiteral("Rules (HTML):")));
-  efRules = named(new QPlainTextEdit, QStringLiteral("efRules"));
-  v->addWidget(efRules, 1);
-  stTie << named(new QLabel(QStringLiteral("Tiebreaker Text:")), QStringLiteral("stTie_0"));
-  efTiebreaker = named(new QLineEdit(WebFormState::defaultTieText()), QStringLiteral("efTiebreaker"));
-  stTie << named(note(QStringLiteral("Shown under the tiebreaker field of the form."), true),
-                 QStringLiteral("stTie_1"));
-  auto *row = new QHBoxLayout;
-  row->addWidget(stTie[0]);
-  row->addWidget(efTiebreaker, 1);
-  v->addLayout(row);
-  v->addWidget(stTie[1]);
   bShowTemplate = named(new QPushButton(QStringLiteral("Edit Template...")), QStringLiteral("bShowTemplate"));
-  auto *b = new QHBoxLayout;
-  b->addWidget(bShowTemplate);
-  b->addStretch();
-  v->addLayout(b);
+  auto *top = new QHBoxLayout;
+  // The help button stands at the far right of the title band.
+  top->setContentsMargins(0, 0, 48, 0);
+  top->addWidget(stPanelTitle[2]);
+  top->addStretch();
+  top->addWidget(bShowTemplate);
+  v->addLayout(top);
+  auto *rules = new QHBoxLayout;
+  rules->addWidget(addStatic(37, label(QStringLiteral("Rules:"), smallFont(true))), 0, Qt::AlignTop);
+  rules->addWidget(
+      addStatic(15, hint(QStringLiteral("Enter any rules or comments you would like to include on "
+                                        "the Web Entry Form (TIP: For better formatting, be sure to "
+                                        "use HTML tags):"))),
+      1);
+  v->addLayout(rules);
+  efRules = named(new QPlainTextEdit, QStringLiteral("efRules"));
+  efRules->setFont(Form::systemFont(12));
+  efRules->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  efRules->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  v->addWidget(efRules, 1);
+  stTie << named(caption(QStringLiteral("Tiebreaker Text:")), QStringLiteral("stTie_0"));
+  efTiebreaker = named(new QLineEdit(WebFormState::defaultTieText()), QStringLiteral("efTiebreaker"));
+  stTie << named(
+      hint(QStringLiteral("This text will show up on the form to help identify what the Tiebreaker "
+                          "rules are.")),
+      QStringLiteral("stTie_1"));
+  QGridLayout *grid = fieldGrid();
+  grid->setColumnMinimumWidth(0, 116);
+  addFieldRow(grid, stTie[0], efTiebreaker, stTie[1]);
+  v->addSpacing(6);
+  v->addLayout(grid);
   return page;
 }
 
 QWidget *ccWebEntryForm::buildAspPage() {
   auto *page = new QWidget;
   auto *v = new QVBoxLayout(page);
-  v->addWidget(title(QStringLiteral("ASP Script Setup")));
-  auto *form = new QFormLayout;
+  v->addWidget(addStatic(20, title(QStringLiteral("Advanced Method - ASP Script Setup"))));
+  v->addWidget(addStatic(
+      16, label(QStringLiteral("This ASP Script requires your Web Server to have JMail 4.4 installed. \n") +
+                    kOtherScripts +
+                    QStringLiteral("\n\nMore information on JMail 4.4 can be found at the following link: "),
+                standardFont(), true)));
+  st_url = named(new StaticText_URL, QStringLiteral("st_url"));
+  v->addLayout(linkRow(addStatic(40, label(QStringLiteral("JMail:"), standardFont(true))), st_url,
+                       QStringLiteral("https://www.dimac.net/")));
   efMailServer = named(new QLineEdit, QStringLiteral("efMailServer"));
-  efSriptURL = named(new QLineEdit(QStringLiteral("SendMail_WebEntry.asp")), QStringLiteral("efSriptURL"));
-  form->addRow(QStringLiteral("Mail Server:"), efMailServer);
-  form->addRow(QString(),
-               note(QStringLiteral("The SMTP host name your web host gives for sending mail."), true));
-  form->addRow(QStringLiteral("Script URL:"), efSriptURL);
-  v->addLayout(form);
+  efSriptURL = named(new QLineEdit, QStringLiteral("efSriptURL"));
+  QGridLayout *grid = fieldGrid();
+  addFieldRow(grid, addStatic(42, caption(QStringLiteral("Mail Server:"))), efMailServer,
+              addStatic(28, hint(QStringLiteral("(e.g. mail.example.com) This is the mail server of your "
+                                                "hosting provider."))));
+  addFieldRow(grid, addStatic(43, caption(QStringLiteral("Form Action:"))), efSriptURL,
+              addStatic(27, hint(formActionHint(QStringLiteral("SendMail_WebEntry.asp")))));
+  v->addSpacing(6);
+  v->addLayout(grid);
   v->addStretch();
   return page;
 }
@@ -407,14 +610,38 @@ QWidget *ccWebEntryForm::buildAspPage() {
 QWidget *ccWebEntryForm::buildPhpPage() {
   auto *page = new QWidget;
   auto *v = new QVBoxLayout(page);
-  v->addWidget(title(QStringLiteral("PHP Script Setup")));
-  auto *form = new QFormLayout;
-  efActionPath =
-      named(new QLineEdit(QStringLiteral("SendMail_WebEntry.php")), QStringLiteral("efActionPath"));
-  form->addRow(QStringLiteral("Form Action (script URL):"), efActionPath);
-  v->addLayout(form);
+  v->addWidget(addStatic(12, title(QStringLiteral("Advanced Method - PHP Script Setup"))));
+  v->addWidget(
+      addStatic(31, label(QStringLiteral("This PHP Script requires your Web Server to have the mail() "
+                                         "function available (PHP 4.0 or higher).\n\n") +
+                              kOtherScripts + QStringLiteral("\n\nMore information on PHP can be found at:"),
+                          standardFont(), true)));
+  StaticText_URL1 = named(new StaticText_URL, QStringLiteral("StaticText_URL1"));
+  v->addLayout(linkRow(addStatic(44, label(QStringLiteral("PHP Information:"), standardFont(true))),
+                       StaticText_URL1, QStringLiteral("https://www.php.net/")));
+  efActionPath = named(new QLineEdit, QStringLiteral("efActionPath"));
+  QGridLayout *grid = fieldGrid();
+  addFieldRow(grid, addStatic(45, caption(QStringLiteral("Form Action:"))), efActionPath,
+              addStatic(34, hint(formActionHint(QStringLiteral("SendMail_WebEntry.php")))));
+  v->addSpacing(6);
+  v->addLayout(grid);
   v->addStretch();
   return page;
+}
+
+QHBoxLayout *ccWebEntryForm::linkRow(QLabel *name, StaticText_URL *link, const QString &address) {
+  name->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  name->setMinimumWidth(142);
+  // The link keeps its underline and weight in the page's standard font.
+  QFont f = standardFont(link->font().bold());
+  f.setUnderline(true);
+  link->setFont(f);
+  link->setText(address);
+  auto *row = new QHBoxLayout;
+  row->addWidget(name);
+  row->addWidget(link);
+  row->addStretch();
+  return row;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -526,7 +753,7 @@ void ccWebEntryForm::connectHandlers() {
         row = r;
     wTemplateEdit::showEditor(wb->document(), wb, row);
   });
-  connect(cHelp, &QToolButton::clicked, this, [this] {
+  connect(cHelp, &cButton::Action, this, [this] {
     if (!fc)
       return;
     wTips tips(*fc, Bundle::WebFormHelp());

@@ -7,6 +7,9 @@
 #include <functional>
 
 class FileClass;
+class cButton;
+class StaticText_URL;
+class QHBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -15,7 +18,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
-class QToolButton;
 
 // The web entry form wizard on page 4 of the main window: nine pages that collect how
 // participants hand in brackets over the web, each choice stored in the pool at once, and the
@@ -25,6 +27,8 @@ public:
   explicit ccWebEntryForm(QWidget *parent = nullptr);
 
   void Initialize(MainWindow &window) override;
+  // The wizard's design size; larger only where the platform's fonts need the room.
+  QSize sizeHint() const override;
 
   // The choices as the generators read them, taken from the controls.
   WebFormState currentState() const;
@@ -57,7 +61,8 @@ public:
   QPushButton *bbSettings = nullptr, *bCopyURL = nullptr, *bOpenLink = nullptr, *bCreateSmpleFile = nullptr,
               *bShowTemplate = nullptr, *bNext = nullptr, *bBack = nullptr, *bCreateASPfiles = nullptr,
               *bCreateFiles = nullptr;
-  QToolButton *cHelp = nullptr;
+  StaticText_URL *st_url = nullptr, *StaticText_URL1 = nullptr;
+  cButton *cHelp = nullptr;
 
   bool FirstFourGameFlag = false;
   int TiebreakerValue = 0;
@@ -75,6 +80,9 @@ private:
   QWidget *buildRulesPage();
   QWidget *buildAspPage();
   QWidget *buildPhpPage();
+  // Names one of the pages' fixed texts by the index the pages number them with.
+  static QLabel *addStatic(int index, QLabel *label);
+  static QHBoxLayout *linkRow(QLabel *name, StaticText_URL *link, const QString &address);
   void connectHandlers();
   void storeText(QLineEdit *field, const QString &key);
   void store(const std::function<void(FileClass &)> &write);

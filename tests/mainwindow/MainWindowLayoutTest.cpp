@@ -40,15 +40,16 @@ protected:
     // no report selected, that page also hides the sub-report menu, the compare button and the
     // report area's table and text. The FTP page keeps its root, transfer-type and test controls
     // hidden. The manager page hides its progress strip while nothing is sent, the HTML box,
-    // the top-rows field without standings and the delimiter outside the mail-program mode.
-    return LayoutChecks::faults(window->ppWindow()->widget(page),
-                                {QStringLiteral("bDefaultPrefs"), QStringLiteral("pmSubReport"),
-                                 QStringLiteral("bCompare"), QStringLiteral("efReport"),
-                                 QStringLiteral("ReportsClone"), QStringLiteral("RootButton"),
-                                 QStringLiteral("TypeMenu"), QStringLiteral("bTest"),
-                                 QStringLiteral("ProgressBar1"), QStringLiteral("bdisconnect"),
-                                 QStringLiteral("cbHTML"), QStringLiteral("st_top"), QStringLiteral("ef_top"),
-                                 QStringLiteral("efEmailDelimiter"), QStringLiteral("stEmailDelimiter")});
+    // the top-rows field without standings and the delimiter outside the mail-program mode. The web
+    // form never shows its shared ASP forms button.
+    return LayoutChecks::faults(
+        window->ppWindow()->widget(page),
+        {QStringLiteral("bDefaultPrefs"), QStringLiteral("pmSubReport"), QStringLiteral("bCompare"),
+         QStringLiteral("efReport"), QStringLiteral("ReportsClone"), QStringLiteral("RootButton"),
+         QStringLiteral("TypeMenu"), QStringLiteral("bTest"), QStringLiteral("ProgressBar1"),
+         QStringLiteral("bdisconnect"), QStringLiteral("cbHTML"), QStringLiteral("st_top"),
+         QStringLiteral("ef_top"), QStringLiteral("efEmailDelimiter"), QStringLiteral("stEmailDelimiter"),
+         QStringLiteral("bCreateASPfiles")});
   }
 };
 
