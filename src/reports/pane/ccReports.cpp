@@ -256,6 +256,16 @@ void ccReports::connectControls() {
             if (!showing_)
               lbReportList_DragReorderRows(destination > start ? destination - 1 : destination, start);
           });
+  lbFields_->setDragDropMode(QAbstractItemView::InternalMove);
+  connect(lbFields_->model(), &QAbstractItemModel::rowsMoved, this,
+          [this](const QModelIndex &, int start, int, const QModelIndex &, int destination) {
+            if (showing_)
+              return;
+            lbFields_DragReorderRows(destination > start ? destination - 1 : destination, start);
+            // A drop moves the rows with their selection, so no selection change follows it
+            // here: the new order is applied right after each moved row.
+            lbFields_Change();
+          });
   connect(table_, &ReportTableView::headingPressed, this,
           [this](int column) { ReportsClone_HeaderPressed(column); });
   connect(pmSubReport_, &QComboBox::activated, this, [this](int index) { pmSubReport_Change(index); });
@@ -456,6 +466,30 @@ void ccReports::lbReportList_DragReorderRows(int newPosition, int row) {
     list.setSelected(r, r == newPosition);
   markUnsaved();
   showModels();
+}
+
+void ccReports::lbFields_DragReorderRows(int newPosition, int row) {
+  ReportListTable &fields = fieldList();
+  if (newPosition == row || !fields.validRow(row) || !fields.validRow(newPosition))
+    return;
+  rc_->reordered = true;
+  // The list box has moved the row; the field list's contents follow it.
+  fields.moveRow(row, newPosition);
+}
+
+void ccReports::lbFields_Change() {
+  ReportListTable &fields = fieldList();
+  bool rowSelected = false;
+  for (int row = 0; row < fields.rowCount() && !rowSelected; ++row)
+    rowSelected = fields.selected(row);
+  if (!rc_->reordered || !rowSelected || rc_->ReportIndex < 0 || !doc_.fc)
+    return;
+  rc_->ReorderReportFields(fields);
+  rc_->reordered = false;
+  // A moved column is kept in the pool at once, not only at the next save.
+  doc_.fc->Set_Report_Array(QStringLiteral("Reports"), rc_->Reports());
+  markUnsaved();
+  showReportArea();
 }
 
 void ccReports::pmSubReport_Change(int index) {

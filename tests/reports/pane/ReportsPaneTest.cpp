@@ -194,6 +194,48 @@ TEST_F(ReportsPaneTest, FieldCommandsShowHideAndToggleColumns) {
   EXPECT_EQ(pane->lbFields()->item(2)->checkState(), Qt::Checked);
 }
 
+TEST_F(ReportsPaneTest, DraggingAFieldMovesTheColumnAndKeepsTheOrderInThePool) {
+  // The list box's own drop moves rows through its model; offscreen Qt ends every drag
+  // before a drop, so the test moves the row the way the drop does.
+  struct Case {
+    int from;
+    int destination; // the row the drop lands before
+    int to;
+  };
+  for (const Case c : {Case{1, 4, 3}, Case{3, 0, 0}}) {
+    SCOPED_TRACE(c.from);
+    ccReports *pane = openReports({}, 0);
+    ASSERT_NE(pane, nullptr);
+    QListWidget *list = pane->lbFields();
+    ASSERT_GT(list->count(), 3);
+    const ReportTableModel *table = pane->reportTable()->reportModel();
+    ASSERT_NE(table, nullptr);
+    const QString name = list->item(c.from)->text();
+    const QString heading = table->heading(c.from);
+    const int field = pane->models().fieldList().cell(c.from, 2).toInt();
+    list->item(c.from)->setSelected(true);
+    window->document().SetSaved(true);
+
+    ASSERT_TRUE(list->model()->moveRow(QModelIndex(), c.from, QModelIndex(), c.destination));
+    EXPECT_EQ(list->item(c.to)->text(), name);
+    EXPECT_EQ(pane->models().fieldList().cell(c.to, 0), name);
+    EXPECT_EQ(pane->models().fieldList().cell(c.to, 2).toInt(), field);
+    EXPECT_EQ(pane->reportTable()->reportModel()->heading(c.to), heading);
+    EXPECT_FALSE(window->document().Saved());
+    // The pool holds the new order before any save.
+    ReportArray stored;
+    window->document().fc->Get_Report_Array(QStringLiteral("Reports"), stored);
+    ASSERT_GT(stored.size(), pane->rc().ReportIndex);
+    const ReportClass &report = *stored[pane->rc().ReportIndex];
+    ASSERT_GT(report.fields.size(), field);
+    EXPECT_EQ(report.fields[field]->order, c.to);
+    EXPECT_FALSE(pane->rc().reordered);
+    window->document().SetSaved(true);
+    delete window;
+    window = nullptr;
+  }
+}
+
 TEST_F(ReportsPaneTest, SavingStoresBothBars) {
   ccReports *pane = openReports({{QStringLiteral("ssReportsHorz"), QStringLiteral("180")}});
   ASSERT_NE(pane, nullptr);
