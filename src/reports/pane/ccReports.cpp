@@ -381,13 +381,23 @@ bool ccReports::CreateDataSources() {
   rebuild.bracketLink = [&links](const EntryClass &entry, QStringList &warnings) {
     return links.GetBracketWebLink(entry, warnings);
   };
-  const bool rowWasShown = currentListIndex_ != -1;
+  const int shownRow = currentListIndex_;
+  const int shownReport = shownRow >= 0 ? ReportManager::GetReportIndex(shownRow, reportList()) : -1;
   rebuild.CreateDataSources();
   for (const ReportManager::DataSourceRef &table : std::as_const(rc_->DataSource))
     table->linkPopupFeatures = BracketLinks::popupFeatures(*doc_.fc);
-  // The rebuilt list has no selected row: a report shown before leaves the page.
-  if (rowWasShown)
-    selectRow(-1);
+  if (shownRow == -1)
+    return true;
+  // The rebuilt list has no selected row: the report shown before leaves the page...
+  selectRow(-1);
+  // ...and comes back with its new data when the rebuild ran for this page (new settings, an
+  // outcome run): the pool manager's choice stays.
+  if (w_.ppWindow() && w_.ppWindow()->currentIndex() == 1) {
+    const ReportListTable &list = reportList();
+    for (int row = 0; row < list.rowCount(); ++row)
+      if (ReportManager::GetReportIndex(row, list) == shownReport)
+        selectRow(row);
+  }
   return true;
 }
 
