@@ -114,7 +114,8 @@ TEST(ReportTableView, HeadingsTooLongForTheirColumnsShowTheirStartAndTheWholeAsA
     const QPoint at(header->sectionViewportPosition(c) + header->sectionSize(c) / 2, header->height() / 2);
     QHelpEvent tip(QEvent::ToolTip, at, header->viewport()->mapToGlobal(at));
     QCoreApplication::sendEvent(header->viewport(), &tip);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QToolTip::text() == headings[c]; })) << QToolTip::text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QToolTip::text() == headings[c]; }))
+        << QToolTip::text().toStdString();
   }
 }
 
