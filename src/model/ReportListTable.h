@@ -25,6 +25,12 @@ public:
     ListBoxTable::removeRow(row);
     checked_.removeAt(row);
   }
+  void moveRow(int from, int to) {
+    if (!validRow(from) || !validRow(to))
+      return;
+    ListBoxTable::moveRow(from, to);
+    checked_.move(from, to);
+  }
   bool validRow(int row) const { return row >= 0 && row < rowCount(); }
   void setChecked(int row, bool value) {
     if (validRow(row))

@@ -70,6 +70,11 @@ void ListBoxTable::removeRow(int row) {
     rows_.removeAt(row);
 }
 
+void ListBoxTable::moveRow(int from, int to) {
+  if (from >= 0 && from < rows_.size() && to >= 0 && to < rows_.size())
+    rows_.move(from, to);
+}
+
 void PopupMenuList::setSelectedIndex(int index) {
   selected_ = (index >= 0 && index < rows_.size()) ? index : -1;
 }

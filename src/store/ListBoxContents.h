@@ -68,6 +68,8 @@ public:
   void deleteAllRows() override { rows_.clear(); }
 
   void removeRow(int row);
+  // Moves a row, with its cells, tags, checks and selection, so that it ends up at `to`.
+  void moveRow(int from, int to);
   void clear() { rows_.clear(); }
 
 private:

@@ -41,7 +41,7 @@ QVariant ReportTableModel::data(const QModelIndex &index, int role) const {
 QVariant ReportTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || section < 0 || section >= m_grid.columns())
     return QAbstractTableModel::headerData(section, orientation, role);
-  if (role == Qt::DisplayRole)
+  if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
     return heading(section);
   if (role == kWidthRole)
     return columnWidth(section);

@@ -5,8 +5,32 @@
 
 #include <QHeaderView>
 #include <QScreen>
+#include <QStyleOptionHeader>
+
+#include <algorithm>
+
+namespace {
+
+// Headings are centred: one wider than its column would lose its start as well as its end.
+// It keeps its start and ends in an ellipsis instead; its tooltip tells it whole.
+class ReportHeaderView : public QHeaderView {
+public:
+  explicit ReportHeaderView(QWidget *parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+protected:
+  void initStyleOptionForIndex(QStyleOptionHeader *option, int logicalIndex) const override {
+    QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+    QStyleOptionHeader measured = *option;
+    measured.rect = QRect(0, 0, sectionSize(logicalIndex), height());
+    const int room = style()->subElementRect(QStyle::SE_HeaderLabel, &measured, this).width();
+    option->text = option->fontMetrics.elidedText(option->text, Qt::ElideRight, std::max(room, 0));
+  }
+};
+
+} // namespace
 
 ReportTableView::ReportTableView(QWidget *parent) : QTableView(parent) {
+  setHorizontalHeader(new ReportHeaderView(this));
   setSortingEnabled(false);
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -256,6 +256,16 @@ void ccReports::connectControls() {
             if (!showing_)
               lbReportList_DragReorderRows(destination > start ? destination - 1 : destination, start);
           });
+  lbFields_->setDragDropMode(QAbstractItemView::InternalMove);
+  connect(lbFields_->model(), &QAbstractItemModel::rowsMoved, this,
+          [this](const QModelIndex &, int start, int, const QModelIndex &, int destination) {
+            if (showing_)
+              return;
+            lbFields_DragReorderRows(destination > start ? destination - 1 : destination, start);
+            // A drop moves the rows with their selection, so no selection change follows it
+            // here: the new order is applied right after each moved row.
+            lbFields_Change();
+          });
   connect(table_, &ReportTableView::headingPressed, this,
           [this](int column) { ReportsClone_HeaderPressed(column); });
   connect(pmSubReport_, &QComboBox::activated, this, [this](int index) { pmSubReport_Change(index); });
@@ -371,13 +381,23 @@ bool ccReports::CreateDataSources() {
   rebuild.bracketLink = [&links](const EntryClass &entry, QStringList &warnings) {
     return links.GetBracketWebLink(entry, warnings);
   };
-  const bool rowWasShown = currentListIndex_ != -1;
+  const int shownRow = currentListIndex_;
+  const int shownReport = shownRow >= 0 ? ReportManager::GetReportIndex(shownRow, reportList()) : -1;
   rebuild.CreateDataSources();
   for (const ReportManager::DataSourceRef &table : std::as_const(rc_->DataSource))
     table->linkPopupFeatures = BracketLinks::popupFeatures(*doc_.fc);
-  // The rebuilt list has no selected row: a report shown before leaves the page.
-  if (rowWasShown)
-    selectRow(-1);
+  if (shownRow == -1)
+    return true;
+  // The rebuilt list has no selected row: the report shown before leaves the page...
+  selectRow(-1);
+  // ...and comes back with its new data when the rebuild ran for this page (new settings, an
+  // outcome run): the pool manager's choice stays.
+  if (w_.ppWindow() && w_.ppWindow()->currentIndex() == 1) {
+    const ReportListTable &list = reportList();
+    for (int row = 0; row < list.rowCount(); ++row)
+      if (ReportManager::GetReportIndex(row, list) == shownReport)
+        selectRow(row);
+  }
   return true;
 }
 
@@ -456,6 +476,30 @@ void ccReports::lbReportList_DragReorderRows(int newPosition, int row) {
     list.setSelected(r, r == newPosition);
   markUnsaved();
   showModels();
+}
+
+void ccReports::lbFields_DragReorderRows(int newPosition, int row) {
+  ReportListTable &fields = fieldList();
+  if (newPosition == row || !fields.validRow(row) || !fields.validRow(newPosition))
+    return;
+  rc_->reordered = true;
+  // The list box has moved the row; the field list's contents follow it.
+  fields.moveRow(row, newPosition);
+}
+
+void ccReports::lbFields_Change() {
+  ReportListTable &fields = fieldList();
+  bool rowSelected = false;
+  for (int row = 0; row < fields.rowCount() && !rowSelected; ++row)
+    rowSelected = fields.selected(row);
+  if (!rc_->reordered || !rowSelected || rc_->ReportIndex < 0 || !doc_.fc)
+    return;
+  rc_->ReorderReportFields(fields);
+  rc_->reordered = false;
+  // A moved column is kept in the pool at once, not only at the next save.
+  doc_.fc->Set_Report_Array(QStringLiteral("Reports"), rc_->Reports());
+  markUnsaved();
+  showReportArea();
 }
 
 void ccReports::pmSubReport_Change(int index) {

@@ -83,6 +83,10 @@ public:
   // A report dragged from `row` to `newPosition` of the report list.
   void lbReportList_DragReorderRows(int newPosition, int row);
   void pmSubReport_Change(int index);
+  // A field dragged from `row` to `newPosition` of the field list.
+  void lbFields_DragReorderRows(int newPosition, int row);
+  // Applies a finished drag of the field list to the shown report's column order.
+  void lbFields_Change();
 
   // ---- commands of the Reports menu and the page's buttons ----
   void DuplicateReport();

@@ -8,9 +8,11 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QPdfWriter>
+#include <QProxyStyle>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +72,51 @@ TEST(ReportTableView, ShowsALargeTableAndLeavesSortingToItsOwner) {
   EXPECT_EQ(model.cell(0, 5), "4999");
   view.scrollToBottom();
   QTest::qWait(10);
+}
+
+// Remembers the texts a style is asked to draw.
+class DrawnTexts : public QProxyStyle {
+public:
+  void drawItemText(QPainter *painter, const QRect &rect, int flags, const QPalette &palette, bool enabled,
+                    const QString &text, QPalette::ColorRole role) const override {
+    texts << text;
+    QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, role);
+  }
+  mutable QStringList texts;
+};
+
+TEST(ReportTableView, HeadingsTooLongForTheirColumnsShowTheirStartAndTheWholeAsATip) {
+  const QStringList headings{"In the Money %", "Correct Picks"};
+  std::vector<TestColumn> columns;
+  for (int c = 0; c < int(headings.size()); ++c)
+    columns.push_back({headings[c], c, c, "30", true, 2, 1});
+  DataSourceClass table(makeReport(columns));
+  table.AddContent({"1\t2"});
+  ReportTableModel model;
+  table.LoadListbox(model);
+  ReportTableView view;
+  view.setReportModel(&model);
+  view.resize(400, 200);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  QHeaderView *header = view.horizontalHeader();
+  DrawnTexts style;
+  header->setStyle(&style);
+  header->grab();
+  header->setStyle(nullptr);
+  for (int c = 0; c < int(headings.size()); ++c) {
+    SCOPED_TRACE(c);
+    const QString drawn = style.texts.value(c);
+    ASSERT_FALSE(drawn.isEmpty());
+    // A text wider than its column is cut at its end, never at its start.
+    EXPECT_TRUE(drawn.endsWith(QChar(0x2026))) << drawn.toStdString();
+    EXPECT_TRUE(headings[c].startsWith(drawn.left(drawn.size() - 1))) << drawn.toStdString();
+    const QPoint at(header->sectionViewportPosition(c) + header->sectionSize(c) / 2, header->height() / 2);
+    QHelpEvent tip(QEvent::ToolTip, at, header->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(header->viewport(), &tip);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QToolTip::text() == headings[c]; }))
+        << QToolTip::text().toStdString();
+  }
 }
 
 TEST(ReportPainterSurface, PrintsATableIntoPdfPages) {

@@ -8,6 +8,7 @@
 #include "reports/data/ReportTableView.h"
 #include "reports/pane/ccReports.h"
 #include "reports/pane/wEditReport.h"
+#include "settings/pool/wPrefsWin.h"
 #include "ui/controls/buttons/SmallControls.h"
 #include "ui/controls/splitter/SmartSplitter.h"
 
@@ -30,11 +31,12 @@ namespace {
 class ReportsPaneTest : public MainWindowFixture {
 protected:
   // A generated pool of 8 entries with the built-in reports, shown on the reports page.
-  ccReports *openReports(const QList<std::pair<QString, QString>> &extra = {}, int lastSelected = -1) {
+  ccReports *openReports(const QList<std::pair<QString, QString>> &extra = {}, int lastSelected = -1,
+                         int resultsThroughRound = 1) {
     PoolSpec spec;
     spec.seed = 7;
     spec.entries = 8;
-    spec.resultsThroughRound = 1;
+    spec.resultsThroughRound = resultsThroughRound;
     spec.reports = 0;
     const QString file = dir.filePath(QStringLiteral("Reports Pool.kvl"));
     if (!PoolFiles::writeEnciphered(file, PoolFiles::documentText(PoolGenerator(7).Generate(spec), extra)))
@@ -192,6 +194,93 @@ TEST_F(ReportsPaneTest, FieldCommandsShowHideAndToggleColumns) {
   for (int row = 0; row < rows; ++row)
     EXPECT_EQ(table->columnWidth(row), fields.cell(row, 4).trimmed()) << row;
   EXPECT_EQ(pane->lbFields()->item(2)->checkState(), Qt::Checked);
+}
+
+TEST_F(ReportsPaneTest, DraggingAFieldMovesTheColumnAndKeepsTheOrderInThePool) {
+  // The list box's own drop moves rows through its model; offscreen Qt ends every drag
+  // before a drop, so the test moves the row the way the drop does.
+  struct Case {
+    int from;
+    int destination; // the row the drop lands before
+    int to;
+  };
+  for (const Case c : {Case{1, 4, 3}, Case{3, 0, 0}}) {
+    SCOPED_TRACE(c.from);
+    ccReports *pane = openReports({}, 0);
+    ASSERT_NE(pane, nullptr);
+    QListWidget *list = pane->lbFields();
+    ASSERT_GT(list->count(), 3);
+    const ReportTableModel *table = pane->reportTable()->reportModel();
+    ASSERT_NE(table, nullptr);
+    const QString name = list->item(c.from)->text();
+    const QString heading = table->heading(c.from);
+    const int field = pane->models().fieldList().cell(c.from, 2).toInt();
+    list->item(c.from)->setSelected(true);
+    window->document().SetSaved(true);
+
+    ASSERT_TRUE(list->model()->moveRow(QModelIndex(), c.from, QModelIndex(), c.destination));
+    EXPECT_EQ(list->item(c.to)->text(), name);
+    EXPECT_EQ(pane->models().fieldList().cell(c.to, 0), name);
+    EXPECT_EQ(pane->models().fieldList().cell(c.to, 2).toInt(), field);
+    EXPECT_EQ(pane->reportTable()->reportModel()->heading(c.to), heading);
+    EXPECT_FALSE(window->document().Saved());
+    // The pool holds the new order before any save.
+    ReportArray stored;
+    window->document().fc->Get_Report_Array(QStringLiteral("Reports"), stored);
+    ASSERT_GT(stored.size(), pane->rc().ReportIndex);
+    const ReportClass &report = *stored[pane->rc().ReportIndex];
+    ASSERT_GT(report.fields.size(), field);
+    EXPECT_EQ(report.fields[field]->order, c.to);
+    EXPECT_FALSE(pane->rc().reordered);
+    window->document().SetSaved(true);
+    delete window;
+    window = nullptr;
+  }
+}
+
+// With 16 teams left every rebuild of the report data runs the possible outcomes; settings
+// changed in the preferences window and a result entered both call for one.
+TEST_F(ReportsPaneTest, TheChosenReportStaysWhenTheReportDataIsRebuilt) {
+  const std::function<void()> changes[] = {
+      [this] {
+        bool answered = false;
+        QTimer::singleShot(0, window, [this, &answered] {
+          auto *prefs = qobject_cast<wPrefsWin *>(QApplication::activeModalWidget());
+          ASSERT_NE(prefs, nullptr);
+          answered = true;
+          feedback.answers = {Feedback::kCancel}; // the pool has no mail account: go on
+          prefs->bOK()->click();
+          if (prefs->isVisible())
+            static_cast<QDialog *>(prefs)->reject();
+        });
+        EXPECT_TRUE(window->runCommand(QStringLiteral("bPrintOptions")));
+        EXPECT_TRUE(answered);
+      },
+      // What a result entered on the brackets page leaves behind.
+      [this] { window->document().markScoresChanged(); }};
+  for (int c = 0; c < 2; ++c) {
+    SCOPED_TRACE(c);
+    ccReports *pane = openReports({}, 3, 2);
+    ASSERT_NE(pane, nullptr);
+    ASSERT_EQ(pane->models().selectedReportRow(), 3);
+    const QString title = pane->stReportName()->text();
+    feedback.questions.clear();
+    changes[c]();
+    window->ppWindow()->setCurrentIndex(0);
+    window->ppWindow()->setCurrentIndex(1);
+    EXPECT_FALSE(window->document().reportsNeedUpdating);
+    QStringList asked;
+    for (const Question &question : std::as_const(feedback.questions))
+      asked << question.message;
+    EXPECT_TRUE(asked.contains(
+        QStringLiteral("Possible Outcomes have not been computed. Would you like to run these now?")));
+    EXPECT_EQ(pane->models().selectedReportRow(), 3);
+    EXPECT_EQ(pane->stReportName()->text(), title);
+    EXPECT_EQ(storedRow(), 3);
+    window->document().SetSaved(true);
+    delete window;
+    window = nullptr;
+  }
 }
 
 TEST_F(ReportsPaneTest, SavingStoresBothBars) {
