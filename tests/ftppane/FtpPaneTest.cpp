@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTcpServer>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -525,6 +526,37 @@ TEST_F(FtpPaneTest, FailuresOpenOneErrorSheetEach) {
   errorWindows().constFirst()->OKButton()->click();
   QApplication::processEvents();
   EXPECT_EQ(errorWindows().size(), 1);
+}
+
+// A lost connection keeps its fixed first line and names the server and the cause below it.
+TEST_F(FtpPaneTest, LostConnectionNamesTheServerAndTheCause) {
+  ASSERT_NE(openPane(), nullptr);
+  ScriptedFtpServer closing;
+  closing.greeting = {QStringLiteral("421 Too many users")};
+  int refusedPort = 0;
+  {
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    refusedPort = probe.serverPort();
+  }
+  const struct {
+    int port;
+    const char *firstLine, *reason;
+  } cases[] = {{refusedPort, "A TCP Error 1 was encountered.", "Connection refused"},
+               {closing.port(), "A TCP Error 102 was encountered.", "421 Too many users"}};
+  for (const auto &c : cases) {
+    pane->ServerField()->setText(QStringLiteral("127.0.0.1"));
+    pane->PortField()->setText(QString::number(c.port));
+    pane->bConnect()->click();
+    ASSERT_TRUE(waitUntil([] { return errorWindows().size() == 1; }, 20000)) << c.reason;
+    ErrorWin *error = errorWindows().constFirst();
+    EXPECT_EQ(error->TitleField()->text(), QStringLiteral("Connection Lost"));
+    EXPECT_EQ(error->MessageField()->text(),
+              QString::fromUtf8(c.firstLine) +
+                  QStringLiteral("\n127.0.0.1, port %1: %2").arg(c.port).arg(c.reason));
+    error->OKButton()->click();
+    ASSERT_TRUE(waitUntil([] { return errorWindows().isEmpty(); }));
+  }
 }
 
 TEST_F(FtpPaneTest, ConnectsOverIpv6AndShowsTheHostItWasGiven) {

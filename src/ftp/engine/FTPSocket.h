@@ -70,8 +70,9 @@ public:
   void Login(const QString &host, const QString &user, const QString &password) {
     Login(host, 21, user, password);
   }
-  // The host given to the last Login, as typed (the FTP pane's header shows it).
+  // The host given to the last Login, as typed (the FTP pane's header shows it), and its port.
   QString Host() const { return myHost; }
+  int Port() const { return port_; }
   void Disconnect();
   void DisconnectFromServer() { Disconnect(); }
   void Close();
@@ -83,6 +84,7 @@ public:
   FTPSequencePtr CurrentSequence() const { return mySequence; }
   FTPActionPtr CurrentAction() const { return myAction; }
   QString CurrentDirectory() const;
+  // Why the last session broke off (the system's or the server's words); empty until then.
   QString LastErrorString() const { return myErrorString; }
 
   void Perform(const FTPActionPtr &action);
@@ -215,6 +217,7 @@ private:
   FTPStatusPtr myStatus;
   bool IgnoreNext = false;
   QString myHost;
+  int port_ = 0;
   QString myUser;
   QString myPass;
   bool myBusy = false;
