@@ -8,6 +8,8 @@
 #include "ftp/pane/ErrorWin.h"
 #include "ftp/pane/ProgressWin.h"
 #include "ftp/pane/ccFTP.h"
+#include "model/KestrovaGlobals.h"
+#include "store/FileClass.h"
 #include "ui/controls/buttons/AutoButton.h"
 #include "ui/dialogs/wProgressBar.h"
 
@@ -18,11 +20,13 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTest>
 #include <QTimer>
@@ -556,6 +560,39 @@ TEST_F(FtpPaneTest, LostConnectionNamesTheServerAndTheCause) {
                   QStringLiteral("\n127.0.0.1, port %1: %2").arg(c.port).arg(c.reason));
     error->OKButton()->click();
     ASSERT_TRUE(waitUntil([] { return errorWindows().isEmpty(); }));
+  }
+}
+
+// The upload and download commands ask in the default open/save folder, with their own captions.
+TEST_F(FtpPaneTest, FileDialogsStartInTheDefaultFolderWithTheirCaptions) {
+  ASSERT_NE(openPane(), nullptr);
+  QTemporaryDir start;
+  ASSERT_TRUE(start.isValid());
+  FileClass prefs;
+  FileClass *const saved = KestrovaGlobals::SystemPrefs();
+  KestrovaGlobals::setSystemPrefs(&prefs);
+  const auto restore = qScopeGuard([saved] { KestrovaGlobals::setSystemPrefs(saved); });
+  KestrovaGlobals::DefaultFileDirectorySet(start.path());
+  writeFile(start.filePath(QStringLiteral("page.htm")), "x");
+  const struct {
+    const char *command, *title, *button;
+  } cases[] = {{"FTPUploadFile", "Select File to Upload", "Upload"},
+               {"FTPUploadFolder", "Select Folder to Upload", "Upload"},
+               {"FTPDownload", "Download the selected files to...", "Download"}};
+  for (const auto &c : cases) {
+    QString title, button, folder;
+    QTimer::singleShot(0, [&] {
+      ASSERT_TRUE(waitUntil([] { return qobject_cast<QFileDialog *>(QApplication::activeModalWidget()); }));
+      auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+      title = dialog->windowTitle();
+      button = dialog->labelText(QFileDialog::Accept);
+      folder = dialog->directory().absolutePath();
+      dialog->reject();
+    });
+    window->runCommand(QString::fromUtf8(c.command));
+    EXPECT_EQ(title, QString::fromUtf8(c.title)) << c.command;
+    EXPECT_EQ(button, QString::fromUtf8(c.button)) << c.command;
+    EXPECT_EQ(folder, QDir(start.path()).absolutePath()) << c.command;
   }
 }
 
