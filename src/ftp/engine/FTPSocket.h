@@ -250,8 +250,10 @@ private:
   int myOwed = 0;
   // A transfer command was written and its final reply has not come yet.
   bool myTransferOpen = false;
-  // A NOOP follows the ABOR of an abort; its reply is the last one the abort waits for.
+  // The NOOP behind an abort's ABOR went out; its reply is the last one the abort waits for.
   bool myAbortMarked = false;
+  // ABOR went out and its NOOP waits for the server's first final reply.
+  bool noopAfterAbort_ = false;
   // A restart offset went to the server and no transfer has used it yet.
   bool myServerRest = false;
   // The server refused PASV; EPSV is used for the rest of the session.
