@@ -25,6 +25,9 @@ QString ownServerPathProblem(const QString &path) {
     return QStringLiteral("Path needs to be to a directory (must end with '/')");
   // The security code goes with every request: only an encrypted link to a real host will do.
   const QUrl url(path, QUrl::StrictMode);
+  if (url.isValid() && url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0 &&
+      !url.host().isEmpty())
+    return kHttpsRequiredMessage;
   if (!url.isValid() || url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0 ||
       url.host().isEmpty() || !url.query().isEmpty() || !url.fragment().isEmpty() ||
       !url.userInfo().isEmpty())

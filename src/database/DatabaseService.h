@@ -23,6 +23,9 @@ QString requestBase(const FileClass &pool);
 // The own-server folder as the settings accept it: an https address ending in "/". The
 // refusal message, empty when the path is fine.
 QString ownServerPathProblem(const QString &path);
+// The refusal of an own-server folder given as a plain http address.
+inline const QString kHttpsRequiredMessage =
+    QStringLiteral("Path needs to be an https link: http would send the security code in the clear");
 // The account fields every request of the pane carries (the security code from the secret
 // store).
 FormFields accountFields(FileClass &pool);

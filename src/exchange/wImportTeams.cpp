@@ -142,6 +142,14 @@ void wImportTeams::onReply() {
         QStringLiteral("Could not connect. Be sure you have a working connection to the interent."));
     return;
   }
+  if (!result.status) {
+    // No page came back at all. The code alone does not tell a refused connection from a time-out
+    // or a refused certificate, so the reason follows it.
+    stStatus_->setText((QStringLiteral("Error code ") + QString::number(static_cast<int>(reply->error())) +
+                        QStringLiteral(" has occurred. ") + result.error)
+                           .trimmed());
+    return;
+  }
   const QString content = QString::fromUtf8(result.body);
   if (http_action == 1) {
     const bool listed = result.ok && DownloadTeamsList(content);

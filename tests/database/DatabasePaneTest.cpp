@@ -311,7 +311,7 @@ TEST_F(DatabaseSettingsTest, ABadOwnServerPathCanBeFixed) {
   EXPECT_TRUE(d->advancedShown()) << "the stored path is in view";
   EXPECT_TRUE(d->efPath()->isEnabled());
   d->bSave()->click();
-  EXPECT_EQ(d->stStatusMessage()->text(), "Path needs to a valid http link");
+  EXPECT_EQ(d->stStatusMessage()->text(), DatabaseService::kHttpsRequiredMessage);
   d->efPath()->setText("https://pool.example.org/db/");
   d->bSave()->click();
   EXPECT_EQ(d->UserAction, 1);

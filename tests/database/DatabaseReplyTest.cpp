@@ -110,6 +110,8 @@ TEST(DatabaseService, RowsToDeleteGoLastFirst) {
 TEST(DatabaseService, OwnServerFolderMustBeAnHttpsFolder) {
   const QString directory = QStringLiteral("Path needs to be to a directory (must end with '/')");
   const QString link = QStringLiteral("Path needs to a valid http link");
+  const QString https =
+      QStringLiteral("Path needs to be an https link: http would send the security code in the clear");
   struct Case {
     QString path, problem;
   } cases[] = {
@@ -118,7 +120,8 @@ TEST(DatabaseService, OwnServerFolderMustBeAnHttpsFolder) {
       {"https://pool.example.org/db", directory},
       {"", directory},
       {"pool.example.org/db/", link},
-      {"http://pool.example.org/db/", link},
+      {"http://pool.example.org/db/", https},
+      {"HTTP://pool.example.org/", https},
       {"ftp://pool.example.org/", link},
       {"https:///", link},
       {"https://pool.example.org/db/?x=/", link},

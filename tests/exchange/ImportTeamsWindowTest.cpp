@@ -13,8 +13,10 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
+#include <QNetworkReply>
 #include <QProcess>
 #include <QPushButton>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -117,6 +119,36 @@ TEST_F(ImportTeamsWindowTest, ListWithoutBothBracketsOrMissingIsRefused) {
         teams.stStatus()->text(),
         QStringLiteral("List is not available at this time. Contact Kestrova via email."), 10000);
     EXPECT_EQ(teams.lbFilesAvailable()->count(), 0);
+  }
+}
+
+// A request that gets no page at all names the socket's code and the reason.
+TEST_F(ImportTeamsWindowTest, ConnectionFailuresNameTheirCode) {
+  int closedPort = 0;
+  {
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    closedPort = probe.serverPort();
+  }
+  const QString refused = QStringLiteral("http://127.0.0.1:%1/").arg(closedPort);
+  writeFile(site(QStringLiteral("TournamentTeams/Pool_Team_Files.txt")),
+            QStringLiteral("2015 Men's Bracket,%1men.tms,\r\n2015 Women's Bracket,%2")
+                .arg(refused, url(QStringLiteral("women.tms"))));
+  // The list itself, then a team list named in a list that did arrive.
+  for (const bool list : {true, false}) {
+    prefs.SetString(QStringLiteral("Web Service Address"), list ? refused : url(QString()));
+    wImportTeams teams(*window);
+    teams.bCheckForFiles_Action();
+    // QTest's own comparisons would report to QTest, not to this test.
+    if (!list) {
+      ASSERT_TRUE(QTest::qWaitFor([&] { return teams.lbFilesAvailable()->count() == 2; }, 10000));
+      teams.lbFilesAvailable()->setCurrentRow(0);
+      teams.bDownload_Action();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !teams.stStatus()->text().isEmpty(); }, 10000));
+    EXPECT_EQ(teams.stStatus()->text(), QStringLiteral("Error code %1 has occurred. Connection refused")
+                                            .arg(int(QNetworkReply::ConnectionRefusedError)))
+        << (list ? "list" : "team list");
   }
 }
 

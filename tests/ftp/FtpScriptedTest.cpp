@@ -968,12 +968,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Abort ----
 
-// Transfers are answered with 150 and then nothing until the client aborts; ABOR gets abor.
-void stallTransfers(ScriptedFtpServer &server, const QByteArray &abor) {
+// Transfers are answered with 150 and then nothing until the client aborts; ABOR gets abor,
+// and with dropsRest whatever came with it is lost.
+void stallTransfers(ScriptedFtpServer &server, const QByteArray &abor, bool dropsRest) {
   const Handler stall = [](ScriptedFtpServer &s, const QString &) { s.reply(QStringLiteral("150 Opening")); };
   server.handlers[QStringLiteral("RETR")] = stall;
   server.handlers[QStringLiteral("STOR")] = stall;
-  server.handlers[QStringLiteral("ABOR")] = [abor](ScriptedFtpServer &s, const QString &) {
+  server.handlers[QStringLiteral("ABOR")] = [abor, dropsRest](ScriptedFtpServer &s, const QString &) {
+    if (dropsRest)
+      s.dropUnhandledCommands();
     s.replyRaw(abor);
   };
 }
@@ -986,6 +989,7 @@ struct AbortCase {
   QStringList commandsAfterAbort;
   // What the server answers ABOR with, the end of the aborted transfer first.
   QByteArray abor = "426 Transfer aborted\r\n226 ABOR successful\r\n";
+  bool dropsWhatFollowsAbor = false;
 };
 
 class AbortedTransfer : public ScriptedFtp, public ::testing::WithParamInterface<AbortCase> {};
@@ -995,7 +999,7 @@ TEST_P(AbortedTransfer, LeavesTheSessionInStep) {
   server.files[QStringLiteral("big.bin")] = "0123456789";
   server.handlers[QStringLiteral("REST")] = replyWith(QStringLiteral("350 Restarting"));
   // Both replies in one segment: the second must not wait for bytes that never come.
-  stallTransfers(server, GetParam().abor);
+  stallTransfers(server, GetParam().abor, GetParam().dropsWhatFollowsAbor);
   QFile part(temp(QStringLiteral("big.bin")));
   ASSERT_TRUE(part.open(QIODevice::WriteOnly));
   part.write("0123");
@@ -1042,6 +1046,14 @@ INSTANTIATE_TEST_SUITE_P(
                                 {QStringLiteral("ABOR"), QStringLiteral("NOOP")},
                                 "150 0.004 seconds (measured here), 31.94 Mbytes per second\r\n"
                                 "226 Since you see this ABOR must've succeeded\r\n"},
+                      // Pure-FTPd, when it reads ABOR while still sending.
+                      AbortCase{"DownloadAbortedWhileTheServerSends",
+                                false,
+                                QStringLiteral("RETR big.bin"),
+                                QString(),
+                                {QStringLiteral("ABOR"), QStringLiteral("NOOP")},
+                                "426 ABORT\r\n226 Aborted\r\n",
+                                true},
                       AbortCase{"DownloadNeverAnswered",
                                 false,
                                 QStringLiteral("RETR big.bin"),

@@ -64,6 +64,9 @@ public:
   // Gathers an upload until the client closes the data connection, then calls done.
   void receiveData(std::function<void(const QByteArray &)> done);
   void closeControl();
+  // Forgets the commands received and not yet handled, as a server that reads the control
+  // connection in one piece while it sends does with whatever follows the line it wanted.
+  void dropUnhandledCommands() { myInput.clear(); }
 
 private:
   void onConnection();

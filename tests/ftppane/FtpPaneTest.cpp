@@ -8,6 +8,8 @@
 #include "ftp/pane/ErrorWin.h"
 #include "ftp/pane/ProgressWin.h"
 #include "ftp/pane/ccFTP.h"
+#include "model/KestrovaGlobals.h"
+#include "store/FileClass.h"
 #include "ui/controls/buttons/AutoButton.h"
 #include "ui/dialogs/wProgressBar.h"
 
@@ -18,11 +20,14 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTcpServer>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -525,6 +530,70 @@ TEST_F(FtpPaneTest, FailuresOpenOneErrorSheetEach) {
   errorWindows().constFirst()->OKButton()->click();
   QApplication::processEvents();
   EXPECT_EQ(errorWindows().size(), 1);
+}
+
+// A lost connection keeps its fixed first line and names the server and the cause below it.
+TEST_F(FtpPaneTest, LostConnectionNamesTheServerAndTheCause) {
+  ASSERT_NE(openPane(), nullptr);
+  ScriptedFtpServer closing;
+  closing.greeting = {QStringLiteral("421 Too many users")};
+  int refusedPort = 0;
+  {
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    refusedPort = probe.serverPort();
+  }
+  const struct {
+    int port;
+    const char *firstLine, *reason;
+  } cases[] = {{refusedPort, "A TCP Error 1 was encountered.", "Connection refused"},
+               {closing.port(), "A TCP Error 102 was encountered.", "421 Too many users"}};
+  for (const auto &c : cases) {
+    pane->ServerField()->setText(QStringLiteral("127.0.0.1"));
+    pane->PortField()->setText(QString::number(c.port));
+    pane->bConnect()->click();
+    ASSERT_TRUE(waitUntil([] { return errorWindows().size() == 1; }, 20000)) << c.reason;
+    ErrorWin *error = errorWindows().constFirst();
+    EXPECT_EQ(error->TitleField()->text(), QStringLiteral("Connection Lost"));
+    EXPECT_EQ(error->MessageField()->text(),
+              QString::fromUtf8(c.firstLine) +
+                  QStringLiteral("\n127.0.0.1, port %1: %2").arg(c.port).arg(c.reason));
+    error->OKButton()->click();
+    ASSERT_TRUE(waitUntil([] { return errorWindows().isEmpty(); }));
+  }
+}
+
+// The upload and download commands ask in the default open/save folder, with their own captions.
+TEST_F(FtpPaneTest, FileDialogsStartInTheDefaultFolderWithTheirCaptions) {
+  ASSERT_NE(openPane(), nullptr);
+  QTemporaryDir start;
+  ASSERT_TRUE(start.isValid());
+  FileClass prefs;
+  FileClass *const saved = KestrovaGlobals::SystemPrefs();
+  KestrovaGlobals::setSystemPrefs(&prefs);
+  const auto restore = qScopeGuard([saved] { KestrovaGlobals::setSystemPrefs(saved); });
+  KestrovaGlobals::DefaultFileDirectorySet(start.path());
+  writeFile(start.filePath(QStringLiteral("page.htm")), "x");
+  const struct {
+    const char *command, *title, *button;
+  } cases[] = {{"FTPUploadFile", "Select File to Upload", "Upload"},
+               {"FTPUploadFolder", "Select Folder to Upload", "Upload"},
+               {"FTPDownload", "Download the selected files to...", "Download"}};
+  for (const auto &c : cases) {
+    QString title, button, folder;
+    QTimer::singleShot(0, [&] {
+      ASSERT_TRUE(waitUntil([] { return qobject_cast<QFileDialog *>(QApplication::activeModalWidget()); }));
+      auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+      title = dialog->windowTitle();
+      button = dialog->labelText(QFileDialog::Accept);
+      folder = dialog->directory().absolutePath();
+      dialog->reject();
+    });
+    window->runCommand(QString::fromUtf8(c.command));
+    EXPECT_EQ(title, QString::fromUtf8(c.title)) << c.command;
+    EXPECT_EQ(button, QString::fromUtf8(c.button)) << c.command;
+    EXPECT_EQ(folder, QDir(start.path()).absolutePath()) << c.command;
+  }
 }
 
 TEST_F(FtpPaneTest, ConnectsOverIpv6AndShowsTheHostItWasGiven) {

@@ -38,6 +38,8 @@ void FTPSocket::Login(const QString &host, int port, const QString &user, const 
     Close();
   Initialize();
   myHost = host;
+  port_ = port;
+  myErrorString.clear();
   myUser = user;
   myPass = password;
   if (user.isEmpty()) {
@@ -330,6 +332,7 @@ bool FTPSocket::HandleResponse(const FTPResponsePtr &reply) {
   const int code = reply->Code();
   if (code == 421) {
     Disconnect();
+    myErrorString = reply->Text();
     emit TCPError(kServerClosing);
     return true;
   }

@@ -70,8 +70,9 @@ public:
   void Login(const QString &host, const QString &user, const QString &password) {
     Login(host, 21, user, password);
   }
-  // The host given to the last Login, as typed (the FTP pane's header shows it).
+  // The host given to the last Login, as typed (the FTP pane's header shows it), and its port.
   QString Host() const { return myHost; }
+  int Port() const { return port_; }
   void Disconnect();
   void DisconnectFromServer() { Disconnect(); }
   void Close();
@@ -83,6 +84,7 @@ public:
   FTPSequencePtr CurrentSequence() const { return mySequence; }
   FTPActionPtr CurrentAction() const { return myAction; }
   QString CurrentDirectory() const;
+  // Why the last session broke off (the system's or the server's words); empty until then.
   QString LastErrorString() const { return myErrorString; }
 
   void Perform(const FTPActionPtr &action);
@@ -215,6 +217,7 @@ private:
   FTPStatusPtr myStatus;
   bool IgnoreNext = false;
   QString myHost;
+  int port_ = 0;
   QString myUser;
   QString myPass;
   bool myBusy = false;
@@ -247,8 +250,10 @@ private:
   int myOwed = 0;
   // A transfer command was written and its final reply has not come yet.
   bool myTransferOpen = false;
-  // A NOOP follows the ABOR of an abort; its reply is the last one the abort waits for.
+  // The NOOP behind an abort's ABOR went out; its reply is the last one the abort waits for.
   bool myAbortMarked = false;
+  // ABOR went out and its NOOP waits for the server's first final reply.
+  bool noopAfterAbort_ = false;
   // A restart offset went to the server and no transfer has used it yet.
   bool myServerRest = false;
   // The server refused PASV; EPSV is used for the rest of the session.

@@ -274,11 +274,12 @@ void FTPSocket::Abort(bool dropSequence) {
   // (426 or 226) and then the ABOR itself. Every other owed reply is waited for as well.
   // Not every server answers the aborted transfer: Pure-FTPd over TLS leaves a transfer whose
   // data connection broke unanswered and replies only to ABOR. Replies come in order, so the
-  // reply to a NOOP behind the ABOR shows that nothing older is still to come.
+  // reply to a NOOP behind the ABOR shows that nothing older is still to come. The NOOP waits
+  // for the first final reply: Pure-FTPd, while still sending, reads the control connection in
+  // one piece and drops whatever came with the ABOR.
   if (transferRunning) {
     Send(std::make_shared<FTPCommand>(QStringLiteral("ABOR"), true), true);
-    Send(std::make_shared<FTPCommand>(QStringLiteral("NOOP"), true), true);
-    myAbortMarked = true;
+    noopAfterAbort_ = true;
   }
   continueAbort(nullptr);
 }
@@ -286,6 +287,13 @@ void FTPSocket::Abort(bool dropSequence) {
 void FTPSocket::continueAbort(const FTPResponsePtr &reply) {
   if (reply && reply->Code() == 421) {
     HandleResponse(reply);
+    return;
+  }
+  if (reply && noopAfterAbort_ && (reply->Code() < 100 || reply->Code() >= 200)) {
+    // The server has left the transfer: what it reads from now on is read line by line.
+    noopAfterAbort_ = false;
+    Send(std::make_shared<FTPCommand>(QStringLiteral("NOOP"), true), true);
+    myAbortMarked = true;
     return;
   }
   // Neither a transfer command nor ABOR is answered with 200.
@@ -380,6 +388,7 @@ void FTPSocket::ClearProperties() {
   myOwed = 0;
   myTransferOpen = false;
   myAbortMarked = false;
+  noopAfterAbort_ = false;
   myServerRest = false;
   myExtendedPassive = false;
   myProtectedData = false;

@@ -152,7 +152,7 @@ private:
   bool eventFilter(QObject *watched, QEvent *event) override;
   void registerCommands();
   QList<FTPListItemPtr> selectedEntries() const;
-  QString askLocal(bool folder, const QString &prompt);
+  QString askLocal(bool folder, const QString &prompt, const QString &button);
   std::optional<QString> askForName(const QString &caption, const QString &suggestion);
   void popUpActionMenu();
   void mySocket_QueueCompleted(const FTPQueuePtr &queue);

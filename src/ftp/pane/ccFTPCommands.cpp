@@ -3,6 +3,7 @@
 #include "ftp/pane/FtpPaneText.h"
 #include "ftp/pane/ccFTP.h"
 #include "mainwindow/MainWindow.h"
+#include "model/KestrovaGlobals.h"
 #include "store/FileClass.h"
 #include "ui/controls/buttons/AutoButton.h"
 #include "ui/dialogs/wPromptForName.h"
@@ -16,7 +17,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QUrl>
@@ -59,13 +59,17 @@ QList<FTPListItemPtr> ccFTP::selectedEntries() const {
   return selected;
 }
 
-QString ccFTP::askLocal(bool folder, const QString &prompt) {
+QString ccFTP::askLocal(bool folder, const QString &prompt, const QString &button) {
   if (chooseLocal)
     return chooseLocal(folder, prompt);
-  const QString start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  QWidget *parent = w ? static_cast<QWidget *>(w) : this;
-  return folder ? QFileDialog::getExistingDirectory(parent, prompt, start)
-                : QFileDialog::getOpenFileName(parent, prompt, start);
+  QFileDialog dialog(w ? static_cast<QWidget *>(w) : this, prompt, KestrovaGlobals::DefaultFileDirectory());
+  dialog.setFileMode(folder ? QFileDialog::Directory : QFileDialog::ExistingFile);
+  if (folder)
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+  dialog.setLabelText(QFileDialog::Accept, button);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return {};
+  return dialog.selectedFiles().first();
 }
 
 std::optional<QString> ccFTP::askForName(const QString &caption, const QString &suggestion) {
@@ -87,8 +91,10 @@ void ccFTP::Refresh() {
 }
 
 void ccFTP::UploadItem(bool folder, const QString &item) {
-  const QString local = item.isEmpty() ? askLocal(folder, folder ? QStringLiteral("Select Folder to Upload")
-                                                                 : QStringLiteral("Select File to Upload"))
+  const QString local = item.isEmpty() ? askLocal(folder,
+                                                  folder ? QStringLiteral("Select Folder to Upload")
+                                                         : QStringLiteral("Select File to Upload"),
+                                                  QStringLiteral("Upload"))
                                        : item;
   if (local.isEmpty())
     return;
@@ -100,7 +106,8 @@ void ccFTP::UploadItem(bool folder, const QString &item) {
 }
 
 void ccFTP::DownloadFiles() {
-  const QString folder = askLocal(true, QStringLiteral("Download the selected files to..."));
+  const QString folder =
+      askLocal(true, QStringLiteral("Download the selected files to..."), QStringLiteral("Download"));
   if (folder.isEmpty())
     return;
   auto queue = std::make_shared<FTPQueue>();

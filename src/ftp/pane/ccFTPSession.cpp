@@ -114,7 +114,12 @@ void ccFTP::mySocket_ProtocolError(const FTPResponsePtr &reply) {
 void ccFTP::mySocket_TCPError(int code) {
   uploading_ = false;
   CloseProgress();
-  ShowError(QStringLiteral("Connection Lost"), QStringLiteral("A TCP Error %1 was encountered.").arg(code));
+  // The code alone tells neither which server broke off nor why: both follow on a line of their own.
+  QString where = QStringLiteral("%1, port %2").arg(socket_->Host()).arg(socket_->Port());
+  if (const QString reason = socket_->LastErrorString(); !reason.isEmpty())
+    where += QStringLiteral(": ") + reason;
+  ShowError(QStringLiteral("Connection Lost"),
+            QStringLiteral("A TCP Error %1 was encountered.").arg(code) + QLatin1Char('\n') + where);
 }
 
 // ---------------------------------------------------------------------------------------
