@@ -180,7 +180,10 @@ TEST_P(InfoPanelTest, HidesOnlyWhatThePanelCovers) {
     EXPECT_TRUE(canvas->stGameLabel(i)->isVisible()) << canvas->stGameLabel(i)->text().toStdString();
   for (int i : c.hiddenGameLabels)
     EXPECT_FALSE(canvas->stGameLabel(i)->isVisible()) << canvas->stGameLabel(i)->text().toStdString();
-  // Hiding the panel brings every slot back.
+  // Hiding the panel brings every slot back, also after the settings window changed its height.
+  for (int n = 2; n <= 6; ++n)
+    pool.doc.fc->SetBoolean(QStringLiteral("Entry Field Mult Lines %1").arg(n), !c.multiLines);
+  canvas->ccInfo->UpdateAttributes(*pool.doc.fc, canvas->scale());
   QTest::mouseClick(canvas->bbMoreInfo, Qt::LeftButton);
   for (int s : c.shownSlots + c.hiddenSlots)
     EXPECT_TRUE(canvas->cTeam(s)->isVisible()) << "slot " << s;
