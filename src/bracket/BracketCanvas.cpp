@@ -36,10 +36,6 @@ QLabel *centredLabel(const QString &text, bool bold) {
 BracketCanvas::BracketCanvas(BracketEditor &editor, QWidget *parent)
     : QWidget(parent), editor_(editor), layout_(BracketLayout::Kind::FirstFourOnTop, true) {
   setObjectName(QStringLiteral("cBackground"));
-  setAutoFillBackground(true);
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, Qt::white);
-  setPalette(palette);
 
   efName = add(new QLineEdit, "efName", fromPane(483, 10, 150, 22), 13);
   efEmail = add(new QLineEdit, "efEmail", fromPane(483, 39, 150, 22), 13);
@@ -155,7 +151,9 @@ void BracketCanvas::setScale(double scale) {
 }
 
 bool BracketCanvas::IsControlWithinInfoArea(QWidget *control) const {
-  const QRect area = design_.value(ccInfo);
+  // The panel is as high as its fields make it, not as high as the form first draws it.
+  QRect area = design_.value(ccInfo);
+  area.setHeight(ccInfo->designHeight());
   const QRect r = design_.value(control);
   // Edges count as inside.
   auto inside = [&](int x, int y) {
@@ -172,8 +170,10 @@ void BracketCanvas::toggleInfoPanel() {
   ccInfo->setVisible(show);
   bbMoreInfo->setText(show ? QStringLiteral("Hide Fields") : QStringLiteral("More Info..."));
   const BracketModel &model = editor_.bracket();
+  // Hiding brings back every slot the bracket shows, also those the panel covered before the
+  // pool's settings changed its height.
   for (int s = 1; s < 136; ++s)
-    if (IsControlWithinInfoArea(buttons_[s]))
+    if (!show || IsControlWithinInfoArea(buttons_[s]))
       buttons_[s]->setVisible(!show && model.bTeam[s].visible);
   for (QLabel *label : gameLabels_ + regionLabels_)
     label->setVisible(!show || !IsControlWithinInfoArea(label));

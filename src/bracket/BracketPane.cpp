@@ -1,6 +1,7 @@
 #include "bracket/BracketPane.h"
 
 #include "app/MenuBars.h"
+#include "app/resources/BundlePictures.h"
 #include "base/Feedback.h"
 #include "bracket/BracketCanvas.h"
 #include "bracket/BracketEditor.h"
@@ -22,8 +23,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -94,6 +97,9 @@ BracketPane::BracketPane(QWidget *parent) : PoolPane(parent) {
   scroll_->horizontalScrollBar()->setSingleStep(25);
   scroll_->verticalScrollBar()->setSingleStep(25);
   scroll_->viewport()->installEventFilter(this);
+  // Only the seeds, captions and slots are drawn: the window's background colour or picture
+  // shows between them.
+  scroll_->viewport()->setAutoFillBackground(false);
   splitter_->setStretchFactor(0, 0);
   splitter_->setStretchFactor(1, 1);
   splitter_->setSizes({kHomePosition, 827});
@@ -128,6 +134,11 @@ void BracketPane::attach(PoolDocument &document) {
   editor_ = std::make_unique<BracketEditor>(*host_);
   canvas_ = new BracketCanvas(*editor_);
   scroll_->setWidget(canvas_);
+  // The scroll area turns the background on; a picture would then start again at the canvas's
+  // corner instead of lining up with the window's.
+  canvas_->setAutoFillBackground(false);
+  if (const QImage *download = Bundle::download(); download && !download->isNull())
+    canvas_->bbUpdate->setIcon(QIcon(QPixmap::fromImage(*download)));
   connect(editor_.get(), &BracketEditor::shownEntryChanged, this, &BracketPane::showEntryFields);
   connect(editor_.get(), &BracketEditor::scoreChanged, this, &BracketPane::showScore);
   connect(canvas_->efName, &QLineEdit::textEdited, this, [this](const QString &text) {
@@ -322,10 +333,11 @@ void BracketPane::resetSplitter(int position) {
 void BracketPane::ToggleHelpTags(bool on) {
   if (!canvas_)
     return;
+  // Window managers often keep Alt-clicks for moving windows; the slots take Shift-clicks too.
   const QString tag =
       on ? QStringLiteral(
                "To clear a pick, hold down the Option (Mac) key or ALT (Win) key and click on the button to "
-               "clear")
+               "clear. Shift-click clears a pick as well.")
          : QString();
   for (int s = 1; s < 136; ++s)
     canvas_->cTeam(s)->setToolTip(tag);

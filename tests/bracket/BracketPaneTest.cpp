@@ -17,6 +17,7 @@
 #include "store/FileClass.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -26,6 +27,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +83,8 @@ TEST_F(PaneTest, ShowsTheSelectedEntryAndPicksThroughTheButtons) {
   click(65, Qt::ShiftModifier);
   EXPECT_EQ(shown->picksArray[1], 0);
   EXPECT_EQ(pane.editor()->slot(65).text, QString());
+  pane.ToggleHelpTags(true);
+  EXPECT_TRUE(slot(65)->toolTip().contains(QStringLiteral("Shift-click"))) << "the help tag says so";
   click(other, Qt::AltModifier);
   EXPECT_EQ(pane.editor()->slot(other).teamID, newTeam) << "first-round teams stay";
 
@@ -139,6 +143,112 @@ TEST_F(PaneTest, MoreInfoCoversTheSlotsUnderThePanel) {
     EXPECT_TRUE(slot(s)->isVisible()) << s;
 }
 
+// "More Info..." hides what the panel covers as it stands: its height follows the pool's
+// multi-line fields (175 when every field is one line, 325 when every field has several).
+struct InfoPanelCase {
+  const char *name;
+  bool multiLines;
+  QList<int> shownSlots, hiddenSlots;
+  QList<int> shownGameLabels, hiddenGameLabels;
+};
+
+void PrintTo(const InfoPanelCase &c, std::ostream *os) {
+  *os << c.name;
+}
+
+class InfoPanelTest : public ::testing::TestWithParam<InfoPanelCase> {};
+
+TEST_P(InfoPanelTest, HidesOnlyWhatThePanelCovers) {
+  const InfoPanelCase &c = GetParam();
+  BracketPool pool;
+  for (int n = 2; n <= 6; ++n)
+    pool.doc.fc->SetBoolean(QStringLiteral("Entry Field Mult Lines %1").arg(n), c.multiLines);
+  BracketPane pane;
+  pane.attach(pool.doc);
+  pane.resize(967, 724);
+  pane.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+  pane.selectRow(1);
+  BracketCanvas *canvas = pane.canvas();
+  QTest::mouseClick(canvas->bbMoreInfo, Qt::LeftButton);
+  ASSERT_TRUE(canvas->ccInfo->isVisible());
+  for (int s : c.shownSlots)
+    EXPECT_TRUE(canvas->cTeam(s)->isVisible()) << "slot " << s;
+  for (int s : c.hiddenSlots)
+    EXPECT_FALSE(canvas->cTeam(s)->isVisible()) << "slot " << s;
+  for (int i : c.shownGameLabels)
+    EXPECT_TRUE(canvas->stGameLabel(i)->isVisible()) << canvas->stGameLabel(i)->text().toStdString();
+  for (int i : c.hiddenGameLabels)
+    EXPECT_FALSE(canvas->stGameLabel(i)->isVisible()) << canvas->stGameLabel(i)->text().toStdString();
+  // Hiding the panel brings every slot back, also after the settings window changed its height.
+  for (int n = 2; n <= 6; ++n)
+    pool.doc.fc->SetBoolean(QStringLiteral("Entry Field Mult Lines %1").arg(n), !c.multiLines);
+  canvas->ccInfo->UpdateAttributes(*pool.doc.fc, canvas->scale());
+  QTest::mouseClick(canvas->bbMoreInfo, Qt::LeftButton);
+  for (int s : c.shownSlots + c.hiddenSlots)
+    EXPECT_TRUE(canvas->cTeam(s)->isVisible()) << "slot " << s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BracketPane, InfoPanelTest,
+    ::testing::Values(
+        InfoPanelCase{"OneLineFields", false, {100, 108, 114, 118, 125, 126}, {99, 107, 113}, {0, 1, 2}, {}},
+        InfoPanelCase{"MultiLineFields", true, {}, {99, 100, 108, 114, 118, 125, 126}, {}, {0, 1, 2}}),
+    [](const ::testing::TestParamInfo<InfoPanelCase> &info) { return std::string(info.param.name); });
+
+// The window's background (a colour or a picture) shows between the slots, lined up with the
+// window as a whole.
+struct BackdropCase {
+  const char *name;
+  bool picture;
+};
+
+void PrintTo(const BackdropCase &c, std::ostream *os) {
+  *os << c.name;
+}
+
+class BackdropTest : public ::testing::TestWithParam<BackdropCase> {};
+
+TEST_P(BackdropTest, WindowBackgroundShowsBehindTheBracket) {
+  QWidget window;
+  window.resize(967, 724);
+  QImage picture(window.size(), QImage::Format_RGB32);
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      picture.setPixel(x, y, qRgb(x * 255 / picture.width(), y * 255 / picture.height(), 120));
+  QPalette palette = window.palette();
+  if (GetParam().picture)
+    palette.setBrush(QPalette::Window, QBrush(picture));
+  else
+    palette.setColor(QPalette::Window, QColor(30, 140, 60));
+  window.setPalette(palette);
+  window.setAutoFillBackground(true);
+  auto *layout = new QVBoxLayout(&window);
+  layout->setContentsMargins(0, 0, 0, 0);
+  BracketPool pool;
+  auto *pane = new BracketPane;
+  layout->addWidget(pane);
+  pane->attach(pool.doc);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  pane->selectRow(1);
+  const QImage shot = window.grab().toImage();
+  BracketCanvas *canvas = pane->canvas();
+  // Places of the bracket with no slot, label or field on them.
+  for (const QPoint design : {QPoint(150, 5), QPoint(460, 650), QPoint(60, 705)}) {
+    const QPoint at = canvas->mapTo(&window, design * canvas->scale());
+    const QRgb expected = GetParam().picture ? picture.pixel(at) : qRgb(30, 140, 60);
+    EXPECT_EQ(QColor(shot.pixel(at)).name().toStdString(), QColor(expected).name().toStdString())
+        << design.x() << "," << design.y();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BracketPane, BackdropTest,
+                         ::testing::Values(BackdropCase{"Colour", false}, BackdropCase{"Picture", true}),
+                         [](const ::testing::TestParamInfo<BackdropCase> &info) {
+                           return std::string(info.param.name);
+                         });
+
 TEST_F(PaneTest, MenuCommandsLockAndMark) {
   pane.selectRow(1);
   ASSERT_TRUE(pane.command(QStringLiteral("BracketsLockBrackets")));
@@ -148,6 +258,7 @@ TEST_F(PaneTest, MenuCommandsLockAndMark) {
   EXPECT_EQ(pane.editor()->currentIndex(), 0);
   EXPECT_TRUE(pane.canvas()->isEnabled()) << "the results stay editable under the lock";
   EXPECT_TRUE(pane.canvas()->bbUpdate->isVisibleTo(pane.canvas()));
+  EXPECT_FALSE(pane.canvas()->bbUpdate->icon().isNull()) << "the download picture";
   pane.command(QStringLiteral("BracketsLockBrackets"));
   pane.selectRow(1);
   EXPECT_TRUE(pane.canvas()->isEnabled());
