@@ -4,6 +4,7 @@
 // answering and a run cancelled or dropped while the server is silent.
 #include "mail/SmtpClient.h"
 #include "SmtpTestServer.h"
+#include "SmtpTestSupport.h"
 #include "common/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -22,49 +23,7 @@
 
 namespace {
 
-QStringList strings(const QJsonValue &value) {
-  QStringList list;
-  for (const QJsonValue &item : value.toArray())
-    list.append(item.toString());
-  return list;
-}
-
-QString header(const QJsonObject &mail, const QString &name) {
-  for (const QJsonValue &pair : mail.value("headers").toArray())
-    if (pair.toArray().at(0).toString().compare(name, Qt::CaseInsensitive) == 0)
-      return pair.toArray().at(1).toString();
-  return {};
-}
-
-QStringList headerNames(const QJsonObject &mail) {
-  QStringList names;
-  for (const QJsonValue &pair : mail.value("headers").toArray())
-    names.append(pair.toArray().at(0).toString().toLower());
-  return names;
-}
-
-struct Events {
-  explicit Events(SmtpClient &client)
-      : sent(&client, &SmtpClient::mailSent), finished(&client, &SmtpClient::finished),
-        refused(&client, &SmtpClient::serverError), failed(&client, &SmtpClient::error),
-        greeted(&client, &SmtpClient::connectionEstablished) {}
-  bool wait(int runs = 1, int boundMs = 60000) {
-    return QTest::qWaitFor([this, runs] { return finished.count() >= runs; }, boundMs);
-  }
-  QSignalSpy sent, finished, refused, failed, greeted;
-};
-
-MailMessage message(const QStringList &to, const QStringList &bcc = {}) {
-  MailMessage m;
-  m.fromAddress = "pool@kestrova.test";
-  m.fromName = "Pool Keeper";
-  m.subject = "Standings";
-  m.to = to;
-  m.bcc = bcc;
-  m.body = "Hello all,\nthe standings are in.";
-  m.mailer = "Kestrova Application";
-  return m;
-}
+using namespace smtptest;
 
 // smtp_stub.py in one mode for the test's lifetime; its lines say when a client connected and
 // when it hung up.
