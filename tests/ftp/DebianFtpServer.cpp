@@ -2,6 +2,8 @@
 
 #include "PyFtpServer.h"
 
+#include "common/ChildProcess.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -144,6 +146,7 @@ QString DebianFtpServer::start() {
       return error;
     myProcess.setProcessEnvironment(serverEnvironment());
     myProcess.setProcessChannelMode(QProcess::MergedChannels);
+    ChildProcess::endWithTestProgram(myProcess);
     myProcess.start(program, arguments);
     if (!myProcess.waitForStarted(10000))
       return name(myOptions.kind) + QStringLiteral(" did not start: ") + myProcess.errorString();

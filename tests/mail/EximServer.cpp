@@ -1,5 +1,7 @@
 #include "EximServer.h"
 
+#include "common/ChildProcess.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -130,6 +132,7 @@ QString EximServer::start() {
   environment.insert(QStringLiteral("NSS_WRAPPER_GROUP"), dir_.filePath(QStringLiteral("group")));
   process_.setProcessEnvironment(environment);
   process_.setProcessChannelMode(QProcess::MergedChannels);
+  ChildProcess::endWithTestProgram(process_);
   for (int attempt = 0; attempt < 5; ++attempt) {
     for (int &port : ports_)
       port = freePort();

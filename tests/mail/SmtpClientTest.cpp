@@ -5,6 +5,7 @@
 #include "mail/SmtpClient.h"
 #include "SmtpTestServer.h"
 #include "SmtpTestSupport.h"
+#include "common/ChildProcess.h"
 #include "common/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +17,11 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
 
 #include <memory>
 
@@ -31,6 +35,7 @@ class StubServer {
 public:
   explicit StubServer(const char *mode) {
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    ChildProcess::endWithTestProgram(process_);
     process_.start(QStringLiteral("/usr/bin/python3"),
                    {QStringLiteral(KESTROVA_TEST_SOURCE_DIR "/mail/smtp_stub.py"), QLatin1String(mode)});
     if (process_.waitForStarted(5000) && process_.waitForReadyRead(30000)) {
@@ -304,6 +309,38 @@ TEST(SmtpClient, CancelAndClosingDoNotWaitForTheReplyToQuit) {
   closing.reset();
   EXPECT_LT(destroying.elapsed(), kBoundMs);
   EXPECT_TRUE(stub.waitFor("closed"));
+}
+
+// A test program that aborts takes its servers with it: left running, they would keep ctest
+// waiting until the program's time-out.
+TEST(SmtpTestServerDeathTest, EndsWithTheProgramThatStartedIt) {
+  QTemporaryDir dir;
+  const QString record = dir.filePath("server");
+  EXPECT_DEATH(
+      {
+        SmtpTestServer server(false);
+        QFile out(record);
+        if (server.ready() && out.open(QIODevice::WriteOnly))
+          out.write(QByteArray::number(server.port()) + ' ' + QByteArray::number(server.processId()));
+        out.close();
+        std::abort();
+      },
+      "");
+  QFile in(record);
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+  const QList<QByteArray> words = in.readAll().split(' ');
+  ASSERT_EQ(words.size(), 2);
+  const bool ended = QTest::qWaitFor(
+      [port = words[0].toUShort()] {
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress::LocalHost, port);
+        probe.waitForConnected(5000);
+        return probe.error() == QAbstractSocket::ConnectionRefusedError;
+      },
+      30000);
+  if (!ended)
+    ::kill(static_cast<pid_t>(words[1].toLongLong()), SIGKILL);
+  EXPECT_TRUE(ended);
 }
 
 TEST(SmtpClient, AnEmptyQueueSendsAndReportsNothing) {
