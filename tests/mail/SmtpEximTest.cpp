@@ -51,11 +51,8 @@ QString bodyOf(const QJsonObject &mail) {
 
 TEST_F(EximTest, EveryPortDeliversTheMessagesAsSentWithTheirTlsAndLogin) {
   QTemporaryDir files;
-  const QString page = files.filePath("standings.htm");
-  QFile out(page);
-  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-  out.write("<table><tr><td>Amy &amp; Bob</td></tr></table>");
-  out.close();
+  const QString page = writeStandingsPage(files);
+  ASSERT_FALSE(page.isEmpty());
   const QString body =
       "Hello all,\nthe standings are in.\r\n\nAmy \u00fcber alles " + QString(200, 'x') + " end\rlast";
   const QRegularExpression id("^<[0-9a-f]{32}@kestrova\\.test>$");
@@ -85,24 +82,15 @@ TEST_F(EximTest, EveryPortDeliversTheMessagesAsSentWithTheirTlsAndLogin) {
     Events run(client);
     client.send();
     ASSERT_TRUE(run.wait());
-    ASSERT_EQ(run.failed.count(), 0) << run.failure().toStdString();
-    EXPECT_EQ(run.refused.count(), 0);
-    EXPECT_EQ(run.sent.count(), 1);
-    EXPECT_TRUE(run.greeted.value(0).value(0).toString().startsWith("220"));
+    expectAllSent(run);
 
     const QList<QJsonObject> mails = server_->delivered(before + 2).mid(before);
     ASSERT_EQ(mails.size(), 2);
     const QJsonObject &a = mails[0];
-    EXPECT_EQ(a.value("mail_from").toString(), "pool@kestrova.test");
-    EXPECT_EQ(strings(a.value("rcpt_tos")), QStringList({"amy@x.org", "bob@x.org"}));
+    expectToAmyAndBobWithThePage(a);
     EXPECT_EQ(a.value("auth").toString(), QLatin1String(c.auth));
     EXPECT_EQ(a.value("login").toString(), login ? EximServer::user() : QString());
     EXPECT_EQ(a.value("tls").toBool(), c.port != Port::Plain);
-    EXPECT_EQ(header(a, "From"), "Pool Keeper <pool@kestrova.test>");
-    EXPECT_EQ(header(a, "To"), "amy@x.org, bob@x.org");
-    EXPECT_EQ(header(a, "Subject"), "Standings");
-    EXPECT_EQ(header(a, "X-Mailer"), "Kestrova Application");
-    EXPECT_FALSE(header(a, "Date").isEmpty());
     EXPECT_TRUE(id.match(header(a, "Message-ID")).hasMatch()) << header(a, "Message-ID").toStdString();
 
     // The body in quoted-printable lines of at most 76 characters, line ends as line breaks.
@@ -115,14 +103,9 @@ TEST_F(EximTest, EveryPortDeliversTheMessagesAsSentWithTheirTlsAndLogin) {
     EXPECT_EQ(parts[0].toObject().value("type").toString(), "text/plain");
     EXPECT_EQ(parts[0].toObject().value("text").toString().replace("\r\n", "\n").trimmed().toStdString(),
               QString(body).replace("\r\n", "\n").replace('\r', '\n').toStdString());
-    EXPECT_EQ(parts[1].toObject().value("filename").toString(), "standings.htm");
-    EXPECT_EQ(parts[1].toObject().value("text").toString(), "<table><tr><td>Amy &amp; Bob</td></tr></table>");
 
-    // Blind copies reach the envelope only.
     const QJsonObject &b = mails[1];
-    EXPECT_EQ(strings(b.value("rcpt_tos")), QStringList({"carl@x.org", "dee@x.org"}));
-    EXPECT_FALSE(headerNames(b).contains("to"));
-    EXPECT_FALSE(headerNames(b).contains("bcc"));
+    expectBlindCopiesToCarlAndDee(b);
     EXPECT_TRUE(id.match(header(b, "Message-ID")).hasMatch());
     EXPECT_NE(header(a, "Message-ID"), header(b, "Message-ID"));
   }
@@ -149,23 +132,7 @@ TEST_F(EximTest, RefusedLoginsCertificatesAndRecipientsAreReportedAndNeverAsSent
   const qsizetype before = server_->accepted();
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
-    SmtpClient client;
-    client.setSettings(c.settings);
-    client.append(message({QString::fromLatin1(c.to)}));
-    Events run(client);
-    client.send();
-    ASSERT_TRUE(run.wait());
-    EXPECT_EQ(run.sent.count(), 0);
-    EXPECT_FALSE(run.finished.first().first().toBool());
-    if (c.expectRefusedCode) {
-      ASSERT_EQ(run.refused.count(), 1) << run.failure().toStdString();
-      EXPECT_EQ(run.refused.first().at(0).toInt(), c.expectRefusedCode);
-      EXPECT_TRUE(run.refused.first().at(1).toString().startsWith("550"))
-          << run.refused.first().at(1).toString().toStdString();
-    } else {
-      ASSERT_EQ(run.failed.count(), 1);
-      EXPECT_FALSE(run.failure().isEmpty());
-    }
+    expectNotSent(c.settings, QString::fromLatin1(c.to), c.expectRefusedCode);
   }
   EXPECT_EQ(server_->accepted(), before);
 }
