@@ -1,6 +1,7 @@
 #include "EximServer.h"
 
 #include "common/ChildProcess.h"
+#include "common/DebianPackages.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -8,10 +9,8 @@
 #include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QLockFile>
 #include <QRegularExpression>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 
 #include <pwd.h>
@@ -26,23 +25,9 @@
 
 namespace {
 
-// Several test processes may start at once; one unpacks.
 QString unpackExim() {
-  static const QString error = [] {
-    const QString dir = QStringLiteral(KESTROVA_EXIM_DIR);
-    QDir().mkpath(dir);
-    QLockFile lock(dir + QStringLiteral("/fetch.lock"));
-    lock.setStaleLockTime(0);
-    if (!lock.lock())
-      return QStringLiteral("could not lock ") + lock.fileName();
-    QProcess fetch;
-    fetch.setProcessChannelMode(QProcess::MergedChannels);
-    fetch.start(QStringLiteral("/bin/sh"), {QStringLiteral(KESTROVA_MAIL_TEST_DIR "/fetch_exim.sh"), dir});
-    if (!fetch.waitForFinished(300000) || fetch.exitStatus() != QProcess::NormalExit || fetch.exitCode() != 0)
-      return QStringLiteral("fetch_exim.sh failed: ") + QString::fromLocal8Bit(fetch.readAll()) +
-             fetch.errorString();
-    return QString();
-  }();
+  static const QString error = DebianPackages::unpack(QStringLiteral(KESTROVA_MAIL_TEST_DIR "/fetch_exim.sh"),
+                                                      QStringLiteral(KESTROVA_EXIM_DIR));
   return error;
 }
 
@@ -147,7 +132,7 @@ QString EximServer::start() {
     clock.start();
     // Paced by the wait for exim to exit, which is also how a failed start shows.
     while (!process_.waitForFinished(20) && clock.elapsed() < 10000) {
-      if (answers())
+      if (DebianPackages::greets(QStringLiteral("127.0.0.1"), port(Port::Plain)))
         return QString();
     }
     QFile log(dir_.filePath(QStringLiteral("log/paniclog")));
@@ -232,17 +217,6 @@ QString EximServer::configure() {
           .arg(check.arg(QStringLiteral("1"), QStringLiteral("2"), user(), password()), login);
   const QString file = dir_.filePath(QStringLiteral("exim.conf"));
   return writeText(file, config) ? QString() : QStringLiteral("could not write ") + file;
-}
-
-bool EximServer::answers() const {
-  QTcpSocket probe;
-  probe.connectToHost(QHostAddress::LocalHost, quint16(port(Port::Plain)));
-  if (!probe.waitForConnected(1000))
-    return false;
-  QByteArray greeting;
-  while (!greeting.contains('\n') && probe.waitForReadyRead(2000))
-    greeting += probe.readAll();
-  return greeting.startsWith("220");
 }
 
 // The ids of the messages exim accepted, in order of arrival, from its main log.

@@ -45,7 +45,6 @@ public:
 private:
   QString configure();
   QString writeUsers();
-  bool answers() const;
   QStringList arrivals(bool completedOnly) const;
 
   QTemporaryDir dir_;

@@ -5,29 +5,11 @@
 # tests give it one through nss_wrapper, unpacked beside it.
 #
 # Usage: fetch_exim.sh DEST
-# Needs apt-get (with current package lists) and dpkg-deb; no root rights. Runs once: a later
-# call with the server in place does nothing.
+# Needs apt-get (with current package lists) and dpkg-deb; no root rights.
 set -eu
 
 dest=${1:?usage: fetch_exim.sh DEST}
-stamp="$dest/unpacked.stamp"
-packages="exim4-daemon-light libnss-wrapper"
-
-if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$packages" ]; then
-  exit 0
-fi
-
-mkdir -p "$dest"
-debs=$(mktemp -d "$dest/debs.XXXXXX")
-trap 'rm -rf "$debs"' EXIT
-
-# apt-get download keeps the file under the name it fetched; it works in any writable folder.
-(cd "$debs" && apt-get download -q $packages)
-
-rm -rf "$dest/root"
-for deb in "$debs"/*.deb; do
-  dpkg-deb -x "$deb" "$dest/root"
-done
+sh "$(dirname "$0")/../common/unpack_debian_packages.sh" "$dest" exim4-daemon-light libnss-wrapper
 
 # Set-uid would make the loader drop nss_wrapper when exim runs itself again for a delivery.
 chmod u-s "$dest/root/usr/sbin/exim4"
@@ -35,4 +17,3 @@ if [ ! -x "$dest/root/usr/sbin/exim4" ] || [ -z "$(find "$dest/root/usr/lib" -na
   echo "fetch_exim.sh: exim4 or libnss_wrapper.so is missing after unpacking" >&2
   exit 1
 fi
-printf '%s' "$packages" >"$stamp"
