@@ -1,4 +1,4 @@
-// The SMTP client against exim, the MTA many pool managers' providers run: plain, STARTTLS and
+// The SMTP client against exim, a real MTA as the distribution ships it: plain, STARTTLS and
 // TLS from the first byte under a test CA, AUTH PLAIN and LOGIN, and the message as exim
 // delivers it; logins and certificates exim must refuse are reported as failures.
 #include "EximServer.h"
