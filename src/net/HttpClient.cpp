@@ -115,8 +115,8 @@ QNetworkReply *HttpClient::limited(QNetworkReply *reply, int timeoutMs, qint64 s
   reply->setReadBufferSize(sizeLimit + kReadSlack);
   // Qt passes the bound on only to a request it has started, and a post starts from a call Qt
   // queues when the reply is made. Set again from a call queued behind that one, the bound
-  // follows the request to Qt's network thread at once, while no reply can have arrived yet,
-  // rather than once the body has gone out, when an endless reply may already be streaming in.
+  // follows the request to Qt's network thread straight away instead of once the body has gone
+  // out, when an endless reply may already be streaming in.
   QMetaObject::invokeMethod(
       reply, [reply] { reply->setReadBufferSize(reply->readBufferSize()); }, Qt::QueuedConnection);
   const auto tooLarge = [reply, sizeLimit](qint64 bytes) {
