@@ -97,7 +97,7 @@ bool validServerName(const QString &server) {
 }
 
 QByteArray serverUrl(const SmtpSettings &settings) {
-  const bool implicitTls = settings.secure && settings.port == 465;
+  const bool implicitTls = settings.secure && settings.port == settings.implicitTlsPort;
   QString host = settings.server;
   if (host.contains(QLatin1Char(':')))
     host = QLatin1Char('[') + host + QLatin1Char(']');

@@ -17,12 +17,14 @@ struct SmtpSettings {
   int port = 25;
   QString username; // empty: no authentication
   QString password;
-  // TLS from the first byte on port 465; STARTTLS, which must succeed, on any other port.
+  // TLS from the first byte on the implicit TLS port; STARTTLS, which must succeed, on any other.
   bool secure = false;
   // Certificates to trust instead of the system's (a test's own CA); empty for the system's.
   QString caFile;
   // The longest wait for the server: connecting, each reply, a stalled upload and the reply to QUIT.
   int timeoutSeconds = 60;
+  // The port whose connections are TLS from the first byte (SMTPS).
+  int implicitTlsPort = 465;
 };
 
 // Sends queued messages over SMTP (libcurl: STARTTLS or TLS from the start, AUTH, MIME with

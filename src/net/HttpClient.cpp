@@ -113,12 +113,12 @@ QNetworkReply *HttpClient::limited(QNetworkReply *reply, int timeoutMs, qint64 s
   // With a bound, Qt passes the body on in pieces; the bound lies a block past the limit, since
   // Qt may stop short of it, and what it holds must pass the limit for the checks to see it.
   reply->setReadBufferSize(sizeLimit + kReadSlack);
-  // Qt passes the bound on only to a request it has started; a post starts later, after its body
-  // is ready, so the bound is set again once the body has gone out.
-  connect(reply, &QNetworkReply::uploadProgress, reply, [reply](qint64 sent, qint64 total) {
-    if (sent == total)
-      reply->setReadBufferSize(reply->readBufferSize());
-  });
+  // Qt passes the bound on only to a request it has started, and a post starts from a call Qt
+  // queues when the reply is made. Set again from a call queued behind that one, the bound
+  // follows the request to Qt's network thread straight away instead of once the body has gone
+  // out, when an endless reply may already be streaming in.
+  QMetaObject::invokeMethod(
+      reply, [reply] { reply->setReadBufferSize(reply->readBufferSize()); }, Qt::QueuedConnection);
   const auto tooLarge = [reply, sizeLimit](qint64 bytes) {
     if (bytes <= sizeLimit)
       return;

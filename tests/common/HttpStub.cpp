@@ -1,5 +1,7 @@
 #include "common/HttpStub.h"
 
+#include "common/ChildProcess.h"
+
 #include <QList>
 
 StubServer::StubServer(const QString &label, bool tls, const QString &replyFolder) : tls_(tls) {
@@ -10,6 +12,7 @@ StubServer::StubServer(const QString &label, bool tls, const QString &replyFolde
     arguments << QStringLiteral("tls");
   if (!replyFolder.isEmpty())
     arguments << QStringLiteral("replies=") + replyFolder;
+  ChildProcess::endWithTestProgram(process_);
   process_.start(QStringLiteral("python3"), arguments);
   if (process_.waitForStarted(5000) && process_.waitForReadyRead(60000)) {
     const QList<QByteArray> words = process_.readLine().trimmed().split(' ');

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ChildProcess.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QProcess>
@@ -14,6 +16,7 @@ class ServerProcess {
 public:
   ServerProcess(const QStringList &arguments, const std::function<int(const QString &firstLine)> &portOf) {
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    ChildProcess::endWithTestProgram(process_);
     process_.start(QStringLiteral("python3"), arguments);
     if (process_.waitForStarted(5000) && process_.waitForReadyRead(60000))
       port_ = portOf(QString::fromUtf8(process_.readLine()).trimmed());

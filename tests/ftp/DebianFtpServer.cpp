@@ -2,13 +2,14 @@
 
 #include "PyFtpServer.h"
 
+#include "common/ChildProcess.h"
+#include "common/DebianPackages.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
-#include <QLockFile>
 #include <QTcpServer>
-#include <QTcpSocket>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -22,24 +23,10 @@
 
 namespace {
 
-// Several test processes may start at once (ctest runs each case on its own); one unpacks.
 QString unpackServers() {
-  static const QString error = [] {
-    const QString dir = QStringLiteral(KESTROVA_FTP_SERVERS_DIR);
-    QDir().mkpath(dir);
-    QLockFile lock(dir + QStringLiteral("/fetch.lock"));
-    lock.setStaleLockTime(0);
-    if (!lock.lock())
-      return QStringLiteral("could not lock ") + lock.fileName();
-    QProcess fetch;
-    fetch.setProcessChannelMode(QProcess::MergedChannels);
-    fetch.start(QStringLiteral("/bin/sh"),
-                {QStringLiteral(KESTROVA_FTP_TEST_DIR "/fetch_ftp_servers.sh"), dir});
-    if (!fetch.waitForFinished(300000) || fetch.exitStatus() != QProcess::NormalExit || fetch.exitCode() != 0)
-      return QStringLiteral("fetch_ftp_servers.sh failed: ") + QString::fromLocal8Bit(fetch.readAll()) +
-             fetch.errorString();
-    return QString();
-  }();
+  static const QString error =
+      DebianPackages::unpack(QStringLiteral(KESTROVA_FTP_TEST_DIR "/fetch_ftp_servers.sh"),
+                             QStringLiteral(KESTROVA_FTP_SERVERS_DIR));
   return error;
 }
 
@@ -144,6 +131,7 @@ QString DebianFtpServer::start() {
       return error;
     myProcess.setProcessEnvironment(serverEnvironment());
     myProcess.setProcessChannelMode(QProcess::MergedChannels);
+    ChildProcess::endWithTestProgram(myProcess);
     myProcess.start(program, arguments);
     if (!myProcess.waitForStarted(10000))
       return name(myOptions.kind) + QStringLiteral(" did not start: ") + myProcess.errorString();
@@ -164,14 +152,7 @@ QString DebianFtpServer::start() {
 }
 
 bool DebianFtpServer::answers() const {
-  QTcpSocket probe;
-  probe.connectToHost(host(), quint16(myPort));
-  if (!probe.waitForConnected(1000))
-    return false;
-  QByteArray greeting;
-  while (!greeting.contains('\n') && probe.waitForReadyRead(2000))
-    greeting += probe.readAll();
-  return greeting.startsWith("220");
+  return DebianPackages::greets(host(), myPort);
 }
 
 QString DebianFtpServer::configure(const QString &servers, QString &program, QStringList &arguments) {

@@ -1,5 +1,7 @@
 #include "PyFtpServer.h"
 
+#include "common/ChildProcess.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHostAddress>
@@ -121,6 +123,7 @@ QString PyFtpServer::start(const QString &root, const Options &options) {
     myPort = freePort(host);
     arguments[2] = QString::number(myPort);
     // The system's python carries the packaged pyftpdlib and pyOpenSSL.
+    ChildProcess::endWithTestProgram(myProcess);
     myProcess.start(QStringLiteral("/usr/bin/python3"), arguments);
     if (!myProcess.waitForStarted(30000))
       return QStringLiteral("python3 did not start: ") + myProcess.errorString();

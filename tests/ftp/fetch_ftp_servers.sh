@@ -5,29 +5,12 @@
 # servers need and a default system lacks are unpacked beside them (DEST/root/usr/lib/...).
 #
 # Usage: fetch_ftp_servers.sh DEST
-# Needs apt-get (with current package lists) and dpkg-deb; no root rights. Runs once: a later
-# call with the servers in place does nothing.
+# Needs apt-get (with current package lists) and dpkg-deb; no root rights.
 set -eu
 
 dest=${1:?usage: fetch_ftp_servers.sh DEST}
-stamp="$dest/unpacked.stamp"
-packages="vsftpd proftpd-core proftpd-mod-crypto pure-ftpd libwrap0 libmemcached11 libmemcachedutil2 libhashkit2 libpcre2-posix3"
-
-if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$packages" ]; then
-  exit 0
-fi
-
-mkdir -p "$dest"
-debs=$(mktemp -d "$dest/debs.XXXXXX")
-trap 'rm -rf "$debs"' EXIT
-
-# apt-get download keeps the file under the name it fetched; it works in any writable folder.
-(cd "$debs" && apt-get download -q $packages)
-
-rm -rf "$dest/root"
-for deb in "$debs"/*.deb; do
-  dpkg-deb -x "$deb" "$dest/root"
-done
+sh "$(dirname "$0")/../common/unpack_debian_packages.sh" "$dest" vsftpd proftpd-core proftpd-mod-crypto \
+  pure-ftpd libwrap0 libmemcached11 libmemcachedutil2 libhashkit2 libpcre2-posix3
 
 for binary in usr/sbin/vsftpd usr/sbin/proftpd usr/sbin/pure-ftpd usr/bin/pure-pw usr/lib/proftpd/mod_tls.so; do
   if [ ! -e "$dest/root/$binary" ]; then
@@ -35,4 +18,3 @@ for binary in usr/sbin/vsftpd usr/sbin/proftpd usr/sbin/pure-ftpd usr/bin/pure-p
     exit 1
   fi
 done
-printf '%s' "$packages" >"$stamp"

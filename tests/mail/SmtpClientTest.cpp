@@ -4,6 +4,8 @@
 // answering and a run cancelled or dropped while the server is silent.
 #include "mail/SmtpClient.h"
 #include "SmtpTestServer.h"
+#include "SmtpTestSupport.h"
+#include "common/ChildProcess.h"
 #include "common/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -15,56 +17,17 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
 
 #include <memory>
 
 namespace {
 
-QStringList strings(const QJsonValue &value) {
-  QStringList list;
-  for (const QJsonValue &item : value.toArray())
-    list.append(item.toString());
-  return list;
-}
-
-QString header(const QJsonObject &mail, const QString &name) {
-  for (const QJsonValue &pair : mail.value("headers").toArray())
-    if (pair.toArray().at(0).toString().compare(name, Qt::CaseInsensitive) == 0)
-      return pair.toArray().at(1).toString();
-  return {};
-}
-
-QStringList headerNames(const QJsonObject &mail) {
-  QStringList names;
-  for (const QJsonValue &pair : mail.value("headers").toArray())
-    names.append(pair.toArray().at(0).toString().toLower());
-  return names;
-}
-
-struct Events {
-  explicit Events(SmtpClient &client)
-      : sent(&client, &SmtpClient::mailSent), finished(&client, &SmtpClient::finished),
-        refused(&client, &SmtpClient::serverError), failed(&client, &SmtpClient::error),
-        greeted(&client, &SmtpClient::connectionEstablished) {}
-  bool wait(int runs = 1, int boundMs = 60000) {
-    return QTest::qWaitFor([this, runs] { return finished.count() >= runs; }, boundMs);
-  }
-  QSignalSpy sent, finished, refused, failed, greeted;
-};
-
-MailMessage message(const QStringList &to, const QStringList &bcc = {}) {
-  MailMessage m;
-  m.fromAddress = "pool@kestrova.test";
-  m.fromName = "Pool Keeper";
-  m.subject = "Standings";
-  m.to = to;
-  m.bcc = bcc;
-  m.body = "Hello all,\nthe standings are in.";
-  m.mailer = "Kestrova Application";
-  return m;
-}
+using namespace smtptest;
 
 // smtp_stub.py in one mode for the test's lifetime; its lines say when a client connected and
 // when it hung up.
@@ -72,6 +35,7 @@ class StubServer {
 public:
   explicit StubServer(const char *mode) {
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    ChildProcess::endWithTestProgram(process_);
     process_.start(QStringLiteral("/usr/bin/python3"),
                    {QStringLiteral(KESTROVA_TEST_SOURCE_DIR "/mail/smtp_stub.py"), QLatin1String(mode)});
     if (process_.waitForStarted(5000) && process_.waitForReadyRead(30000)) {
@@ -112,11 +76,8 @@ TEST(SmtpClient, SendsOverStartTlsWithAuthEnvelopeHeadersBodyAndAttachments) {
   SmtpTestServer server(true, "keeper", "s3cret pass");
   ASSERT_TRUE(server.ready());
   QTemporaryDir files;
-  const QString page = files.filePath("standings.htm");
-  QFile out(page);
-  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-  out.write("<table><tr><td>Amy &amp; Bob</td></tr></table>");
-  out.close();
+  const QString page = writeStandingsPage(files);
+  ASSERT_FALSE(page.isEmpty());
 
   SmtpClient client;
   client.setSettings({"127.0.0.1", server.port(), "keeper", "s3cret pass", false, server.caFile()});
@@ -131,39 +92,21 @@ TEST(SmtpClient, SendsOverStartTlsWithAuthEnvelopeHeadersBodyAndAttachments) {
   Events run(client);
   client.send();
   ASSERT_TRUE(run.wait());
-  EXPECT_EQ(run.failed.count(), 0) << (run.failed.isEmpty()
-                                           ? ""
-                                           : run.failed.first().first().toString().toStdString());
-  EXPECT_EQ(run.refused.count(), 0);
-  EXPECT_EQ(run.sent.count(), 1);
-  EXPECT_TRUE(run.finished.first().first().toBool());
-  ASSERT_EQ(run.greeted.count(), 1);
-  EXPECT_TRUE(run.greeted.first().first().toString().startsWith("220"));
+  expectAllSent(run);
 
   const QList<QJsonObject> mails = server.messages();
   ASSERT_EQ(mails.size(), 2);
   const QJsonObject &a = mails[0];
-  EXPECT_EQ(a.value("mail_from").toString(), "pool@kestrova.test");
-  EXPECT_EQ(strings(a.value("rcpt_tos")), QStringList({"amy@x.org", "bob@x.org"}));
+  expectToAmyAndBobWithThePage(a);
   EXPECT_EQ(a.value("login").toString(), "keeper");
   EXPECT_TRUE(a.value("tls").toBool());
-  EXPECT_EQ(header(a, "From"), "Pool Keeper <pool@kestrova.test>");
-  EXPECT_EQ(header(a, "To"), "amy@x.org, bob@x.org");
-  EXPECT_EQ(header(a, "Subject"), "Standings");
-  EXPECT_EQ(header(a, "X-Mailer"), "Kestrova Application");
-  EXPECT_FALSE(header(a, "Date").isEmpty());
   const QJsonArray parts = a.value("parts").toArray();
   ASSERT_EQ(parts.size(), 2);
   EXPECT_EQ(parts[0].toObject().value("type").toString(), "text/html");
   EXPECT_EQ(parts[0].toObject().value("text").toString().trimmed(), "<p>Standings attached</p>");
-  EXPECT_EQ(parts[1].toObject().value("filename").toString(), "standings.htm");
-  EXPECT_EQ(parts[1].toObject().value("text").toString(), "<table><tr><td>Amy &amp; Bob</td></tr></table>");
 
-  // Blind copies reach the envelope only.
   const QJsonObject &b = mails[1];
-  EXPECT_EQ(strings(b.value("rcpt_tos")), QStringList({"carl@x.org", "dee@x.org"}));
-  EXPECT_FALSE(headerNames(b).contains("to"));
-  EXPECT_FALSE(headerNames(b).contains("bcc"));
+  expectBlindCopiesToCarlAndDee(b);
   EXPECT_EQ(header(b, "From"), "pool@kestrova.test");
   const QJsonArray plain = b.value("parts").toArray();
   ASSERT_EQ(plain.size(), 1);
@@ -208,40 +151,24 @@ TEST(SmtpClient, FailuresAreReportedAndNeverAsSent) {
   struct Case {
     const char *what;
     SmtpSettings settings;
-    QStringList to;
+    QString to;
     int expectRefusedCode; // 0: a connection failure is expected instead
   } cases[] = {
-      {"nothing listens", {"127.0.0.1", TestPaths::freeLocalPort(), {}, {}, false, {}}, {"a@x.org"}, 0},
+      {"nothing listens", {"127.0.0.1", TestPaths::freeLocalPort(), {}, {}, false, {}}, "a@x.org", 0},
       {"certificate from an unknown CA",
        {"127.0.0.1", tls.port(), "keeper", "right", true, {}},
-       {"a@x.org"},
+       "a@x.org",
        0},
-      {"wrong password", {"127.0.0.1", tls.port(), "keeper", "wrong", false, tls.caFile()}, {"a@x.org"}, 0},
+      {"wrong password", {"127.0.0.1", tls.port(), "keeper", "wrong", false, tls.caFile()}, "a@x.org", 0},
       {"credentials on a server without TLS",
        {"127.0.0.1", plain.port(), "keeper", "right", false, {}},
-       {"a@x.org"},
+       "a@x.org",
        0},
-      {"recipient refused", {"127.0.0.1", plain.port(), {}, {}, false, {}}, {"reject-me@x.org"}, 550},
+      {"recipient refused", {"127.0.0.1", plain.port(), {}, {}, false, {}}, "reject-me@x.org", 550},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
-    SmtpClient client;
-    client.setSettings(c.settings);
-    client.append(message(c.to));
-    Events run(client);
-    client.send();
-    ASSERT_TRUE(run.wait());
-    EXPECT_EQ(run.sent.count(), 0);
-    EXPECT_FALSE(run.finished.first().first().toBool());
-    if (c.expectRefusedCode) {
-      ASSERT_EQ(run.refused.count(), 1);
-      EXPECT_EQ(run.refused.first().at(0).toInt(), c.expectRefusedCode);
-      EXPECT_TRUE(run.refused.first().at(1).toString().startsWith("550"))
-          << run.refused.first().at(1).toString().toStdString();
-    } else {
-      ASSERT_EQ(run.failed.count(), 1);
-      EXPECT_FALSE(run.failed.first().first().toString().isEmpty());
-    }
+    expectNotSent(c.settings, c.to, c.expectRefusedCode);
   }
   EXPECT_TRUE(plain.messages().isEmpty());
   EXPECT_TRUE(tls.messages().isEmpty());
@@ -345,6 +272,38 @@ TEST(SmtpClient, CancelAndClosingDoNotWaitForTheReplyToQuit) {
   closing.reset();
   EXPECT_LT(destroying.elapsed(), kBoundMs);
   EXPECT_TRUE(stub.waitFor("closed"));
+}
+
+// A test program that aborts takes its servers with it: left running, they would keep ctest
+// waiting until the program's time-out.
+TEST(SmtpTestServerDeathTest, EndsWithTheProgramThatStartedIt) {
+  QTemporaryDir dir;
+  const QString record = dir.filePath("server");
+  EXPECT_DEATH(
+      {
+        SmtpTestServer server(false);
+        QFile out(record);
+        if (server.ready() && out.open(QIODevice::WriteOnly))
+          out.write(QByteArray::number(server.port()) + ' ' + QByteArray::number(server.processId()));
+        out.close();
+        std::abort();
+      },
+      "");
+  QFile in(record);
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+  const QList<QByteArray> words = in.readAll().split(' ');
+  ASSERT_EQ(words.size(), 2);
+  const bool ended = QTest::qWaitFor(
+      [port = words[0].toUShort()] {
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress::LocalHost, port);
+        probe.waitForConnected(5000);
+        return probe.error() == QAbstractSocket::ConnectionRefusedError;
+      },
+      30000);
+  if (!ended)
+    ::kill(static_cast<pid_t>(words[1].toLongLong()), SIGKILL);
+  EXPECT_TRUE(ended);
 }
 
 TEST(SmtpClient, AnEmptyQueueSendsAndReportsNothing) {

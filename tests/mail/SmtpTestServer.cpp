@@ -1,5 +1,7 @@
 #include "SmtpTestServer.h"
 
+#include "common/ChildProcess.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -12,6 +14,7 @@ SmtpTestServer::SmtpTestServer(bool tls, const QString &user, const QString &pas
     arguments << QStringLiteral("auth") << user << password;
   process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   // The system's python carries the packaged aiosmtpd.
+  ChildProcess::endWithTestProgram(process_);
   process_.start(QStringLiteral("/usr/bin/python3"), arguments);
   if (process_.waitForStarted(5000) && process_.waitForReadyRead(30000)) {
     const QList<QByteArray> words = process_.readLine().trimmed().split(' ');

@@ -18,6 +18,7 @@ public:
 
   bool ready() const { return port_ > 0; }
   int port() const { return port_; }
+  qint64 processId() const { return process_.processId(); }
   QString caFile() const;
   // The messages received so far, in order: mail_from, rcpt_tos, login, tls, content.
   QList<QJsonObject> messages() const;

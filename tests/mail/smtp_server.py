@@ -7,15 +7,14 @@ Every accepted message is written to FOLDER/mail-N.json: envelope sender, recipi
 login used, the message as received, its headers (decoded) and its parts (type, file name,
 decoded text). A recipient containing "reject" is refused with 550."""
 import asyncio
-import email
-import email.policy
 import json
 import os
 import ssl
-import subprocess
 import sys
 
 from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
+
+import mail_support
 
 folder = sys.argv[1]
 args = sys.argv[2:]
@@ -26,23 +25,9 @@ if "auth" in args:
     credentials = (args[i + 1].encode(), args[i + 2].encode())
 
 
-def openssl(*words):
-    subprocess.run(["openssl", *words], check=True, capture_output=True)
-
-
-def make_certificates():
-    ca_key, ca = os.path.join(folder, "ca.key"), os.path.join(folder, "ca.pem")
-    key, csr, cert = (os.path.join(folder, n) for n in ("server.key", "server.csr", "server.pem"))
-    ext = os.path.join(folder, "san.ext")
-    openssl("req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", ca_key, "-out", ca, "-days", "1",
-            "-subj", "/CN=Kestrova Test CA")
-    openssl("req", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", csr, "-subj", "/CN=127.0.0.1")
-    with open(ext, "w") as f:
-        f.write("subjectAltName=IP:127.0.0.1\n")
-    openssl("x509", "-req", "-in", csr, "-CA", ca, "-CAkey", ca_key, "-CAcreateserial", "-out", cert,
-            "-days", "1", "-extfile", ext)
+def tls_context():
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-    context.load_cert_chain(cert, key)
+    context.load_cert_chain(*mail_support.make_certificates(folder))
     return context
 
 
@@ -60,13 +45,8 @@ class Handler:
         auth = session.auth_data
         login = auth.login.decode() if isinstance(auth, LoginPassword) else None
         record = {"mail_from": envelope.mail_from, "rcpt_tos": envelope.rcpt_tos, "login": login,
-                  "tls": session.ssl is not None,
-                  "content": envelope.original_content.decode("utf-8", "replace")}
-        parsed = email.message_from_bytes(envelope.original_content, policy=email.policy.default)
-        record["headers"] = [[name, str(value)] for name, value in parsed.items()]
-        record["parts"] = [{"type": part.get_content_type(), "filename": part.get_filename(),
-                            "text": part.get_content() if part.get_content_maintype() == "text" else ""}
-                           for part in parsed.walk() if not part.is_multipart()]
+                  "tls": session.ssl is not None}
+        record.update(mail_support.parse(envelope.original_content))
         path = os.path.join(folder, "mail-%d.json" % Handler.count)
         with open(path + ".part", "w") as f:
             json.dump(record, f)
@@ -80,7 +60,7 @@ def authenticate(server, session, envelope, mechanism, auth_data):
 
 
 async def main():
-    context = make_certificates() if use_tls else None
+    context = tls_context() if use_tls else None
     options = {"hostname": "127.0.0.1"}
     if context:
         options.update(tls_context=context, require_starttls=True)

@@ -315,9 +315,10 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"endlessAsyncPost", "/endless", Form::Async, Method::Post, Outcome::TooLarge},
         LimitCase{"endlessSyncGet", "/endless", Form::Sync, Method::Get, Outcome::TooLarge},
         LimitCase{"endlessSyncPost", "/endless", Form::Sync, Method::Post, Outcome::TooLarge},
-        // No post here yet: Qt takes a post's read bound only once the post has started, and on a
-        // loaded machine it may already be parsing an endless chunked reply by then.
         LimitCase{"endlessChunkedAsyncGet", "/chunked-endless", Form::Async, Method::Get, Outcome::TooLarge},
+        LimitCase{"endlessChunkedAsyncPost", "/chunked-endless", Form::Async, Method::Post,
+                  Outcome::TooLarge},
+        LimitCase{"endlessChunkedSyncPost", "/chunked-endless", Form::Sync, Method::Post, Outcome::TooLarge},
         LimitCase{"declaredTooLong", "/endless-declared", Form::Async, Method::Get, Outcome::TooLarge},
         LimitCase{"exactlyTheLimit", "/bytes/65536", Form::Sync, Method::Get, Outcome::Ok},
         LimitCase{"exactlyTheLimitUnstated", "/bytes/65536?unstated", Form::Async, Method::Get, Outcome::Ok},

@@ -2,6 +2,7 @@
 // leaves screenshots in the test output folder.
 #include "QtPrinters.h"
 #include "app/MenuItems.h"
+#include "common/ChildProcess.h"
 #include "common/TestPaths.h"
 #include "store/FileClass.h"
 #include "ui/richtext/PreviewFiles.h"
@@ -135,6 +136,7 @@ public:
   // the port between choosing and binding.
   DocsServer() {
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    ChildProcess::endWithTestProgram(process);
     process.start("python3",
                   {QString(KESTROVA_TEST_SOURCE_DIR) + "/ui/richtext/docs_https_server.py", dir.path()});
     while (!process.canReadLine())

@@ -1,0 +1,43 @@
+#pragma once
+
+// Servers taken from the distribution's packages for the tests that run them: unpacked into the
+// build folder by a script of the test's area (never installed), then run in the foreground.
+#include <QDir>
+#include <QLockFile>
+#include <QProcess>
+#include <QString>
+#include <QTcpSocket>
+
+namespace DebianPackages {
+
+// Runs `script dest`, which unpacks the packages into `dest` unless they are there already.
+// Several test processes may start at once: one unpacks while the others wait. Empty on
+// success, otherwise what went wrong.
+inline QString unpack(const QString &script, const QString &dest) {
+  QDir().mkpath(dest);
+  QLockFile lock(dest + QStringLiteral("/fetch.lock"));
+  lock.setStaleLockTime(0);
+  if (!lock.lock())
+    return QStringLiteral("could not lock ") + lock.fileName();
+  QProcess fetch;
+  fetch.setProcessChannelMode(QProcess::MergedChannels);
+  fetch.start(QStringLiteral("/bin/sh"), {script, dest});
+  if (!fetch.waitForFinished(300000) || fetch.exitStatus() != QProcess::NormalExit || fetch.exitCode() != 0)
+    return script + QStringLiteral(" failed: ") + QString::fromLocal8Bit(fetch.readAll()) +
+           fetch.errorString();
+  return QString();
+}
+
+// Whether a server listens on host:port and greets with "220", as FTP and SMTP servers do.
+inline bool greets(const QString &host, int port) {
+  QTcpSocket probe;
+  probe.connectToHost(host, quint16(port));
+  if (!probe.waitForConnected(1000))
+    return false;
+  QByteArray greeting;
+  while (!greeting.contains('\n') && probe.waitForReadyRead(2000))
+    greeting += probe.readAll();
+  return greeting.startsWith("220");
+}
+
+} // namespace DebianPackages
