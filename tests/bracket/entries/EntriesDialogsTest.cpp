@@ -11,6 +11,7 @@
 #include "common/TestPaths.h"
 #include "ui/controls/buttons/SmallControls.h"
 #include "ui/controls/lists/ZrListbox.h"
+#include "ui/dialogs/wFind.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,9 +20,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -161,6 +167,44 @@ TEST(EntriesSheetsLayoutTest, ControlsFitAtTheirSizes) {
                                                      .arg(size.height()));
   }
   EXPECT_GT(compare.lbEntries()->height(), 500) << "the list takes the room the sheet grows by";
+}
+
+// Each sheet as the pool's window shows it: centred over that window, and moved in where
+// centring would put part of it off the screen.
+TEST(EntriesSheetsPlacementTest, SheetsOpenOverTheirWindowAndOnTheScreen) {
+  BracketPool pool(8);
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  const QRect middle(area.left() + 100, area.top() + 80, area.width() - 200, area.height() - 160);
+  const QRect corner(area.right() - 150, area.bottom() - 120, 300, 240);
+  struct Sheet {
+    const char *name;
+    std::function<std::unique_ptr<ModalDialog>()> make;
+  };
+  const Sheet sheets[] = {
+      {"QuikPik", [] { return std::make_unique<wQuikPik>(); }},
+      {"Find", [] { return std::make_unique<wFind>(); }},
+      {"Edit Team", [] { return std::make_unique<wEditTeam>(); }},
+      {"Compare", [&pool] { return std::make_unique<wCompareSelect>(pool.doc); }},
+  };
+  for (const Sheet &sheet : sheets) {
+    for (const QRect &windowBounds : {middle, corner}) {
+      QWidget window;
+      window.setGeometry(windowBounds);
+      window.show();
+      std::unique_ptr<ModalDialog> dialog = sheet.make();
+      QRect shownAt;
+      QTimer::singleShot(0, dialog.get(), [&] {
+        shownAt = dialog->frameGeometry();
+        dialog->hide();
+      });
+      dialog->ShowModalWithin(&window);
+      const std::string label = std::string(sheet.name) + (windowBounds == middle ? " middle" : " corner");
+      EXPECT_TRUE(area.contains(shownAt)) << label;
+      if (windowBounds == middle) {
+        EXPECT_LE((shownAt.center() - window.frameGeometry().center()).manhattanLength(), 2) << label;
+      }
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------------------
