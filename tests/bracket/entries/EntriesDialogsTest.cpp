@@ -23,6 +23,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -140,6 +141,38 @@ TEST(CompareSelectTest, ListsEveryEntryByScoreAndCountsTheSelection) {
   dialog.show();
   QTest::keyClick(&dialog, Qt::Key_Escape);
   EXPECT_TRUE(dialog.user_canceled);
+}
+
+// Names that differ only at their end stay apart: cut in the middle, and a cut name tells
+// the whole of itself; a name that fits leaves the list's own help tag.
+TEST(CompareSelectTest, LongNamesKeepTheirEndsAndTellTheWholeName) {
+  BracketPool pool(8);
+  const QString common =
+      QStringLiteral("The Westfield Elementary Parent Teacher Association Bracket Number ");
+  const QStringList names = {common + QStringLiteral("One"), common + QStringLiteral("Two")};
+  pool.doc.poolEntries()[1]->name = names[0];
+  pool.doc.poolEntries()[2]->name = names[1];
+  wCompareSelect dialog(pool.doc);
+  dialog.show();
+  ZrListbox &list = *dialog.lbEntries();
+  auto nameCell = [&list](int poolIndex) {
+    for (int row = 0; row < list.ListCount(); ++row)
+      if (list.Cell(row, 0).toInt() == poolIndex)
+        return list.model()->index(row, 2);
+    return QModelIndex();
+  };
+  auto helpTag = [&](int poolIndex) {
+    const QPoint at = list.visualRect(nameCell(poolIndex)).center();
+    QHelpEvent event(QEvent::ToolTip, at, list.viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(list.viewport(), &event);
+    return QToolTip::text();
+  };
+  EXPECT_NE(LayoutChecks::shownText(list, nameCell(1)).toStdString(),
+            LayoutChecks::shownText(list, nameCell(2)).toStdString());
+  EXPECT_EQ(helpTag(1).toStdString(), names[0].toStdString());
+  EXPECT_EQ(helpTag(2).toStdString(), names[1].toStdString());
+  EXPECT_EQ(helpTag(0).toStdString(), list.toolTip().toStdString());
+  QToolTip::hideText();
 }
 
 // Every sheet as it opens, and the resizable compare sheet also grown: nothing clipped or
