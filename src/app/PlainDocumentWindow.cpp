@@ -1,5 +1,7 @@
 #include "app/PlainDocumentWindow.h"
 
+#include "ui/controls/WindowPlacement.h"
+
 #include "app/AppClass.h"
 #include "app/MenuBars.h"
 #include "app/RecentFilesMgr.h"
@@ -46,6 +48,7 @@ void PlainDocumentWindow::closeEvent(QCloseEvent *event) {
 
 QWidget *PlainDocumentWindows::openNewPool() {
   auto *window = new PlainDocumentWindow(QString());
+  WindowPlacement::placeForShowing(*window);
   window->show();
   return window;
 }
@@ -54,6 +57,7 @@ QWidget *PlainDocumentWindows::openPool(const QString &path) {
   if (!QFileInfo(path).isFile())
     return nullptr;
   auto *window = new PlainDocumentWindow(QFileInfo(path).absoluteFilePath());
+  WindowPlacement::placeForShowing(*window);
   window->show();
   RecentFilesMgr::Add(path);
   return window;

@@ -106,6 +106,8 @@ QWidget *ccEmailManager::buildParticipantSide() {
   lb_entries_->setHeaderLabels(
       {QString(), QStringLiteral("Name"), QStringLiteral("Status"), QStringLiteral("Email")});
   lb_entries_->setRootIsDecorated(false);
+  // Names and addresses often differ only at their end: keep both ends in sight.
+  lb_entries_->setTextElideMode(Qt::ElideMiddle);
   lb_entries_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   lb_entries_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   lb_entries_->header()->setSectionsMovable(false);
@@ -433,6 +435,8 @@ void ccEmailManager::DisplayChanged() {
 void ccEmailManager::pmAddListboxEntry(int index) {
   const EntryClass &entry = *doc_->poolEntries()[index];
   auto *row = new QTreeWidgetItem(lb_entries_, {QString::number(index), entry.name, QString(), entry.email});
+  row->setToolTip(1, entry.name);
+  row->setToolTip(3, entry.email);
   for (int column = 1; column <= 3; ++column) {
     QFont font = row->font(column);
     font.setItalic(entry.bogus);

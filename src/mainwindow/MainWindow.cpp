@@ -17,6 +17,7 @@
 #include "settings/wizard/wWizard.h"
 #include "standings/wBaselines.h"
 #include "ui/connection/dHTTP_Settings.h"
+#include "ui/controls/WindowPlacement.h"
 #include "ui/controls/splitter/SmartSplitter.h"
 #include "ui/controls/splitter/SmartSplitterLayout.h"
 #include "ui/dialogs/GuiFeedback.h"
@@ -547,7 +548,12 @@ void MainWindow::keepOnScreen() {
     bounds.setHeight(available.height() - kMenuAllowance);
     bounds.moveTop(available.top() + kMenuAllowance);
   }
-  setGeometry(bounds);
+  // A second pool opened at the same place would hide the first one completely.
+  QList<QRect> taken;
+  for (const MainWindow *other : openWindows())
+    if (other != this && other->isVisible())
+      taken.append(other->geometry());
+  setGeometry(WindowPlacement::cascaded(bounds, taken, available));
 }
 
 void MainWindow::Open() {

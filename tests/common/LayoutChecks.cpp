@@ -1,5 +1,9 @@
 #include "common/LayoutChecks.h"
 
+#include <QAbstractItemView>
+#include <QFont>
+#include <QFontMetrics>
+#include <QStyle>
 #include <QWidget>
 
 namespace {
@@ -59,4 +63,13 @@ QStringList LayoutChecks::faults(const QWidget *root, const QStringList &expecte
     checkPlace(w, out);
   }
   return out;
+}
+
+QString LayoutChecks::shownText(const QAbstractItemView &view, const QModelIndex &index) {
+  const QVariant font = index.data(Qt::FontRole);
+  const QFontMetrics metrics(font.isValid() ? font.value<QFont>().resolve(view.font()) : view.font());
+  // The item delegate keeps a focus margin and a pixel on either side of the text.
+  const int margins = 2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1);
+  return metrics.elidedText(index.data().toString(), view.textElideMode(),
+                            view.visualRect(index).width() - margins);
 }

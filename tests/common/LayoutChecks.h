@@ -2,6 +2,9 @@
 
 #include <QStringList>
 
+class QAbstractItemView;
+class QModelIndex;
+class QString;
 class QWidget;
 
 // Checks that a laid-out window or pane is usable as shown, for the tests of every page and
@@ -10,4 +13,6 @@ class QWidget;
 // must lie inside each of its parents up to the window. Returns one line per fault.
 namespace LayoutChecks {
 QStringList faults(const QWidget *root, const QStringList &expectedHidden = {});
+// The text a list shows in a cell: its display text cut to the cell's width as the list cuts it.
+QString shownText(const QAbstractItemView &view, const QModelIndex &index);
 } // namespace LayoutChecks

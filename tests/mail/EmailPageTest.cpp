@@ -102,6 +102,29 @@ TEST_F(EmailPageTest, ListsFiltersAndMarksParticipantsPaid) {
   EXPECT_FALSE(entry(2).paid || entry(4).paid);
 }
 
+// Names that differ only at their end stay apart; a name or an address cut short tells its
+// whole self.
+TEST_F(EmailPageTest, LongNamesKeepTheirEndsAndCutTextsTellTheirWholeSelves) {
+  ASSERT_NE(openPage(2), nullptr);
+  const QString common =
+      QStringLiteral("The Westfield Elementary Parent Teacher Association Bracket Number ");
+  entry(1).name = common + QStringLiteral("One");
+  entry(2).name = common + QStringLiteral("Two");
+  entry(1).paid = entry(2).paid = true; // one font for both
+  entry(1).email = QStringLiteral("westfield.elementary.parent.teacher.association@example.org");
+  window->GoToPanel(2);
+  page->cbShowEmailAddresses()->setChecked(true);
+  page->DisplayChanged();
+  QTreeWidget &list = *page->lb_entries();
+  EXPECT_NE(LayoutChecks::shownText(list, list.model()->index(0, 1)).toStdString(),
+            LayoutChecks::shownText(list, list.model()->index(1, 1)).toStdString());
+  for (const int column : {1, 3}) {
+    const QModelIndex cell = list.model()->index(0, column);
+    EXPECT_EQ(cell.data(Qt::ToolTipRole).toString().toStdString(), cell.data().toString().toStdString())
+        << column;
+  }
+}
+
 TEST_F(EmailPageTest, CollectsAddressesOnceAndAppends) {
   ASSERT_NE(openPage(4), nullptr);
   entry(1).email = "Amy@X.org";

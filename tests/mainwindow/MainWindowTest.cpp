@@ -516,6 +516,20 @@ TEST_F(MainWindowTest, StoredBoundsAreKeptOnTheScreen) {
   }
 }
 
+// A second pool that would open exactly over the first one steps down and right of it.
+TEST_F(MainWindowTest, ASecondPoolOpensCascadedFromTheFirst) {
+  const QList<std::pair<QString, QString>> bounds = {
+      {QStringLiteral("Bracket_Window"), QStringLiteral("40,120,600,420")}};
+  MainWindow *first = open(2, bounds);
+  ASSERT_NE(first, nullptr);
+  const QString otherFile = dir.filePath(QStringLiteral("Second Pool.kvl"));
+  ASSERT_TRUE(PoolFiles::writeEnciphered(otherFile, PoolFiles::documentText(PoolFiles::generate(2), bounds)));
+  MainWindow *second = MainWindow::openFile(otherFile);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(first->geometry(), QRect(40, 120, 600, 420));
+  EXPECT_EQ(second->geometry(), first->geometry().translated(22, 22));
+}
+
 TEST_F(MainWindowTest, BusyPoolRefusesToSaveAndCloseAndSaysWhy) {
   MainWindow *window = open(2);
   ASSERT_NE(window, nullptr);

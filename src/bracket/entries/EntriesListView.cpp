@@ -15,6 +15,8 @@ EntriesListView::EntriesListView(QWidget *parent) : QTableView(parent), typeAhea
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setShowGrid(false);
   setWordWrap(false);
+  // Names of one family or office often differ only at their end: keep both ends in sight.
+  setTextElideMode(Qt::ElideMiddle);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   horizontalHeader()->hide();
   verticalHeader()->hide();

@@ -4,13 +4,16 @@
 #include "model/Globals.h"
 #include "ui/controls/lists/ZrListbox.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace {
@@ -24,6 +27,22 @@ public:
     painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
     QStyledItemDelegate::paint(painter, option, index);
   }
+  // A name cut short tells its whole name; elsewhere the list's own help tag shows.
+  bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                 const QModelIndex &index) override {
+    if (event->type() != QEvent::ToolTip || index.column() != kNameColumn || !isCut(option, index))
+      return QStyledItemDelegate::helpEvent(event, view, option, index);
+    QToolTip::showText(event->globalPos(), index.data().toString(), view);
+    return true;
+  }
+  bool isCut(const QStyleOptionViewItem &option, const QModelIndex &index) const {
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    const QStyle *style = cell.widget ? cell.widget->style() : QApplication::style();
+    const int margins = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, cell.widget) + 1);
+    return cell.fontMetrics.horizontalAdvance(cell.text) + margins > cell.rect.width();
+  }
+  static constexpr int kNameColumn = 2;
 };
 } // namespace
 
@@ -82,6 +101,7 @@ void wCompareSelect::lbEntries_Open() {
   list.ColType()[3] = 1;
   list.setSelectionMode(QAbstractItemView::ExtendedSelection);
   list.setItemDelegate(new StripedRows(&list));
+  list.setTextElideMode(Qt::ElideMiddle);
   list.setHeading(0, QString());
   list.setHeading(1, QStringLiteral(" "));
   list.setHeading(2, QStringLiteral("Entry "));

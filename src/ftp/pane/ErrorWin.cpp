@@ -1,5 +1,7 @@
 #include "ftp/pane/ErrorWin.h"
 
+#include "ui/controls/WindowPlacement.h"
+
 #include "ui/dialogs/ModalDialog.h"
 
 #include <QGridLayout>
@@ -45,5 +47,6 @@ ErrorWin::ErrorWin(QWidget *mainWindow) : QDialog(mainWindow, Qt::Sheet) {
 void ErrorWin::Set(const QString &title, const QString &message) {
   titleField_->setText(title);
   messageField_->setText(message);
+  WindowPlacement::placeForShowing(*this);
   show();
 }

@@ -1,5 +1,7 @@
 #include "ftp/pane/ProgressWin.h"
 
+#include "ui/controls/WindowPlacement.h"
+
 #include "ftp/engine/FTPModule.h"
 #include "ui/dialogs/ModalDialog.h"
 #include "ui/dialogs/wProgressBar.h"
@@ -54,12 +56,13 @@ ProgressWin::ProgressWin(QWidget *mainWindow) : QDialog(mainWindow, Qt::Sheet) {
 }
 
 void ProgressWin::Set() {
+  WindowPlacement::placeForShowing(*this);
   show();
 }
 
 void ProgressWin::showIfHidden() {
   if (!isVisible())
-    show();
+    Set();
 }
 
 void ProgressWin::Update(const QString &task, const QString &detail) {

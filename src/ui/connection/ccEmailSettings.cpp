@@ -40,6 +40,7 @@ ccEmailSettings::ccEmailSettings(QWidget *parent) : QWidget(parent) {
   efServer_ = place(new QLineEdit(this), "efServer", 185, 78, 199, 20);
   labels_[2] = place(smallLabel(QStringLiteral("Port:"), this), "StaticText1_2", 88, 106, 85, 17);
   efPort_ = place(new numberTextField(this), "efPort", 185, 106, 32, 20);
+  efPort_->fitDigits(5); // any port number, up to 65535
   cbUseSSL_ = place(new QCheckBox(QStringLiteral("Use Secure Sockets Layer (SSL)"), this), "cbUseSSL", 185,
                     135, 200, 20);
   cbUseAuthentication_ = place(new QCheckBox(QStringLiteral("Use Password Authentication"), this),

@@ -1,5 +1,7 @@
 #include "ui/dialogs/ModalDialog.h"
 
+#include "ui/controls/WindowPlacement.h"
+
 #include <QApplication>
 
 namespace Form {
@@ -26,16 +28,21 @@ ModalDialog::ModalDialog(QWidget *parent, Qt::WindowFlags flags) : QDialog(paren
 
 void ModalDialog::ShowModalWithin(QWidget *window) {
   if (window && parentWidget() != window) {
+    // Reparenting forgets the position; only one set on purpose is worth keeping.
+    const bool placed = testAttribute(Qt::WA_Moved);
     const QPoint at = pos();
     setParent(window, windowFlags() | Qt::Sheet);
-    move(at);
+    if (placed)
+      move(at);
   }
   setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
+  WindowPlacement::placeForShowing(*this, window ? window->window() : nullptr);
   exec();
 }
 
 void ModalDialog::ShowModal() {
   setWindowModality(Qt::ApplicationModal);
+  WindowPlacement::placeForShowing(*this);
   exec();
 }
 
@@ -45,7 +52,8 @@ int ModalDialog::centredLeft(const QWidget &parent, int ownWidth) {
 }
 
 void ModalDialog::placeOver(const QWidget &parent) {
-  move(centredLeft(parent, width()), y());
+  // The top is what the toolkit gives a dialog over its window: centred there too.
+  move(centredLeft(parent, width()), parent.mapToGlobal(QPoint(0, 0)).y() + (parent.height() - height()) / 2);
 }
 
 void ModalDialog::openAtFormSize(int width, int height) {

@@ -29,6 +29,7 @@ class ModalDialog : public QDialog {
 public:
   explicit ModalDialog(QWidget *parent = nullptr, Qt::WindowFlags flags = Qt::Dialog);
 
+  // Both show the dialog centred over its window and wholly on the screen.
   // Shows the dialog as a sheet of the window (modal to that window) and returns once hidden.
   void ShowModalWithin(QWidget *window);
   // Shows the dialog as a movable modal window of its own and returns once hidden.
@@ -42,7 +43,7 @@ protected:
   template <class W> W *place(W *widget, const char *name, int left, int top, int width, int height) {
     return Form::place(widget, name, left, top, width, height);
   }
-  // Moves the dialog so that it is centred horizontally over the parent.
+  // Moves the dialog so that it is centred over the parent.
   void placeOver(const QWidget &parent);
   // Opens at the form's size, or larger where the platform's fonts need it; the layout keeps
   // the dialog from shrinking below what its controls need and follows any resizing.

@@ -1,5 +1,7 @@
 #include "ui/dialogs/wProgressBar.h"
 
+#include "ui/controls/WindowPlacement.h"
+
 #include "ui/dialogs/ModalDialog.h"
 
 #include <QCloseEvent>
@@ -63,6 +65,7 @@ void wProgressBar::build() {
 }
 
 void wProgressBar::Show() {
+  WindowPlacement::placeForShowing(*this);
   show();
   raise();
 }

@@ -1,8 +1,11 @@
 #include "wBrowser.h"
 
+#include "ui/controls/WindowPlacement.h"
+
 #include "WebViewer.h"
 #include "store/FileClass.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -73,6 +76,8 @@ wBrowser *wBrowser::openDocumentation(const FileClass &applicationPreferences, Q
   browser->setWindowTitle(QStringLiteral("Documentation Browser"));
   browser->bGo()->hide();
   browser->efUrl()->hide();
+  // Opened from the Help menu without a parent, so the window in front is its owner.
+  WindowPlacement::placeForShowing(*browser, parent ? parent->window() : QApplication::activeWindow());
   browser->show();
   browser->bGo()->click();
   return browser;

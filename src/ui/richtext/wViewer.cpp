@@ -1,5 +1,7 @@
 #include "wViewer.h"
 
+#include "ui/controls/WindowPlacement.h"
+
 #include "PreviewFiles.h"
 #include "WebViewer.h"
 #include "app/MenuItems.h"
@@ -61,6 +63,7 @@ void wViewer::showModalAndWait() {
   QEventLoop loop;
   connect(this, &wViewer::dismissed, &loop, &QEventLoop::quit);
   connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+  WindowPlacement::placeForShowing(*this);
   show();
   raise();
   loop.exec();

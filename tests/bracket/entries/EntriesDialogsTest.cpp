@@ -11,6 +11,7 @@
 #include "common/TestPaths.h"
 #include "ui/controls/buttons/SmallControls.h"
 #include "ui/controls/lists/ZrListbox.h"
+#include "ui/dialogs/wFind.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,9 +20,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
+#include <QTimer>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -136,6 +143,38 @@ TEST(CompareSelectTest, ListsEveryEntryByScoreAndCountsTheSelection) {
   EXPECT_TRUE(dialog.user_canceled);
 }
 
+// Names that differ only at their end stay apart: cut in the middle, and a cut name tells
+// the whole of itself; a name that fits leaves the list's own help tag.
+TEST(CompareSelectTest, LongNamesKeepTheirEndsAndTellTheWholeName) {
+  BracketPool pool(8);
+  const QString common =
+      QStringLiteral("The Westfield Elementary Parent Teacher Association Bracket Number ");
+  const QStringList names = {common + QStringLiteral("One"), common + QStringLiteral("Two")};
+  pool.doc.poolEntries()[1]->name = names[0];
+  pool.doc.poolEntries()[2]->name = names[1];
+  wCompareSelect dialog(pool.doc);
+  dialog.show();
+  ZrListbox &list = *dialog.lbEntries();
+  auto nameCell = [&list](int poolIndex) {
+    for (int row = 0; row < list.ListCount(); ++row)
+      if (list.Cell(row, 0).toInt() == poolIndex)
+        return list.model()->index(row, 2);
+    return QModelIndex();
+  };
+  auto helpTag = [&](int poolIndex) {
+    const QPoint at = list.visualRect(nameCell(poolIndex)).center();
+    QHelpEvent event(QEvent::ToolTip, at, list.viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(list.viewport(), &event);
+    return QToolTip::text();
+  };
+  EXPECT_NE(LayoutChecks::shownText(list, nameCell(1)).toStdString(),
+            LayoutChecks::shownText(list, nameCell(2)).toStdString());
+  EXPECT_EQ(helpTag(1).toStdString(), names[0].toStdString());
+  EXPECT_EQ(helpTag(2).toStdString(), names[1].toStdString());
+  EXPECT_EQ(helpTag(0).toStdString(), list.toolTip().toStdString());
+  QToolTip::hideText();
+}
+
 // Every sheet as it opens, and the resizable compare sheet also grown: nothing clipped or
 // squeezed below its size (screenshots in the test output).
 TEST(EntriesSheetsLayoutTest, ControlsFitAtTheirSizes) {
@@ -161,6 +200,44 @@ TEST(EntriesSheetsLayoutTest, ControlsFitAtTheirSizes) {
                                                      .arg(size.height()));
   }
   EXPECT_GT(compare.lbEntries()->height(), 500) << "the list takes the room the sheet grows by";
+}
+
+// Each sheet as the pool's window shows it: centred over that window, and moved in where
+// centring would put part of it off the screen.
+TEST(EntriesSheetsPlacementTest, SheetsOpenOverTheirWindowAndOnTheScreen) {
+  BracketPool pool(8);
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  const QRect middle(area.left() + 100, area.top() + 80, area.width() - 200, area.height() - 160);
+  const QRect corner(area.right() - 150, area.bottom() - 120, 300, 240);
+  struct Sheet {
+    const char *name;
+    std::function<std::unique_ptr<ModalDialog>()> make;
+  };
+  const Sheet sheets[] = {
+      {"QuikPik", [] { return std::make_unique<wQuikPik>(); }},
+      {"Find", [] { return std::make_unique<wFind>(); }},
+      {"Edit Team", [] { return std::make_unique<wEditTeam>(); }},
+      {"Compare", [&pool] { return std::make_unique<wCompareSelect>(pool.doc); }},
+  };
+  for (const Sheet &sheet : sheets) {
+    for (const QRect &windowBounds : {middle, corner}) {
+      QWidget window;
+      window.setGeometry(windowBounds);
+      window.show();
+      std::unique_ptr<ModalDialog> dialog = sheet.make();
+      QRect shownAt;
+      QTimer::singleShot(0, dialog.get(), [&] {
+        shownAt = dialog->frameGeometry();
+        dialog->hide();
+      });
+      dialog->ShowModalWithin(&window);
+      const std::string label = std::string(sheet.name) + (windowBounds == middle ? " middle" : " corner");
+      EXPECT_TRUE(area.contains(shownAt)) << label;
+      if (windowBounds == middle) {
+        EXPECT_LE((shownAt.center() - window.frameGeometry().center()).manhattanLength(), 2) << label;
+      }
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------------------

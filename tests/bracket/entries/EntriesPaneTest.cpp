@@ -7,6 +7,7 @@
 #include "bracket/entries/EntriesListModel.h"
 #include "bracket/entries/EntriesListView.h"
 #include "bracket/entries/EntryCommands.h"
+#include "common/LayoutChecks.h"
 #include "common/ScriptedFeedback.h"
 #include "exchange/OlderPoolImport.h"
 #include "store/FileClass.h"
@@ -77,6 +78,30 @@ TEST_F(EntriesPaneTest, ShowBoxesFilterAndTheCaptionCountsTheListedRows) {
   EXPECT_EQ(model().rowCount(), 1);
   EXPECT_EQ(nameInRow(0), QStringLiteral("The Results"));
   EXPECT_EQ(pane.bbSortBrackets()->text(), QStringLiteral("Brackets (0)"));
+}
+
+// Names that differ only at their end stay apart in the list, and each tells its whole self.
+TEST(EntriesListNamesTest, LongNamesKeepTheirEnds) {
+  BracketPool pool;
+  pool.doc.fc->SetBoolean(QStringLiteral("Verify Brackets"), false);
+  const QString common =
+      QStringLiteral("The Westfield Elementary Parent Teacher Association Bracket Number ");
+  const EntryRef one = pool.doc.poolEntries()[1];
+  const EntryRef two = pool.doc.poolEntries()[2];
+  one->name = common + QStringLiteral("One");
+  two->name = common + QStringLiteral("Two");
+  BracketPane pane;
+  pane.attach(pool.doc);
+  pane.resize(967, 724);
+  pane.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+  EntriesListModel &model = *pane.entriesList()->model();
+  auto nameCell = [&model](const EntryRef &entry) {
+    return model.index(model.rowsOfEntries({entry}).value(0, -1), EntriesListModel::kNameColumn);
+  };
+  EXPECT_NE(LayoutChecks::shownText(*pane.eLb(), nameCell(one)).toStdString(),
+            LayoutChecks::shownText(*pane.eLb(), nameCell(two)).toStdString());
+  EXPECT_EQ(nameCell(one).data(Qt::ToolTipRole).toString().toStdString(), one->name.toStdString());
 }
 
 TEST_F(EntriesPaneTest, SortMenuKeepsTheResultsOnTopAndTheSelectionOnItsEntries) {

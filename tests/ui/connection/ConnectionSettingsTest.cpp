@@ -331,6 +331,35 @@ TEST(ConnectionPortFieldsTest, TypingKeepsOnlyDigitsAndFullStops) {
   }
 }
 
+// Any port shows whole, in whatever font the platform gives the field: nothing scrolls away.
+TEST(ConnectionPortFieldsTest, EveryDigitOfAPortShows) {
+  FileClass pool;
+  pool.SetInteger(QStringLiteral("Proxy Connection Type"), 1);
+  ccEmailSettings mail;
+  mail.Initialize(pool);
+  mail.show();
+  ccHTTPSettings proxy;
+  proxy.Initialize(pool);
+  proxy.show();
+  for (QLineEdit *port :
+       {static_cast<QLineEdit *>(mail.efPort()), static_cast<QLineEdit *>(proxy.fldPort())}) {
+    for (const QString &number : {QStringLiteral("2525"), QStringLiteral("65535")}) {
+      port->setText(number);
+      auto cursorAt = [port](int position) {
+        port->setCursorPosition(position);
+        port->repaint(); // the field scrolls to its cursor as it paints
+        return port->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+      };
+      const int start = cursorAt(0);
+      const int end = cursorAt(int(number.size()));
+      const std::string label = port->objectName().toStdString() + " " + number.toStdString();
+      EXPECT_EQ(end - start, port->fontMetrics().horizontalAdvance(number)) << label;
+      EXPECT_EQ(cursorAt(0), start) << label;
+      EXPECT_LT(end, port->contentsRect().right()) << label;
+    }
+  }
+}
+
 TEST(HttpSettingsDialogTest, FirstUseShowsTheDialogUntilTheTypeIsSet) {
   ScriptedFeedback feedback;
   QWidget mainWindow;

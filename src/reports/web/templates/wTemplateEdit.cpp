@@ -1,5 +1,7 @@
 #include "reports/web/templates/wTemplateEdit.h"
 
+#include "ui/controls/WindowPlacement.h"
+
 #include "mainwindow/PoolDocument.h"
 #include "reports/web/templates/ReportGlobals.h"
 #include "ui/dialogs/ModalDialog.h"
@@ -81,6 +83,7 @@ wTemplateEdit::wTemplateEdit(PoolDocument &document, QWidget *mainWindow)
 wTemplateEdit *wTemplateEdit::showEditor(PoolDocument &document, QWidget *mainWindow, int row) {
   auto *editor = new wTemplateEdit(document, mainWindow);
   editor->pmTemplate()->setCurrentIndex(row);
+  WindowPlacement::placeForShowing(*editor);
   editor->show();
   editor->raise();
   editor->activateWindow();

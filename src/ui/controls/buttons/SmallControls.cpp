@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
+#include <QStyleOption>
 
 bool numberTextField::keyAllowed(const QString &key) {
   if (key.isEmpty())
@@ -20,6 +22,20 @@ void numberTextField::keyPressEvent(QKeyEvent *event) {
     QLineEdit::keyPressEvent(event);
   else
     event->accept();
+}
+
+void numberTextField::fitDigits(int count) {
+  QStyleOptionFrame option;
+  initStyleOption(&option);
+  // The line edit's own text margin (2 pixels a side) and a pixel for the cursor.
+  constexpr int kInnerMargins = 2 * 2 + 1;
+  const QMargins margins = textMargins();
+  const QSize text(fontMetrics().horizontalAdvance(QString(count, QLatin1Char('0'))) + kInnerMargins +
+                       margins.left() + margins.right(),
+                   fontMetrics().height());
+  const int needed = style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, this).width();
+  if (needed > width())
+    resize(needed, height());
 }
 
 StaticText_URL::StaticText_URL(QWidget *parent) : QLabel(parent) {

@@ -15,6 +15,8 @@ class numberTextField : public QLineEdit {
 public:
   explicit numberTextField(QWidget *parent = nullptr) : QLineEdit(parent) {}
   static bool keyAllowed(const QString &key);
+  // Widens the field, where its form size is too narrow in its font, to show that many digits.
+  void fitDigits(int count);
 
 protected:
   void keyPressEvent(QKeyEvent *event) override;

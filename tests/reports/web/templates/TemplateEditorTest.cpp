@@ -3,12 +3,16 @@
 #include "reports/web/templates/wTemplateEdit.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QMap>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardItemModel>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 
@@ -138,6 +142,35 @@ TEST_F(TemplateEditorTest, SaveOrCancelWithoutEditsWritesNoTemplateAndKeepsThePo
   next->bCancel()->click();
   EXPECT_EQ(changedKeys(before, snapshot()), QStringList({QStringLiteral("wTemplateEdit Window")}));
   EXPECT_TRUE(feedback.questions.isEmpty());
+}
+
+// The editor opens over its pool's window, wherever that stands, and wholly on the screen,
+// also when the place it was last left lies partly below the screen's bottom.
+TEST_F(TemplateEditorTest, OpensOverItsWindowAndOnTheScreen) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  const QSize windowSize(560, 420);
+  struct Case {
+    const char *name;
+    QPoint windowAt;
+    std::optional<QRect> stored;
+  };
+  const Case cases[] = {
+      {"middle", area.center() - QPoint(280, 210), std::nullopt},
+      {"bottom right", area.bottomRight() - QPoint(300, 150), std::nullopt},
+      {"left low", area.center() - QPoint(280, 210), QRect(area.left() + 40, area.bottom() - 150, 600, 400)},
+  };
+  for (const Case &c : cases) {
+    window->setGeometry(QRect(c.windowAt, windowSize));
+    store().SetWindow(QStringLiteral("wTemplateEdit Window"), c.stored);
+    ASSERT_TRUE(window->runCommand(QStringLiteral("ReportsEditTemplates")));
+    wTemplateEdit *opened = window->findChildren<wTemplateEdit *>().constLast();
+    EXPECT_TRUE(area.contains(opened->frameGeometry())) << c.name;
+    if (!c.stored && area.contains(window->frameGeometry())) {
+      EXPECT_LE((opened->frameGeometry().center() - window->frameGeometry().center()).manhattanLength(), 2)
+          << c.name;
+    }
+    delete opened;
+  }
 }
 
 TEST_F(TemplateEditorTest, ReportsMenuOpensAnEditorOnTheFirstRow) {
