@@ -69,6 +69,6 @@ TEST_F(ScriptBracketPage, FrameCarriesScriptDataAndTemplate) {
   script.replace(QStringLiteral("<!-- INIT VARS -->"), BracketPageScript(doc, rc).dataStatements());
   EXPECT_EQ(page,
             QStringLiteral("<html><head><style>m{}b{}</style>") + script +
-                QStringLiteral("</head><body>[&nbsp;][#report_links#]<h1>Bracket</h1>#subreport_title#\n"
+                QStringLiteral("</head><body>[&nbsp;][#report_links#]<h1>Bracket</h1>\n"
                                "<div><i>West &lt;1&gt;|West &lt;1&gt;|#name#</i></div></body></html>"));
 }
