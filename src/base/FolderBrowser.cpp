@@ -15,7 +15,8 @@ bool noFolderHandler() {
   if (query.isEmpty())
     return false;
   QProcess process;
-  process.start(query, {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("inode/directory")});
+  process.start(query,
+                {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("inode/directory")});
   if (!process.waitForFinished() || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
     return false;
   return process.readAllStandardOutput().trimmed().isEmpty();

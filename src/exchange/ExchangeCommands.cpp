@@ -61,7 +61,8 @@ std::optional<QString> readText(const QString &path) {
 // A finished export says where the brackets went: nothing else shows that it ran.
 void tellExported(MainWindow &window, const QString &path) {
   const qsizetype count = std::max<qsizetype>(0, window.document().poolEntries().size() - 1);
-  const QString what = count == 1 ? QStringLiteral("1 bracket was") : QStringLiteral("%1 brackets were").arg(count);
+  const QString what =
+      count == 1 ? QStringLiteral("1 bracket was") : QStringLiteral("%1 brackets were").arg(count);
   window.statusBar()->showMessage(
       QStringLiteral("%1 exported to \"%2\".").arg(what, QDir::toNativeSeparators(path)));
 }

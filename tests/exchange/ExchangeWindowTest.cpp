@@ -159,7 +159,7 @@ TEST_F(ExchangeWindowTest, ExportsSayWhereTheBracketsWent) {
   const struct {
     const char *command;
     QString target;
-    bool saved; // the pool has a file
+    bool saved;      // the pool has a file
     QString message; // empty: the export succeeds
   } cases[] = {
       {"FileExportFile", dir.filePath(QStringLiteral("Out.txt")), true, QString()},

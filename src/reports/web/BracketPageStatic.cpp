@@ -90,7 +90,8 @@ BracketPageStatic::BracketPageStatic(const PoolDocument &document, const ReportM
     regions_ << HtmlText::escape(document.regionName.value(r));
   // The information fields go by the names the pool gave them.
   for (int n = 2; n <= 6; ++n)
-    infoLabels_ << HtmlText::escape(fc.GetString(QStringLiteral("Entry Field Name ") + QString::number(n), {}));
+    infoLabels_ << HtmlText::escape(
+        fc.GetString(QStringLiteral("Entry Field Name ") + QString::number(n), {}));
   const bool records = fc.GetBoolean(QStringLiteral("Web Display Team Records"), true);
   for (const TeamRef &team : pool.poolTeams) {
     abbrs_ << (team ? HtmlText::escape(team->abbr) : QString());

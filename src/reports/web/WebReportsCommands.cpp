@@ -110,7 +110,8 @@ void WebReportsCommands::WebReportsCreateAll(bool rebuild) {
   const int before = pages ? pages->currentIndex() : kReportsPage;
   if (before != kReportsPage)
     window_.GoToPanel(kReportsPage);
-  tellBuilt(CreateAllWebReports(doc.fc->GetBoolean(QStringLiteral("Show Created Files in Finder"), true), folder));
+  tellBuilt(
+      CreateAllWebReports(doc.fc->GetBoolean(QStringLiteral("Show Created Files in Finder"), true), folder));
   if (before != kReportsPage)
     window_.GoToPanel(before);
 }
@@ -147,8 +148,10 @@ bool WebReportsCommands::ReportsSaveAsAction() {
 void WebReportsCommands::tellBuilt(const WebSiteBuilder::Result &result) {
   if (!result.written || result.cancelled)
     return;
-  QString text = QStringLiteral("The web site was built in \"%1\"").arg(QDir::toNativeSeparators(result.folder));
-  text += result.failures.isEmpty() ? QStringLiteral(".") : QStringLiteral(", but some pages could not be written.");
+  QString text =
+      QStringLiteral("The web site was built in \"%1\"").arg(QDir::toNativeSeparators(result.folder));
+  text += result.failures.isEmpty() ? QStringLiteral(".")
+                                    : QStringLiteral(", but some pages could not be written.");
   if (result.folderNotShown)
     text += u' ' + FolderBrowser::notShownText();
   window_.statusBar()->showMessage(text);

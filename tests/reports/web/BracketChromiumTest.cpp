@@ -155,8 +155,8 @@ TEST_F(BracketPagesInChromium, ParticipantTextsNeverRunOnStaticPages) {
 // no marker the page leaves unfilled, the pool's own names for its information fields, the
 // tiebreaker once, and no e-mail row when the page shows no address.
 TEST_F(BracketPagesInChromium, EntryBoxShowsThePoolsFieldsOnce) {
-  const QStringList labels{QStringLiteral("Hometown"), QStringLiteral("Team & Mascot"), QStringLiteral("Phone"),
-                           QStringLiteral("Shirt"), QStringLiteral("Motto")};
+  const QStringList labels{QStringLiteral("Hometown"), QStringLiteral("Team & Mascot"),
+                           QStringLiteral("Phone"), QStringLiteral("Shirt"), QStringLiteral("Motto")};
   for (int n = 0; n < 5; ++n) {
     fc().SetString(QStringLiteral("Entry Field Name %1").arg(n + 2), labels[n]);
     fc().SetBoolean(QStringLiteral("Include Info%1 on Brackets").arg(n), true);
@@ -183,7 +183,8 @@ TEST_F(BracketPagesInChromium, EntryBoxShowsThePoolsFieldsOnce) {
   for (const auto &c : cases) {
     const QString text = decodedResult(c.dom);
     ASSERT_TRUE(text.contains(QStringLiteral("Score"))) << c.page << ": " << text.toStdString();
-    EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("#\\w+#")))) << c.page << ": " << text.toStdString();
+    EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("#\\w+#"))))
+        << c.page << ": " << text.toStdString();
     EXPECT_EQ(text.count(QStringLiteral("Tiebreaker")), 1) << c.page << ": " << text.toStdString();
     for (const QString &label : labels)
       EXPECT_TRUE(text.contains(label)) << c.page << ": " << label.toStdString();
