@@ -3,6 +3,7 @@
 #include "app/FileTypes.h"
 #include "base/Feedback.h"
 #include "exchange/BracketTextFile.h"
+#include "exchange/BracketXmlExport.h"
 #include "exchange/EntryInfoUpdate.h"
 #include "exchange/OlderPoolImport.h"
 #include "exchange/PoolTeamList.h"
@@ -14,6 +15,7 @@
 #include "model/KestrovaGlobals.h"
 #include "store/AtomicFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -56,13 +58,43 @@ std::optional<QString> readText(const QString &path) {
   return QString::fromUtf8(file.readAll());
 }
 
+// A finished export says where the brackets went: nothing else shows that it ran.
+void tellExported(MainWindow &window, const QString &path) {
+  const qsizetype count = std::max<qsizetype>(0, window.document().poolEntries().size() - 1);
+  const QString what =
+      count == 1 ? QStringLiteral("1 bracket was") : QStringLiteral("%1 brackets were").arg(count);
+  window.statusBar()->showMessage(
+      QStringLiteral("%1 exported to \"%2\".").arg(what, QDir::toNativeSeparators(path)));
+}
+
 void exportText(MainWindow &window) {
   const QString path = chooseExportFile(window, QStringLiteral(".txt"), kTextFilter);
   if (path.isEmpty())
     return;
   QString error;
-  if (!AtomicFile::Write(path, BracketTextFile::exportText(window.document()).toUtf8(), &error))
+  if (!AtomicFile::Write(path, BracketTextFile::exportText(window.document()).toUtf8(), &error)) {
     KestrovaGlobals::MsgBoxZr(QStringLiteral("Could not create the file as it is in use."), error);
+    return;
+  }
+  tellExported(window, path);
+}
+
+void exportXml(MainWindow &window) {
+  const QString failure = QStringLiteral("Could not create XML file as it is in use.");
+  // The dialog offers the pool file's folder and name: a pool never saved has neither.
+  if (window.document().file().isEmpty()) {
+    KestrovaGlobals::MsgBoxZr(failure, QStringLiteral("Save the pool first."));
+    return;
+  }
+  const QString path = chooseExportFile(window, QStringLiteral(".xml"), FileTypesReports::XML().toText());
+  if (path.isEmpty())
+    return;
+  QString error;
+  if (!BracketXmlExport::write(window.document(), path, &error)) {
+    KestrovaGlobals::MsgBoxZr(failure, error);
+    return;
+  }
+  tellExported(window, path);
 }
 
 void importText(MainWindow &window) {
@@ -320,6 +352,7 @@ bool Download_Results_Action(MainWindow &window, bool async) {
 
 void registerOn(MainWindow &window) {
   window.addCommand(QStringLiteral("FileExportFile"), guarded(window, exportText));
+  window.addCommand(QStringLiteral("ExportXMLFile"), guarded(window, exportXml));
   window.addCommand(QStringLiteral("FileImportfromTextFile"), guarded(window, importText));
   window.addCommand(QStringLiteral("UpdateBracketInfoFromTextFile"), guarded(window, updateInfo));
   window.addCommand(QStringLiteral("BracketsDownloadResults"), guarded(window, downloadResults));

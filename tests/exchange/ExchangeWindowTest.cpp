@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
@@ -144,6 +145,74 @@ TEST_F(ExchangeWindowTest, ExportThatCannotBeWrittenSaysWhy) {
   EXPECT_EQ(feedback.questions[0].message, QStringLiteral("Could not create the file as it is in use."));
   EXPECT_FALSE(feedback.questions[0].explanation.isEmpty()) << "the system's reason is shown";
   EXPECT_FALSE(QFile::exists(target));
+}
+
+// Both exports end with a word on the status line; the XML export offers the pool's own name
+// beside it and names its one message for every failure.
+TEST_F(ExchangeWindowTest, ExportsSayWhereTheBracketsWent) {
+  MainWindow *window = openWithBracket();
+  ASSERT_TRUE(window);
+  QFile blocker(dir.filePath(QStringLiteral("blocker")));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  const qsizetype brackets = window->document().poolEntries().size() - 1;
+  const struct {
+    const char *command;
+    QString target;
+    bool saved;      // the pool has a file
+    QString message; // empty: the export succeeds
+  } cases[] = {
+      {"FileExportFile", dir.filePath(QStringLiteral("Out.txt")), true, QString()},
+      {"ExportXMLFile", dir.filePath(QStringLiteral("Out.xml")), true, QString()},
+      {"ExportXMLFile", dir.filePath(QStringLiteral("blocker/Out.xml")), true,
+       QStringLiteral("Could not create XML file as it is in use.")},
+      {"ExportXMLFile", dir.filePath(QStringLiteral("Unsaved.xml")), false,
+       QStringLiteral("Could not create XML file as it is in use.")},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " to " + c.target.toStdString());
+    feedback.questions.clear();
+    window->statusBar()->clearMessage();
+    const QString file = window->document().fc->theFile;
+    if (!c.saved)
+      window->document().fc->theFile.clear();
+    QString suggested;
+    bool answered = false;
+    bool dialogShown = false;
+    if (c.saved) {
+      answerNextFileDialog(c.target, answered, &suggested);
+    } else {
+      QTimer::singleShot(0, [&dialogShown] {
+        if (auto *dialog = QApplication::activeModalWidget()) {
+          dialogShown = true;
+          dialog->close();
+        }
+      });
+    }
+    ASSERT_TRUE(window->runCommand(QString::fromLatin1(c.command)));
+    QCoreApplication::processEvents(); // the watch for a dialog runs before `dialogShown` goes
+    window->document().fc->theFile = file;
+    EXPECT_EQ(answered, c.saved);
+    EXPECT_FALSE(dialogShown) << "a pool without a file has no folder or name to offer";
+    if (c.saved) {
+      EXPECT_EQ(suggested, QStringLiteral("Window Pool.") + QFileInfo(c.target).suffix());
+    }
+    if (c.message.isEmpty()) {
+      EXPECT_TRUE(feedback.questions.isEmpty());
+      EXPECT_TRUE(QFile::exists(c.target));
+      QFile written(c.target);
+      if (c.target.endsWith(QStringLiteral(".xml")) && written.open(QIODevice::ReadOnly)) {
+        EXPECT_EQ(written.readAll().count("<Player>"), brackets);
+      }
+      EXPECT_EQ(window->statusBar()->currentMessage(),
+                QStringLiteral("%1 brackets were exported to \"%2\".").arg(brackets).arg(c.target));
+    } else {
+      ASSERT_EQ(feedback.questions.size(), 1);
+      EXPECT_EQ(feedback.questions[0].message, c.message);
+      EXPECT_FALSE(QFile::exists(c.target));
+      EXPECT_TRUE(window->statusBar()->currentMessage().isEmpty());
+    }
+  }
 }
 
 TEST_F(ExchangeWindowTest, DownloadShowsItsProgressAndOutcomeBesideTheBracket) {

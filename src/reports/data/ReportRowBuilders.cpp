@@ -121,8 +121,9 @@ QString ReportRowBuilders::summaryRow(int t, const QList<QList<int>> &counts, in
                     team.eliminated ? QStringLiteral("Eliminated") : QStringLiteral("Still In")};
   for (int c = 0; c < int(kRoundGames.size()); ++c) {
     const int count = counts[t][c];
+    // "#%" writes a share of nothing as the bare sign; the cell reads "0 (0%)".
     cells << QString::number(count) + QStringLiteral(" (") +
-                 NumberFormat::format(double(count) / counted, u"#%") + u')';
+                 NumberFormat::format(double(count) / counted, u"0%") + u')';
   }
   return cells.join(u'\t');
 }

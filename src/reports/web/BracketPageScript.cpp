@@ -112,6 +112,10 @@ QString BracketPageScript::page(QString *error) const {
     PlaceholderFill bracketFill;
     for (int r = 1; r <= 4; ++r)
       bracketFill.every(QStringLiteral("#region_%1#").arg(r), HtmlText::escape(doc_.regionName.value(r - 1)));
+    // The script labels the information fields of the link with the names the pool gave them.
+    for (int n = 1; n <= 5; ++n)
+      bracketFill.every(QStringLiteral("#info%1_label#").arg(n),
+                        HtmlText::escape(fc.GetString(QStringLiteral("Entry Field Name %1").arg(n + 1), {})));
     const QString bracket = bracketFill.apply(
         rc_.GetTemplateContents(horizontal ? QStringLiteral("BracketJavaTemplate_horz.htm")
                                            : QStringLiteral("BracketJavaTemplate_vert.htm")));
@@ -119,6 +123,8 @@ QString BracketPageScript::page(QString *error) const {
     PlaceholderFill fill;
     fill.first(QStringLiteral("#SortTableScript#"), script)
         .first(QStringLiteral("#subreport_links#"), QString())
+        // A bracket page has no sub-reports: their heading would show as the bare marker.
+        .first(QStringLiteral("#subreport_title#"), QString())
         .every(QStringLiteral("#report_title#"), QStringLiteral("Bracket"));
     if (fc.GetBoolean(QStringLiteral("BracketLink Opens in new Window"), false))
       fill.first(QStringLiteral("#report_links#"), QStringLiteral("&nbsp;"));

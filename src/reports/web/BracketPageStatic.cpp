@@ -36,6 +36,10 @@ const QStringList &infoMarkers() {
   static const QStringList markers = numberedMarkers(QStringLiteral("#info%1#"), 0, 5);
   return markers;
 }
+const QStringList &infoLabelMarkers() {
+  static const QStringList markers = numberedMarkers(QStringLiteral("#info%1_label#"), 0, 5);
+  return markers;
+}
 const QStringList &regionMarkers() {
   static const QStringList markers = numberedMarkers(QStringLiteral("#region_%1#"), 0, 4);
   return markers;
@@ -84,6 +88,10 @@ BracketPageStatic::BracketPageStatic(const PoolDocument &document, const ReportM
             .split(u',');
   for (int r = 0; r < 4; ++r)
     regions_ << HtmlText::escape(document.regionName.value(r));
+  // The information fields go by the names the pool gave them.
+  for (int n = 2; n <= 6; ++n)
+    infoLabels_ << HtmlText::escape(
+        fc.GetString(QStringLiteral("Entry Field Name ") + QString::number(n), {}));
   const bool records = fc.GetBoolean(QStringLiteral("Web Display Team Records"), true);
   for (const TeamRef &team : pool.poolTeams) {
     abbrs_ << (team ? HtmlText::escape(team->abbr) : QString());
@@ -123,7 +131,8 @@ QString BracketPageStatic::pickText(const EntryClass &entry, int game) const {
 }
 
 QString BracketPageStatic::mailLink(const QString &email) const {
-  if (!includeEmail_)
+  // No address shown leaves the cell empty, so the page's style sheet can drop the row.
+  if (!includeEmail_ || email.isEmpty())
     return {};
   // The address is one URL component: "?" or "&" in it can never add mail headers.
   const QString href = QStringLiteral("mailto:") + QString::fromLatin1(QUrl::toPercentEncoding(email, "@+"));
@@ -154,8 +163,10 @@ QString BracketPageStatic::fillBracket(const EntryClass &entry) const {
     fill.first(pickMarkers()[game], pickText(entry, game));
   fill.first(QStringLiteral("#name#"), HtmlText::escape(entry.name));
   fill.first(QStringLiteral("#email#"), mailLink(entry.email));
-  for (int n = 1; n <= 5; ++n)
+  for (int n = 1; n <= 5; ++n) {
+    fill.every(infoLabelMarkers()[n], infoLabels_[n - 1]);
     fill.first(infoMarkers()[n], HtmlText::escape(entry.info.value(n - 1)));
+  }
   fill.first(QStringLiteral("#score#"), marks_ ? Globals::Str(entry.score) : QString());
   fill.first(QStringLiteral("#tiebreaker#"),
              tiebreaker_ ? QStringLiteral("Tiebreaker: ") + HtmlText::escape(entry.tie) : QString());
@@ -164,8 +175,10 @@ QString BracketPageStatic::fillBracket(const EntryClass &entry) const {
 
 QString BracketPageStatic::frame(const EntryClass &entry, const QString &bracket) const {
   PlaceholderFill fill;
+  // A bracket page has no sub-reports: their heading would show as the bare marker.
   fill.first(QStringLiteral("#SortTableScript#"), QString())
       .first(QStringLiteral("#subreport_links#"), QString())
+      .first(QStringLiteral("#subreport_title#"), QString())
       .every(QStringLiteral("#report_title#"), QStringLiteral("Bracket: ") + HtmlText::escape(entry.name));
   // A page opened in a pop-up window from the standings has no use for the report menu; the
   // results page always keeps it.

@@ -50,6 +50,7 @@ private:
   bool tiebreaker_ = false;
   QStringList firstFourParts_;
   QStringList regions_;
+  QStringList infoLabels_; // the pool's names of information fields 1 to 5, escaped
   QStringList teamTexts_; // 1 to 64, with records when shown
   QStringList abbrs_;     // every team of the pool, escaped
   QList<bool> eliminated_;

@@ -2,6 +2,7 @@
 
 #include "app/FileTypes.h"
 #include "base/Feedback.h"
+#include "base/FolderBrowser.h"
 #include "mainwindow/PoolDocument.h"
 #include "model/KestrovaGlobals.h"
 #include "reports/engine/ReportManager.h"
@@ -9,9 +10,7 @@
 #include "reports/web/WebSiteBuilder.h"
 #include "store/AtomicFile.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
-#include <QUrl>
 
 namespace {
 const QString kFolderKey = QStringLiteral("Save Report As Folder");
@@ -24,7 +23,7 @@ QString suffixOf(const QString &fileName) {
 } // namespace
 
 ReportSaveAs::ReportSaveAs(PoolDocument &doc, ReportManager &rc) : doc_(doc), rc_(rc) {
-  showFolderInBrowser = [](const QString &folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); };
+  showFolderInBrowser = FolderBrowser::show;
 }
 
 ReportSaveAs::Format ReportSaveAs::formatOf(const QString &fileName) {
@@ -180,7 +179,7 @@ void ReportSaveAs::rememberFolder(const QString &path) {
 
 void ReportSaveAs::showFolderOf(const QString &path) {
   if (doc_.fc->GetBoolean(QStringLiteral("Show Created Files in Finder"), true) && showFolderInBrowser)
-    showFolderInBrowser(QFileInfo(path).absolutePath());
+    folderNotShown_ = !showFolderInBrowser(QFileInfo(path).absolutePath());
 }
 
 void ReportSaveAs::tellFailure(const QString &path, const QString &why) const {

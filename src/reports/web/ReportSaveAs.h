@@ -32,8 +32,11 @@ public:
   std::function<QString(const QString &folder, const QString &name, const QString &filter)> chooseFile;
   // The static bracket page of the results entry (the tournament results report).
   std::function<QString()> resultsBracketPage;
-  // Opens a folder in the file browser; the desktop's own unless set.
-  std::function<void(const QString &folder)> showFolderInBrowser;
+  // Opens a folder in the file browser, false when none could; the desktop's own unless set.
+  std::function<bool(const QString &folder)> showFolderInBrowser;
+
+  // After a save: true when its folder was to be shown but no file manager could.
+  bool folderNotShown() const { return folderNotShown_; }
 
 private:
   bool saveText(int report, Format format, const QString &path);
@@ -48,4 +51,5 @@ private:
 
   PoolDocument &doc_;
   ReportManager &rc_;
+  bool folderNotShown_ = false;
 };

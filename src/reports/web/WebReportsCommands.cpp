@@ -2,6 +2,7 @@
 
 #include "app/resources/BundlePictures.h"
 #include "base/Feedback.h"
+#include "base/FolderBrowser.h"
 #include "exchange/ExchangeCommands.h"
 #include "ftp/pane/ccFTP.h"
 #include "mainwindow/MainWindow.h"
@@ -12,14 +13,12 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStatusBar>
-#include <QUrl>
 
 namespace {
 const QString kIdleCaption = QStringLiteral("Auto Update...");
@@ -50,15 +49,15 @@ WebReportsCommands::WebReportsCommands(MainWindow &window, ReportManager &rc, QW
     return chooseFileDialog(folder, name, filter);
   };
   showDialog = [this](wAutoUpdate &dialog) { dialog.ShowModalWithin(&window_); };
-  showFolderInBrowser = [](const QString &folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); };
+  showFolderInBrowser = FolderBrowser::show;
   downloadResults = [this] { return downloadResultsNow(); };
   schedule_.run = [this] { RunAutoUpdateScript(); };
   schedule_.mayRun = [this] { return mayRun(); };
   connect(&schedule_, &AutoUpdateSchedule::onChanged, this, &WebReportsCommands::showScheduleState);
   if (buttons_.createWeb)
     connect(buttons_.createWeb, &QPushButton::clicked, this, [this] {
-      CreateAllWebReports(
-          window_.document().fc->GetBoolean(QStringLiteral("Show Created Files in Finder"), true));
+      tellBuilt(CreateAllWebReports(
+          window_.document().fc->GetBoolean(QStringLiteral("Show Created Files in Finder"), true)));
     });
   if (buttons_.saveAs)
     connect(buttons_.saveAs, &QPushButton::clicked, this, [this] { ReportsSaveAsAction(); });
@@ -111,7 +110,8 @@ void WebReportsCommands::WebReportsCreateAll(bool rebuild) {
   const int before = pages ? pages->currentIndex() : kReportsPage;
   if (before != kReportsPage)
     window_.GoToPanel(kReportsPage);
-  CreateAllWebReports(doc.fc->GetBoolean(QStringLiteral("Show Created Files in Finder"), true), folder);
+  tellBuilt(
+      CreateAllWebReports(doc.fc->GetBoolean(QStringLiteral("Show Created Files in Finder"), true), folder));
   if (before != kReportsPage)
     window_.GoToPanel(before);
 }
@@ -139,7 +139,22 @@ bool WebReportsCommands::ReportsSaveAsAction() {
   save.chooseFile = chooseFile;
   save.resultsBracketPage = resultsBracketPage;
   save.showFolderInBrowser = showFolderInBrowser;
-  return save.ReportsSaveAsAction();
+  const bool saved = save.ReportsSaveAsAction();
+  if (saved && save.folderNotShown())
+    window_.statusBar()->showMessage(FolderBrowser::notShownText());
+  return saved;
+}
+
+void WebReportsCommands::tellBuilt(const WebSiteBuilder::Result &result) {
+  if (!result.written || result.cancelled)
+    return;
+  QString text =
+      QStringLiteral("The web site was built in \"%1\"").arg(QDir::toNativeSeparators(result.folder));
+  text += result.failures.isEmpty() ? QStringLiteral(".")
+                                    : QStringLiteral(", but some pages could not be written.");
+  if (result.folderNotShown)
+    text += u' ' + FolderBrowser::notShownText();
+  window_.statusBar()->showMessage(text);
 }
 
 void WebReportsCommands::AutoUpdateAction() {

@@ -52,7 +52,7 @@ public:
   std::function<QString(const QString &startFolder)> chooseFolder;
   std::function<QString(const QString &folder, const QString &name, const QString &filter)> chooseFile;
   std::function<void(wAutoUpdate &dialog)> showDialog;
-  std::function<void(const QString &folder)> showFolderInBrowser;
+  std::function<bool(const QString &folder)> showFolderInBrowser;
   std::function<bool()> downloadResults;
 
 private:
@@ -64,6 +64,8 @@ private:
   // A scheduled run's rebuild of the stored web site folder.
   void rebuildSiteUnattended();
   bool mayRun() const;
+  // The word on the status line after a build the user started.
+  void tellBuilt(const WebSiteBuilder::Result &result);
   void showScheduleState(bool on);
   void releaseButton();
   QString chooseFolderDialog(const QString &start) const;

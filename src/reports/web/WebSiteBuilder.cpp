@@ -1,6 +1,7 @@
 #include "reports/web/WebSiteBuilder.h"
 
 #include "base/Feedback.h"
+#include "base/FolderBrowser.h"
 #include "base/ResourcePaths.h"
 #include "base/TimeBudget.h"
 #include "mainwindow/PoolDocument.h"
@@ -10,11 +11,9 @@
 #include "reports/web/ReportListExport.h"
 #include "store/AtomicFile.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUrl>
 
 #include <stdexcept>
 
@@ -25,7 +24,7 @@ const QString kSubreportsLeft = QStringLiteral("Number of SubReports left to cre
 } // namespace
 
 WebSiteBuilder::WebSiteBuilder(PoolDocument &doc, ReportManager &rc) : doc_(doc), rc_(rc) {
-  showFolderInBrowser = [](const QString &folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); };
+  showFolderInBrowser = FolderBrowser::show;
 }
 
 QString WebSiteBuilder::storedSiteFolder(const PoolDocument &doc) {
@@ -69,7 +68,7 @@ WebSiteBuilder::Result WebSiteBuilder::CreateAllWebReports(bool showFolder, cons
   if (!result.failures.isEmpty() && tellFailuresOnScreen)
     tellFailures(result);
   if (showFolder && !result.cancelled && showFolderInBrowser)
-    showFolderInBrowser(folder_);
+    result.folderNotShown = !showFolderInBrowser(folder_);
   return result;
 }
 

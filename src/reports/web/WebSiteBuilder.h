@@ -23,6 +23,7 @@ public:
     bool busy = false;      // refused: another long operation runs on the pool
     QString folder;
     QStringList failures; // one line per page not written: the file and the system's reason
+    bool folderNotShown = false; // the folder was to be shown, but no file manager could
     bool complete() const { return written && !cancelled && failures.isEmpty(); }
   };
 
@@ -32,8 +33,8 @@ public:
 
   // The folder dialog: start folder -> chosen folder, empty when cancelled.
   std::function<QString(const QString &startFolder)> chooseFolder;
-  // Opens a folder in the file browser; the desktop's own unless set.
-  std::function<void(const QString &folder)> showFolderInBrowser;
+  // Opens a folder in the file browser, false when none could; the desktop's own unless set.
+  std::function<bool(const QString &folder)> showFolderInBrowser;
   // The static bracket page of the results entry, for the tournament results report; unset,
   // that report gets no page.
   std::function<QString()> resultsBracketPage;

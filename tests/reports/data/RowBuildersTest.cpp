@@ -95,6 +95,14 @@ TEST(SummaryRows, CountsPerRoundAndFirstFourRows) {
   }
   EXPECT_EQ(round1, 32 * counted);
   EXPECT_EQ(champion, counted);
+  // A team nobody picked shows its share as a number like any other.
+  int unpicked = 0;
+  for (const QString &row : first)
+    for (const QString &cell : row.split('\t').mid(5)) {
+      EXPECT_FALSE(cell.contains(QStringLiteral("(%)"))) << cell.toStdString();
+      unpicked += cell == QStringLiteral("0 (0%)");
+    }
+  EXPECT_GT(unpicked, 0);
 }
 
 TEST(CompareRows, ChoiceFollowsEntriesNotPositions) {

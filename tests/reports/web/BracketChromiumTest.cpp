@@ -6,9 +6,11 @@
 #include "common/HeadlessChromium.h"
 #include "model/TeamClass.h"
 #include "reports/web/BracketLinks.h"
+#include "reports/web/BracketPageStatic.h"
 #include "reports/web/BracketPagesWriter.h"
 #include "store/FileClass.h"
 
+#include <QFile>
 #include <QMap>
 #include <QRegularExpression>
 #include <QUrl>
@@ -87,6 +89,16 @@ protected:
     for (int r = 0; r < 4; ++r)
       doc.regionName[r] = kPayloads[(r + 2) % kPayloads.size()];
   }
+  // The text a reader sees: the body's innerText once the page has drawn, so rows the style
+  // sheet hides do not count.
+  static QString visibleText(const QString &page) {
+    return page + QStringLiteral("<script>addEventListener('load', function () {"
+                                 "document.body.setAttribute('data-result',"
+                                 "encodeURIComponent(document.body.innerText));});</script>");
+  }
+  static QString decodedResult(const QString &dom) {
+    return QUrl::fromPercentEncoding(HeadlessChromium::result(dom).toUtf8());
+  }
   static void expectNothingRan(const QString &dom) {
     ASSERT_FALSE(dom.isEmpty()) << "chromium gave no page";
     // The payloads' own text holds the attribute's name: only the body carrying it counts.
@@ -137,4 +149,46 @@ TEST_F(BracketPagesInChromium, ParticipantTextsNeverRunOnStaticPages) {
   expectNothingRan(dom);
   EXPECT_TRUE(plainText(dom).contains(entry(1).name));
   EXPECT_TRUE(plainText(dom).contains(entry(1).info[4]));
+}
+
+// What a reader sees under the heading and in the entry's box, on each kind of bracket page:
+// no marker the page leaves unfilled, the pool's own names for its information fields, the
+// tiebreaker once, and no e-mail row when the page shows no address.
+TEST_F(BracketPagesInChromium, EntryBoxShowsThePoolsFieldsOnce) {
+  const QStringList labels{QStringLiteral("Hometown"), QStringLiteral("Team & Mascot"),
+                           QStringLiteral("Phone"), QStringLiteral("Shirt"), QStringLiteral("Motto")};
+  for (int n = 0; n < 5; ++n) {
+    fc().SetString(QStringLiteral("Entry Field Name %1").arg(n + 2), labels[n]);
+    fc().SetBoolean(QStringLiteral("Include Info%1 on Brackets").arg(n), true);
+  }
+  doc.pool.tiebreaker = 2;
+  entry(1).tie = QStringLiteral("141");
+  writeSite();
+  const QString scriptPage = readFile(site.filePath(QStringLiteral("Bracket.htm")));
+  ASSERT_FALSE(scriptPage.isEmpty());
+  QFile::remove(site.filePath(QStringLiteral("Bracket.htm")));
+  QFile out(site.filePath(QStringLiteral("Bracket.htm")));
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(visibleText(scriptPage).toUtf8());
+  out.close();
+  const BracketPageStatic statics(doc, rc);
+  const struct {
+    const char *page;
+    QString dom;
+  } cases[] = {
+      {"static page", HeadlessChromium::renderedDom(visibleText(statics.page(entry(1))))},
+      {"tournament results", HeadlessChromium::renderedDom(visibleText(statics.page(results())))},
+      {"script page", HeadlessChromium::renderedUrl(scriptPageUrl(entry(1)))},
+  };
+  for (const auto &c : cases) {
+    const QString text = decodedResult(c.dom);
+    ASSERT_TRUE(text.contains(QStringLiteral("Score"))) << c.page << ": " << text.toStdString();
+    EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("#\\w+#"))))
+        << c.page << ": " << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("Tiebreaker")), 1) << c.page << ": " << text.toStdString();
+    for (const QString &label : labels)
+      EXPECT_TRUE(text.contains(label)) << c.page << ": " << label.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Info 1"))) << c.page;
+    EXPECT_FALSE(text.contains(QStringLiteral("Email"))) << c.page << ": " << text.toStdString();
+  }
 }

@@ -67,8 +67,7 @@ TEST_F(ScriptBracketPage, FrameCarriesScriptDataAndTemplate) {
   EXPECT_TRUE(why.isEmpty());
   QString script = Bundle::BracketJavaScript();
   script.replace(QStringLiteral("<!-- INIT VARS -->"), BracketPageScript(doc, rc).dataStatements());
-  EXPECT_EQ(page,
-            QStringLiteral("<html><head><style>m{}b{}</style>") + script +
-                QStringLiteral("</head><body>[&nbsp;][#report_links#]<h1>Bracket</h1>#subreport_title#\n"
-                               "<div><i>West &lt;1&gt;|West &lt;1&gt;|#name#</i></div></body></html>"));
+  EXPECT_EQ(page, QStringLiteral("<html><head><style>m{}b{}</style>") + script +
+                      QStringLiteral("</head><body>[&nbsp;][#report_links#]<h1>Bracket</h1>\n"
+                                     "<div><i>West &lt;1&gt;|West &lt;1&gt;|#name#</i></div></body></html>"));
 }

@@ -21,7 +21,10 @@ protected:
       return chosen.isEmpty() ? QString() : QDir(site.path()).filePath(chosen);
     };
     save.resultsBracketPage = [] { return QStringLiteral("results bracket"); };
-    save.showFolderInBrowser = [this](const QString &folder) { shown.append(folder); };
+    save.showFolderInBrowser = [this](const QString &folder) {
+      shown.append(folder);
+      return true;
+    };
     doc.fc->SetFolderItem(QStringLiteral("Save Report As Folder"), QDir::tempPath());
   }
   void TearDown() override {

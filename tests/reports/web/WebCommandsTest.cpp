@@ -40,7 +40,10 @@ protected:
       offered.append(start);
       return chosen;
     };
-    web->showFolderInBrowser = [this](const QString &folder) { shown.append(folder); };
+    web->showFolderInBrowser = [this](const QString &folder) {
+      shown.append(folder);
+      return fileManager;
+    };
     web->schedule().clock = [] { return QDateTime(QDate(2026, 3, 19), QTime(8, 0)); };
     fc().SetBoolean(QStringLiteral("Dont Ask for FTP Warning"), true);
   }
@@ -67,6 +70,7 @@ protected:
   QString chosen;
   QStringList offered;
   QStringList shown;
+  bool fileManager = true;
 };
 
 } // namespace
@@ -98,6 +102,37 @@ TEST_F(WebCommandsTest, BuildRebuildAndTheFtpUploadWriteTheSameSite) {
   EXPECT_TRUE(ftp->writeWebSite(upload.path()));
   EXPECT_EQ(pagesIn(upload.path()), built);
   EXPECT_EQ(shown.size(), 2) << "the upload's folder is never shown";
+}
+
+// A build the user started ends with a word on the status line: where the site went, and that
+// its folder could not be shown where no file manager is installed.
+TEST_F(WebCommandsTest, FinishedBuildSaysSoOnTheStatusLine) {
+  const QString built = QStringLiteral("The web site was built in \"%1\".").arg(site.path());
+  const QString notShown = QStringLiteral(" The folder could not be shown: no file manager is installed.");
+  const struct {
+    const char *command;
+    QString folder; // empty: the folder dialog is cancelled
+    bool showFiles;
+    bool fileManager;
+    QString status;
+  } cases[] = {
+      {"WebReportsCreateAll", site.path(), true, true, built},
+      {"WebReportsCreateAll", site.path(), true, false, built + notShown},
+      {"WebReportsCreateAll", site.path(), false, false, built},
+      {"WebReportsReBuildWebsite", site.path(), true, false, built + notShown},
+      {"WebReportsCreateAll", QString(), true, false, QString()},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " into \"" + c.folder.toStdString() + "\"");
+    window->statusBar()->clearMessage();
+    fc().SetFolderItem(QStringLiteral("Web Site Folder"), site.path());
+    fc().SetBoolean(QStringLiteral("Show Created Files in Finder"), c.showFiles);
+    chosen = c.folder;
+    fileManager = c.fileManager;
+    ASSERT_TRUE(window->runCommand(QString::fromLatin1(c.command)));
+    EXPECT_EQ(window->statusBar()->currentMessage(), c.status);
+  }
+  EXPECT_TRUE(feedback.notices.isEmpty()) << feedback.notices.join(u'\n').toStdString();
 }
 
 TEST_F(WebCommandsTest, RebuildAsksBeforeWritingIntoAFolderThatIsNotUsableHere) {

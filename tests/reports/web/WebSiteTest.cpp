@@ -21,7 +21,10 @@ protected:
       QFile page(QDir(folder).filePath(QStringLiteral("Bracket.htm")));
       return page.open(QIODevice::WriteOnly) && page.write("script bracket") > 0;
     };
-    builder.showFolderInBrowser = [this](const QString &folder) { shown.append(folder); };
+    builder.showFolderInBrowser = [this](const QString &folder) {
+      shown.append(folder);
+      return true;
+    };
   }
 
   WebSiteBuilder builder{doc, rc};
