@@ -2,7 +2,7 @@
 #include "app/KestrovaApplication.h"
 #include "app/MenuBars.h"
 #include "app/SingleInstance.h"
-#include "bracket/BracketPane.h"
+#include "bracket/ccBracketControl.h"
 #include "mainwindow/MainWindow.h"
 #include "ui/dialogs/GuiFeedback.h"
 #include "ui/dialogs/wAbout.h"
@@ -67,7 +67,7 @@ int main(int argc, char *argv[]) {
     about.Close();
   });
   // Pool documents open in main windows from here on, with the bracket on their first page.
-  MainWindow::setPaneFactory(0, [] { return new BracketPane; });
+  MainWindow::setPaneFactory(0, [] { return new ccBracketControl; });
   installMainWindows();
   QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { _Shutdown(); });
   QObject::connect(&instance, &SingleInstance::filesRequested, &app, &openRequestedFiles);

@@ -184,7 +184,7 @@ void getTournamentTeams(MainWindow &window) {
   }
 }
 
-void importPoolFile(MainWindow &window) {
+void FileImport2004orNewerFile(MainWindow &window) {
   const QString path =
       chooseOpenFile(window, QStringLiteral("Select an Kestrova file"),
                      QStringLiteral("2011 Document;2009 Document;2008 Document;2007 Document;"
@@ -356,7 +356,7 @@ void registerOn(MainWindow &window) {
   window.addCommand(QStringLiteral("FileImportfromTextFile"), guarded(window, importText));
   window.addCommand(QStringLiteral("UpdateBracketInfoFromTextFile"), guarded(window, updateInfo));
   window.addCommand(QStringLiteral("BracketsDownloadResults"), guarded(window, downloadResults));
-  window.addCommand(QStringLiteral("FileImportKVFile"), guarded(window, importPoolFile));
+  window.addCommand(QStringLiteral("FileImportKVFile"), guarded(window, FileImport2004orNewerFile));
   window.addCommand(QStringLiteral("FileGetTournamentTeams"), guarded(window, getTournamentTeams));
   // The import page's buttons run these by name.
   window.addCommand(QStringLiteral("bImportEmail"), guarded(window, importEmails));

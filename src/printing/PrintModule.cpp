@@ -1,6 +1,6 @@
 #include "printing/PrintModule.h"
 
-#include "bracket/BracketPane.h"
+#include "bracket/ccBracketControl.h"
 #include "bracket/entries/EntriesListModel.h"
 #include "bracket/entries/EntriesListView.h"
 #include "mainwindow/MainWindow.h"
@@ -36,7 +36,7 @@ std::unique_ptr<QPrinter> &pageSetupHolder() {
 }
 
 EntriesListView *bracketList(MainWindow &window) {
-  auto *pane = qobject_cast<BracketPane *>(window.ccBracket());
+  auto *pane = qobject_cast<ccBracketControl *>(window.ccBracket());
   return pane ? pane->eLb() : nullptr;
 }
 

@@ -1,4 +1,4 @@
-#include "bracket/BracketPane.h"
+#include "bracket/ccBracketControl.h"
 
 #include "BracketPool.h"
 #include "bracket/BracketCanvas.h"
@@ -29,7 +29,7 @@ TEST(BracketScreens, EachLayoutShowsAGeneratedEntry) {
   for (const Case &c : cases) {
     BracketPool pool(30, QLatin1String(c.firstFour), c.onTop);
     pool.doc.fc->SetBoolean(QStringLiteral("GUI Bkt Correct & Incorrect"), true);
-    BracketPane pane;
+    ccBracketControl pane;
     pane.attach(pool.doc);
     for (const QSize size : {QSize(967, 724), QSize(1500, 1150)}) {
       pane.resize(size);

@@ -5,7 +5,7 @@
 #include "common/FileDialogAnswer.h"
 
 #include "bracket/BracketEditor.h"
-#include "bracket/BracketPane.h"
+#include "bracket/ccBracketControl.h"
 #include "exchange/ExchangeCommands.h"
 #include "exchange/ResultsDownload.h"
 #include "model/KestrovaGlobals.h"
@@ -40,7 +40,7 @@ protected:
     KestrovaGlobals::setSystemPrefs(nullptr);
   }
   MainWindow *openWithBracket(const QList<std::pair<QString, QString>> &keys = {}) {
-    MainWindow::setPaneFactory(0, [] { return new BracketPane; });
+    MainWindow::setPaneFactory(0, [] { return new ccBracketControl; });
     MainWindow *window = open(4, keys);
     MainWindow::setPaneFactory(0, {});
     if (window)
@@ -93,7 +93,7 @@ TEST_F(ExchangeWindowTest, ImportPageControlsFollowTheOptionAndThePastedText) {
   EXPECT_EQ(window->document().poolEntries()[before]->name, QStringLiteral("Pasted"));
   EXPECT_EQ(window->ppWindow()->currentIndex(), 0);
   EXPECT_FALSE(window->document().Saved());
-  auto *pane = qobject_cast<BracketPane *>(window->ccBracket());
+  auto *pane = qobject_cast<ccBracketControl *>(window->ccBracket());
   ASSERT_NE(pane, nullptr);
   QList<int> selected = pane->selectedEntryIndexes();
   std::sort(selected.begin(), selected.end());

@@ -8,7 +8,7 @@
 #include "app/Toolbars.h"
 #include "app/resources/BundleText.h"
 #include "base/TimeBudget.h"
-#include "bracket/BracketPane.h"
+#include "bracket/ccBracketControl.h"
 #include "bracket/entries/EntriesListView.h"
 #include "common/FileDialogAnswer.h"
 #include "common/ScriptedFeedback.h"
@@ -713,11 +713,11 @@ TEST_F(MainWindowTest, BaselinesCommandRescoresOpensItsWindowAndMarksChanges) {
 
 // "Go to Reports..." leaves the window on the reports page with The Results chosen.
 TEST_F(MainWindowTest, BaselinesGoToReportsShowsTheReportsOfTheResults) {
-  MainWindow::setPaneFactory(0, [] { return new BracketPane; });
+  MainWindow::setPaneFactory(0, [] { return new ccBracketControl; });
   MainWindow *window = open(3);
   MainWindow::setPaneFactory(0, {});
   ASSERT_NE(window, nullptr);
-  auto *bracket = qobject_cast<BracketPane *>(window->ccBracket());
+  auto *bracket = qobject_cast<ccBracketControl *>(window->ccBracket());
   ASSERT_NE(bracket, nullptr);
   bracket->eLb()->selectRows({2});
   ASSERT_EQ(bracket->eLb()->firstSelectedRow(), 2);

@@ -3,7 +3,7 @@
 #include "ScriptedPrintDialogs.h"
 #include "common/TestPaths.h"
 
-#include "bracket/BracketPane.h"
+#include "bracket/ccBracketControl.h"
 #include "bracket/entries/EntriesListModel.h"
 #include "bracket/entries/EntriesListView.h"
 
@@ -29,7 +29,7 @@ class PrintModuleTest : public MainWindowFixture {
 protected:
   void SetUp() override {
     MainWindowFixture::SetUp();
-    MainWindow::setPaneFactory(0, [] { return new BracketPane; });
+    MainWindow::setPaneFactory(0, [] { return new ccBracketControl; });
   }
   void TearDown() override {
     MainWindowFixture::TearDown();
@@ -45,7 +45,7 @@ protected:
   QString pdf() const { return dialogs.pdf; }
   QList<PdfText::Page> printed() const { return PdfText::read(pdf()); }
   static EntriesListView *list(MainWindow &window) {
-    return static_cast<BracketPane *>(window.ccBracket())->eLb();
+    return static_cast<ccBracketControl *>(window.ccBracket())->eLb();
   }
   QString entryName(MainWindow &window, int row) {
     return window.document().poolEntries()[list(window)->entriesModel()->poolIndex(row)]->name;

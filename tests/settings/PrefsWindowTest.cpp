@@ -3,7 +3,7 @@
 #include "app/MenuItems.h"
 #include "base/TimeBudget.h"
 #include "bracket/BracketCanvas.h"
-#include "bracket/BracketPane.h"
+#include "bracket/ccBracketControl.h"
 #include "bracket/entries/wEditTeam.h"
 #include "bracket/entries/wRegion.h"
 #include "common/LayoutChecks.h"

@@ -3,7 +3,7 @@
 #include "base/Feedback.h"
 #include "bracket/BracketCanvas.h"
 #include "bracket/BracketEditor.h"
-#include "bracket/BracketPane.h"
+#include "bracket/ccBracketControl.h"
 #include "bracket/entries/BracketFill.h"
 #include "bracket/entries/EntriesListBox.h"
 #include "bracket/entries/EntriesListModel.h"
@@ -40,7 +40,7 @@ bool refusedWhileBusy(const PoolDocument &doc) {
 
 // Shows an entry just added and selects its row: a rebuilt list re-selects the entries that
 // were selected before, which would show one of those again.
-void showAddedEntry(PoolDocument &doc, BracketPane &pane, int index) {
+void showAddedEntry(PoolDocument &doc, ccBracketControl &pane, int index) {
   doc.pool.theKey = false;
   pane.editor()->GotoEntry(index);
   doc.markEntriesChanged();
@@ -50,7 +50,7 @@ void showAddedEntry(PoolDocument &doc, BracketPane &pane, int index) {
 
 // The source entries of a batch: the selected entries in list order, The Results last when
 // its row is chosen too; with nothing chosen, The Results alone.
-QList<int> quikPikSources(const PoolDocument &doc, const BracketPane &pane) {
+QList<int> quikPikSources(const PoolDocument &doc, const ccBracketControl &pane) {
   QList<int> sources = pane.selectedEntryIndexes();
   if (doc.pool.theKey || sources.isEmpty())
     sources.append(0);
@@ -59,7 +59,7 @@ QList<int> quikPikSources(const PoolDocument &doc, const BracketPane &pane) {
 
 } // namespace
 
-void GenerateQuikPiks(MainWindow &window, BracketPane &pane) {
+void GenerateQuikPiks(MainWindow &window, ccBracketControl &pane) {
   window.GoToPanel(0);
   PoolDocument &doc = window.document();
   if (refusedWhileBusy(doc))
@@ -99,7 +99,7 @@ void GenerateQuikPiks(MainWindow &window, BracketPane &pane) {
   showAddedEntry(doc, pane, first);
 }
 
-void PickTheFavorites(MainWindow &window, BracketPane &pane, int lastGame) {
+void PickTheFavorites(MainWindow &window, ccBracketControl &pane, int lastGame) {
   window.GoToPanel(0);
   PoolDocument &doc = window.document();
   BracketEditor &editor = *pane.editor();
@@ -122,7 +122,7 @@ void PickTheFavorites(MainWindow &window, BracketPane &pane, int lastGame) {
   editor.GotoEntry(editor.currentIndex());
 }
 
-void MakeEntryFromMostPicked(MainWindow &window, BracketPane &pane) {
+void MakeEntryFromMostPicked(MainWindow &window, ccBracketControl &pane) {
   window.GoToPanel(0);
   PoolDocument &doc = window.document();
   if (refusedWhileBusy(doc))
@@ -137,7 +137,7 @@ void MakeEntryFromMostPicked(MainWindow &window, BracketPane &pane) {
   showAddedEntry(doc, pane, index);
 }
 
-void MakeFirstFourCorrect(MainWindow &window, BracketPane &pane) {
+void MakeFirstFourCorrect(MainWindow &window, ccBracketControl &pane) {
   PoolDocument &doc = window.document();
   if (refusedWhileBusy(doc))
     return;
@@ -172,7 +172,7 @@ void MakeFirstFourCorrect(MainWindow &window, BracketPane &pane) {
   KestrovaGlobals::MsgBoxZr(QStringLiteral("Number of Brackets updated: ") + QString::number(count));
 }
 
-void cbQuikPik_Action(MainWindow &window, BracketPane &pane, bool on) {
+void cbQuikPik_Action(MainWindow &window, ccBracketControl &pane, bool on) {
   PoolDocument &doc = window.document();
   QList<int> indexes = pane.selectedEntryIndexes();
   if (doc.pool.theKey)
@@ -188,9 +188,9 @@ void cbQuikPik_Action(MainWindow &window, BracketPane &pane, bool on) {
   doc.SetSaved(false);
 }
 
-void registerOn(MainWindow &window, BracketPane &pane) {
+void registerOn(MainWindow &window, ccBracketControl &pane) {
   MainWindow *w = &window;
-  BracketPane *p = &pane;
+  ccBracketControl *p = &pane;
   window.addCommand(QStringLiteral("BracketsGenerateQuikPiks"), [w, p] { GenerateQuikPiks(*w, *p); });
   const std::pair<const char *, int> favorites[] = {{"PickFavoritesAll", FavoritePicks::kAllRounds},
                                                     {"PickFavoritesRndOf32", 32},

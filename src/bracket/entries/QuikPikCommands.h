@@ -1,6 +1,6 @@
 #pragma once
 
-class BracketPane;
+class ccBracketControl;
 class MainWindow;
 
 // The bracket page's generating commands, registered in the window's command table: QuikPik
@@ -8,12 +8,12 @@ class MainWindow;
 // correction; also the bracket's "QuikPik" check box. Each works on the pool's entries through
 // the generators and tells the document what changed.
 namespace QuikPikCommands {
-void registerOn(MainWindow &window, BracketPane &pane);
+void registerOn(MainWindow &window, ccBracketControl &pane);
 
-void GenerateQuikPiks(MainWindow &window, BracketPane &pane);
-void PickTheFavorites(MainWindow &window, BracketPane &pane, int lastGame);
-void MakeEntryFromMostPicked(MainWindow &window, BracketPane &pane);
-void MakeFirstFourCorrect(MainWindow &window, BracketPane &pane);
+void GenerateQuikPiks(MainWindow &window, ccBracketControl &pane);
+void PickTheFavorites(MainWindow &window, ccBracketControl &pane, int lastGame);
+void MakeEntryFromMostPicked(MainWindow &window, ccBracketControl &pane);
+void MakeFirstFourCorrect(MainWindow &window, ccBracketControl &pane);
 // The "QuikPik" box clicked: every selected entry (The Results included) takes its state.
-void cbQuikPik_Action(MainWindow &window, BracketPane &pane, bool on);
+void cbQuikPik_Action(MainWindow &window, ccBracketControl &pane, bool on);
 } // namespace QuikPikCommands

@@ -6,7 +6,7 @@
 #include "app/resources/BundleText.h"
 #include "base/Feedback.h"
 #include "base/TimeBudget.h"
-#include "bracket/BracketPane.h"
+#include "bracket/ccBracketControl.h"
 #include "bracket/entries/EntriesListModel.h"
 #include "bracket/entries/EntriesListView.h"
 #include "bracket/entries/wCompareSelect.h"
@@ -854,7 +854,7 @@ void ccReports::showSelectionControls() {
 }
 
 void ccReports::SaveSelectedEntries() {
-  auto *bracket = dynamic_cast<BracketPane *>(w_.ccBracket());
+  auto *bracket = dynamic_cast<ccBracketControl *>(w_.ccBracket());
   if (!bracket || !bracket->eLb())
     return;
   // The selected rows in list order, the results row among them when it is selected.

@@ -6,7 +6,7 @@
 #include "bracket/BracketCanvas.h"
 #include "bracket/BracketEditor.h"
 #include "bracket/BracketInfoPanel.h"
-#include "bracket/BracketPane.h"
+#include "bracket/ccBracketControl.h"
 #include "mainwindow/MainWindow.h"
 #include "model/KestrovaGlobals.h"
 #include "settings/pool/PayoutsPage.h"
@@ -48,7 +48,7 @@ void refreshWindow(MainWindow &window) {
   // The slot pictures are the program's own: every pool window draws them anew.
   for (MainWindow *open : MainWindow::windows())
     open->update();
-  auto *pane = dynamic_cast<BracketPane *>(window.ccBracket());
+  auto *pane = dynamic_cast<ccBracketControl *>(window.ccBracket());
   if (!pane || !pane->canvas())
     return;
   BracketCanvas &canvas = *pane->canvas();

@@ -1,6 +1,6 @@
 #include "../BracketPool.h"
 #include "bracket/BracketEditor.h"
-#include "bracket/BracketPane.h"
+#include "bracket/ccBracketControl.h"
 #include "bracket/entries/QuikPikBatch.h"
 #include "bracket/entries/wCompareSelect.h"
 #include "bracket/entries/wEditTeam.h"
@@ -270,7 +270,7 @@ TEST(EditTeamTest, KeyFiltersAndLimits) {
 TEST(EditTeamTest, EditsReachTheTeamAndTheBracketRedraws) {
   ScriptedFeedback feedback;
   BracketPool pool(4);
-  BracketPane pane;
+  ccBracketControl pane;
   pane.attach(pool.doc);
   TeamClass &team = *pool.doc.poolTeams()[5];
   team.record = QStringLiteral("21-10");

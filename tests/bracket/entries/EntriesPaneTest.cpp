@@ -1,4 +1,4 @@
-#include "bracket/BracketPane.h"
+#include "bracket/ccBracketControl.h"
 
 #include "../BracketPool.h"
 #include "bracket/BracketCanvas.h"
@@ -52,7 +52,7 @@ protected:
 
   BracketPool pool;
   ScriptedFeedback feedback;
-  BracketPane pane;
+  ccBracketControl pane;
 };
 
 TEST_F(EntriesPaneTest, ShowBoxesFilterAndTheCaptionCountsTheListedRows) {
@@ -90,7 +90,7 @@ TEST(EntriesListNamesTest, LongNamesKeepTheirEnds) {
   const EntryRef two = pool.doc.poolEntries()[2];
   one->name = common + QStringLiteral("One");
   two->name = common + QStringLiteral("Two");
-  BracketPane pane;
+  ccBracketControl pane;
   pane.attach(pool.doc);
   pane.resize(967, 724);
   pane.show();

@@ -1,4 +1,4 @@
-#include "bracket/BracketPane.h"
+#include "bracket/ccBracketControl.h"
 
 #include "app/MenuBars.h"
 #include "bracket/BracketEditor.h"
@@ -19,11 +19,11 @@ class EntryCommandsWindowTest : public MainWindowFixture {
 protected:
   void SetUp() override {
     MainWindowFixture::SetUp();
-    MainWindow::setPaneFactory(0, [] { return new BracketPane; });
+    MainWindow::setPaneFactory(0, [] { return new ccBracketControl; });
     window = open(12, {{QStringLiteral("Verify Brackets"), QStringLiteral("False")}});
     MainWindow::setPaneFactory(0, {});
     ASSERT_TRUE(window);
-    pane = qobject_cast<BracketPane *>(window->ccBracket());
+    pane = qobject_cast<ccBracketControl *>(window->ccBracket());
     ASSERT_TRUE(pane);
   }
   PoolDocument &doc() { return window->document(); }
@@ -39,7 +39,7 @@ protected:
   }
 
   MainWindow *window = nullptr;
-  BracketPane *pane = nullptr;
+  ccBracketControl *pane = nullptr;
 };
 
 TEST_F(EntryCommandsWindowTest, CommandsMarkThePoolAndWhatTheyMadeStale) {

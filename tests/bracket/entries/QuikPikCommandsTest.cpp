@@ -2,7 +2,7 @@
 #include "MainWindowFixture.h"
 #include "bracket/BracketCanvas.h"
 #include "bracket/BracketEditor.h"
-#include "bracket/BracketPane.h"
+#include "bracket/ccBracketControl.h"
 #include "bracket/entries/EntriesListBox.h"
 #include "bracket/entries/EntriesListModel.h"
 #include "bracket/entries/EntriesListView.h"
@@ -45,11 +45,11 @@ class QuikPikCommandsTest : public MainWindowFixture {
 protected:
   void SetUp() override {
     MainWindowFixture::SetUp();
-    MainWindow::setPaneFactory(0, [] { return new BracketPane; });
+    MainWindow::setPaneFactory(0, [] { return new ccBracketControl; });
     window = open(12);
     MainWindow::setPaneFactory(0, {});
     ASSERT_TRUE(window);
-    pane = qobject_cast<BracketPane *>(window->ccBracket());
+    pane = qobject_cast<ccBracketControl *>(window->ccBracket());
     ASSERT_TRUE(pane);
   }
   PoolDocument &doc() { return window->document(); }
@@ -63,7 +63,7 @@ protected:
   }
 
   MainWindow *window = nullptr;
-  BracketPane *pane = nullptr;
+  ccBracketControl *pane = nullptr;
 };
 
 TEST_F(QuikPikCommandsTest, TheDialogsChoicesReachTheBatchAndTheFirstQuikPikIsShown) {

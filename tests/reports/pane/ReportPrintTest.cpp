@@ -3,7 +3,7 @@
 #include "bracket/entries/EntriesListView.h"
 #include "common/TestPaths.h"
 
-#include "bracket/BracketPane.h"
+#include "bracket/ccBracketControl.h"
 #include "printing/PrintModule.h"
 #include "printing/ZrPrintEditField.h"
 #include "reports/engine/ReportManager.h"
@@ -102,7 +102,7 @@ TEST_F(ReportPrintTest, CustomReportPrintsItsStoredTextAndTheFieldShowsItsOwnAga
 TEST_F(ReportPrintTest, TournamentResultsPrintAsTheResultsBracket) {
   ccReports *pane = openReports();
   ASSERT_NE(pane, nullptr);
-  auto *bracket = static_cast<BracketPane *>(window->ccBracket());
+  auto *bracket = static_cast<ccBracketControl *>(window->ccBracket());
   bracket->eLb()->selectRows({2});
   pane->selectRow(rowOfReport(*pane, 8));
   pane->ReportsPrintSelected();

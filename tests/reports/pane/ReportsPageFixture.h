@@ -4,7 +4,7 @@
 #include "PdfText.h"
 #include "ScriptedPrintDialogs.h"
 
-#include "bracket/BracketPane.h"
+#include "bracket/ccBracketControl.h"
 #include "printing/PrintModule.h"
 #include "reports/pane/ccReports.h"
 
@@ -18,7 +18,7 @@ class ReportsPageFixture : public MainWindowFixture {
 protected:
   void SetUp() override {
     MainWindowFixture::SetUp();
-    MainWindow::setPaneFactory(0, [] { return new BracketPane; });
+    MainWindow::setPaneFactory(0, [] { return new ccBracketControl; });
     dialogs.pageSetupTurnsLandscape = true;
   }
   void TearDown() override {

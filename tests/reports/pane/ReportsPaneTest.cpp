@@ -1,5 +1,5 @@
 #include "MainWindowFixture.h"
-#include "bracket/BracketPane.h"
+#include "bracket/ccBracketControl.h"
 #include "bracket/entries/EntriesListModel.h"
 #include "bracket/entries/EntriesListView.h"
 #include "common/LayoutChecks.h"
@@ -313,11 +313,11 @@ TEST_F(ReportsPaneTest, StandingsNamesLinkToTheEntriesBrackets) {
 
 TEST_F(ReportsPaneTest, SaveBracketsAsWritesTheSelectedEntrysPage) {
   // The entries list lives on the bracket page, which this window needs for real.
-  MainWindow::setPaneFactory(0, [] { return new BracketPane; });
+  MainWindow::setPaneFactory(0, [] { return new ccBracketControl; });
   ccReports *pane = openReports();
   MainWindow::setPaneFactory(0, {});
   ASSERT_NE(pane, nullptr);
-  auto *bracket = dynamic_cast<BracketPane *>(window->ccBracket());
+  auto *bracket = dynamic_cast<ccBracketControl *>(window->ccBracket());
   ASSERT_NE(bracket, nullptr);
   bracket->selectRow(2);
   const EntryRef entry = window->document().poolEntries().value(bracket->eLb()->entriesModel()->poolIndex(2));

@@ -2,7 +2,7 @@
 #include "bracket/BracketCanvas.h"
 #include "bracket/BracketEditor.h"
 #include "bracket/BracketInfoPanel.h"
-#include "bracket/BracketPane.h"
+#include "bracket/ccBracketControl.h"
 #include "common/LayoutChecks.h"
 #include "common/TestPaths.h"
 #include "model/KestrovaGlobals.h"
@@ -47,7 +47,7 @@ protected:
     previousPrefs = KestrovaGlobals::SystemPrefs();
     KestrovaGlobals::setSystemPrefs(&appPrefs);
     // The real bracket page, whose captions and marks follow the settings.
-    MainWindow::setPaneFactory(0, [] { return new BracketPane; });
+    MainWindow::setPaneFactory(0, [] { return new ccBracketControl; });
     window = open(6);
     ASSERT_NE(window, nullptr);
     doc().fc->SetString(QStringLiteral("SMTP Email Address"), QStringLiteral("old@example.org"));
@@ -332,7 +332,7 @@ TEST_F(LookPagesTest, PickColourStaysWithItsPoolAndSlotPicturesGoToEveryPool) {
 TEST_F(LookPagesTest, FieldNamesCaptionTheInfoBoxesAtOnceAndTheBracketOnOk) {
   for (int n = 0; n < FieldNamesPage::kFields; ++n)
     doc().fc->DeletePref(QStringLiteral("Entry Field Name %1").arg(n));
-  auto *pane = qobject_cast<BracketPane *>(window->ccBracket());
+  auto *pane = qobject_cast<ccBracketControl *>(window->ccBracket());
   ASSERT_NE(pane, nullptr);
   BracketCanvas &canvas = *pane->canvas();
   const QString nameCaption = canvas.stFld1->text();
@@ -375,7 +375,7 @@ TEST_F(LookPagesTest, FieldNamesCaptionTheInfoBoxesAtOnceAndTheBracketOnOk) {
 // Marking picks is drawn on the entry shown as soon as OK stores it.
 TEST_F(LookPagesTest, MarkingPicksRedrawsTheEntryShown) {
   doc().fc->SetBoolean(QStringLiteral("GUI Bkt Correct & Incorrect"), false);
-  auto *pane = qobject_cast<BracketPane *>(window->ccBracket());
+  auto *pane = qobject_cast<ccBracketControl *>(window->ccBracket());
   ASSERT_NE(pane, nullptr);
   pane->selectRow(1);
   BracketEditor &editor = *pane->editor();

@@ -1,4 +1,4 @@
-#include "bracket/BracketPane.h"
+#include "bracket/ccBracketControl.h"
 
 #include "BracketPool.h"
 #include "app/MenuBars.h"
@@ -56,7 +56,7 @@ protected:
 
   BracketPool pool;
   ScriptedFeedback feedback;
-  BracketPane pane;
+  ccBracketControl pane;
 };
 
 TEST_F(PaneTest, ShowsTheSelectedEntryAndPicksThroughTheButtons) {
@@ -163,7 +163,7 @@ TEST_P(InfoPanelTest, HidesOnlyWhatThePanelCovers) {
   BracketPool pool;
   for (int n = 2; n <= 6; ++n)
     pool.doc.fc->SetBoolean(QStringLiteral("Entry Field Mult Lines %1").arg(n), c.multiLines);
-  BracketPane pane;
+  ccBracketControl pane;
   pane.attach(pool.doc);
   pane.resize(967, 724);
   pane.show();
@@ -190,7 +190,7 @@ TEST_P(InfoPanelTest, HidesOnlyWhatThePanelCovers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    BracketPane, InfoPanelTest,
+    ccBracketControl, InfoPanelTest,
     ::testing::Values(
         InfoPanelCase{"OneLineFields", false, {100, 108, 114, 118, 125, 126}, {99, 107, 113}, {0, 1, 2}, {}},
         InfoPanelCase{"MultiLineFields", true, {}, {99, 100, 108, 114, 118, 125, 126}, {}, {0, 1, 2}}),
@@ -226,7 +226,7 @@ TEST_P(BackdropTest, WindowBackgroundShowsBehindTheBracket) {
   auto *layout = new QVBoxLayout(&window);
   layout->setContentsMargins(0, 0, 0, 0);
   BracketPool pool;
-  auto *pane = new BracketPane;
+  auto *pane = new ccBracketControl;
   layout->addWidget(pane);
   pane->attach(pool.doc);
   window.show();
@@ -243,7 +243,7 @@ TEST_P(BackdropTest, WindowBackgroundShowsBehindTheBracket) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(BracketPane, BackdropTest,
+INSTANTIATE_TEST_SUITE_P(ccBracketControl, BackdropTest,
                          ::testing::Values(BackdropCase{"Colour", false}, BackdropCase{"Picture", true}),
                          [](const ::testing::TestParamInfo<BackdropCase> &info) {
                            return std::string(info.param.name);
@@ -316,10 +316,10 @@ TEST_F(PaneTest, GrowsWithItsSpaceAndScrollsWhenSqueezed) {
   EXPECT_EQ(pool.doc.fc->GetInteger(QStringLiteral("Splitter Bracket Position"), 0), 200);
 }
 
-TEST(BracketPane, UploadAsksAndShowsTheReplyAsText) {
+TEST(ccBracketControl, UploadAsksAndShowsTheReplyAsText) {
   BracketPool pool(5);
   pool.doc.fc->SetBoolean(QStringLiteral("Update The Results"), true);
-  BracketPane pane;
+  ccBracketControl pane;
   pane.attach(pool.doc);
   EXPECT_TRUE(pane.canvas()->bUploadResults->isVisibleTo(pane.canvas()));
   pane.selectRow(0);
@@ -332,7 +332,7 @@ TEST(BracketPane, UploadAsksAndShowsTheReplyAsText) {
   EXPECT_TRUE(feedback.notices.isEmpty()) << "No sends nothing";
 }
 
-TEST(BracketPane, IsPageZeroOfAnOpenedPool) {
+TEST(ccBracketControl, IsPageZeroOfAnOpenedPool) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QByteArray savedHome = qgetenv("XDG_DATA_HOME");
@@ -344,11 +344,11 @@ TEST(BracketPane, IsPageZeroOfAnOpenedPool) {
   spec.entries = 12;
   const QString file = dir.filePath(QStringLiteral("Bracket Pool.kvl"));
   ASSERT_TRUE(PoolGenerator::WriteDocumentFile(PoolGenerator(spec.seed).Generate(spec), file));
-  MainWindow::setPaneFactory(0, [] { return new BracketPane; });
+  MainWindow::setPaneFactory(0, [] { return new ccBracketControl; });
   MainWindow *window = MainWindow::openFile(file);
   MainWindow::setPaneFactory(0, {});
   ASSERT_TRUE(window);
-  auto *pane = qobject_cast<BracketPane *>(window->ccBracket());
+  auto *pane = qobject_cast<ccBracketControl *>(window->ccBracket());
   ASSERT_TRUE(pane);
   EXPECT_EQ(pane->objectName(), QStringLiteral("ccBracket"));
   EXPECT_EQ(pane->eLb()->model()->rowCount(), 13);

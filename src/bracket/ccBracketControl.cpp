@@ -1,4 +1,4 @@
-#include "bracket/BracketPane.h"
+#include "bracket/ccBracketControl.h"
 
 #include "app/MenuBars.h"
 #include "app/resources/BundlePictures.h"
@@ -61,7 +61,7 @@ QAction *menuItem(const char *name) {
 }
 } // namespace
 
-BracketPane::BracketPane(QWidget *parent) : PoolPane(parent) {
+ccBracketControl::ccBracketControl(QWidget *parent) : PoolPane(parent) {
   setObjectName(QStringLiteral("ccBracket"));
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -105,13 +105,13 @@ BracketPane::BracketPane(QWidget *parent) : PoolPane(parent) {
   splitter_->setSizes({kHomePosition, 827});
 }
 
-BracketPane::~BracketPane() {
+ccBracketControl::~ccBracketControl() {
   // The canvas's buttons refer to the editor: they go first, and tell this pane nothing more.
   closing_ = true;
   delete scroll_;
 }
 
-void BracketPane::Initialize(MainWindow &window) {
+void ccBracketControl::Initialize(MainWindow &window) {
   PoolPane::Initialize(window);
   window_ = &window;
   attach(window.document());
@@ -121,14 +121,14 @@ void BracketPane::Initialize(MainWindow &window) {
   QuikPikCommands::registerOn(window, *this);
 }
 
-const QStringList &BracketPane::commandNames() {
+const QStringList &ccBracketControl::commandNames() {
   static const QStringList names = {QStringLiteral("BracketsEnterResults"),
                                     QStringLiteral("BracketsLockBrackets"),
                                     QStringLiteral("BracketsShowIncorrects"), QStringLiteral("EditClearAll")};
   return names;
 }
 
-void BracketPane::attach(PoolDocument &document) {
+void ccBracketControl::attach(PoolDocument &document) {
   doc_ = &document;
   host_ = std::make_unique<DocumentBracketHost>(document);
   editor_ = std::make_unique<BracketEditor>(*host_);
@@ -139,8 +139,8 @@ void BracketPane::attach(PoolDocument &document) {
   canvas_->setAutoFillBackground(false);
   if (const QImage *download = Bundle::download(); download && !download->isNull())
     canvas_->bbUpdate->setIcon(QIcon(QPixmap::fromImage(*download)));
-  connect(editor_.get(), &BracketEditor::shownEntryChanged, this, &BracketPane::showEntryFields);
-  connect(editor_.get(), &BracketEditor::scoreChanged, this, &BracketPane::showScore);
+  connect(editor_.get(), &BracketEditor::shownEntryChanged, this, &ccBracketControl::showEntryFields);
+  connect(editor_.get(), &BracketEditor::scoreChanged, this, &ccBracketControl::showScore);
   connect(canvas_->efName, &QLineEdit::textEdited, this, [this](const QString &text) {
     editor_->setName(text);
     if (editor_->entry())
@@ -150,12 +150,12 @@ void BracketPane::attach(PoolDocument &document) {
   canvas_->efName->installEventFilter(this);
   canvas_->efEmail->installEventFilter(this);
   connect(canvas_->efTiebreaker, &QLineEdit::textEdited, editor_.get(), &BracketEditor::setTie);
-  connect(canvas_->bUploadResults, &QPushButton::clicked, this, &BracketPane::bUploadResults_Action);
-  connect(canvas_->bbUpdate, &QPushButton::clicked, this, &BracketPane::bbUpdate_Action);
+  connect(canvas_->bUploadResults, &QPushButton::clicked, this, &ccBracketControl::bUploadResults_Action);
+  connect(canvas_->bbUpdate, &QPushButton::clicked, this, &ccBracketControl::bbUpdate_Action);
   // The document says what changed; the bracket and the list follow.
-  connect(&document, &PoolDocument::teamsChanged, this, &BracketPane::DrawTeamNames);
-  connect(&document, &PoolDocument::entriesChanged, this, &BracketPane::PopulateListbox);
-  connect(&document, &PoolDocument::scoresChanged, this, &BracketPane::showScore);
+  connect(&document, &PoolDocument::teamsChanged, this, &ccBracketControl::DrawTeamNames);
+  connect(&document, &PoolDocument::entriesChanged, this, &ccBracketControl::PopulateListbox);
+  connect(&document, &PoolDocument::scoresChanged, this, &ccBracketControl::showScore);
 
   const FileClass &fc = *document.fc;
   canvas_->stFld1->setText(fc.GetString(QStringLiteral("Entry Field Name 0"), QString()));
@@ -170,7 +170,7 @@ void BracketPane::attach(PoolDocument &document) {
   fitScale();
 }
 
-void BracketPane::DrawTeamNames() {
+void ccBracketControl::DrawTeamNames() {
   if (!editor_)
     return;
   editor_->DrawTeamNames();
@@ -180,7 +180,7 @@ void BracketPane::DrawTeamNames() {
   fitScale();
 }
 
-void BracketPane::PopulateListbox() {
+void ccBracketControl::PopulateListbox() {
   if (!doc_)
     return;
   // The list and the bracket always show the same entry.
@@ -189,19 +189,19 @@ void BracketPane::PopulateListbox() {
   list_->PopulateListbox();
 }
 
-EntriesListView *BracketPane::eLb() const {
+EntriesListView *ccBracketControl::eLb() const {
   return list_->eLb();
 }
 
-QPushButton *BracketPane::bbSortBrackets() const {
+QPushButton *ccBracketControl::bbSortBrackets() const {
   return list_->bbSortBrackets();
 }
 
-void BracketPane::selectRow(int row) {
+void ccBracketControl::selectRow(int row) {
   list_->selectRow(row);
 }
 
-void BracketPane::Select_Last_Entries_Added(int lastIndex) {
+void ccBracketControl::Select_Last_Entries_Added(int lastIndex) {
   list_->PopulateListbox();
   const EntriesListModel &model = *list_->model();
   QList<int> rows;
@@ -212,15 +212,15 @@ void BracketPane::Select_Last_Entries_Added(int lastIndex) {
     list_->eLb()->selectRows(rows);
 }
 
-QList<int> BracketPane::selectedEntryIndexes() const {
+QList<int> ccBracketControl::selectedEntryIndexes() const {
   return list_->selectedEntryIndexes();
 }
 
-int BracketPane::AddEntryToPool(bool quikPik) {
+int ccBracketControl::AddEntryToPool(bool quikPik) {
   return entryCommands_->AddEntryToPool(quikPik);
 }
 
-void BracketPane::eLb_Change() {
+void ccBracketControl::eLb_Change() {
   if (!editor_)
     return;
   const int row = list_->chosenRow();
@@ -249,20 +249,20 @@ void BracketPane::eLb_Change() {
 // ---------------------------------------------------------------------------------------
 // The entries page
 
-EntryRef BracketPane::shownEntry() const {
+EntryRef ccBracketControl::shownEntry() const {
   return editor_ ? editor_->entry() : nullptr;
 }
 
-void BracketPane::showNoEntry() {
+void ccBracketControl::showNoEntry() {
   if (editor_)
     editor_->ResetEntry();
 }
 
-QString BracketPane::nameFieldText() const {
+QString ccBracketControl::nameFieldText() const {
   return canvas_ ? canvas_->efName->text() : QString();
 }
 
-void BracketPane::focusNameField(bool selectAll) {
+void ccBracketControl::focusNameField(bool selectAll) {
   if (!canvas_)
     return;
   canvas_->efName->setFocus();
@@ -270,12 +270,12 @@ void BracketPane::focusNameField(bool selectAll) {
     canvas_->efName->selectAll();
 }
 
-void BracketPane::bringForward() {
+void ccBracketControl::bringForward() {
   if (window_)
     window_->GoToPanel(0);
 }
 
-void BracketPane::showEntryFields() {
+void ccBracketControl::showEntryFields() {
   const EntryRef entry = editor_->entry();
   {
     const QSignalBlocker a(canvas_->efName), b(canvas_->efEmail), c(canvas_->efTiebreaker),
@@ -290,13 +290,13 @@ void BracketPane::showEntryFields() {
   showScore();
 }
 
-void BracketPane::showScore() {
+void ccBracketControl::showScore() {
   const EntryRef entry = editor_->entry();
   canvas_->cScoreboard->setScores(entry ? Globals::Str(entry->score) : QString(),
                                   entry ? Globals::Str(entry->bestScore) : QString());
 }
 
-bool BracketPane::eventFilter(QObject *watched, QEvent *event) {
+bool ccBracketControl::eventFilter(QObject *watched, QEvent *event) {
   if (closing_)
     return false;
   if (watched == scroll_->viewport() && event->type() == QEvent::Resize)
@@ -308,7 +308,7 @@ bool BracketPane::eventFilter(QObject *watched, QEvent *event) {
   return PoolPane::eventFilter(watched, event);
 }
 
-void BracketPane::fitScale() {
+void ccBracketControl::fitScale() {
   if (!canvas_)
     return;
   // The bracket grows with the space it gets and scrolls at its design size when squeezed.
@@ -320,17 +320,17 @@ void BracketPane::fitScale() {
     canvas_->setScale(scale);
 }
 
-void BracketPane::SavePrefs() {
+void ccBracketControl::SavePrefs() {
   if (doc_ && doc_->fc)
     doc_->fc->SetInteger(kSplitterKey, splitter_->sizes().value(0, kHomePosition));
 }
 
-void BracketPane::resetSplitter(int position) {
+void ccBracketControl::resetSplitter(int position) {
   const int total = qMax(splitter_->width(), position + 200);
   splitter_->setSizes({position, total - position});
 }
 
-void BracketPane::ToggleHelpTags(bool on) {
+void ccBracketControl::ToggleHelpTags(bool on) {
   if (!canvas_)
     return;
   // Window managers often keep Alt-clicks for moving windows; the slots take Shift-clicks too.
@@ -346,7 +346,7 @@ void BracketPane::ToggleHelpTags(bool on) {
 // ---------------------------------------------------------------------------------------
 // Buttons
 
-void BracketPane::bUploadResults_Action() {
+void ccBracketControl::bUploadResults_Action() {
   Question question;
   question.message = QStringLiteral("Are you sure you want to upload THE RESULTS bracket?");
   question.explanation =
@@ -360,7 +360,7 @@ void BracketPane::bUploadResults_Action() {
   Feedback::instance().notify(reply);
 }
 
-void BracketPane::bbUpdate_Action() {
+void ccBracketControl::bbUpdate_Action() {
   // The download is the window's "Download Results" command, whoever provides it.
   if (window_)
     window_->runCommand(QStringLiteral("BracketsDownloadResults"));
@@ -369,7 +369,7 @@ void BracketPane::bbUpdate_Action() {
 // ---------------------------------------------------------------------------------------
 // Menus
 
-bool BracketPane::command(const QString &name) {
+bool ccBracketControl::command(const QString &name) {
   if (!editor_ || !commandNames().contains(name))
     return false;
   if (window_)
@@ -386,7 +386,7 @@ bool BracketPane::command(const QString &name) {
   return true;
 }
 
-void BracketPane::toggleSetting(const char *item, void (BracketEditor::*toggle)()) {
+void ccBracketControl::toggleSetting(const char *item, void (BracketEditor::*toggle)()) {
   (editor_.get()->*toggle)();
   enableMenuItems();
   if (QAction *action = menuItem(item))
@@ -394,7 +394,7 @@ void BracketPane::toggleSetting(const char *item, void (BracketEditor::*toggle)(
                                                                         : editor_->showIncorrects());
 }
 
-void BracketPane::EditClearAll() {
+void ccBracketControl::EditClearAll() {
   if (editor_->locked()) {
     QApplication::beep();
     return;
@@ -409,7 +409,7 @@ void BracketPane::EditClearAll() {
   }
 }
 
-void BracketPane::enableMenuItems() {
+void ccBracketControl::enableMenuItems() {
   if (!editor_)
     return;
   auto enable = [](const char *name, bool on) {

@@ -23,11 +23,11 @@ class QSplitter;
 // The bracket's state and edits are the BracketEditor's; this pane shows them, passes clicks
 // and typing on, and answers the bracket's menu commands. The entry commands act on the
 // list's selection through the page interface.
-class BracketPane : public PoolPane, public EntriesPage {
+class ccBracketControl : public PoolPane, public EntriesPage {
   Q_OBJECT
 public:
-  explicit BracketPane(QWidget *parent = nullptr);
-  ~BracketPane() override;
+  explicit ccBracketControl(QWidget *parent = nullptr);
+  ~ccBracketControl() override;
 
   // ---- PoolPane ----
   void Initialize(MainWindow &window) override;
