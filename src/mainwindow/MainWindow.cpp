@@ -109,6 +109,13 @@ MainWindow::MainWindow() {
   toolbar_ = new MainToolbar(this);
   toolbar_->setObjectName(QStringLiteral("MainToolbar1"));
   addToolBar(toolbar_);
+  // The pool's backdrop is the content's background, not the toolbar's: a picture brush has no
+  // colour of its own, and the style would draw the toolbar in black behind its dark captions.
+  for (QWidget *chrome : {static_cast<QWidget *>(toolbar_), static_cast<QWidget *>(statusBar())}) {
+    QPalette own = chrome->palette();
+    own.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
+    chrome->setPalette(own);
+  }
   connect(toolbar_, &QToolBar::actionTriggered, this, [this](QAction *item) { MainToolbar1_Action(item); });
   registerCommands();
   ExchangeCommands::registerOn(*this);

@@ -45,6 +45,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 namespace {
 
@@ -654,16 +655,23 @@ TEST_F(MainWindowTest, BackdropFollowsTheAppearanceState) {
     bool filled;
     QColor colour;
   };
-  for (const Case &c :
-       {Case{nullptr, false, {}}, Case{"1", true, QColor(233, 233, 233)}, Case{"2", false, {}}}) {
+  const QColor system = QApplication::palette().color(QPalette::Window);
+  for (const Case &c : {Case{nullptr, false, {}}, Case{"0", true, {}}, Case{"1", true, QColor(233, 233, 233)},
+                        Case{"2", false, {}}}) {
     QList<std::pair<QString, QString>> extra;
     if (c.state)
       extra.append({QStringLiteral("Background Appearance State"), QLatin1String(c.state)});
     MainWindow *window = open(2, extra);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->autoFillBackground(), c.filled) << (c.state ? c.state : "absent");
-    if (c.filled) {
+    if (c.colour.isValid()) {
       EXPECT_EQ(window->palette().color(QPalette::Window), c.colour);
+    }
+    // The toolbar and status line keep the system's colour, whatever lies behind the content.
+    for (QWidget *chrome : {static_cast<QWidget *>(window->findChild<QToolBar *>()),
+                            static_cast<QWidget *>(window->statusBar())}) {
+      ASSERT_NE(chrome, nullptr);
+      EXPECT_EQ(chrome->palette().color(QPalette::Window), system) << (c.state ? c.state : "absent");
     }
     window->document().SetSaved(true);
     delete window;
