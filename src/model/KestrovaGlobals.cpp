@@ -4,6 +4,7 @@
 #include "bracket/BracketModel.h"
 #include "model/PoolContext.h"
 #include "store/FileClass.h"
+#include "store/ZrCrypt.h"
 
 #include <QRegularExpression>
 
@@ -18,6 +19,8 @@ FileClass *SystemPrefs() {
 }
 void setSystemPrefs(FileClass *prefs) {
   gSystemPrefs = prefs;
+  // The pool file's key may be set in the preferences; the store sits below and is told.
+  ZrCrypt::SetKeyPreferences(prefs);
 }
 
 QString WebSite() {

@@ -1,7 +1,6 @@
 #include "store/ZrCrypt.h"
 
 #include "base/Feedback.h"
-#include "model/KestrovaGlobals.h"
 #include "store/AtomicFile.h"
 #include "store/FileClass.h"
 
@@ -31,11 +30,17 @@ std::optional<QString> &baseTextOverride() {
   return text;
 }
 
+// The program's preferences as last handed over (SetKeyPreferences); their owner keeps them.
+const FileClass *&keyPreferences() {
+  static const FileClass *preferences = nullptr;
+  return preferences;
+}
+
 QString baseTextSetting() {
   if (baseTextOverride())
     return *baseTextOverride();
   QString text;
-  if (const FileClass *prefs = KestrovaGlobals::SystemPrefs())
+  if (const FileClass *prefs = keyPreferences())
     text = prefs->GetString(kKeySettingName, QString());
   return text.isEmpty() ? DefaultKeyBaseText() : text;
 }
@@ -76,6 +81,10 @@ void SetKeyBaseText(const QString &baseText) {
     baseTextOverride().reset();
   else
     baseTextOverride() = baseText;
+}
+
+void SetKeyPreferences(const FileClass *preferences) {
+  keyPreferences() = preferences;
 }
 
 void LoadKeySetting(const FileClass &preferences) {

@@ -28,6 +28,9 @@ QString KeyBaseText();
 // Gives the base text for the rest of the program's run; the empty text hands the choice back
 // to the preferences.
 void SetKeyBaseText(const QString &baseText);
+// The program's preferences, read afresh for every key, so that a change of the setting counts
+// for the next file; null when there are none. The caller keeps them alive while they are set.
+void SetKeyPreferences(const FileClass *preferences);
 // Takes the base text for the run from this preferences store (kKeySettingName, default the
 // built-in text).
 void LoadKeySetting(const FileClass &preferences);

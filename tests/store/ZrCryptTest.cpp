@@ -214,6 +214,19 @@ TEST_F(Container, KeyTextSettingIsReadFromTheProgramsPreferences) {
   EXPECT_EQ(ZrCrypt::KeyBaseText(), ZrCrypt::DefaultKeyBaseText());
 }
 
+// The store is handed the preferences by whoever owns them, and follows their later changes.
+TEST_F(Container, KeyTextFollowsTheHandedPreferences) {
+  ZrCrypt::SetKeyBaseText(QString());
+  FileClass prefs;
+  prefs.SetString(ZrCrypt::kKeySettingName, "handed base text");
+  ZrCrypt::SetKeyPreferences(&prefs);
+  EXPECT_EQ(ZrCrypt::KeyBaseText(), "handed base text");
+  prefs.SetString(ZrCrypt::kKeySettingName, "changed base text");
+  EXPECT_EQ(ZrCrypt::KeyBaseText(), "changed base text");
+  ZrCrypt::SetKeyPreferences(nullptr);
+  EXPECT_EQ(ZrCrypt::KeyBaseText(), ZrCrypt::DefaultKeyBaseText());
+}
+
 TEST_F(Container, NoFileGivenIsMissingWithoutAMessage) {
   ZrCrypt::ContainerStatus status{};
   EXPECT_EQ(ZrCrypt::DecryptFile(QString(), &status), QString());
