@@ -47,7 +47,7 @@ void checkAgainstBruteForce(const AgreementCase &c, int threads) {
   o.fractional = c.fractional;
   o.upsets = c.upsets;
   o.scoreSpread = c.spread;
-  GeneratedPool pool = generatePool(c.seed, o);
+  SimulatedPool pool = generatePool(c.seed, o);
   for (auto &e : pool.entries)
     e->finish = QList<int>(c.places + 1, -7);
 
@@ -132,7 +132,7 @@ std::vector<std::array<int, 64>> engineOrder(const EntryClass &results) {
 }
 
 TEST(OutcomeOrder, FourTeamsGoDepthFirstFromTheEarliestGame) {
-  GeneratedPool pool = generatePool(21, PoolOptions{.entries = 2, .teamsLeft = 4});
+  SimulatedPool pool = generatePool(21, PoolOptions{.entries = 2, .teamsLeft = 4});
   int contender[5];
   for (int r = 1; r <= 4; ++r)
     contender[r] = pool.entries[0]->picks(56 + r);
@@ -164,7 +164,7 @@ TEST(OutcomeOrder, SameOutcomesInSameOrderAsTheNestedLoops) {
 }
 
 TEST(OutcomeOrder, OutOfOrderResultsEnumerateExactlyTheOpenGames) {
-  GeneratedPool pool = generatePool(5, PoolOptions{.entries = 1, .teamsLeft = 16});
+  SimulatedPool pool = generatePool(5, PoolOptions{.entries = 1, .teamsLeft = 16});
   pool.entries[0]->setPicks(63, pool.fullResult[63]); // the champion entered early
   pool.entries[0]->setPicks(48, 0);                   // a second-round game still open
   const auto seen = engineOrder(*pool.entries[0]);
@@ -177,7 +177,7 @@ TEST(OutcomeOrder, OutOfOrderResultsEnumerateExactlyTheOpenGames) {
 
 // The engine's own input for a generated pool. A decided game fed by an open one keeps its
 // points unless `decidedFollow`: then they follow the teams that reach it in each outcome.
-OutcomeInput inputOf(const GeneratedPool &pool, int places, bool decidedFollow = false) {
+OutcomeInput inputOf(const SimulatedPool &pool, int places, bool decidedFollow = false) {
   OutcomeInput in;
   in.payoutPlaces = places;
   for (int g = 1; g <= 63; ++g)
@@ -215,7 +215,7 @@ TEST(ThreadedWalk, CountsWhatOneThreadCounts) {
       {"ThreeLeft", {.entries = 50, .teamsLeft = 3, .scoreSpread = 20}, 3},
   };
   for (const Case &c : cases) {
-    const GeneratedPool pool = generatePool(71, c.pool);
+    const SimulatedPool pool = generatePool(71, c.pool);
     const OutcomeInput in = inputOf(pool, c.places, c.decidedFollow);
     OutcomeEngine one(in);
     one.setThreads(1);
@@ -250,7 +250,7 @@ class StoppedWalk : public ::testing::TestWithParam<std::tuple<int, bool>> {};
 // outcomes, the hook is asked no more, and the counts say they are incomplete.
 TEST_P(StoppedWalk, EveryThreadStopsAndTheRunIsIncomplete) {
   const auto [threads, rescored] = GetParam();
-  const GeneratedPool pool = generatePool(rescored ? 71 : 73, PoolOptions{.entries = 5000,
+  const SimulatedPool pool = generatePool(rescored ? 71 : 73, PoolOptions{.entries = 5000,
                                                                           .teamsLeft = rescored ? 12 : 16,
                                                                           .quikPikShare = 0.2,
                                                                           .decideOutOfOrder = rescored,

@@ -8,7 +8,7 @@
 
 namespace {
 
-GeneratedPool poolWith(int teamsLeft, int entries = 6, std::uint32_t seed = 3) {
+SimulatedPool poolWith(int teamsLeft, int entries = 6, std::uint32_t seed = 3) {
   return generatePool(seed, PoolOptions{.entries = entries, .teamsLeft = teamsLeft, .quikPikShare = 0.3});
 }
 
@@ -23,7 +23,7 @@ class ProgressSteps : public ::testing::TestWithParam<std::tuple<ProgressCase, i
 
 TEST_P(ProgressSteps, LabelMaximumAndAdvances) {
   const ProgressCase c = std::get<0>(GetParam());
-  GeneratedPool pool = poolWith(c.teamsLeft);
+  SimulatedPool pool = poolWith(c.teamsLeft);
   ScriptedFeedback script;
   Possibilities poss;
   poss.threads = std::get<1>(GetParam());
@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
 class CancelledWalk : public ::testing::TestWithParam<int> {};
 
 TEST_P(CancelledWalk, CancelLeavesNoCountsAndNothingComputed) {
-  GeneratedPool pool = poolWith(16, 8);
+  SimulatedPool pool = poolWith(16, 8);
   for (auto &e : pool.entries) {
     e->finish = QList<int>(6, 9);
     e->bestPossScore = 99;
@@ -79,7 +79,7 @@ TEST_P(CancelledWalk, CancelLeavesNoCountsAndNothingComputed) {
 }
 
 TEST_P(CancelledWalk, OnlyTheSixteenTeamWalkCanBeCancelled) {
-  GeneratedPool pool = poolWith(8);
+  SimulatedPool pool = poolWith(8);
   ScriptedFeedback script;
   script.cancelAfterValue = 1;
   Possibilities poss;
@@ -89,7 +89,7 @@ TEST_P(CancelledWalk, OnlyTheSixteenTeamWalkCanBeCancelled) {
 }
 
 TEST(Possibilities, ShortFinishArrayFailsWithoutCounts) {
-  GeneratedPool pool = poolWith(4);
+  SimulatedPool pool = poolWith(4);
   for (auto &e : pool.entries)
     e->finish = QList<int>(6, 4);
   pool.entries[2]->finish = QList<int>(3, 4);
@@ -103,7 +103,7 @@ TEST(Possibilities, ShortFinishArrayFailsWithoutCounts) {
 }
 
 TEST(Possibilities, MoreThanSixteenTeamsLeavesZerosInIdOrder) {
-  GeneratedPool pool = poolWith(20);
+  SimulatedPool pool = poolWith(20);
   for (auto &e : pool.entries) {
     e->finish = QList<int>(6, 3);
     e->bestPossScore = 50;
@@ -122,7 +122,7 @@ TEST(Possibilities, MoreThanSixteenTeamsLeavesZerosInIdOrder) {
 }
 
 TEST(Possibilities, PoolWithoutEntriesCompletes) {
-  GeneratedPool pool = poolWith(16, 0);
+  SimulatedPool pool = poolWith(16, 0);
   ScriptedFeedback script;
   Possibilities poss;
   EXPECT_EQ(poss.Get_Possibilities(pool.pool(5)), Possibilities::Result::Completed);
@@ -192,7 +192,7 @@ private:
 };
 
 TEST_P(CancelledWalk, EntriesChangedWhileYieldingGetNoCounts) {
-  GeneratedPool pool = poolWith(9, 6);
+  SimulatedPool pool = poolWith(9, 6);
   for (auto &e : pool.entries)
     e->finish = QList<int>(6, 7);
   EntryRemovingFeedback script(pool.entries);
@@ -210,7 +210,7 @@ TEST_P(CancelledWalk, EntriesChangedWhileYieldingGetNoCounts) {
 INSTANTIATE_TEST_SUITE_P(Threads, CancelledWalk, ::testing::Values(1, 4));
 
 TEST(Possibilities, DontCountPickOfTheWinnerNeverScores) {
-  GeneratedPool pool = poolWith(2, 2);
+  SimulatedPool pool = poolWith(2, 2);
   const int champion = pool.entries[0]->picks(61);
   for (int i = 1; i <= 2; ++i) {
     pool.entries[i]->quikPik = false;
@@ -228,7 +228,7 @@ TEST(Possibilities, DontCountPickOfTheWinnerNeverScores) {
 }
 
 TEST(Possibilities, TwoPoolsAreIndependent) {
-  GeneratedPool pool = poolWith(4, 3);
+  SimulatedPool pool = poolWith(4, 3);
   for (int i = 1; i <= 3; ++i) {
     pool.entries[i]->ID = i;
     pool.entries[i]->bogus = false;
@@ -244,7 +244,7 @@ TEST(Possibilities, TwoPoolsAreIndependent) {
 }
 
 TEST(Possibilities, TwoPoolDocumentsShareNothing) {
-  GeneratedPool a = poolWith(6, 10, 41), b = poolWith(6, 10, 42);
+  SimulatedPool a = poolWith(6, 10, 41), b = poolWith(6, 10, 42);
   const ReferenceCounts refB = bruteForce(b, 5);
   std::map<int, int> indexOfId;
   for (qsizetype i = 1; i < b.entries.size(); ++i)

@@ -55,7 +55,7 @@ double ScoringRules::gamePoints(int g, int w, int h, int l) const {
   return s;
 }
 
-double GeneratedPool::scoreAgainst(const std::array<int, 64> &results, const QList<int> &raw) const {
+double SimulatedPool::scoreAgainst(const std::array<int, 64> &results, const QList<int> &raw) const {
   double total = 0;
   for (int g = 1; g <= 63; ++g) {
     const int r = results[g];
@@ -67,7 +67,7 @@ double GeneratedPool::scoreAgainst(const std::array<int, 64> &results, const QLi
   return total;
 }
 
-void GeneratedPool::rescoreAll() {
+void SimulatedPool::rescoreAll() {
   std::array<int, 64> results{};
   for (int g = 1; g <= 63; ++g)
     results[g] = entries[0]->picks(g);
@@ -75,7 +75,7 @@ void GeneratedPool::rescoreAll() {
     entries[i]->score = scoreAgainst(results, entries[i]->picksArray);
 }
 
-PossibilitiesPool GeneratedPool::pool(int payoutPlaces) {
+PossibilitiesPool SimulatedPool::pool(int payoutPlaces) {
   PossibilitiesPool p;
   p.entries = &entries;
   p.teamsLeft = teamsLeft;
@@ -87,10 +87,10 @@ PossibilitiesPool GeneratedPool::pool(int payoutPlaces) {
   return p;
 }
 
-GeneratedPool generatePool(std::uint32_t seedValue, const PoolOptions &o) {
+SimulatedPool generatePool(std::uint32_t seedValue, const PoolOptions &o) {
   std::mt19937 rng(seedValue);
   std::uniform_real_distribution<double> unit(0, 1);
-  GeneratedPool pool;
+  SimulatedPool pool;
   for (int id = 1; id <= 64; ++id)
     pool.seed[id] = kSeedOrder[(id - 1) % 16];
   if (o.fractional)
@@ -154,7 +154,7 @@ GeneratedPool generatePool(std::uint32_t seedValue, const PoolOptions &o) {
   return pool;
 }
 
-ReferenceCounts bruteForce(const GeneratedPool &pool, int places) {
+ReferenceCounts bruteForce(const SimulatedPool &pool, int places) {
   const EntryArray &entries = pool.entries;
   const int n = int(entries.size()) - 1;
   std::array<int, 64> real{};

@@ -25,8 +25,10 @@ struct ScoringRules {
   double gamePoints(int game, int w, int h, int l) const;
 };
 
-// A pool with every result of a simulated tournament and the number of games decided.
-struct GeneratedPool {
+// A pool with every result of a simulated tournament and the number of games decided. Named
+// apart from the sample generator's pool: one program links both, and two classes of one name
+// would share their inline members.
+struct SimulatedPool {
   std::array<int, 69> seed{};       // by team ID; team 0 is the placeholder, seed 0
   std::array<int, 64> fullResult{}; // the simulated winner of every game 1 to 63
   EntryArray entries;               // element 0: the results entry
@@ -55,7 +57,7 @@ struct PoolOptions {
 };
 
 // One seeded generator for tests and benchmarks.
-GeneratedPool generatePool(std::uint32_t seed, const PoolOptions &options);
+SimulatedPool generatePool(std::uint32_t seed, const PoolOptions &options);
 
 // Counts per entry index (1..N) of the pool: finish[p-1] and the best possible score.
 struct ReferenceCounts {
@@ -66,4 +68,4 @@ struct ReferenceCounts {
 
 // Every assignment of the open games, each entry rescored in full and each pool sorted and
 // placed: slow and obviously right.
-ReferenceCounts bruteForce(const GeneratedPool &pool, int payoutPlaces);
+ReferenceCounts bruteForce(const SimulatedPool &pool, int payoutPlaces);
