@@ -955,6 +955,10 @@ quint16 closedPort() {
   return probe.serverPort();
 }
 
+QString pasvWithBlanks(quint16 port) {
+  return QStringLiteral("227 Entering Passive Mode ( 127, 0, 0, 1, %1 ,%2 )").arg(port / 256).arg(port % 256);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Replies, DataSetup,
     ::testing::Values(
@@ -970,7 +974,14 @@ INSTANTIATE_TEST_SUITE_P(
         DataSetupCase{
             "NobodyListens", replyWith(QStringLiteral("500 No")),
             replyWith(QStringLiteral("229 Entering Extended Passive Mode (|||%1|)").arg(closedPort())),
-            QStringLiteral("ProtocolError Could not open the data connection")}),
+            QStringLiteral("ProtocolError Could not open the data connection")},
+        // Blanks around the numbers are read past: the client tries the port they name.
+        DataSetupCase{
+            "EpsvPortWithBlanks", replyWith(QStringLiteral("500 No")),
+            replyWith(QStringLiteral("229 Entering Extended Passive Mode (||| %1 |)").arg(closedPort())),
+            QStringLiteral("ProtocolError Could not open the data connection")},
+        DataSetupCase{"PasvNumbersWithBlanks", replyWith(pasvWithBlanks(closedPort())), nullptr,
+                      QStringLiteral("ProtocolError Could not open the data connection")}),
     [](const ::testing::TestParamInfo<DataSetupCase> &info) { return std::string(info.param.name); });
 
 // ---- Abort ----
