@@ -105,8 +105,9 @@ void BM_EngineUpload(benchmark::State &state) {
     return state.SkipWithError(bench().error.toUtf8().constData());
   const QString source = bench().sourceFile(int(state.range(0)));
   for (auto _ : state) {
-    if (!runEngine(
-            [&](FTPSocket &s) { s.UploadFile(source, QStringLiteral("/engine-up.bin"), true, false); }))
+    if (!runEngine([&](FTPSocket &s) {
+          s.Upload({.localPath = source, .remotePath = QStringLiteral("/engine-up.bin"), .customMode = true});
+        }))
       return state.SkipWithError("upload failed");
   }
   setBytes(state);
@@ -176,7 +177,9 @@ void BM_EngineUploadFolder(benchmark::State &state) {
   static int run = 0;
   for (auto _ : state) {
     const QString remote = QStringLiteral("/site-%1-%2").arg(count).arg(run++);
-    if (!runEngine([&](FTPSocket &s) { s.UploadFolder(site, remote, false, true); }))
+    if (!runEngine([&](FTPSocket &s) {
+          s.Upload({.localPath = site, .remotePath = remote, .folder = true, .isText = true});
+        }))
       return state.SkipWithError("folder upload failed");
   }
   state.SetItemsProcessed(int64_t(state.iterations()) * count);

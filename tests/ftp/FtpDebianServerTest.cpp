@@ -105,7 +105,10 @@ TEST_P(DebianServer, ListUploadDownloadAndResume) {
   writeFile(tree + QStringLiteral("/pic.png"), picture);
   writeFile(tree + QStringLiteral("/sub/page.htm"), "deep\n");
   writeFile(tree + QStringLiteral("/sub/none.bin"), QByteArray());
-  run([&] { socket.UploadFolder(tree, home, site, false, true); });
+  run([&] {
+    socket.Upload(
+        {.localPath = tree, .remoteFolder = home, .remotePath = site, .folder = true, .isText = true});
+  });
   EXPECT_EQ(recorder.since(QStringLiteral("DirectoryComplete")).size(), 1)
       << recorder.events.join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(readFile(remote(site + QStringLiteral("/index.htm"))), QByteArray("<html>\n</html>\n"));

@@ -514,7 +514,7 @@ TEST_F(ScriptedFtp, LocalFileErrorsFailTheTransfer) {
   EXPECT_TRUE(recorder.lastError->Message().contains(QLatin1String("Could not write the local file")));
 
   recorder.mark();
-  socket.UploadFile(temp(QStringLiteral("missing.bin")), QStringLiteral("/up.bin"), false, false);
+  socket.Upload({.localPath = temp(QStringLiteral("missing.bin")), .remotePath = QStringLiteral("/up.bin")});
   ASSERT_TRUE(recorder.waitFor(QStringLiteral("OperationCompleted UPLOAD")));
   EXPECT_TRUE(recorder.since(QStringLiteral("FileComplete")).isEmpty());
   ASSERT_EQ(recorder.since(QStringLiteral("ProtocolError")).size(), 1);
@@ -580,7 +580,8 @@ TEST_P(TextConversion, LineEndsAcrossPieceBoundaries) {
   for (const Conversion &c : uploads) {
     recorder.mark();
     const QString name = QStringLiteral("up%1.txt").arg(n++);
-    socket.UploadFile(c.local, QStringLiteral("/") + name, true, true);
+    socket.Upload(
+        {.data = c.local, .remotePath = QStringLiteral("/") + name, .customMode = true, .isText = true});
     ASSERT_TRUE(recorder.waitFor(QStringLiteral("OperationCompleted")));
     EXPECT_EQ(server.files.value(name), c.wire) << c.local.toStdString();
   }
@@ -634,7 +635,10 @@ TEST_F(ScriptedFtp, StoreFallbackAfterRefusedAppendStartsAtTheRemoteSize) {
     s.reply(QStringLiteral("213 4"));
   };
   server.handlers[QStringLiteral("REST")] = replyWith(QStringLiteral("350 Restarting"));
-  socket.ResumeUpload(QByteArray("ABCDEFGH"), QStringLiteral("/log.txt"), true, false);
+  socket.Upload({.data = QByteArray("ABCDEFGH"),
+                 .remotePath = QStringLiteral("/log.txt"),
+                 .resume = true,
+                 .customMode = true});
   ASSERT_TRUE(recorder.waitFor(QStringLiteral("OperationCompleted")));
   EXPECT_EQ(recorder.since(QStringLiteral("FileComplete")).size(), 1);
   // The server keeps the first four bytes; only the rest travels with the STOR.
@@ -790,8 +794,11 @@ TEST_F(ScriptedFtp, UploadOfAnEmptyFolderMakesEntersAndLeavesIt) {
   QDir().mkpath(temp(QStringLiteral("empty")));
   // A named pipe is no file to send: opening it would wait for a writer for ever.
   ASSERT_EQ(::mkfifo(QFile::encodeName(temp(QStringLiteral("empty/pipe"))).constData(), 0600), 0);
-  socket.UploadFolder(temp(QStringLiteral("empty")), QStringLiteral("/"), QStringLiteral("New Folder"), false,
-                      true);
+  socket.Upload({.localPath = temp(QStringLiteral("empty")),
+                 .remoteFolder = QStringLiteral("/"),
+                 .remotePath = QStringLiteral("New Folder"),
+                 .folder = true,
+                 .isText = true});
   ASSERT_TRUE(recorder.waitFor(QStringLiteral("OperationCompleted")));
   EXPECT_EQ(recorder.since(QStringLiteral("DirectoryComplete")),
             QStringList{QStringLiteral("DirectoryComplete /New Folder 1")});
@@ -948,6 +955,10 @@ quint16 closedPort() {
   return probe.serverPort();
 }
 
+QString pasvWithBlanks(quint16 port) {
+  return QStringLiteral("227 Entering Passive Mode ( 127, 0, 0, 1, %1 ,%2 )").arg(port / 256).arg(port % 256);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Replies, DataSetup,
     ::testing::Values(
@@ -963,7 +974,14 @@ INSTANTIATE_TEST_SUITE_P(
         DataSetupCase{
             "NobodyListens", replyWith(QStringLiteral("500 No")),
             replyWith(QStringLiteral("229 Entering Extended Passive Mode (|||%1|)").arg(closedPort())),
-            QStringLiteral("ProtocolError Could not open the data connection")}),
+            QStringLiteral("ProtocolError Could not open the data connection")},
+        // Blanks around the numbers are read past: the client tries the port they name.
+        DataSetupCase{
+            "EpsvPortWithBlanks", replyWith(QStringLiteral("500 No")),
+            replyWith(QStringLiteral("229 Entering Extended Passive Mode (||| %1 |)").arg(closedPort())),
+            QStringLiteral("ProtocolError Could not open the data connection")},
+        DataSetupCase{"PasvNumbersWithBlanks", replyWith(pasvWithBlanks(closedPort())), nullptr,
+                      QStringLiteral("ProtocolError Could not open the data connection")}),
     [](const ::testing::TestParamInfo<DataSetupCase> &info) { return std::string(info.param.name); });
 
 // ---- Abort ----
@@ -1086,7 +1104,8 @@ TEST_F(ScriptedFtp, AnAbortedRestartOffsetDoesNotReachTheNextUpload) {
   ASSERT_TRUE(recorder.waitFor(QStringLiteral("AbortSuccess")));
 
   server.commands.clear();
-  socket.UploadFile(QByteArray("ABCDEFGH"), QStringLiteral("/up.bin"), true, false);
+  socket.Upload(
+      {.data = QByteArray("ABCDEFGH"), .remotePath = QStringLiteral("/up.bin"), .customMode = true});
   ASSERT_TRUE(recorder.waitFor(QStringLiteral("OperationCompleted")));
   EXPECT_EQ(recorder.since(QStringLiteral("FileComplete")).size(), 1);
   EXPECT_EQ(server.files.value(QStringLiteral("up.bin")), QByteArray("ABCDEFGH"));
@@ -1159,7 +1178,9 @@ TEST_F(ScriptedFtp, AQueueRerunAfterAnAbortDeletesAndStoresEachFile) {
     for (const QString &name : names) {
       server.files[name] = "old";
       queue->Delete(QLatin1Char('/') + name, false);
-      queue->UploadFile(QByteArray("new ") + name.toLatin1(), QLatin1Char('/') + name, true, false);
+      queue->Upload({.data = QByteArray("new ") + name.toLatin1(),
+                     .remotePath = QLatin1Char('/') + name,
+                     .customMode = true});
     }
     return queue;
   };

@@ -80,8 +80,9 @@ TEST_P(RealServer, TextAndBinaryRoundTrips) {
   const QByteArray text = "line one\nline two\n\nend";
   writeFile(mine(QStringLiteral("notes.txt")), text);
   run([&] {
-    socket.UploadFile(mine(QStringLiteral("notes.txt")), QStringLiteral("/"), QStringLiteral("notes.txt"),
-                      false, false);
+    socket.Upload({.localPath = mine(QStringLiteral("notes.txt")),
+                   .remoteFolder = QStringLiteral("/"),
+                   .remotePath = QStringLiteral("notes.txt")});
   });
   // The server stores ASCII uploads with its own (LF) line ends; the wire form is checked
   // against the scripted server.
@@ -97,7 +98,7 @@ TEST_P(RealServer, TextAndBinaryRoundTrips) {
     c = char(generator.bounded(256));
   writeFile(mine(QStringLiteral("blob.bin")), binary);
   run([&] {
-    socket.UploadFile(mine(QStringLiteral("blob.bin")), QStringLiteral("/blob.bin"), false, false);
+    socket.Upload({.localPath = mine(QStringLiteral("blob.bin")), .remotePath = QStringLiteral("/blob.bin")});
   });
   EXPECT_EQ(readFile(remote(QStringLiteral("blob.bin"))), binary);
   run([&] {
@@ -107,7 +108,10 @@ TEST_P(RealServer, TextAndBinaryRoundTrips) {
   EXPECT_EQ(recorder.progressTotal.value(recorder.progressTotal.size() - 1), binary.size());
 
   // From and into memory.
-  run([&] { socket.UploadFile(QByteArray("in memory"), QStringLiteral("/mem.dat"), true, false); });
+  run([&] {
+    socket.Upload(
+        {.data = QByteArray("in memory"), .remotePath = QStringLiteral("/mem.dat"), .customMode = true});
+  });
   EXPECT_EQ(readFile(remote(QStringLiteral("mem.dat"))), QByteArray("in memory"));
   run([&] { socket.ResumeDownload(QStringLiteral("/mem.dat"), 3, true, false); });
   EXPECT_EQ(recorder.lastData, QByteArray("memory"));
@@ -124,7 +128,11 @@ TEST_P(RealServer, ResumeAndAppend) {
 
   writeFile(remote(QStringLiteral("up.bin")), "ABC");
   writeFile(mine(QStringLiteral("up.bin")), "ABCDEFG");
-  run([&] { socket.ResumeUpload(mine(QStringLiteral("up.bin")), QStringLiteral("/up.bin"), false, false); });
+  run([&] {
+    socket.Upload({.localPath = mine(QStringLiteral("up.bin")),
+                   .remotePath = QStringLiteral("/up.bin"),
+                   .resume = true});
+  });
   EXPECT_EQ(readFile(remote(QStringLiteral("up.bin"))), QByteArray("ABCDEFG"));
 }
 
@@ -146,10 +154,12 @@ TEST_P(RealServer, UploadsAcrossPieceAndBlockBoundaries) {
     const QString name = QStringLiteral("edge%1.bin").arg(n++);
     recorder.progressDone.clear();
     if (size.fromMemory) {
-      run([&] { socket.UploadFile(bytes, QLatin1Char('/') + name, true, false); });
+      run([&] { socket.Upload({.data = bytes, .remotePath = QLatin1Char('/') + name, .customMode = true}); });
     } else {
       writeFile(mine(name), bytes);
-      run([&] { socket.UploadFile(mine(name), QLatin1Char('/') + name, true, false); });
+      run([&] {
+        socket.Upload({.localPath = mine(name), .remotePath = QLatin1Char('/') + name, .customMode = true});
+      });
     }
     EXPECT_TRUE(recorder.since(QStringLiteral("ProtocolError")).isEmpty()) << name.toStdString();
     EXPECT_EQ(QFileInfo(remote(name)).size(), size.bytes) << name.toStdString();
@@ -170,7 +180,9 @@ TEST_P(RealServer, UploadAbortedMidwayLeavesTheSessionInStep) {
   writeFile(mine(QStringLiteral("big.bin")), big);
   recorder.progressDone.clear();
   recorder.mark();
-  socket.UploadFile(mine(QStringLiteral("big.bin")), QStringLiteral("/big.bin"), true, false);
+  socket.Upload({.localPath = mine(QStringLiteral("big.bin")),
+                 .remotePath = QStringLiteral("/big.bin"),
+                 .customMode = true});
   ASSERT_TRUE(waitUntil([&] { return !recorder.progressDone.isEmpty(); }, 30000));
   socket.Abort(true);
   ASSERT_TRUE(recorder.waitFor(QStringLiteral("AbortSuccess"), 30000))
@@ -181,7 +193,11 @@ TEST_P(RealServer, UploadAbortedMidwayLeavesTheSessionInStep) {
 
   run([&] { socket.ListFiles(QStringLiteral("/"), false); });
   EXPECT_EQ(recorder.since(QStringLiteral("ListReceived")).size(), 1);
-  run([&] { socket.UploadFile(mine(QStringLiteral("big.bin")), QStringLiteral("/big.bin"), true, false); });
+  run([&] {
+    socket.Upload({.localPath = mine(QStringLiteral("big.bin")),
+                   .remotePath = QStringLiteral("/big.bin"),
+                   .customMode = true});
+  });
   EXPECT_TRUE(readFile(remote(QStringLiteral("big.bin"))) == big);
 }
 
@@ -243,7 +259,13 @@ TEST_P(RealServer, FolderJobsOnASmallTree) {
   QFile::link(mine(QStringLiteral("outside.txt")), tree + QStringLiteral("/leak.txt"));
   QFile::link(tree, tree + QStringLiteral("/sub/loop"));
 
-  run([&] { socket.UploadFolder(tree, QStringLiteral("/"), QStringLiteral("site"), false, true); });
+  run([&] {
+    socket.Upload({.localPath = tree,
+                   .remoteFolder = QStringLiteral("/"),
+                   .remotePath = QStringLiteral("site"),
+                   .folder = true,
+                   .isText = true});
+  });
   EXPECT_EQ(recorder.since(QStringLiteral("DirectoryComplete")).value(0),
             QStringLiteral("DirectoryComplete /site 1"));
   EXPECT_EQ(readFile(remote(QStringLiteral("site/index.htm"))), QByteArray("<html>\n</html>\n"));
@@ -270,7 +292,10 @@ TEST_P(RealServer, FolderJobsOnASmallTree) {
   EXPECT_EQ(readFile(remote(QStringLiteral("keep/precious.txt"))), QByteArray("keep me"));
 
   recorder.mark();
-  socket.UploadFolder(tree, QStringLiteral("/keep"), false, true); // exists already: MKD fails
+  socket.Upload({.localPath = tree,
+                 .remotePath = QStringLiteral("/keep"),
+                 .folder = true,
+                 .isText = true}); // exists already: MKD fails
   ASSERT_TRUE(recorder.waitFor(QStringLiteral("OperationCompleted UPLOAD"), 30000));
   EXPECT_EQ(recorder.since(QStringLiteral("ProtocolError 550")).size(), 1);
 }
@@ -363,7 +388,8 @@ TEST(RealServerTls, AnUploadThatOutrunsTheSessionTicketArrivesWhole) {
     const QString name = QStringLiteral("late%1.bin").arg(size);
     writeFile(local.filePath(name), bytes);
     recorder.mark();
-    socket.UploadFile(local.filePath(name), QLatin1Char('/') + name, true, false);
+    socket.Upload(
+        {.localPath = local.filePath(name), .remotePath = QLatin1Char('/') + name, .customMode = true});
     ASSERT_TRUE(recorder.waitFor(QStringLiteral("OperationCompleted"), 30000))
         << recorder.events.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(recorder.since(QStringLiteral("ProtocolError")).isEmpty()) << name.toStdString();

@@ -550,11 +550,17 @@ TEST(FTPSequenceTest, BareSequenceGivesNoAction) {
 TEST(FTPQueueTest, BuildsItemsAndJoinsPaths) {
   auto queue = std::make_shared<FTPQueue>();
   EXPECT_EQ(queue->Name(), QStringLiteral("QUEUE"));
-  queue->UploadFile(QStringLiteral("/tmp/a.htm"), QString(), QStringLiteral("a.htm"), false, true);
-  queue->UploadFile(QStringLiteral("/tmp/a.htm"), QStringLiteral("/www/"), QStringLiteral("a.htm"), false,
-                    true);
-  queue->UploadFile(QStringLiteral("/tmp/a.htm"), QStringLiteral("/www"), QStringLiteral("/x/a.htm"), false,
-                    true);
+  const QString local = QStringLiteral("/tmp/a.htm");
+  queue->Upload(
+      {.localPath = local, .remoteFolder = QString(), .remotePath = QStringLiteral("a.htm"), .isText = true});
+  queue->Upload({.localPath = local,
+                 .remoteFolder = QStringLiteral("/www/"),
+                 .remotePath = QStringLiteral("a.htm"),
+                 .isText = true});
+  queue->Upload({.localPath = local,
+                 .remoteFolder = QStringLiteral("/www"),
+                 .remotePath = QStringLiteral("/x/a.htm"),
+                 .isText = true});
   queue->SendCommand(QStringLiteral("   "), QString(), QString());
   queue->Perform(FTPActionPtr());
   ASSERT_EQ(queue->Count(), 3);

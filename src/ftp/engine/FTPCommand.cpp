@@ -1,6 +1,6 @@
 #include "ftp/engine/FTPCommand.h"
 
-#include "ftp/engine/FTPModule.h"
+#include "store/NumberText.h"
 
 #include <cmath>
 
@@ -17,7 +17,7 @@ FTPCommand::FTPCommand(const QString &verb, int number, bool internal) {
 FTPCommand::FTPCommand(const QString &verb, bool internal) : FTPCommand(verb, QString(), internal) {}
 
 int FTPCommand::Numeric() const {
-  return FTPModule::ToInt32(FTPModule::LeadingNumber(myParameter));
+  return NumberText::ParseInt(myParameter.trimmed());
 }
 
 void FTPCommand::Create(const QString &verb, const QVariant &value) {

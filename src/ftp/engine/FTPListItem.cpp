@@ -1,6 +1,7 @@
 #include "ftp/engine/FTPListItem.h"
 
 #include "ftp/engine/FTPModule.h"
+#include "store/NumberText.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -20,7 +21,7 @@ int monthNumber(const QString &field) {
 }
 
 int number(const QString &text) {
-  return FTPModule::ToInt32(FTPModule::LeadingNumber(text));
+  return NumberText::ParseInt(text.trimmed());
 }
 
 bool isWholeNumber(const QString &text) {
@@ -118,7 +119,7 @@ void FTPListItem::UnixListing(const QString &line, const QDate &today) {
   const qsizetype monthAt = findMonth(fields);
   if (monthAt <= 0)
     return;
-  mySize = FTPModule::LeadingNumber(fields.at(monthAt - 1));
+  mySize = NumberText::Parse(fields.at(monthAt - 1).trimmed());
 
   enum { Permissions, LinkCount, Owner, Group } state = Permissions;
   for (qsizetype i = 0; i < monthAt - 1; ++i) {
@@ -207,7 +208,7 @@ void FTPListItem::DOSListing(const QString &rawLine) {
     myType = QStringLiteral("Directory");
   } else {
     myType = QStringLiteral("File");
-    mySize = fields.size() > 2 ? FTPModule::LeadingNumber(fields.at(2)) : 0;
+    mySize = fields.size() > 2 ? NumberText::Parse(fields.at(2).trimmed()) : 0;
   }
   static const QRegularExpression trailing(QStringLiteral("\\s+$"));
   myName = textAfterFields(rawLine, 3);

@@ -1,9 +1,7 @@
 #include "ftp/engine/FTPModule.h"
 
 #include <QLocale>
-#include <charconv>
 #include <cmath>
-#include <limits>
 
 namespace FTPModule {
 
@@ -122,37 +120,6 @@ bool ChangeDirectories(const QString &target, const QString &current, FTPCommand
     return false;
   command = std::make_shared<FTPCommand>(QStringLiteral("CWD"), target);
   return true;
-}
-
-double LeadingNumber(const QString &text) {
-  const QByteArray bytes = text.trimmed().toLatin1();
-  const char *begin = bytes.constData();
-  const char *end = begin + bytes.size();
-  if (begin != end && *begin == '+')
-    ++begin;
-  double value = 0;
-  const auto result = std::from_chars(begin, end, value, std::chars_format::fixed);
-  return result.ec == std::errc() ? value : 0;
-}
-
-int ToInt32(double value) {
-  if (!(value == value))
-    return 0;
-  if (value >= double(std::numeric_limits<int>::max()))
-    return std::numeric_limits<int>::max();
-  if (value <= double(std::numeric_limits<int>::min()))
-    return std::numeric_limits<int>::min();
-  return int(value);
-}
-
-bool IsNumber(const QString &text) {
-  const QByteArray bytes = text.trimmed().toLatin1();
-  if (bytes.isEmpty())
-    return false;
-  double value = 0;
-  const auto result =
-      std::from_chars(bytes.constData(), bytes.constData() + bytes.size(), value, std::chars_format::fixed);
-  return result.ec == std::errc() && result.ptr == bytes.constData() + bytes.size();
 }
 
 } // namespace FTPModule

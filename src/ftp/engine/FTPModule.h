@@ -23,12 +23,4 @@ bool IsTextFile(const QString &path);
 // Sets command to "CWD target" and answers true when target is given and differs from current.
 bool ChangeDirectories(const QString &target, const QString &current, FTPCommandPtr &command);
 
-// The number a text begins with (optional sign, digits, optional fraction), 0 when none;
-// independent of the user's locale.
-double LeadingNumber(const QString &text);
-// True when the whole text (trimmed) is a decimal number.
-bool IsNumber(const QString &text);
-// A number from the network as a 32-bit integer, held to that range.
-int ToInt32(double value);
-
 } // namespace FTPModule

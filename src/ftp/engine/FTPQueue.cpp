@@ -1,7 +1,6 @@
 #include "ftp/engine/FTPQueue.h"
 
 #include "ftp/engine/FTPAnnounce.h"
-#include "ftp/engine/FTPModule.h"
 #include "ftp/engine/FolderJobs.h"
 #include "ftp/engine/ManagementActions.h"
 #include "ftp/engine/NavigationActions.h"
@@ -186,51 +185,14 @@ void FTPQueue::GetDirectory() {
   Perform(std::make_shared<PathAction>());
 }
 
-void FTPQueue::UploadFile(const QString &localFile, const QString &remotePath, bool customMode, bool isText) {
-  Perform(std::make_shared<UploadAction>(remotePath, localFile, QByteArray(), customMode, isText, false));
-}
-
-void FTPQueue::UploadFile(const QString &localFile, const QString &remoteFolder, const QString &remoteName,
-                          bool customMode, bool isText) {
-  UploadFile(localFile, FTPModule::RelativeToAbsolute(remoteFolder, remoteName), customMode, isText);
-}
-
-void FTPQueue::UploadFile(const QByteArray &data, const QString &remotePath, bool customMode, bool isText) {
-  Perform(std::make_shared<UploadAction>(remotePath, QString(), data, customMode, isText, false));
-}
-
-void FTPQueue::UploadFile(const QByteArray &data, const QString &remoteFolder, const QString &remoteName,
-                          bool customMode, bool isText) {
-  UploadFile(data, FTPModule::RelativeToAbsolute(remoteFolder, remoteName), customMode, isText);
-}
-
-void FTPQueue::ResumeUpload(const QString &localFile, const QString &remotePath, bool customMode,
-                            bool isText) {
-  Perform(std::make_shared<UploadAction>(remotePath, localFile, QByteArray(), customMode, isText, true));
-}
-
-void FTPQueue::ResumeUpload(const QString &localFile, const QString &remoteFolder, const QString &remoteName,
-                            bool customMode, bool isText) {
-  ResumeUpload(localFile, FTPModule::RelativeToAbsolute(remoteFolder, remoteName), customMode, isText);
-}
-
-void FTPQueue::ResumeUpload(const QByteArray &data, const QString &remotePath, bool customMode, bool isText) {
-  Perform(std::make_shared<UploadAction>(remotePath, QString(), data, customMode, isText, true));
-}
-
-void FTPQueue::ResumeUpload(const QByteArray &data, const QString &remoteFolder, const QString &remoteName,
-                            bool customMode, bool isText) {
-  ResumeUpload(data, FTPModule::RelativeToAbsolute(remoteFolder, remoteName), customMode, isText);
-}
-
-void FTPQueue::UploadFolder(const QString &localFolder, const QString &remotePath, bool customMode,
-                            bool isText) {
-  Perform(std::make_shared<UploadDirectory>(remotePath, localFolder, customMode, isText));
-}
-
-void FTPQueue::UploadFolder(const QString &localFolder, const QString &remoteFolder,
-                            const QString &remoteName, bool customMode, bool isText) {
-  UploadFolder(localFolder, FTPModule::RelativeToAbsolute(remoteFolder, remoteName), customMode, isText);
+void FTPQueue::Upload(const UploadRequest &request) {
+  if (request.folder) {
+    Perform(std::make_shared<UploadDirectory>(request.Target(), request.localPath, request.customMode,
+                                              request.isText));
+  } else {
+    Perform(std::make_shared<UploadAction>(request.Target(), request.localPath, request.data,
+                                           request.customMode, request.isText, request.resume));
+  }
 }
 
 void FTPQueue::ChangePermissions(const QString &remotePath, const QString &permissions) {

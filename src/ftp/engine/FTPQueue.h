@@ -2,6 +2,7 @@
 
 #include "ftp/engine/FTPListing.h"
 #include "ftp/engine/FTPSequence.h"
+#include "ftp/engine/UploadRequest.h"
 
 #include <QList>
 #include <QObject>
@@ -44,21 +45,7 @@ public:
   void ChangeToParent();
   void CreateDirectory(const QString &path);
   void GetDirectory();
-  void UploadFile(const QString &localFile, const QString &remotePath, bool customMode, bool isText);
-  void UploadFile(const QString &localFile, const QString &remoteFolder, const QString &remoteName,
-                  bool customMode, bool isText);
-  void UploadFile(const QByteArray &data, const QString &remotePath, bool customMode, bool isText);
-  void UploadFile(const QByteArray &data, const QString &remoteFolder, const QString &remoteName,
-                  bool customMode, bool isText);
-  void ResumeUpload(const QString &localFile, const QString &remotePath, bool customMode, bool isText);
-  void ResumeUpload(const QString &localFile, const QString &remoteFolder, const QString &remoteName,
-                    bool customMode, bool isText);
-  void ResumeUpload(const QByteArray &data, const QString &remotePath, bool customMode, bool isText);
-  void ResumeUpload(const QByteArray &data, const QString &remoteFolder, const QString &remoteName,
-                    bool customMode, bool isText);
-  void UploadFolder(const QString &localFolder, const QString &remotePath, bool customMode, bool isText);
-  void UploadFolder(const QString &localFolder, const QString &remoteFolder, const QString &remoteName,
-                    bool customMode, bool isText);
+  void Upload(const UploadRequest &request);
   void ChangePermissions(const QString &remotePath, const QString &permissions);
 
 signals:

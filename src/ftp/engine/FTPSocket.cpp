@@ -8,6 +8,7 @@
 #include "ftp/engine/NavigationActions.h"
 #include "ftp/engine/TransferActions.h"
 #include "ftp/engine/TransferSocket.h"
+#include "store/NumberText.h"
 
 #include <QSslConfiguration>
 
@@ -351,8 +352,11 @@ bool FTPSocket::HandleResponse(const FTPResponsePtr &reply) {
     myScanned = 0;
     myControl->startClientEncryption();
   }
-  if (verb == QLatin1String("SIZE") && code == 213 && FTPModule::IsNumber(reply->Message()))
-    mySize = FTPModule::LeadingNumber(reply->Message());
+  if (verb == QLatin1String("SIZE") && code == 213) {
+    const QString sizeText = reply->Message().trimmed();
+    if (NumberText::IsNumber(sizeText))
+      mySize = NumberText::Parse(sizeText);
+  }
   if (verb == QLatin1String("TYPE") && code == 200)
     myType = myCommand->Parameter().left(1).toUpper();
   if (verb == QLatin1String("CWD") || verb == QLatin1String("XCWD")) {

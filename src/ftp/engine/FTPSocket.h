@@ -6,6 +6,7 @@
 #include "ftp/engine/FTPSequence.h"
 #include "ftp/engine/FTPStatus.h"
 #include "ftp/engine/FTPTimer.h"
+#include "ftp/engine/UploadRequest.h"
 
 #include <QList>
 #include <QObject>
@@ -110,21 +111,7 @@ public:
   void ResumeDownload(const QString &remotePath, const QString &localFile, bool customMode, bool isText);
   void ResumeDownload(const QString &remotePath, int offset, bool customMode, bool isText);
   void DownloadDirectory(const QString &remotePath, const QString &localFolder, bool customMode, bool isText);
-  void UploadFile(const QString &localFile, const QString &remotePath, bool customMode, bool isText);
-  void UploadFile(const QString &localFile, const QString &remoteFolder, const QString &remoteName,
-                  bool customMode, bool isText);
-  void UploadFile(const QByteArray &data, const QString &remotePath, bool customMode, bool isText);
-  void UploadFile(const QByteArray &data, const QString &remoteFolder, const QString &remoteName,
-                  bool customMode, bool isText);
-  void ResumeUpload(const QString &localFile, const QString &remotePath, bool customMode, bool isText);
-  void ResumeUpload(const QString &localFile, const QString &remoteFolder, const QString &remoteName,
-                    bool customMode, bool isText);
-  void ResumeUpload(const QByteArray &data, const QString &remotePath, bool customMode, bool isText);
-  void ResumeUpload(const QByteArray &data, const QString &remoteFolder, const QString &remoteName,
-                    bool customMode, bool isText);
-  void UploadFolder(const QString &localFolder, const QString &remotePath, bool customMode, bool isText);
-  void UploadFolder(const QString &localFolder, const QString &remoteFolder, const QString &remoteName,
-                    bool customMode, bool isText);
+  void Upload(const UploadRequest &request);
 
   // Called back by the data connection and the timer.
   void UpdateTransfer(double bytesSoFar, double chunk);

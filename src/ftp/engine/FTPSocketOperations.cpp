@@ -89,55 +89,12 @@ void FTPSocket::DownloadDirectory(const QString &remotePath, const QString &loca
   Perform(FTPSequencePtr(std::make_shared<::DownloadDirectory>(remotePath, localFolder, customMode, isText)));
 }
 
-void FTPSocket::UploadFile(const QString &localFile, const QString &remotePath, bool customMode,
-                           bool isText) {
-  Perform(FTPActionPtr(
-      std::make_shared<UploadAction>(remotePath, localFile, QByteArray(), customMode, isText, false)));
-}
-
-void FTPSocket::UploadFile(const QString &localFile, const QString &remoteFolder, const QString &remoteName,
-                           bool customMode, bool isText) {
-  UploadFile(localFile, FTPModule::RelativeToAbsolute(remoteFolder, remoteName), customMode, isText);
-}
-
-void FTPSocket::UploadFile(const QByteArray &data, const QString &remotePath, bool customMode, bool isText) {
-  Perform(
-      FTPActionPtr(std::make_shared<UploadAction>(remotePath, QString(), data, customMode, isText, false)));
-}
-
-void FTPSocket::UploadFile(const QByteArray &data, const QString &remoteFolder, const QString &remoteName,
-                           bool customMode, bool isText) {
-  UploadFile(data, FTPModule::RelativeToAbsolute(remoteFolder, remoteName), customMode, isText);
-}
-
-void FTPSocket::ResumeUpload(const QString &localFile, const QString &remotePath, bool customMode,
-                             bool isText) {
-  Perform(FTPActionPtr(
-      std::make_shared<UploadAction>(remotePath, localFile, QByteArray(), customMode, isText, true)));
-}
-
-void FTPSocket::ResumeUpload(const QString &localFile, const QString &remoteFolder, const QString &remoteName,
-                             bool customMode, bool isText) {
-  ResumeUpload(localFile, FTPModule::RelativeToAbsolute(remoteFolder, remoteName), customMode, isText);
-}
-
-void FTPSocket::ResumeUpload(const QByteArray &data, const QString &remotePath, bool customMode,
-                             bool isText) {
-  Perform(
-      FTPActionPtr(std::make_shared<UploadAction>(remotePath, QString(), data, customMode, isText, true)));
-}
-
-void FTPSocket::ResumeUpload(const QByteArray &data, const QString &remoteFolder, const QString &remoteName,
-                             bool customMode, bool isText) {
-  ResumeUpload(data, FTPModule::RelativeToAbsolute(remoteFolder, remoteName), customMode, isText);
-}
-
-void FTPSocket::UploadFolder(const QString &localFolder, const QString &remotePath, bool customMode,
-                             bool isText) {
-  Perform(FTPSequencePtr(std::make_shared<UploadDirectory>(remotePath, localFolder, customMode, isText)));
-}
-
-void FTPSocket::UploadFolder(const QString &localFolder, const QString &remoteFolder,
-                             const QString &remoteName, bool customMode, bool isText) {
-  UploadFolder(localFolder, FTPModule::RelativeToAbsolute(remoteFolder, remoteName), customMode, isText);
+void FTPSocket::Upload(const UploadRequest &request) {
+  if (request.folder) {
+    Perform(FTPSequencePtr(std::make_shared<UploadDirectory>(request.Target(), request.localPath,
+                                                             request.customMode, request.isText)));
+  } else {
+    Perform(FTPActionPtr(std::make_shared<UploadAction>(request.Target(), request.localPath, request.data,
+                                                        request.customMode, request.isText, request.resume)));
+  }
 }

@@ -6,6 +6,7 @@
 #include "ftp/engine/LocalFileCodes.h"
 #include "ftp/engine/TransferActions.h"
 #include "ftp/engine/TransferSocket.h"
+#include "store/NumberText.h"
 
 #include <QFileInfo>
 
@@ -137,19 +138,20 @@ bool FTPSocket::PassiveConnect(const FTPResponsePtr &reply) {
   if (reply->Code() == 229) {
     // (|||port|): the first character is the delimiter.
     const QStringList fields = inside.split(inside.at(0));
-    if (fields.size() != 5 || !FTPModule::IsNumber(fields.at(3)))
+    const QString portText = fields.size() == 5 ? fields.at(3).trimmed() : QString();
+    if (!NumberText::IsNumber(portText))
       return false;
-    port = qint64(FTPModule::LeadingNumber(fields.at(3)));
+    port = qint64(NumberText::Parse(portText));
   } else {
     const QStringList fields = inside.split(QLatin1Char(','));
     if (fields.size() != 6)
       return false;
     for (const QString &field : fields) {
-      if (!FTPModule::IsNumber(field))
+      if (!NumberText::IsNumber(field.trimmed()))
         return false;
     }
-    const qint64 p1 = FTPModule::ToInt32(FTPModule::LeadingNumber(fields.at(4)));
-    const qint64 p2 = FTPModule::ToInt32(FTPModule::LeadingNumber(fields.at(5)));
+    const qint64 p1 = NumberText::ParseInt(fields.at(4).trimmed());
+    const qint64 p2 = NumberText::ParseInt(fields.at(5).trimmed());
     if (p1 < 0 || p1 > 255 || p2 < 0 || p2 > 255)
       return false;
     port = p1 * 256 + p2;

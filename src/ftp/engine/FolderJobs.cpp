@@ -177,7 +177,10 @@ void UploadDirectory::ProcessFolder() {
       nested->myRoot = myRoot;
       Perform(nested);
     } else {
-      UploadFile(child.absoluteFilePath(), remote, myCustom, myText);
+      Upload({.localPath = child.absoluteFilePath(),
+              .remotePath = remote,
+              .customMode = myCustom,
+              .isText = myText});
     }
   }
   myFinished = true;

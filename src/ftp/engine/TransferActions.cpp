@@ -1,6 +1,7 @@
 #include "ftp/engine/TransferActions.h"
 
 #include "ftp/engine/FTPModule.h"
+#include "store/NumberText.h"
 
 #include <QFileInfo>
 #include <limits>
@@ -160,9 +161,10 @@ bool UploadAction::Event_GotResponse(FTPStatus &status, const FTPCommandPtr &, c
     return true;
   }
   if (state == QLatin1String("SIZE")) {
-    const double size = FTPModule::LeadingNumber(reply.Message());
+    const QString sizeText = reply.Message().trimmed();
+    const double size = NumberText::Parse(sizeText);
     // The offset is a 32-bit number; a remote file beyond it cannot be resumed.
-    if (code == 213 && FTPModule::IsNumber(reply.Message()) && size >= 0 &&
+    if (code == 213 && NumberText::IsNumber(sizeText) && size >= 0 &&
         size <= std::numeric_limits<int>::max()) {
       SetState(QStringLiteral("REST"));
       myOffset = int(size);

@@ -1,11 +1,11 @@
 #include "ftp/pane/ccFTP.h"
 
 #include "base/ResourcePaths.h"
-#include "ftp/engine/FTPModule.h"
 #include "ftp/pane/FtpPaneText.h"
 #include "ftp/pane/ProgressWin.h"
 #include "mainwindow/MainWindow.h"
 #include "secrets/SecretStore.h"
+#include "store/NumberText.h"
 #include "ui/controls/buttons/AutoButton.h"
 #include "ui/dialogs/ModalDialog.h"
 
@@ -262,7 +262,8 @@ void ccFTP::SavePrefs() {
 }
 
 void ccFTP::updateConnectButton() {
-  bConnect_->setEnabled(!serverField_->text().isEmpty() && FTPModule::LeadingNumber(portField_->text()) > 0);
+  bConnect_->setEnabled(!serverField_->text().isEmpty() &&
+                        NumberText::Parse(portField_->text().trimmed()) > 0);
 }
 
 void ccFTP::settingEdited() {

@@ -99,10 +99,11 @@ void ccFTP::UploadItem(bool folder, const QString &item) {
   if (local.isEmpty())
     return;
   const QFileInfo info(local);
-  if (info.isDir())
-    socket_->UploadFolder(info.absoluteFilePath(), myPath, info.fileName(), false, true);
-  else
-    socket_->UploadFile(info.absoluteFilePath(), myPath, info.fileName(), false, true);
+  socket_->Upload({.localPath = info.absoluteFilePath(),
+                   .remoteFolder = myPath,
+                   .remotePath = info.fileName(),
+                   .folder = info.isDir(),
+                   .isText = true});
 }
 
 void ccFTP::DownloadFiles() {
@@ -155,7 +156,11 @@ void ccFTP::CreateFolderOnServer() {
   if (!holder->isValid() || !QDir(holder->path()).mkdir(*name))
     return;
   newFolders_ = std::move(holder);
-  socket_->UploadFolder(QDir(newFolders_->path()).filePath(*name), myPath, *name, false, true);
+  socket_->Upload({.localPath = QDir(newFolders_->path()).filePath(*name),
+                   .remoteFolder = myPath,
+                   .remotePath = *name,
+                   .folder = true,
+                   .isText = true});
 }
 
 bool ccFTP::FileList_DropObject(const QMimeData *data) {
@@ -272,7 +277,10 @@ void ccFTP::UploadReports() {
   const QFileInfoList files =
       QDir(reportFolder_->path()).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
   for (auto file = files.crbegin(); file != files.crend(); ++file)
-    queue->UploadFile(file->absoluteFilePath(), myPath, file->fileName(), false, true);
+    queue->Upload({.localPath = file->absoluteFilePath(),
+                   .remoteFolder = myPath,
+                   .remotePath = file->fileName(),
+                   .isText = true});
   if (files.isEmpty()) {
     if (AutoLogin)
       finishAutoUpload(QStringLiteral("No reports were written, so nothing was uploaded."));

@@ -8,6 +8,7 @@
 #include "ftp/pane/ProgressWin.h"
 #include "ftp/pane/ccFTP.h"
 #include "mainwindow/MainWindow.h"
+#include "store/NumberText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -55,7 +56,7 @@ void ccFTP::connectSocket() {
 
 void ccFTP::StartSession(bool autoLogin) {
   const QString host = serverField_->text();
-  const int port = int(FTPModule::LeadingNumber(portField_->text()));
+  const int port = int(NumberText::Parse(portField_->text().trimmed()));
   AutoLogin = autoLogin;
   // Set before every login, so a plain connection after a secure one follows the box.
   socket_->SetConnectionType(secureBox_->isChecked() ? FTPSocket::kSecureConnection : 0);
