@@ -3,6 +3,7 @@
 #include "ftp/engine/FTPModule.h"
 #include "ftp/engine/ManagementActions.h"
 
+#include "base/FileNames.h"
 #include "base/TimeBudget.h"
 
 #include <QDir>
@@ -22,8 +23,7 @@ bool isInside(const QString &path, const QString &root) {
 } // namespace
 
 bool FolderJob::IsSafeEntryName(const QString &name) {
-  return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-         !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
+  return FileNames::IsPlainFileName(name);
 }
 
 void FolderJob::Queue_ProtocolError(const FTPResponsePtr &reply) {

@@ -1,14 +1,12 @@
 #include "ftp/pane/FtpPaneText.h"
 
+#include "base/FileNames.h"
+
 #include <algorithm>
 
 namespace FtpPaneText {
 
-bool IsSafeName(const QString &name) {
-  if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-    return false;
-  return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
-}
+bool IsSafeName(const QString &name) { return FileNames::IsPlainFileName(name); }
 
 QStringList PopupSegments(const QString &path) {
   QString rest = path;

@@ -3,6 +3,7 @@
 #include "app/AppFolders.h"
 #include "app/resources/BundleText.h"
 #include "base/Feedback.h"
+#include "base/FileNames.h"
 #include "base/TimeBudget.h"
 #include "model/Globals.h"
 #include "model/KestrovaGlobals.h"
@@ -394,8 +395,7 @@ void ReportManager::DeleteReport(int report) {
 
 bool ReportManager::DeleteTemplate(const QString &fileName) {
   // Only a plain file name directly inside the data folder may be deleted.
-  if (fileName.isEmpty() || fileName.contains(u'/') || fileName.contains(u'\\') ||
-      fileName.contains(QChar(0)) || fileName == QLatin1String(".") || fileName.contains(QLatin1String("..")))
+  if (!FileNames::IsPlainFileName(fileName))
     return false;
   const QFileInfo folder(AppFolders::dataFolder());
   if (!folder.isDir())

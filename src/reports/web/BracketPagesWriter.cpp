@@ -1,6 +1,7 @@
 #include "reports/web/BracketPagesWriter.h"
 
 #include "base/Feedback.h"
+#include "base/FileNames.h"
 #include "base/TimeBudget.h"
 #include "mainwindow/PoolDocument.h"
 #include "model/KestrovaGlobals.h"
@@ -16,12 +17,6 @@
 namespace {
 
 const QString kRemaining = QStringLiteral("Brackets remaing to be built: ");
-
-// A page file name made from the pool's settings must stay a plain name inside its folder.
-bool plainFileName(const QString &name) {
-  return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && !name.contains(QChar(0)) &&
-         name != QLatin1String("..") && name != QLatin1String(".");
-}
 
 bool writeFile(const QString &path, const QString &text, QString &error) {
   QString why;
@@ -73,7 +68,7 @@ BracketPagesWriter::Result BracketPagesWriter::writeScriptPage(const QString &fo
                                                                const QString &extension) {
   Result result;
   const QString name = BracketLinks::scriptPageName(extension);
-  if (!plainFileName(name)) {
+  if (!FileNames::IsPlainFileName(name)) {
     result.error = QStringLiteral("\"%1\" is not a file name.").arg(name);
     return result;
   }
@@ -124,7 +119,7 @@ BracketPagesWriter::Result BracketPagesWriter::writeStaticPages(const QString &f
       continue;
     const QString name = BracketLinks::staticPageName(entry->ID, extension);
     QString why;
-    if (!plainFileName(name))
+    if (!FileNames::IsPlainFileName(name))
       why = QStringLiteral("\"%1\" is not a file name.").arg(name);
     else if (const auto owner = pageOwners.constFind(name); owner != pageOwners.constEnd())
       why = QStringLiteral("%1 and %2 share the ID %3; %4 shows %1.")

@@ -2,6 +2,7 @@
 
 #include "app/AppFolders.h"
 #include "app/resources/BundleText.h"
+#include "base/FileNames.h"
 #include "model/KestrovaGlobals.h"
 #include "store/FileClass.h"
 
@@ -75,8 +76,7 @@ QString previousEditionFolder() {
 QString ConvertTemplate(const QString &fileName) {
   // The name comes from our own callers, but a separator or ".." would still lead out of the
   // folder: such a name has no file there.
-  if (fileName.isEmpty() || fileName.contains(u'/') || fileName.contains(u'\\') ||
-      fileName == QLatin1String("..") || fileName == QLatin1String("."))
+  if (!FileNames::IsPlainFileName(fileName))
     return {};
   const QFileInfo folder(previousEditionFolder());
   if (!folder.isDir())
