@@ -469,9 +469,10 @@ TEST_F(WizardPaneTest, EveryPageShowsItsTextsAndHelpTags) {
       EXPECT_EQ((Qt::mightBeRichText(w->toolTip()) ? tip.toPlainText() : w->toolTip()).toStdString(),
                 s.tip.toStdString());
     }
-    if (qobject_cast<QLabel *>(w))
+    if (qobject_cast<QLabel *>(w)) {
       EXPECT_EQ(w->palette().color(QPalette::Active, QPalette::WindowText).name().toStdString(),
                 (s.colour ? QString::fromLatin1(s.colour) : ownColour.name()).toStdString());
+    }
   }
   // The fixed texts are the indexes the pages number them by, and no others.
   QList<int> indexes;
@@ -559,9 +560,10 @@ TEST_F(WizardPaneTest, PagesPlaceTheirControlsAsDesigned) {
       if (auto *l = qobject_cast<QLabel *>(w)) {
         const int needed = l->wordWrap() ? l->heightForWidth(l->width()) : l->sizeHint().height();
         EXPECT_GE(l->height(), needed) << l->objectName().toStdString() << " on page " << page;
-        if (!l->wordWrap())
+        if (!l->wordWrap()) {
           EXPECT_GE(l->width(), l->sizeHint().width())
               << l->objectName().toStdString() << " on page " << page;
+        }
       }
     }
   }
