@@ -158,7 +158,11 @@ function(kestrova_add_benchmark)
   target_compile_options(${B_NAME} PRIVATE ${KESTROVA_WARNINGS})
   target_link_libraries(${B_NAME} PRIVATE kestrova_core benchmark::benchmark ${B_LIBS})
   target_include_directories(${B_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/bench)
-  kestrova_reuse_pch(${B_NAME} core)
+  # GCC takes a precompiled header only with the definitions it was made with, and the test
+  # header's include GoogleTest's, which a benchmark does not link.
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    kestrova_reuse_pch(${B_NAME} core)
+  endif()
   if(KESTROVA_TESTS)
     if(NOT B_SMOKE_FILTER)
       set(B_SMOKE_FILTER "/500$")
