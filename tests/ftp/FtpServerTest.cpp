@@ -321,6 +321,14 @@ INSTANTIATE_TEST_SUITE_P(Modes, RealServer,
                                            Mode::ActiveIpv6),
                          modeName);
 
+// Logs in to the test's TLS server over IPv4, trusting its CA.
+void startTlsLogin(FTPSocket &socket, const PyFtpServer &server) {
+  socket.SetTimeout(20);
+  socket.SetConnectionType(FTPSocket::kSecureConnection);
+  socket.SetCaCertificates(PyFtpServer::caCertificates());
+  socket.Login(QStringLiteral("127.0.0.1"), server.port(), PyFtpServer::user(), PyFtpServer::password());
+}
+
 TEST(RealServerTls, AnUntrustedCertificateIsAnError) {
   QTemporaryDir root;
   PyFtpServer server;
@@ -349,10 +357,7 @@ TEST(RealServerTls, AServerThatRefusesPrivateDataGetsClearDataConnections) {
   writeFile(root.filePath(QStringLiteral("a.txt")), "clear");
   FTPSocket socket;
   EventRecorder recorder(socket);
-  socket.SetTimeout(20);
-  socket.SetConnectionType(FTPSocket::kSecureConnection);
-  socket.SetCaCertificates(PyFtpServer::caCertificates());
-  socket.Login(QStringLiteral("127.0.0.1"), server.port(), PyFtpServer::user(), PyFtpServer::password());
+  startTlsLogin(socket, server);
   ASSERT_TRUE(recorder.waitFor(QStringLiteral("LoggedIn"), 20000))
       << recorder.events.join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(recorder.since(QStringLiteral("ProgressChange Logging In...|Securing Connection")).size(), 4);
@@ -374,10 +379,7 @@ TEST(RealServerTls, AnUploadThatOutrunsTheSessionTicketArrivesWhole) {
   ASSERT_TRUE(error.isEmpty()) << error.toStdString();
   FTPSocket socket;
   EventRecorder recorder(socket);
-  socket.SetTimeout(20);
-  socket.SetConnectionType(FTPSocket::kSecureConnection);
-  socket.SetCaCertificates(PyFtpServer::caCertificates());
-  socket.Login(QStringLiteral("127.0.0.1"), server.port(), PyFtpServer::user(), PyFtpServer::password());
+  startTlsLogin(socket, server);
   ASSERT_TRUE(recorder.waitFor(QStringLiteral("LoggedIn"), 20000))
       << recorder.events.join(QLatin1Char('\n')).toStdString();
   QRandomGenerator generator(5);
