@@ -1,6 +1,5 @@
 #include "app/AppClass.h"
 #include "app/KestrovaApplication.h"
-#include "app/MenuBars.h"
 #include "app/SingleInstance.h"
 #include "bracket/ccBracketControl.h"
 #include "mainwindow/MainWindow.h"
@@ -8,6 +7,7 @@
 #include "ui/dialogs/wAbout.h"
 #include "ui/dialogs/wProgressBar.h"
 #include "ui/richtext/wTextEdit.h"
+#include "ui/window/MenuBars.h"
 
 #include <QApplication>
 

@@ -1,7 +1,7 @@
 #include "bracket/BracketEditor.h"
 #include "bracket/BracketHost.h"
+#include "model/FileClass.h"
 #include "model/PoolContext.h"
-#include "store/FileClass.h"
 #include "support/BenchPools.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 // Opening a pool document to a loaded, scored document; closing it; saving it; rescoring it (the opening
 // to a shown window is in MainWindowBench.cpp).
-#include "mainwindow/PoolDocument.h"
+#include "document/PoolDocument.h"
 #include "sample/PoolGenerator.h"
 #include "secrets/SecretStore.h"
 #include "store/ZrCrypt.h"

@@ -1,6 +1,6 @@
+#include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
 #include "model/PoolContext.h"
-#include "store/FileClass.h"
 #include "support/BenchPools.h"
 
 #include <benchmark/benchmark.h>

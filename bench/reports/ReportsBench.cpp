@@ -1,7 +1,7 @@
 #include "ReportTables.h"
 
 #include "base/Feedback.h"
-#include "mainwindow/PoolDocument.h"
+#include "document/PoolDocument.h"
 #include "reports/data/ReportDataRebuild.h"
 #include "reports/data/ReportTableModel.h"
 #include "sample/PoolGenerator.h"

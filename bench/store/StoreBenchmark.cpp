@@ -1,6 +1,6 @@
 // Opening and saving whole pool documents of generated pools.
+#include "model/FileClass.h"
 #include "sample/PoolGenerator.h"
-#include "store/FileClass.h"
 #include "store/ZrCrypt.h"
 
 #include <QCoreApplication>

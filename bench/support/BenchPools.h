@@ -1,9 +1,9 @@
 #pragma once
 
-#include "mainwindow/PoolDocument.h"
+#include "document/PoolDocument.h"
+#include "model/FileClass.h"
 #include "model/PoolContext.h"
 #include "sample/PoolGenerator.h"
-#include "store/FileClass.h"
 
 #include <functional>
 #include <memory>

@@ -1,16 +1,16 @@
 #include "app/AppClass.h"
 
-#include "app/AppFolders.h"
-#include "app/DocumentWindows.h"
-#include "app/FileTypes.h"
-#include "app/MenuBars.h"
 #include "app/PlainDocumentWindow.h"
 #include "app/RecentFilesMgr.h"
-#include "app/WindowMenuWindow.h"
-#include "app/resources/BundleText.h"
+#include "base/AppFolders.h"
+#include "base/BundleText.h"
 #include "base/Feedback.h"
+#include "base/FileTypes.h"
+#include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
-#include "store/FileClass.h"
+#include "ui/window/DocumentWindows.h"
+#include "ui/window/MenuBars.h"
+#include "ui/window/WindowMenuWindow.h"
 
 #include <QAction>
 #include <QCoreApplication>

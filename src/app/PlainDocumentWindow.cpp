@@ -3,11 +3,11 @@
 #include "ui/controls/WindowPlacement.h"
 
 #include "app/AppClass.h"
-#include "app/MenuBars.h"
 #include "app/RecentFilesMgr.h"
-#include "app/Toolbars.h"
+#include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
-#include "store/FileClass.h"
+#include "ui/window/MenuBars.h"
+#include "ui/window/Toolbars.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/DocumentWindows.h"
-#include "app/WindowMenuWindow.h"
+#include "ui/window/DocumentWindows.h"
+#include "ui/window/WindowMenuWindow.h"
 
 class MainToolbar;
 class QMenuBar;

@@ -1,11 +1,11 @@
 #include "app/RecentFilesMgr.h"
 
 #include "app/AppClass.h"
-#include "app/AppFolders.h"
-#include "app/DocumentWindows.h"
-#include "app/MenuBars.h"
-#include "app/MenuItems.h"
 #include "app/RecentItemsFile.h"
+#include "base/AppFolders.h"
+#include "ui/window/DocumentWindows.h"
+#include "ui/window/MenuBars.h"
+#include "ui/window/MenuItems.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "app/RecentItemsFile.h"
 
-#include "store/AtomicFile.h"
+#include "base/AtomicFile.h"
 
 #include <QFile>
 #include <QFileInfo>

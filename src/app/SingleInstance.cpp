@@ -1,6 +1,6 @@
 #include "app/SingleInstance.h"
 
-#include "app/AppFolders.h"
+#include "base/AppFolders.h"
 
 #include <QCryptographicHash>
 #include <QDataStream>

@@ -4,9 +4,9 @@
 #include "bracket/BracketInfoPanel.h"
 #include "bracket/Scoreboard.h"
 #include "bracket/TeamButton.h"
+#include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
 #include "model/PoolContext.h"
-#include "store/FileClass.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -2,9 +2,9 @@
 
 #include "base/Feedback.h"
 #include "bracket/BracketHost.h"
+#include "model/FileClass.h"
 #include "model/PoolContext.h"
 #include "model/ScoringSystemClass.h"
-#include "store/FileClass.h"
 
 #include <cstdlib>
 

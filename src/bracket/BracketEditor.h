@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bracket/BracketModel.h"
+#include "model/BracketModel.h"
 #include "model/EntryClass.h"
 
 #include <QObject>

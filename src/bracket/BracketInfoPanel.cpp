@@ -1,7 +1,7 @@
 #include "bracket/BracketInfoPanel.h"
 
 #include "bracket/BracketEditor.h"
-#include "store/FileClass.h"
+#include "model/FileClass.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "bracket/BracketLayout.h"
 
-#include "store/NumberText.h"
+#include "base/NumberText.h"
 
 #include <QStringList>
 

@@ -1,9 +1,9 @@
 #include "bracket/ResultsUpload.h"
 
-#include "bracket/BracketModel.h"
+#include "model/BracketModel.h"
 #include "model/EntryClass.h"
+#include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
-#include "store/FileClass.h"
 
 #include <QStringList>
 

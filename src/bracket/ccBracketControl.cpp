@@ -1,7 +1,6 @@
 #include "bracket/ccBracketControl.h"
 
-#include "app/MenuBars.h"
-#include "app/resources/BundlePictures.h"
+#include "base/BundlePictures.h"
 #include "base/Feedback.h"
 #include "bracket/BracketCanvas.h"
 #include "bracket/BracketEditor.h"
@@ -15,10 +14,11 @@
 #include "bracket/entries/EntriesListView.h"
 #include "bracket/entries/EntryCommands.h"
 #include "bracket/entries/QuikPikCommands.h"
+#include "document/PoolDocument.h"
 #include "mainwindow/MainWindow.h"
-#include "mainwindow/PoolDocument.h"
 #include "model/Globals.h"
 #include "model/KestrovaGlobals.h"
+#include "ui/window/MenuBars.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "bracket/entries/EntriesPage.h"
-#include "mainwindow/PoolPane.h"
+#include "document/PoolPane.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "database/DatabaseImport.h"
 
 #include "base/TimeBudget.h"
+#include "document/PoolDocument.h"
 #include "exchange/WebEntryRecord.h"
-#include "mainwindow/PoolDocument.h"
 
 #include <limits>
 

@@ -1,9 +1,9 @@
 #include "database/DatabaseService.h"
 
+#include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
 #include "net/NetworkCheck.h"
 #include "secrets/SecretStore.h"
-#include "store/FileClass.h"
 
 #include <QRegularExpression>
 #include <QUrl>

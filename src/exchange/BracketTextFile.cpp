@@ -1,10 +1,10 @@
 #include "exchange/BracketTextFile.h"
 
 #include "base/Feedback.h"
-#include "mainwindow/PoolDocument.h"
+#include "base/NumberText.h"
+#include "document/PoolDocument.h"
 #include "model/Globals.h"
 #include "model/KestrovaGlobals.h"
-#include "store/NumberText.h"
 
 #include <QRegularExpression>
 #include <QSet>

@@ -1,9 +1,9 @@
 #include "exchange/BracketXmlExport.h"
 
+#include "base/AtomicFile.h"
+#include "document/PoolDocument.h"
 #include "exchange/BracketTextFile.h"
-#include "mainwindow/PoolDocument.h"
 #include "model/Globals.h"
-#include "store/AtomicFile.h"
 
 #include <QXmlStreamWriter>
 

@@ -1,10 +1,10 @@
 #include "exchange/EntryInfoUpdate.h"
 
 #include "base/Feedback.h"
+#include "base/NumberText.h"
+#include "document/PoolDocument.h"
 #include "exchange/BracketTextFile.h"
-#include "mainwindow/PoolDocument.h"
 #include "model/Globals.h"
-#include "store/NumberText.h"
 
 #include <QSet>
 

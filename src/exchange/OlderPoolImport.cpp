@@ -1,6 +1,6 @@
 #include "exchange/OlderPoolImport.h"
 
-#include "mainwindow/PoolDocument.h"
+#include "document/PoolDocument.h"
 #include "model/KestrovaGlobals.h"
 #include "store/ZrCrypt.h"
 

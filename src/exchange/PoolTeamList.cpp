@@ -1,9 +1,9 @@
 #include "exchange/PoolTeamList.h"
 
 #include "base/Feedback.h"
-#include "mainwindow/PoolDocument.h"
+#include "base/NumberText.h"
+#include "document/PoolDocument.h"
 #include "model/KestrovaGlobals.h"
-#include "store/NumberText.h"
 
 #include <QStringList>
 

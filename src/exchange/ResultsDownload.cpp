@@ -1,11 +1,11 @@
 #include "exchange/ResultsDownload.h"
 
+#include "base/NumberText.h"
+#include "document/PoolDocument.h"
 #include "exchange/BracketTextFile.h"
 #include "exchange/PoolTeamList.h"
-#include "mainwindow/PoolDocument.h"
 #include "model/KestrovaGlobals.h"
 #include "net/NetworkCheck.h"
-#include "store/NumberText.h"
 
 #include <QNetworkReply>
 #include <QStringList>

@@ -1,11 +1,11 @@
 #include "exchange/WebEntryRecord.h"
 
 #include "base/Feedback.h"
+#include "base/NumberText.h"
+#include "document/PoolDocument.h"
 #include "exchange/BracketTextFile.h"
-#include "mainwindow/PoolDocument.h"
 #include "model/Globals.h"
 #include "model/KestrovaGlobals.h"
-#include "store/NumberText.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
 #include "mail/MailAttachments.h"
 
-#include "mainwindow/PoolDocument.h"
+#include "base/AtomicFile.h"
+#include "document/PoolDocument.h"
 #include "model/EntryClass.h"
 #include "model/KestrovaGlobals.h"
 #include "reports/engine/ReportManager.h"
 #include "reports/web/BracketPageStatic.h"
-#include "store/AtomicFile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/DocumentWindows.h"
-#include "app/WindowMenuWindow.h"
 #include "base/CommandTable.h"
-#include "mainwindow/NewPoolWizard.h"
-#include "mainwindow/PoolDocument.h"
+#include "document/NewPoolWizard.h"
+#include "document/PoolDocument.h"
+#include "ui/window/DocumentWindows.h"
+#include "ui/window/WindowMenuWindow.h"
 
 #include <QList>
 #include <QString>

@@ -1,13 +1,13 @@
 #include "model/EntryClass.h"
 
+#include "base/NumberText.h"
 #include "model/CellText.h"
+#include "model/FileClass.h"
 #include "model/Globals.h"
 #include "model/KestrovaGlobals.h"
 #include "model/NumberFormat.h"
 #include "model/ScoringSystemClass.h"
 #include "model/TeamClass.h"
-#include "store/FileClass.h"
-#include "store/NumberText.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #include "model/Globals.h"
 
 #include "base/Feedback.h"
+#include "base/NumberText.h"
 #include "store/ListBoxContents.h"
-#include "store/NumberText.h"
 
 #include <QDir>
 #include <QFileInfo>

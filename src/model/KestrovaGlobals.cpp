@@ -1,9 +1,9 @@
 #include "model/KestrovaGlobals.h"
 
 #include "base/Feedback.h"
-#include "bracket/BracketModel.h"
+#include "model/BracketModel.h"
+#include "model/FileClass.h"
 #include "model/PoolContext.h"
-#include "store/FileClass.h"
 #include "store/ZrCrypt.h"
 
 #include <QRegularExpression>
@@ -20,7 +20,10 @@ FileClass *SystemPrefs() {
 void setSystemPrefs(FileClass *prefs) {
   gSystemPrefs = prefs;
   // The pool file's key may be set in the preferences; the store sits below and is told.
-  ZrCrypt::SetKeyPreferences(prefs);
+  if (prefs)
+    ZrCrypt::SetKeySettingReader([prefs] { return prefs->GetString(ZrCrypt::kKeySettingName, QString()); });
+  else
+    ZrCrypt::SetKeySettingReader(nullptr);
 }
 
 QString WebSite() {

@@ -1,7 +1,7 @@
 #include "model/MissingRecords.h"
 
 #include "base/Feedback.h"
-#include "store/FileClass.h"
+#include "model/FileClass.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
 #include "model/PoolContext.h"
 
+#include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
-#include "store/FileClass.h"
 
 namespace {
 QList<PoolContext *> &registry() {

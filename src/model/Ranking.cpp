@@ -1,7 +1,7 @@
+#include "base/NumberText.h"
+#include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
 #include "model/PoolContext.h"
-#include "store/FileClass.h"
-#include "store/NumberText.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "model/ScoringSystemClass.h"
 
-#include "bracket/BracketModel.h"
+#include "model/BracketModel.h"
+#include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
-#include "store/FileClass.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
 #include "net/HttpClient.h"
 
+#include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
 #include "net/HttpLimits.h"
-#include "store/FileClass.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>

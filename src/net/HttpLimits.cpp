@@ -1,6 +1,6 @@
 #include "net/HttpLimits.h"
 
-#include "store/FileClass.h"
+#include "model/FileClass.h"
 
 const QString HttpLimits::kTimeoutKey = QStringLiteral("HTTP Time-out Seconds");
 const QString HttpLimits::kSizeLimitKey = QStringLiteral("HTTP Reply Limit KB");

@@ -2,7 +2,7 @@
 
 #include "base/Feedback.h"
 #include "base/TimeBudget.h"
-#include "mainwindow/PoolDocument.h"
+#include "document/PoolDocument.h"
 #include "printing/BracketOutline.h"
 #include "printing/BracketSheet.h"
 

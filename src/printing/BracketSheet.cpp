@@ -1,6 +1,6 @@
 #include "printing/BracketSheet.h"
 
-#include "mainwindow/PoolDocument.h"
+#include "document/PoolDocument.h"
 #include "model/Globals.h"
 #include "model/KestrovaGlobals.h"
 #include "printing/BracketOutline.h"

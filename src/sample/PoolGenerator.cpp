@@ -1,7 +1,7 @@
 #include "sample/PoolGenerator.h"
 
+#include "model/FileClass.h"
 #include "model/ScoringSystemClass.h"
-#include "store/FileClass.h"
 #include "store/ZrCrypt.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "secrets/SecretStore.h"
 
-#include "store/AtomicFile.h"
-#include "store/FileClass.h"
+#include "base/AtomicFile.h"
+#include "model/FileClass.h"
 
 #include <QDir>
 #include <QEventLoop>

@@ -2,10 +2,10 @@
 
 #include "base/Feedback.h"
 #include "base/TimeBudget.h"
+#include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
 #include "model/PoolContext.h"
 #include "standings/OutcomeEngine.h"
-#include "store/FileClass.h"
 
 #include <algorithm>
 #include <exception>

@@ -1,7 +1,7 @@
 #include "standings/StandingsBaselines.h"
 
 #include "base/Feedback.h"
-#include "store/FileClass.h"
+#include "model/FileClass.h"
 #include "store/ListBoxContents.h"
 
 #include <algorithm>

@@ -1,8 +1,7 @@
 #include "store/ZrCrypt.h"
 
+#include "base/AtomicFile.h"
 #include "base/Feedback.h"
-#include "store/AtomicFile.h"
-#include "store/FileClass.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -30,18 +29,18 @@ std::optional<QString> &baseTextOverride() {
   return text;
 }
 
-// The program's preferences as last handed over (SetKeyPreferences); their owner keeps them.
-const FileClass *&keyPreferences() {
-  static const FileClass *preferences = nullptr;
-  return preferences;
+// Reads the program's key setting as last handed over (SetKeySettingReader).
+std::function<QString()> &keySettingReader() {
+  static std::function<QString()> reader;
+  return reader;
 }
 
 QString baseTextSetting() {
   if (baseTextOverride())
     return *baseTextOverride();
   QString text;
-  if (const FileClass *prefs = keyPreferences())
-    text = prefs->GetString(kKeySettingName, QString());
+  if (keySettingReader())
+    text = keySettingReader()();
   return text.isEmpty() ? DefaultKeyBaseText() : text;
 }
 
@@ -83,13 +82,12 @@ void SetKeyBaseText(const QString &baseText) {
     baseTextOverride() = baseText;
 }
 
-void SetKeyPreferences(const FileClass *preferences) {
-  keyPreferences() = preferences;
+void SetKeySettingReader(std::function<QString()> reader) {
+  keySettingReader() = std::move(reader);
 }
 
-void LoadKeySetting(const FileClass &preferences) {
-  const QString text = preferences.GetString(kKeySettingName, QString());
-  baseTextOverride() = text.isEmpty() ? DefaultKeyBaseText() : text;
+void LoadKeySetting(const QString &settingText) {
+  baseTextOverride() = settingText.isEmpty() ? DefaultKeyBaseText() : settingText;
 }
 
 QByteArray Header() {

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-class FileClass;
+#include <functional>
 
 // The pool document container: a 16-byte header ("Kestrova 2015", the format number 256 as a
 // big-endian 16-bit number, the cipher flag 128) followed by the UTF-8 bytes of the store's
@@ -28,12 +28,11 @@ QString KeyBaseText();
 // Gives the base text for the rest of the program's run; the empty text hands the choice back
 // to the preferences.
 void SetKeyBaseText(const QString &baseText);
-// The program's preferences, read afresh for every key, so that a change of the setting counts
-// for the next file; null when there are none. The caller keeps them alive while they are set.
-void SetKeyPreferences(const FileClass *preferences);
-// Takes the base text for the run from this preferences store (kKeySettingName, default the
-// built-in text).
-void LoadKeySetting(const FileClass &preferences);
+// Reads the program's key setting (kKeySettingName in the preferences), called afresh for every
+// key so that a change of the setting counts for the next file; empty when there is none.
+void SetKeySettingReader(std::function<QString()> reader);
+// Takes the base text for the run from this setting's text (empty: the built-in text).
+void LoadKeySetting(const QString &settingText);
 
 // Writes text into the file as a container, atomically: on failure the old file is intact,
 // the user is told, and false is returned.

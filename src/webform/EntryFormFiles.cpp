@@ -1,7 +1,7 @@
 #include "webform/EntryFormFiles.h"
 
-#include "mainwindow/PoolDocument.h"
-#include "store/AtomicFile.h"
+#include "base/AtomicFile.h"
+#include "document/PoolDocument.h"
 #include "webform/EntryFormPage.h"
 #include "webform/MailScripts.h"
 #include "webform/SharedFormLink.h"

@@ -1,9 +1,9 @@
 #include "webform/EntryFormPage.h"
 
-#include "mainwindow/PoolDocument.h"
+#include "document/PoolDocument.h"
 #include "model/KestrovaGlobals.h"
 #include "reports/engine/HtmlText.h"
-#include "reports/web/templates/ReportGlobals.h"
+#include "reports/engine/ReportGlobals.h"
 #include "webform/EntryFormTournamentData.h"
 #include "webform/MailScripts.h"
 #include "webform/WebFormState.h"

@@ -1,8 +1,8 @@
 #include "webform/EntryFormTournamentData.h"
 
-#include "mainwindow/PoolDocument.h"
+#include "base/NumberText.h"
+#include "document/PoolDocument.h"
 #include "reports/engine/HtmlText.h"
-#include "store/NumberText.h"
 #include "webform/WebFormState.h"
 
 #include <stdexcept>

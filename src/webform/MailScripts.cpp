@@ -1,6 +1,6 @@
 #include "webform/MailScripts.h"
 
-#include "app/resources/BundleText.h"
+#include "base/BundleText.h"
 #include "webform/WebFormState.h"
 
 #include <QRegularExpression>

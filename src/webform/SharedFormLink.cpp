@@ -1,8 +1,8 @@
 #include "webform/SharedFormLink.h"
 
+#include "model/FileClass.h"
 #include "model/Globals.h"
 #include "reports/engine/HtmlText.h"
-#include "store/FileClass.h"
 #include "webform/WebFormState.h"
 
 #include <QUrl>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow/PoolPane.h"
+#include "document/PoolPane.h"
 #include "webform/WebFormState.h"
 
 #include <QList>

@@ -1,9 +1,9 @@
 // Every shipped bundle file read with the rules of the code that will read it.
-#include "app/resources/BundlePictures.h"
-#include "app/resources/BundleText.h"
+#include "base/BundlePictures.h"
+#include "base/BundleText.h"
 #include "common/TestPaths.h"
+#include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
-#include "store/FileClass.h"
 
 #include <QDomDocument>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "app/AppFolders.h"
-#include "app/FileTypes.h"
 #include "app/RecentItemsFile.h"
-#include "app/resources/BundlePictures.h"
-#include "app/resources/BundleText.h"
+#include "base/AppFolders.h"
+#include "base/BundlePictures.h"
+#include "base/BundleText.h"
+#include "base/FileTypes.h"
 #include "store/WriteFailure.h"
 
 #include <QDir>

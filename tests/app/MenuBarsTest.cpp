@@ -1,5 +1,5 @@
-#include "app/MenuBars.h"
-#include "app/MenuItems.h"
+#include "ui/window/MenuBars.h"
+#include "ui/window/MenuItems.h"
 
 #include <QAction>
 #include <QKeySequence>

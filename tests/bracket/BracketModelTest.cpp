@@ -1,4 +1,4 @@
-#include "bracket/BracketModel.h"
+#include "model/BracketModel.h"
 
 #include <gtest/gtest.h>
 

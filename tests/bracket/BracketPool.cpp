@@ -1,7 +1,7 @@
 #include "BracketPool.h"
 
+#include "model/FileClass.h"
 #include "sample/PoolGenerator.h"
-#include "store/FileClass.h"
 
 BracketPool::BracketPool(int entries, const QString &firstFour, bool firstFourOnTop) {
   PoolSpec spec;

@@ -5,7 +5,7 @@
 #include "bracket/BracketEditor.h"
 #include "bracket/TeamButton.h"
 #include "common/TestPaths.h"
-#include "store/FileClass.h"
+#include "model/FileClass.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -4,8 +4,8 @@
 #include "common/TestPaths.h"
 #include "exchange/ResultsDownload.h"
 #include "model/EntryClass.h"
+#include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
-#include "store/FileClass.h"
 
 #include <QUrlQuery>
 

@@ -1,7 +1,6 @@
 #include "bracket/ccBracketControl.h"
 
 #include "BracketPool.h"
-#include "app/MenuBars.h"
 #include "bracket/BracketCanvas.h"
 #include "bracket/BracketEditor.h"
 #include "bracket/BracketInfoPanel.h"
@@ -12,9 +11,10 @@
 #include "bracket/entries/EntriesListView.h"
 #include "common/ScriptedFeedback.h"
 #include "mainwindow/MainWindow.h"
+#include "model/FileClass.h"
 #include "sample/PoolGenerator.h"
 #include "secrets/SecretStore.h"
-#include "store/FileClass.h"
+#include "ui/window/MenuBars.h"
 
 #include <QAction>
 #include <QLabel>

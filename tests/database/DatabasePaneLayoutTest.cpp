@@ -3,8 +3,8 @@
 #include "MainWindowFixture.h"
 #include "common/LayoutChecks.h"
 #include "common/TestPaths.h"
-#include "database/ccDatabase.h"
-#include "database/wDatabaseSettings.h"
+#include "database/pane/ccDatabase.h"
+#include "database/pane/wDatabaseSettings.h"
 
 #include <QDir>
 #include <QStackedWidget>

@@ -7,8 +7,8 @@
 #include "common/TestPaths.h"
 #include "database/DatabaseImport.h"
 #include "database/DatabaseService.h"
-#include "database/ccDatabase.h"
-#include "database/wDatabaseSettings.h"
+#include "database/pane/ccDatabase.h"
+#include "database/pane/wDatabaseSettings.h"
 #include "model/KestrovaGlobals.h"
 #include "ui/controls/buttons/SmallControls.h"
 

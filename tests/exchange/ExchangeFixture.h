@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/ScriptedFeedback.h"
-#include "mainwindow/PoolDocument.h"
+#include "document/PoolDocument.h"
 
 #include <gtest/gtest.h>
 

@@ -6,11 +6,11 @@
 
 #include "bracket/BracketEditor.h"
 #include "bracket/ccBracketControl.h"
-#include "exchange/ExchangeCommands.h"
 #include "exchange/ResultsDownload.h"
+#include "exchange/pane/ExchangeCommands.h"
+#include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
 #include "net/NetworkCheck.h"
-#include "store/FileClass.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "../mainwindow/PoolFiles.h"
 #include "ServerProcess.h"
 #include "common/ScriptedFeedback.h"
-#include "exchange/wImportTeams.h"
+#include "exchange/pane/wImportTeams.h"
 #include "mainwindow/MainWindow.h"
 #include "model/KestrovaGlobals.h"
 #include "secrets/SecretStore.h"

@@ -8,8 +8,8 @@
 #include "ftp/pane/ErrorWin.h"
 #include "ftp/pane/ProgressWin.h"
 #include "ftp/pane/ccFTP.h"
+#include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
-#include "store/FileClass.h"
 #include "ui/controls/buttons/AutoButton.h"
 #include "ui/dialogs/wProgressBar.h"
 

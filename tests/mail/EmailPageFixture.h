@@ -2,7 +2,7 @@
 
 #include "MainWindowFixture.h"
 #include "mail/SmtpClient.h"
-#include "mail/ccEmailManager.h"
+#include "mail/pane/ccEmailManager.h"
 #include "model/EntryClass.h"
 
 #include <QProgressBar>

@@ -6,7 +6,7 @@
 #include "common/LayoutChecks.h"
 #include "common/TestPaths.h"
 #include "mail/SmtpClient.h"
-#include "mail/ccEmailManager.h"
+#include "mail/pane/ccEmailManager.h"
 #include "model/EntryClass.h"
 #include "ui/controls/buttons/SmallControls.h"
 

@@ -2,7 +2,7 @@
 // beyond the records, and files cut short.
 #include "PoolFiles.h"
 #include "common/ScriptedFeedback.h"
-#include "mainwindow/PoolDocument.h"
+#include "document/PoolDocument.h"
 #include "model/KestrovaGlobals.h"
 #include "secrets/SecretStore.h"
 

@@ -1,7 +1,7 @@
 #include "MainWindowFixture.h"
 #include "common/LayoutChecks.h"
 #include "common/TestPaths.h"
-#include "mainwindow/PoolPane.h"
+#include "document/PoolPane.h"
 #include "ui/controls/splitter/SmartSplitter.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "mainwindow/PoolDocument.h"
+#include "document/PoolDocument.h"
 #include "PoolFiles.h"
 #include "base/TimeBudget.h"
 #include "common/ScriptedFeedback.h"

@@ -1,6 +1,6 @@
 #include "PoolFiles.h"
 
-#include "store/FileClass.h"
+#include "model/FileClass.h"
 #include "store/ZrCrypt.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "common/ScriptedFeedback.h"
+#include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
 #include "model/PoolContext.h"
-#include "store/FileClass.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "model/FileClass.h"
 #include "model/PoolContext.h"
-#include "store/FileClass.h"
 
 // A pool of 68 teams seeded as the tournament seeds them, with a results entry and no
 // participants; scoring options are set on `store` before scoring.

@@ -2,9 +2,9 @@
 
 #include "common/HttpStub.h"
 #include "common/TestPaths.h"
+#include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
 #include "net/HttpLimits.h"
-#include "store/FileClass.h"
 
 #include <QNetworkReply>
 #include <QProcess>

@@ -4,7 +4,7 @@
 
 #include "base/TimeBudget.h"
 
-#include "mainwindow/PoolDocument.h"
+#include "document/PoolDocument.h"
 #include "printing/BracketOutline.h"
 #include "printing/BracketPrintJob.h"
 #include "sample/PoolGenerator.h"

@@ -7,8 +7,8 @@
 #include "bracket/entries/EntriesListModel.h"
 #include "bracket/entries/EntriesListView.h"
 
-#include "printing/PrintModule.h"
-#include "printing/dPrint.h"
+#include "printing/pane/PrintModule.h"
+#include "printing/pane/dPrint.h"
 
 #include <QApplication>
 #include <QLabel>

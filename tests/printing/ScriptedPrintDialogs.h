@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printing/PrintModule.h"
+#include "printing/pane/PrintModule.h"
 
 #include <QPageLayout>
 #include <QPrinter>

@@ -3,7 +3,7 @@
 #include "common/TestFonts.h"
 #include "common/TestPaths.h"
 
-#include "printing/ZrPrintEditField.h"
+#include "printing/pane/ZrPrintEditField.h"
 #include "reports/data/ReportPainterSurface.h"
 #include "reports/pane/efStyledText.h"
 

@@ -1,6 +1,6 @@
 #include "secrets/SecretStore.h"
 
-#include "store/FileClass.h"
+#include "model/FileClass.h"
 #include "store/WriteFailure.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "MainWindowFixture.h"
-#include "app/MenuBars.h"
-#include "app/MenuItems.h"
+#include "ui/window/MenuBars.h"
+#include "ui/window/MenuItems.h"
 #include "base/TimeBudget.h"
 #include "bracket/BracketCanvas.h"
 #include "bracket/ccBracketControl.h"

@@ -1,7 +1,7 @@
 #include "common/LayoutChecks.h"
 #include "common/TestPaths.h"
+#include "model/FileClass.h"
 #include "settings/scoring/ccScoring.h"
-#include "store/FileClass.h"
 #include "ui/controls/buttons/SmallControls.h"
 
 #include <QCheckBox>

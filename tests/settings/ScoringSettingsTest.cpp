@@ -1,5 +1,5 @@
 #include "settings/scoring/ScoringSettings.h"
-#include "store/FileClass.h"
+#include "model/FileClass.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "common/ScriptedFeedback.h"
 
-#include "mainwindow/PoolDocument.h"
+#include "document/PoolDocument.h"
 #include "sample/PoolGenerator.h"
-#include "standings/wBaselines.h"
+#include "standings/pane/wBaselines.h"
 
 #include <QCheckBox>
 #include <QLabel>

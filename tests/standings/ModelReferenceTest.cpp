@@ -1,8 +1,8 @@
 #include "RealPool.h"
 #include "common/ScriptedFeedback.h"
+#include "model/FileClass.h"
 #include "standings/OutcomeEngine.h"
 #include "standings/Possibilities.h"
-#include "store/FileClass.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "model/FileClass.h"
 #include "model/PoolContext.h"
-#include "store/FileClass.h"
 
 #include <array>
 #include <functional>

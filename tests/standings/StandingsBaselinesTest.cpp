@@ -1,6 +1,6 @@
 #include "standings/StandingsBaselines.h"
 #include "common/ScriptedFeedback.h"
-#include "store/FileClass.h"
+#include "model/FileClass.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Arrays, list-box contents and popup-menu contents kept under derived keys.
 #include "StoreTestHelpers.h"
-#include "store/FileClass.h"
+#include "model/FileClass.h"
 
 #include <QDateTime>
 #include <QTimeZone>

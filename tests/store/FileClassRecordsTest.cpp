@@ -1,6 +1,6 @@
 // Entry, team and report definition records.
 #include "StoreTestHelpers.h"
-#include "store/FileClass.h"
+#include "model/FileClass.h"
 
 #include <gtest/gtest.h>
 

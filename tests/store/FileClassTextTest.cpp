@@ -2,7 +2,7 @@
 #include "StoreTestHelpers.h"
 #include "WriteFailure.h"
 #include "common/ScriptedFeedback.h"
-#include "store/FileClass.h"
+#include "model/FileClass.h"
 #include "store/FileTypeCodes.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 // Typed values: defaults, stored text forms, reading rules and locale independence.
-#include "store/FileClass.h"
-#include "store/NumberText.h"
+#include "model/FileClass.h"
+#include "base/NumberText.h"
 
 #include <QDir>
 #include <QLocale>

@@ -1,7 +1,7 @@
 // Generated pools and whole pool documents saved and read back.
 #include "StoreTestHelpers.h"
+#include "model/FileClass.h"
 #include "sample/PoolGenerator.h"
-#include "store/FileClass.h"
 #include "store/ZrCrypt.h"
 
 #include <QLocale>

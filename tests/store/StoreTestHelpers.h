@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/FileClass.h"
+#include "model/FileClass.h"
 
 #include <QFile>
 

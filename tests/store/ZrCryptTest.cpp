@@ -3,8 +3,8 @@
 #include "StoreTestHelpers.h"
 #include "WriteFailure.h"
 #include "common/ScriptedFeedback.h"
+#include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
-#include "store/FileClass.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -183,12 +183,12 @@ TEST_F(Container, KeyTextIsASettingWithTheBuiltInDefault) {
   ASSERT_TRUE(ZrCrypt::EncryptFile("A\t1\r", path("default.kvl")));
   FileClass prefs;
   prefs.SetString(ZrCrypt::kKeySettingName, "another base text entirely");
-  ZrCrypt::LoadKeySetting(prefs);
+  ZrCrypt::LoadKeySetting(prefs.GetString(ZrCrypt::kKeySettingName, QString()));
   EXPECT_EQ(ZrCrypt::KeyBaseText(), "another base text entirely");
   EXPECT_NE(ZrCrypt::DecryptFile(path("default.kvl")), "A\t1\r");
   ASSERT_TRUE(ZrCrypt::EncryptFile("B\t2\r", path("other.kvl")));
   EXPECT_EQ(ZrCrypt::DecryptFile(path("other.kvl")), "B\t2\r");
-  ZrCrypt::LoadKeySetting(FileClass());
+  ZrCrypt::LoadKeySetting(QString());
   EXPECT_EQ(ZrCrypt::KeyBaseText(), ZrCrypt::DefaultKeyBaseText());
   EXPECT_EQ(ZrCrypt::DecryptFile(path("default.kvl")), "A\t1\r");
   ZrCrypt::SetKeyBaseText(QString());
@@ -214,16 +214,16 @@ TEST_F(Container, KeyTextSettingIsReadFromTheProgramsPreferences) {
   EXPECT_EQ(ZrCrypt::KeyBaseText(), ZrCrypt::DefaultKeyBaseText());
 }
 
-// The store is handed the preferences by whoever owns them, and follows their later changes.
+// The store is handed a reader of the setting by whoever owns it, and follows its later changes.
 TEST_F(Container, KeyTextFollowsTheHandedPreferences) {
   ZrCrypt::SetKeyBaseText(QString());
   FileClass prefs;
   prefs.SetString(ZrCrypt::kKeySettingName, "handed base text");
-  ZrCrypt::SetKeyPreferences(&prefs);
+  ZrCrypt::SetKeySettingReader([&prefs] { return prefs.GetString(ZrCrypt::kKeySettingName, QString()); });
   EXPECT_EQ(ZrCrypt::KeyBaseText(), "handed base text");
   prefs.SetString(ZrCrypt::kKeySettingName, "changed base text");
   EXPECT_EQ(ZrCrypt::KeyBaseText(), "changed base text");
-  ZrCrypt::SetKeyPreferences(nullptr);
+  ZrCrypt::SetKeySettingReader(nullptr);
   EXPECT_EQ(ZrCrypt::KeyBaseText(), ZrCrypt::DefaultKeyBaseText());
 }
 

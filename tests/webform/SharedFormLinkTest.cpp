@@ -1,5 +1,5 @@
 #include "webform/SharedFormLink.h"
-#include "store/FileClass.h"
+#include "model/FileClass.h"
 #include "webform/EntryFormFiles.h"
 #include "webform/WebFormState.h"
 

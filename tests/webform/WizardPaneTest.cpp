@@ -1,6 +1,6 @@
 #include "../mainwindow/MainWindowFixture.h"
 
-#include "app/resources/BundlePictures.h"
+#include "base/BundlePictures.h"
 #include "common/TestPaths.h"
 #include "ui/controls/buttons/PictureButtons.h"
 #include "ui/controls/buttons/SmallControls.h"

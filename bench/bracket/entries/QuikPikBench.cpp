@@ -1,8 +1,8 @@
 #include "bracket/entries/BracketFill.h"
 #include "bracket/entries/MostPicked.h"
 #include "bracket/entries/QuikPikBatch.h"
+#include "model/FileClass.h"
 #include "model/PoolContext.h"
-#include "store/FileClass.h"
 #include "support/BenchPools.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 // The bracket pages of a web site build: one static page per entry (with progress and a
 // Cancel check per entry), the one script page, and the bracket links of every standings row.
 #include "base/Feedback.h"
-#include "mainwindow/PoolDocument.h"
+#include "document/PoolDocument.h"
 #include "reports/engine/PoolDocumentReportHost.h"
 #include "reports/engine/ReportManager.h"
 #include "reports/engine/ReportsPane.h"

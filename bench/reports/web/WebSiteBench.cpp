@@ -1,5 +1,5 @@
 #include "base/Feedback.h"
-#include "mainwindow/PoolDocument.h"
+#include "document/PoolDocument.h"
 #include "reports/data/ReportDataRebuild.h"
 #include "reports/engine/PoolDocumentReportHost.h"
 #include "reports/engine/ReportManager.h"

@@ -1,7 +1,7 @@
 #include "bracket/entries/BracketFill.h"
 
+#include "model/FileClass.h"
 #include "model/PoolContext.h"
-#include "store/FileClass.h"
 
 #include <cstdlib>
 

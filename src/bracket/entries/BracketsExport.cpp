@@ -1,6 +1,6 @@
 #include "bracket/entries/BracketsExport.h"
 
-#include "store/FileClass.h"
+#include "model/FileClass.h"
 #include "store/FileTypeCodes.h"
 #include "store/ZrCrypt.h"
 

@@ -1,7 +1,7 @@
 #include "bracket/entries/DuplicateRemoval.h"
 
 #include "bracket/entries/EntryEdits.h"
-#include "mainwindow/PoolDocument.h"
+#include "document/PoolDocument.h"
 
 #include <QSet>
 

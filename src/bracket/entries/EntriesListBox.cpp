@@ -2,7 +2,7 @@
 
 #include "bracket/entries/EntriesListModel.h"
 #include "bracket/entries/EntriesListView.h"
-#include "mainwindow/PoolDocument.h"
+#include "document/PoolDocument.h"
 #include "ui/controls/buttons/PictureButtons.h"
 
 #include <QCheckBox>

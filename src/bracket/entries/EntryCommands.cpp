@@ -7,8 +7,8 @@
 #include "bracket/entries/EntriesListModel.h"
 #include "bracket/entries/EntriesPage.h"
 #include "bracket/entries/EntryEdits.h"
+#include "document/PoolDocument.h"
 #include "mainwindow/MainWindow.h"
-#include "mainwindow/PoolDocument.h"
 #include "model/KestrovaGlobals.h"
 #include "ui/dialogs/wFind.h"
 

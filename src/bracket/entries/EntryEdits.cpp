@@ -1,6 +1,6 @@
 #include "bracket/entries/EntryEdits.h"
 
-#include "mainwindow/PoolDocument.h"
+#include "document/PoolDocument.h"
 #include "model/KestrovaGlobals.h"
 
 #include <algorithm>

@@ -1,12 +1,12 @@
 #include "bracket/entries/QuikPikBatch.h"
 
 #include "base/Feedback.h"
+#include "base/NumberText.h"
 #include "base/TimeBudget.h"
 #include "bracket/entries/BracketFill.h"
 #include "bracket/entries/QuikPikGenerator.h"
 #include "model/KestrovaGlobals.h"
 #include "model/PoolContext.h"
-#include "store/NumberText.h"
 
 #include <algorithm>
 #include <cmath>

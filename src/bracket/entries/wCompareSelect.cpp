@@ -1,6 +1,6 @@
 #include "bracket/entries/wCompareSelect.h"
 
-#include "mainwindow/PoolDocument.h"
+#include "document/PoolDocument.h"
 #include "model/Globals.h"
 #include "ui/controls/lists/ZrListbox.h"
 

@@ -1,7 +1,7 @@
 #include "bracket/entries/wEditTeam.h"
 
+#include "base/NumberText.h"
 #include "model/TeamClass.h"
-#include "store/NumberText.h"
 #include "ui/controls/KeyText.h"
 #include "ui/controls/buttons/SmallControls.h"
 

@@ -1,6 +1,6 @@
 #include "ftp/engine/FTPCommand.h"
 
-#include "store/NumberText.h"
+#include "base/NumberText.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "ftp/engine/FTPListItem.h"
 
+#include "base/NumberText.h"
 #include "ftp/engine/FTPModule.h"
-#include "store/NumberText.h"
 
 #include <QRegularExpression>
 #include <QStringList>

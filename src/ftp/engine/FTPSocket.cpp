@@ -1,5 +1,6 @@
 #include "ftp/engine/FTPSocket.h"
 
+#include "base/NumberText.h"
 #include "ftp/engine/FTPAnnounce.h"
 #include "ftp/engine/FTPModule.h"
 #include "ftp/engine/FolderJobs.h"
@@ -8,7 +9,6 @@
 #include "ftp/engine/NavigationActions.h"
 #include "ftp/engine/TransferActions.h"
 #include "ftp/engine/TransferSocket.h"
-#include "store/NumberText.h"
 
 #include <QSslConfiguration>
 

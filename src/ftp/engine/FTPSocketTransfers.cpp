@@ -2,11 +2,11 @@
 // with the final reply, abort, the reply time-out, the current folder and the reset.
 #include "ftp/engine/FTPSocket.h"
 
+#include "base/NumberText.h"
 #include "ftp/engine/FTPModule.h"
 #include "ftp/engine/LocalFileCodes.h"
 #include "ftp/engine/TransferActions.h"
 #include "ftp/engine/TransferSocket.h"
-#include "store/NumberText.h"
 
 #include <QFileInfo>
 

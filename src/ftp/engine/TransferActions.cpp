@@ -1,7 +1,7 @@
 #include "ftp/engine/TransferActions.h"
 
+#include "base/NumberText.h"
 #include "ftp/engine/FTPModule.h"
-#include "store/NumberText.h"
 
 #include <QFileInfo>
 #include <limits>

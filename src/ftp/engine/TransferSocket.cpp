@@ -1,7 +1,7 @@
 #include "ftp/engine/TransferSocket.h"
 
+#include "base/AtomicFile.h"
 #include "ftp/engine/FTPSocket.h"
-#include "store/AtomicFile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,11 +1,11 @@
 #include "ftp/pane/ccFTP.h"
 
+#include "base/NumberText.h"
 #include "base/ResourcePaths.h"
 #include "ftp/pane/FtpPaneText.h"
 #include "ftp/pane/ProgressWin.h"
 #include "mainwindow/MainWindow.h"
 #include "secrets/SecretStore.h"
-#include "store/NumberText.h"
 #include "ui/controls/buttons/AutoButton.h"
 #include "ui/dialogs/ModalDialog.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "document/PoolPane.h"
 #include "ftp/engine/FTPSocket.h"
-#include "mainwindow/PoolPane.h"
 
 #include <QList>
 #include <QPointer>

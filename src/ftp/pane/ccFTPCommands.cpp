@@ -1,12 +1,12 @@
 // The FTP page's file commands, shared by the FTP menu and the page's action menu.
-#include "app/MenuBars.h"
 #include "ftp/pane/FtpPaneText.h"
 #include "ftp/pane/ccFTP.h"
 #include "mainwindow/MainWindow.h"
+#include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
-#include "store/FileClass.h"
 #include "ui/controls/buttons/AutoButton.h"
 #include "ui/dialogs/wPromptForName.h"
+#include "ui/window/MenuBars.h"
 
 #include <QDir>
 #include <QDragMoveEvent>

@@ -1,6 +1,7 @@
 // The FTP page's connection, browser and progress: logging in with the site settings,
 // showing the listed folder, moving between folders and following transfers.
 #include "base/Feedback.h"
+#include "base/NumberText.h"
 #include "base/ResourcePaths.h"
 #include "ftp/engine/FTPModule.h"
 #include "ftp/pane/ErrorWin.h"
@@ -8,7 +9,6 @@
 #include "ftp/pane/ProgressWin.h"
 #include "ftp/pane/ccFTP.h"
 #include "mainwindow/MainWindow.h"
-#include "store/NumberText.h"
 
 #include <QCheckBox>
 #include <QComboBox>

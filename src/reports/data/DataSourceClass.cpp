@@ -1,10 +1,10 @@
 #include "reports/data/DataSourceClass.h"
 
 #include "base/Feedback.h"
+#include "base/LeadingHex.h"
+#include "base/NumberText.h"
 #include "model/ReportClass.h"
 #include "reports/data/ReportTableModel.h"
-#include "store/NumberText.h"
-#include "ui/richtext/LeadingHex.h"
 
 #include <cmath>
 

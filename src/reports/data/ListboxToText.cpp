@@ -1,6 +1,6 @@
 #include "reports/data/ListboxToText.h"
 
-#include "store/AtomicFile.h"
+#include "base/AtomicFile.h"
 
 #include <QAbstractItemModel>
 #include <QDomDocument>

@@ -2,7 +2,7 @@
 
 #include "base/Feedback.h"
 #include "base/TimeBudget.h"
-#include "mainwindow/PoolDocument.h"
+#include "document/PoolDocument.h"
 #include "model/KestrovaGlobals.h"
 #include "reports/data/ReportDataTarget.h"
 #include "reports/data/ReportRowBuilders.h"

@@ -1,8 +1,8 @@
 #include "reports/data/ReportPrintGeometry.h"
 
+#include "base/NumberText.h"
 #include "reports/data/ReportPrintSurface.h"
 #include "reports/data/ReportWidthEntry.h"
-#include "store/NumberText.h"
 
 #include <cmath>
 

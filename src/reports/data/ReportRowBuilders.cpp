@@ -2,7 +2,7 @@
 
 #include "base/Feedback.h"
 #include "base/TimeBudget.h"
-#include "mainwindow/PoolDocument.h"
+#include "document/PoolDocument.h"
 #include "model/CellText.h"
 #include "model/Globals.h"
 #include "model/KestrovaGlobals.h"

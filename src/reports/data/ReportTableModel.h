@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/TypedSort.h"
 #include "reports/data/ReportCellGrid.h"
-#include "ui/controls/lists/TypedSort.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "reports/data/ReportWidthEntry.h"
 
-#include "store/NumberText.h"
+#include "base/NumberText.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #include "reports/engine/PoolDocumentReportHost.h"
 
-#include "mainwindow/PoolDocument.h"
+#include "document/PoolDocument.h"
 
 FileClass &PoolDocumentReportHost::store() {
   return *document_.fc;

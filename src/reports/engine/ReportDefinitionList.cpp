@@ -1,7 +1,7 @@
 #include "reports/engine/ReportDefinitionList.h"
 
+#include "base/NumberText.h"
 #include "model/Globals.h"
-#include "store/NumberText.h"
 
 #include <QStringList>
 

@@ -1,15 +1,15 @@
 #include "reports/engine/ReportManager.h"
 
-#include "app/AppFolders.h"
-#include "app/resources/BundleText.h"
+#include "base/AppFolders.h"
+#include "base/BundleText.h"
 #include "base/Feedback.h"
 #include "base/FileNames.h"
+#include "base/NumberText.h"
 #include "base/TimeBudget.h"
+#include "model/FileClass.h"
 #include "model/Globals.h"
 #include "model/KestrovaGlobals.h"
 #include "reports/engine/ReportDefinitionList.h"
-#include "store/FileClass.h"
-#include "store/NumberText.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "reports/engine/ReportManager.h"
 
+#include "base/NumberText.h"
 #include "model/ReportListTable.h"
-#include "store/NumberText.h"
 
 void ReportManager::LoadReportList() {
   ReportListTable &list = pane_.reportList();

@@ -1,12 +1,12 @@
 #include "reports/engine/ReportManager.h"
 
 #include "base/Feedback.h"
+#include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
 #include "model/ReportListTable.h"
 #include "reports/engine/HtmlText.h"
 #include "reports/engine/PlaceholderFill.h"
-#include "reports/web/templates/ReportGlobals.h"
-#include "store/FileClass.h"
+#include "reports/engine/ReportGlobals.h"
 
 #include <QLocale>
 #include <QSet>

@@ -1,7 +1,7 @@
 #include "reports/engine/ReportManager.h"
 
+#include "model/FileClass.h"
 #include "reports/data/ReportPrintSurface.h"
-#include "store/FileClass.h"
 
 namespace {
 const QString kEvenRows = QStringLiteral("#EBEBEB");

@@ -1,7 +1,7 @@
 #include "reports/engine/ReportManager.h"
 
+#include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
-#include "store/FileClass.h"
 
 QString ReportManager::noDataMessage() {
   return QStringLiteral(

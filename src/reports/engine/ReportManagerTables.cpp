@@ -1,8 +1,8 @@
 #include "reports/engine/ReportManager.h"
 
+#include "base/NumberText.h"
 #include "base/TimeBudget.h"
 #include "model/ReportListTable.h"
-#include "store/NumberText.h"
 
 #include <stdexcept>
 

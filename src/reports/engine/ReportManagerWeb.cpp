@@ -1,12 +1,12 @@
 #include "reports/engine/ReportManager.h"
 
-#include "app/resources/BundleText.h"
+#include "base/AtomicFile.h"
+#include "base/BundleText.h"
 #include "base/TimeBudget.h"
+#include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
 #include "reports/engine/HtmlText.h"
 #include "reports/engine/PlaceholderFill.h"
-#include "store/AtomicFile.h"
-#include "store/FileClass.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow/PoolPane.h"
+#include "document/PoolPane.h"
 #include "reports/engine/PoolDocumentReportHost.h"
 #include "reports/engine/ReportManager.h"
 #include "reports/engine/ReportsPane.h"

@@ -1,11 +1,11 @@
 // The reports page's edits of a report's or a column's attributes.
 
+#include "base/NumberText.h"
 #include "mainwindow/MainWindow.h"
 #include "reports/data/HTMLDataSource.h"
 #include "reports/pane/ColumnWidthEdit.h"
 #include "reports/pane/ccReports.h"
 #include "reports/pane/wEditReport.h"
-#include "store/NumberText.h"
 #include "ui/controls/buttons/SmallControls.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "reports/web/AutoUpdateSchedule.h"
 
-#include "store/NumberText.h"
+#include "base/NumberText.h"
 
 #include <QRegularExpression>
 

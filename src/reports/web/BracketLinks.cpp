@@ -1,9 +1,9 @@
 #include "reports/web/BracketLinks.h"
 
+#include "model/FileClass.h"
 #include "model/Globals.h"
 #include "model/KestrovaGlobals.h"
 #include "model/TeamClass.h"
-#include "store/FileClass.h"
 
 #include <QUrl>
 

@@ -1,14 +1,14 @@
 #include "reports/web/BracketPageScript.h"
 
-#include "app/resources/BundleText.h"
-#include "mainwindow/PoolDocument.h"
+#include "base/BundleText.h"
+#include "document/PoolDocument.h"
+#include "model/FileClass.h"
 #include "model/Globals.h"
 #include "model/KestrovaGlobals.h"
 #include "model/TeamClass.h"
 #include "reports/engine/HtmlText.h"
 #include "reports/engine/PlaceholderFill.h"
 #include "reports/engine/ReportManager.h"
-#include "store/FileClass.h"
 
 #include <stdexcept>
 

@@ -1,13 +1,13 @@
 #include "reports/web/BracketPageStatic.h"
 
-#include "mainwindow/PoolDocument.h"
+#include "document/PoolDocument.h"
+#include "model/FileClass.h"
 #include "model/Globals.h"
 #include "model/KestrovaGlobals.h"
 #include "model/TeamClass.h"
 #include "reports/engine/HtmlText.h"
 #include "reports/engine/PlaceholderFill.h"
 #include "reports/engine/ReportManager.h"
-#include "store/FileClass.h"
 
 #include <QUrl>
 

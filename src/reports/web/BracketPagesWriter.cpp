@@ -1,15 +1,15 @@
 #include "reports/web/BracketPagesWriter.h"
 
+#include "base/AtomicFile.h"
 #include "base/Feedback.h"
 #include "base/FileNames.h"
 #include "base/TimeBudget.h"
-#include "mainwindow/PoolDocument.h"
+#include "document/PoolDocument.h"
+#include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
 #include "reports/web/BracketLinks.h"
 #include "reports/web/BracketPageScript.h"
 #include "reports/web/BracketPageStatic.h"
-#include "store/AtomicFile.h"
-#include "store/FileClass.h"
 
 #include <QDir>
 #include <QHash>

@@ -1,14 +1,14 @@
 #include "reports/web/ReportSaveAs.h"
 
-#include "app/FileTypes.h"
+#include "base/AtomicFile.h"
 #include "base/Feedback.h"
+#include "base/FileTypes.h"
 #include "base/FolderBrowser.h"
-#include "mainwindow/PoolDocument.h"
+#include "document/PoolDocument.h"
 #include "model/KestrovaGlobals.h"
 #include "reports/engine/ReportManager.h"
 #include "reports/web/ReportListExport.h"
 #include "reports/web/WebSiteBuilder.h"
-#include "store/AtomicFile.h"
 
 #include <QFileInfo>
 

@@ -1,15 +1,15 @@
 #include "reports/web/WebSiteBuilder.h"
 
+#include "base/AtomicFile.h"
 #include "base/Feedback.h"
 #include "base/FolderBrowser.h"
 #include "base/ResourcePaths.h"
 #include "base/TimeBudget.h"
-#include "mainwindow/PoolDocument.h"
+#include "document/PoolDocument.h"
 #include "model/EntryClass.h"
 #include "model/KestrovaGlobals.h"
 #include "reports/engine/ReportManager.h"
 #include "reports/web/ReportListExport.h"
-#include "store/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>

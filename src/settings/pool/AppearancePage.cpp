@@ -2,9 +2,9 @@
 
 #include "settings/pool/PicturePreview.h"
 
+#include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
 #include "model/PoolContext.h"
-#include "store/FileClass.h"
 #include "ui/controls/buttons/PictureButtons.h"
 #include "ui/dialogs/ModalDialog.h"
 

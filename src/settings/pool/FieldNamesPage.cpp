@@ -1,6 +1,6 @@
 #include "settings/pool/FieldNamesPage.h"
 
-#include "store/FileClass.h"
+#include "model/FileClass.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "settings/pool/PayoutLB.h"
 
+#include "base/NumberText.h"
 #include "settings/pool/PoolSettingsChecks.h"
-#include "store/NumberText.h"
 
 #include <QHeaderView>
 

@@ -4,10 +4,10 @@
 #include "settings/pool/PoolSettingsChecks.h"
 
 #include "base/Feedback.h"
-#include "mainwindow/PoolDocument.h"
+#include "base/NumberText.h"
+#include "document/PoolDocument.h"
+#include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
-#include "store/FileClass.h"
-#include "store/NumberText.h"
 #include "ui/controls/buttons/SmallControls.h"
 #include "ui/dialogs/ModalDialog.h"
 

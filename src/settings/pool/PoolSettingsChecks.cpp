@@ -1,7 +1,7 @@
 #include "settings/pool/PoolSettingsChecks.h"
 
+#include "base/NumberText.h"
 #include "model/KestrovaGlobals.h"
-#include "store/NumberText.h"
 
 #include <algorithm>
 #include <cmath>

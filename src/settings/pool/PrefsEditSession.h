@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/FileClass.h"
+#include "model/FileClass.h"
 
 // The settings window edits a copy of the pool's store: what its pages and panes write lands
 // in the copy, and only a confirmed window carries the changes into the pool. A cancelled

@@ -1,8 +1,8 @@
 #include "settings/pool/PrintingPage.h"
 
+#include "base/NumberText.h"
+#include "model/FileClass.h"
 #include "reports/engine/ReportDefinitionList.h"
-#include "store/FileClass.h"
-#include "store/NumberText.h"
 #include "ui/controls/buttons/SmallControls.h"
 #include "ui/controls/text/FontEditField.h"
 #include "ui/controls/text/FontsPalette.h"

@@ -1,11 +1,11 @@
 #include "settings/pool/ReportsPage.h"
 
+#include "base/NumberText.h"
+#include "document/PoolDocument.h"
 #include "mainwindow/MainWindow.h"
-#include "mainwindow/PoolDocument.h"
+#include "model/FileClass.h"
 #include "model/ScoringSystemClass.h"
 #include "reports/pane/ccReports.h"
-#include "store/FileClass.h"
-#include "store/NumberText.h"
 #include "ui/controls/buttons/SmallControls.h"
 #include "ui/dialogs/ModalDialog.h"
 

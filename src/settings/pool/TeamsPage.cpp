@@ -1,8 +1,8 @@
 #include "settings/pool/TeamsPage.h"
 
 #include "base/Feedback.h"
-#include "bracket/BracketModel.h"
-#include "store/FileClass.h"
+#include "model/BracketModel.h"
+#include "model/FileClass.h"
 #include "ui/dialogs/ModalDialog.h"
 
 #include <QCheckBox>

@@ -8,16 +8,16 @@
 #include "settings/pool/ReportsPage.h"
 #include "settings/pool/TeamsPage.h"
 
-#include "app/Toolbars.h"
 #include "bracket/entries/wEditTeam.h"
 #include "bracket/entries/wRegion.h"
-#include "mainwindow/PoolDocument.h"
+#include "document/PoolDocument.h"
 #include "model/KestrovaGlobals.h"
 #include "settings/scoring/ccScoring.h"
 #include "ui/connection/ccEmailSettings.h"
 #include "ui/connection/ccHTTPSettings.h"
 #include "ui/controls/animation/AKCore.h"
 #include "ui/controls/animation/AKMoveTask.h"
+#include "ui/window/Toolbars.h"
 
 #include <QAction>
 #include <QCheckBox>

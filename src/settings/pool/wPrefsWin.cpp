@@ -1,7 +1,7 @@
 #include "settings/pool/wPrefsWin.h"
 
-#include "app/MenuItems.h"
-#include "app/WindowMenuWindow.h"
+#include "ui/window/MenuItems.h"
+#include "ui/window/WindowMenuWindow.h"
 #include "base/Feedback.h"
 #include "bracket/BracketCanvas.h"
 #include "bracket/BracketEditor.h"

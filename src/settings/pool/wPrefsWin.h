@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/MenuCommandTarget.h"
 #include "ui/dialogs/ModalDialog.h"
+#include "ui/window/MenuCommandTarget.h"
 
 class MainWindow;
 class PoolDocument;

@@ -1,6 +1,6 @@
 #include "settings/scoring/ScoringSettings.h"
 
-#include "store/FileClass.h"
+#include "model/FileClass.h"
 
 namespace {
 const QString kTiebreaker = QStringLiteral("Tiebreaker");

@@ -1,7 +1,7 @@
 #include "settings/scoring/ccScoring.h"
 
-#include "store/FileClass.h"
-#include "store/NumberText.h"
+#include "base/NumberText.h"
+#include "model/FileClass.h"
 #include "ui/controls/buttons/SmallControls.h"
 #include "ui/dialogs/ModalDialog.h"
 

@@ -1,15 +1,15 @@
 #include "settings/wizard/wWizard.h"
 
-#include "app/FileTypes.h"
-#include "app/MenuBars.h"
-#include "app/resources/BundleText.h"
+#include "base/BundleText.h"
+#include "base/FileTypes.h"
 #include "mainwindow/MainWindow.h"
+#include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
 #include "settings/scoring/ccScoring.h"
-#include "store/FileClass.h"
 #include "ui/connection/dHTTP_Settings.h"
 #include "ui/connection/dSMTP_Server.h"
 #include "ui/controls/buttons/SmallControls.h"
+#include "ui/window/MenuBars.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

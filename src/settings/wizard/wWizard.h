@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow/NewPoolWizard.h"
+#include "document/NewPoolWizard.h"
 #include "ui/dialogs/ModalDialog.h"
 
 #include <QList>

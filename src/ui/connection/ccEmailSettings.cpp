@@ -1,9 +1,9 @@
 #include "ui/connection/ccEmailSettings.h"
 
 #include "base/Feedback.h"
+#include "base/NumberText.h"
+#include "model/FileClass.h"
 #include "secrets/SecretStore.h"
-#include "store/FileClass.h"
-#include "store/NumberText.h"
 #include "ui/connection/ConnectionWidgets.h"
 #include "ui/dialogs/ModalDialog.h"
 

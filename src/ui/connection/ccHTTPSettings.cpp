@@ -1,10 +1,10 @@
 #include "ui/connection/ccHTTPSettings.h"
 
 #include "base/Feedback.h"
+#include "base/NumberText.h"
+#include "model/FileClass.h"
 #include "model/Globals.h"
 #include "net/HttpClient.h"
-#include "store/FileClass.h"
-#include "store/NumberText.h"
 #include "ui/dialogs/ModalDialog.h"
 
 #include <QButtonGroup>

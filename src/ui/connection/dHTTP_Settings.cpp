@@ -1,6 +1,6 @@
 #include "ui/connection/dHTTP_Settings.h"
 
-#include "store/FileClass.h"
+#include "model/FileClass.h"
 #include "ui/connection/ccHTTPSettings.h"
 
 dHTTP_Settings::dHTTP_Settings(QWidget *mainWindow, FileClass &pool)

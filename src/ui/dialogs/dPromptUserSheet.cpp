@@ -1,6 +1,6 @@
 #include "ui/dialogs/dPromptUserSheet.h"
 
-#include "app/resources/BundlePictures.h"
+#include "base/BundlePictures.h"
 #include "ui/dialogs/wProgressBar.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "ui/dialogs/wFind.h"
 
-#include "store/FileClass.h"
+#include "model/FileClass.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>

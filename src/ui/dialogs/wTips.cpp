@@ -1,6 +1,6 @@
 #include "ui/dialogs/wTips.h"
 
-#include "store/FileClass.h"
+#include "model/FileClass.h"
 #include "ui/richtext/StyledTextDocument.h"
 #include "ui/richtext/XMLStyledText.h"
 

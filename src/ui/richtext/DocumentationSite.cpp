@@ -1,6 +1,6 @@
 #include "DocumentationSite.h"
 
-#include "store/FileClass.h"
+#include "model/FileClass.h"
 
 const QString DocumentationSite::kHomePageKey = QStringLiteral("Documentation Home Page");
 const QString DocumentationSite::kDomainKey = QStringLiteral("Documentation Domain");

@@ -1,7 +1,7 @@
 #include "HTMLMarkup.h"
 
-#include "LeadingHex.h"
-#include "store/NumberText.h"
+#include "base/LeadingHex.h"
+#include "base/NumberText.h"
 
 #include <QHash>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 #include "XMLStyledText.h"
 
-#include "LeadingHex.h"
-#include "store/NumberText.h"
+#include "base/LeadingHex.h"
+#include "base/NumberText.h"
 
 #include <QDomDocument>
 

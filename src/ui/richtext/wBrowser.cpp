@@ -3,7 +3,7 @@
 #include "ui/controls/WindowPlacement.h"
 
 #include "WebViewer.h"
-#include "store/FileClass.h"
+#include "model/FileClass.h"
 
 #include <QApplication>
 #include <QEvent>

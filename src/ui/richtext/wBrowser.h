@@ -3,7 +3,7 @@
 #include "DocumentationSite.h"
 #include "ui/controls/text/HistoryClass.h"
 
-#include "app/WindowMenuWindow.h"
+#include "ui/window/WindowMenuWindow.h"
 
 class QLineEdit;
 class QPushButton;

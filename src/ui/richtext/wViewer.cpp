@@ -4,9 +4,9 @@
 
 #include "PreviewFiles.h"
 #include "WebViewer.h"
-#include "app/MenuItems.h"
 #include "base/Feedback.h"
-#include "store/FileClass.h"
+#include "model/FileClass.h"
+#include "ui/window/MenuItems.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/WindowMenuWindow.h"
+#include "ui/window/WindowMenuWindow.h"
 
 class QPushButton;
 class FileClass;

@@ -1,7 +1,7 @@
 #include "bracket/entries/EntriesListModel.h"
 
 #include "EntriesPool.h"
-#include "store/FileClass.h"
+#include "model/FileClass.h"
 
 #include <QColor>
 #include <QFont>

@@ -10,7 +10,7 @@
 #include "common/LayoutChecks.h"
 #include "common/ScriptedFeedback.h"
 #include "exchange/OlderPoolImport.h"
-#include "store/FileClass.h"
+#include "model/FileClass.h"
 #include "ui/controls/buttons/PictureButtons.h"
 #include "ui/dialogs/wFind.h"
 

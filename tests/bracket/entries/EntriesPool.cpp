@@ -1,7 +1,7 @@
 #include "EntriesPool.h"
 
+#include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
-#include "store/FileClass.h"
 
 EntriesPool::EntriesPool() {
   doc.fc = std::make_unique<FileClass>();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow/PoolDocument.h"
+#include "document/PoolDocument.h"
 
 #include <QString>
 

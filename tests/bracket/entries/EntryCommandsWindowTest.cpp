@@ -1,11 +1,11 @@
 #include "bracket/ccBracketControl.h"
 
-#include "app/MenuBars.h"
 #include "bracket/BracketEditor.h"
 #include "bracket/entries/EntriesListBox.h"
 #include "bracket/entries/EntriesListModel.h"
 #include "bracket/entries/EntriesListView.h"
 #include "mainwindow/MainWindowFixture.h"
+#include "ui/window/MenuBars.h"
 
 #include <QAction>
 #include <QStackedWidget>

@@ -6,7 +6,7 @@
 #include "EntriesPool.h"
 #include "common/ScriptedFeedback.h"
 #include "exchange/OlderPoolImport.h"
-#include "store/FileClass.h"
+#include "model/FileClass.h"
 #include "store/ZrCrypt.h"
 
 #include <QSignalSpy>

@@ -3,7 +3,7 @@
 #include "ReportTables.h"
 #include "common/ScriptedFeedback.h"
 
-#include "mainwindow/PoolDocument.h"
+#include "document/PoolDocument.h"
 #include "sample/PoolGenerator.h"
 
 // A generated pool loaded into a document and scored, with the report tables beside it.

@@ -1,6 +1,6 @@
 #include "ChromiumDom.h"
 
-#include "store/AtomicFile.h"
+#include "base/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>

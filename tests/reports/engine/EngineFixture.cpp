@@ -1,6 +1,6 @@
 #include "EngineFixture.h"
 
-#include "app/resources/BundleText.h"
+#include "base/BundleText.h"
 
 FieldRef makeColumn(const QString &name, int order, int sourceCol) {
   auto column = std::make_shared<FieldClass>();

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "common/ScriptedFeedback.h"
+#include "model/FileClass.h"
 #include "model/ReportClass.h"
 #include "reports/engine/ReportHost.h"
 #include "reports/engine/ReportManager.h"
 #include "reports/engine/ReportsPane.h"
-#include "store/FileClass.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "EngineFixture.h"
 
-#include "app/AppFolders.h"
+#include "base/AppFolders.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "EngineFixture.h"
 
-#include "app/resources/BundleText.h"
-#include "reports/web/templates/ReportGlobals.h"
+#include "base/BundleText.h"
+#include "reports/engine/ReportGlobals.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,7 +1,7 @@
 #include "ChromiumDom.h"
 #include "common/ScriptedFeedback.h"
 
-#include "mainwindow/PoolDocument.h"
+#include "document/PoolDocument.h"
 #include "reports/data/ReportDataRebuild.h"
 #include "reports/engine/PoolDocumentReportHost.h"
 #include "reports/engine/ReportManager.h"

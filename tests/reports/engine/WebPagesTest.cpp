@@ -1,6 +1,6 @@
 #include "WebSiteFixture.h"
 
-#include "app/resources/BundleText.h"
+#include "base/BundleText.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,8 @@
 #include "ReportsPageFixture.h"
 
-#include "app/MenuBars.h"
-#include "app/resources/BundleText.h"
+#include "base/BundleText.h"
 #include "bracket/entries/wCompareSelect.h"
-#include "printing/ZrPrintEditField.h"
+#include "printing/pane/ZrPrintEditField.h"
 #include "reports/data/ReportTableModel.h"
 #include "reports/data/ReportTableView.h"
 #include "reports/engine/ReportManager.h"
@@ -11,6 +10,7 @@
 #include "ui/controls/lists/ZrListbox.h"
 #include "ui/richtext/PreviewFiles.h"
 #include "ui/richtext/WebViewer.h"
+#include "ui/window/MenuBars.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,8 +4,8 @@
 #include "common/TestPaths.h"
 
 #include "bracket/ccBracketControl.h"
-#include "printing/PrintModule.h"
-#include "printing/ZrPrintEditField.h"
+#include "printing/pane/PrintModule.h"
+#include "printing/pane/ZrPrintEditField.h"
 #include "reports/engine/ReportManager.h"
 #include "reports/pane/ccReports.h"
 

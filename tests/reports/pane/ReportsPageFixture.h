@@ -5,7 +5,7 @@
 #include "ScriptedPrintDialogs.h"
 
 #include "bracket/ccBracketControl.h"
-#include "printing/PrintModule.h"
+#include "printing/pane/PrintModule.h"
 #include "reports/pane/ccReports.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "common/LayoutChecks.h"
 #include "common/ScriptedFeedback.h"
 #include "common/TestPaths.h"
-#include "reports/web/wAutoUpdate.h"
-#include "store/FileClass.h"
+#include "model/FileClass.h"
+#include "reports/web/pane/wAutoUpdate.h"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,11 @@
 #include "BracketFixture.h"
 
 #include "common/HeadlessChromium.h"
+#include "model/FileClass.h"
 #include "model/TeamClass.h"
 #include "reports/web/BracketLinks.h"
 #include "reports/web/BracketPageStatic.h"
 #include "reports/web/BracketPagesWriter.h"
-#include "store/FileClass.h"
 
 #include <QFile>
 #include <QMap>

@@ -2,9 +2,9 @@
 // query's fields and their escaping, and the target chosen by the pool's settings.
 #include "BracketFixture.h"
 
+#include "model/FileClass.h"
 #include "model/TeamClass.h"
 #include "reports/web/BracketLinks.h"
-#include "store/FileClass.h"
 
 #include <QUrlQuery>
 

@@ -2,10 +2,10 @@
 // the frame it shares with the report pages.
 #include "BracketFixture.h"
 
-#include "app/resources/BundleText.h"
+#include "base/BundleText.h"
+#include "model/FileClass.h"
 #include "model/TeamClass.h"
 #include "reports/web/BracketPageScript.h"
-#include "store/FileClass.h"
 
 class ScriptBracketPage : public BracketPoolTest {
 protected:

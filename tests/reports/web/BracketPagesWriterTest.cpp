@@ -2,10 +2,10 @@
 // progress, Cancel, and failures that never leave a broken or empty page behind.
 #include "BracketFixture.h"
 
+#include "base/AtomicFile.h"
+#include "model/FileClass.h"
 #include "reports/web/BracketPageStatic.h"
 #include "reports/web/BracketPagesWriter.h"
-#include "store/AtomicFile.h"
-#include "store/FileClass.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "SiteFixture.h"
 
-#include "app/FileTypes.h"
+#include "base/FileTypes.h"
+#include "model/FileClass.h"
 #include "reports/web/ReportSaveAs.h"
-#include "store/FileClass.h"
 
 #include <QDir>
 #include <QFile>

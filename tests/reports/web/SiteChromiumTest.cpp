@@ -1,10 +1,10 @@
 #include "SiteFixture.h"
 
 #include "ChromiumDom.h"
-#include "app/resources/BundleText.h"
+#include "base/BundleText.h"
 #include "model/EntryClass.h"
+#include "model/FileClass.h"
 #include "reports/web/WebSiteBuilder.h"
-#include "store/FileClass.h"
 
 #include <QDir>
 #include <QFileInfo>

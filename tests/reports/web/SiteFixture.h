@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/ScriptedFeedback.h"
-#include "mainwindow/PoolDocument.h"
+#include "document/PoolDocument.h"
 #include "reports/engine/PoolDocumentReportHost.h"
 #include "reports/engine/ReportManager.h"
 #include "reports/engine/ReportsPane.h"

@@ -1,7 +1,7 @@
-#include "app/resources/BundleText.h"
+#include "base/BundleText.h"
 #include "common/ScriptedFeedback.h"
-#include "reports/web/templates/ReportGlobals.h"
-#include "store/FileClass.h"
+#include "model/FileClass.h"
+#include "reports/engine/ReportGlobals.h"
 
 #include <gtest/gtest.h>
 

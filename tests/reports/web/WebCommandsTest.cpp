@@ -2,8 +2,8 @@
 #include "ftp/pane/ccFTP.h"
 #include "reports/data/ReportDataRebuild.h"
 #include "reports/pane/ccReports.h"
-#include "reports/web/WebReportsCommands.h"
-#include "reports/web/wAutoUpdate.h"
+#include "reports/web/pane/WebReportsCommands.h"
+#include "reports/web/pane/wAutoUpdate.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "SiteFixture.h"
 
 #include "base/TimeBudget.h"
+#include "model/FileClass.h"
 #include "reports/web/WebSiteBuilder.h"
-#include "store/FileClass.h"
 
 #include <QDir>
 #include <QFile>

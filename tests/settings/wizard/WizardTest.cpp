@@ -2,12 +2,12 @@
 // each way of ending it reaches the window.
 #include "MainWindowFixture.h"
 
-#include "app/MenuBars.h"
-#include "app/resources/BundleText.h"
+#include "ui/window/MenuBars.h"
+#include "base/BundleText.h"
 #include "common/TestPaths.h"
 #include "settings/scoring/ccScoring.h"
 #include "settings/wizard/wWizard.h"
-#include "store/FileClass.h"
+#include "model/FileClass.h"
 #include "ui/controls/buttons/SmallControls.h"
 
 #include <QApplication>

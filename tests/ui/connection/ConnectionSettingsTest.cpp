@@ -1,7 +1,7 @@
 #include "common/ScriptedFeedback.h"
 #include "common/TestPaths.h"
+#include "model/FileClass.h"
 #include "secrets/SecretStore.h"
-#include "store/FileClass.h"
 #include "ui/connection/ccEmailSettings.h"
 #include "ui/connection/ccHTTPSettings.h"
 #include "ui/connection/dHTTP_Settings.h"

@@ -1,6 +1,6 @@
 #include "FakeSplitterItems.h"
 #include "TestNames.h"
-#include "ui/controls/PixelMath.h"
+#include "base/PixelMath.h"
 
 #include <QSignalSpy>
 

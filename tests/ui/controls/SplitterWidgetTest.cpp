@@ -1,4 +1,4 @@
-#include "ui/controls/PixelMath.h"
+#include "base/PixelMath.h"
 #include "ui/controls/splitter/SmartSplitter.h"
 
 #include <QGroupBox>

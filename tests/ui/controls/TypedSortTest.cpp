@@ -1,4 +1,4 @@
-#include "ui/controls/lists/TypedSort.h"
+#include "base/TypedSort.h"
 
 #include <QRandomGenerator>
 

@@ -1,5 +1,5 @@
-#include "app/resources/BundlePictures.h"
-#include "store/FileClass.h"
+#include "base/BundlePictures.h"
+#include "model/FileClass.h"
 #include "ui/dialogs/GuiFeedback.h"
 #include "ui/dialogs/ModalDialog.h"
 #include "ui/dialogs/ModalDriver.h"

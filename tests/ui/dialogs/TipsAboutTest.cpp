@@ -1,6 +1,6 @@
 #include "common/TestPaths.h"
+#include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
-#include "store/FileClass.h"
 #include "ui/controls/buttons/SmallControls.h"
 #include "ui/dialogs/ModalDriver.h"
 #include "ui/dialogs/dPromptUserSheet.h"

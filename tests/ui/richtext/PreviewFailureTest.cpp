@@ -1,7 +1,7 @@
 // Runs with a temporary folder that is not a folder, so no preview file can be written.
 #include "QtPrinters.h"
 #include "common/ScriptedFeedback.h"
-#include "store/FileClass.h"
+#include "model/FileClass.h"
 #include "ui/richtext/PreviewFiles.h"
 #include "ui/richtext/wViewer.h"
 

@@ -1,5 +1,5 @@
 #include "QtPrinters.h"
-#include "store/FileClass.h"
+#include "model/FileClass.h"
 #include "ui/richtext/DocumentationSite.h"
 #include "ui/richtext/PreviewFiles.h"
 

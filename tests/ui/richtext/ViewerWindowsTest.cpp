@@ -1,14 +1,14 @@
 // Opens the preview window and the documentation browser on a real display (Xvfb) and
 // leaves screenshots in the test output folder.
 #include "QtPrinters.h"
-#include "app/MenuItems.h"
 #include "common/ChildProcess.h"
 #include "common/TestPaths.h"
-#include "store/FileClass.h"
+#include "model/FileClass.h"
 #include "ui/richtext/PreviewFiles.h"
 #include "ui/richtext/WebViewer.h"
 #include "ui/richtext/wBrowser.h"
 #include "ui/richtext/wViewer.h"
+#include "ui/window/MenuItems.h"
 
 #include <QApplication>
 #include <QDir>

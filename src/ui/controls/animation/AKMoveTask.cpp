@@ -1,6 +1,6 @@
 #include "ui/controls/animation/AKMoveTask.h"
 
-#include "ui/controls/PixelMath.h"
+#include "base/PixelMath.h"
 #include "ui/controls/animation/AKCore.h"
 #include "ui/controls/animation/AKEasing.h"
 

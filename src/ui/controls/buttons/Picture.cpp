@@ -1,7 +1,7 @@
 #include "ui/controls/buttons/Picture.h"
 
+#include "base/PixelMath.h"
 #include "base/ResourcePaths.h"
-#include "ui/controls/PixelMath.h"
 
 #include <QHash>
 #include <QPainter>

@@ -1,8 +1,8 @@
 #include "ui/controls/buttons/PictureButtons.h"
 
-#include "app/resources/BundlePictures.h"
+#include "base/BundlePictures.h"
 
-#include "ui/controls/PixelMath.h"
+#include "base/PixelMath.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "ui/controls/lists/EditListbox.h"
 
+#include "base/PixelMath.h"
 #include "ui/controls/KeyText.h"
-#include "ui/controls/PixelMath.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/TypedSort.h"
 #include "ui/controls/lists/ListboxBase.h"
-#include "ui/controls/lists/TypedSort.h"
 
 #include <QPointer>
 

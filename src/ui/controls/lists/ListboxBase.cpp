@@ -1,6 +1,6 @@
 #include "ui/controls/lists/ListboxBase.h"
 
-#include "ui/controls/lists/TypedSort.h"
+#include "base/TypedSort.h"
 
 #include <QHeaderView>
 

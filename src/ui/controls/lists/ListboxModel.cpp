@@ -1,6 +1,6 @@
 #include "ui/controls/lists/ListboxModel.h"
 
-#include "ui/controls/lists/TypedSort.h"
+#include "base/TypedSort.h"
 
 ListboxModel::ListboxModel(QObject *parent) : QAbstractTableModel(parent) {}
 

@@ -1,6 +1,6 @@
 #include "ui/controls/lists/TypeAhead.h"
 
-#include "ui/controls/lists/TypedSort.h"
+#include "base/TypedSort.h"
 
 #include <QElapsedTimer>
 

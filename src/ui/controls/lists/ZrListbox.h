@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/TypedSort.h"
 #include "ui/controls/lists/ListboxBase.h"
-#include "ui/controls/lists/TypedSort.h"
 
 // A list box that sorts number and date columns by value, with tie-break columns, and tells
 // its host whether the selected row has really changed.

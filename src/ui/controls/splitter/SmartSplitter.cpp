@@ -1,6 +1,6 @@
 #include "ui/controls/splitter/SmartSplitter.h"
 
-#include "ui/controls/PixelMath.h"
+#include "base/PixelMath.h"
 
 #include <QMessageBox>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #include "ui/controls/splitter/SmartSplitterCore.h"
 
-#include "ui/controls/PixelMath.h"
+#include "base/PixelMath.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #include "MainWindowFixture.h"
-#include "app/resources/BundleText.h"
+#include "base/BundleText.h"
 #include "reports/pane/ccReports.h"
-#include "reports/web/styles/StyleNameDialog.h"
-#include "reports/web/styles/wCSS.h"
+#include "reports/web/pane/StyleNameDialog.h"
+#include "reports/web/pane/wCSS.h"
 #include "ui/controls/buttons/PictureButtons.h"
 
 #include <QApplication>

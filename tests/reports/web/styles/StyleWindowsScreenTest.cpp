@@ -2,8 +2,8 @@
 #include "common/LayoutChecks.h"
 #include "common/TestPaths.h"
 #include "reports/pane/ccReports.h"
-#include "reports/web/styles/wCSS.h"
-#include "reports/web/templates/wTemplateEdit.h"
+#include "reports/web/pane/wCSS.h"
+#include "reports/web/pane/wTemplateEdit.h"
 
 #include <QTableWidget>
 #include <QTest>

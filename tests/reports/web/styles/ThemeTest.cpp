@@ -1,4 +1,4 @@
-#include "app/resources/BundleText.h"
+#include "base/BundleText.h"
 #include "reports/web/styles/CSSengine.h"
 #include "reports/web/styles/cssTheme.h"
 

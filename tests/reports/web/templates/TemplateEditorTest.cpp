@@ -1,6 +1,6 @@
 #include "MainWindowFixture.h"
-#include "reports/web/templates/ReportGlobals.h"
-#include "reports/web/templates/wTemplateEdit.h"
+#include "reports/engine/ReportGlobals.h"
+#include "reports/web/pane/wTemplateEdit.h"
 
 #include <QComboBox>
 #include <QGuiApplication>

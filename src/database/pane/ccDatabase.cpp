@@ -1,0 +1,303 @@
+#include "database/pane/ccDatabase.h"
+
+#include "base/BundlePictures.h"
+#include "database/BracketQueryReply.h"
+#include "database/DatabaseImport.h"
+#include "database/DatabaseService.h"
+#include "database/pane/wDatabaseSettings.h"
+#include "document/PoolDocument.h"
+#include "mainwindow/MainWindow.h"
+#include "model/KestrovaGlobals.h"
+#include "secrets/SecretStore.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QTreeWidget>
+
+namespace {
+const QString kImportNew = QStringLiteral("cbImportNew Value");
+// A reply shown to the user is cut to what a status line can carry.
+constexpr qsizetype kStatusLength = 500;
+
+QPushButton *smallButton(const QString &caption, const char *name, QWidget *parent) {
+  auto *button = new QPushButton(caption, parent);
+  button->setObjectName(QLatin1String(name));
+  button->setFont(Form::smallSystemFont());
+  button->setFocusPolicy(Qt::TabFocus);
+  return button;
+}
+} // namespace
+
+ccDatabase::ccDatabase(QWidget *parent) : PoolPane(parent) {
+  buildControls();
+}
+
+void ccDatabase::buildControls() {
+  bLoad_ = smallButton(QStringLiteral("Download Brackets"), "bLoad", this);
+  if (QImage *icon = Bundle::download(); icon && !icon->isNull())
+    bLoad_->setIcon(QIcon(QPixmap::fromImage(*icon)));
+  bImportData_ = smallButton(QStringLiteral("Import Selected"), "bImportData", this);
+  bImportData_->setEnabled(false);
+  cbImportNew_ = new QCheckBox(QStringLiteral("Import New Only"), this);
+  cbImportNew_->setObjectName(QStringLiteral("cbImportNew"));
+  cbImportNew_->setFont(Form::smallSystemFont());
+  bClear_ = smallButton(QStringLiteral("Clear Database..."), "bClear", this);
+  bClear_->setEnabled(false);
+  lbDatabase_ = new QTreeWidget(this);
+  lbDatabase_->setObjectName(QStringLiteral("lbDatabase"));
+  lbDatabase_->setFont(Form::smallSystemFont());
+  lbDatabase_->setRootIsDecorated(false);
+  lbDatabase_->setColumnCount(7);
+  lbDatabase_->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("Mgr ID"), QStringLiteral("File Idx"),
+                                QStringLiteral("Name"), QStringLiteral("Email"),
+                                QStringLiteral("Bracket Data"), QString()});
+  lbDatabase_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  lbDatabase_->setSortingEnabled(true);
+  lbDatabase_->sortByColumn(-1, Qt::AscendingOrder);
+  for (int column : {0, 1, 5, 6})
+    lbDatabase_->setColumnHidden(column, true);
+  lbDatabase_->setColumnWidth(2, 50);
+  lbDatabase_->setColumnWidth(3, 180);
+  stStatus_ = new QLabel(this);
+  stStatus_->setObjectName(QStringLiteral("stStatus"));
+  stStatus_->setFont(Form::smallSystemFont());
+  stStatus_->setWordWrap(true);
+  // Replies of the service are shown as text, never as markup.
+  stStatus_->setTextFormat(Qt::PlainText);
+  stStatus_->setStyleSheet(QStringLiteral("color: rgb(128, 0, 0);"));
+  stStatus_->setMinimumHeight(29);
+  bbSettings_ = smallButton(QStringLiteral("Settings..."), "bbSettings", this);
+
+  auto *grid = new QGridLayout(this);
+  grid->setContentsMargins(12, 12, 12, 11);
+  top_ = new QGridLayout;
+  grid->addLayout(top_, 0, 0, 1, 2);
+  arrangeTop(true);
+  grid->addWidget(lbDatabase_, 1, 0, 1, 2);
+  grid->addWidget(stStatus_, 2, 0);
+  grid->addWidget(bbSettings_, 2, 1, Qt::AlignTop);
+  grid->setRowStretch(1, 1);
+  grid->setColumnStretch(0, 1);
+  // The box beside the e-mail import may be narrow: the buttons then stand in a column.
+  setMinimumWidth(180);
+
+  connect(lbDatabase_, &QTreeWidget::itemSelectionChanged, this, &ccDatabase::updateCaptions);
+  connect(cbImportNew_, &QCheckBox::toggled, this, [this](bool on) {
+    if (doc_ && doc_->fc)
+      doc_->fc->SetBoolean(kImportNew, on);
+    updateCaptions();
+  });
+  connect(bbSettings_, &QPushButton::clicked, this, &ccDatabase::bbSettings_Action);
+  connect(bLoad_, &QPushButton::clicked, this, &ccDatabase::bLoad_Action);
+  connect(bImportData_, &QPushButton::clicked, this, &ccDatabase::bImportData_Action);
+  connect(bClear_, &QPushButton::clicked, this, &ccDatabase::bClear_Action);
+}
+
+void ccDatabase::arrangeTop(bool oneRow) {
+  oneRow_ = oneRow;
+  for (QWidget *control : {static_cast<QWidget *>(bLoad_), static_cast<QWidget *>(bImportData_),
+                           static_cast<QWidget *>(cbImportNew_), static_cast<QWidget *>(bClear_)})
+    top_->removeWidget(control);
+  // In one row as designed; where the box is narrow, one under the other.
+  top_->addWidget(bLoad_, 0, 0, Qt::AlignLeft);
+  top_->addWidget(bImportData_, oneRow ? 0 : 1, oneRow ? 1 : 0, Qt::AlignLeft);
+  top_->addWidget(cbImportNew_, oneRow ? 0 : 2, oneRow ? 2 : 0, Qt::AlignLeft);
+  top_->addWidget(bClear_, oneRow ? 0 : 3, oneRow ? 4 : 0, Qt::AlignLeft);
+  top_->setColumnStretch(3, 1);
+}
+
+void ccDatabase::resizeEvent(QResizeEvent *event) {
+  const QMargins margins = layout()->contentsMargins();
+  const int spacing = top_->horizontalSpacing();
+  const int oneRowWidth = bLoad_->sizeHint().width() + bImportData_->sizeHint().width() +
+                          cbImportNew_->sizeHint().width() + bClear_->sizeHint().width() + 4 * spacing +
+                          margins.left() + margins.right();
+  if ((width() >= oneRowWidth) != oneRow_)
+    arrangeTop(!oneRow_);
+  PoolPane::resizeEvent(event);
+}
+
+void ccDatabase::Initialize(MainWindow &window) {
+  PoolPane::Initialize(window);
+  wb_ = &window;
+  doc_ = &window.document();
+  window.databaseSettingsDialog = [&window] {
+    PoolDocument &doc = window.document();
+    if (!doc.fc)
+      return false;
+    wDatabaseSettings dialog(&window, *doc.fc);
+    dialog.ShowModalWithin(&window);
+    const bool saved = dialog.UserAction == 1;
+    dialog.Close();
+    return saved;
+  };
+  if (doc_->fc) {
+    const QSignalBlocker blocker(cbImportNew_);
+    cbImportNew_->setChecked(doc_->fc->GetBoolean(kImportNew, false));
+  }
+  updateCaptions();
+}
+
+void ccDatabase::updateCaptions() {
+  const bool selected = !lbDatabase_->selectedItems().isEmpty();
+  const bool newOnly = cbImportNew_->isChecked();
+  bImportData_->setText(QLatin1String(selected ? "Import Selected" : "Import All") +
+                        QLatin1String(newOnly ? " (New)" : ""));
+  bClear_->setText(selected ? QStringLiteral("Delete Selected...") : QStringLiteral("Clear Database..."));
+}
+
+void ccDatabase::setStatus(const QString &text) {
+  stStatus_->setText(text.size() > kStatusLength ? text.left(kStatusLength) + QStringLiteral("...") : text);
+}
+
+void ccDatabase::bbSettings_Action() {
+  if (!wb_)
+    return;
+  setStatus(wb_->SetDatabaseSettings() ? QStringLiteral("Password and ID have been set.")
+                                       : QStringLiteral("No changes were made to database settings"));
+}
+
+bool ccDatabase::readyToAsk() {
+  if (!DatabaseService::networkAvailable()) {
+    KestrovaGlobals::MsgBoxZr(DatabaseService::kNoNetworkMessage);
+    return false;
+  }
+  return true;
+}
+
+void ccDatabase::SelectBracketsFromDatabase() {
+  if (!wb_ || !doc_->fc || !readyToAsk())
+    return;
+  FileClass &fc = *doc_->fc;
+  if ((PoolSecrets::read(fc, QStringLiteral("DB password")).isEmpty() ||
+       fc.GetString(QStringLiteral("DB poolFileID"), QString()).isEmpty()) &&
+      !wb_->SetDatabaseSettings())
+    return;
+  if (!wb_->CheckHTTPSettings())
+    return;
+  const QString base = DatabaseService::requestBase(fc);
+  if (fc.GetBoolean(QStringLiteral("DB Store Files on my Server"), false)) {
+    // An older pool may still name a plain http folder: the security code does not go there.
+    if (const QString problem = DatabaseService::ownServerPathProblem(base); !problem.isEmpty()) {
+      setStatus(problem);
+      return;
+    }
+  }
+  const HttpResult result = DatabaseService::post(fc, base, QStringLiteral("getKestrovaBrackets.php"),
+                                                  DatabaseService::accountFields(fc));
+  // Only a reply that came whole is read: the list it gives is what "Clear" deletes without a
+  // selection, so part of one taken for all of it would lose brackets the user never saw.
+  const QString text = result.ok ? QString::fromUtf8(result.body) : QString();
+  const BracketQueryReply reply = BracketQueryReply::parse(text);
+  switch (reply.outcome) {
+  case BracketQueryReply::Outcome::Refused:
+    setStatus(text + QStringLiteral(" Check your Database settings and try again."));
+    break;
+  case BracketQueryReply::Outcome::NoAccount:
+    setStatus(QStringLiteral("No pool manager account exists for the Pool Manager Key \"") +
+              fc.GetString(QStringLiteral("DB poolMgrKey"), QString()) + QStringLiteral("\"."));
+    break;
+  case BracketQueryReply::Outcome::Invalid:
+    setStatus(QStringLiteral("Server or connection problem: Database access returned an invalid response."));
+    break;
+  case BracketQueryReply::Outcome::NoRows:
+    setStatus(QStringLiteral("No records were found for File ID: ") +
+              fc.GetString(QStringLiteral("DB poolFileID"), QString()));
+    break;
+  case BracketQueryReply::Outcome::Rows:
+    populateListbox(reply);
+    break;
+  }
+}
+
+void ccDatabase::populateListbox(const BracketQueryReply &reply) {
+  lbDatabase_->setSortingEnabled(false);
+  lbDatabase_->clear();
+  for (const DatabaseRow &row : reply.rows) {
+    auto *item = new QTreeWidgetItem(lbDatabase_, row.columns());
+    item->setData(0, Qt::UserRole, row.rowID);
+  }
+  lbDatabase_->setSortingEnabled(true);
+  QString status = QString::number(reply.rows.size()) + QStringLiteral(" record(s) available for import");
+  if (reply.rejectedRows > 0)
+    status += QStringLiteral(" (%1 unreadable record(s) left out)").arg(reply.rejectedRows);
+  setStatus(status);
+  bImportData_->setEnabled(true);
+  bClear_->setEnabled(true);
+  updateCaptions();
+}
+
+void ccDatabase::bImportData_Action() {
+  if (!doc_ || !doc_->fc)
+    return;
+  try {
+    if (lbDatabase_->selectedItems().isEmpty())
+      lbDatabase_->selectAll();
+    QList<DatabaseImport::Row> rows;
+    for (int i = 0; i < lbDatabase_->topLevelItemCount(); ++i) {
+      QTreeWidgetItem *item = lbDatabase_->topLevelItem(i);
+      if (item->isSelected())
+        rows.append({item->data(0, Qt::UserRole).toLongLong(), item->text(5)});
+    }
+    const int lastOldEntry = static_cast<int>(doc_->poolEntries().size()) - 1;
+    const DatabaseImport::Counts counts = DatabaseImport::importRows(*doc_, rows, cbImportNew_->isChecked());
+    if (counts.added > 0 && wb_) {
+      wb_->ccBracket()->Select_Last_Entries_Added(lastOldEntry);
+      wb_->GotoBracket();
+    }
+    KestrovaGlobals::MsgBoxZr(DatabaseImport::message(counts));
+  } catch (const std::exception &) {
+    KestrovaGlobals::MsgBoxZr(
+        QStringLiteral("ERROR: Kestrova encountered a problem during the database import."));
+  }
+}
+
+void ccDatabase::bClear_Action() {
+  if (!wb_ || !doc_->fc)
+    return;
+  if (KestrovaGlobals::MsgBoxZr(
+          QStringLiteral("Are you sure you want to delete the brackets in the database?"), 52,
+          QStringLiteral(" This can not be undone.")) != 1)
+    return;
+  if (!readyToAsk() || !wb_->CheckHTTPSettings())
+    return;
+  FileClass &fc = *doc_->fc;
+  QStringList selected;
+  for (int i = 0; i < lbDatabase_->topLevelItemCount(); ++i)
+    if (lbDatabase_->topLevelItem(i)->isSelected())
+      selected.append(lbDatabase_->topLevelItem(i)->text(0));
+  const QString rows = DatabaseService::rowsToDelete(selected);
+  const QString base = DatabaseService::requestBase(fc);
+  if (fc.GetBoolean(QStringLiteral("DB Store Files on my Server"), false)) {
+    if (const QString problem = DatabaseService::ownServerPathProblem(base); !problem.isEmpty()) {
+      setStatus(problem);
+      return;
+    }
+  }
+  FormFields fields = DatabaseService::accountFields(fc);
+  fields.append({QStringLiteral("rowsToDelete"), rows});
+  const HttpResult result = DatabaseService::post(fc, base, QStringLiteral("deleteBrackets.php"), fields);
+  if (result.ok) {
+    // Only a deletion the service confirmed empties the record of what was imported.
+    if (selected.isEmpty() && fc.GetInteger(DatabaseImport::kLastRowKey, 0) != 0) {
+      fc.SetInteger(DatabaseImport::kLastRowKey, 0);
+      doc_->markSettingsChanged();
+    }
+    setStatus(QString::fromUtf8(result.body));
+  } else {
+    setStatus(QStringLiteral("The brackets could not be deleted: ") +
+              (result.error.isEmpty() ? QStringLiteral("no answer from the server") : result.error));
+  }
+  emptyList();
+}
+
+void ccDatabase::emptyList() {
+  lbDatabase_->clear();
+  bImportData_->setEnabled(false);
+  bClear_->setEnabled(false);
+  updateCaptions();
+}

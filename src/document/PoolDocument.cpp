@@ -1,0 +1,814 @@
+#include "document/PoolDocument.h"
+
+#include "base/BundleText.h"
+#include "base/Feedback.h"
+#include "base/TimeBudget.h"
+#include "model/Globals.h"
+#include "model/KestrovaGlobals.h"
+#include "model/MissingRecords.h"
+#include "secrets/SecretStore.h"
+#include "store/FileTypeCodes.h"
+#include "store/ZrCrypt.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <exception>
+
+#include <unistd.h>
+
+namespace {
+
+const QString kFirstFourKey = QStringLiteral("First Four Next Team Indexes");
+const QString kPoolEntries = QStringLiteral("Pool Entries");
+const QString kPoolTeams = QStringLiteral("Pool Teams");
+const QString kReports = QStringLiteral("Reports");
+const QString kMasterStyles = QStringLiteral("MasterStyles.css");
+const QString kBracketStyles = QStringLiteral("BracketStyles.css");
+const QString kDocumentExtension = QStringLiteral(".kvl");
+constexpr int kCurrentTeamCount = 68;
+constexpr int kCurrentLastPick = 67;
+
+QString withoutLineFeeds(QString text) {
+  text.remove(QLatin1Char('\n'));
+  return text;
+}
+
+void message(const QString &text, const QString &explanation = {}) {
+  KestrovaGlobals::MsgBoxZr(text, explanation);
+}
+
+// An older pool's entries end wherever their format ended; every entry leaves the migration
+// holding exactly games 0 to 67.
+void normalizePicks(EntryClass &entry) {
+  entry.picksArray.resize(kCurrentLastPick + 1);
+  entry.correctPicks.resize(kCurrentLastPick + 1);
+}
+
+std::function<void()> &pageSetupReset() {
+  static std::function<void()> reset;
+  return reset;
+}
+
+// The file error a write to the target would meet, in the codes the program's file error
+// check knows: 0 none, 101 not found, 102 access denied, 103 out of memory, 104 in use, 105
+// invalid name. Nothing is written to find out.
+int fileErrorCode(const QString &target) {
+  const QFileInfo info(target);
+  auto codeOf = [](int error) {
+    switch (error) {
+    case 0:
+      return 0;
+    case ENOENT:
+      return 101;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return 102;
+    case ENOMEM:
+      return 103;
+    case ETXTBSY:
+    case EBUSY:
+      return 104;
+    case ENAMETOOLONG:
+    case EINVAL:
+    case EILSEQ:
+      return 105;
+    default:
+      return 0;
+    }
+  };
+  if (info.exists())
+    return ::access(QFile::encodeName(info.absoluteFilePath()).constData(), W_OK) == 0 ? 0 : codeOf(errno);
+  const QByteArray folder = QFile::encodeName(info.absolutePath());
+  const long nameMax = ::pathconf(folder.constData(), _PC_NAME_MAX);
+  const QByteArray name = QFile::encodeName(info.fileName());
+  if (name.isEmpty() || name.contains('\0') || (nameMax > 0 && name.size() > nameMax))
+    return 105;
+  return ::access(folder.constData(), W_OK) == 0 ? 0 : codeOf(errno);
+}
+
+} // namespace
+
+void PoolDocumentView::rememberLastFile(const QString &path) {
+  FileClass *prefs = KestrovaGlobals::SystemPrefs();
+  if (!prefs)
+    return;
+  if (!path.isEmpty())
+    prefs->SetFolderItem(QStringLiteral("Last File Opened 2015"), path);
+  if (prefs->Created())
+    prefs->WriteFile();
+}
+
+PoolDocument::PoolDocument() {
+  pool.poolTeams.append(std::make_shared<TeamClass>());
+  // Panes that mark the pool changed through its context reach the document's state.
+  pool.document = this;
+}
+
+PoolDocument::~PoolDocument() = default;
+
+QString PoolDocument::shortVersion() {
+  const QString version = QCoreApplication::applicationVersion();
+  return version.isEmpty() ? QStringLiteral("2015.1") : version;
+}
+
+const QStringList &PoolDocument::secretKeys() {
+  static const QStringList keys = {QStringLiteral("FTP Login Password"), QStringLiteral("SMTP Password"),
+                                   QStringLiteral("DB password")};
+  return keys;
+}
+
+void PoolDocument::setPageSetupReset(std::function<void()> reset) {
+  pageSetupReset() = std::move(reset);
+}
+
+// ---------------------------------------------------------------------------------------
+// Opening
+
+QString PoolDocument::incompatibleFileMessage(const QString &path) {
+  return QFileInfo(path).fileName() + QStringLiteral(" is not a compatible Kestrova File.\n\n") +
+         QStringLiteral(
+             "If this is a 'Teams' file (*.tms), create a new Kestrova file and the select File->Get "
+             "Tournament Teams.. menu item to import this file.");
+}
+
+bool PoolDocument::OpenFileData(const QString &path) {
+  // The reading's progress shows over this pool's window.
+  const ProgressOwner owner(this);
+  openCancelled_ = false;
+  try {
+    pool.fc = nullptr;
+    pool.filePath.clear();
+    fc.reset();
+    ZrCrypt::ContainerStatus status = ZrCrypt::ContainerStatus::Ok;
+    const QString text = ZrCrypt::DecryptFile(path, &status);
+    if (status == ZrCrypt::ContainerStatus::Missing || status == ZrCrypt::ContainerStatus::Unreadable) {
+      message(QStringLiteral("ERROR: Problem in OpenFileData function."));
+      return false;
+    }
+    if (!text.isEmpty() || status == ZrCrypt::ContainerStatus::Ok) {
+      fc = std::make_unique<FileClass>(withoutLineFeeds(text), true);
+    } else {
+      QFile plain(path);
+      if (!plain.open(QIODevice::ReadOnly)) {
+        message(QStringLiteral("ERROR: Problem in OpenFileData function."));
+        return false;
+      }
+      fc = std::make_unique<FileClass>(withoutLineFeeds(QString::fromUtf8(plain.readAll())), true);
+      GetDefaultPreferences();
+    }
+    if (fc->Cancelled()) {
+      // Cancelled by the user: nothing half read is kept and nothing needs telling.
+      fc.reset();
+      openCancelled_ = true;
+      return false;
+    }
+    pool.fc = fc.get();
+    fc->theFile = QFileInfo(path).absoluteFilePath();
+
+    if (!fc->GetString(QStringLiteral("Application Name"), QString())
+             .contains(QLatin1String("kestrova"), Qt::CaseInsensitive)) {
+      fc->theFile.clear();
+      return false;
+    }
+    if (fc->GetString(QStringLiteral("Results DB Name"), QString()).isEmpty()) {
+      QString name =
+          fc->GetString(QStringLiteral("The Results URL"), QString()).section(QLatin1Char('/'), -1);
+      const int txt = name.indexOf(QLatin1String(".txt"));
+      if (txt >= 0)
+        name.truncate(txt);
+      fc->SetString(QStringLiteral("Results DB Name"), name);
+    }
+    SetMyWindowTitle(fc->theFile);
+    InitializeAndLoadControls();
+    // Everything after the opening works on the results entry: a pool without one is no pool.
+    if (pool.poolEntries.isEmpty() || !pool.poolEntries.first()) {
+      fc->theFile.clear();
+      return false;
+    }
+    fc->Get_Report_Array(kReports, reports);
+    MissingRecords::Report(*fc);
+    splitterDatabasePosition =
+        fc->GetInteger(QStringLiteral("Splitter Database Position"), splitterDatabasePosition);
+    const QString version = fc->GetString(QStringLiteral("Kestrova 2015 Version"), shortVersion());
+    if (QString::compare(version, QLatin1String("0.0.0"), Qt::CaseInsensitive) < 0) {
+      fc->theFile.clear();
+      setTitle(QStringLiteral("Kestrova 2015: Untitled"));
+    }
+    // A password kept in an older document moves to the secret store as it is read.
+    for (const QString &key : secretKeys())
+      if (!fc->GetString(key, QString()).isEmpty())
+        PoolSecrets::read(*fc, key);
+    page = storedPage();
+    syncFilePath();
+    emit teamsChanged();
+    emit entriesChanged();
+    return true;
+  } catch (const std::exception &) {
+    message(QStringLiteral("ERROR: Problem in OpenFileData function."));
+    return false;
+  }
+}
+
+int PoolDocument::storedPage() const {
+  const int value = fc ? fc->GetInteger(QStringLiteral("Page Panel Value"), 0) : 0;
+  // The reports and manager pages rebuild heavy data; a pool opens on its brackets instead.
+  if (value == 1 || value == 2 || value < 0 || value > 5)
+    return 0;
+  return value;
+}
+
+void PoolDocument::InitializeAndLoadControls() {
+  // The older format's game count holds only while its entries are read, whatever happens.
+  struct GameCountReset {
+    PoolContext &pool;
+    ~GameCountReset() { pool.kAppNumberOfGames = EntryClass::kDefaultGames; }
+  } reset{pool};
+  try {
+    pool.tiebreaker = fc->GetInteger(QStringLiteral("Tiebreaker"), pool.tiebreaker);
+    QList<double> payouts = {50, 20, 15, 10, 5};
+    fc->GetArrayDouble(QStringLiteral("Payout Percentages"), payouts);
+    fc->SetInteger(QStringLiteral("Payout Places"), int(payouts.size()));
+    KestrovaGlobals::loadSlotPictures();
+    fc->Get_KV_Array_Team(kPoolTeams, pool.poolTeams);
+    fc->GetArrayString(QStringLiteral("Region Names"), regionName);
+    // Older pools (64 or 65 teams) hold 64 picks per entry; reading more would take the
+    // entry's baselines for picks.
+    const qsizetype lastTeam = pool.poolTeams.size() - 1;
+    if (lastTeam == 64 || lastTeam == 65)
+      pool.kAppNumberOfGames = 64;
+    fc->Get_KV_Array_Entry(kPoolEntries, pool.poolEntries, pool.kAppNumberOfGames);
+    Check2011Compatibility();
+    pool.kAppNumberOfGames = EntryClass::kDefaultGames;
+    KestrovaGlobals::ReDimEntryFinishes(pool.poolEntries,
+                                        fc->GetInteger(QStringLiteral("Payout Places"), int(payouts.size())));
+    if (pageSetupReset())
+      pageSetupReset()();
+    prefDisplayReportDate = fc->GetBoolean(QStringLiteral("Web Display Date"), true);
+    prefDisplayReportTime = fc->GetBoolean(QStringLiteral("Web Display Time"), true);
+    prefDisplayWebTitle = fc->GetBoolean(QStringLiteral("Web Display Pool Title"), false);
+    pool.loadPickColors();
+    pool.rebuildIdToIndexMap();
+  } catch (const std::exception &) {
+    message(QStringLiteral("ERROR: Problem in InitializeAndLoadControls function."));
+  }
+}
+
+void PoolDocument::prepareScoring() {
+  // The pool's bracket takes its First Four wiring and teams before scoring reads it.
+  pool.drawTeams();
+  pool.ScoringSystem = std::make_unique<ScoringSystemClass>(results(), &pool.poolTeams, &pool.bracket, *fc);
+  SetEliminatedForTeams();
+  CalculateAllScores();
+}
+
+void PoolDocument::OpenNewFile() {
+  try {
+    if (!fc) {
+      fc = std::make_unique<FileClass>();
+      pool.fc = fc.get();
+    }
+    fc->theFile.clear();
+    // Until a team list is imported the pool holds the tournament's 68 places, unnamed.
+    if (pool.poolTeams.size() <= 1) {
+      for (int id = 1; id <= kCurrentTeamCount; ++id) {
+        auto team = std::make_shared<TeamClass>();
+        team->ID = id;
+        pool.poolTeams.append(team);
+      }
+      fc->Set_KV_Array_Team(kPoolTeams, pool.poolTeams);
+    }
+    auto resultsEntry = std::make_shared<EntryClass>();
+    resultsEntry->ID = KestrovaGlobals::getNextID(*fc);
+    resultsEntry->name = QStringLiteral("The Results");
+    pool.poolEntries.clear();
+    pool.poolEntries.append(resultsEntry);
+    fc->Set_KV_Array_Entry(kPoolEntries, pool.poolEntries);
+    SetMyWindowTitle(QString());
+    GetDefaultPreferences();
+    InitializeAndLoadControls();
+    fc->Get_Report_Array(kReports, reports);
+    splitterDatabasePosition =
+        fc->GetInteger(QStringLiteral("Splitter Database Position"), splitterDatabasePosition);
+    pool.Teams_Left = BracketModel::kNumberOfTeams;
+    syncFilePath();
+    emit teamsChanged();
+    emit entriesChanged();
+    SetSaved(false);
+  } catch (const std::exception &) {
+    message(QStringLiteral("ERROR: Problem in OpenNewFile function."));
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Migration of older pools
+
+void PoolDocument::Check2011Compatibility() {
+  const int last = int(pool.poolTeams.size()) - 1;
+  if (last == kCurrentTeamCount)
+    return;
+  BusyGuard guard(pool.busy);
+  TimeBudget budget;
+  for (int i = last + 1; i <= kCurrentTeamCount; ++i) {
+    auto team = std::make_shared<TeamClass>();
+    team->ID = i;
+    pool.poolTeams.append(team);
+  }
+  // The older format holds the play-in pick at 1 and game g at g + 1. Picks keep their sign:
+  // a pick that did not count before the move does not count after it.
+  const EntryArray entries = pool.poolEntries;
+  for (const EntryRef &entry : entries) {
+    if (entry->picksArray.size() < 65)
+      entry->picksArray.resize(65);
+    for (int j = 0; j <= 63; ++j)
+      entry->picksArray[j] = entry->picksArray[j + 1];
+    entry->picksArray[64] = 0;
+    normalizePicks(*entry);
+    for (int g = 64; g <= kCurrentLastPick; ++g) {
+      entry->picksArray[g] = 0;
+      entry->correctPicks[g] = false;
+    }
+    budget.tick();
+  }
+  if (fc->GetBoolean(QStringLiteral("Playin Game"), false)) {
+    int team = 0;
+    const QString firstFour = SetFirstFourFor2011(fc->GetInteger(QStringLiteral("Playin NextSeed"), 2), team);
+    fc->SetString(kFirstFourKey, firstFour.isEmpty() ? BracketModel::kNoFirstFour : firstFour);
+    if (team >= 65 && team <= kCurrentTeamCount) {
+      const TeamRef &from = pool.poolTeams[65];
+      const TeamRef &to = pool.poolTeams[team];
+      to->name = from->name;
+      to->record = from->record;
+      to->seed = from->seed;
+      to->abbr = from->name;
+      for (const EntryRef &entry : entries)
+        entry->picksArray[team - 1] = entry->picksArray[0];
+    }
+  } else {
+    fc->SetString(kFirstFourKey, BracketModel::kNoFirstFour);
+  }
+  for (const EntryRef &entry : entries) {
+    entry->picksArray[0] = 0;
+    budget.tick();
+  }
+  static const char *const kScoringKeys[][2] = {
+      {"Scoring Values", "Scoring: Basic"},
+      {"Scoring Seed X Rnd Weights", "Scoring: Seed X Weights"},
+      {"Upset Scoring Values", "Scoring: Every Upset"},
+      {"Scoring UpsetSeeds Weights", "Scoring: Upset Seed Differential"}};
+  for (const auto &pair : kScoringKeys) {
+    QList<double> values(7, 0.0);
+    fc->GetArrayDouble(QLatin1String(pair[0]), values);
+    fc->SetArrayDouble(QLatin1String(pair[1]), values);
+  }
+  fc->Set_KV_Array_Team(kPoolTeams, pool.poolTeams);
+}
+
+void PoolDocument::CheckFillToResultsBug() {
+  const EntryRef key = results();
+  if (!key)
+    return;
+  auto mismatch = [&](const EntryClass &entry, int g) {
+    const int stored = g < entry.picksArray.size() ? entry.picksArray[g] : 0;
+    return stored < 0 && EntryClass::teamOf(stored) != key->picks(g);
+  };
+  const EntryArray entries = pool.poolEntries;
+  bool found = false;
+  for (int i = 1; i < entries.size() && !found; ++i)
+    for (int g = 1; g <= 63 && !found; ++g)
+      found = mismatch(*entries[i], g);
+  if (!found)
+    return;
+  Question question;
+  question.icon = FeedbackIcon::Caution;
+  question.title = QStringLiteral("Save");
+  question.message =
+      QStringLiteral("Fill To Results Fix: Brackets do not match results, would you like to fix this?");
+  question.explanation = QStringLiteral("Picks will be changed on all brackets which have this problem.");
+  question.actionCaption = QStringLiteral("Yes");
+  question.cancelCaption = QStringLiteral("No");
+  if (Feedback::instance().ask(question) != Feedback::kAction)
+    return;
+  BusyGuard guard(pool.busy);
+  TimeBudget budget;
+  for (int i = 1; i < entries.size(); ++i) {
+    for (int g = 1; g <= 63; ++g)
+      if (mismatch(*entries[i], g))
+        entries[i]->setPicks(g, -key->picks(g));
+    budget.tick();
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Tournament bookkeeping
+
+void PoolDocument::SetEliminatedForTeams() {
+  // The walk reads a bracket of its own filled from the results entry, so whatever entry a
+  // view shows in the pool's bracket is neither read nor disturbed.
+  const QString firstFour =
+      fc ? fc->GetString(kFirstFourKey, BracketModel::kDefaultFirstFour) : BracketModel::kDefaultFirstFour;
+  resultsBracket_.ApplyFirstFour(BracketModel::normalizedFirstFour(firstFour));
+  resultsBracket_.PlaceTeams(pool.poolTeams);
+  const EntryRef key = results();
+  for (int g = 1; g <= BracketModel::kNumberOfGames; ++g) {
+    const int slot = resultsBracket_.winnerSlot(g);
+    if (slot != 0)
+      resultsBracket_.setTeamID(slot, key && g <= key->UBoundPicks() ? key->picks(g) : 0);
+  }
+  BusyGuard guard(pool.busy);
+  TimeBudget budget;
+  for (int i = 1; i <= BracketModel::kNumberOfTeams && i < pool.poolTeams.size(); ++i) {
+    const TeamRef team = pool.poolTeams[i];
+    if (team && team->buttonIndex != 0)
+      SetEliminated(i, team->buttonIndex);
+    budget.tick();
+  }
+  pool.Teams_Left = UpdateTeamsLeft();
+}
+
+void PoolDocument::SetEliminated(int teamIndex, int slot) {
+  TeamClass &team = *pool.poolTeams.at(teamIndex);
+  const auto &cells = resultsBracket_.bTeam;
+  // A path is at most seven games long; the bound keeps a damaged wiring from looping.
+  for (int step = 0; step < 16; ++step) {
+    if (slot < 0 || slot >= cells.size())
+      break;
+    const int next = cells[slot].nextTeamIdx;
+    const int occupant = next >= 0 && next < cells.size() ? EntryClass::teamOf(cells[next].teamID) : 0;
+    if (occupant == 0 || next == 0)
+      break;
+    if (occupant != team.ID) {
+      team.eliminated = true;
+      return;
+    }
+    slot = next;
+  }
+  team.eliminated = false;
+}
+
+int PoolDocument::UpdateTeamsLeft() const {
+  int count = 0;
+  for (qsizetype i = 1; i < pool.poolTeams.size(); ++i)
+    if (pool.poolTeams[i] && !pool.poolTeams[i]->eliminated)
+      ++count;
+  return count;
+}
+
+namespace {
+int seedTable(int n, bool seedToIndex) {
+  static const int kSeedAt[17] = {0, 1, 16, 8, 9, 5, 12, 4, 13, 6, 11, 3, 14, 7, 10, 2, 15};
+  if (n == 65)
+    return 65;
+  if (n <= 0 || n > 64)
+    return 0;
+  const int region = (n - 1) / 16;
+  const int k = (n - 1) % 16 + 1;
+  int value = kSeedAt[k];
+  if (seedToIndex)
+    for (int position = 1; position <= 16; ++position)
+      if (kSeedAt[position] == k)
+        value = position;
+  return region * 16 + value;
+}
+} // namespace
+
+int PoolDocument::Convert_Seed_to_Index(int n) {
+  return seedTable(n, true);
+}
+int PoolDocument::Index_to_Seed(int n) {
+  return seedTable(n, false);
+}
+bool PoolDocument::odd(int count) {
+  return count > 0 && count % 2 == 1;
+}
+
+QString PoolDocument::SetFirstFourFor2011(int slot, int &team) {
+  if (slot < 1 || slot > 64)
+    return {};
+  const int field = (slot - 1) / 16; // 0..3, the region of the slot
+  QStringList fields(4);
+  fields[field] = QString::number(slot);
+  team = 65 + field;
+  return fields.join(QLatin1Char(','));
+}
+
+// ---------------------------------------------------------------------------------------
+// Recalculation
+
+bool PoolDocument::CalculateAllScores() {
+  if (busy())
+    return false;
+  const ProgressOwner owner(this);
+  BusyGuard guard(pool.busy);
+  possibilitiesCalculated = false;
+  possibilities.poss_calculated = false;
+  if (!pool.ScoringSystem && fc && results())
+    pool.ScoringSystem = std::make_unique<ScoringSystemClass>(results(), &pool.poolTeams, &pool.bracket, *fc);
+  const bool tablesBuilt = pool.ScoringSystem && results() && pool.ScoringSystem->UpdateScoringParameters(1);
+  if (pool.ScoringSystem)
+    pool.ScoringSystem->reportTeamsOutside(pool.poolEntries);
+  if (!tablesBuilt) {
+    message(QStringLiteral("ERROR: Problem occured when calculating all scores"));
+    return false;
+  }
+  const EntryArray entries = pool.poolEntries;
+  TimeBudget budget;
+  for (qsizetype i = 0; i < entries.size(); ++i) {
+    EntryClass::PrefetchForScoring(entries, i);
+    entries[i]->UpdateScores(*pool.ScoringSystem);
+    budget.tick();
+  }
+  scoresNeedUpdating = false;
+  reportsNeedUpdating = true;
+  emit scoresChanged();
+  return true;
+}
+
+void PoolDocument::CheckReportStatus() {
+  // Report data built while a long operation changes the entries would be half old.
+  if (busy())
+    return;
+  if (scoresNeedUpdating)
+    CalculateAllScores();
+  if (reportsNeedUpdating)
+    view_->rebuildReportData();
+}
+
+void PoolDocument::Check_Baselines() {
+  if (pool.poolEntries.size() <= 1 || busy())
+    return;
+  if (!pool.theKey || !fc->GetBoolean(QStringLiteral("Prompt for Baselines"), false))
+    return;
+  pool.Teams_Left = UpdateTeamsLeft();
+  const QString points =
+      fc->GetString(QStringLiteral("Movement Baseline"), QStringLiteral(",48,32,24,16,12,8,6,4,2,1,"));
+  if (!points.contains(QLatin1Char(',') + QString::number(pool.Teams_Left) + QLatin1Char(',')))
+    return;
+  EditBaselines();
+}
+
+void PoolDocument::EditBaselines() {
+  if (pool.poolEntries.size() <= 1)
+    return;
+  CalculateAllScores();
+  view_->showBaselines();
+  // The baselines are kept with the entries.
+  markEntriesChanged();
+}
+
+void PoolDocument::markSettingsChanged() {
+  SetSaved(false);
+}
+
+// ---------------------------------------------------------------------------------------
+// Saving and closing
+
+void PoolDocument::SetSaved(bool saved) {
+  if (saved == saved_)
+    return;
+  saved_ = saved;
+  emit savedChanged(saved);
+}
+
+void PoolDocument::SetMyWindowTitle(const QString &path) {
+  setTitle(path.isEmpty() ? QStringLiteral("Untitled")
+                          : Globals::nameWithoutExtension(QFileInfo(path).fileName()));
+}
+
+void PoolDocument::setTitle(const QString &title) {
+  if (title == title_)
+    return;
+  title_ = title;
+  emit titleChanged(title);
+}
+
+void PoolDocument::markEntriesChanged() {
+  reportsNeedUpdating = true;
+  SetSaved(false);
+  emit entriesChanged();
+}
+
+void PoolDocument::markTeamsChanged() {
+  reportsNeedUpdating = true;
+  SetSaved(false);
+  emit teamsChanged();
+}
+
+void PoolDocument::markScoresChanged() {
+  scoresNeedUpdating = true;
+  SetSaved(false);
+  emit scoresChanged();
+}
+
+void PoolDocument::syncFilePath() {
+  pool.filePath = file();
+}
+
+bool PoolDocument::MenuAction_SaveFile() {
+  try {
+    const QString path = file();
+    if (!path.isEmpty() && path.right(4).compare(kDocumentExtension, Qt::CaseInsensitive) == 0)
+      return SaveFile(path);
+    return SaveFileAs();
+  } catch (const std::exception &) {
+    message(QStringLiteral("Problem encountered when saving the file."));
+    return false;
+  }
+}
+
+namespace {
+bool writeable(const QString &target) {
+  if (target.isEmpty())
+    return false;
+  const QFileInfo info(target);
+  if (info.exists())
+    return info.isFile() && info.isWritable();
+  const QFileInfo folder(info.absolutePath());
+  return folder.isDir() && folder.isWritable();
+}
+} // namespace
+
+void PoolDocument::giveCopyItsOwnSecrets() {
+  // The document's link to its secrets is copied with it: two pools would share (and
+  // overwrite) each other's passwords. The copy gets a link of its own and copies of them.
+  QHash<QString, QString> secrets;
+  for (const QString &key : secretKeys())
+    secrets.insert(key, PoolSecrets::read(*fc, key));
+  if (fc->HasKey(QLatin1String(PoolSecrets::kIdKey)))
+    fc->SetString(QLatin1String(PoolSecrets::kIdKey), QString());
+  for (auto it = secrets.cbegin(); it != secrets.cend(); ++it) {
+    // One the store refuses stays with the open document (never in its file) until a save
+    // can move it.
+    if (!it.value().isEmpty() && !PoolSecrets::write(*fc, it.key(), it.value()))
+      fc->SetString(it.key(), it.value());
+  }
+}
+
+void PoolDocument::moveSecretsOut() {
+  for (const QString &key : secretKeys()) {
+    const QString secret = fc->GetString(key, QString());
+    if (!secret.isEmpty())
+      PoolSecrets::write(*fc, key, secret);
+  }
+}
+
+bool PoolDocument::SaveFile(const QString &target) {
+  // A save while a long operation works on the entries would write them half done.
+  if (busy())
+    return false;
+  const ProgressOwner owner(this);
+  try {
+    view_->syncWindowState();
+    fc->Set_KV_Array_Entry(kPoolEntries, pool.poolEntries);
+    fc->SetInteger(QStringLiteral("Splitter Database Position"), splitterDatabasePosition);
+    fc->Set_Report_Array(kReports, reports);
+    fc->SetString(QStringLiteral("Kestrova 2015 Version"), shortVersion());
+    if (const std::optional<QRect> bounds = view_->windowBounds())
+      fc->SetWindow(QStringLiteral("Bracket_Window"), bounds);
+    fc->SetInteger(QStringLiteral("Page Panel Value"), page == 1 ? 0 : page);
+    view_->panesSavePrefs();
+    const QDateTime now = QDateTime::currentDateTime();
+    if (!fc->GetBoolean(QStringLiteral("File Created Date Has Been Set"), false)) {
+      fc->SetDate(QStringLiteral("File Created Date"), now);
+      fc->SetBoolean(QStringLiteral("File Created Date Has Been Set"), true);
+    }
+    fc->SetDate(QStringLiteral("Date Modified"), now);
+    fc->SetString(QStringLiteral("Application Name"), QStringLiteral("Kestrova 2015"));
+    moveSecretsOut();
+
+    if (!writeable(target)) {
+      message(QStringLiteral(
+          "File does not exist or file is not writeable.\n\nyou will need to resave the file to "
+          "another location."));
+      return SaveFileAs();
+    }
+    if (!Globals::LastErrorCodeIsValid(fileErrorCode(target), QFileInfo(target).absoluteFilePath()))
+      return false;
+    // A secret the secret store refused still never reaches the file.
+    QHash<QString, QString> withheld;
+    for (const QString &key : secretKeys()) {
+      const QString secret = fc->GetString(key, QString());
+      if (!secret.isEmpty()) {
+        withheld.insert(key, secret);
+        fc->SetString(key, QString());
+      }
+    }
+    bool written = false;
+    {
+      // Building the text yields to show its progress: nothing may change or close the pool
+      // meanwhile.
+      BusyGuard guard(pool.busy);
+      written = ZrCrypt::EncryptFile(fc->WriteDataString(), target);
+    }
+    for (auto it = withheld.cbegin(); it != withheld.cend(); ++it)
+      fc->SetString(it.key(), it.value());
+    if (!written)
+      return false;
+    FileTypeCodes::Set(target, QStringLiteral("2015"), QStringLiteral("KSTV"));
+    SetMyWindowTitle(target);
+    syncFilePath();
+    SetSaved(true);
+    return true;
+  } catch (const std::out_of_range &) {
+    message(QStringLiteral("Error: Item out of range."));
+  } catch (const std::exception &) {
+    message(QStringLiteral("File appears to be corrupted (Error encountered in SaveFile)."));
+  }
+  return false;
+}
+
+bool PoolDocument::SaveFileAs() {
+  const QString current = file();
+  const QString suggested =
+      (current.isEmpty() ? QStringLiteral("Untitled")
+                         : Globals::nameWithoutExtension(QFileInfo(current).fileName())) +
+      kDocumentExtension;
+  const QString chosen = view_->chooseSaveFile(KestrovaGlobals::DefaultFileDirectory(), suggested,
+                                               KestrovaGlobals::DIALOG_FILTER());
+  if (chosen.isEmpty())
+    return false;
+  QString path = QFileInfo(chosen).absoluteFilePath();
+  // A name given without an extension gets the pool's: without it the file would be hidden
+  // from the Open and Save dialogs and every Save would ask for a file again.
+  if (QFileInfo(path).suffix().isEmpty())
+    path += kDocumentExtension;
+  if (!current.isEmpty() && QFileInfo(current).absoluteFilePath() != path)
+    giveCopyItsOwnSecrets();
+  fc->theFile = path;
+  syncFilePath();
+  const bool saved = SaveFile(path);
+  KestrovaGlobals::DefaultFileDirectorySet(QFileInfo(path).absolutePath());
+  view_->addRecentFile(path);
+  return saved;
+}
+
+bool PoolDocument::CancelClose() {
+  const QString name = file().isEmpty() ? QStringLiteral("Untitled") : QFileInfo(file()).fileName();
+  view_->rememberLastFile(file());
+  if (saved_)
+    return false;
+  Question question;
+  question.icon = FeedbackIcon::Caution;
+  question.title = QStringLiteral("Save");
+  question.message = QStringLiteral("Do you want to save the changes you made in the document '") + name +
+                     QStringLiteral("'?");
+  question.explanation = QStringLiteral("Your changes will be lost if you don\u2019t save them.");
+  question.actionCaption = QStringLiteral("Save");
+  question.cancelCaption = QStringLiteral("Cancel");
+  question.alternateCaption = QStringLiteral("Don't Save");
+  switch (Feedback::instance().ask(question)) {
+  case Feedback::kAction:
+    // The window goes only once the pool is really on disk.
+    return !MenuAction_SaveFile();
+  case Feedback::kCancel:
+    return true;
+  default:
+    return false;
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Default preferences
+
+void PoolDocument::readDefaultPreferencesInto(const FileClass &defaults) {
+  defaults.Get_Report_Array(kReports, reports);
+  fc->Set_Report_Array(kReports, reports);
+  fc->SetString(kMasterStyles, defaults.GetString(kMasterStyles, Bundle::MasterStyles1()));
+  fc->SetString(kBracketStyles, defaults.GetString(kBracketStyles, Bundle::BracketStyles1()));
+}
+
+void PoolDocument::GetDefaultPreferences() {
+  const FileClass defaults(withoutLineFeeds(Bundle::DefaultPreferences()), false);
+  readDefaultPreferencesInto(defaults);
+}
+
+QString PoolDocument::CopyDefaultPreferences() const {
+  FileClass out;
+  out.Set_Report_Array(kReports, reports);
+  out.SetString(kMasterStyles,
+                fc ? fc->GetString(kMasterStyles, Bundle::MasterStyles1()) : Bundle::MasterStyles1());
+  out.SetString(kBracketStyles,
+                fc ? fc->GetString(kBracketStyles, Bundle::BracketStyles1()) : Bundle::BracketStyles1());
+  return out.WriteDataString();
+}
+
+// ---------------------------------------------------------------------------------------
+// Services
+
+bool PoolDocument::ConfirmDelete(const QString &what) const {
+  Question question;
+  question.icon = FeedbackIcon::None;
+  question.message =
+      QStringLiteral("Are you sure you want to delete the selected ") + what + QStringLiteral("?");
+  question.explanation = QStringLiteral("This action cannot be undone.");
+  question.actionCaption = QStringLiteral("Delete");
+  question.cancelCaption = QStringLiteral("Cancel");
+  return Feedback::instance().ask(question) == Feedback::kAction;
+}

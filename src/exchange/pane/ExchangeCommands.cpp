@@ -1,0 +1,369 @@
+#include "exchange/pane/ExchangeCommands.h"
+
+#include "base/AtomicFile.h"
+#include "base/Feedback.h"
+#include "base/FileTypes.h"
+#include "document/PoolPane.h"
+#include "exchange/BracketTextFile.h"
+#include "exchange/BracketXmlExport.h"
+#include "exchange/EntryInfoUpdate.h"
+#include "exchange/OlderPoolImport.h"
+#include "exchange/PoolTeamList.h"
+#include "exchange/ResultsDownload.h"
+#include "exchange/WebEntryRecord.h"
+#include "exchange/pane/wImportTeams.h"
+#include "mainwindow/MainWindow.h"
+#include "model/KestrovaGlobals.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QStatusBar>
+
+namespace ExchangeCommands {
+
+namespace {
+
+const QString kTextFilter = QStringLiteral("Excel;Text (Tab delimited)");
+const QString kImportProblem = QStringLiteral("Problem occured with import. Be sure this is a text file.");
+
+QString chooseOpenFile(MainWindow &window, const QString &title, const QString &filter) {
+  return QFileDialog::getOpenFileName(&window, title, KestrovaGlobals::DefaultFileDirectory(),
+                                      FileTypeFilters::dialogFilterText(filter));
+}
+
+// The pool file's name with another extension, in the pool file's folder.
+QString chooseExportFile(MainWindow &window, const QString &extension, const QString &filter) {
+  const QFileInfo pool(window.document().file());
+  QFileDialog dialog(&window, QStringLiteral("Save Brackets As"), pool.absolutePath());
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Name your file and choose a location."));
+  dialog.setNameFilters(KestrovaGlobals::dialogNameFilters(filter));
+  const QString name = pool.fileName();
+  dialog.selectFile(name.left(std::max<qsizetype>(0, name.size() - 4)) + extension);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return {};
+  return dialog.selectedFiles().first();
+}
+
+std::optional<QString> readText(const QString &path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    return std::nullopt;
+  return QString::fromUtf8(file.readAll());
+}
+
+// A finished export says where the brackets went: nothing else shows that it ran.
+void tellExported(MainWindow &window, const QString &path) {
+  const qsizetype count = std::max<qsizetype>(0, window.document().poolEntries().size() - 1);
+  const QString what =
+      count == 1 ? QStringLiteral("1 bracket was") : QStringLiteral("%1 brackets were").arg(count);
+  window.statusBar()->showMessage(
+      QStringLiteral("%1 exported to \"%2\".").arg(what, QDir::toNativeSeparators(path)));
+}
+
+void exportText(MainWindow &window) {
+  const QString path = chooseExportFile(window, QStringLiteral(".txt"), kTextFilter);
+  if (path.isEmpty())
+    return;
+  QString error;
+  if (!AtomicFile::Write(path, BracketTextFile::exportText(window.document()).toUtf8(), &error)) {
+    KestrovaGlobals::MsgBoxZr(QStringLiteral("Could not create the file as it is in use."), error);
+    return;
+  }
+  tellExported(window, path);
+}
+
+void exportXml(MainWindow &window) {
+  const QString failure = QStringLiteral("Could not create XML file as it is in use.");
+  // The dialog offers the pool file's folder and name: a pool never saved has neither.
+  if (window.document().file().isEmpty()) {
+    KestrovaGlobals::MsgBoxZr(failure, QStringLiteral("Save the pool first."));
+    return;
+  }
+  const QString path = chooseExportFile(window, QStringLiteral(".xml"), FileTypesReports::XML().toText());
+  if (path.isEmpty())
+    return;
+  QString error;
+  if (!BracketXmlExport::write(window.document(), path, &error)) {
+    KestrovaGlobals::MsgBoxZr(failure, error);
+    return;
+  }
+  tellExported(window, path);
+}
+
+void importText(MainWindow &window) {
+  const QString path =
+      chooseOpenFile(window, QStringLiteral("Select a text or excel tab-delimited file"), kTextFilter);
+  if (path.isEmpty())
+    return;
+  Question question;
+  question.message = QStringLiteral(
+      "Would you like to append the brackets to this file or overwrite the entire file's contents?");
+  question.explanation = QStringLiteral("This action cannot be undone.");
+  question.actionCaption = QStringLiteral("Append");
+  question.alternateCaption = QStringLiteral("Overwrite");
+  question.cancelCaption = QStringLiteral("Cancel");
+  const int answer = Feedback::instance().ask(question);
+  if (answer == Feedback::kCancel)
+    return;
+  const std::optional<QString> text = readText(path);
+  if (!text) {
+    KestrovaGlobals::MsgBoxZr(kImportProblem);
+    return;
+  }
+  const auto result = BracketTextFile::ImportBracketsFromTextFile(
+      window.document(), *text, QStringLiteral("\t"), answer == Feedback::kAction);
+  if (result.headerValid)
+    window.GotoBracket();
+  BracketTextFile::tellImportResult(result);
+}
+
+void updateInfo(MainWindow &window) {
+  const QString path =
+      chooseOpenFile(window, QStringLiteral("Select a tab-delimited text file"), kTextFilter);
+  if (path.isEmpty())
+    return;
+  const std::optional<QString> text = readText(path);
+  if (!text) {
+    KestrovaGlobals::MsgBoxZr(kImportProblem);
+    return;
+  }
+  const auto result =
+      EntryInfoUpdate::UpdateBracketInfoFromTextFile(window.document(), *text, QStringLiteral("\t"));
+  if (result.ran)
+    window.GotoBracket();
+  EntryInfoUpdate::tellUpdateResult(result);
+}
+
+void importTeamFile(MainWindow &window) {
+  const QString path = chooseOpenFile(window, QStringLiteral("Select an Kestrova Pool Teams file"),
+                                      QStringLiteral("All Files"));
+  if (path.isEmpty())
+    return;
+  const std::optional<QString> text = readText(path);
+  if (!text) {
+    KestrovaGlobals::MsgBoxZr(
+        QStringLiteral("Problem occured with import. Be sure this is a 2015 Pool Teams file."));
+    return;
+  }
+  if (PoolTeamList::importPoolTeams(window.document(), *text))
+    PoolTeamList::afterTeamsImported(window.document());
+}
+
+void getTournamentTeams(MainWindow &window) {
+  PoolDocument &doc = window.document();
+  if (doc.poolEntries().size() > 1) {
+    Question question;
+    question.icon = FeedbackIcon::Caution;
+    question.message =
+        QStringLiteral("This pool already has brackets. Importing new Tournament Teams will make the "
+                       "filled-out brackets obsolete. Are you sure you want to continue?");
+    question.actionCaption = QStringLiteral("Yes");
+    question.cancelCaption = QStringLiteral("Cancel");
+    if (Feedback::instance().ask(question) != Feedback::kAction)
+      return;
+  }
+  wImportTeams dialog(window);
+  QRect bounds = dialog.geometry();
+  if (doc.fc->GetWindow(QStringLiteral("Import Teams Window"), bounds))
+    dialog.setGeometry(bounds);
+  dialog.exec();
+  doc.fc->SetWindow(QStringLiteral("Import Teams Window"), dialog.geometry());
+  doc.SetSaved(false);
+  if (!dialog.Pool_Teams_Data.isEmpty()) {
+    if (PoolTeamList::importPoolTeams(doc, dialog.Pool_Teams_Data))
+      PoolTeamList::afterTeamsImported(doc);
+  } else if (dialog.importFromFile) {
+    importTeamFile(window);
+  }
+}
+
+void FileImport2004orNewerFile(MainWindow &window) {
+  const QString path =
+      chooseOpenFile(window, QStringLiteral("Select an Kestrova file"),
+                     QStringLiteral("2011 Document;2009 Document;2008 Document;2007 Document;"
+                                    "2006 Document;2005 Document;2004 Document"));
+  if (path.isEmpty())
+    return;
+  if (!OlderPoolImport::Import_File(window.document(), path)) {
+    KestrovaGlobals::MsgBoxZr(
+        QStringLiteral("Problem occured with import. Be sure this is a 2004 or newer Kestrova file."));
+    return;
+  }
+  window.document().SetSaved(false);
+}
+
+// The download runs on the window's own downloader; its progress and outcome show beside the
+// bracket's update button (the window's status line when the bracket page is missing).
+void showDownloadState(MainWindow &window, bool running, const QString &status) {
+  if (auto *bar = window.findChild<QProgressBar *>(QStringLiteral("socket_pb")))
+    bar->setVisible(running);
+  if (auto *label = window.findChild<QLabel *>(QStringLiteral("socket_status")))
+    label->setText(status);
+  else if (status.isEmpty())
+    window.statusBar()->clearMessage();
+  else
+    window.statusBar()->showMessage(status);
+}
+
+ResultsDownload &windowDownload(MainWindow &window) {
+  auto *download = window.findChild<ResultsDownload *>(QString(), Qt::FindDirectChildrenOnly);
+  if (!download) {
+    download = new ResultsDownload(window.document(), &window);
+    QObject::connect(
+        download, &ResultsDownload::finished, &window, [&window](bool, const QString &status, bool invalid) {
+          showDownloadState(window, false, status);
+          if (invalid)
+            KestrovaGlobals::MsgBoxZr(
+                QStringLiteral("Invalid File Format."),
+                QStringLiteral("Either this file is temporarily unavailable or does not exist. Try "
+                               "again in a few minutes. If this error persists, please send in a bug "
+                               "report."));
+        });
+  }
+  return *download;
+}
+
+void downloadResults(MainWindow &window) {
+  Download_Results_Action(window, true);
+}
+
+const QString kMailProblem = QStringLiteral(
+    "Kestrova encountered a problem with a file. Be sure to include only Web Entry Files in a folder "
+    "you are importing or be sure you are importing a compatible Web Enty file.");
+
+// "Import Emails...": a folder of mails or one mail file or mailbox, as the page's option says.
+void importEmails(MainWindow &window) {
+  PoolDocument &doc = window.document();
+  const int lastIndex = static_cast<int>(doc.poolEntries().size()) - 1;
+  const QString start = WebEntryMail::startFolder(doc);
+  WebEntryRecord::ImportReport report;
+  int added = 0;
+  try {
+    if (window.rbEmailImport(0) && window.rbEmailImport(0)->isChecked()) {
+      const QString folder = QFileDialog::getExistingDirectory(
+          &window, QStringLiteral("Select a Folder with Web Entry Emails"), start);
+      if (folder.isEmpty())
+        return;
+      added = WebEntryMail::importFolder(doc, folder, &report);
+    } else if (window.rbEmailImport(1) && window.rbEmailImport(1)->isChecked()) {
+      const QString path =
+          QFileDialog::getOpenFileName(&window, QStringLiteral("Select a Web Entry Email file"), start,
+                                       FileTypeFilters::dialogFilterText(QStringLiteral("All Files")));
+      if (path.isEmpty())
+        return;
+      const std::optional<int> result = WebEntryMail::importItem(doc, path, &report);
+      if (!result) {
+        KestrovaGlobals::MsgBoxZr(QStringLiteral("Could not import ") + QFileInfo(path).fileName() +
+                                  QStringLiteral(". File did not contain any valid 2015 Web Entry Emails"));
+        return;
+      }
+      added = *result;
+    }
+  } catch (const std::exception &) {
+    KestrovaGlobals::MsgBoxZr(kMailProblem);
+    return;
+  }
+  if (added > 0) {
+    window.ccBracket()->Select_Last_Entries_Added(lastIndex);
+    window.GotoBracket();
+  }
+  WebEntryRecord::tellNotImported(report);
+}
+
+void importContents(MainWindow &window) {
+  const int lastIndex = static_cast<int>(window.document().poolEntries().size()) - 1;
+  WebEntryRecord::ImportReport report;
+  const std::optional<int> added =
+      WebEntryMail::importPasted(window.document(), window.efWebEntryContents()->toPlainText(), &report);
+  if (!added) {
+    KestrovaGlobals::MsgBoxZr(
+        QStringLiteral("Could not import. Contents in import field are not from a Web Entry Email"));
+    return;
+  }
+  window.ccBracket()->Select_Last_Entries_Added(lastIndex);
+  window.GotoBracket();
+  WebEntryRecord::tellNotImported(report);
+}
+
+// Each command refuses to run while the pool is busy with other work.
+std::function<void()> guarded(MainWindow &window, void (*command)(MainWindow &)) {
+  return [&window, command] {
+    if (window.document().busy())
+      return;
+    command(window);
+  };
+}
+
+} // namespace
+
+std::function<QString(MainWindow &window)> chooseResultsFile = [](MainWindow &window) {
+  QFileDialog dialog(&window, QStringLiteral("Save Results As"), KestrovaGlobals::DefaultFileDirectory());
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setNameFilters(KestrovaGlobals::dialogNameFilters(QStringLiteral("Text (Tab delimited)")));
+  dialog.selectFile(QStringLiteral("results.txt"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return QString();
+  return dialog.selectedFiles().first();
+};
+
+bool Save_Results_For_Upload(MainWindow &window) {
+  const EntryRef results = window.document().results();
+  if (!results)
+    return false;
+  const QString path = chooseResultsFile(window);
+  if (path.isEmpty())
+    return false;
+  QString error;
+  if (!AtomicFile::Write(path, ResultsDownload::ResultsList(*results).toUtf8(), &error)) {
+    KestrovaGlobals::MsgBoxZr(QStringLiteral("Could not create the file as it is in use."), error);
+    return false;
+  }
+  return true;
+}
+
+bool Download_Results_Action(MainWindow &window, bool async) {
+  window.GotoBracket();
+  ResultsDownload &download = windowDownload(window);
+  if ((async && download.running()) || !window.CheckHTTPSettings())
+    return false;
+  if (!ResultsDownload::networkAvailable()) {
+    showDownloadState(window, false, ResultsDownload::kNoNetworkStatus);
+    return false;
+  }
+  showDownloadState(window, true, QString());
+  if (async) {
+    const bool started = download.start();
+    if (!started)
+      showDownloadState(window, false, QString());
+    return started;
+  }
+  ResultsDownload once(window.document());
+  const bool stored = once.downloadSync();
+  showDownloadState(window, false, QString());
+  return stored;
+}
+
+void registerOn(MainWindow &window) {
+  window.addCommand(QStringLiteral("FileExportFile"), guarded(window, exportText));
+  window.addCommand(QStringLiteral("ExportXMLFile"), guarded(window, exportXml));
+  window.addCommand(QStringLiteral("FileImportfromTextFile"), guarded(window, importText));
+  window.addCommand(QStringLiteral("UpdateBracketInfoFromTextFile"), guarded(window, updateInfo));
+  window.addCommand(QStringLiteral("BracketsDownloadResults"), guarded(window, downloadResults));
+  window.addCommand(QStringLiteral("FileImportKVFile"), guarded(window, FileImport2004orNewerFile));
+  window.addCommand(QStringLiteral("FileGetTournamentTeams"), guarded(window, getTournamentTeams));
+  // The import page's buttons run these by name.
+  window.addCommand(QStringLiteral("bImportEmail"), guarded(window, importEmails));
+  window.addCommand(QStringLiteral("bImportContents"), guarded(window, importContents));
+  window.importPoolTeams = [&window](const QString &text) {
+    return PoolTeamList::importPoolTeams(window.document(), text);
+  };
+}
+
+} // namespace ExchangeCommands

@@ -1,0 +1,195 @@
+#include "mail/pane/ccEmailManager.h"
+
+#include "base/TimeBudget.h"
+#include "document/PoolDocument.h"
+#include "mail/MailAddresses.h"
+#include "mail/MailAttachments.h"
+#include "mail/SmtpClient.h"
+#include "mainwindow/MainWindow.h"
+#include "model/KestrovaGlobals.h"
+#include "reports/pane/ccReports.h"
+#include "secrets/SecretStore.h"
+#include "ui/controls/buttons/SmallControls.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace {
+const QString kMailer = QStringLiteral("Kestrova Application");
+} // namespace
+
+void ccEmailManager::connectSocket() {
+  connect(socket_.get(), &SmtpClient::connectionEstablished, this,
+          [this] { Content_->setText(QStringLiteral("Ready to send")); });
+  connect(socket_.get(), &SmtpClient::serverError, this, [this](int, const QString &text) {
+    KestrovaGlobals::MsgBoxZr(QStringLiteral("Error: ") + text);
+    Content_->setText(QStringLiteral("Error occured"));
+  });
+  // A connection that failed is said so: the user must not take silence for a sent mail.
+  connect(socket_.get(), &SmtpClient::error, this, [this](const QString &reason) {
+    ShowProgressBar(false);
+    KestrovaGlobals::MsgBoxZr(QStringLiteral("Error: ") + reason);
+    Content_->setText(QStringLiteral("Error occured"));
+  });
+  connect(socket_.get(), &SmtpClient::mailSent, this, [this] {
+    ShowProgressBar(false);
+    Content_->setText(QStringLiteral("Email has been sent"));
+  });
+  connect(socket_.get(), &SmtpClient::finished, this, &ccEmailManager::socketFinished);
+}
+
+void ccEmailManager::socketFinished() {
+  ShowProgressBar(false);
+  // The attachment files go once nothing is left to send from them.
+  if (!socket_->sending())
+    attachments_.clear();
+}
+
+bool ccEmailManager::pmSMTP_Settings_Defined() {
+  const FileClass &fc = *doc_->fc;
+  if (!fc.GetString(QStringLiteral("SMTP Server"), QString()).isEmpty() &&
+      !fc.GetString(QStringLiteral("SMTP Email Address"), QString()).isEmpty())
+    return true;
+  if (!smtpSettingsDialog || !smtpSettingsDialog())
+    return false;
+  doc_->markSettingsChanged();
+  return true;
+}
+
+void ccEmailManager::bSend_Action() {
+  if (!doc_ || !doc_->fc)
+    return;
+  const FileClass &fc = *doc_->fc;
+  if (fc.GetString(QStringLiteral("SMTP Server"), QString()).isEmpty() ||
+      fc.GetString(QStringLiteral("SMTP Email Address"), QString()).isEmpty()) {
+    PrefsButtonAction();
+    return;
+  }
+  if (mailToFld_->toPlainText().isEmpty()) {
+    KestrovaGlobals::MsgBoxZr(QStringLiteral("Please enter a recipient in the To: field."));
+    return;
+  }
+  if (cbUse_Email_App_->isChecked())
+    sendWithMailProgram();
+  else if (pmSMTP_Settings_Defined())
+    sendOverSmtp();
+}
+
+void ccEmailManager::sendWithMailProgram() {
+  if (pmAttach_->currentIndex() == 1 || pmAttach_->currentIndex() == 2) {
+    KestrovaGlobals::MsgBoxZr(
+        QStringLiteral("Can not use Attach feature when using external E-Mail Application."));
+    return;
+  }
+  QGuiApplication::clipboard()->setText(messageFld_->toPlainText());
+  const QString link = MailAddresses::mailtoLink(
+      cbSend_bcc_->isChecked(), doc_->fc->GetString(QStringLiteral("SMTP Email Address"), QString()),
+      mailToFld_->toPlainText(), subjectFld_->text(), delimiter());
+  if (openLink)
+    openLink(QUrl::fromEncoded(link.toLatin1(), QUrl::StrictMode));
+}
+
+void ccEmailManager::sendOverSmtp() {
+  FileClass &fc = *doc_->fc;
+  SmtpSettings settings;
+  settings.server = fc.GetString(QStringLiteral("SMTP Server"), QString()).trimmed();
+  settings.port = fc.GetInteger(QStringLiteral("SMTP Port"), 25);
+  settings.username = fc.GetString(QStringLiteral("SMTP Username"), QString());
+  settings.password =
+      settings.username.isEmpty() ? QString() : PoolSecrets::read(fc, QStringLiteral("SMTP Password"));
+  settings.secure = fc.GetBoolean(QStringLiteral("SMTP Use SLL"), false);
+  socket_->setSettings(settings);
+
+  const QStringList recipients = MailAddresses::recipients(mailToFld_->toPlainText(), delimiter());
+  auto files = std::make_shared<MailAttachments>();
+  if (pmAttach_->currentIndex() == 2) {
+    attachments_.append(files);
+    pmSend_Bracket_Picks(recipients);
+    return;
+  }
+  MailMessage message;
+  message.fromAddress = fc.GetString(QStringLiteral("SMTP Email Address"), QString());
+  message.fromName = fc.GetString(QStringLiteral("SMTP Email Name"), QString());
+  message.subject = subjectFld_->text();
+  if (pmAttach_->currentIndex() == 1) {
+    for (bool second : {false, true})
+      if (const QString file = pmAttachStandings(*files, second); !file.isEmpty())
+        message.attachments.append(file);
+  }
+  message.body = messageFld_->toPlainText();
+  message.html = cbHTML_->isChecked();
+  message.mailer = kMailer;
+  (cbSend_bcc_->isChecked() ? message.bcc : message.to) = recipients;
+  attachments_.append(files);
+  socket_->append(message);
+  Content_->clear();
+  ShowProgressBar(true);
+  socket_->send();
+}
+
+void ccEmailManager::pmSend_Bracket_Picks(const QStringList &addresses) {
+  doc_->CheckReportStatus();
+  Content_->clear();
+  ShowProgressBar(true);
+  auto *reports = wb_ ? dynamic_cast<ccReports *>(wb_->cclReports()) : nullptr;
+  if (!reports) {
+    ShowProgressBar(false);
+    return;
+  }
+  MailAttachments &files = *attachments_.last();
+  const QHash<QString, QList<int>> byAddress = MailAttachments::entriesByAddress(*doc_);
+  const QString sender = doc_->fc->GetString(QStringLiteral("SMTP Email Address"), QString());
+  int queued = 0;
+  TimeBudget budget;
+  for (const QString &address : addresses) {
+    const QStringList pages =
+        files.brackets(*doc_, reports->rc(), byAddress.value(address.toLower()), webExtension());
+    budget.tick();
+    if (pages.isEmpty())
+      continue;
+    MailMessage message;
+    message.fromAddress = sender;
+    message.subject = subjectFld_->text();
+    message.to = QStringList{address};
+    message.body = messageFld_->toPlainText() + QStringLiteral("\r\n");
+    message.html = cbHTML_->isChecked();
+    message.mailer = kMailer;
+    message.attachments = pages;
+    socket_->append(message);
+    ++queued;
+  }
+  if (queued == 0) {
+    // Nothing goes out, and the page says so rather than waiting for a send that never comes.
+    ShowProgressBar(false);
+    attachments_.removeLast();
+    KestrovaGlobals::MsgBoxZr(
+        QStringLiteral("No participant has an address in the To: field; no mail was sent."));
+    return;
+  }
+  socket_->send();
+}
+
+QString ccEmailManager::pmAttachStandings(MailAttachments &files, bool second) {
+  doc_->CheckReportStatus();
+  auto *reports = wb_ ? dynamic_cast<ccReports *>(wb_->cclReports()) : nullptr;
+  if (!reports)
+    return {};
+  return files.standings(reports->rc(), second ? 1 : 0, standingsRows(), webExtension());
+}
+
+int ccEmailManager::standingsRows() const {
+  // The number typed beside "Send top:"; an empty or zero field sends every row.
+  bool ok = false;
+  const double typed = ef_top_->text().toDouble(&ok);
+  return ok && typed >= 1 && typed < 1e9 ? static_cast<int>(typed) : 0;
+}
+
+QString ccEmailManager::webExtension() const {
+  auto *reports = wb_ ? dynamic_cast<ccReports *>(wb_->cclReports()) : nullptr;
+  return MailAttachments::safeExtension(reports ? reports->models().htmlExt : QStringLiteral(".htm"));
+}

@@ -1,0 +1,298 @@
+// Arrays, list-box and popup-menu contents of the document store.
+#include "model/FileClass.h"
+
+#include "base/NumberText.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+
+namespace {
+
+QString upperBoundKey(const QString &key) {
+  return key + QLatin1String(" NElements");
+}
+QString elementKey(const QString &key, int i) {
+  return key + u'(' + QString::number(i) + u')';
+}
+
+QString cellKey(const QString &key, const char *part, int row, int column) {
+  return key + QLatin1String(part) + QString::number(row) + u',' + QString::number(column) + u')';
+}
+
+} // namespace
+
+// A count read from the store sizes arrays and loops. Small counts are taken as they stand
+// (elements whose keys are missing keep their defaults); a larger genuine one never exceeds the
+// number of keys the store holds, each element or cell having a key of its own.
+int FileClass::countLimit() const {
+  return std::max(Count(), 1024);
+}
+
+int FileClass::clampCount(int count) const {
+  return std::clamp(count, 0, countLimit());
+}
+
+const ArrayElementIndex &FileClass::elements() const {
+  if (!elements_)
+    elements_ = std::make_shared<const ArrayElementIndex>(items_);
+  return *elements_;
+}
+
+int FileClass::storedUpperBound(const QString &key, int current, bool records) const {
+  const QString k = upperBoundKey(key);
+  if (!HasKey(k))
+    return current;
+  const int n = GetInteger(k, current);
+  if (n < 0)
+    return -1;
+  // Each record is many times the size of its keys: a stated count alone never makes one.
+  const int last = elements().highest(key, n);
+  if (records)
+    return last;
+  // A plain element costs little: a small stated bound holds (missing elements keep the
+  // caller's values); a larger one ends at the last element present.
+  constexpr int kSmallBound = 1023;
+  return n <= kSmallBound ? n : last;
+}
+
+QList<FileClass::ArrayShortfall> FileClass::ArrayShortfalls() const {
+  static const QLatin1String kSuffix(" NElements");
+  QList<ArrayShortfall> out;
+  items_.forEach([&](const QString &k, const QString &value) {
+    if (!k.endsWith(kSuffix))
+      return;
+    const int n = NumberText::ParseInt(Convert_CRs(value));
+    if (n < 0)
+      return;
+    const QString key = k.chopped(kSuffix.size());
+    const int present = elements().present(key, n);
+    if (present <= n)
+      out.append({key, present, qint64(n) + 1});
+  });
+  return out;
+}
+
+// ---- arrays ----
+
+template <typename T, typename Get>
+void FileClass::getArray(const QString &key, QList<T> &values, Get get) const {
+  const int n = storedUpperBound(key, static_cast<int>(values.size()) - 1, false);
+  values.resize(n + 1);
+  for (int i = 0; i <= n; ++i)
+    values[i] = get(elementKey(key, i), values[i]);
+}
+
+template <typename T, typename Set>
+void FileClass::setArray(const QString &key, const QList<T> &values, Set set) {
+  const int u = static_cast<int>(values.size()) - 1;
+  if (u < GetInteger(upperBoundKey(key), -1))
+    Remove_Array(key);
+  SetInteger(upperBoundKey(key), u);
+  for (int i = 0; i <= u; ++i)
+    set(elementKey(key, i), values[i]);
+}
+
+void FileClass::Remove_Array(const QString &key) {
+  const int n = std::min(GetInteger(upperBoundKey(key), -1), countLimit());
+  DeletePref(upperBoundKey(key));
+  for (int i = 0; i <= n; ++i)
+    DeletePref(elementKey(key, i));
+}
+
+void FileClass::GetArrayBoolean(const QString &key, QList<bool> &values) const {
+  getArray(key, values, [this](const QString &k, bool d) { return GetBoolean(k, d); });
+}
+void FileClass::GetArrayDouble(const QString &key, QList<double> &values) const {
+  getArray(key, values, [this](const QString &k, double d) { return GetDouble(k, d); });
+}
+void FileClass::GetArrayInteger(const QString &key, QList<int> &values) const {
+  getArray(key, values, [this](const QString &k, int d) { return GetInteger(k, d); });
+}
+void FileClass::GetArraySingle(const QString &key, QList<float> &values) const {
+  getArray(key, values, [this](const QString &k, float d) { return GetSingle(k, d); });
+}
+void FileClass::GetArrayString(const QString &key, QStringList &values) const {
+  getArray(key, values, [this](const QString &k, const QString &d) { return GetString(k, d); });
+}
+
+void FileClass::SetArrayBoolean(const QString &key, const QList<bool> &values) {
+  setArray(key, values, [this](const QString &k, bool v) { SetBoolean(k, v); });
+}
+void FileClass::SetArrayDouble(const QString &key, const QList<double> &values) {
+  setArray(key, values, [this](const QString &k, double v) { SetDouble(k, v); });
+}
+void FileClass::SetArrayInteger(const QString &key, const QList<int> &values) {
+  setArray(key, values, [this](const QString &k, int v) { SetInteger(k, v); });
+}
+void FileClass::SetArraySingle(const QString &key, const QList<float> &values) {
+  setArray(key, values, [this](const QString &k, float v) { SetSingle(k, v); });
+}
+void FileClass::SetArrayString(const QString &key, const QStringList &values) {
+  setArray(key, values, [this](const QString &k, const QString &v) { SetString(k, v); });
+}
+
+// ---- list boxes ----
+
+int FileClass::CellTagTypeOf(const QVariant &tag) {
+  if (!tag.isValid())
+    return kTagNone;
+  switch (tag.typeId()) {
+  case QMetaType::Int:
+    return kTagInteger;
+  case QMetaType::Double:
+    return kTagDouble;
+  case QMetaType::QDateTime:
+    return kTagDate;
+  case QMetaType::QString:
+    return kTagString;
+  case QMetaType::Bool:
+    return kTagBoolean;
+  default:
+    return kTagOther;
+  }
+}
+
+void FileClass::SetListboxCellTag(const QString &tagKey, const QVariant &tag) {
+  switch (CellTagTypeOf(tag)) {
+  case kTagInteger:
+    SetInteger(tagKey, tag.toInt());
+    break;
+  case kTagDouble:
+    SetDouble(tagKey, tag.toDouble());
+    break;
+  case kTagDate:
+    SetDate(tagKey, tag.toDateTime());
+    break;
+  case kTagString:
+    SetString(tagKey, tag.toString());
+    break;
+  case kTagBoolean:
+    SetBoolean(tagKey, tag.toBool());
+    break;
+  default:
+    break;
+  }
+}
+
+QVariant FileClass::GetListboxCellTag(const QString &key, int row, int column) const {
+  QDateTime now = QDateTime::currentDateTime();
+  const QString tagKey = cellKey(key, " CellTag(", row, column);
+  switch (GetInteger(cellKey(key, " CellTagType(", row, column), 0)) {
+  case kTagInteger:
+    return GetInteger(tagKey, 0);
+  case kTagDouble:
+    return GetDouble(tagKey, 0);
+  case kTagDate:
+    return GetDate(tagKey, now);
+  case kTagString:
+    return GetString(tagKey, QString());
+  case kTagBoolean:
+    return GetBoolean(tagKey, false);
+  default:
+    return {};
+  }
+}
+
+void FileClass::writeListBox(const QString &key, const ListBoxContents &listBox, bool withTags) {
+  const QString rowsKey = key + QLatin1String(" NRows");
+  const QString colsKey = key + QLatin1String(" NCols");
+  const QString widthsKey = key + QLatin1String(" CWidths");
+  const int oldRows = clampCount(GetInteger(rowsKey, 0));
+  int oldCols = clampCount(GetInteger(colsKey, 0));
+  if (oldRows > 0 && static_cast<qint64>(oldRows) * oldCols > countLimit())
+    oldCols = countLimit() / oldRows;
+  DeletePref(rowsKey);
+  DeletePref(colsKey);
+  DeletePref(widthsKey);
+  for (int r = 0; r < oldRows; ++r) {
+    for (int c = 0; c < oldCols; ++c) {
+      DeletePref(cellKey(key, " Cell(", r, c));
+      if (withTags) {
+        DeletePref(cellKey(key, " CellTag(", r, c));
+        DeletePref(cellKey(key, " CellTagType(", r, c));
+      }
+    }
+  }
+  for (int r = 0; r < oldRows; ++r)
+    DeletePref(key + QLatin1String(" Sel ") + QString::number(r));
+
+  const int rows = listBox.rowCount();
+  const int cols = listBox.columnCount();
+  SetInteger(rowsKey, rows);
+  SetInteger(colsKey, cols);
+  SetString(widthsKey, listBox.columnWidths());
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < cols; ++c) {
+      SetString(cellKey(key, " Cell(", r, c), listBox.cell(r, c));
+      if (withTags) {
+        const QVariant tag = listBox.cellTag(r, c);
+        SetListboxCellTag(cellKey(key, " CellTag(", r, c), tag);
+        SetInteger(cellKey(key, " CellTagType(", r, c), CellTagTypeOf(tag));
+      }
+    }
+  }
+  for (int r = 0; r < rows; ++r)
+    if (listBox.selected(r))
+      SetBoolean(key + QLatin1String(" Sel ") + QString::number(r), true);
+}
+
+void FileClass::readListBox(const QString &key, ListBoxContents &listBox, bool withTags) const {
+  const QString rowsKey = key + QLatin1String(" NRows");
+  const QString colsKey = key + QLatin1String(" NCols");
+  int rows = HasKey(rowsKey) ? clampCount(GetInteger(rowsKey, 0)) : listBox.rowCount();
+  const int cols = HasKey(colsKey) ? clampCount(GetInteger(colsKey, 0)) : listBox.columnCount();
+  // Every stored cell has a key: more cells than keys means a damaged document.
+  if (HasKey(rowsKey) && cols > 0 && static_cast<qint64>(rows) * cols > countLimit())
+    rows = countLimit() / cols;
+  listBox.setColumnCount(cols);
+  listBox.setColumnWidths(GetString(key + QLatin1String(" CWidths"), listBox.columnWidths()));
+  // Rows are appended, while cells and selections are addressed from row 0: callers hand
+  // over a list box without rows.
+  for (int r = 0; r < rows; ++r) {
+    listBox.addRow(QString());
+    for (int c = 0; c < cols; ++c) {
+      listBox.setCell(r, c, GetString(cellKey(key, " Cell(", r, c), QString()));
+      if (withTags)
+        listBox.setCellTag(r, c, GetListboxCellTag(key, r, c));
+    }
+  }
+  for (int r = 0; r < rows; ++r)
+    if (GetBoolean(key + QLatin1String(" Sel ") + QString::number(r), false))
+      listBox.setSelected(r, true);
+}
+
+void FileClass::GetListBox(const QString &key, ListBoxContents &listBox) const {
+  readListBox(key, listBox, false);
+}
+void FileClass::GetListbox_CT(const QString &key, ListBoxContents &listBox) const {
+  readListBox(key, listBox, true);
+}
+void FileClass::SetListbox(const QString &key, const ListBoxContents &listBox) {
+  writeListBox(key, listBox, false);
+}
+void FileClass::SetListbox_CT(const QString &key, const ListBoxContents &listBox) {
+  writeListBox(key, listBox, true);
+}
+
+// ---- popup menus ----
+
+void FileClass::GetPopupMenu(const QString &key, PopupMenuContents &popup) const {
+  const int n = clampCount(GetInteger(key + QLatin1String(" Items"), 0));
+  for (int i = 0; i < n; ++i)
+    popup.addRow(GetString(key + QLatin1String(" Item ") + QString::number(i), QString()));
+  popup.setSelectedIndex(GetInteger(key + QLatin1String(" Selection"), popup.selectedIndex()));
+}
+
+void FileClass::SetPopupMenu(const QString &key, const PopupMenuContents &popup) {
+  const int old = clampCount(GetInteger(key + QLatin1String(" Items"), 0));
+  DeletePref(key + QLatin1String(" Items"));
+  for (int i = 0; i < old; ++i)
+    DeletePref(key + QLatin1String(" Item ") + QString::number(i));
+  DeletePref(key + QLatin1String(" Selection"));
+  const int rows = popup.rowCount();
+  SetInteger(key + QLatin1String(" Items"), rows);
+  for (int i = 0; i < rows; ++i)
+    SetString(key + QLatin1String(" Item ") + QString::number(i), popup.rowText(i));
+  SetInteger(key + QLatin1String(" Selection"), popup.selectedIndex());
+}

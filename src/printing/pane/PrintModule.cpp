@@ -1,0 +1,127 @@
+#include "printing/pane/PrintModule.h"
+
+#include "bracket/ccBracketControl.h"
+#include "bracket/entries/EntriesListModel.h"
+#include "bracket/entries/EntriesListView.h"
+#include "mainwindow/MainWindow.h"
+#include "printing/BracketPrintJob.h"
+#include "printing/pane/dPrint.h"
+
+#include <QLabel>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRadioButton>
+
+#include <algorithm>
+#include <memory>
+
+bool PrintModule::printCancelled = false;
+
+PrintModule::PrinterDialog PrintModule::pageSetupDialog = [](QPrinter &printer, QWidget *parent) {
+  QPageSetupDialog dialog(&printer, parent);
+  return dialog.exec() == QDialog::Accepted;
+};
+
+PrintModule::PrinterDialog PrintModule::printDialog = [](QPrinter &printer, QWidget *parent) {
+  QPrintDialog dialog(&printer, parent);
+  return dialog.exec() == QDialog::Accepted;
+};
+
+namespace {
+
+std::unique_ptr<QPrinter> &pageSetupHolder() {
+  static std::unique_ptr<QPrinter> printer;
+  return printer;
+}
+
+EntriesListView *bracketList(MainWindow &window) {
+  auto *pane = qobject_cast<ccBracketControl *>(window.ccBracket());
+  return pane ? pane->eLb() : nullptr;
+}
+
+} // namespace
+
+QPrinter &PrintModule::PageSetup() {
+  if (!pageSetupHolder())
+    resetPageSetup();
+  return *pageSetupHolder();
+}
+
+void PrintModule::resetPageSetup() {
+  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  // A bracket fills a landscape page; the platform's portrait default would cut every
+  // bracket short. A page the user turns to portrait afterwards is still asked about.
+  printer->setPageOrientation(QPageLayout::Landscape);
+  pageSetupHolder() = std::move(printer);
+}
+
+void PrintModule::CallPageSetup() {
+  printCancelled = !pageSetupDialog(PageSetup(), nullptr);
+}
+
+void PrintModule::registerOn(MainWindow &window) {
+  PoolDocument::setPageSetupReset(&PrintModule::resetPageSetup);
+  window.addCommand(QStringLiteral("FilePageSetup"), [] { CallPageSetup(); });
+}
+
+QList<int> PrintModule::listedEntries(MainWindow &window, bool selectedOnly) {
+  QList<int> indexes;
+  // The rows as listed (only those the list shows), the results row among them.
+  EntriesListView *list = bracketList(window);
+  if (!list)
+    return indexes;
+  const QList<int> selected = list->selectedRows();
+  const EntriesListModel &model = *list->entriesModel();
+  for (int row = 0; row < model.rowCount(); ++row)
+    if (!selectedOnly || selected.contains(row))
+      indexes << model.poolIndex(row);
+  return indexes;
+}
+
+void PrintModule::selectResultsRow(MainWindow &window) {
+  if (EntriesListView *list = bracketList(window); list && list->entriesModel()->rowCount() > 0)
+    list->selectRows({0});
+}
+
+void PrintModule::PrintBracket(int type, MainWindow &window) {
+  PoolDocument &doc = window.document();
+  if (type < 1 || type > 3 || doc.busy())
+    return;
+  printCancelled = false;
+  QPrinter &printer = PageSetup();
+  const QSizeF printable = printer.pageLayout().paintRect(QPageLayout::Point).size();
+  if (printable.width() < printable.height()) {
+    CallPageSetup();
+    if (printCancelled)
+      return;
+  }
+  if (!printDialog(printer, nullptr))
+    return;
+  BracketPrintJob job(doc);
+  if (type == 1) {
+    job.printBlank(printer);
+    return;
+  }
+  QList<int> entries = listedEntries(window, type == 2);
+  if (type == 3) {
+    // Every bracket the list shows, results first, in pool order: a filtered list prints
+    // exactly its own entries, never the first ones of the pool in their place.
+    std::sort(entries.begin(), entries.end());
+  }
+  job.printEntries(printer, entries);
+}
+
+void PrintModule::printFromBracketPage(MainWindow &window) {
+  dPrint dialog(&window);
+  dialog.stMessage()->setText(QStringLiteral("Select a Print option..."));
+  const bool anySelected = !listedEntries(window, true).isEmpty();
+  dialog.rbPrint(2)->setEnabled(anySelected);
+  dialog.rbPrint(anySelected ? 2 : 1)->setChecked(true);
+  dialog.ShowModalWithin(&window);
+  const bool ok = dialog.OKed;
+  const int choice = dialog.result;
+  dialog.Close();
+  if (ok)
+    PrintBracket(choice, window);
+}

@@ -1,0 +1,271 @@
+#include "reports/web/pane/WebReportsCommands.h"
+
+#include "base/BundlePictures.h"
+#include "base/Feedback.h"
+#include "base/FolderBrowser.h"
+#include "exchange/pane/ExchangeCommands.h"
+#include "ftp/pane/ccFTP.h"
+#include "mainwindow/MainWindow.h"
+#include "model/KestrovaGlobals.h"
+#include "reports/data/ReportDataRebuild.h"
+#include "reports/web/ReportSaveAs.h"
+#include "reports/web/pane/wAutoUpdate.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStatusBar>
+
+namespace {
+const QString kIdleCaption = QStringLiteral("Auto Update...");
+const QString kOnCaption = QStringLiteral("Turn Updates Off");
+constexpr int kReportsPage = 1;
+constexpr int kFtpPage = 5;
+
+QIcon iconOf(const QImage *picture) {
+  return picture ? QIcon(QPixmap::fromImage(*picture)) : QIcon();
+}
+
+bool usableSiteFolder(const QString &folder) {
+  const QFileInfo info(folder);
+  return info.isDir() && info.isWritable();
+}
+
+QString unusableSiteFolderText(const QString &folder) {
+  return QStringLiteral("The web site folder \"") + QDir::toNativeSeparators(folder) +
+         QStringLiteral("\" does not exist on this computer or cannot be written to.");
+}
+} // namespace
+
+WebReportsCommands::WebReportsCommands(MainWindow &window, ReportManager &rc, QWidget &pane,
+                                       const Buttons &buttons)
+    : QObject(&pane), window_(window), rc_(rc), pane_(pane), buttons_(buttons) {
+  chooseFolder = [this](const QString &start) { return chooseFolderDialog(start); };
+  chooseFile = [this](const QString &folder, const QString &name, const QString &filter) {
+    return chooseFileDialog(folder, name, filter);
+  };
+  showDialog = [this](wAutoUpdate &dialog) { dialog.ShowModalWithin(&window_); };
+  showFolderInBrowser = FolderBrowser::show;
+  downloadResults = [this] { return downloadResultsNow(); };
+  schedule_.run = [this] { RunAutoUpdateScript(); };
+  schedule_.mayRun = [this] { return mayRun(); };
+  connect(&schedule_, &AutoUpdateSchedule::onChanged, this, &WebReportsCommands::showScheduleState);
+  if (buttons_.createWeb)
+    connect(buttons_.createWeb, &QPushButton::clicked, this, [this] {
+      tellBuilt(CreateAllWebReports(
+          window_.document().fc->GetBoolean(QStringLiteral("Show Created Files in Finder"), true)));
+    });
+  if (buttons_.saveAs)
+    connect(buttons_.saveAs, &QPushButton::clicked, this, [this] { ReportsSaveAsAction(); });
+  if (buttons_.autoUpdate) {
+    buttons_.autoUpdate->setIcon(iconOf(Bundle::ftp_connect()));
+    connect(buttons_.autoUpdate, &QAbstractButton::clicked, this, [this] { AutoUpdateAction(); });
+  }
+  registerCommands();
+  connectFtpPane();
+}
+
+void WebReportsCommands::registerCommands() {
+  window_.addCommand(QStringLiteral("WebReportsCreateAll"), [this] { WebReportsCreateAll(false); });
+  window_.addCommand(QStringLiteral("WebReportsReBuildWebsite"), [this] { WebReportsCreateAll(true); });
+  window_.addCommand(QStringLiteral("WebReportsSaveAs"), [this] { ReportsSaveAsAction(); });
+  window_.addCommand(QStringLiteral("ReportsAutoUpdate"), [this] { AutoUpdateAction(); });
+}
+
+void WebReportsCommands::connectFtpPane() {
+  auto *ftp = dynamic_cast<ccFTP *>(window_.cclFTP());
+  if (!ftp)
+    return;
+  // The upload sends what the build wrote; false tells it the site is incomplete.
+  ftp->writeWebSite = [this](const QString &folder) { return CreateAllWebReports(false, folder).complete(); };
+}
+
+WebSiteBuilder::Result WebReportsCommands::CreateAllWebReports(bool showFolder, const QString &folder,
+                                                               bool unattended) {
+  WebSiteBuilder builder(window_.document(), rc_);
+  builder.tellFailuresOnScreen = !unattended;
+  builder.chooseFolder = chooseFolder;
+  builder.showFolderInBrowser = showFolderInBrowser;
+  builder.resultsBracketPage = resultsBracketPage;
+  builder.bracketPages = bracketPages;
+  // Hidden, not merely out of sight on another page: only a pane that was hidden stays so.
+  const bool wasHidden = pane_.isHidden();
+  pane_.hide();
+  const WebSiteBuilder::Result result = builder.CreateAllWebReports(showFolder, folder);
+  if (!wasHidden)
+    pane_.show();
+  return result;
+}
+
+void WebReportsCommands::WebReportsCreateAll(bool rebuild) {
+  PoolDocument &doc = window_.document();
+  QString folder;
+  if (rebuild && !rebuildFolder(folder))
+    return;
+  QStackedWidget *pages = window_.ppWindow();
+  const int before = pages ? pages->currentIndex() : kReportsPage;
+  if (before != kReportsPage)
+    window_.GoToPanel(kReportsPage);
+  tellBuilt(
+      CreateAllWebReports(doc.fc->GetBoolean(QStringLiteral("Show Created Files in Finder"), true), folder));
+  if (before != kReportsPage)
+    window_.GoToPanel(before);
+}
+
+bool WebReportsCommands::rebuildFolder(QString &folder) {
+  const QString stored = WebSiteBuilder::storedSiteFolder(window_.document());
+  if (usableSiteFolder(stored)) {
+    folder = stored;
+    return true;
+  }
+  // A pool brought from another computer names a folder of that computer: writing there, or
+  // into a stand-in folder, is the user's choice.
+  Question question;
+  question.icon = FeedbackIcon::Caution;
+  question.message = unusableSiteFolderText(stored);
+  question.explanation = QStringLiteral("Choose a folder for the web site, or cancel to build nothing.");
+  question.actionCaption = QStringLiteral("Choose Folder...");
+  question.cancelCaption = QStringLiteral("Cancel");
+  folder.clear(); // the build then asks for the folder, as Build Website does
+  return Feedback::instance().ask(question) == Feedback::kAction;
+}
+
+bool WebReportsCommands::ReportsSaveAsAction() {
+  ReportSaveAs save(window_.document(), rc_);
+  save.chooseFile = chooseFile;
+  save.resultsBracketPage = resultsBracketPage;
+  save.showFolderInBrowser = showFolderInBrowser;
+  const bool saved = save.ReportsSaveAsAction();
+  if (saved && save.folderNotShown())
+    window_.statusBar()->showMessage(FolderBrowser::notShownText());
+  return saved;
+}
+
+void WebReportsCommands::tellBuilt(const WebSiteBuilder::Result &result) {
+  if (!result.written || result.cancelled)
+    return;
+  QString text =
+      QStringLiteral("The web site was built in \"%1\"").arg(QDir::toNativeSeparators(result.folder));
+  text += result.failures.isEmpty() ? QStringLiteral(".")
+                                    : QStringLiteral(", but some pages could not be written.");
+  if (result.folderNotShown)
+    text += u' ' + FolderBrowser::notShownText();
+  window_.statusBar()->showMessage(text);
+}
+
+void WebReportsCommands::AutoUpdateAction() {
+  if (schedule_.on()) {
+    schedule_.TurnOff();
+    return;
+  }
+  wAutoUpdate dialog(*window_.document().fc, &window_);
+  dialog.checkSchedule = [this](const QString &start, const QString &period, const QString &stop) {
+    QString why;
+    return schedule_.plan(start, period, stop, &why) ? QString() : why;
+  };
+  showDialog(dialog);
+  switch (dialog.UserAction) {
+  case wAutoUpdate::kBegin:
+    schedule_.Begin(dialog.cbStart()->currentText(), dialog.cbPeriod()->currentText(),
+                    dialog.cbStop()->currentText());
+    break;
+  case wAutoUpdate::kTest:
+    schedule_.Test();
+    releaseButton();
+    break;
+  default:
+    releaseButton();
+    break;
+  }
+  dialog.Close();
+}
+
+void WebReportsCommands::RunAutoUpdateScript() {
+  if (!downloadResults || !downloadResults())
+    return;
+  PoolDocument &doc = window_.document();
+  FileClass &fc = *doc.fc;
+  const bool dontAsk = fc.GetBoolean(ReportDataRebuild::kDontAskKey, false);
+  if (fc.GetInteger(QStringLiteral("AutoUpdate Type"), 0) == 0) {
+    window_.GoToPanel(kFtpPage);
+    if (auto *ftp = dynamic_cast<ccFTP *>(window_.cclFTP()))
+      ftp->StartSession(true);
+  } else {
+    rebuildSiteUnattended();
+  }
+  fc.SetBoolean(ReportDataRebuild::kDontAskKey, dontAsk);
+}
+
+// Nobody may be at the computer: what went wrong goes on the status line, and nothing waits
+// for a click that would hold up the next run.
+void WebReportsCommands::rebuildSiteUnattended() {
+  const QString folder = WebSiteBuilder::storedSiteFolder(window_.document());
+  QString problem;
+  if (!usableSiteFolder(folder)) {
+    problem = unusableSiteFolderText(folder) + QStringLiteral(" Nothing was written.");
+  } else {
+    const WebSiteBuilder::Result result = CreateAllWebReports(false, folder, true);
+    if (!result.failures.isEmpty())
+      problem = QStringLiteral("Some web pages could not be written: ") +
+                result.failures.join(QStringLiteral("; "));
+  }
+  if (problem.isEmpty())
+    window_.statusBar()->clearMessage();
+  else
+    window_.statusBar()->showMessage(QStringLiteral("Auto-update: ") + problem);
+}
+
+bool WebReportsCommands::mayRun() const {
+  if (window_.document().busy())
+    return false;
+  const auto *ftp = dynamic_cast<const ccFTP *>(window_.cclFTP());
+  // An automatic session stays connected until its upload has finished.
+  return !ftp || !(ftp->uploadingReports() || (ftp->autoLogin() && ftp->mySocket()->IsConnected()));
+}
+
+bool WebReportsCommands::downloadResultsNow() {
+  return ExchangeCommands::Download_Results_Action(window_, false);
+}
+
+void WebReportsCommands::showScheduleState(bool on) {
+  if (!buttons_.autoUpdate)
+    return;
+  buttons_.autoUpdate->setText(on ? kOnCaption : kIdleCaption);
+  buttons_.autoUpdate->setIcon(iconOf(on ? Bundle::ftp_stop() : Bundle::ftp_connect()));
+  // The stop timer ends a schedule on its own: the button comes back up.
+  if (!on && !schedule_.timerRunAutoUpdate.isActive())
+    releaseButton();
+}
+
+void WebReportsCommands::releaseButton() {
+  if (buttons_.autoUpdate)
+    buttons_.autoUpdate->setChecked(false);
+}
+
+QString WebReportsCommands::chooseFolderDialog(const QString &start) const {
+  QFileDialog dialog(&window_, QString(), start);
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly);
+  dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Select Folder"));
+  dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Choose a Folder to Save the Web files"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return {};
+  return dialog.selectedFiles().first();
+}
+
+QString WebReportsCommands::chooseFileDialog(const QString &folder, const QString &name,
+                                             const QString &filter) const {
+  QFileDialog dialog(&window_, QStringLiteral("Save File As..."), folder);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Name your file and choose a location."));
+  if (!filter.isEmpty())
+    dialog.setNameFilters(KestrovaGlobals::dialogNameFilters(filter));
+  dialog.selectFile(name);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return {};
+  return dialog.selectedFiles().first();
+}
