@@ -89,6 +89,10 @@ EximServer::~EximServer() {
   }
 }
 
+QString EximServer::eximPath() const {
+  return dir_.filePath(QStringLiteral("private/exim4"));
+}
+
 QString EximServer::caFile() const {
   return dir_.filePath(QStringLiteral("ca.pem"));
 }
@@ -111,6 +115,13 @@ QString EximServer::start() {
   QFile::setPermissions(dir_.filePath(QStringLiteral("server.key")), QFileDevice::Permissions(0x6644));
   if (const QString error = writeUsers(); !error.isEmpty())
     return error;
+  // exim is started through a folder only the test's user may enter, as a build folder made by
+  // mktemp -d is. Started as root, exim works as a user of its own, and whatever that user would
+  // take from the binary's folder then fails in every run, not only in such a build folder.
+  QDir(dir_.path()).mkpath(QStringLiteral("private"));
+  QFile::setPermissions(dir_.filePath(QStringLiteral("private")), QFileDevice::Permissions(0x7700));
+  if (!QFile::link(eximRoot() + QStringLiteral("/usr/sbin/exim4"), eximPath()))
+    return QStringLiteral("could not link exim into ") + dir_.path();
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QStringLiteral("LD_PRELOAD"), nssWrapper());
   environment.insert(QStringLiteral("NSS_WRAPPER_PASSWD"), dir_.filePath(QStringLiteral("passwd")));
@@ -123,9 +134,8 @@ QString EximServer::start() {
       port = freePort();
     if (const QString error = configure(); !error.isEmpty())
       return error;
-    process_.start(
-        eximRoot() + QStringLiteral("/usr/sbin/exim4"),
-        {QStringLiteral("-C"), dir_.filePath(QStringLiteral("exim.conf")), QStringLiteral("-bdf")});
+    process_.start(eximPath(), {QStringLiteral("-C"), dir_.filePath(QStringLiteral("exim.conf")),
+                                QStringLiteral("-bdf")});
     if (!process_.waitForStarted(10000))
       return QStringLiteral("exim did not start: ") + process_.errorString();
     QElapsedTimer clock;
@@ -172,10 +182,16 @@ QString EximServer::configure() {
   const QString plain = QString::number(port(Port::Plain));
   const QString login = QString::number(port(Port::StartTlsLogin));
   QString config;
-  config += QStringLiteral("exim_path = %1/usr/sbin/exim4\n").arg(eximRoot());
+  config += QStringLiteral("exim_path = %1\n").arg(eximPath());
   config += QStringLiteral("keep_environment = LD_PRELOAD : NSS_WRAPPER_PASSWD : NSS_WRAPPER_GROUP\n"
                            "primary_hostname = kestrova.test\nhost_lookup =\nrfc1413_hosts =\n"
                            "local_interfaces = 127.0.0.1\n");
+  // Each log line names its process, which tells a failed delivery from the session before it.
+  config += QStringLiteral("log_selector = +pid\n");
+  // Delivery goes on in the process that received the message. Otherwise exim runs its binary
+  // again for each delivery, as its own user when started as root, and that user may not enter
+  // the build folder (one made by mktemp -d is the owner's only): the message then stays queued.
+  config += QStringLiteral("deliver_drop_privilege\n");
   config += QStringLiteral("spool_directory = %1/spool\nlog_file_path = %1/log/%slog\n"
                            "pid_file_path = %1/exim.pid\n")
                 .arg(dir_.path());
@@ -224,7 +240,7 @@ QStringList EximServer::arrivals(bool completedOnly) const {
   QFile log(dir_.filePath(QStringLiteral("log/mainlog")));
   if (!log.open(QIODevice::ReadOnly))
     return {};
-  static const QRegularExpression line(QStringLiteral("^\\S+ \\S+ (\\S+) (<=|Completed)"));
+  static const QRegularExpression line(QStringLiteral("^\\S+ \\S+ \\[\\d+\\] (\\S+) (<=|Completed)"));
   QStringList arrived, completed;
   while (!log.atEnd()) {
     const QRegularExpressionMatch match = line.match(QString::fromUtf8(log.readLine()));
@@ -234,6 +250,17 @@ QStringList EximServer::arrivals(bool completedOnly) const {
   if (completedOnly)
     arrived.removeIf([&](const QString &id) { return !completed.contains(id); });
   return arrived;
+}
+
+QString EximServer::logs() const {
+  QString text;
+  for (const char *name : {"mainlog", "paniclog"}) {
+    QFile log(dir_.filePath(QStringLiteral("log/") + QLatin1String(name)));
+    if (log.open(QIODevice::ReadOnly))
+      text +=
+          QStringLiteral("exim's %1:\n%2").arg(QLatin1String(name), QString::fromLocal8Bit(log.readAll()));
+  }
+  return text;
 }
 
 QList<QJsonObject> EximServer::delivered(qsizetype count) const {

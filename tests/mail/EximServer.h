@@ -41,8 +41,11 @@ public:
   // returns them in the order they arrived: mail_from, rcpt_tos, auth (the mechanism, lower
   // case), login, tls, content, headers, parts. Fewer when delivery did not finish in time.
   QList<QJsonObject> delivered(qsizetype count) const;
+  // exim's main and panic logs, which say what became of a message the tests miss.
+  QString logs() const;
 
 private:
+  QString eximPath() const;
   QString configure();
   QString writeUsers();
   QStringList arrivals(bool completedOnly) const;
