@@ -84,6 +84,18 @@ QString headerOf(const QJsonObject &mail, const QString &name) {
 
 EximServer::~EximServer() {
   if (process_.state() != QProcess::NotRunning) {
+    // A session exim is still closing (a refused TLS handshake, say) logs after the daemon is
+    // gone, and so would leave the folder behind or come back to it: the daemon goes only once
+    // its sessions have.
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(process_.processId()));
+    static_cast<void>(QTest::qWaitFor(
+        [&] {
+          const bool open = children.open(QIODevice::ReadOnly);
+          const bool none = !open || children.readAll().trimmed().isEmpty();
+          children.close();
+          return none;
+        },
+        10000));
     process_.kill();
     process_.waitForFinished(5000);
   }
