@@ -146,21 +146,23 @@ QString EximServer::start() {
       port = freePort();
     if (const QString error = configure(); !error.isEmpty())
       return error;
+    // Only this attempt's lines tell whether it started.
+    for (const char *name : {"mainlog", "paniclog"})
+      QFile::remove(logPath(name));
     process_.start(eximPath(), {QStringLiteral("-C"), dir_.filePath(QStringLiteral("exim.conf")),
                                 QStringLiteral("-bdf")});
     if (!process_.waitForStarted(10000))
       return QStringLiteral("exim did not start: ") + process_.errorString();
     QElapsedTimer clock;
     clock.start();
-    // Paced by the wait for exim to exit, which is also how a failed start shows.
+    // exim logs its start once it listens on every port: a greeting on the port could come from
+    // whichever server took it since it was found free. Paced by the wait for exim to exit, which
+    // is how a failed start shows.
     while (!process_.waitForFinished(20) && clock.elapsed() < 10000) {
-      if (DebianPackages::greets(QStringLiteral("127.0.0.1"), port(Port::Plain)))
+      if (log("mainlog").contains(" daemon started: "))
         return QString();
     }
-    QFile log(dir_.filePath(QStringLiteral("log/paniclog")));
-    const QString output =
-        QString::fromLocal8Bit(process_.readAll()) +
-        (log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll()) : QString());
+    const QString output = QString::fromLocal8Bit(process_.readAll() + log("paniclog"));
     process_.kill();
     process_.waitForFinished(5000);
     if (!output.contains(QLatin1String("in use")))
@@ -204,6 +206,9 @@ QString EximServer::configure() {
   // again for each delivery, as its own user when started as root, and that user may not enter
   // the build folder (one made by mktemp -d is the owner's only): the message then stays queued.
   config += QStringLiteral("deliver_drop_privilege\n");
+  // A port taken since it was found free ends exim at once, and start() tries other ports;
+  // by default exim would wait for it for minutes.
+  config += QStringLiteral("daemon_startup_retries = 0\n");
   config += QStringLiteral("spool_directory = %1/spool\nlog_file_path = %1/log/%slog\n"
                            "pid_file_path = %1/exim.pid\n")
                 .arg(dir_.path());
@@ -249,13 +254,10 @@ QString EximServer::configure() {
 
 // The ids of the messages exim accepted, in order of arrival, from its main log.
 QStringList EximServer::arrivals(bool completedOnly) const {
-  QFile log(dir_.filePath(QStringLiteral("log/mainlog")));
-  if (!log.open(QIODevice::ReadOnly))
-    return {};
   static const QRegularExpression line(QStringLiteral("^\\S+ \\S+ \\[\\d+\\] (\\S+) (<=|Completed)"));
   QStringList arrived, completed;
-  while (!log.atEnd()) {
-    const QRegularExpressionMatch match = line.match(QString::fromUtf8(log.readLine()));
+  for (const QByteArray &text : log("mainlog").split('\n')) {
+    const QRegularExpressionMatch match = line.match(QString::fromUtf8(text));
     if (match.hasMatch())
       (match.captured(2) == QLatin1String("<=") ? arrived : completed).append(match.captured(1));
   }
@@ -264,14 +266,19 @@ QStringList EximServer::arrivals(bool completedOnly) const {
   return arrived;
 }
 
+QString EximServer::logPath(const char *name) const {
+  return dir_.filePath(QStringLiteral("log/") + QLatin1String(name));
+}
+
+QByteArray EximServer::log(const char *name) const {
+  QFile file(logPath(name));
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QString EximServer::logs() const {
   QString text;
-  for (const char *name : {"mainlog", "paniclog"}) {
-    QFile log(dir_.filePath(QStringLiteral("log/") + QLatin1String(name)));
-    if (log.open(QIODevice::ReadOnly))
-      text +=
-          QStringLiteral("exim's %1:\n%2").arg(QLatin1String(name), QString::fromLocal8Bit(log.readAll()));
-  }
+  for (const char *name : {"mainlog", "paniclog"})
+    text += QStringLiteral("exim's %1:\n%2").arg(QLatin1String(name), QString::fromLocal8Bit(log(name)));
   return text;
 }
 

@@ -49,6 +49,8 @@ private:
   QString configure();
   QString writeUsers();
   QStringList arrivals(bool completedOnly) const;
+  QString logPath(const char *name) const;
+  QByteArray log(const char *name) const;
 
   QTemporaryDir dir_;
   QProcess process_;
