@@ -3,6 +3,7 @@
 #include "ftp/engine/FTPAction.h"
 #include "ftp/engine/FTPListing.h"
 #include "ftp/engine/FTPQueue.h"
+#include "ftp/engine/FTPReplyReader.h"
 #include "ftp/engine/FTPSequence.h"
 #include "ftp/engine/FTPStatus.h"
 #include "ftp/engine/FTPTimer.h"
@@ -33,12 +34,10 @@ public:
   static constexpr int kServerClosing = 102;
   // TCPError code for a certificate that failed verification.
   static constexpr int kCertificateRejected = 103;
-  // TCPError code for a reply beyond the limits below; LastErrorString says which.
+  // TCPError code for a reply beyond the limits of FTPReplyReader; LastErrorString says which.
   static constexpr int kReplyTooLong = 104;
-  // Limits far above what real servers send, so a hostile one cannot exhaust memory: one
-  // reply line, all lines of one multi-line reply, one line of a listing (bytes).
-  static constexpr qsizetype kMaxReplyLine = 64 * 1024;
-  static constexpr qsizetype kMaxReply = 1024 * 1024;
+  // The longest line of a listing (bytes): far above what real servers send, so a hostile one
+  // cannot exhaust memory.
   static constexpr qsizetype kMaxListingLine = 64 * 1024;
 
   explicit FTPSocket(QObject *parent = nullptr);
@@ -150,9 +149,6 @@ private:
   void onReadyRead();
   void readReplies();
   void onSocketError(QAbstractSocket::SocketError error);
-  // The end of the first whole line waiting in the input, or -1.
-  qsizetype lineEnd();
-  QString ReadLine();
   // Ends a session the server has broken (a reply beyond the limits).
   void dropSession(const QString &message);
   // Closes a control socket once QUIT has gone out and frees it afterwards.
@@ -192,7 +188,7 @@ private:
   void ClearProperties();
 
   QSslSocket *myControl = nullptr;
-  QByteArray myInput;
+  FTPReplyReader myReader;
   int myConnectionType = 0;
   QList<QSslCertificate> myCaCertificates;
   QString myErrorString;
@@ -200,9 +196,7 @@ private:
 
   FTPActionPtr myAction;
   FTPSequencePtr mySequence;
-  QString myMessage;
   FTPStatusPtr myStatus;
-  bool IgnoreNext = false;
   QString myHost;
   int port_ = 0;
   QString myUser;
@@ -251,5 +245,4 @@ private:
   // A control connection closed while its readyRead was still being handled further up the
   // stack; it is freed once that handling has returned.
   QPointer<QSslSocket> myClosedWhileReading;
-  qsizetype myScanned = 0;
 };
