@@ -20,7 +20,7 @@ struct Pool {
   explicit Pool(int entries) : host(doc), manager(host, pane) {
     BenchPools::intoDocument(BenchPools::spec(entries, 4, 0), doc);
     doc.fc->SetBoolean(ReportDataRebuild::kDontAskKey, true);
-    manager.SetReports(*doc.fc);
+    manager.definitions().SetReports(*doc.fc);
     ReportDataRebuild rebuild(doc, manager);
     rebuild.paneVisible = false;
     built = rebuild.CreateDataSources();

@@ -130,12 +130,12 @@ bool ReportSaveAs::saveWebPage(int report, const QString &path) {
     const bool table = r.subreport < 0 && r.subreport != -2 && r.fields.size() != 1;
     if (table && rc_.table(r.sourceIndex).ListCount() == 0) {
       // A report without rows is still saved: as a page with an empty table.
-      ok = AtomicFile::Write(path, rc_.CreateWebReportOnePage(report, 0, -1, 0).toUtf8(), &why);
+      ok = AtomicFile::Write(path, rc_.web().CreateWebReportOnePage(report, 0, -1, 0).toUtf8(), &why);
     } else {
       const int subreport = rc_.ReportHasSubreports(report) ? rc_.pane().subReportMenu().selectedIndex() : 0;
-      ok =
-          rc_.CreateWebReport(path, report, doc_.fc->GetInteger(QStringLiteral("Web Table Rows Count"), 1000),
-                              qMax(subreport, 0), &why);
+      ok = rc_.web().CreateWebReport(path, report,
+                                     doc_.fc->GetInteger(QStringLiteral("Web Table Rows Count"), 1000),
+                                     qMax(subreport, 0), &why);
     }
   } catch (const std::exception &) {
     why = QStringLiteral("The report has no data to save.");

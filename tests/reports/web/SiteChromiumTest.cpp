@@ -60,7 +60,7 @@ TEST_F(SiteTest, CorrectAndEliminatedPicksAreMarked) {
       doc.fc->DeletePref(QStringLiteral("MasterStyles.css"));
     else
       doc.fc->SetString(QStringLiteral("MasterStyles.css"), sheet);
-    ASSERT_TRUE(rc.CreateWebReport(site.path(), 0, 1000, 0));
+    ASSERT_TRUE(rc.web().CreateWebReport(site.path(), 0, 1000, 0));
     const QString visitor = withVisitor(
         site.path(), QStringLiteral("Standings.htm"), QStringLiteral("marks.htm"),
         QStringLiteral(
