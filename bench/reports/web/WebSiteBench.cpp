@@ -1,5 +1,6 @@
 #include "base/Feedback.h"
 #include "document/PoolDocument.h"
+#include "model/KestrovaGlobals.h"
 #include "reports/data/ReportDataRebuild.h"
 #include "reports/engine/PoolDocumentReportHost.h"
 #include "reports/engine/ReportManager.h"
@@ -43,7 +44,7 @@ void BM_WebSiteScriptMode(benchmark::State &state) {
   if (!pool.built)
     state.SkipWithError("report data not built");
   QTemporaryDir site;
-  WebSiteBuilder builder(pool.doc, pool.manager);
+  WebSiteBuilder builder(pool.doc, pool.manager, KestrovaGlobals::DefaultFileDirectory());
   builder.bracketPages = [](const QString &, QString *) { return true; };
   for (auto _ : state) {
     const WebSiteBuilder::Result result = builder.CreateAllWebReports(false, site.path());

@@ -242,7 +242,7 @@ const QString kMailProblem = QStringLiteral(
 void importEmails(MainWindow &window) {
   PoolDocument &doc = window.document();
   const int lastIndex = static_cast<int>(doc.poolEntries().size()) - 1;
-  const QString start = WebEntryMail::startFolder(doc);
+  const QString start = WebEntryMail::startFolder(doc, KestrovaGlobals::DefaultFileDirectory());
   WebEntryRecord::ImportReport report;
   int added = 0;
   try {

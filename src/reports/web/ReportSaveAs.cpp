@@ -22,7 +22,8 @@ QString suffixOf(const QString &fileName) {
 }
 } // namespace
 
-ReportSaveAs::ReportSaveAs(PoolDocument &doc, ReportManager &rc) : doc_(doc), rc_(rc) {
+ReportSaveAs::ReportSaveAs(PoolDocument &doc, ReportManager &rc, const QString &defaultFolder)
+    : doc_(doc), rc_(rc), defaultFolder_(defaultFolder) {
   showFolderInBrowser = FolderBrowser::show;
 }
 
@@ -72,7 +73,7 @@ bool ReportSaveAs::ReportsSaveAsAction() {
   if (report < 0 || report >= rc_.Reports().size() || !rc_.Reports()[report])
     return false;
   const FileClass &fc = *doc_.fc;
-  const QString folder = fc.GetFolderItem(kFolderKey, KestrovaGlobals::DefaultFileDirectory(), false);
+  const QString folder = fc.GetFolderItem(kFolderKey, defaultFolder_, false);
   const QString name = KestrovaGlobals::GetValidWebName(list.cell(row, 1)) + rc_.pane().webExtension();
   const QString filter = report == WebSiteBuilder::kResultsReport
                              ? FileTypesReports::WebPage().toText()

@@ -7,7 +7,6 @@
 #include "base/TimeBudget.h"
 #include "document/PoolDocument.h"
 #include "model/EntryClass.h"
-#include "model/KestrovaGlobals.h"
 #include "reports/engine/ReportManager.h"
 #include "reports/web/ReportListExport.h"
 
@@ -23,12 +22,13 @@ const QString kReportsLeft = QStringLiteral("Number of Reports left to create: "
 const QString kSubreportsLeft = QStringLiteral("Number of SubReports left to create: ");
 } // namespace
 
-WebSiteBuilder::WebSiteBuilder(PoolDocument &doc, ReportManager &rc) : doc_(doc), rc_(rc) {
+WebSiteBuilder::WebSiteBuilder(PoolDocument &doc, ReportManager &rc, const QString &defaultFolder)
+    : doc_(doc), rc_(rc), defaultFolder_(defaultFolder) {
   showFolderInBrowser = FolderBrowser::show;
 }
 
-QString WebSiteBuilder::storedSiteFolder(const PoolDocument &doc) {
-  return doc.fc->GetFolderItem(kSiteFolderKey, KestrovaGlobals::DefaultFileDirectory(), false);
+QString WebSiteBuilder::storedSiteFolder(const PoolDocument &doc, const QString &defaultFolder) {
+  return doc.fc->GetFolderItem(kSiteFolderKey, defaultFolder, false);
 }
 
 WebSiteBuilder::Result WebSiteBuilder::CreateAllWebReports(bool showFolder, const QString &folder) {
@@ -75,7 +75,7 @@ WebSiteBuilder::Result WebSiteBuilder::CreateAllWebReports(bool showFolder, cons
 bool WebSiteBuilder::chooseTarget(Result &result) {
   if (!result.folder.isEmpty())
     return true;
-  const QString start = storedSiteFolder(doc_);
+  const QString start = storedSiteFolder(doc_, defaultFolder_);
   const QString chosen = chooseFolder ? chooseFolder(start) : QString();
   if (chosen.isEmpty()) {
     result.cancelled = true;
