@@ -22,8 +22,9 @@
 class TransferSocket;
 
 // The FTP control connection and the object through which the program drives the engine. It
-// runs one action or sequence at a time, cuts the incoming bytes into replies, deals with the
-// replies that concern the connection itself and hands the rest to the running action.
+// runs one action or sequence at a time, has the incoming bytes cut into replies
+// (FTPReplyReader), deals with the replies that concern the connection itself and hands the
+// rest to the running action.
 // Everything happens on the event loop; outcomes arrive as signals.
 class FTPSocket : public QObject {
   Q_OBJECT

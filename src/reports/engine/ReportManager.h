@@ -20,7 +20,8 @@ struct ReportPageSetup;
 
 // The report engine of one pool document. It works on the document's report definitions
 // (a report is addressed by its number, its position in Reports(): 0 to 8 are built in, 9 and
-// up are the user's) and drives the reports pane's models. A report's kind is its
+// up are the user's) and drives the reports pane's models; the definitions themselves are kept by
+// its ReportDefinitions and the pages written by its ReportWebPages. A report's kind is its
 // definition's `subreport`: 0 or more a report with sub-reports, -1 a plain table, -2 a
 // custom text report (its text is the pool setting "Editfield Report (n)"), -3 neither.
 //
