@@ -10,14 +10,14 @@
 
 namespace DatabaseService {
 
-QString baseUrl() {
-  return KestrovaGlobals::WebSite() + QStringLiteral("php/database/");
+QString baseUrl(const FileClass *appPrefs) {
+  return KestrovaGlobals::WebSite(appPrefs) + QStringLiteral("php/database/");
 }
 
-QString requestBase(const FileClass &pool) {
+QString requestBase(const FileClass &pool, const FileClass *appPrefs) {
   if (pool.GetBoolean(QStringLiteral("DB Store Files on my Server"), false))
-    return pool.GetString(QStringLiteral("DB Server Path"), baseUrl());
-  return baseUrl();
+    return pool.GetString(QStringLiteral("DB Server Path"), baseUrl(appPrefs));
+  return baseUrl(appPrefs);
 }
 
 QString ownServerPathProblem(const QString &path) {
@@ -42,8 +42,9 @@ FormFields accountFields(FileClass &pool) {
           {QStringLiteral("poolMgrKey"), pool.GetString(QStringLiteral("DB poolMgrKey"), QString())}};
 }
 
-HttpResult post(const FileClass &pool, const QString &base, const QString &script, const FormFields &fields) {
-  HttpClient client(&pool);
+HttpResult post(const FileClass &pool, const FileClass *appPrefs, const QString &base, const QString &script,
+                const FormFields &fields) {
+  HttpClient client(HttpClient::settingsOf(&pool, appPrefs));
   return client.postFormSync(QUrl(base + script), fields, kTimeoutMs);
 }
 

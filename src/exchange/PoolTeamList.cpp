@@ -95,7 +95,7 @@ std::optional<ParsedList> parse(const QString &normalised) {
   return list;
 }
 
-void store(PoolDocument &doc, const ParsedList &list) {
+void store(PoolDocument &doc, const ParsedList &list, const QString &webService) {
   FileClass &fc = *doc.fc;
   fc.SetString(QStringLiteral("First Four Next Team Indexes"), list.firstFour);
   for (int i = 0; i < 4; ++i)
@@ -107,7 +107,7 @@ void store(PoolDocument &doc, const ParsedList &list) {
   fc.SetString(QStringLiteral("Web Entry Form Shared URL"), list.sharedForm);
   fc.SetString(QStringLiteral("Results DB Name"), list.resultsName);
   fc.SetString(QStringLiteral("The Results URL"),
-               webService() + QStringLiteral("TournamentResults/") + list.resultsName);
+               webService + QStringLiteral("TournamentResults/") + list.resultsName);
   fc.Set_KV_Array_Team(QStringLiteral("Pool Teams"), teams);
   doc.regionName[4] = QStringLiteral("FINAL FOUR");
   fc.SetArrayString(QStringLiteral("Region Names"), doc.regionName);
@@ -115,11 +115,7 @@ void store(PoolDocument &doc, const ParsedList &list) {
 
 } // namespace
 
-QString webService() {
-  return KestrovaGlobals::WebService(KestrovaGlobals::SystemPrefs());
-}
-
-bool importPoolTeams(PoolDocument &doc, const QString &text) {
+bool importPoolTeams(PoolDocument &doc, const QString &text, const FileClass *appPrefs) {
   const QString normalised = KestrovaGlobals::FormatPoolTeams(text);
   if (!doc.fc || !KestrovaGlobals::Check_Pool_Teams_Content(normalised)) {
     Feedback::instance().notify(QStringLiteral("Sorry, This is not a valid pool teams file"));
@@ -133,7 +129,7 @@ bool importPoolTeams(PoolDocument &doc, const QString &text) {
   }
   if (doc.regionName.size() < 5)
     doc.regionName.resize(5);
-  store(doc, *list);
+  store(doc, *list, KestrovaGlobals::WebService(appPrefs));
   return true;
 }
 

@@ -250,9 +250,8 @@ std::optional<int> importText(PoolDocument &doc, const QString &raw, const QStri
 
 } // namespace
 
-QString startFolder(const PoolDocument &doc) {
-  const QString fallback = KestrovaGlobals::DefaultFileDirectory();
-  return doc.fc ? doc.fc->GetFolderItem(kFolderKey, fallback, false) : fallback;
+QString startFolder(const PoolDocument &doc, const QString &defaultFolder) {
+  return doc.fc ? doc.fc->GetFolderItem(kFolderKey, defaultFolder, false) : defaultFolder;
 }
 
 int importFolder(PoolDocument &doc, const QString &folder, WebEntryRecord::ImportReport *report) {

@@ -33,7 +33,7 @@ TEST_F(PoolTeamListTest, SeedsAreBoundedWhenRead) {
                {"-2147483648", 0},  {"-7", 0},          {"11", 11}};
   for (int i = 0; i < int(std::size(cases)); ++i)
     lines[6 + i] = QStringLiteral("Team %1\t20-3\t%2\t%1\tT%1").arg(i + 1).arg(QLatin1String(cases[i].seed));
-  ASSERT_TRUE(importPoolTeams(doc, lines.join(u'\n')));
+  ASSERT_TRUE(importPoolTeams(doc, lines.join(u'\n'), prefs.get()));
   for (int i = 0; i < int(std::size(cases)); ++i)
     EXPECT_EQ(doc.poolTeams()[i + 1]->seed, cases[i].read) << cases[i].seed;
 }
@@ -57,7 +57,7 @@ TEST_F(PoolTeamListTest, AcceptedListsReplaceTeamsRegionsAndKeys) {
   };
   for (const Case &c : cases) {
     const TeamRef placeholder = doc.poolTeams()[0];
-    ASSERT_TRUE(importPoolTeams(doc, c.text)) << c.label;
+    ASSERT_TRUE(importPoolTeams(doc, c.text, prefs.get())) << c.label;
     ASSERT_EQ(doc.poolTeams().size(), 69) << c.label;
     EXPECT_EQ(doc.poolTeams()[0], placeholder) << c.label;
     EXPECT_EQ(doc.poolTeams()[1]->name, QStringLiteral("Team 1")) << c.label;
@@ -102,7 +102,7 @@ TEST_F(PoolTeamListTest, RefusedListsChangeNothing) {
   const QStringList regions = doc.regionName;
   const QString firstName = doc.poolTeams()[1]->name;
   for (const Case &c : cases) {
-    EXPECT_FALSE(importPoolTeams(doc, c.text)) << c.label;
+    EXPECT_FALSE(importPoolTeams(doc, c.text, prefs.get())) << c.label;
     EXPECT_EQ(feedback.notices.last(), c.message) << c.label;
     EXPECT_EQ(doc.fc->WriteDataString(), before) << c.label;
     EXPECT_EQ(doc.regionName, regions) << c.label;
@@ -112,7 +112,7 @@ TEST_F(PoolTeamListTest, RefusedListsChangeNothing) {
 }
 
 TEST_F(PoolTeamListTest, FollowUpClearsTheResultsAndMarksUnsaved) {
-  ASSERT_TRUE(importPoolTeams(doc, listLines(68, QStringLiteral("6,22,34,50")).join(u'\n')));
+  ASSERT_TRUE(importPoolTeams(doc, listLines(68, QStringLiteral("6,22,34,50")).join(u'\n'), prefs.get()));
   afterTeamsImported(doc);
   EXPECT_EQ(doc.results()->picksArray, QList<int>(68, 0));
   EXPECT_FALSE(doc.Saved());

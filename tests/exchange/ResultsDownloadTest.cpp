@@ -41,7 +41,7 @@ TEST_F(ResultsDownloadTest, SynchronousDownloadStoresOnlyValidListsWithSuccessSt
     doc.results()->setPicks(67, 3);
     doc.SetSaved(true);
     resultsName(QString::fromLatin1(c.name));
-    ResultsDownload download(doc);
+    ResultsDownload download(doc, prefs.get());
     EXPECT_EQ(download.downloadSync(c.name == std::string("slow") ? 1000 : ResultsDownload::kSyncTimeoutMs),
               c.stored)
         << c.name;
@@ -71,7 +71,7 @@ TEST_F(ResultsDownloadTest, AsynchronousDownloadReportsItsOutcome) {
   for (const Case &c : cases) {
     prefs->SetInteger(HttpLimits::kTimeoutKey, c.name == std::string("slow") ? 1 : 30);
     resultsName(QString::fromLatin1(c.name));
-    ResultsDownload download(doc);
+    ResultsDownload download(doc, prefs.get());
     QSignalSpy spy(&download, &ResultsDownload::finished);
     ASSERT_TRUE(download.start());
     EXPECT_FALSE(download.start()) << "one download at a time";
@@ -95,7 +95,7 @@ TEST_F(ResultsDownloadTest, RequestNamesTheListAndGoesThroughTheProxyWhenSet) {
   doc.fc->SetInteger(QStringLiteral("Proxy Connection Type"), 1);
   doc.fc->SetString(QStringLiteral("HTTP Proxy Address"), QStringLiteral("127.0.0.1"));
   doc.fc->SetInteger(QStringLiteral("HTTP Proxy Port"), server.port());
-  ResultsDownload download(doc);
+  ResultsDownload download(doc, prefs.get());
   EXPECT_TRUE(download.downloadSync());
   doc.fc->SetInteger(QStringLiteral("Proxy Connection Type"), 0);
   EXPECT_FALSE(download.downloadSync()) << "without the proxy the request goes directly";
@@ -103,10 +103,9 @@ TEST_F(ResultsDownloadTest, RequestNamesTheListAndGoesThroughTheProxyWhenSet) {
 
 TEST_F(ResultsDownloadTest, ServiceAddressIsHttpsByDefault) {
   prefs->SetString(QStringLiteral("Web Service Address"), QString());
-  EXPECT_EQ(ResultsDownload::scriptUrl().scheme(), QStringLiteral("https"));
-  KestrovaGlobals::setSystemPrefs(nullptr);
-  EXPECT_EQ(ResultsDownload::scriptUrl().scheme(), QStringLiteral("https"));
-  EXPECT_TRUE(ResultsDownload::scriptUrl().path().endsWith(
+  EXPECT_EQ(ResultsDownload::scriptUrl(prefs.get()).scheme(), QStringLiteral("https"));
+  EXPECT_EQ(ResultsDownload::scriptUrl(nullptr).scheme(), QStringLiteral("https"));
+  EXPECT_TRUE(ResultsDownload::scriptUrl(nullptr).path().endsWith(
       QStringLiteral("/php/database/getResultsInDBforForm.php")));
 }
 

@@ -20,7 +20,7 @@ namespace {
 struct BracketSite {
   explicit BracketSite(int entries) {
     BenchPools::intoDocument(BenchPools::spec(entries, 2, 0), doc);
-    rc.definitionListText = [] { return QString(); };
+    rc.definitions().definitionListText = [] { return QString(); };
   }
   BracketPagesWriter::Result write(bool script) {
     doc.fc->SetBoolean(QStringLiteral("Use Javascript Brackets"), script);

@@ -179,7 +179,7 @@ void ccDatabase::SelectBracketsFromDatabase() {
     return;
   if (!wb_->CheckHTTPSettings())
     return;
-  const QString base = DatabaseService::requestBase(fc);
+  const QString base = DatabaseService::requestBase(fc, KestrovaGlobals::SystemPrefs());
   if (fc.GetBoolean(QStringLiteral("DB Store Files on my Server"), false)) {
     // An older pool may still name a plain http folder: the security code does not go there.
     if (const QString problem = DatabaseService::ownServerPathProblem(base); !problem.isEmpty()) {
@@ -187,8 +187,9 @@ void ccDatabase::SelectBracketsFromDatabase() {
       return;
     }
   }
-  const HttpResult result = DatabaseService::post(fc, base, QStringLiteral("getKestrovaBrackets.php"),
-                                                  DatabaseService::accountFields(fc));
+  const HttpResult result =
+      DatabaseService::post(fc, KestrovaGlobals::SystemPrefs(), base,
+                            QStringLiteral("getKestrovaBrackets.php"), DatabaseService::accountFields(fc));
   // Only a reply that came whole is read: the list it gives is what "Clear" deletes without a
   // selection, so part of one taken for all of it would lose brackets the user never saw.
   const QString text = result.ok ? QString::fromUtf8(result.body) : QString();
@@ -271,7 +272,7 @@ void ccDatabase::bClear_Action() {
     if (lbDatabase_->topLevelItem(i)->isSelected())
       selected.append(lbDatabase_->topLevelItem(i)->text(0));
   const QString rows = DatabaseService::rowsToDelete(selected);
-  const QString base = DatabaseService::requestBase(fc);
+  const QString base = DatabaseService::requestBase(fc, KestrovaGlobals::SystemPrefs());
   if (fc.GetBoolean(QStringLiteral("DB Store Files on my Server"), false)) {
     if (const QString problem = DatabaseService::ownServerPathProblem(base); !problem.isEmpty()) {
       setStatus(problem);
@@ -280,7 +281,8 @@ void ccDatabase::bClear_Action() {
   }
   FormFields fields = DatabaseService::accountFields(fc);
   fields.append({QStringLiteral("rowsToDelete"), rows});
-  const HttpResult result = DatabaseService::post(fc, base, QStringLiteral("deleteBrackets.php"), fields);
+  const HttpResult result = DatabaseService::post(fc, KestrovaGlobals::SystemPrefs(), base,
+                                                  QStringLiteral("deleteBrackets.php"), fields);
   if (result.ok) {
     // Only a deletion the service confirmed empties the record of what was imported.
     if (selected.isEmpty() && fc.GetInteger(DatabaseImport::kLastRowKey, 0) != 0) {

@@ -152,7 +152,7 @@ void importTeamFile(MainWindow &window) {
         QStringLiteral("Problem occured with import. Be sure this is a 2015 Pool Teams file."));
     return;
   }
-  if (PoolTeamList::importPoolTeams(window.document(), *text))
+  if (PoolTeamList::importPoolTeams(window.document(), *text, KestrovaGlobals::SystemPrefs()))
     PoolTeamList::afterTeamsImported(window.document());
 }
 
@@ -177,7 +177,7 @@ void getTournamentTeams(MainWindow &window) {
   doc.fc->SetWindow(QStringLiteral("Import Teams Window"), dialog.geometry());
   doc.SetSaved(false);
   if (!dialog.Pool_Teams_Data.isEmpty()) {
-    if (PoolTeamList::importPoolTeams(doc, dialog.Pool_Teams_Data))
+    if (PoolTeamList::importPoolTeams(doc, dialog.Pool_Teams_Data, KestrovaGlobals::SystemPrefs()))
       PoolTeamList::afterTeamsImported(doc);
   } else if (dialog.importFromFile) {
     importTeamFile(window);
@@ -215,7 +215,7 @@ void showDownloadState(MainWindow &window, bool running, const QString &status) 
 ResultsDownload &windowDownload(MainWindow &window) {
   auto *download = window.findChild<ResultsDownload *>(QString(), Qt::FindDirectChildrenOnly);
   if (!download) {
-    download = new ResultsDownload(window.document(), &window);
+    download = new ResultsDownload(window.document(), KestrovaGlobals::SystemPrefs(), &window);
     QObject::connect(
         download, &ResultsDownload::finished, &window, [&window](bool, const QString &status, bool invalid) {
           showDownloadState(window, false, status);
@@ -242,7 +242,7 @@ const QString kMailProblem = QStringLiteral(
 void importEmails(MainWindow &window) {
   PoolDocument &doc = window.document();
   const int lastIndex = static_cast<int>(doc.poolEntries().size()) - 1;
-  const QString start = WebEntryMail::startFolder(doc);
+  const QString start = WebEntryMail::startFolder(doc, KestrovaGlobals::DefaultFileDirectory());
   WebEntryRecord::ImportReport report;
   int added = 0;
   try {
@@ -344,7 +344,7 @@ bool Download_Results_Action(MainWindow &window, bool async) {
       showDownloadState(window, false, QString());
     return started;
   }
-  ResultsDownload once(window.document());
+  ResultsDownload once(window.document(), KestrovaGlobals::SystemPrefs());
   const bool stored = once.downloadSync();
   showDownloadState(window, false, QString());
   return stored;
@@ -362,7 +362,7 @@ void registerOn(MainWindow &window) {
   window.addCommand(QStringLiteral("bImportEmail"), guarded(window, importEmails));
   window.addCommand(QStringLiteral("bImportContents"), guarded(window, importContents));
   window.importPoolTeams = [&window](const QString &text) {
-    return PoolTeamList::importPoolTeams(window.document(), text);
+    return PoolTeamList::importPoolTeams(window.document(), text, KestrovaGlobals::SystemPrefs());
   };
 }
 

@@ -12,7 +12,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-wImportTeams::wImportTeams(MainWindow &wb) : QDialog(&wb), wb_(wb), client_(wb.document().fc.get(), this) {
+wImportTeams::wImportTeams(MainWindow &wb)
+    : QDialog(&wb), wb_(wb),
+      client_(HttpClient::settingsOf(wb.document().fc.get(), KestrovaGlobals::SystemPrefs()), this) {
   build();
 }
 
@@ -113,7 +115,7 @@ void wImportTeams::bCheckForFiles_Action() {
   FileClass &fc = *wb_.document().fc;
   if (fc.GetInteger(QStringLiteral("Proxy Connection Type"), -1) == -1 && !wb_.CheckHTTPSettings())
     fc.SetInteger(QStringLiteral("Proxy Connection Type"), 0);
-  request(TeamFilesList::listUrl());
+  request(TeamFilesList::listUrl(KestrovaGlobals::SystemPrefs()));
 }
 
 void wImportTeams::bDownload_Action() {

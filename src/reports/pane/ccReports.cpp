@@ -329,7 +329,7 @@ void ccReports::enableMenuItems() {
 void ccReports::Initialize(MainWindow &window) {
   PoolPane::Initialize(window);
   FileClass &fc = *doc_.fc;
-  rc_->SetReports(fc);
+  rc_->definitions().SetReports(fc);
   horzLayout_->setPosition(fc.GetInteger(kHorzKey, horzPosition()) - kListsTop);
   // The stored vertical position is read for its side effects only: the bar opens at 200.
   vertLayout_->setPosition(kVertOpenPosition);
@@ -435,7 +435,7 @@ void ccReports::lbReportList_CellAction(int row) {
   if (!item || !list.validRow(row))
     return;
   list.setChecked(row, item->checkState() == Qt::Checked);
-  rc_->ChangeReportProperties(row, 0);
+  rc_->definitions().ChangeReportProperties(row, 0);
   markUnsaved();
 }
 
@@ -516,7 +516,7 @@ void ccReports::DuplicateReport() {
   const ReportClass &source = *rc_->Reports()[n];
   const int before = int(rc_->Reports().size());
   if (source.subreport == -2)
-    rc_->AddCustomReport(doc_.fc->GetString(ReportManager::editfieldKey(n), QString()));
+    rc_->definitions().AddCustomReport(doc_.fc->GetString(ReportManager::editfieldKey(n), QString()));
   else if (n == 0 || n == 1)
     rc_->DuplicateReport(source);
   else
@@ -606,9 +606,9 @@ void ccReports::PreviewHTMLaction() {
   const int n = ReportManager::GetReportIndex(row, reportList());
   const int lastRow = doc_.fc ? doc_.fc->GetInteger(QStringLiteral("Web Table Rows Count"), 1000) : 1000;
   // The tournament results report has no table: its page is the results' bracket.
-  const QString page = n == kResultsReport
-                           ? resultsBracketPage()
-                           : rc_->CreateWebReportOnePage(n, 0, lastRow, subReportMenu().selectedIndex());
+  const QString page =
+      n == kResultsReport ? resultsBracketPage()
+                          : rc_->web().CreateWebReportOnePage(n, 0, lastRow, subReportMenu().selectedIndex());
   // This process's own folder: no other program, user or pool window shares or replaces it.
   const QString folder = PreviewFiles::folder();
   previewFile_ = folder.isEmpty() ? QString() : folder + QStringLiteral("/Kestrova Temp.htm");
@@ -671,7 +671,7 @@ void ccReports::setCompareSelection(const QList<int> &positions) {
 }
 
 void ccReports::AddReport() {
-  rc_->AddCustomReport(QString());
+  rc_->definitions().AddCustomReport(QString());
   CreateListboxes(int(rc_->Reports().size()) - 1);
   markUnsaved();
   selectLastRow();
@@ -715,7 +715,7 @@ bool ccReports::ResetReports() {
   // Default preferences without report definitions would leave the pool with none at all;
   // the built-in definitions stand in for them.
   if (reports.size() < ReportManager::kFirstUserReport)
-    rc_->SetDefaultReports();
+    rc_->definitions().SetDefaultReports();
   for (const Kept &k : kept) {
     const int n = int(reports.size());
     k.report->index = n;

@@ -117,8 +117,8 @@ QString BracketPageScript::page(QString *error) const {
       bracketFill.every(QStringLiteral("#info%1_label#").arg(n),
                         HtmlText::escape(fc.GetString(QStringLiteral("Entry Field Name %1").arg(n + 1), {})));
     const QString bracket = bracketFill.apply(
-        rc_.GetTemplateContents(horizontal ? QStringLiteral("BracketJavaTemplate_horz.htm")
-                                           : QStringLiteral("BracketJavaTemplate_vert.htm")));
+        rc_.web().GetTemplateContents(horizontal ? QStringLiteral("BracketJavaTemplate_horz.htm")
+                                                 : QStringLiteral("BracketJavaTemplate_vert.htm")));
 
     PlaceholderFill fill;
     fill.first(QStringLiteral("#SortTableScript#"), script)
@@ -129,15 +129,15 @@ QString BracketPageScript::page(QString *error) const {
     if (fc.GetBoolean(QStringLiteral("BracketLink Opens in new Window"), false))
       fill.first(QStringLiteral("#report_links#"), QStringLiteral("&nbsp;"));
     else
-      fill.every(QStringLiteral("#report_links#"), rc_.Get_HTML_Report_Menu(kResultsReport));
-    fill.first(QStringLiteral("#date#"), rc_.dateLine())
-        .first(QStringLiteral("#web_title#"), rc_.webTitleLine());
+      fill.every(QStringLiteral("#report_links#"), rc_.web().Get_HTML_Report_Menu(kResultsReport));
+    fill.first(QStringLiteral("#date#"), rc_.web().dateLine())
+        .first(QStringLiteral("#web_title#"), rc_.web().webTitleLine());
     if (!scriptHasMarker)
       fill.first(kInitVars, data);
     fill.first(QStringLiteral("#report#"), bracket)
-        .first(kStyleImport, rc_.GetTemplateContents(QStringLiteral("MasterStyles.css")) +
-                                 rc_.GetTemplateContents(QStringLiteral("BracketStyles.css")));
-    return fill.apply(rc_.GetTemplateContents(QStringLiteral("ReportTemplate.htm")));
+        .first(kStyleImport, rc_.web().GetTemplateContents(QStringLiteral("MasterStyles.css")) +
+                                 rc_.web().GetTemplateContents(QStringLiteral("BracketStyles.css")));
+    return fill.apply(rc_.web().GetTemplateContents(QStringLiteral("ReportTemplate.htm")));
   } catch (const std::exception &e) {
     if (error)
       *error = QString::fromStdString(e.what());

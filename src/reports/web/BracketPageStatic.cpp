@@ -64,17 +64,17 @@ BracketPageStatic::BracketPageStatic(const PoolDocument &document, const ReportM
   const FileClass &fc = *document.fc;
   const PoolContext &pool = document.pool;
   results_ = pool.poolEntries.value(0).get();
-  frameTemplate_ = rc.GetTemplateContents(QStringLiteral("ReportTemplate.htm"));
+  frameTemplate_ = rc.web().GetTemplateContents(QStringLiteral("ReportTemplate.htm"));
   const bool horizontal = fc.GetBoolean(QStringLiteral("Use Horizontal Brackets"), false);
   // Line ends and runs of blanks in the bracket template are layout only; they go before any
   // pool text is put in.
-  bracketTemplate_ = Globals::Strip_Whitespace(rc.GetTemplateContents(
+  bracketTemplate_ = Globals::Strip_Whitespace(rc.web().GetTemplateContents(
       horizontal ? QStringLiteral("BracketTemplate_horz.htm") : QStringLiteral("BracketTemplate_vert.htm")));
-  styles_ = rc.GetTemplateContents(QStringLiteral("MasterStyles.css")) +
-            rc.GetTemplateContents(QStringLiteral("BracketStyles.css"));
-  reportMenu_ = rc.Get_HTML_Report_Menu(kResultsReport);
-  dateLine_ = rc.dateLine();
-  webTitleLine_ = rc.webTitleLine();
+  styles_ = rc.web().GetTemplateContents(QStringLiteral("MasterStyles.css")) +
+            rc.web().GetTemplateContents(QStringLiteral("BracketStyles.css"));
+  reportMenu_ = rc.web().Get_HTML_Report_Menu(kResultsReport);
+  dateLine_ = rc.web().dateLine();
+  webTitleLine_ = rc.web().webTitleLine();
   menuOnParticipants_ = !fc.GetBoolean(QStringLiteral("BracketLink Opens in new Window"), false);
   marks_ = fc.GetBoolean(QStringLiteral("Web Bkt Correct & Incorrect"), true);
   includeEmail_ = fc.GetBoolean(QStringLiteral("Include Email Link on Brackets"), false);

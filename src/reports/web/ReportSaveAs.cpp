@@ -22,7 +22,8 @@ QString suffixOf(const QString &fileName) {
 }
 } // namespace
 
-ReportSaveAs::ReportSaveAs(PoolDocument &doc, ReportManager &rc) : doc_(doc), rc_(rc) {
+ReportSaveAs::ReportSaveAs(PoolDocument &doc, ReportManager &rc, const QString &defaultFolder)
+    : doc_(doc), rc_(rc), defaultFolder_(defaultFolder) {
   showFolderInBrowser = FolderBrowser::show;
 }
 
@@ -72,7 +73,7 @@ bool ReportSaveAs::ReportsSaveAsAction() {
   if (report < 0 || report >= rc_.Reports().size() || !rc_.Reports()[report])
     return false;
   const FileClass &fc = *doc_.fc;
-  const QString folder = fc.GetFolderItem(kFolderKey, KestrovaGlobals::DefaultFileDirectory(), false);
+  const QString folder = fc.GetFolderItem(kFolderKey, defaultFolder_, false);
   const QString name = KestrovaGlobals::GetValidWebName(list.cell(row, 1)) + rc_.pane().webExtension();
   const QString filter = report == WebSiteBuilder::kResultsReport
                              ? FileTypesReports::WebPage().toText()
@@ -130,12 +131,12 @@ bool ReportSaveAs::saveWebPage(int report, const QString &path) {
     const bool table = r.subreport < 0 && r.subreport != -2 && r.fields.size() != 1;
     if (table && rc_.table(r.sourceIndex).ListCount() == 0) {
       // A report without rows is still saved: as a page with an empty table.
-      ok = AtomicFile::Write(path, rc_.CreateWebReportOnePage(report, 0, -1, 0).toUtf8(), &why);
+      ok = AtomicFile::Write(path, rc_.web().CreateWebReportOnePage(report, 0, -1, 0).toUtf8(), &why);
     } else {
       const int subreport = rc_.ReportHasSubreports(report) ? rc_.pane().subReportMenu().selectedIndex() : 0;
-      ok =
-          rc_.CreateWebReport(path, report, doc_.fc->GetInteger(QStringLiteral("Web Table Rows Count"), 1000),
-                              qMax(subreport, 0), &why);
+      ok = rc_.web().CreateWebReport(path, report,
+                                     doc_.fc->GetInteger(QStringLiteral("Web Table Rows Count"), 1000),
+                                     qMax(subreport, 0), &why);
     }
   } catch (const std::exception &) {
     why = QStringLiteral("The report has no data to save.");

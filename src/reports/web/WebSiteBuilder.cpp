@@ -7,7 +7,6 @@
 #include "base/TimeBudget.h"
 #include "document/PoolDocument.h"
 #include "model/EntryClass.h"
-#include "model/KestrovaGlobals.h"
 #include "reports/engine/ReportManager.h"
 #include "reports/web/ReportListExport.h"
 
@@ -23,12 +22,13 @@ const QString kReportsLeft = QStringLiteral("Number of Reports left to create: "
 const QString kSubreportsLeft = QStringLiteral("Number of SubReports left to create: ");
 } // namespace
 
-WebSiteBuilder::WebSiteBuilder(PoolDocument &doc, ReportManager &rc) : doc_(doc), rc_(rc) {
+WebSiteBuilder::WebSiteBuilder(PoolDocument &doc, ReportManager &rc, const QString &defaultFolder)
+    : doc_(doc), rc_(rc), defaultFolder_(defaultFolder) {
   showFolderInBrowser = FolderBrowser::show;
 }
 
-QString WebSiteBuilder::storedSiteFolder(const PoolDocument &doc) {
-  return doc.fc->GetFolderItem(kSiteFolderKey, KestrovaGlobals::DefaultFileDirectory(), false);
+QString WebSiteBuilder::storedSiteFolder(const PoolDocument &doc, const QString &defaultFolder) {
+  return doc.fc->GetFolderItem(kSiteFolderKey, defaultFolder, false);
 }
 
 WebSiteBuilder::Result WebSiteBuilder::CreateAllWebReports(bool showFolder, const QString &folder) {
@@ -75,7 +75,7 @@ WebSiteBuilder::Result WebSiteBuilder::CreateAllWebReports(bool showFolder, cons
 bool WebSiteBuilder::chooseTarget(Result &result) {
   if (!result.folder.isEmpty())
     return true;
-  const QString start = storedSiteFolder(doc_);
+  const QString start = storedSiteFolder(doc_, defaultFolder_);
   const QString chosen = chooseFolder ? chooseFolder(start) : QString();
   if (chosen.isEmpty()) {
     result.cancelled = true;
@@ -118,14 +118,14 @@ void WebSiteBuilder::writeReport(int report, Result &result) {
   try {
     if (report == kResultsReport) {
       if (resultsBracketPage)
-        writeText(rc_.GetReportLinkName(report, 1, -1, QString()), resultsBracketPage(), result);
+        writeText(rc_.web().GetReportLinkName(report, 1, -1, QString()), resultsBracketPage(), result);
       return;
     }
     if (rc_.ReportHasSubreports(report)) {
       for (int k = 0; k <= r.subreportCount; ++k) {
         Feedback::instance().progressSetLabel(kSubreportsLeft + QString::number(r.subreportCount - k));
         QString why;
-        if (!rc_.CreateWebReport(folder_, report, rowsPerPage_, k, &why))
+        if (!rc_.web().CreateWebReport(folder_, report, rowsPerPage_, k, &why))
           result.failures.append(why);
       }
     } else {
@@ -143,12 +143,12 @@ void WebSiteBuilder::writeTablePages(int report, Result &result) {
   const bool table = r.subreport < 0 && r.subreport != -2 && r.fields.size() != 1;
   if (table && rc_.table(r.sourceIndex).ListCount() == 0) {
     // The report menu of every page links here, so an empty report still gets its page.
-    writeText(rc_.GetReportLinkName(report, 1, -1, QString()), rc_.CreateWebReportOnePage(report, 0, -1, 0),
-              result);
+    writeText(rc_.web().GetReportLinkName(report, 1, -1, QString()),
+              rc_.web().CreateWebReportOnePage(report, 0, -1, 0), result);
     return;
   }
   QString why;
-  if (!rc_.CreateWebReport(folder_, report, rowsPerPage_, 0, &why))
+  if (!rc_.web().CreateWebReport(folder_, report, rowsPerPage_, 0, &why))
     result.failures.append(why);
 }
 
@@ -156,7 +156,7 @@ void WebSiteBuilder::writeXml(int report, Result &result) {
   const ReportClass &r = *rc_.Reports()[report];
   if (!doc_.fc->GetBoolean(QStringLiteral("Create XML Files"), false) || r.subreport == -2)
     return;
-  const QString path = QDir(folder_).filePath(rc_.webBase(report) + QStringLiteral(".xml"));
+  const QString path = QDir(folder_).filePath(rc_.web().webBase(report) + QStringLiteral(".xml"));
   const ReportTableModel *listbox = rc_.pane().listbox(report);
   if (!listbox)
     throw std::out_of_range("no list box");

@@ -33,7 +33,7 @@ TEST(PublishedStandings, GeneratedPoolBecomesAWebSite) {
   PoolDocumentReportHost host(doc);
   ReportsPaneState pane;
   ReportManager manager(host, pane);
-  manager.SetReports(*doc.fc);
+  manager.definitions().SetReports(*doc.fc);
   ASSERT_EQ(doc.reports.size(), 9);
   ReportDataRebuild rebuild(doc, manager);
   rebuild.paneVisible = false;
@@ -49,7 +49,7 @@ TEST(PublishedStandings, GeneratedPoolBecomesAWebSite) {
       continue; // the results bracket page is written by the bracket pages
     const ReportClass &r = *doc.reports[report];
     for (int k = 0; k <= (r.subreport >= 0 ? r.subreportCount : 0); ++k)
-      ASSERT_TRUE(manager.CreateWebReport(site.path(), report, 1000, k));
+      ASSERT_TRUE(manager.web().CreateWebReport(site.path(), report, 1000, k));
   }
   const QStringList pages = QDir(site.path()).entryList(QDir::Files);
   EXPECT_TRUE(pages.contains(QStringLiteral("Standings.htm"))) << pages.join(u' ').toStdString();

@@ -45,7 +45,7 @@ TEST(TeamTexts, AreTextOnTheSummaryAndComparePages) {
   PoolDocumentReportHost host(doc);
   ReportsPaneState pane;
   ReportManager manager(host, pane);
-  manager.SetReports(*doc.fc);
+  manager.definitions().SetReports(*doc.fc);
   for (const FieldRef &field : doc.reports[2]->fields)
     field->show = true; // abbreviation and record too
   ReportDataRebuild rebuild(doc, manager);
@@ -68,7 +68,7 @@ TEST(TeamTexts, AreTextOnTheSummaryAndComparePages) {
   QTemporaryDir site;
   for (const Case &c : cases) {
     SCOPED_TRACE(c.page);
-    ASSERT_TRUE(manager.CreateWebReport(site.path(), c.report, 1000, 0));
+    ASSERT_TRUE(manager.web().CreateWebReport(site.path(), c.report, 1000, 0));
     // The visitor reports every row's cell count and the text of the team column, without
     // the invisible breaks that keep a marker from being one.
     const QString visitor = ChromiumDom::withVisitor(

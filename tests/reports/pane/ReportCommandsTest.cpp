@@ -56,7 +56,7 @@ TEST_F(ReportCommandsTest, CustomTextIsKeptAsTypedAndTheResultsReportExplainsIts
   ccReports *pane = openReports();
   ASSERT_NE(pane, nullptr);
   PoolDocument &doc = window->document();
-  pane->rc().AddCustomReport(QStringLiteral("Start"));
+  pane->rc().definitions().AddCustomReport(QStringLiteral("Start"));
   const int mine = int(doc.reports.size()) - 1;
   pane->models().CreateListboxes(mine);
   pane->selectRow(rowOfReport(*pane, mine));
@@ -201,7 +201,7 @@ TEST_F(ReportCommandsTest, ResetReportsRestoresTheBuiltInsAndKeepsTheUsersOwn) {
   PoolDocument &doc = window->document();
   const QString standingsName = doc.reports[0]->name;
   doc.reports[0]->name = QStringLiteral("Renamed");
-  pane->rc().AddCustomReport(QStringLiteral("My own words"));
+  pane->rc().definitions().AddCustomReport(QStringLiteral("My own words"));
   const int mine = int(doc.reports.size()) - 1;
   pane->models().CreateListboxes(mine);
   pane->selectRow(0);

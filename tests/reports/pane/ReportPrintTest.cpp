@@ -80,7 +80,7 @@ TEST_F(ReportPrintTest, CancelledDialogsPrintNothing) {
 TEST_F(ReportPrintTest, CustomReportPrintsItsStoredTextAndTheFieldShowsItsOwnAgain) {
   ccReports *pane = openReports();
   ASSERT_NE(pane, nullptr);
-  pane->rc().AddCustomReport(QStringLiteral("Printed custom words"));
+  pane->rc().definitions().AddCustomReport(QStringLiteral("Printed custom words"));
   const int number = int(window->document().reports.size()) - 1;
   pane->models().CreateListboxes(number);
   pane->selectRow(rowOfReport(*pane, number));

@@ -18,7 +18,7 @@ BracketPoolTest::BracketPoolTest(int entries, int resultsThroughRound) {
   doc.prepareScoring();
   doc.prefDisplayReportDate = false;
   doc.prefDisplayReportTime = false;
-  rc.definitionListText = [] { return QString(); };
+  rc.definitions().definitionListText = [] { return QString(); };
 }
 
 void BracketPoolTest::useTinyTemplates(const QString &bracketTemplate) {

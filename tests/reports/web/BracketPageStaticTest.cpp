@@ -102,7 +102,7 @@ TEST_F(StaticBracketPage, SettingsChooseMenuMailLinkAndTiebreaker) {
   QString page = build(e);
   // E-mail addresses are published only when the pool says so.
   EXPECT_EQ(bracketOf(page), QStringLiteral("|"));
-  const QString menu = rc.Get_HTML_Report_Menu(8);
+  const QString menu = rc.web().Get_HTML_Report_Menu(8);
   EXPECT_TRUE(page.contains(u'[' + menu + QStringLiteral("][") + menu + u']'));
   fc().SetBoolean(QStringLiteral("Include Email Link on Brackets"), true);
   fc().SetBoolean(QStringLiteral("BracketLink Opens in new Window"), true);

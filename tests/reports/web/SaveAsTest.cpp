@@ -2,6 +2,7 @@
 
 #include "base/FileTypes.h"
 #include "model/FileClass.h"
+#include "model/KestrovaGlobals.h"
 #include "reports/web/ReportSaveAs.h"
 
 #include <QDir>
@@ -43,7 +44,7 @@ protected:
     return doc.fc->GetFolderItemNil(QStringLiteral("Save Report As Folder"), QString());
   }
 
-  ReportSaveAs save{doc, rc};
+  ReportSaveAs save{doc, rc, KestrovaGlobals::DefaultFileDirectory()};
   QString chosen;
   QStringList offered;
   QStringList shown;

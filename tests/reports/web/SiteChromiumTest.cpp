@@ -4,6 +4,7 @@
 #include "base/BundleText.h"
 #include "model/EntryClass.h"
 #include "model/FileClass.h"
+#include "model/KestrovaGlobals.h"
 #include "reports/web/WebSiteBuilder.h"
 
 #include <QDir>
@@ -19,7 +20,7 @@ TEST_F(SiteTest, EveryPageOfTheSiteLoadsAndTheMenuReachesTheEmptyReport) {
   doc.fc->DeletePref(QStringLiteral("ReportTemplate.htm"));
   doc.fc->DeletePref(QStringLiteral("MasterStyles.css"));
   doc.reports[0]->webName = QStringLiteral("Standings <b>&</b>");
-  WebSiteBuilder builder(doc, rc);
+  WebSiteBuilder builder(doc, rc, KestrovaGlobals::DefaultFileDirectory());
   builder.resultsBracketPage = [] { return QStringLiteral("<html><body><p>results</p></body></html>"); };
   ASSERT_TRUE(builder.CreateAllWebReports(false, site.path()).complete());
 
@@ -60,7 +61,7 @@ TEST_F(SiteTest, CorrectAndEliminatedPicksAreMarked) {
       doc.fc->DeletePref(QStringLiteral("MasterStyles.css"));
     else
       doc.fc->SetString(QStringLiteral("MasterStyles.css"), sheet);
-    ASSERT_TRUE(rc.CreateWebReport(site.path(), 0, 1000, 0));
+    ASSERT_TRUE(rc.web().CreateWebReport(site.path(), 0, 1000, 0));
     const QString visitor = withVisitor(
         site.path(), QStringLiteral("Standings.htm"), QStringLiteral("marks.htm"),
         QStringLiteral(
@@ -104,7 +105,7 @@ TEST_F(SiteTest, MovementArrowsComeWithTheSite) {
     // The row as the standings builder makes it from the pool's pair.
     const MovementImages images = MovementImages::read(*doc.fc);
     rc.ChangeDataSource({QStringLiteral("Ann\t[+2] #image#") + images.up}, 0);
-    WebSiteBuilder builder(doc, rc);
+    WebSiteBuilder builder(doc, rc, KestrovaGlobals::DefaultFileDirectory());
     ASSERT_TRUE(builder.CreateAllWebReports(false, folder.path()).complete());
     EXPECT_EQ(QFileInfo::exists(QDir(folder.path()).filePath(QStringLiteral("arrow_up.png"))), c.shipped);
     const QString visitor = withVisitor(

@@ -13,8 +13,8 @@ void SiteTest::SetUp() {
   doc.scoresNeedUpdating = false;
   doc.reportsNeedUpdating = false;
   doc.prefDisplayReportTime = false;
-  rc.definitionListText = [] { return QString(); };
-  rc.clock = [] { return QDateTime(QDate(2026, 3, 19), QTime(21, 5)); };
+  rc.definitions().definitionListText = [] { return QString(); };
+  rc.web().clock = [] { return QDateTime(QDate(2026, 3, 19), QTime(21, 5)); };
   rc.PrefSortableTables = false;
   doc.fc->SetString(QStringLiteral("ReportTemplate.htm"), tinyTemplate());
   doc.fc->SetString(QStringLiteral("MasterStyles.css"), QStringLiteral("body{color:#123456}"));

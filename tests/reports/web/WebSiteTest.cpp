@@ -2,6 +2,7 @@
 
 #include "base/TimeBudget.h"
 #include "model/FileClass.h"
+#include "model/KestrovaGlobals.h"
 #include "reports/web/WebSiteBuilder.h"
 
 #include <QDir>
@@ -27,7 +28,7 @@ protected:
     };
   }
 
-  WebSiteBuilder builder{doc, rc};
+  WebSiteBuilder builder{doc, rc, KestrovaGlobals::DefaultFileDirectory()};
   int bracketCalls = 0;
   QStringList shown;
 };

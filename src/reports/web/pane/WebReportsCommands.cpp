@@ -86,7 +86,7 @@ void WebReportsCommands::connectFtpPane() {
 
 WebSiteBuilder::Result WebReportsCommands::CreateAllWebReports(bool showFolder, const QString &folder,
                                                                bool unattended) {
-  WebSiteBuilder builder(window_.document(), rc_);
+  WebSiteBuilder builder(window_.document(), rc_, KestrovaGlobals::DefaultFileDirectory());
   builder.tellFailuresOnScreen = !unattended;
   builder.chooseFolder = chooseFolder;
   builder.showFolderInBrowser = showFolderInBrowser;
@@ -117,7 +117,8 @@ void WebReportsCommands::WebReportsCreateAll(bool rebuild) {
 }
 
 bool WebReportsCommands::rebuildFolder(QString &folder) {
-  const QString stored = WebSiteBuilder::storedSiteFolder(window_.document());
+  const QString stored =
+      WebSiteBuilder::storedSiteFolder(window_.document(), KestrovaGlobals::DefaultFileDirectory());
   if (usableSiteFolder(stored)) {
     folder = stored;
     return true;
@@ -135,7 +136,7 @@ bool WebReportsCommands::rebuildFolder(QString &folder) {
 }
 
 bool WebReportsCommands::ReportsSaveAsAction() {
-  ReportSaveAs save(window_.document(), rc_);
+  ReportSaveAs save(window_.document(), rc_, KestrovaGlobals::DefaultFileDirectory());
   save.chooseFile = chooseFile;
   save.resultsBracketPage = resultsBracketPage;
   save.showFolderInBrowser = showFolderInBrowser;
@@ -203,7 +204,8 @@ void WebReportsCommands::RunAutoUpdateScript() {
 // Nobody may be at the computer: what went wrong goes on the status line, and nothing waits
 // for a click that would hold up the next run.
 void WebReportsCommands::rebuildSiteUnattended() {
-  const QString folder = WebSiteBuilder::storedSiteFolder(window_.document());
+  const QString folder =
+      WebSiteBuilder::storedSiteFolder(window_.document(), KestrovaGlobals::DefaultFileDirectory());
   QString problem;
   if (!usableSiteFolder(folder)) {
     problem = unusableSiteFolderText(folder) + QStringLiteral(" Nothing was written.");

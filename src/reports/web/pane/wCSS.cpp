@@ -92,8 +92,8 @@ wCSS::wCSS(PoolDocument &document, ReportManager &rc, QWidget *parent)
   fillThemes();
   CloseMe = false;
   splitLayout_->setPosition(doc_.fc->GetInteger(kSplitterKey, kSplitterDefault));
-  cssMain_ = rc_.GetTemplateContents(kMainKey);
-  cssBracket_ = rc_.GetTemplateContents(kBracketKey);
+  cssMain_ = rc_.web().GetTemplateContents(kMainKey);
+  cssBracket_ = rc_.web().GetTemplateContents(kBracketKey);
   puStyles_->setCurrentIndex(kMainReport);
   puStyles_Change(kMainReport);
 }
