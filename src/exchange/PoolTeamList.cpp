@@ -96,11 +96,11 @@ std::optional<ParsedList> parse(const QString &normalised) {
 }
 
 void store(PoolDocument &doc, const ParsedList &list) {
-  FileClass &fc = *doc.fc;
+  FileClass &fc = *doc.fc();
   fc.SetString(QStringLiteral("First Four Next Team Indexes"), list.firstFour);
   for (int i = 0; i < 4; ++i)
-    doc.regionName[i] = list.regions[i];
-  TeamArray &teams = doc.pool.poolTeams;
+    doc.setRegionName(i, list.regions[i]);
+  TeamArray &teams = doc.pool().poolTeams;
   const TeamRef placeholder = teams.isEmpty() ? std::make_shared<TeamClass>() : teams[0];
   teams = TeamArray{placeholder} + list.teams;
   fc.SetString(QStringLiteral("Pool Teams File Year"), list.year);
@@ -109,8 +109,8 @@ void store(PoolDocument &doc, const ParsedList &list) {
   fc.SetString(QStringLiteral("The Results URL"),
                webService() + QStringLiteral("TournamentResults/") + list.resultsName);
   fc.Set_KV_Array_Team(QStringLiteral("Pool Teams"), teams);
-  doc.regionName[4] = QStringLiteral("FINAL FOUR");
-  fc.SetArrayString(QStringLiteral("Region Names"), doc.regionName);
+  doc.setRegionName(4, QStringLiteral("FINAL FOUR"));
+  fc.SetArrayString(QStringLiteral("Region Names"), doc.regionName());
 }
 
 } // namespace
@@ -121,7 +121,7 @@ QString webService() {
 
 bool importPoolTeams(PoolDocument &doc, const QString &text) {
   const QString normalised = KestrovaGlobals::FormatPoolTeams(text);
-  if (!doc.fc || !KestrovaGlobals::Check_Pool_Teams_Content(normalised)) {
+  if (!doc.fc() || !KestrovaGlobals::Check_Pool_Teams_Content(normalised)) {
     Feedback::instance().notify(QStringLiteral("Sorry, This is not a valid pool teams file"));
     return false;
   }
@@ -131,8 +131,6 @@ bool importPoolTeams(PoolDocument &doc, const QString &text) {
         QStringLiteral("ERROR: Problem occured while trying to import Pool Teams File"));
     return false;
   }
-  if (doc.regionName.size() < 5)
-    doc.regionName.resize(5);
   store(doc, *list);
   return true;
 }
@@ -140,7 +138,7 @@ bool importPoolTeams(PoolDocument &doc, const QString &text) {
 void afterTeamsImported(PoolDocument &doc) {
   if (const EntryRef results = doc.results())
     results->ZeroPicksArray();
-  doc.pool.drawTeams();
+  doc.pool().drawTeams();
   doc.SetEliminatedForTeams();
   doc.markTeamsChanged();
   doc.markEntriesChanged();

@@ -11,7 +11,7 @@
 #include <QStringList>
 
 ResultsDownload::ResultsDownload(PoolDocument &doc, QObject *parent)
-    : QObject(parent), doc_(doc), client_(doc.fc.get(), this) {}
+    : QObject(parent), doc_(doc), client_(doc.fc(), this) {}
 
 bool ResultsDownload::networkAvailable() {
   return NetworkCheck::available();
@@ -22,8 +22,8 @@ QUrl ResultsDownload::scriptUrl() {
 }
 
 FormFields ResultsDownload::form(const PoolDocument &doc) {
-  QString name = doc.fc ? doc.fc->GetString(QStringLiteral("Results DB Name"), QString()) : QString();
-  if (doc.fc && KestrovaGlobals::UsingFirstFour(*doc.fc))
+  QString name = doc.fc() ? doc.fc()->GetString(QStringLiteral("Results DB Name"), QString()) : QString();
+  if (doc.fc() && KestrovaGlobals::UsingFirstFour(*doc.fc()))
     name += QStringLiteral("_FirstFour");
   return {{QStringLiteral("filename"), name}};
 }

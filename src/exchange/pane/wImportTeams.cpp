@@ -12,7 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-wImportTeams::wImportTeams(MainWindow &wb) : QDialog(&wb), wb_(wb), client_(wb.document().fc.get(), this) {
+wImportTeams::wImportTeams(MainWindow &wb) : QDialog(&wb), wb_(wb), client_(wb.document().fc(), this) {
   build();
 }
 
@@ -110,7 +110,7 @@ void wImportTeams::request(const QUrl &url) {
 void wImportTeams::bCheckForFiles_Action() {
   lbFilesAvailable_->clear();
   http_action = 1;
-  FileClass &fc = *wb_.document().fc;
+  FileClass &fc = *wb_.document().fc();
   if (fc.GetInteger(QStringLiteral("Proxy Connection Type"), -1) == -1 && !wb_.CheckHTTPSettings())
     fc.SetInteger(QStringLiteral("Proxy Connection Type"), 0);
   request(TeamFilesList::listUrl());

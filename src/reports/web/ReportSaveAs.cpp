@@ -71,7 +71,7 @@ bool ReportSaveAs::ReportsSaveAsAction() {
   const int report = ReportManager::GetReportIndex(row, list);
   if (report < 0 || report >= rc_.Reports().size() || !rc_.Reports()[report])
     return false;
-  const FileClass &fc = *doc_.fc;
+  const FileClass &fc = *doc_.fc();
   const QString folder = fc.GetFolderItem(kFolderKey, KestrovaGlobals::DefaultFileDirectory(), false);
   const QString name = KestrovaGlobals::GetValidWebName(list.cell(row, 1)) + rc_.pane().webExtension();
   const QString filter = report == WebSiteBuilder::kResultsReport
@@ -105,7 +105,7 @@ bool ReportSaveAs::customText(int report) const {
 
 bool ReportSaveAs::saveText(int report, Format format, const QString &path) {
   // The ending as typed; a later dialog lists its type first whatever its case.
-  doc_.fc->SetString(kLastFilterKey, suffixOf(QFileInfo(path).fileName()));
+  doc_.fc()->SetString(kLastFilterKey, suffixOf(QFileInfo(path).fileName()));
   if (customText(report))
     return writeOut(path, rc_.pane().customField().text);
   const ListboxToText::List list = reportListExport(rc_.pane().listbox(report));
@@ -120,7 +120,7 @@ bool ReportSaveAs::saveText(int report, Format format, const QString &path) {
 
 bool ReportSaveAs::saveWebPage(int report, const QString &path) {
   // "html" is remembered as "htm": the dialog's types are keyed by three letters.
-  doc_.fc->SetString(kLastFilterKey, suffixOf(QFileInfo(path).fileName()).left(3));
+  doc_.fc()->SetString(kLastFilterKey, suffixOf(QFileInfo(path).fileName()).left(3));
   if (report == WebSiteBuilder::kResultsReport)
     return writeOut(path, resultsBracketPage ? resultsBracketPage() : QString());
   const ReportClass &r = *rc_.Reports()[report];
@@ -133,9 +133,9 @@ bool ReportSaveAs::saveWebPage(int report, const QString &path) {
       ok = AtomicFile::Write(path, rc_.CreateWebReportOnePage(report, 0, -1, 0).toUtf8(), &why);
     } else {
       const int subreport = rc_.ReportHasSubreports(report) ? rc_.pane().subReportMenu().selectedIndex() : 0;
-      ok =
-          rc_.CreateWebReport(path, report, doc_.fc->GetInteger(QStringLiteral("Web Table Rows Count"), 1000),
-                              qMax(subreport, 0), &why);
+      ok = rc_.CreateWebReport(path, report,
+                               doc_.fc()->GetInteger(QStringLiteral("Web Table Rows Count"), 1000),
+                               qMax(subreport, 0), &why);
     }
   } catch (const std::exception &) {
     why = QStringLiteral("The report has no data to save.");
@@ -174,11 +174,11 @@ bool ReportSaveAs::writeOut(const QString &path, const QString &text) {
 }
 
 void ReportSaveAs::rememberFolder(const QString &path) {
-  doc_.fc->SetFolderItem(kFolderKey, QFileInfo(path).absolutePath());
+  doc_.fc()->SetFolderItem(kFolderKey, QFileInfo(path).absolutePath());
 }
 
 void ReportSaveAs::showFolderOf(const QString &path) {
-  if (doc_.fc->GetBoolean(QStringLiteral("Show Created Files in Finder"), true) && showFolderInBrowser)
+  if (doc_.fc()->GetBoolean(QStringLiteral("Show Created Files in Finder"), true) && showFolderInBrowser)
     folderNotShown_ = !showFolderInBrowser(QFileInfo(path).absolutePath());
 }
 
