@@ -117,7 +117,7 @@ void PickTheFavorites(MainWindow &window, ccBracketControl &pane, int lastGame) 
   } else {
     doc.markScoresChanged();
   }
-  doc.SetSaved(false);
+  doc.markEntriesEdited({editor.currentIndex()}, EntryField::Picks);
   // Drawn again, and rescored, from its new picks.
   editor.GotoEntry(editor.currentIndex());
 }
