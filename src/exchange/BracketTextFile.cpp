@@ -186,7 +186,6 @@ ImportResult ImportBracketsFromTextFile(PoolDocument &doc, const QString &text, 
   doc.pool().rebuildIdToIndexMap();
   doc.markEntriesChanged();
   doc.CalculateAllScores();
-  doc.SetSaved(false);
   return result;
 }
 

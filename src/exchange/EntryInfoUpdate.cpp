@@ -162,7 +162,6 @@ UpdateResult UpdateBracketInfoFromTextFile(PoolDocument &doc, const QString &tex
   if (result.fieldCount > 0) {
     doc.markEntriesChanged();
     doc.CalculateAllScores();
-    doc.SetSaved(false);
   }
   return result;
 }
