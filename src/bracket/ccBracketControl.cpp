@@ -41,13 +41,14 @@ constexpr int kHomePosition = 140;
 // The document's flags and whole-pool bookkeeping behind the editor.
 class DocumentBracketHost : public BracketHost {
 public:
-  explicit DocumentBracketHost(PoolDocument &doc) : BracketHost(doc.pool), doc_(doc) {}
+  explicit DocumentBracketHost(PoolDocument &doc) : BracketHost(doc.pool()), doc_(doc) {}
   void setSaved(bool saved) override { doc_.SetSaved(saved); }
+  void entryEdited(int index, EntryField field) override { doc_.markEntriesEdited({index}, field); }
   bool saved() const override { return doc_.Saved(); }
-  bool scoresNeedUpdating() const override { return doc_.scoresNeedUpdating; }
-  void setScoresNeedUpdating(bool on) override { doc_.scoresNeedUpdating = on; }
-  bool reportsNeedUpdating() const override { return doc_.reportsNeedUpdating; }
-  void setReportsNeedUpdating(bool on) override { doc_.reportsNeedUpdating = on; }
+  bool scoresNeedUpdating() const override { return doc_.scoresNeedUpdating(); }
+  void setScoresNeedUpdating(bool on) override { doc_.setScoresNeedUpdating(on); }
+  bool reportsNeedUpdating() const override { return doc_.reportsNeedUpdating(); }
+  void setReportsNeedUpdating(bool on) override { doc_.setReportsNeedUpdating(on); }
   bool calculateAllScores() override { return doc_.CalculateAllScores(); }
   void checkBaselines() override { doc_.Check_Baselines(); }
   void setEliminatedForTeams() override { doc_.SetEliminatedForTeams(); }
@@ -141,11 +142,7 @@ void ccBracketControl::attach(PoolDocument &document) {
     canvas_->bbUpdate->setIcon(QIcon(QPixmap::fromImage(*download)));
   connect(editor_.get(), &BracketEditor::shownEntryChanged, this, &ccBracketControl::showEntryFields);
   connect(editor_.get(), &BracketEditor::scoreChanged, this, &ccBracketControl::showScore);
-  connect(canvas_->efName, &QLineEdit::textEdited, this, [this](const QString &text) {
-    editor_->setName(text);
-    if (editor_->entry())
-      list_->entriesEdited({editor_->currentIndex()});
-  });
+  connect(canvas_->efName, &QLineEdit::textEdited, editor_.get(), &BracketEditor::setName);
   connect(canvas_->efEmail, &QLineEdit::textEdited, editor_.get(), &BracketEditor::setEmail);
   canvas_->efName->installEventFilter(this);
   canvas_->efEmail->installEventFilter(this);
@@ -154,14 +151,23 @@ void ccBracketControl::attach(PoolDocument &document) {
   connect(canvas_->bbUpdate, &QPushButton::clicked, this, &ccBracketControl::bbUpdate_Action);
   // The document says what changed; the bracket and the list follow.
   connect(&document, &PoolDocument::teamsChanged, this, &ccBracketControl::DrawTeamNames);
-  connect(&document, &PoolDocument::entriesChanged, this, &ccBracketControl::PopulateListbox);
+  // The list follows single entries itself; entries changed all together list anew.
+  connect(&document, &PoolDocument::entriesChanged, this, [this](const QList<int> &indexes) {
+    if (indexes.isEmpty())
+      PopulateListbox();
+  });
+  // The bracket keeps its entry, wherever it now stands, or shows none when it went.
+  connect(&document, &PoolDocument::entriesRemoved, this, [this] {
+    if (editor_)
+      editor_->entriesChanged();
+  });
   connect(&document, &PoolDocument::scoresChanged, this, &ccBracketControl::showScore);
 
-  const FileClass &fc = *document.fc;
+  const FileClass &fc = *document.fc();
   canvas_->stFld1->setText(fc.GetString(QStringLiteral("Entry Field Name 0"), QString()));
   canvas_->stFld2->setText(fc.GetString(QStringLiteral("Entry Field Name 1"), QString()));
   canvas_->bUploadResults->setVisible(fc.GetBoolean(QStringLiteral("Update The Results"), false));
-  const bool tiebreaker = document.pool.tiebreaker == 1 || document.pool.tiebreaker == 2;
+  const bool tiebreaker = document.pool().tiebreaker == 1 || document.pool().tiebreaker == 2;
   canvas_->efTiebreaker->setVisible(tiebreaker);
   canvas_->stTiebreaker->setVisible(tiebreaker);
   DrawTeamNames();
@@ -175,8 +181,8 @@ void ccBracketControl::DrawTeamNames() {
     return;
   editor_->DrawTeamNames();
   canvas_->relayout();
-  canvas_->setRegionNames(doc_->regionName);
-  resetSplitter(doc_->fc->GetInteger(kSplitterKey, splitter_->sizes().value(0, kHomePosition)));
+  canvas_->setRegionNames(doc_->regionName());
+  resetSplitter(doc_->fc()->GetInteger(kSplitterKey, splitter_->sizes().value(0, kHomePosition)));
   fitScale();
 }
 
@@ -234,7 +240,7 @@ void ccBracketControl::eLb_Change() {
     list_->selectPoolIndex(editor_->currentIndex());
     return;
   }
-  doc_->pool.theKey = row == 0;
+  doc_->pool().theKey = row == 0;
   canvas_->bbUpdate->setVisible(row == 0);
   canvas_->socket_status->clear();
   if (index < 0) {
@@ -321,8 +327,8 @@ void ccBracketControl::fitScale() {
 }
 
 void ccBracketControl::SavePrefs() {
-  if (doc_ && doc_->fc)
-    doc_->fc->SetInteger(kSplitterKey, splitter_->sizes().value(0, kHomePosition));
+  if (doc_ && doc_->fc())
+    doc_->fc()->SetInteger(kSplitterKey, splitter_->sizes().value(0, kHomePosition));
 }
 
 void ccBracketControl::resetSplitter(int position) {
@@ -356,7 +362,7 @@ void ccBracketControl::bUploadResults_Action() {
   question.cancelCaption = QStringLiteral("No");
   if (Feedback::instance().ask(question) != Feedback::kAction || !doc_ || !doc_->results())
     return;
-  const QString reply = ResultsUpload::upload(*doc_->results(), *doc_->fc, KestrovaGlobals::SystemPrefs());
+  const QString reply = ResultsUpload::upload(*doc_->results(), *doc_->fc(), KestrovaGlobals::SystemPrefs());
   Feedback::instance().notify(reply);
 }
 

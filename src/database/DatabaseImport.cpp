@@ -10,9 +10,9 @@ namespace DatabaseImport {
 
 Counts importRows(PoolDocument &doc, const QList<Row> &rows, bool newOnly) {
   Counts counts;
-  if (!doc.fc)
+  if (!doc.fc())
     return counts;
-  const qint64 stored = doc.fc->GetInteger(kLastRowKey, 0);
+  const qint64 stored = doc.fc()->GetInteger(kLastRowKey, 0);
   QList<qint64> imported;
   qint64 firstUnreadable = std::numeric_limits<qint64>::max();
   TimeBudget budget;
@@ -37,11 +37,11 @@ Counts importRows(PoolDocument &doc, const QList<Row> &rows, bool newOnly) {
     if (id < firstUnreadable)
       last = qMax(last, id);
   if (last != stored && last <= std::numeric_limits<int>::max()) {
-    doc.fc->SetInteger(kLastRowKey, static_cast<int>(last));
-    doc.SetSaved(false);
+    doc.fc()->SetInteger(kLastRowKey, static_cast<int>(last));
+    doc.markSettingsChanged(kLastRowKey);
   }
   if (counts.added > 0) {
-    doc.pool.rebuildIdToIndexMap();
+    doc.pool().rebuildIdToIndexMap();
     doc.markEntriesChanged();
     doc.CalculateAllScores();
   }

@@ -96,11 +96,11 @@ std::optional<ParsedList> parse(const QString &normalised) {
 }
 
 void store(PoolDocument &doc, const ParsedList &list, const QString &webService) {
-  FileClass &fc = *doc.fc;
+  FileClass &fc = *doc.fc();
   fc.SetString(QStringLiteral("First Four Next Team Indexes"), list.firstFour);
   for (int i = 0; i < 4; ++i)
-    doc.regionName[i] = list.regions[i];
-  TeamArray &teams = doc.pool.poolTeams;
+    doc.setRegionName(i, list.regions[i]);
+  TeamArray &teams = doc.pool().poolTeams;
   const TeamRef placeholder = teams.isEmpty() ? std::make_shared<TeamClass>() : teams[0];
   teams = TeamArray{placeholder} + list.teams;
   fc.SetString(QStringLiteral("Pool Teams File Year"), list.year);
@@ -109,15 +109,15 @@ void store(PoolDocument &doc, const ParsedList &list, const QString &webService)
   fc.SetString(QStringLiteral("The Results URL"),
                webService + QStringLiteral("TournamentResults/") + list.resultsName);
   fc.Set_KV_Array_Team(QStringLiteral("Pool Teams"), teams);
-  doc.regionName[4] = QStringLiteral("FINAL FOUR");
-  fc.SetArrayString(QStringLiteral("Region Names"), doc.regionName);
+  doc.setRegionName(4, QStringLiteral("FINAL FOUR"));
+  fc.SetArrayString(QStringLiteral("Region Names"), doc.regionName());
 }
 
 } // namespace
 
 bool importPoolTeams(PoolDocument &doc, const QString &text, const FileClass *appPrefs) {
   const QString normalised = KestrovaGlobals::FormatPoolTeams(text);
-  if (!doc.fc || !KestrovaGlobals::Check_Pool_Teams_Content(normalised)) {
+  if (!doc.fc() || !KestrovaGlobals::Check_Pool_Teams_Content(normalised)) {
     Feedback::instance().notify(QStringLiteral("Sorry, This is not a valid pool teams file"));
     return false;
   }
@@ -127,8 +127,6 @@ bool importPoolTeams(PoolDocument &doc, const QString &text, const FileClass *ap
         QStringLiteral("ERROR: Problem occured while trying to import Pool Teams File"));
     return false;
   }
-  if (doc.regionName.size() < 5)
-    doc.regionName.resize(5);
   store(doc, *list, KestrovaGlobals::WebService(appPrefs));
   return true;
 }
@@ -136,7 +134,7 @@ bool importPoolTeams(PoolDocument &doc, const QString &text, const FileClass *ap
 void afterTeamsImported(PoolDocument &doc) {
   if (const EntryRef results = doc.results())
     results->ZeroPicksArray();
-  doc.pool.drawTeams();
+  doc.pool().drawTeams();
   doc.SetEliminatedForTeams();
   doc.markTeamsChanged();
   doc.markEntriesChanged();

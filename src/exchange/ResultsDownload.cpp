@@ -11,7 +11,7 @@
 
 ResultsDownload::ResultsDownload(PoolDocument &doc, const FileClass *appPrefs, QObject *parent)
     : QObject(parent), doc_(doc), appPrefs_(appPrefs),
-      client_(HttpClient::settingsOf(doc.fc.get(), appPrefs), this) {}
+      client_(HttpClient::settingsOf(doc.fc(), appPrefs), this) {}
 
 bool ResultsDownload::networkAvailable() {
   return NetworkCheck::available();
@@ -23,8 +23,8 @@ QUrl ResultsDownload::scriptUrl(const FileClass *appPrefs) {
 }
 
 FormFields ResultsDownload::form(const PoolDocument &doc) {
-  QString name = doc.fc ? doc.fc->GetString(QStringLiteral("Results DB Name"), QString()) : QString();
-  if (doc.fc && KestrovaGlobals::UsingFirstFour(*doc.fc))
+  QString name = doc.fc() ? doc.fc()->GetString(QStringLiteral("Results DB Name"), QString()) : QString();
+  if (doc.fc() && KestrovaGlobals::UsingFirstFour(*doc.fc()))
     name += QStringLiteral("_FirstFour");
   return {{QStringLiteral("filename"), name}};
 }

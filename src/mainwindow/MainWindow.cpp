@@ -144,8 +144,10 @@ void MainWindow::connectDocument() {
   connect(&doc_, &PoolDocument::titleChanged, this, showTitle);
   connect(&doc_, &PoolDocument::savedChanged, this, &MainWindow::documentStateChanged);
   connect(&doc_, &PoolDocument::entriesChanged, this, &MainWindow::documentStateChanged);
+  connect(&doc_, &PoolDocument::entriesInserted, this, &MainWindow::documentStateChanged);
+  connect(&doc_, &PoolDocument::entriesRemoved, this, &MainWindow::documentStateChanged);
   documentStateChanged();
-  doc_.pool.bringToFront = [this] {
+  doc_.pool().bringToFront = [this] {
     show();
     raise();
     activateWindow();
@@ -385,7 +387,7 @@ void MainWindow::setPane(int page, PoolPane *pane) {
 MainWindow *MainWindow::openFile(const QString &path) {
   auto *window = new MainWindow;
   PoolDocument &doc = window->doc_;
-  doc.initializingFile = true;
+  doc.setInitializingFile(true);
   if (!doc.OpenFileData(path)) {
     if (!doc.openCancelled())
       KestrovaGlobals::MsgBoxZr(PoolDocument::incompatibleFileMessage(path));
@@ -395,8 +397,8 @@ MainWindow *MainWindow::openFile(const QString &path) {
   try {
     window->showOpenedDocument();
     RecentFilesMgr::Add(doc.file().isEmpty() ? QFileInfo(path).absoluteFilePath() : doc.file());
-    if (doc.fc->GetBoolean(QStringLiteral("Show Tips At Startup"), false)) {
-      wTips tips(*doc.fc, Bundle::KestrovaTips());
+    if (doc.fc()->GetBoolean(QStringLiteral("Show Tips At Startup"), false)) {
+      wTips tips(*doc.fc(), Bundle::KestrovaTips());
       tips.ShowModal();
     }
     doc.CheckFillToResultsBug();
@@ -427,7 +429,7 @@ void MainWindow::setWizardFactory(WizardFactory factory) {
 
 MainWindow *MainWindow::openNew() {
   auto *window = new MainWindow;
-  window->doc_.initializingFile = true;
+  window->doc_.setInitializingFile(true);
   if (!window->OpenNewStartupWizard()) {
     if (!window->isVisible()) {
       delete window;
@@ -439,14 +441,13 @@ MainWindow *MainWindow::openNew() {
 
 void MainWindow::showOpenedDocument() {
   InitializeSplitters();
-  ppWindow_->setCurrentIndex(doc_.page);
+  ppWindow_->setCurrentIndex(doc_.page());
   SuperWindowOnOpen();
 }
 
 bool MainWindow::OpenNewStartupWizard() {
   try {
-    doc_.fc = std::make_unique<FileClass>();
-    doc_.pool.fc = doc_.fc.get();
+    doc_.replaceStore();
     std::unique_ptr<NewPoolWizard> wizard =
         wizardFactory() ? wizardFactory()(*this) : std::make_unique<wWizard>(*this);
     for (;;) {
@@ -458,7 +459,7 @@ bool MainWindow::OpenNewStartupWizard() {
       }
       if (wizard->OpenExistingFile)
         break;
-      doc_.fc->theFile.clear();
+      doc_.fc()->theFile.clear();
       doc_.poolTeams().clear();
       doc_.poolTeams().append(std::make_shared<TeamClass>());
       // A pool without its teams is of no use: the import has said why it refused the list,
@@ -528,10 +529,10 @@ void MainWindow::Init_Window_Size() {
 void MainWindow::SuperWindowOnOpen() {
   forEachPane([this](PoolPane &pane) { pane.Initialize(*this); });
   doc_.prepareScoring();
-  ToggleHelpTags(doc_.fc->GetBoolean(QStringLiteral("Display Help Tags"), true));
+  ToggleHelpTags(doc_.fc()->GetBoolean(QStringLiteral("Display Help Tags"), true));
   placing_ = true;
   QRect bounds = geometry();
-  if (doc_.fc->GetWindow(QStringLiteral("Bracket_Window"), bounds))
+  if (doc_.fc()->GetWindow(QStringLiteral("Bracket_Window"), bounds))
     setGeometry(bounds);
   keepOnScreen();
   placing_ = false;
@@ -564,9 +565,8 @@ void MainWindow::keepOnScreen() {
 }
 
 void MainWindow::Open() {
-  if (!doc_.fc) {
-    doc_.fc = std::make_unique<FileClass>();
-    doc_.pool.fc = doc_.fc.get();
+  if (!doc_.fc()) {
+    doc_.replaceStore();
   }
 }
 
@@ -584,11 +584,12 @@ void MainWindow::GoToPanel(int page) {
 }
 
 void MainWindow::ppWindow_Change(int page) {
-  doc_.page = page;
+  doc_.setPage(page);
   if (page == 1) {
-    doc_.pool.Teams_Left = doc_.UpdateTeamsLeft();
+    doc_.pool().Teams_Left = doc_.UpdateTeamsLeft();
     doc_.CheckReportStatus();
-    cclReports()->selectRow(doc_.fc ? doc_.fc->GetInteger(QStringLiteral("Last Selected Report"), -1) : -1);
+    cclReports()->selectRow(doc_.fc() ? doc_.fc()->GetInteger(QStringLiteral("Last Selected Report"), -1)
+                                      : -1);
   } else if (page == 2) {
     cclReports()->Inactivate();
     cclEmailManager()->DisplayChanged();
@@ -598,11 +599,11 @@ void MainWindow::ppWindow_Change(int page) {
 }
 
 void MainWindow::InitializeSplitters() {
-  if (!doc_.fc)
+  if (!doc_.fc())
     return;
-  doc_.splitterDatabasePosition =
-      doc_.fc->GetInteger(QStringLiteral("Splitter Database Position"), splitterDatabase_->position());
-  placeImportSplitter(doc_.splitterDatabasePosition);
+  doc_.setSplitterDatabasePosition(
+      doc_.fc()->GetInteger(QStringLiteral("Splitter Database Position"), splitterDatabase_->position()));
+  placeImportSplitter(doc_.splitterDatabasePosition());
 }
 
 void MainWindow::placeImportSplitter(int position) {
@@ -624,7 +625,7 @@ bool MainWindow::_ViewResetSplitterViews_Action() {
   cclReports()->resetSplitter(190);
   cclEmailManager()->resetSplitter(240);
   placeImportSplitter(285);
-  doc_.splitterDatabasePosition = 285;
+  doc_.setSplitterDatabasePosition(285);
   doc_.markSettingsChanged();
   return true;
 }
@@ -639,18 +640,18 @@ void checkHelpTagsItem(bool on) {
 } // namespace
 
 bool MainWindow::helpTagsOn() const {
-  return doc_.fc ? doc_.fc->GetBoolean(QStringLiteral("Display Help Tags"), true) : true;
+  return doc_.fc() ? doc_.fc()->GetBoolean(QStringLiteral("Display Help Tags"), true) : true;
 }
 
 void MainWindow::ToggleHelpTags(bool on) {
   forEachPane([on](PoolPane &pane) { pane.ToggleHelpTags(on); });
   checkHelpTagsItem(on);
-  if (doc_.fc)
-    doc_.fc->SetBoolean(QStringLiteral("Display Help Tags"), on);
+  if (doc_.fc())
+    doc_.fc()->SetBoolean(QStringLiteral("Display Help Tags"), on);
 }
 
 void MainWindow::DrawBracketBackdrop() {
-  const int state = doc_.fc->GetInteger(QStringLiteral("Background Appearance State"), 2);
+  const int state = doc_.fc()->GetInteger(QStringLiteral("Background Appearance State"), 2);
   QPalette pal = palette();
   switch (state) {
   case 0: {
@@ -664,7 +665,7 @@ void MainWindow::DrawBracketBackdrop() {
   }
   case 1:
     pal.setColor(QPalette::Window,
-                 doc_.fc->GetColor(QStringLiteral("Background Appearance Color"), QColor(233, 233, 233)));
+                 doc_.fc()->GetColor(QStringLiteral("Background Appearance Color"), QColor(233, 233, 233)));
     break;
   case 2:
     setAutoFillBackground(false);
@@ -682,11 +683,11 @@ void MainWindow::resizeEvent(QResizeEvent *event) {
   // Only a size the user gives the window counts: bounds set while a pool opens do not.
   if (placing_ || !isVisible())
     return;
-  doc_.initializingFile = false;
+  doc_.setInitializingFile(false);
   // The bounds go with the next save, but a new size is no edit: zooming, the window manager
   // placing the window and the user's drag cannot be told apart here, and none of them may
   // ask the user to save a pool they never changed.
-  if (doc_.fc)
+  if (doc_.fc())
     DrawBracketBackdrop();
 }
 
@@ -755,7 +756,7 @@ void MainWindow::registerCommands() {
     doc_.markSettingsChanged();
   });
   addCommand(QStringLiteral("HelpShowTips"), [this] {
-    wTips tips(*doc_.fc, Bundle::KestrovaTips());
+    wTips tips(*doc_.fc(), Bundle::KestrovaTips());
     tips.ShowModal();
     doc_.markSettingsChanged();
   });
@@ -831,7 +832,7 @@ void MainWindow::MenuAction_FilePrint() {
 }
 
 void MainWindow::MenuAction_CreateWebForm() {
-  if (wMessage::runTeamsNotice(this, *doc_.fc))
+  if (wMessage::runTeamsNotice(this, *doc_.fc()))
     doc_.markSettingsChanged();
   cclWebEntryForm()->Initialize(*this);
   ppWindow_->setCurrentIndex(4);
@@ -846,7 +847,7 @@ void MainWindow::MenuAction_EditPrefs() {
 
 bool MainWindow::CheckHTTPSettings() {
   bool changed = false;
-  const bool goOn = dHTTP_Settings::checkFirstUse(this, *doc_.fc, &changed);
+  const bool goOn = dHTTP_Settings::checkFirstUse(this, *doc_.fc(), &changed);
   if (changed)
     doc_.markSettingsChanged();
   return goOn;
@@ -889,12 +890,12 @@ void MainWindow::closeEvent(QCloseEvent *event) {
   }
   event->accept();
   // A closed window's pool is no longer open, whenever the window object goes.
-  doc_.pool.filePath.clear();
+  doc_.pool().filePath.clear();
 }
 
 void MainWindow::syncWindowState() {
-  doc_.splitterDatabasePosition = splitterDatabase_->position();
-  doc_.page = ppWindow_->currentIndex();
+  doc_.setSplitterDatabasePosition(splitterDatabase_->position());
+  doc_.setPage(ppWindow_->currentIndex());
 }
 
 void MainWindow::panesSavePrefs() {
@@ -917,7 +918,7 @@ void MainWindow::showBaselines() {
 void MainWindow::rebuildReportData() {
   // The reports pane rebuilds its data; without it there is nothing to rebuild.
   if (!cclReports()->CreateDataSources())
-    doc_.reportsNeedUpdating = false;
+    doc_.setReportsNeedUpdating(false);
 }
 
 QString MainWindow::chooseSaveFile(const QString &folder, const QString &name, const QString &filter) {
@@ -961,7 +962,7 @@ void MainWindowDocuments::reassignIDs(QWidget *window) {
   if (!main)
     return;
   const bool saved = main->document().Saved();
-  KestrovaGlobals::ReAssignIDs(main->document().pool);
+  KestrovaGlobals::ReAssignIDs(main->document().pool());
   main->document().SetSaved(saved);
 }
 

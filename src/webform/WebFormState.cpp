@@ -32,7 +32,7 @@ QString WebFormState::serviceAddress() {
 }
 
 WebFormState WebFormState::fromPool(const PoolDocument &doc) {
-  const FileClass &fc = *doc.fc;
+  const FileClass &fc = *doc.fc();
   WebFormState s;
   s.database = fc.GetInteger(QStringLiteral("WebEntry Database Option 2015"), DatabaseAndEmail);
   s.method = fc.GetInteger(QStringLiteral("WebEntry Method"), Moderate);
@@ -63,7 +63,7 @@ WebFormState WebFormState::fromPool(const PoolDocument &doc) {
     s.include[n] = fc.GetBoolean(QStringLiteral("WebEntry Include Field %1").arg(n), false);
     s.required[n] = s.include[n] && fc.GetBoolean(QStringLiteral("WebEntry Required Field %1").arg(n), false);
   }
-  s.firstFourFlag = KestrovaGlobals::UsingFirstFour(doc.pool);
+  s.firstFourFlag = KestrovaGlobals::UsingFirstFour(doc.pool());
   s.firstFourTop = s.firstFourFlag && fc.GetBoolean(QStringLiteral("Display First Four on Top"), true);
   return s;
 }

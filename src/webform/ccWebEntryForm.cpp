@@ -652,7 +652,7 @@ void ccWebEntryForm::store(const std::function<void(FileClass &)> &write) {
   if (!fc || !wb || m_loading)
     return;
   write(*fc);
-  wb->document().SetSaved(false);
+  wb->document().markSettingsChanged();
 }
 
 void ccWebEntryForm::storeText(QLineEdit *field, const QString &key) {
@@ -794,7 +794,7 @@ void ccWebEntryForm::Initialize(MainWindow &window) {
   PoolPane::Initialize(window);
   wb = &window;
   PoolDocument &doc = window.document();
-  fc = doc.fc.get();
+  fc = doc.fc();
   const WebFormState s = WebFormState::fromPool(doc);
   m_loading = true;
   simple_email->setText(s.email);
@@ -941,7 +941,7 @@ void ccWebEntryForm::bNext_Action() {
     PagePanel1->setCurrentIndex(5);
     break;
   case 5: {
-    const int tie = wb->document().pool.tiebreaker;
+    const int tie = wb->document().pool().tiebreaker;
     for (QWidget *w : {static_cast<QWidget *>(stTie[0]), static_cast<QWidget *>(stTie[1]),
                        static_cast<QWidget *>(efTiebreaker)})
       w->setVisible(tie != 0 && tie != 3);
@@ -1018,7 +1018,7 @@ WebFormState ccWebEntryForm::currentState() const {
 
 QString ccWebEntryForm::Get_Simple_URL() {
   const QString link = SharedFormLink::Get_Simple_URL(*fc, simple_title->text(), simple_email->text(),
-                                                      wb->document().pool.tiebreaker, FirstFourGameFlag);
+                                                      wb->document().pool().tiebreaker, FirstFourGameFlag);
   if (link.isEmpty())
     KestrovaGlobals::MsgBoxZr(
         QStringLiteral("Pool Teams file is not correct. Could not find appropriate attribute. "),

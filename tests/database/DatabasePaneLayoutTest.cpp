@@ -35,7 +35,7 @@ TEST_F(DatabaseLayout, PaneAndAccountWindowFitAtEachSize) {
     window->grab().save(
         QDir(TestPaths::outputDir()).filePath(QStringLiteral("database-page-%1.png").arg(size.width())));
   }
-  wDatabaseSettings dialog(window, *window->document().fc);
+  wDatabaseSettings dialog(window, *window->document().fc());
   dialog.PopupArrow1()->click();
   dialog.show();
   QTest::qWait(150);

@@ -85,7 +85,7 @@ protected:
       list.append(pane->lbDatabase()->topLevelItem(i)->text(3));
     return list;
   }
-  int lastRow() { return window->document().fc->GetInteger(DatabaseImport::kLastRowKey, 0); }
+  int lastRow() { return window->document().fc()->GetInteger(DatabaseImport::kLastRowKey, 0); }
   void download(const QString &reply) {
     serve("rows", reply);
     pane->bLoad()->click();
@@ -127,7 +127,7 @@ TEST_F(DatabasePaneTest, DownloadsRowsAndSendsTheAccount) {
   EXPECT_EQ(pane->bClear()->text(), "Delete Selected...");
   pane->cbImportNew()->click();
   EXPECT_EQ(pane->bImportData()->text(), "Import Selected (New)");
-  EXPECT_TRUE(window->document().fc->GetBoolean("cbImportNew Value", false));
+  EXPECT_TRUE(window->document().fc()->GetBoolean("cbImportNew Value", false));
 }
 
 TEST_F(DatabasePaneTest, OtherOutcomesLeaveTheListAsItWas) {
@@ -243,7 +243,7 @@ TEST_F(DatabasePaneTest, ClearingResetsTheCounterOnlyWhenTheServiceDeleted) {
 class DatabaseSettingsTest : public DatabasePaneTest {
 protected:
   std::unique_ptr<wDatabaseSettings> dialog() {
-    return std::make_unique<wDatabaseSettings>(window, *window->document().fc);
+    return std::make_unique<wDatabaseSettings>(window, *window->document().fc());
   }
 };
 
@@ -264,7 +264,7 @@ TEST_F(DatabaseSettingsTest, LoadsMasksAndKeepsTheStoredKey) {
   d->efPassword()->setText("new-code");
   d->bSave()->click();
   EXPECT_EQ(d->UserAction, 1);
-  FileClass &fc = *window->document().fc;
+  FileClass &fc = *window->document().fc();
   EXPECT_EQ(fc.GetString("DB poolMgrID", {}), "4711");
   EXPECT_EQ(fc.GetString("DB poolMgrKey", {}), "keeper@x.org") << "Save keeps the stored key";
   EXPECT_TRUE(fc.GetString("DB password", {}).isEmpty()) << "the code is never in the document";
@@ -293,8 +293,8 @@ TEST_F(DatabaseSettingsTest, RefusalsStoreNothing) {
     EXPECT_EQ(d->stStatusMessage()->text(), c.status);
     EXPECT_EQ(d->UserAction, 0);
   }
-  EXPECT_EQ(window->document().fc->GetString("DB poolMgrID", {}), "7");
-  EXPECT_EQ(PoolSecrets::read(*window->document().fc, "DB password"), "code1234");
+  EXPECT_EQ(window->document().fc()->GetString("DB poolMgrID", {}), "7");
+  EXPECT_EQ(PoolSecrets::read(*window->document().fc(), "DB password"), "code1234");
   online = false;
   auto d = dialog();
   d->bSave()->click();
@@ -315,7 +315,7 @@ TEST_F(DatabaseSettingsTest, ABadOwnServerPathCanBeFixed) {
   d->efPath()->setText("https://pool.example.org/db/");
   d->bSave()->click();
   EXPECT_EQ(d->UserAction, 1);
-  EXPECT_EQ(window->document().fc->GetString("DB poolMgrID", {}), "0");
+  EXPECT_EQ(window->document().fc()->GetString("DB poolMgrID", {}), "0");
   EXPECT_TRUE(requests().isEmpty()) << "nothing goes to the service for an own server";
 
   // Unticking the option takes the path out of use again.

@@ -20,7 +20,7 @@ QStringList listLines(int teams, const QString &firstFour) {
 
 class PoolTeamListTest : public ExchangeFixture {
 protected:
-  QString teamsKey() const { return doc.fc->GetString(QStringLiteral("Pool Teams(1) Name"), QString()); }
+  QString teamsKey() const { return doc.fc()->GetString(QStringLiteral("Pool Teams(1) Name"), QString()); }
 };
 
 // A seed is a place within a region however large the number in the file.
@@ -66,8 +66,8 @@ TEST_F(PoolTeamListTest, AcceptedListsReplaceTeamsRegionsAndKeys) {
     if (c.namedTeams < 68) {
       EXPECT_TRUE(doc.poolTeams()[68]->name.isEmpty()) << c.label;
     }
-    EXPECT_EQ(doc.regionName, (QStringList{"East", "West", "South", "Midwest", "FINAL FOUR"})) << c.label;
-    auto key = [&](const char *name) { return doc.fc->GetString(QLatin1String(name), QString()); };
+    EXPECT_EQ(doc.regionName(), (QStringList{"East", "West", "South", "Midwest", "FINAL FOUR"})) << c.label;
+    auto key = [&](const char *name) { return doc.fc()->GetString(QLatin1String(name), QString()); };
     EXPECT_EQ(key("First Four Next Team Indexes"), c.firstFour) << c.label;
     if (c.namedTeams == 68) {
       EXPECT_EQ(key("Pool Teams File Year"), QStringLiteral("2015")) << c.label;
@@ -98,14 +98,14 @@ TEST_F(PoolTeamListTest, RefusedListsChangeNothing) {
       {"75 lines naming 68 teams", shortWithComma.join(u'\n'),
        QStringLiteral("ERROR: Problem occured while trying to import Pool Teams File")},
   };
-  const QString before = doc.fc->WriteDataString();
-  const QStringList regions = doc.regionName;
+  const QString before = doc.fc()->WriteDataString();
+  const QStringList regions = doc.regionName();
   const QString firstName = doc.poolTeams()[1]->name;
   for (const Case &c : cases) {
     EXPECT_FALSE(importPoolTeams(doc, c.text, prefs.get())) << c.label;
     EXPECT_EQ(feedback.notices.last(), c.message) << c.label;
-    EXPECT_EQ(doc.fc->WriteDataString(), before) << c.label;
-    EXPECT_EQ(doc.regionName, regions) << c.label;
+    EXPECT_EQ(doc.fc()->WriteDataString(), before) << c.label;
+    EXPECT_EQ(doc.regionName(), regions) << c.label;
     EXPECT_EQ(doc.poolTeams()[1]->name, firstName) << c.label;
   }
   EXPECT_TRUE(doc.Saved());

@@ -20,7 +20,7 @@ protected:
   void serviceAt(int port) {
     prefs->SetString(QStringLiteral("Web Service Address"), QStringLiteral("http://127.0.0.1:%1/").arg(port));
   }
-  void resultsName(const QString &name) { doc.fc->SetString(QStringLiteral("Results DB Name"), name); }
+  void resultsName(const QString &name) { doc.fc()->SetString(QStringLiteral("Results DB Name"), name); }
   QList<int> results() const { return doc.results()->picksArray.mid(1); }
 
   ResultsServer server;
@@ -48,7 +48,7 @@ TEST_F(ResultsDownloadTest, SynchronousDownloadStoresOnlyValidListsWithSuccessSt
     EXPECT_EQ(results()[0], c.stored ? c.game1 : 0) << c.name;
     EXPECT_EQ(results()[66], c.game67 < 0 ? 3 : c.game67) << c.name;
     EXPECT_FALSE(doc.Saved()) << c.name << ": even a refused download leaves the pool unsaved";
-    EXPECT_TRUE(doc.scoresNeedUpdating) << c.name;
+    EXPECT_TRUE(doc.scoresNeedUpdating()) << c.name;
   }
 }
 
@@ -84,20 +84,20 @@ TEST_F(ResultsDownloadTest, AsynchronousDownloadReportsItsOutcome) {
 
 TEST_F(ResultsDownloadTest, RequestNamesTheListAndGoesThroughTheProxyWhenSet) {
   resultsName(QStringLiteral("good"));
-  doc.fc->SetString(QStringLiteral("First Four Next Team Indexes"), QStringLiteral(",,,"));
+  doc.fc()->SetString(QStringLiteral("First Four Next Team Indexes"), QStringLiteral(",,,"));
   EXPECT_EQ(ResultsDownload::form(doc).first().second, QStringLiteral("good"));
-  doc.fc->SetString(QStringLiteral("First Four Next Team Indexes"), QStringLiteral("6,22,34,50"));
+  doc.fc()->SetString(QStringLiteral("First Four Next Team Indexes"), QStringLiteral("6,22,34,50"));
   EXPECT_EQ(ResultsDownload::form(doc).first().second, QStringLiteral("good_FirstFour"));
   EXPECT_EQ(ResultsDownload::ResultsList(*doc.results()).count(u','), 66);
 
   // The service address names a port where nothing listens; only the proxy can answer.
   serviceAt(TestPaths::freeLocalPort());
-  doc.fc->SetInteger(QStringLiteral("Proxy Connection Type"), 1);
-  doc.fc->SetString(QStringLiteral("HTTP Proxy Address"), QStringLiteral("127.0.0.1"));
-  doc.fc->SetInteger(QStringLiteral("HTTP Proxy Port"), server.port());
+  doc.fc()->SetInteger(QStringLiteral("Proxy Connection Type"), 1);
+  doc.fc()->SetString(QStringLiteral("HTTP Proxy Address"), QStringLiteral("127.0.0.1"));
+  doc.fc()->SetInteger(QStringLiteral("HTTP Proxy Port"), server.port());
   ResultsDownload download(doc, prefs.get());
   EXPECT_TRUE(download.downloadSync());
-  doc.fc->SetInteger(QStringLiteral("Proxy Connection Type"), 0);
+  doc.fc()->SetInteger(QStringLiteral("Proxy Connection Type"), 0);
   EXPECT_FALSE(download.downloadSync()) << "without the proxy the request goes directly";
 }
 

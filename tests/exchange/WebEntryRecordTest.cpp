@@ -174,7 +174,7 @@ TEST_F(WebEntryRecordTest, ManyRecordsInOneMailboxAreSplitOnce) {
     mailbox += record(QStringLiteral("P%1").arg(i), QStringLiteral("p%1@example.com").arg(i), numbers(67));
   EXPECT_EQ(importTexts(doc, {mailbox}), 2000);
   EXPECT_EQ(entry(entryCount()).name, QStringLiteral("P1999"));
-  EXPECT_FALSE(doc.scoresNeedUpdating);
+  EXPECT_FALSE(doc.scoresNeedUpdating());
 }
 
 void writeFile(const QString &path, const QString &text) {

@@ -145,7 +145,7 @@ TEST_F(FtpPaneTest, SettingsLoadSaveAndMarkThePool) {
   EXPECT_TRUE(pane->UserField()->isEnabled()) << "unticking Anonymous enables the fields";
 
   pane->SavePrefs();
-  FileClass &store = *window->document().fc;
+  FileClass &store = *window->document().fc();
   EXPECT_EQ(store.GetString(QStringLiteral("FTP Server Port"), QString()), QStringLiteral("211"));
   EXPECT_EQ(store.GetString(QStringLiteral("FTP Server Path"), QString()), QStringLiteral("/www"));
   EXPECT_TRUE(store.GetBoolean(QStringLiteral("FTP Secure"), false));

@@ -40,7 +40,7 @@ protected:
     for (int row : rows)
       page->lb_entries()->topLevelItem(row)->setSelected(true);
   }
-  FileClass &fc() { return *window->document().fc; }
+  FileClass &fc() { return *window->document().fc(); }
   bool sendAndWait() {
     page->bSend()->click();
     return QTest::qWaitFor(

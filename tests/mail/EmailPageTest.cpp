@@ -90,14 +90,14 @@ TEST_F(EmailPageTest, ListsFiltersAndMarksParticipantsPaid) {
   EXPECT_EQ(page->bPaid()->text(), "Paid");
   EXPECT_EQ(page->bEmails()->text(), "Selected >>");
   window->document().SetSaved(true);
-  window->document().reportsNeedUpdating = false;
+  window->document().setReportsNeedUpdating(false);
   page->bPaid()->click();
   EXPECT_TRUE(entry(2).paid && entry(4).paid);
   EXPECT_EQ(column(2), QStringList({"Paid", "Paid"})) << "rows stay until the list is filled again";
   EXPECT_FALSE(page->lb_entries()->topLevelItem(0)->font(1).bold());
   EXPECT_EQ(page->bPaid()->text(), "Not Paid");
   EXPECT_FALSE(window->document().Saved());
-  EXPECT_TRUE(window->document().reportsNeedUpdating);
+  EXPECT_TRUE(window->document().reportsNeedUpdating());
   page->bPaid()->click();
   EXPECT_FALSE(entry(2).paid || entry(4).paid);
 }

@@ -23,12 +23,11 @@ protected:
     spec.entries = 6;
     spec.resultsThroughRound = 2;
     spec.reports = 0;
-    doc.fc = std::make_unique<FileClass>();
-    doc.pool.fc = doc.fc.get();
-    PoolGenerator::Store(PoolGenerator(spec.seed).Generate(spec), *doc.fc);
+    doc.replaceStore();
+    PoolGenerator::Store(PoolGenerator(spec.seed).Generate(spec), *doc.fc());
     for (const char *key : {"Show Movement on Standings", "Prompt for Baselines", "Movement Baseline",
                             "Report UP Image URL v2", "Baselines Window Panel Index"})
-      doc.fc->DeletePref(key);
+      doc.fc()->DeletePref(key);
     doc.InitializeAndLoadControls();
     doc.prepareScoring();
     for (const EntryRef &entry : doc.poolEntries())
@@ -60,18 +59,18 @@ TEST_F(BaselinesWindow, OpensWithDefaultsAndStoresEdits) {
   w.efBaselines->setFocus();
   w.efBaselines->end(false);
   QTest::keyClicks(w.efBaselines, "a -3");
-  EXPECT_EQ(doc.fc->GetString("Movement Baseline", {}), ",48,32,3,");
+  EXPECT_EQ(doc.fc()->GetString("Movement Baseline", {}), ",48,32,3,");
   w.efUP->setText("<img src=\"u.gif\">");
-  EXPECT_EQ(doc.fc->GetString("Report UP Image URL v2", {}), "<img src=\"u.gif\">");
+  EXPECT_EQ(doc.fc()->GetString("Report UP Image URL v2", {}), "<img src=\"u.gif\">");
 
   w.cbMovement->setChecked(false);
   EXPECT_FALSE(w.cbPrompt->isChecked());
   EXPECT_FALSE(w.cbPrompt->isEnabled());
   QTest::mouseClick(w.bClose, Qt::LeftButton);
   EXPECT_FALSE(w.isVisible());
-  EXPECT_FALSE(doc.fc->GetBoolean("Show Movement on Standings", true));
-  EXPECT_FALSE(doc.fc->GetBoolean("Prompt for Baselines", true));
-  EXPECT_EQ(doc.fc->GetInteger("Baselines Window Panel Index", -1), 1);
+  EXPECT_FALSE(doc.fc()->GetBoolean("Show Movement on Standings", true));
+  EXPECT_FALSE(doc.fc()->GetBoolean("Prompt for Baselines", true));
+  EXPECT_EQ(doc.fc()->GetInteger("Baselines Window Panel Index", -1), 1);
 }
 
 TEST_F(BaselinesWindow, CreatesDeletesAndResetsBaselines) {

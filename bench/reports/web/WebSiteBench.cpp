@@ -20,13 +20,13 @@ namespace {
 struct Pool {
   explicit Pool(int entries) : host(doc), manager(host, pane) {
     BenchPools::intoDocument(BenchPools::spec(entries, 4, 0), doc);
-    doc.fc->SetBoolean(ReportDataRebuild::kDontAskKey, true);
-    manager.definitions().SetReports(*doc.fc);
+    doc.fc()->SetBoolean(ReportDataRebuild::kDontAskKey, true);
+    manager.definitions().SetReports(*doc.fc());
     ReportDataRebuild rebuild(doc, manager);
     rebuild.paneVisible = false;
     built = rebuild.CreateDataSources();
-    doc.scoresNeedUpdating = false;
-    doc.reportsNeedUpdating = false;
+    doc.setScoresNeedUpdating(false);
+    doc.setReportsNeedUpdating(false);
   }
   PoolDocument doc;
   PoolDocumentReportHost host;

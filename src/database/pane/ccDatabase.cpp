@@ -87,8 +87,8 @@ void ccDatabase::buildControls() {
 
   connect(lbDatabase_, &QTreeWidget::itemSelectionChanged, this, &ccDatabase::updateCaptions);
   connect(cbImportNew_, &QCheckBox::toggled, this, [this](bool on) {
-    if (doc_ && doc_->fc)
-      doc_->fc->SetBoolean(kImportNew, on);
+    if (doc_ && doc_->fc())
+      doc_->fc()->SetBoolean(kImportNew, on);
     updateCaptions();
   });
   connect(bbSettings_, &QPushButton::clicked, this, &ccDatabase::bbSettings_Action);
@@ -127,17 +127,17 @@ void ccDatabase::Initialize(MainWindow &window) {
   doc_ = &window.document();
   window.databaseSettingsDialog = [&window] {
     PoolDocument &doc = window.document();
-    if (!doc.fc)
+    if (!doc.fc())
       return false;
-    wDatabaseSettings dialog(&window, *doc.fc);
+    wDatabaseSettings dialog(&window, *doc.fc());
     dialog.ShowModalWithin(&window);
     const bool saved = dialog.UserAction == 1;
     dialog.Close();
     return saved;
   };
-  if (doc_->fc) {
+  if (doc_->fc()) {
     const QSignalBlocker blocker(cbImportNew_);
-    cbImportNew_->setChecked(doc_->fc->GetBoolean(kImportNew, false));
+    cbImportNew_->setChecked(doc_->fc()->GetBoolean(kImportNew, false));
   }
   updateCaptions();
 }
@@ -170,9 +170,9 @@ bool ccDatabase::readyToAsk() {
 }
 
 void ccDatabase::SelectBracketsFromDatabase() {
-  if (!wb_ || !doc_->fc || !readyToAsk())
+  if (!wb_ || !doc_->fc() || !readyToAsk())
     return;
-  FileClass &fc = *doc_->fc;
+  FileClass &fc = *doc_->fc();
   if ((PoolSecrets::read(fc, QStringLiteral("DB password")).isEmpty() ||
        fc.GetString(QStringLiteral("DB poolFileID"), QString()).isEmpty()) &&
       !wb_->SetDatabaseSettings())
@@ -233,7 +233,7 @@ void ccDatabase::populateListbox(const BracketQueryReply &reply) {
 }
 
 void ccDatabase::bImportData_Action() {
-  if (!doc_ || !doc_->fc)
+  if (!doc_ || !doc_->fc())
     return;
   try {
     if (lbDatabase_->selectedItems().isEmpty())
@@ -258,7 +258,7 @@ void ccDatabase::bImportData_Action() {
 }
 
 void ccDatabase::bClear_Action() {
-  if (!wb_ || !doc_->fc)
+  if (!wb_ || !doc_->fc())
     return;
   if (KestrovaGlobals::MsgBoxZr(
           QStringLiteral("Are you sure you want to delete the brackets in the database?"), 52,
@@ -266,7 +266,7 @@ void ccDatabase::bClear_Action() {
     return;
   if (!readyToAsk() || !wb_->CheckHTTPSettings())
     return;
-  FileClass &fc = *doc_->fc;
+  FileClass &fc = *doc_->fc();
   QStringList selected;
   for (int i = 0; i < lbDatabase_->topLevelItemCount(); ++i)
     if (lbDatabase_->topLevelItem(i)->isSelected())
@@ -287,7 +287,7 @@ void ccDatabase::bClear_Action() {
     // Only a deletion the service confirmed empties the record of what was imported.
     if (selected.isEmpty() && fc.GetInteger(DatabaseImport::kLastRowKey, 0) != 0) {
       fc.SetInteger(DatabaseImport::kLastRowKey, 0);
-      doc_->markSettingsChanged();
+      doc_->markSettingsChanged(DatabaseImport::kLastRowKey);
     }
     setStatus(QString::fromUtf8(result.body));
   } else {

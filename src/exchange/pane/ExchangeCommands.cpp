@@ -171,10 +171,10 @@ void getTournamentTeams(MainWindow &window) {
   }
   wImportTeams dialog(window);
   QRect bounds = dialog.geometry();
-  if (doc.fc->GetWindow(QStringLiteral("Import Teams Window"), bounds))
+  if (doc.fc()->GetWindow(QStringLiteral("Import Teams Window"), bounds))
     dialog.setGeometry(bounds);
   dialog.exec();
-  doc.fc->SetWindow(QStringLiteral("Import Teams Window"), dialog.geometry());
+  doc.fc()->SetWindow(QStringLiteral("Import Teams Window"), dialog.geometry());
   doc.SetSaved(false);
   if (!dialog.Pool_Teams_Data.isEmpty()) {
     if (PoolTeamList::importPoolTeams(doc, dialog.Pool_Teams_Data, KestrovaGlobals::SystemPrefs()))

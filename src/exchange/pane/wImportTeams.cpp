@@ -14,7 +14,7 @@
 
 wImportTeams::wImportTeams(MainWindow &wb)
     : QDialog(&wb), wb_(wb),
-      client_(HttpClient::settingsOf(wb.document().fc.get(), KestrovaGlobals::SystemPrefs()), this) {
+      client_(HttpClient::settingsOf(wb.document().fc(), KestrovaGlobals::SystemPrefs()), this) {
   build();
 }
 
@@ -112,7 +112,7 @@ void wImportTeams::request(const QUrl &url) {
 void wImportTeams::bCheckForFiles_Action() {
   lbFilesAvailable_->clear();
   http_action = 1;
-  FileClass &fc = *wb_.document().fc;
+  FileClass &fc = *wb_.document().fc();
   if (fc.GetInteger(QStringLiteral("Proxy Connection Type"), -1) == -1 && !wb_.CheckHTTPSettings())
     fc.SetInteger(QStringLiteral("Proxy Connection Type"), 0);
   request(TeamFilesList::listUrl(KestrovaGlobals::SystemPrefs()));

@@ -232,7 +232,7 @@ void ccFTP::connectControls() {
 void ccFTP::Initialize(MainWindow &window) {
   PoolPane::Initialize(window);
   w = &window;
-  fc = window.document().fc.get();
+  fc = window.document().fc();
   registerCommands();
   if (!fc)
     return;

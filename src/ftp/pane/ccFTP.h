@@ -171,6 +171,9 @@ private:
   // The web site written for the last upload; a fresh folder of this process each time.
   std::unique_ptr<QTemporaryDir> reportFolder_;
   bool uploading_ = false;
+  // From a login until the manager or the pane ends the session: what the connect button
+  // offers, even after the server dropped the connection under it.
+  bool sessionShown_ = false;
   bool siteIncomplete_ = false; // some pages of the uploaded site could not be written
 
   QTreeWidget *fileList_ = nullptr;

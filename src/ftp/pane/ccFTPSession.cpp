@@ -65,13 +65,14 @@ void ccFTP::StartSession(bool autoLogin) {
 }
 
 void ccFTP::bConnect_Action() {
-  if (bConnect_->text() == QLatin1String("Connect"))
+  if (!sessionShown_)
     StartSession(false);
   else
     DisconnectSession();
 }
 
 void ccFTP::setConnectCaption(bool connected) {
+  sessionShown_ = connected;
   bConnect_->setText(connected ? QStringLiteral("Disconnect") : QStringLiteral("Connect"));
   bConnect_->setIcon(QIcon(
       ResourcePaths::file(connected ? QStringLiteral("ftp_stop.png") : QStringLiteral("ftp_connect.png"))));

@@ -31,6 +31,8 @@
 
 namespace {
 
+// Each row of the participant list keeps the pool index of its entry.
+constexpr int kPoolIndexRole = Qt::UserRole + 1;
 const QString kDisplay = QStringLiteral("Manage PU Display");
 const QString kUseEmailApp = QStringLiteral("Manage Use Email App");
 const QString kAttachment = QStringLiteral("Email Attachment State");
@@ -62,9 +64,9 @@ QPushButton *bevel(const QString &caption, const char *name, QWidget *parent) {
 
 ccEmailManager::ccEmailManager(QWidget *parent) : PoolPane(parent), socket_(std::make_unique<SmtpClient>()) {
   smtpSettingsDialog = [this] {
-    if (!doc_ || !doc_->fc)
+    if (!doc_ || !doc_->fc())
       return false;
-    dSMTP_Server dialog(window(), *doc_->fc);
+    dSMTP_Server dialog(window(), *doc_->fc());
     dialog.ShowModalWithin(window());
     const bool saved = !dialog.cancelled;
     dialog.Close();
@@ -327,7 +329,7 @@ void ccEmailManager::Initialize(MainWindow &window) {
   PoolPane::Initialize(window);
   wb_ = &window;
   doc_ = &window.document();
-  if (!doc_->fc)
+  if (!doc_->fc())
     return;
   loadSettings();
 }
@@ -335,7 +337,7 @@ void ccEmailManager::Initialize(MainWindow &window) {
 void ccEmailManager::loadSettings() {
   // Loading shows what the pool holds; none of it is an edit of the pool.
   loading_ = true;
-  FileClass &fc = *doc_->fc;
+  FileClass &fc = *doc_->fc();
   resetSplitter(fc.GetInteger(kSplitter, splitterPosition_));
   pmDisplay_->setCurrentIndex(qBound(0, fc.GetInteger(kDisplay, 0), 2));
   cbHTML_->setChecked(fc.GetBoolean(kUseHtml, true));
@@ -358,13 +360,13 @@ void ccEmailManager::loadSettings() {
 }
 
 void ccEmailManager::setText(const QString &key, const QString &value) {
-  if (!loading_ && doc_ && doc_->fc)
-    doc_->fc->SetString(key, value);
+  if (!loading_ && doc_ && doc_->fc())
+    doc_->fc()->SetString(key, value);
 }
 
 void ccEmailManager::setBool(const QString &key, bool value) {
-  if (!loading_ && doc_ && doc_->fc)
-    doc_->fc->SetBoolean(key, value);
+  if (!loading_ && doc_ && doc_->fc())
+    doc_->fc()->SetBoolean(key, value);
 }
 
 void ccEmailManager::markUnsaved() {
@@ -373,12 +375,12 @@ void ccEmailManager::markUnsaved() {
 }
 
 QString ccEmailManager::delimiter() const {
-  return doc_ && doc_->fc ? doc_->fc->GetString(kDelimiter, QStringLiteral(",")) : QStringLiteral(",");
+  return doc_ && doc_->fc() ? doc_->fc()->GetString(kDelimiter, QStringLiteral(",")) : QStringLiteral(",");
 }
 
 void ccEmailManager::SaveReportPrefs() {
-  if (doc_ && doc_->fc)
-    doc_->fc->SetInteger(kSplitter, splitterPlaced_ ? SplitterEmail_->sizes().value(0) : splitterPosition_);
+  if (doc_ && doc_->fc())
+    doc_->fc()->SetInteger(kSplitter, splitterPlaced_ ? SplitterEmail_->sizes().value(0) : splitterPosition_);
 }
 
 void ccEmailManager::resetSplitter(int position) {
@@ -406,9 +408,9 @@ void ccEmailManager::ShowProgressBar(bool show) {
 }
 
 void ccEmailManager::bHelp_Action() {
-  if (!doc_ || !doc_->fc)
+  if (!doc_ || !doc_->fc())
     return;
-  if (HTMLPreview::show(Bundle::EmailHelp(), *doc_->fc, window()))
+  if (HTMLPreview::show(Bundle::EmailHelp(), *doc_->fc(), window()))
     doc_->markSettingsChanged();
 }
 
@@ -416,10 +418,10 @@ void ccEmailManager::bHelp_Action() {
 // Participant list
 
 void ccEmailManager::DisplayChanged() {
-  if (!doc_ || !doc_->fc)
+  if (!doc_ || !doc_->fc())
     return;
   if (!loading_)
-    doc_->fc->SetInteger(kDisplay, pmDisplay_->currentIndex());
+    doc_->fc()->SetInteger(kDisplay, pmDisplay_->currentIndex());
   lb_entries_->clear();
   const EntryArray &entries = doc_->poolEntries();
   const int filter = pmDisplay_->currentIndex();
@@ -435,6 +437,7 @@ void ccEmailManager::DisplayChanged() {
 void ccEmailManager::pmAddListboxEntry(int index) {
   const EntryClass &entry = *doc_->poolEntries()[index];
   auto *row = new QTreeWidgetItem(lb_entries_, {QString::number(index), entry.name, QString(), entry.email});
+  row->setData(0, kPoolIndexRole, index);
   row->setToolTip(1, entry.name);
   row->setToolTip(3, entry.email);
   for (int column = 1; column <= 3; ++column) {
@@ -462,33 +465,42 @@ void ccEmailManager::lb_entries_Change() {
     return;
   }
   // The first selected row in list order decides the caption: the status a click gives.
-  QTreeWidgetItem *first = nullptr;
-  for (int row = 0; row < lb_entries_->topLevelItemCount() && !first; ++row)
-    if (lb_entries_->topLevelItem(row)->isSelected())
-      first = lb_entries_->topLevelItem(row);
-  bPaid_->setText(first->text(2) == QLatin1String("Paid") ? QStringLiteral("Not Paid")
-                                                          : QStringLiteral("Paid"));
+  bPaid_->setText(firstSelectedPaid() ? QStringLiteral("Not Paid") : QStringLiteral("Paid"));
   bEmails_->setText(QStringLiteral("Selected >>"));
+}
+
+std::shared_ptr<EntryClass> ccEmailManager::entryOfRow(const QTreeWidgetItem *row) const {
+  return doc_ && row ? doc_->poolEntries().value(row->data(0, kPoolIndexRole).toInt()) : nullptr;
+}
+
+bool ccEmailManager::firstSelectedPaid() const {
+  for (int row = 0; row < lb_entries_->topLevelItemCount(); ++row)
+    if (QTreeWidgetItem *item = lb_entries_->topLevelItem(row); item->isSelected()) {
+      const EntryRef entry = entryOfRow(item);
+      return entry && entry->paid;
+    }
+  return false;
 }
 
 void ccEmailManager::bPaid_Action() {
   if (!doc_)
     return;
-  const bool paid = bPaid_->text() == QLatin1String("Paid");
-  EntryArray &entries = doc_->poolEntries();
+  const bool paid = !firstSelectedPaid();
+  const qsizetype size = doc_->poolEntries().size();
+  QList<int> chosen;
   TimeBudget budget;
   for (int row = 0; row < lb_entries_->topLevelItemCount(); ++row) {
     QTreeWidgetItem *item = lb_entries_->topLevelItem(row);
-    const int index = item->text(0).toInt();
-    if (item->isSelected() && index >= 1 && index < entries.size() && entries[index]) {
-      entries[index]->paid = paid;
+    const int index = item->data(0, kPoolIndexRole).toInt();
+    if (item->isSelected() && index >= 1 && index < size && doc_->poolEntries()[index]) {
+      chosen.append(index);
       showPaidState(item, paid);
     }
     budget.tick();
   }
   bPaid_->setText(paid ? QStringLiteral("Not Paid") : QStringLiteral("Paid"));
-  doc_->reportsNeedUpdating = true;
-  doc_->markEntriesChanged();
+  doc_->setReportsNeedUpdating(true);
+  doc_->editEntries(chosen, EntryField::Paid, [paid](EntryClass &entry) { return entry.paid = paid, true; });
 }
 
 QString ccEmailManager::pmTransfer_Email_Addresses() {
@@ -540,7 +552,7 @@ void ccEmailManager::applyMailProgramMode(bool on) {
     Content_->setText(QStringLiteral("Message will be copied to clipboard"));
     efEmailDelimiter_->setText(delimiter());
   } else {
-    cbHTML_->setChecked(doc_ && doc_->fc ? doc_->fc->GetBoolean(kUseHtml, true) : true);
+    cbHTML_->setChecked(doc_ && doc_->fc() ? doc_->fc()->GetBoolean(kUseHtml, true) : true);
     cbHTML_->setEnabled(true);
     Content_->setFont(Form::systemFont(12));
     Content_->clear();
@@ -554,8 +566,8 @@ void ccEmailManager::pmAttach_Change() {
   const bool standings = pmAttach_->currentIndex() == 1;
   st_top_->setVisible(standings);
   ef_top_->setVisible(standings);
-  if (loading_ || !doc_ || !doc_->fc)
+  if (loading_ || !doc_ || !doc_->fc())
     return;
-  doc_->fc->SetInteger(kAttachment, pmAttach_->currentIndex());
+  doc_->fc()->SetInteger(kAttachment, pmAttach_->currentIndex());
   markUnsaved();
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class EntryClass;
 class MailAttachments;
 class MainWindow;
 class PoolDocument;
@@ -105,6 +106,10 @@ private:
 
   void pmAddListboxEntry(int index);
   void showPaidState(QTreeWidgetItem *row, bool paid);
+  // The entry a row was listed for; nothing when the pool no longer has it.
+  std::shared_ptr<EntryClass> entryOfRow(const QTreeWidgetItem *row) const;
+  // The paid state of the first selected row's entry, in list order.
+  bool firstSelectedPaid() const;
   // The addresses of the selected rows (of every row when none is selected), for the To field.
   QString pmTransfer_Email_Addresses();
   void applyColumnWidths();

@@ -51,7 +51,7 @@ void ccEmailManager::socketFinished() {
 }
 
 bool ccEmailManager::pmSMTP_Settings_Defined() {
-  const FileClass &fc = *doc_->fc;
+  const FileClass &fc = *doc_->fc();
   if (!fc.GetString(QStringLiteral("SMTP Server"), QString()).isEmpty() &&
       !fc.GetString(QStringLiteral("SMTP Email Address"), QString()).isEmpty())
     return true;
@@ -62,9 +62,9 @@ bool ccEmailManager::pmSMTP_Settings_Defined() {
 }
 
 void ccEmailManager::bSend_Action() {
-  if (!doc_ || !doc_->fc)
+  if (!doc_ || !doc_->fc())
     return;
-  const FileClass &fc = *doc_->fc;
+  const FileClass &fc = *doc_->fc();
   if (fc.GetString(QStringLiteral("SMTP Server"), QString()).isEmpty() ||
       fc.GetString(QStringLiteral("SMTP Email Address"), QString()).isEmpty()) {
     PrefsButtonAction();
@@ -88,14 +88,14 @@ void ccEmailManager::sendWithMailProgram() {
   }
   QGuiApplication::clipboard()->setText(messageFld_->toPlainText());
   const QString link = MailAddresses::mailtoLink(
-      cbSend_bcc_->isChecked(), doc_->fc->GetString(QStringLiteral("SMTP Email Address"), QString()),
+      cbSend_bcc_->isChecked(), doc_->fc()->GetString(QStringLiteral("SMTP Email Address"), QString()),
       mailToFld_->toPlainText(), subjectFld_->text(), delimiter());
   if (openLink)
     openLink(QUrl::fromEncoded(link.toLatin1(), QUrl::StrictMode));
 }
 
 void ccEmailManager::sendOverSmtp() {
-  FileClass &fc = *doc_->fc;
+  FileClass &fc = *doc_->fc();
   SmtpSettings settings;
   settings.server = fc.GetString(QStringLiteral("SMTP Server"), QString()).trimmed();
   settings.port = fc.GetInteger(QStringLiteral("SMTP Port"), 25);
@@ -143,7 +143,7 @@ void ccEmailManager::pmSend_Bracket_Picks(const QStringList &addresses) {
   }
   MailAttachments &files = *attachments_.last();
   const QHash<QString, QList<int>> byAddress = MailAttachments::entriesByAddress(*doc_);
-  const QString sender = doc_->fc->GetString(QStringLiteral("SMTP Email Address"), QString());
+  const QString sender = doc_->fc()->GetString(QStringLiteral("SMTP Email Address"), QString());
   int queued = 0;
   TimeBudget budget;
   for (const QString &address : addresses) {

@@ -317,7 +317,7 @@ void ccReports::enableMenuItems() {
     state.fieldSelected = state.fieldSelected || fieldList().selected(r);
   state.entriesUpperBound = int(doc_.poolEntries().size()) - 1;
   state.webSiteFolderExists =
-      doc_.fc && !doc_.fc->GetFolderItem(QStringLiteral("Web Site Folder"), QString(), true).isEmpty();
+      doc_.fc() && !doc_.fc()->GetFolderItem(QStringLiteral("Web Site Folder"), QString(), true).isEmpty();
   for (const auto &[name, on] : ReportMenuEnabling::items(state))
     if (QAction *item = Menu::instance().findItem(name))
       item->setEnabled(on);
@@ -328,7 +328,7 @@ void ccReports::enableMenuItems() {
 
 void ccReports::Initialize(MainWindow &window) {
   PoolPane::Initialize(window);
-  FileClass &fc = *doc_.fc;
+  FileClass &fc = *doc_.fc();
   rc_->definitions().SetReports(fc);
   horzLayout_->setPosition(fc.GetInteger(kHorzKey, horzPosition()) - kListsTop);
   // The stored vertical position is read for its side effects only: the bar opens at 200.
@@ -341,10 +341,10 @@ void ccReports::Initialize(MainWindow &window) {
 }
 
 void ccReports::SavePrefs() {
-  if (!doc_.fc)
+  if (!doc_.fc())
     return;
-  doc_.fc->SetInteger(kVertKey, vertPosition());
-  doc_.fc->SetInteger(kHorzKey, horzPosition());
+  doc_.fc()->SetInteger(kVertKey, vertPosition());
+  doc_.fc()->SetInteger(kHorzKey, horzPosition());
 }
 
 int ccReports::vertPosition() const {
@@ -377,7 +377,7 @@ bool ccReports::CreateDataSources() {
   seedSums_.reset();
   ReportDataRebuild rebuild(doc_, *rc_);
   rebuild.paneVisible = isVisible();
-  const BracketLinks links(*doc_.fc, doc_.pool.poolTeams, doc_.pool.tiebreaker);
+  const BracketLinks links(*doc_.fc(), doc_.pool().poolTeams, doc_.pool().tiebreaker);
   rebuild.bracketLink = [&links](const EntryClass &entry, QStringList &warnings) {
     return links.GetBracketWebLink(entry, warnings);
   };
@@ -385,7 +385,7 @@ bool ccReports::CreateDataSources() {
   const int shownReport = shownRow >= 0 ? ReportManager::GetReportIndex(shownRow, reportList()) : -1;
   rebuild.CreateDataSources();
   for (const ReportManager::DataSourceRef &table : std::as_const(rc_->DataSource))
-    table->linkPopupFeatures = BracketLinks::popupFeatures(*doc_.fc);
+    table->linkPopupFeatures = BracketLinks::popupFeatures(*doc_.fc());
   if (shownRow == -1)
     return true;
   // The rebuilt list has no selected row: the report shown before leaves the page...
@@ -424,8 +424,8 @@ void ccReports::lbReportList_Change() {
     if (row >= 0 && cbHtmlPreview_->isChecked())
       PreviewHTMLaction();
   }
-  if (w_.ppWindow() && w_.ppWindow()->currentIndex() == 1 && doc_.fc)
-    doc_.fc->SetInteger(kLastSelected, row);
+  if (w_.ppWindow() && w_.ppWindow()->currentIndex() == 1 && doc_.fc())
+    doc_.fc()->SetInteger(kLastSelected, row);
   showModels();
 }
 
@@ -492,12 +492,12 @@ void ccReports::lbFields_Change() {
   bool rowSelected = false;
   for (int row = 0; row < fields.rowCount() && !rowSelected; ++row)
     rowSelected = fields.selected(row);
-  if (!rc_->reordered || !rowSelected || rc_->ReportIndex < 0 || !doc_.fc)
+  if (!rc_->reordered || !rowSelected || rc_->ReportIndex < 0 || !doc_.fc())
     return;
   rc_->ReorderReportFields(fields);
   rc_->reordered = false;
   // A moved column is kept in the pool at once, not only at the next save.
-  doc_.fc->Set_Report_Array(QStringLiteral("Reports"), rc_->Reports());
+  doc_.fc()->Set_Report_Array(QStringLiteral("Reports"), rc_->Reports());
   markUnsaved();
   showReportArea();
 }
@@ -516,7 +516,7 @@ void ccReports::DuplicateReport() {
   const ReportClass &source = *rc_->Reports()[n];
   const int before = int(rc_->Reports().size());
   if (source.subreport == -2)
-    rc_->definitions().AddCustomReport(doc_.fc->GetString(ReportManager::editfieldKey(n), QString()));
+    rc_->definitions().AddCustomReport(doc_.fc()->GetString(ReportManager::editfieldKey(n), QString()));
   else if (n == 0 || n == 1)
     rc_->DuplicateReport(source);
   else
@@ -543,14 +543,14 @@ bool ccReports::DeleteReport() {
 
 void ccReports::efReport_TextChange() {
   const int row = selectedReportRow();
-  if (showing_ || row < 0 || !doc_.fc)
+  if (showing_ || row < 0 || !doc_.fc())
     return;
   const int n = ReportManager::GetReportIndex(row, reportList());
   const ReportClass *report = rc_->Report(n);
   if (!report || report->subreport != -2)
     return;
   const QString text = efReport_->toPlainText();
-  doc_.fc->SetString(ReportManager::editfieldKey(n), text);
+  doc_.fc()->SetString(ReportManager::editfieldKey(n), text);
   customField().text = text;
   markUnsaved();
 }
@@ -604,7 +604,7 @@ void ccReports::PreviewHTMLaction() {
   if (row < 0)
     return;
   const int n = ReportManager::GetReportIndex(row, reportList());
-  const int lastRow = doc_.fc ? doc_.fc->GetInteger(QStringLiteral("Web Table Rows Count"), 1000) : 1000;
+  const int lastRow = doc_.fc() ? doc_.fc()->GetInteger(QStringLiteral("Web Table Rows Count"), 1000) : 1000;
   // The tournament results report has no table: its page is the results' bracket.
   const QString page =
       n == kResultsReport ? resultsBracketPage()
@@ -655,11 +655,11 @@ void ccReports::bCompare_Action() {
 }
 
 void ccReports::setCompareSelection(const QList<int> &positions) {
-  if (!doc_.fc)
+  if (!doc_.fc())
     return;
   constexpr int kCompareReport = 4;
   constexpr int kMostCompared = 61;
-  doc_.fc->SetArrayInteger(QStringLiteral("Reports Compare Index Array"), positions.mid(0, kMostCompared));
+  doc_.fc()->SetArrayInteger(QStringLiteral("Reports Compare Index Array"), positions.mid(0, kMostCompared));
   // The choice is kept with the pool only when the pool is saved.
   markUnsaved();
   ReportRowBuilders builders(doc_, *rc_);
@@ -692,13 +692,13 @@ bool confirmReset(const QString &message, const QString &explanation) {
 } // namespace
 
 bool ccReports::ResetReports() {
-  if (!doc_.fc ||
+  if (!doc_.fc() ||
       !confirmReset(
           QStringLiteral("Are you sure you want to reset the built-in reports to the Kestrova defaults?"),
           QStringLiteral("This will alter any changes made to report and field names, selections, order "
                          "and column widths.")))
     return false;
-  FileClass &fc = *doc_.fc;
+  FileClass &fc = *doc_.fc();
   // The question is about the built-in reports: the user's own reports and their texts are
   // kept, after the defaults.
   struct Kept {
@@ -735,7 +735,7 @@ bool ccReports::ResetReports() {
 }
 
 bool ccReports::RestoreDefaultTemplates() {
-  if (!doc_.fc ||
+  if (!doc_.fc() ||
       !confirmReset(QStringLiteral("Are you sure you want to reset the templates to the Kestrova defaults?"),
                     QStringLiteral("This can not be un-done once you save your file.")))
     return false;
@@ -750,7 +750,7 @@ bool ccReports::RestoreDefaultTemplates() {
       {"KV_WebEntryForm_Template_2015_Horz.html", &Bundle::KV_WebEntryForm_Template_2015_Horz},
       {"KV_WebEntryForm_Template_2015_Vert.html", &Bundle::KV_WebEntryForm_Template_2015_Vert}};
   for (const auto &[key, text] : templates)
-    doc_.fc->SetString(QLatin1String(key), text());
+    doc_.fc()->SetString(QLatin1String(key), text());
   markUnsaved();
   return true;
 }
@@ -905,7 +905,7 @@ void ccReports::PrintSelectedReport() {
 }
 
 bool ccReports::setUpReportJob(QPrinter &printer) {
-  FileClass &fc = *doc_.fc;
+  FileClass &fc = *doc_.fc();
   PrinterSetupText::apply(printer, fc.GetString(kPrinterSettings, QString()));
   if (!PrintModule::pageSetupDialog(printer, &w_))
     return false;
@@ -916,7 +916,7 @@ bool ccReports::setUpReportJob(QPrinter &printer) {
 
 void ccReports::ReportsPrintSelected() {
   const int row = selectedReportRow();
-  if (row < 0 || !doc_.fc)
+  if (row < 0 || !doc_.fc())
     return;
   try {
     const int n = ReportManager::GetReportIndex(row, reportList());
@@ -928,7 +928,7 @@ void ccReports::ReportsPrintSelected() {
     QPrinter printer(QPrinter::HighResolution);
     if (!setUpReportJob(printer))
       return;
-    FileClass &fc = *doc_.fc;
+    FileClass &fc = *doc_.fc();
     rc_->SetHeadersAndFooters(fc.GetString(QStringLiteral("Reports Header Styled Text"), defaultHeader()),
                               fc.GetString(QStringLiteral("Reports Footer Styled Text"), defaultFooter()));
     efStyledText header(this), footer(this);
@@ -945,7 +945,7 @@ void ccReports::ReportsPrintSelected() {
 
 void ccReports::ReportsPrintAll() {
   QPrinter printer(QPrinter::HighResolution);
-  if (!doc_.fc || !setUpReportJob(printer))
+  if (!doc_.fc() || !setUpReportJob(printer))
     return;
   ReportListTable &list = reportList();
   struct Section {

@@ -66,9 +66,9 @@ QString BracketPageScript::jsString(const QString &text) {
 }
 
 QString BracketPageScript::dataStatements() const {
-  const FileClass &fc = *doc_.fc;
-  const TeamArray &teams = doc_.pool.poolTeams;
-  const EntryRef results = doc_.pool.poolEntries.value(0);
+  const FileClass &fc = *doc_.fc();
+  const TeamArray &teams = doc_.pool().poolTeams;
+  const EntryRef results = doc_.pool().poolEntries.value(0);
   const bool records = fc.GetBoolean(QStringLiteral("Web Display Team Records"), true);
   auto team = [&](int index) -> const TeamClass & {
     if (index < 0 || index >= teams.size() || !teams[index])
@@ -99,7 +99,7 @@ QString BracketPageScript::dataStatements() const {
 
 QString BracketPageScript::page(QString *error) const {
   try {
-    const FileClass &fc = *doc_.fc;
+    const FileClass &fc = *doc_.fc();
     // The data go into the script before it enters the page, so no pool text is ever searched
     // for a marker.
     QString script = Bundle::BracketJavaScript();
@@ -111,7 +111,8 @@ QString BracketPageScript::page(QString *error) const {
     const bool horizontal = fc.GetBoolean(QStringLiteral("Use Horizontal Brackets"), false);
     PlaceholderFill bracketFill;
     for (int r = 1; r <= 4; ++r)
-      bracketFill.every(QStringLiteral("#region_%1#").arg(r), HtmlText::escape(doc_.regionName.value(r - 1)));
+      bracketFill.every(QStringLiteral("#region_%1#").arg(r),
+                        HtmlText::escape(doc_.regionName().value(r - 1)));
     // The script labels the information fields of the link with the names the pool gave them.
     for (int n = 1; n <= 5; ++n)
       bracketFill.every(QStringLiteral("#info%1_label#").arg(n),

@@ -61,8 +61,8 @@ QString BracketPageStatic::pageFailureMessage() {
 }
 
 BracketPageStatic::BracketPageStatic(const PoolDocument &document, const ReportManager &rc) {
-  const FileClass &fc = *document.fc;
-  const PoolContext &pool = document.pool;
+  const FileClass &fc = *document.fc();
+  const PoolContext &pool = document.pool();
   results_ = pool.poolEntries.value(0).get();
   frameTemplate_ = rc.web().GetTemplateContents(QStringLiteral("ReportTemplate.htm"));
   const bool horizontal = fc.GetBoolean(QStringLiteral("Use Horizontal Brackets"), false);
@@ -87,7 +87,7 @@ BracketPageStatic::BracketPageStatic(const PoolDocument &document, const ReportM
         fc.GetString(QStringLiteral("First Four Next Team Indexes"), QStringLiteral("6,22,34,50"))
             .split(u',');
   for (int r = 0; r < 4; ++r)
-    regions_ << HtmlText::escape(document.regionName.value(r));
+    regions_ << HtmlText::escape(document.regionName().value(r));
   // The information fields go by the names the pool gave them.
   for (int n = 2; n <= 6; ++n)
     infoLabels_ << HtmlText::escape(

@@ -72,7 +72,7 @@ bool ReportSaveAs::ReportsSaveAsAction() {
   const int report = ReportManager::GetReportIndex(row, list);
   if (report < 0 || report >= rc_.Reports().size() || !rc_.Reports()[report])
     return false;
-  const FileClass &fc = *doc_.fc;
+  const FileClass &fc = *doc_.fc();
   const QString folder = fc.GetFolderItem(kFolderKey, defaultFolder_, false);
   const QString name = KestrovaGlobals::GetValidWebName(list.cell(row, 1)) + rc_.pane().webExtension();
   const QString filter = report == WebSiteBuilder::kResultsReport
@@ -106,7 +106,7 @@ bool ReportSaveAs::customText(int report) const {
 
 bool ReportSaveAs::saveText(int report, Format format, const QString &path) {
   // The ending as typed; a later dialog lists its type first whatever its case.
-  doc_.fc->SetString(kLastFilterKey, suffixOf(QFileInfo(path).fileName()));
+  doc_.fc()->SetString(kLastFilterKey, suffixOf(QFileInfo(path).fileName()));
   if (customText(report))
     return writeOut(path, rc_.pane().customField().text);
   const ListboxToText::List list = reportListExport(rc_.pane().listbox(report));
@@ -121,7 +121,7 @@ bool ReportSaveAs::saveText(int report, Format format, const QString &path) {
 
 bool ReportSaveAs::saveWebPage(int report, const QString &path) {
   // "html" is remembered as "htm": the dialog's types are keyed by three letters.
-  doc_.fc->SetString(kLastFilterKey, suffixOf(QFileInfo(path).fileName()).left(3));
+  doc_.fc()->SetString(kLastFilterKey, suffixOf(QFileInfo(path).fileName()).left(3));
   if (report == WebSiteBuilder::kResultsReport)
     return writeOut(path, resultsBracketPage ? resultsBracketPage() : QString());
   const ReportClass &r = *rc_.Reports()[report];
@@ -135,7 +135,7 @@ bool ReportSaveAs::saveWebPage(int report, const QString &path) {
     } else {
       const int subreport = rc_.ReportHasSubreports(report) ? rc_.pane().subReportMenu().selectedIndex() : 0;
       ok = rc_.web().CreateWebReport(path, report,
-                                     doc_.fc->GetInteger(QStringLiteral("Web Table Rows Count"), 1000),
+                                     doc_.fc()->GetInteger(QStringLiteral("Web Table Rows Count"), 1000),
                                      qMax(subreport, 0), &why);
     }
   } catch (const std::exception &) {
@@ -175,11 +175,11 @@ bool ReportSaveAs::writeOut(const QString &path, const QString &text) {
 }
 
 void ReportSaveAs::rememberFolder(const QString &path) {
-  doc_.fc->SetFolderItem(kFolderKey, QFileInfo(path).absolutePath());
+  doc_.fc()->SetFolderItem(kFolderKey, QFileInfo(path).absolutePath());
 }
 
 void ReportSaveAs::showFolderOf(const QString &path) {
-  if (doc_.fc->GetBoolean(QStringLiteral("Show Created Files in Finder"), true) && showFolderInBrowser)
+  if (doc_.fc()->GetBoolean(QStringLiteral("Show Created Files in Finder"), true) && showFolderInBrowser)
     folderNotShown_ = !showFolderInBrowser(QFileInfo(path).absolutePath());
 }
 

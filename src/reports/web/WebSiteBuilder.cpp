@@ -28,7 +28,7 @@ WebSiteBuilder::WebSiteBuilder(PoolDocument &doc, ReportManager &rc, const QStri
 }
 
 QString WebSiteBuilder::storedSiteFolder(const PoolDocument &doc, const QString &defaultFolder) {
-  return doc.fc->GetFolderItem(kSiteFolderKey, defaultFolder, false);
+  return doc.fc()->GetFolderItem(kSiteFolderKey, defaultFolder, false);
 }
 
 WebSiteBuilder::Result WebSiteBuilder::CreateAllWebReports(bool showFolder, const QString &folder) {
@@ -51,10 +51,10 @@ WebSiteBuilder::Result WebSiteBuilder::CreateAllWebReports(bool showFolder, cons
       tellFailures(result);
     return result;
   }
-  BusyGuard guard(doc_.pool.busy);
+  BusyGuard guard(doc_.pool().busy);
   const ProgressOwner owner(&doc_);
   folder_ = result.folder;
-  rowsPerPage_ = doc_.fc->GetInteger(QStringLiteral("Web Table Rows Count"), 1000);
+  rowsPerPage_ = doc_.fc()->GetInteger(QStringLiteral("Web Table Rows Count"), 1000);
   result.written = true;
   writeReports(result);
   if (!result.cancelled)
@@ -85,8 +85,8 @@ bool WebSiteBuilder::chooseTarget(Result &result) {
   // Linux paths differ by case, so only the very same folder counts as unchanged.
   if (QDir::cleanPath(QFileInfo(chosen).absoluteFilePath()) !=
       QDir::cleanPath(QFileInfo(start).absoluteFilePath())) {
-    doc_.fc->SetFolderItem(kSiteFolderKey, chosen);
-    doc_.SetSaved(false);
+    doc_.fc()->SetFolderItem(kSiteFolderKey, chosen);
+    doc_.markSettingsChanged(kSiteFolderKey);
   }
   return true;
 }
@@ -154,7 +154,7 @@ void WebSiteBuilder::writeTablePages(int report, Result &result) {
 
 void WebSiteBuilder::writeXml(int report, Result &result) {
   const ReportClass &r = *rc_.Reports()[report];
-  if (!doc_.fc->GetBoolean(QStringLiteral("Create XML Files"), false) || r.subreport == -2)
+  if (!doc_.fc()->GetBoolean(QStringLiteral("Create XML Files"), false) || r.subreport == -2)
     return;
   const QString path = QDir(folder_).filePath(rc_.web().webBase(report) + QStringLiteral(".xml"));
   const ReportTableModel *listbox = rc_.pane().listbox(report);
@@ -173,7 +173,7 @@ void WebSiteBuilder::writeText(const QString &name, const QString &text, Result 
 }
 
 void WebSiteBuilder::writePictures(Result &result) {
-  const MovementImages images = MovementImages::read(*doc_.fc);
+  const MovementImages images = MovementImages::read(*doc_.fc());
   for (const QString &name : MovementImages::pictures()) {
     if (!images.up.contains(name) && !images.down.contains(name))
       continue;

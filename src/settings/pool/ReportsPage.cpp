@@ -279,7 +279,7 @@ void ReportsPage::load(const FileClass &store, PoolDocument &document) {
     if (auto *reports = dynamic_cast<ccReports *>(window->cclReports()))
       extension = reports->models().htmlExt;
   const bool dontCounts =
-      document.pool.ScoringSystem ? document.pool.ScoringSystem->prefUseDontCountsInPct : true;
+      document.pool().ScoringSystem ? document.pool().ScoringSystem->prefUseDontCountsInPct : true;
   load(store, extension, dontCounts);
 }
 
@@ -296,9 +296,9 @@ void ReportsPage::save(FileClass &store) const {
 }
 
 void ReportsPage::applyToPool(PoolDocument &document) const {
-  document.prefDisplayWebTitle = checkBox(QStringLiteral("cbDisplayTitle"))->isChecked();
-  document.prefDisplayReportDate = checkBox(QStringLiteral("cbDisplayDate"))->isChecked();
-  document.prefDisplayReportTime = checkBox(QStringLiteral("cbDisplayTime"))->isChecked();
+  document.setPrefDisplayWebTitle(checkBox(QStringLiteral("cbDisplayTitle"))->isChecked());
+  document.setPrefDisplayReportDate(checkBox(QStringLiteral("cbDisplayDate"))->isChecked());
+  document.setPrefDisplayReportTime(checkBox(QStringLiteral("cbDisplayTime"))->isChecked());
   if (auto *window = dynamic_cast<MainWindow *>(&document.view()))
     if (auto *reports = dynamic_cast<ccReports *>(window->cclReports())) {
       reports->models().htmlExt = cBoxWebReportExtension_->currentText();

@@ -42,7 +42,7 @@ constexpr int kWindowWidth = 720;
 // fields' names, the marking of picks and the pick colours, the help tags and the background.
 void refreshWindow(MainWindow &window) {
   PoolDocument &document = window.document();
-  const FileClass &fc = *document.fc;
+  const FileClass &fc = *document.fc();
   window.ToggleHelpTags(fc.GetBoolean(QStringLiteral("Display Help Tags"), true));
   window.DrawBracketBackdrop();
   // The slot pictures are the program's own: every pool window draws them anew.
@@ -52,7 +52,7 @@ void refreshWindow(MainWindow &window) {
   if (!pane || !pane->canvas())
     return;
   BracketCanvas &canvas = *pane->canvas();
-  const bool shown = document.pool.tiebreaker == 1 || document.pool.tiebreaker == 2;
+  const bool shown = document.pool().tiebreaker == 1 || document.pool().tiebreaker == 2;
   canvas.efTiebreaker->setVisible(shown);
   canvas.stTiebreaker->setVisible(shown);
   canvas.bUploadResults->setVisible(fc.GetBoolean(QStringLiteral("Update The Results"), false));
@@ -201,7 +201,7 @@ void wPrefsWin::enableMenuItems() {
 
 bool wPrefsWin::open(MainWindow &window, const QString &item) {
   PoolDocument &document = window.document();
-  if (!document.fc)
+  if (!document.fc())
     return false;
   if (document.busy()) {
     window.tellBusy(QStringLiteral("The preferences cannot be opened while the pool is busy"));

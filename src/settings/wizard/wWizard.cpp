@@ -107,7 +107,7 @@ QString wWizard::defaultFieldName(int index) {
 wWizard::wWizard(MainWindow &window, QWidget *parent)
     : ModalDialog(parent,
                   Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
-      wb(window), fc(*window.document().fc) {
+      wb(window), fc(*window.document().fc()) {
   setObjectName(QStringLiteral("wWizard"));
   setWindowTitle(QStringLiteral("Kestrova Wizard"));
 

@@ -34,14 +34,14 @@ QFont sized(QFont font, int points) {
 
 } // namespace
 
-wBaselines::wBaselines(PoolDocument &doc, QWidget *parent) : QDialog(parent), wb(doc), m_store(*doc.fc) {
+wBaselines::wBaselines(PoolDocument &doc, QWidget *parent) : QDialog(parent), wb(doc), m_store(*doc.fc()) {
   setObjectName(QStringLiteral("wBaselines"));
   setWindowTitle(QStringLiteral("Baselines"));
   setModal(true);
   setSizeGripEnabled(true);
   setWindowFlag(Qt::WindowMaximizeButtonHint, false);
   setWindowFlag(Qt::WindowMinimizeButtonHint, true);
-  wb.pool.Teams_Left = wb.UpdateTeamsLeft();
+  wb.pool().Teams_Left = wb.UpdateTeamsLeft();
 
   TabPanel1 = new QTabWidget(this);
   TabPanel1->setObjectName(QStringLiteral("TabPanel1"));
@@ -152,7 +152,7 @@ QWidget *wBaselines::buildPreferencesTab() {
   grid->addWidget(efBaselines, 7, 1);
   grid->setRowStretch(8, 1);
 
-  FileClass &fc = *wb.fc;
+  FileClass &fc = *wb.fc();
   connect(efUP, &QLineEdit::textChanged, this, [&fc](const QString &text) { fc.SetString(kUpKey, text); });
   connect(efDOWN, &QLineEdit::textChanged, this,
           [&fc](const QString &text) { fc.SetString(kDownKey, text); });
@@ -164,7 +164,7 @@ QWidget *wBaselines::buildPreferencesTab() {
 }
 
 void wBaselines::loadValues() {
-  FileClass &fc = *wb.fc;
+  FileClass &fc = *wb.fc();
   TabPanel1->setCurrentIndex(std::clamp(fc.GetInteger(kPanelKey, 2), 0, 2));
   m_baselines = std::make_unique<StandingsBaselines>(wb.poolEntries(), m_store, m_store.storedLabels());
   const MovementImages images = MovementImages::read(fc);
@@ -198,7 +198,7 @@ void wBaselines::cbMovement_Action() {
 }
 
 void wBaselines::bAdd_Action() {
-  m_baselines->createBaseline(wb.pool.Teams_Left);
+  m_baselines->createBaseline(wb.pool().Teams_Left);
   refreshList();
 }
 
@@ -229,7 +229,7 @@ bool wBaselines::eventFilter(QObject *watched, QEvent *event) {
 void wBaselines::done(int result) {
   if (!m_closed) {
     m_closed = true;
-    FileClass &fc = *wb.fc;
+    FileClass &fc = *wb.fc();
     fc.SetInteger(kPanelKey, TabPanel1->currentIndex());
     fc.SetBoolean(kMovementKey, cbMovement->isChecked());
     fc.SetBoolean(kPromptKey, cbPrompt->isChecked());

@@ -57,7 +57,7 @@ WebReportsCommands::WebReportsCommands(MainWindow &window, ReportManager &rc, QW
   if (buttons_.createWeb)
     connect(buttons_.createWeb, &QPushButton::clicked, this, [this] {
       tellBuilt(CreateAllWebReports(
-          window_.document().fc->GetBoolean(QStringLiteral("Show Created Files in Finder"), true)));
+          window_.document().fc()->GetBoolean(QStringLiteral("Show Created Files in Finder"), true)));
     });
   if (buttons_.saveAs)
     connect(buttons_.saveAs, &QPushButton::clicked, this, [this] { ReportsSaveAsAction(); });
@@ -110,8 +110,8 @@ void WebReportsCommands::WebReportsCreateAll(bool rebuild) {
   const int before = pages ? pages->currentIndex() : kReportsPage;
   if (before != kReportsPage)
     window_.GoToPanel(kReportsPage);
-  tellBuilt(
-      CreateAllWebReports(doc.fc->GetBoolean(QStringLiteral("Show Created Files in Finder"), true), folder));
+  tellBuilt(CreateAllWebReports(doc.fc()->GetBoolean(QStringLiteral("Show Created Files in Finder"), true),
+                                folder));
   if (before != kReportsPage)
     window_.GoToPanel(before);
 }
@@ -163,7 +163,7 @@ void WebReportsCommands::AutoUpdateAction() {
     schedule_.TurnOff();
     return;
   }
-  wAutoUpdate dialog(*window_.document().fc, &window_);
+  wAutoUpdate dialog(*window_.document().fc(), &window_);
   dialog.checkSchedule = [this](const QString &start, const QString &period, const QString &stop) {
     QString why;
     return schedule_.plan(start, period, stop, &why) ? QString() : why;
@@ -189,7 +189,7 @@ void WebReportsCommands::RunAutoUpdateScript() {
   if (!downloadResults || !downloadResults())
     return;
   PoolDocument &doc = window_.document();
-  FileClass &fc = *doc.fc;
+  FileClass &fc = *doc.fc();
   const bool dontAsk = fc.GetBoolean(ReportDataRebuild::kDontAskKey, false);
   if (fc.GetInteger(QStringLiteral("AutoUpdate Type"), 0) == 0) {
     window_.GoToPanel(kFtpPage);

@@ -83,15 +83,15 @@ wCSS::wCSS(PoolDocument &document, ReportManager &rc, QWidget *parent)
     return chosen.isValid() ? std::optional<QColor>(chosen) : std::nullopt;
   };
   askName = [this](StyleNameDialog &dialog) { dialog.ShowModalWithin(this); };
-  showPreview = [this](const QString &page) { HTMLPreview::show(page, *doc_.fc, this); };
+  showPreview = [this](const QString &page) { HTMLPreview::show(page, *doc_.fc(), this); };
   convertTemplate = &ReportGlobals::ConvertTemplate;
   buildControls();
   connectControls();
-  cbColor_->setChecked(doc_.fc->GetBoolean(kColorPickerKey, true));
+  cbColor_->setChecked(doc_.fc()->GetBoolean(kColorPickerKey, true));
   themes_ = cssTheme::LoadThemes(Bundle::cssthemes());
   fillThemes();
   CloseMe = false;
-  splitLayout_->setPosition(doc_.fc->GetInteger(kSplitterKey, kSplitterDefault));
+  splitLayout_->setPosition(doc_.fc()->GetInteger(kSplitterKey, kSplitterDefault));
   cssMain_ = rc_.web().GetTemplateContents(kMainKey);
   cssBracket_ = rc_.web().GetTemplateContents(kBracketKey);
   puStyles_->setCurrentIndex(kMainReport);
@@ -103,11 +103,11 @@ wCSS::~wCSS() = default;
 void wCSS::ModifyStylesAction(QWidget *window, PoolDocument &document, ReportManager &rc) {
   wCSS editor(document, rc, window);
   QRect bounds = editor.geometry();
-  if (document.fc->GetWindow(kBoundsKey, bounds))
+  if (document.fc()->GetWindow(kBoundsKey, bounds))
     editor.setGeometry(bounds);
   editor.setWindowModality(Qt::WindowModal);
   editor.exec();
-  document.fc->SetWindow(kBoundsKey, editor.geometry());
+  document.fc()->SetWindow(kBoundsKey, editor.geometry());
   editor.close();
 }
 
@@ -324,12 +324,12 @@ void wCSS::SaveToFile() {
   for (int sheet : {kMainReport, kBracket}) {
     if (!edited_[sheet])
       continue;
-    doc_.fc->SetString(sheet == kMainReport ? kMainKey : kBracketKey, sheetText(sheet));
+    doc_.fc()->SetString(sheet == kMainReport ? kMainKey : kBracketKey, sheetText(sheet));
     edited_[sheet] = false;
     written = true;
   }
   if (written)
-    doc_.SetSaved(false);
+    doc_.markSettingsChanged();
 }
 
 void wCSS::bApply_Action() {
@@ -356,7 +356,7 @@ void wCSS::closeEvent(QCloseEvent *event) {
     event->ignore();
     return;
   }
-  doc_.fc->SetInteger(kSplitterKey, splitterPosition());
-  doc_.fc->SetBoolean(kColorPickerKey, cbColor_->isChecked());
+  doc_.fc()->SetInteger(kSplitterKey, splitterPosition());
+  doc_.fc()->SetBoolean(kColorPickerKey, cbColor_->isChecked());
   event->accept();
 }

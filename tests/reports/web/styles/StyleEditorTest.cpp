@@ -57,7 +57,7 @@ protected:
     editor->show();
     return editor.get();
   }
-  FileClass &store() { return *window->document().fc; }
+  FileClass &store() { return *window->document().fc(); }
   QString stored(const char *key) { return store().GetString(QLatin1String(key), QStringLiteral("<none>")); }
   void chooseRule(const QString &selector) {
     const QList<QTableWidgetItem *> found = editor->lbStyleNames()->findItems(selector, Qt::MatchExactly);
