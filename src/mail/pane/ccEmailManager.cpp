@@ -6,6 +6,7 @@
 #include "mail/MailAddresses.h"
 #include "mail/MailAttachments.h"
 #include "mail/SmtpClient.h"
+#include "mail/pane/MailParticipantsModel.h"
 #include "mainwindow/MainWindow.h"
 #include "model/EntryClass.h"
 #include "ui/connection/dSMTP_Server.h"
@@ -27,7 +28,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace {
 
@@ -101,10 +102,9 @@ QWidget *ccEmailManager::buildParticipantSide() {
   StaticText6_ = named(new QLabel(QStringLiteral("Display"), side), "StaticText6", false);
   pmDisplay_ = named(new QComboBox(side), "pmDisplay", false);
   pmDisplay_->addItems({QStringLiteral("All"), QStringLiteral("Paid"), QStringLiteral("Unpaid")});
-  lb_entries_ = named(new QTreeWidget(side), "lb_entries");
-  lb_entries_->setColumnCount(4);
-  lb_entries_->setHeaderLabels(
-      {QString(), QStringLiteral("Name"), QStringLiteral("Status"), QStringLiteral("Email")});
+  participants_ = new MailParticipantsModel(this);
+  lb_entries_ = named(new QTreeView(side), "lb_entries");
+  lb_entries_->setModel(participants_);
   lb_entries_->setRootIsDecorated(false);
   // Names and addresses often differ only at their end: keep both ends in sight.
   lb_entries_->setTextElideMode(Qt::ElideMiddle);
@@ -251,7 +251,8 @@ void ccEmailManager::connectControls() {
     DisplayChanged();
     markUnsaved();
   });
-  connect(lb_entries_, &QTreeWidget::itemSelectionChanged, this, &ccEmailManager::lb_entries_Change);
+  connect(lb_entries_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &ccEmailManager::lb_entries_Change);
   connect(bPaid_, &QPushButton::clicked, this, &ccEmailManager::bPaid_Action);
   connect(bEmails_, &QPushButton::clicked, this, &ccEmailManager::bEmails_Action);
   connect(mailToFld_, &QPlainTextEdit::textChanged, this, &ccEmailManager::mailToFld_TextChange);
@@ -420,54 +421,25 @@ void ccEmailManager::DisplayChanged() {
     return;
   if (!loading_)
     doc_->fc->SetInteger(kDisplay, pmDisplay_->currentIndex());
-  lb_entries_->clear();
-  const EntryArray &entries = doc_->poolEntries();
-  const int filter = pmDisplay_->currentIndex();
-  TimeBudget budget;
-  for (int i = 1; i < entries.size(); ++i) {
-    if (entries[i] && (filter == 0 || (filter == 1) == entries[i]->paid))
-      pmAddListboxEntry(i);
-    budget.tick();
-  }
+  // A fresh list, as the filter wants it: nothing stays chosen.
+  lb_entries_->selectionModel()->clear();
+  participants_->fill(doc_->poolEntries(), pmDisplay_->currentIndex());
   lb_entries_Change();
 }
 
-void ccEmailManager::pmAddListboxEntry(int index) {
-  const EntryClass &entry = *doc_->poolEntries()[index];
-  auto *row = new QTreeWidgetItem(lb_entries_, {QString::number(index), entry.name, QString(), entry.email});
-  row->setToolTip(1, entry.name);
-  row->setToolTip(3, entry.email);
-  for (int column = 1; column <= 3; ++column) {
-    QFont font = row->font(column);
-    font.setItalic(entry.bogus);
-    row->setFont(column, font);
-  }
-  showPaidState(row, entry.paid);
-}
-
-void ccEmailManager::showPaidState(QTreeWidgetItem *row, bool paid) {
-  row->setText(2, paid ? QStringLiteral("Paid") : QStringLiteral("Not Paid"));
-  for (int column = 1; column <= 2; ++column) {
-    QFont font = row->font(column);
-    font.setBold(!paid);
-    row->setFont(column, font);
-  }
-}
-
 void ccEmailManager::lb_entries_Change() {
-  const QList<QTreeWidgetItem *> selected = lb_entries_->selectedItems();
-  bPaid_->setEnabled(!selected.isEmpty());
-  if (selected.isEmpty()) {
+  const QItemSelectionModel *selection = lb_entries_->selectionModel();
+  bPaid_->setEnabled(selection->hasSelection());
+  if (!selection->hasSelection()) {
     bEmails_->setText(QStringLiteral("All emails >>"));
     return;
   }
   // The first selected row in list order decides the caption: the status a click gives.
-  QTreeWidgetItem *first = nullptr;
-  for (int row = 0; row < lb_entries_->topLevelItemCount() && !first; ++row)
-    if (lb_entries_->topLevelItem(row)->isSelected())
-      first = lb_entries_->topLevelItem(row);
-  bPaid_->setText(first->text(2) == QLatin1String("Paid") ? QStringLiteral("Not Paid")
-                                                          : QStringLiteral("Paid"));
+  int first = 0;
+  while (!selection->isRowSelected(first))
+    ++first;
+  const EntryClass *entry = participants_->entry(first);
+  bPaid_->setText(entry && entry->paid ? QStringLiteral("Not Paid") : QStringLiteral("Paid"));
   bEmails_->setText(QStringLiteral("Selected >>"));
 }
 
@@ -477,12 +449,12 @@ void ccEmailManager::bPaid_Action() {
   const bool paid = bPaid_->text() == QLatin1String("Paid");
   EntryArray &entries = doc_->poolEntries();
   TimeBudget budget;
-  for (int row = 0; row < lb_entries_->topLevelItemCount(); ++row) {
-    QTreeWidgetItem *item = lb_entries_->topLevelItem(row);
-    const int index = item->text(0).toInt();
-    if (item->isSelected() && index >= 1 && index < entries.size() && entries[index]) {
+  for (int row = 0; row < participants_->rowCount(); ++row) {
+    const int index = participants_->entryIndex(row);
+    if (lb_entries_->selectionModel()->isRowSelected(row) && index >= 1 && index < entries.size() &&
+        entries[index]) {
       entries[index]->paid = paid;
-      showPaidState(item, paid);
+      participants_->paidChanged(row);
     }
     budget.tick();
   }
@@ -492,13 +464,12 @@ void ccEmailManager::bPaid_Action() {
 }
 
 QString ccEmailManager::pmTransfer_Email_Addresses() {
-  const bool selectedOnly = !lb_entries_->selectedItems().isEmpty();
+  const QItemSelectionModel *selection = lb_entries_->selectionModel();
+  const bool selectedOnly = selection->hasSelection();
   QStringList addresses;
-  for (int row = 0; row < lb_entries_->topLevelItemCount(); ++row) {
-    QTreeWidgetItem *item = lb_entries_->topLevelItem(row);
-    if (!selectedOnly || item->isSelected())
-      addresses.append(item->text(3));
-  }
+  for (int row = 0; row < participants_->rowCount(); ++row)
+    if (!selectedOnly || selection->isRowSelected(row))
+      addresses.append(participants_->entry(row)->email);
   return MailAddresses::collect(addresses, delimiter());
 }
 
