@@ -292,7 +292,7 @@ QList<int> ccDatabase::selectedRows() const {
   QList<int> rows;
   const QItemSelectionModel *selection = lbDatabase_->selectionModel();
   for (int shown = 0; shown < sorted_->rowCount(); ++shown)
-    if (selection->isRowSelected(shown))
+    if (selection->isSelected(sorted_->index(shown, 0)))
       rows.append(sorted_->mapToSource(sorted_->index(shown, 0)).row());
   return rows;
 }

@@ -54,7 +54,7 @@ void ccFTP::enableMenuItems() {
 QList<FTPListItemPtr> ccFTP::selectedEntries() const {
   QList<FTPListItemPtr> selected;
   for (int row = 0; row < listing_->rowCount(); ++row)
-    if (fileList_->selectionModel()->isRowSelected(row))
+    if (fileList_->selectionModel()->isSelected(listing_->index(row, 0)))
       if (const FTPListItemPtr entry = entryAt(row))
         selected.append(entry);
   return selected;

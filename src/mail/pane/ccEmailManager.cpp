@@ -435,10 +435,10 @@ void ccEmailManager::lb_entries_Change() {
     return;
   }
   // The first selected row in list order decides the caption: the status a click gives.
-  int first = 0;
-  while (!selection->isRowSelected(first))
-    ++first;
-  const EntryClass *entry = participants_->entry(first);
+  const EntryClass *entry = nullptr;
+  for (int row = 0; row < participants_->rowCount() && !entry; ++row)
+    if (selection->isSelected(participants_->index(row, 0)))
+      entry = participants_->entry(row);
   bPaid_->setText(entry && entry->paid ? QStringLiteral("Not Paid") : QStringLiteral("Paid"));
   bEmails_->setText(QStringLiteral("Selected >>"));
 }
@@ -451,7 +451,7 @@ void ccEmailManager::bPaid_Action() {
   TimeBudget budget;
   for (int row = 0; row < participants_->rowCount(); ++row) {
     const int index = participants_->entryIndex(row);
-    if (lb_entries_->selectionModel()->isRowSelected(row) && index >= 1 && index < entries.size() &&
+    if (lb_entries_->selectionModel()->isSelected(participants_->index(row, 0)) && index >= 1 && index < entries.size() &&
         entries[index]) {
       entries[index]->paid = paid;
       participants_->paidChanged(row);
@@ -467,9 +467,11 @@ QString ccEmailManager::pmTransfer_Email_Addresses() {
   const QItemSelectionModel *selection = lb_entries_->selectionModel();
   const bool selectedOnly = selection->hasSelection();
   QStringList addresses;
-  for (int row = 0; row < participants_->rowCount(); ++row)
-    if (!selectedOnly || selection->isRowSelected(row))
-      addresses.append(participants_->entry(row)->email);
+  for (int row = 0; row < participants_->rowCount(); ++row) {
+    const EntryClass *entry = participants_->entry(row);
+    if (entry && (!selectedOnly || selection->isSelected(participants_->index(row, 0))))
+      addresses.append(entry->email);
+  }
   return MailAddresses::collect(addresses, delimiter());
 }
 
