@@ -80,7 +80,10 @@ wBaselines::wBaselines(PoolDocument &doc, QWidget *parent) : QDialog(parent), wb
   loadValues();
 }
 
-wBaselines::~wBaselines() = default;
+wBaselines::~wBaselines() {
+  // The list's model watches the baselines: it goes before they do.
+  delete m_list;
+}
 
 QWidget *wBaselines::buildBaselinesTab() {
   auto *tab = new QWidget;
