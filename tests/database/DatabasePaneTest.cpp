@@ -21,7 +21,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace {
 
@@ -81,9 +81,14 @@ protected:
   }
   QStringList names() const {
     QStringList list;
-    for (int i = 0; i < pane->lbDatabase()->topLevelItemCount(); ++i)
-      list.append(pane->lbDatabase()->topLevelItem(i)->text(3));
+    const QAbstractItemModel *shown = pane->lbDatabase()->model();
+    for (int i = 0; i < shown->rowCount(); ++i)
+      list.append(shown->index(i, 3).data().toString());
     return list;
+  }
+  void select(int row) {
+    pane->lbDatabase()->selectionModel()->select(pane->lbDatabase()->model()->index(row, 0),
+                                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
   }
   int lastRow() { return window->document().fc()->GetInteger(DatabaseImport::kLastRowKey, 0); }
   void download(const QString &reply) {
@@ -122,7 +127,7 @@ TEST_F(DatabasePaneTest, DownloadsRowsAndSendsTheAccount) {
   EXPECT_TRUE(window->document().Saved());
 
   // The captions follow the selection and the box.
-  pane->lbDatabase()->topLevelItem(0)->setSelected(true);
+  select(0);
   EXPECT_EQ(pane->bImportData()->text(), "Import Selected");
   EXPECT_EQ(pane->bClear()->text(), "Delete Selected...");
   pane->cbImportNew()->click();
@@ -189,7 +194,8 @@ TEST_F(DatabasePaneTest, ImportsNewRowsAndRetriesUnreadableOnes) {
             "2 Brackets were added to this file. 1 Brackets could not be added because they were not valid "
             "entries. 1 Brackets could not be read; they will be tried again at the next import.");
   EXPECT_EQ(lastRow(), 20) << "the number never passes a row that could not be read";
-  EXPECT_EQ(pane->lbDatabase()->selectedItems().size(), 6) << "no selection imports every row";
+  EXPECT_EQ(pane->lbDatabase()->selectionModel()->selectedRows().size(), 6)
+      << "no selection imports every row";
   EXPECT_FALSE(window->document().Saved());
   EXPECT_EQ(window->ppWindow()->currentIndex(), 0);
 
@@ -219,14 +225,14 @@ TEST_F(DatabasePaneTest, ClearingResetsTheCounterOnlyWhenTheServiceDeleted) {
   serve("gone");
   pane->bClear()->click();
   EXPECT_EQ(lastRow(), 20);
-  EXPECT_EQ(pane->lbDatabase()->topLevelItemCount(), 0);
+  EXPECT_EQ(pane->lbDatabase()->model()->rowCount(), 0);
   EXPECT_FALSE(pane->bClear()->isEnabled());
   EXPECT_TRUE(pane->stStatus()->text().startsWith("The brackets could not be deleted"));
 
   // Selected rows go last first; the counter stays.
   download(rows);
-  pane->lbDatabase()->topLevelItem(0)->setSelected(true);
-  pane->lbDatabase()->topLevelItem(2)->setSelected(true);
+  select(0);
+  select(2);
   serve("deleted", "<b>2 rows deleted</b>");
   pane->bClear()->click();
   EXPECT_TRUE(requests().last().endsWith("rowsToDelete=20%2C12"));

@@ -25,7 +25,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMainWindow>
 #include <QMenu>
 #include <QStatusBar>
@@ -34,13 +34,22 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <cmath>
 
 namespace {
 
 const QString kSmtpServer = QStringLiteral("SMTP Server");
 const QString kProxyAddress = QStringLiteral("HTTP Proxy Address");
+
+// The Teams page's lists, reached through their models as the user sees them.
+void chooseRow(QAbstractItemView *list, int row) {
+  list->selectionModel()->setCurrentIndex(list->model()->index(row, 0),
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+QString cellText(const QAbstractItemView *list, int row, int column = 0) {
+  return list->model()->index(row, column).data().toString();
+}
 
 class PrefsWindowTest : public MainWindowFixture {
 protected:
@@ -301,7 +310,7 @@ TEST_F(PrefsWindowTest, BuiltPagesLayOutWithoutClipping) {
     QTest::qWait(50);
     QWidget *page = prefs.cclPrefs()->ppPrefs()->currentWidget();
     if (page == prefs.cclPrefs()->teamsPage()) {
-      prefs.cclPrefs()->teamsPage()->lbRegion()->setCurrentRow(0);
+      chooseRow(prefs.cclPrefs()->teamsPage()->lbRegion(), 0);
       const QStringList faults = LayoutChecks::faults(page, {QStringLiteral("cbUpdateScores")});
       EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
       prefs.grab().save(TestPaths::outputDir() + QStringLiteral("/settings-prefs-tbTeams.png"));
@@ -348,10 +357,10 @@ protected:
   }
   // Renames region 1 and edits the third team of region 2 (team 35).
   static void editTeams(TeamsPage &page) {
-    page.lbRegion()->setCurrentRow(1);
+    chooseRow(page.lbRegion(), 1);
     page.RenameRegion();
-    page.lbRegion()->setCurrentRow(2);
-    page.lbEditTeams()->setCurrentItem(page.lbEditTeams()->topLevelItem(2));
+    chooseRow(page.lbRegion(), 2);
+    chooseRow(page.lbEditTeams(), 2);
     page.EditTeams();
   }
   int teamsChanged = 0;
@@ -361,20 +370,20 @@ TEST_F(TeamsPageTest, ListsTheRegionsTeamsAndMatchups) {
   wPrefsWin prefs(doc(), window);
   TeamsPage &page = *prefs.cclPrefs()->teamsPage();
   // Four regions, and the First Four row while the pool plays it.
-  ASSERT_EQ(page.lbRegion()->count(),
+  ASSERT_EQ(page.lbRegion()->model()->rowCount(),
             doc().fc()->GetString(QStringLiteral("First Four Next Team Indexes"),
-                                  QStringLiteral("6,22,34,50")) == QLatin1String(",,,")
+                                QStringLiteral("6,22,34,50")) == QLatin1String(",,,")
                 ? 4
                 : 5);
   for (int r = 0; r < 4; ++r) {
-    EXPECT_EQ(page.lbRegion()->item(r)->text(), doc().regionName().value(r));
+    EXPECT_EQ(cellText(page.lbRegion(), r), doc().regionName().value(r));
     EXPECT_EQ(page.stRegion(r)->text(), doc().regionName().value(r));
   }
-  EXPECT_EQ(page.lbEditTeams()->topLevelItemCount(), 0);
-  page.lbRegion()->setCurrentRow(2);
-  ASSERT_EQ(page.lbEditTeams()->topLevelItemCount(), 16);
+  EXPECT_EQ(page.lbEditTeams()->model()->rowCount(), 0);
+  chooseRow(page.lbRegion(), 2);
+  ASSERT_EQ(page.lbEditTeams()->model()->rowCount(), 16);
   for (int i = 0; i < 16; ++i)
-    EXPECT_EQ(page.lbEditTeams()->topLevelItem(i)->text(1), doc().poolTeams()[33 + i]->name);
+    EXPECT_EQ(cellText(page.lbEditTeams(), i, 1), doc().poolTeams()[33 + i]->name);
   EXPECT_FALSE(page.cbUpdateScores()->isVisibleTo(&prefs));
   prefs.bCancel_Action();
 }
@@ -389,19 +398,19 @@ TEST_F(TeamsPageTest, RegionAndTeamSheetsEditTheChosenRows) {
     sheet->efRegion()->setText(QStringLiteral("Renamed"));
     sheet->bOK()->click();
   });
-  page.lbRegion()->setCurrentRow(1);
+  chooseRow(page.lbRegion(), 1);
   page.RenameRegion();
-  EXPECT_EQ(page.lbRegion()->item(1)->text(), QStringLiteral("Renamed"));
+  EXPECT_EQ(cellText(page.lbRegion(), 1), QStringLiteral("Renamed"));
   QTimer::singleShot(0, [] {
     auto *sheet = qobject_cast<wEditTeam *>(QApplication::activeModalWidget());
     ASSERT_NE(sheet, nullptr);
     sheet->efTeam()->setText(QStringLiteral("Xavier"));
     sheet->bOK()->click();
   });
-  page.lbRegion()->setCurrentRow(2);
-  page.lbEditTeams()->setCurrentItem(page.lbEditTeams()->topLevelItem(2));
+  chooseRow(page.lbRegion(), 2);
+  chooseRow(page.lbEditTeams(), 2);
   page.EditTeams();
-  EXPECT_EQ(page.lbEditTeams()->topLevelItem(2)->text(1), QStringLiteral("Xavier"));
+  EXPECT_EQ(cellText(page.lbEditTeams(), 2, 1), QStringLiteral("Xavier"));
   prefs.bCancel_Action();
 }
 
@@ -417,8 +426,9 @@ TEST_F(TeamsPageTest, EditsReachThePoolOnlyOnOk) {
     answerSheets(page, true);
     editTeams(page);
     EXPECT_EQ(page.stRegion(1)->text(), QStringLiteral("Renamed"));
-    EXPECT_EQ(page.lbEditTeams()->currentItem()->text(2), QStringLiteral("21-11"));
-    EXPECT_EQ(page.lbEditTeams()->currentItem()->textAlignment(2), int(Qt::AlignCenter));
+    const QModelIndex record = page.lbEditTeams()->currentIndex().siblingAtColumn(2);
+    EXPECT_EQ(record.data().toString(), QStringLiteral("21-11"));
+    EXPECT_EQ(record.data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
     prefs.bCancel_Action();
   }
   EXPECT_EQ(storeText(), before);
@@ -496,11 +506,11 @@ protected:
 TEST_F(FirstFourPageTest, OpponentPopupEditsTheWorkingList) {
   wPrefsWin prefs(doc(), window);
   TeamsPage &page = *prefs.cclPrefs()->teamsPage();
-  ASSERT_EQ(page.lbRegion()->count(), 5);
-  page.lbRegion()->setCurrentRow(4);
-  ASSERT_EQ(page.lbEditTeams()->topLevelItemCount(), 4);
-  EXPECT_EQ(page.lbEditTeams()->topLevelItem(0)->text(1), doc().poolTeams()[65]->name);
-  page.lbEditTeams()->setCurrentItem(page.lbEditTeams()->topLevelItem(2));
+  ASSERT_EQ(page.lbRegion()->model()->rowCount(), 5);
+  chooseRow(page.lbRegion(), 4);
+  ASSERT_EQ(page.lbEditTeams()->model()->rowCount(), 4);
+  EXPECT_EQ(cellText(page.lbEditTeams(), 0, 1), doc().poolTeams()[65]->name);
+  chooseRow(page.lbEditTeams(), 2);
   EXPECT_TRUE(page.pmOpponentsForFF()->isEnabled());
   ASSERT_EQ(page.pmOpponentsForFF()->count(), 68);
   EXPECT_EQ(page.pmOpponentsForFF()->currentIndex(), 36);
@@ -528,7 +538,7 @@ TEST_F(FirstFourPageTest, ReturnInTheSwitchOffQuestionCancels) {
   Feedback::install(scripted);
   EXPECT_EQ(seen, QStringLiteral("The First Four games will be removed from ALL entries"));
   EXPECT_TRUE(page.cbFirstFour()->isChecked());
-  EXPECT_EQ(page.lbRegion()->count(), 5);
+  EXPECT_EQ(page.lbRegion()->model()->rowCount(), 5);
   EXPECT_EQ(page.firstFourList(), QStringLiteral("6,22,34,50"));
 }
 
@@ -546,7 +556,7 @@ TEST_F(FirstFourPageTest, SwitchingOffAsksThenRewritesThePicksOnOk) {
   feedback.answers = {Feedback::kCancel};
   page.cbFirstFour()->click();
   EXPECT_TRUE(page.cbFirstFour()->isChecked());
-  EXPECT_EQ(page.lbRegion()->count(), 5);
+  EXPECT_EQ(page.lbRegion()->model()->rowCount(), 5);
   EXPECT_TRUE(scoring.efScoring(0)->isEnabled());
   ASSERT_EQ(feedback.questions.size(), 1);
   EXPECT_EQ(feedback.questions[0].message,
@@ -555,7 +565,7 @@ TEST_F(FirstFourPageTest, SwitchingOffAsksThenRewritesThePicksOnOk) {
   feedback.answers = {Feedback::kAction};
   page.cbFirstFour()->click();
   EXPECT_FALSE(page.cbFirstFour()->isChecked());
-  EXPECT_EQ(page.lbRegion()->count(), 4);
+  EXPECT_EQ(page.lbRegion()->model()->rowCount(), 4);
   EXPECT_FALSE(scoring.efScoring(0)->isEnabled());
   EXPECT_FALSE(page.cbDisplayFirstFour()->isEnabled());
   EXPECT_EQ(entries[1]->picksArray.at(3), -66) << "nothing moves before OK";

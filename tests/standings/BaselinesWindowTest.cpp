@@ -7,7 +7,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -48,7 +48,7 @@ TEST_F(BaselinesWindow, OpensWithDefaultsAndStoresEdits) {
   EXPECT_FALSE(w.efBaselines->isEnabled());
   EXPECT_EQ(w.efBaselines->text(), "48,32,24,16,12,8,6,4,2,1");
   EXPECT_EQ(w.efUP->text(), MovementImages::defaultUp());
-  EXPECT_EQ(w.lbBaselines->count(), 0);
+  EXPECT_EQ(w.lbBaselines->model()->rowCount(), 0);
   EXPECT_FALSE(w.bDelete->isEnabled());
 
   w.TabPanel1->setCurrentIndex(1);
@@ -80,15 +80,16 @@ TEST_F(BaselinesWindow, CreatesDeletesAndResetsBaselines) {
     feedback.answers = {Feedback::kAction, Feedback::kAction};
     QTest::mouseClick(w.bAdd, Qt::LeftButton);
     QTest::mouseClick(w.bAdd, Qt::LeftButton);
-    ASSERT_EQ(w.lbBaselines->count(), 2);
-    EXPECT_EQ(w.lbBaselines->item(0)->text(), "16 Teams Left");
+    ASSERT_EQ(w.lbBaselines->model()->rowCount(), 2);
+    EXPECT_EQ(w.lbBaselines->model()->index(0, 0).data().toString(), "16 Teams Left");
     EXPECT_EQ(doc.poolEntries()[1]->base.size(), 3);
-    w.lbBaselines->item(0)->setSelected(true);
-    w.lbBaselines->item(1)->setSelected(true);
+    for (int row : {0, 1})
+      w.lbBaselines->selectionModel()->select(w.lbBaselines->model()->index(row, 0),
+                                              QItemSelectionModel::Select);
     EXPECT_TRUE(w.bDelete->isEnabled());
     feedback.answers = {Feedback::kAction};
     QTest::mouseClick(w.bDelete, Qt::LeftButton);
-    EXPECT_EQ(w.lbBaselines->count(), 0);
+    EXPECT_EQ(w.lbBaselines->model()->rowCount(), 0);
     EXPECT_EQ(doc.poolEntries()[1]->base.size(), 1);
   }
   doc.poolEntries()[2]->base << "3";

@@ -4,6 +4,7 @@
 #include "database/BracketQueryReply.h"
 #include "database/DatabaseImport.h"
 #include "database/DatabaseService.h"
+#include "database/pane/DatabaseRowsModel.h"
 #include "database/pane/wDatabaseSettings.h"
 #include "document/PoolDocument.h"
 #include "mainwindow/MainWindow.h"
@@ -16,7 +17,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QTreeWidget>
+#include <QSortFilterProxyModel>
+#include <QTreeView>
 
 namespace {
 const QString kImportNew = QStringLiteral("cbImportNew Value");
@@ -47,14 +49,14 @@ void ccDatabase::buildControls() {
   cbImportNew_->setFont(Form::smallSystemFont());
   bClear_ = smallButton(QStringLiteral("Clear Database..."), "bClear", this);
   bClear_->setEnabled(false);
-  lbDatabase_ = new QTreeWidget(this);
+  rows_ = new DatabaseRowsModel(this);
+  sorted_ = new QSortFilterProxyModel(this);
+  sorted_->setSourceModel(rows_);
+  lbDatabase_ = new QTreeView(this);
   lbDatabase_->setObjectName(QStringLiteral("lbDatabase"));
   lbDatabase_->setFont(Form::smallSystemFont());
   lbDatabase_->setRootIsDecorated(false);
-  lbDatabase_->setColumnCount(7);
-  lbDatabase_->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("Mgr ID"), QStringLiteral("File Idx"),
-                                QStringLiteral("Name"), QStringLiteral("Email"),
-                                QStringLiteral("Bracket Data"), QString()});
+  lbDatabase_->setModel(sorted_);
   lbDatabase_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   lbDatabase_->setSortingEnabled(true);
   lbDatabase_->sortByColumn(-1, Qt::AscendingOrder);
@@ -85,7 +87,8 @@ void ccDatabase::buildControls() {
   // The box beside the e-mail import may be narrow: the buttons then stand in a column.
   setMinimumWidth(180);
 
-  connect(lbDatabase_, &QTreeWidget::itemSelectionChanged, this, &ccDatabase::updateCaptions);
+  connect(lbDatabase_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &ccDatabase::updateCaptions);
   connect(cbImportNew_, &QCheckBox::toggled, this, [this](bool on) {
     if (doc_ && doc_->fc())
       doc_->fc()->SetBoolean(kImportNew, on);
@@ -143,7 +146,7 @@ void ccDatabase::Initialize(MainWindow &window) {
 }
 
 void ccDatabase::updateCaptions() {
-  const bool selected = !lbDatabase_->selectedItems().isEmpty();
+  const bool selected = lbDatabase_->selectionModel()->hasSelection();
   const bool newOnly = cbImportNew_->isChecked();
   bImportData_->setText(QLatin1String(selected ? "Import Selected" : "Import All") +
                         QLatin1String(newOnly ? " (New)" : ""));
@@ -216,13 +219,7 @@ void ccDatabase::SelectBracketsFromDatabase() {
 }
 
 void ccDatabase::populateListbox(const BracketQueryReply &reply) {
-  lbDatabase_->setSortingEnabled(false);
-  lbDatabase_->clear();
-  for (const DatabaseRow &row : reply.rows) {
-    auto *item = new QTreeWidgetItem(lbDatabase_, row.columns());
-    item->setData(0, Qt::UserRole, row.rowID);
-  }
-  lbDatabase_->setSortingEnabled(true);
+  rows_->setRows(reply.rows);
   QString status = QString::number(reply.rows.size()) + QStringLiteral(" record(s) available for import");
   if (reply.rejectedRows > 0)
     status += QStringLiteral(" (%1 unreadable record(s) left out)").arg(reply.rejectedRows);
@@ -236,14 +233,11 @@ void ccDatabase::bImportData_Action() {
   if (!doc_ || !doc_->fc())
     return;
   try {
-    if (lbDatabase_->selectedItems().isEmpty())
+    if (!lbDatabase_->selectionModel()->hasSelection())
       lbDatabase_->selectAll();
     QList<DatabaseImport::Row> rows;
-    for (int i = 0; i < lbDatabase_->topLevelItemCount(); ++i) {
-      QTreeWidgetItem *item = lbDatabase_->topLevelItem(i);
-      if (item->isSelected())
-        rows.append({item->data(0, Qt::UserRole).toLongLong(), item->text(5)});
-    }
+    for (int row : selectedRows())
+      rows.append({rows_->row(row).rowID, rows_->row(row).bracketData});
     const int lastOldEntry = static_cast<int>(doc_->poolEntries().size()) - 1;
     const DatabaseImport::Counts counts = DatabaseImport::importRows(*doc_, rows, cbImportNew_->isChecked());
     if (counts.added > 0 && wb_) {
@@ -268,9 +262,8 @@ void ccDatabase::bClear_Action() {
     return;
   FileClass &fc = *doc_->fc();
   QStringList selected;
-  for (int i = 0; i < lbDatabase_->topLevelItemCount(); ++i)
-    if (lbDatabase_->topLevelItem(i)->isSelected())
-      selected.append(lbDatabase_->topLevelItem(i)->text(0));
+  for (int row : selectedRows())
+    selected.append(QString::number(rows_->row(row).rowID));
   const QString rows = DatabaseService::rowsToDelete(selected);
   const QString base = DatabaseService::requestBase(fc, KestrovaGlobals::SystemPrefs());
   if (fc.GetBoolean(QStringLiteral("DB Store Files on my Server"), false)) {
@@ -297,8 +290,17 @@ void ccDatabase::bClear_Action() {
   emptyList();
 }
 
+QList<int> ccDatabase::selectedRows() const {
+  QList<int> rows;
+  const QItemSelectionModel *selection = lbDatabase_->selectionModel();
+  for (int shown = 0; shown < sorted_->rowCount(); ++shown)
+    if (selection->isSelected(sorted_->index(shown, 0)))
+      rows.append(sorted_->mapToSource(sorted_->index(shown, 0)).row());
+  return rows;
+}
+
 void ccDatabase::emptyList() {
-  lbDatabase_->clear();
+  rows_->clear();
   bImportData_->setEnabled(false);
   bClear_->setEnabled(false);
   updateCaptions();

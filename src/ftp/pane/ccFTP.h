@@ -23,7 +23,8 @@ class QMenu;
 class QMimeData;
 class QTemporaryDir;
 class QPushButton;
-class QTreeWidget;
+class QTreeView;
+class FtpListingModel;
 
 // The FTP page of a pool's main window: the pool's FTP site settings in a column on the left
 // and a browser of the server's folders on the right, over one control connection.
@@ -53,7 +54,7 @@ public:
   void StartSession(bool autoLogin);
 
   // ---- controls ----
-  QTreeWidget *FileList() const { return fileList_; }
+  QTreeView *FileList() const { return fileList_; }
   FTPSocket *mySocket() const { return socket_; }
   QPushButton *RootButton() const { return rootButton_; }
   QComboBox *TypeMenu() const { return typeMenu_; }
@@ -78,7 +79,7 @@ public:
   bool autoLogin() const { return AutoLogin; }
   ProgressWin *progressWindow() const;
   // The listed entry of a row of FileList; nullptr outside the rows.
-  FTPListItemPtr entryAt(int row) const { return entries_.value(row); }
+  FTPListItemPtr entryAt(int row) const;
   // Opens a folder entry or downloads a file entry (double-click or Return).
   void TakeAction(const FTPListItemPtr &entry);
   // Uploads the first local file or folder that a drag onto the list carries; true when one was.
@@ -165,7 +166,7 @@ private:
   QString myPath;
   QPointer<ProgressWin> myProgress;
   MainWindow *w = nullptr;
-  QList<FTPListItemPtr> entries_;
+  FtpListingModel *listing_ = nullptr;
   // New folders are made here and uploaded; removed with the pane.
   std::unique_ptr<QTemporaryDir> newFolders_;
   // The web site written for the last upload; a fresh folder of this process each time.
@@ -176,7 +177,7 @@ private:
   bool sessionShown_ = false;
   bool siteIncomplete_ = false; // some pages of the uploaded site could not be written
 
-  QTreeWidget *fileList_ = nullptr;
+  QTreeView *fileList_ = nullptr;
   FTPSocket *socket_ = nullptr;
   QPushButton *rootButton_ = nullptr;
   QComboBox *typeMenu_ = nullptr;

@@ -1,4 +1,5 @@
 // The FTP page's file commands, shared by the FTP menu and the page's action menu.
+#include "ftp/pane/FtpListingModel.h"
 #include "ftp/pane/FtpPaneText.h"
 #include "ftp/pane/ccFTP.h"
 #include "mainwindow/MainWindow.h"
@@ -18,7 +19,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QUrl>
 
 void ccFTP::registerCommands() {
@@ -37,7 +38,7 @@ void ccFTP::registerCommands() {
 
 void ccFTP::enableMenuItems() {
   const bool connected = socket_->IsConnected();
-  const bool selected = !fileList_->selectedItems().isEmpty();
+  const bool selected = fileList_->selectionModel()->hasSelection();
   auto enable = [](const char *name, bool on) {
     if (QAction *item = Menu::instance().findItem(QLatin1String(name)))
       item->setEnabled(on);
@@ -52,8 +53,8 @@ void ccFTP::enableMenuItems() {
 
 QList<FTPListItemPtr> ccFTP::selectedEntries() const {
   QList<FTPListItemPtr> selected;
-  for (int row = 0; row < fileList_->topLevelItemCount(); ++row)
-    if (fileList_->topLevelItem(row)->isSelected())
+  for (int row = 0; row < listing_->rowCount(); ++row)
+    if (fileList_->selectionModel()->isSelected(listing_->index(row, 0)))
       if (const FTPListItemPtr entry = entryAt(row))
         selected.append(entry);
   return selected;
@@ -206,7 +207,7 @@ bool ccFTP::eventFilter(QObject *watched, QEvent *event) {
 
 void ccFTP::MenuConstructAction(QMenu &menu) const {
   const bool connected = socket_->IsConnected();
-  const bool selected = !fileList_->selectedItems().isEmpty();
+  const bool selected = fileList_->selectionModel()->hasSelection();
   auto add = [&](const QString &caption, bool enabled) { menu.addAction(caption)->setEnabled(enabled); };
   QAction *upload = menu.addAction(QStringLiteral("Upload Reports"));
   upload->setEnabled(connected);

@@ -5,6 +5,7 @@
 #include "base/ResourcePaths.h"
 #include "ftp/engine/FTPModule.h"
 #include "ftp/pane/ErrorWin.h"
+#include "ftp/pane/FtpListingModel.h"
 #include "ftp/pane/FtpPaneText.h"
 #include "ftp/pane/ProgressWin.h"
 #include "ftp/pane/ccFTP.h"
@@ -19,7 +20,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QTreeWidget>
+#include <QTreeView>
 
 void ccFTP::connectSocket() {
   connect(socket_, &FTPSocket::LoggedIn, this, &ccFTP::mySocket_LoggedIn);
@@ -82,8 +83,7 @@ void ccFTP::DisconnectSession() {
   uploading_ = false;
   socket_->Disconnect();
   setConnectCaption(false);
-  fileList_->clear();
-  entries_.clear();
+  listing_->clear();
   pmListPath_->clear();
 }
 
@@ -142,26 +142,11 @@ void ccFTP::mySocket_ListReceived(const FTPListingPtr &listing) {
 }
 
 void ccFTP::showEntries(const FTPListingPtr &visible) {
-  fileList_->clear();
-  entries_.clear();
-  const QLocale locale;
-  for (int index = 0; index < visible->Count(); ++index) {
-    const FTPListItemPtr entry = visible->Item(index);
-    // A name that could climb out of its folder never reaches a path or a command.
-    if (!entry || !FtpPaneText::IsSafeName(entry->Name()))
-      continue;
-    const QDateTime when = entry->LastModified();
-    auto *row = new QTreeWidgetItem({entry->Name(), FTPModule::FormatBytes(entry->Size()),
-                                     locale.toString(when.date(), QLocale::LongFormat) + QLatin1Char(' ') +
-                                         locale.toString(when.time(), QLocale::ShortFormat),
-                                     entry->Type()});
-    QFont font = fileList_->font();
-    font.setBold(entry->IsDirectory());
-    font.setItalic(!entry->IsDirectory() && entry->IsLink());
-    row->setFont(0, font);
-    fileList_->addTopLevelItem(row);
-    entries_.append(entry);
-  }
+  listing_->setListing(*visible);
+}
+
+FTPListItemPtr ccFTP::entryAt(int row) const {
+  return listing_->entry(row);
 }
 
 void ccFTP::LoadPopupPath(const QString &path) {
@@ -195,12 +180,12 @@ void ccFTP::bSetPath_Action() {
 }
 
 void ccFTP::FileList_DoubleClick() {
-  const QList<QTreeWidgetItem *> selected = fileList_->selectedItems();
+  const QModelIndexList selected = fileList_->selectionModel()->selectedRows();
   if (selected.isEmpty())
     return;
-  int first = fileList_->topLevelItemCount();
-  for (QTreeWidgetItem *item : selected)
-    first = std::min(first, fileList_->indexOfTopLevelItem(item));
+  int first = listing_->rowCount();
+  for (const QModelIndex &index : selected)
+    first = std::min(first, index.row());
   if (const FTPListItemPtr entry = entryAt(first))
     TakeAction(entry);
 }

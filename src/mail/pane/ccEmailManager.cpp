@@ -6,6 +6,7 @@
 #include "mail/MailAddresses.h"
 #include "mail/MailAttachments.h"
 #include "mail/SmtpClient.h"
+#include "mail/pane/MailParticipantsModel.h"
 #include "mainwindow/MainWindow.h"
 #include "model/EntryClass.h"
 #include "ui/connection/dSMTP_Server.h"
@@ -27,12 +28,10 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace {
 
-// Each row of the participant list keeps the pool index of its entry.
-constexpr int kPoolIndexRole = Qt::UserRole + 1;
 const QString kDisplay = QStringLiteral("Manage PU Display");
 const QString kUseEmailApp = QStringLiteral("Manage Use Email App");
 const QString kAttachment = QStringLiteral("Email Attachment State");
@@ -103,10 +102,9 @@ QWidget *ccEmailManager::buildParticipantSide() {
   StaticText6_ = named(new QLabel(QStringLiteral("Display"), side), "StaticText6", false);
   pmDisplay_ = named(new QComboBox(side), "pmDisplay", false);
   pmDisplay_->addItems({QStringLiteral("All"), QStringLiteral("Paid"), QStringLiteral("Unpaid")});
-  lb_entries_ = named(new QTreeWidget(side), "lb_entries");
-  lb_entries_->setColumnCount(4);
-  lb_entries_->setHeaderLabels(
-      {QString(), QStringLiteral("Name"), QStringLiteral("Status"), QStringLiteral("Email")});
+  participants_ = new MailParticipantsModel(this);
+  lb_entries_ = named(new QTreeView(side), "lb_entries");
+  lb_entries_->setModel(participants_);
   lb_entries_->setRootIsDecorated(false);
   // Names and addresses often differ only at their end: keep both ends in sight.
   lb_entries_->setTextElideMode(Qt::ElideMiddle);
@@ -253,7 +251,8 @@ void ccEmailManager::connectControls() {
     DisplayChanged();
     markUnsaved();
   });
-  connect(lb_entries_, &QTreeWidget::itemSelectionChanged, this, &ccEmailManager::lb_entries_Change);
+  connect(lb_entries_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &ccEmailManager::lb_entries_Change);
   connect(bPaid_, &QPushButton::clicked, this, &ccEmailManager::bPaid_Action);
   connect(bEmails_, &QPushButton::clicked, this, &ccEmailManager::bEmails_Action);
   connect(mailToFld_, &QPlainTextEdit::textChanged, this, &ccEmailManager::mailToFld_TextChange);
@@ -422,45 +421,16 @@ void ccEmailManager::DisplayChanged() {
     return;
   if (!loading_)
     doc_->fc()->SetInteger(kDisplay, pmDisplay_->currentIndex());
-  lb_entries_->clear();
-  const EntryArray &entries = doc_->poolEntries();
-  const int filter = pmDisplay_->currentIndex();
-  TimeBudget budget;
-  for (int i = 1; i < entries.size(); ++i) {
-    if (entries[i] && (filter == 0 || (filter == 1) == entries[i]->paid))
-      pmAddListboxEntry(i);
-    budget.tick();
-  }
+  // A fresh list, as the filter wants it: nothing stays chosen.
+  lb_entries_->selectionModel()->clear();
+  participants_->fill(doc_->poolEntries(), pmDisplay_->currentIndex());
   lb_entries_Change();
 }
 
-void ccEmailManager::pmAddListboxEntry(int index) {
-  const EntryClass &entry = *doc_->poolEntries()[index];
-  auto *row = new QTreeWidgetItem(lb_entries_, {QString::number(index), entry.name, QString(), entry.email});
-  row->setData(0, kPoolIndexRole, index);
-  row->setToolTip(1, entry.name);
-  row->setToolTip(3, entry.email);
-  for (int column = 1; column <= 3; ++column) {
-    QFont font = row->font(column);
-    font.setItalic(entry.bogus);
-    row->setFont(column, font);
-  }
-  showPaidState(row, entry.paid);
-}
-
-void ccEmailManager::showPaidState(QTreeWidgetItem *row, bool paid) {
-  row->setText(2, paid ? QStringLiteral("Paid") : QStringLiteral("Not Paid"));
-  for (int column = 1; column <= 2; ++column) {
-    QFont font = row->font(column);
-    font.setBold(!paid);
-    row->setFont(column, font);
-  }
-}
-
 void ccEmailManager::lb_entries_Change() {
-  const QList<QTreeWidgetItem *> selected = lb_entries_->selectedItems();
-  bPaid_->setEnabled(!selected.isEmpty());
-  if (selected.isEmpty()) {
+  const QItemSelectionModel *selection = lb_entries_->selectionModel();
+  bPaid_->setEnabled(selection->hasSelection());
+  if (!selection->hasSelection()) {
     bEmails_->setText(QStringLiteral("All emails >>"));
     return;
   }
@@ -469,14 +439,11 @@ void ccEmailManager::lb_entries_Change() {
   bEmails_->setText(QStringLiteral("Selected >>"));
 }
 
-std::shared_ptr<EntryClass> ccEmailManager::entryOfRow(const QTreeWidgetItem *row) const {
-  return doc_ && row ? doc_->poolEntries().value(row->data(0, kPoolIndexRole).toInt()) : nullptr;
-}
-
 bool ccEmailManager::firstSelectedPaid() const {
-  for (int row = 0; row < lb_entries_->topLevelItemCount(); ++row)
-    if (QTreeWidgetItem *item = lb_entries_->topLevelItem(row); item->isSelected()) {
-      const EntryRef entry = entryOfRow(item);
+  const QItemSelectionModel *selection = lb_entries_->selectionModel();
+  for (int row = 0; row < participants_->rowCount(); ++row)
+    if (selection->isSelected(participants_->index(row, 0))) {
+      const EntryClass *entry = participants_->entry(row);
       return entry && entry->paid;
     }
   return false;
@@ -487,29 +454,33 @@ void ccEmailManager::bPaid_Action() {
     return;
   const bool paid = !firstSelectedPaid();
   const qsizetype size = doc_->poolEntries().size();
-  QList<int> chosen;
+  const QItemSelectionModel *selection = lb_entries_->selectionModel();
+  QList<int> chosen, rows;
   TimeBudget budget;
-  for (int row = 0; row < lb_entries_->topLevelItemCount(); ++row) {
-    QTreeWidgetItem *item = lb_entries_->topLevelItem(row);
-    const int index = item->data(0, kPoolIndexRole).toInt();
-    if (item->isSelected() && index >= 1 && index < size && doc_->poolEntries()[index]) {
+  for (int row = 0; row < participants_->rowCount(); ++row) {
+    const int index = participants_->entryIndex(row);
+    if (selection->isSelected(participants_->index(row, 0)) && index >= 1 && index < size &&
+        doc_->poolEntries()[index]) {
       chosen.append(index);
-      showPaidState(item, paid);
+      rows.append(row);
     }
     budget.tick();
   }
   bPaid_->setText(paid ? QStringLiteral("Not Paid") : QStringLiteral("Paid"));
   doc_->setReportsNeedUpdating(true);
   doc_->editEntries(chosen, EntryField::Paid, [paid](EntryClass &entry) { return entry.paid = paid, true; });
+  for (int row : rows)
+    participants_->paidChanged(row);
 }
 
 QString ccEmailManager::pmTransfer_Email_Addresses() {
-  const bool selectedOnly = !lb_entries_->selectedItems().isEmpty();
+  const QItemSelectionModel *selection = lb_entries_->selectionModel();
+  const bool selectedOnly = selection->hasSelection();
   QStringList addresses;
-  for (int row = 0; row < lb_entries_->topLevelItemCount(); ++row) {
-    QTreeWidgetItem *item = lb_entries_->topLevelItem(row);
-    if (!selectedOnly || item->isSelected())
-      addresses.append(item->text(3));
+  for (int row = 0; row < participants_->rowCount(); ++row) {
+    const EntryClass *entry = participants_->entry(row);
+    if (entry && (!selectedOnly || selection->isSelected(participants_->index(row, 0))))
+      addresses.append(entry->email);
   }
   return MailAddresses::collect(addresses, delimiter());
 }

@@ -9,7 +9,6 @@
 #include <functional>
 #include <memory>
 
-class EntryClass;
 class MailAttachments;
 class MainWindow;
 class PoolDocument;
@@ -22,8 +21,8 @@ class QProgressBar;
 class QPushButton;
 class QSplitter;
 class QToolButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class MailParticipantsModel;
+class QTreeView;
 class SmtpClient;
 class numberTextField;
 struct MailMessage;
@@ -57,7 +56,7 @@ public:
   SmtpClient *SocketEmailSSL() const { return socket_.get(); }
   QLabel *stEmail(int index) const { return stEmail_.value(index); }
   QCheckBox *cbAppend() const { return cbAppend_; }
-  QTreeWidget *lb_entries() const { return lb_entries_; }
+  QTreeView *lb_entries() const { return lb_entries_; }
   QCheckBox *cbUse_Email_App() const { return cbUse_Email_App_; }
   QCheckBox *cbSend_bcc() const { return cbSend_bcc_; }
   QLabel *st_text() const { return st_text_; }
@@ -104,16 +103,12 @@ private:
   void markUnsaved();
   QString delimiter() const;
 
-  void pmAddListboxEntry(int index);
-  void showPaidState(QTreeWidgetItem *row, bool paid);
-  // The entry a row was listed for; nothing when the pool no longer has it.
-  std::shared_ptr<EntryClass> entryOfRow(const QTreeWidgetItem *row) const;
-  // The paid state of the first selected row's entry, in list order.
-  bool firstSelectedPaid() const;
   // The addresses of the selected rows (of every row when none is selected), for the To field.
   QString pmTransfer_Email_Addresses();
   void applyColumnWidths();
   void lb_entries_Change();
+  // The paid state of the first selected row's entry, in list order.
+  bool firstSelectedPaid() const;
   void cbUse_Email_App_Action();
   void applyMailProgramMode(bool on);
   void pmAttach_Change();
@@ -140,7 +135,8 @@ private:
 
   QList<QLabel *> stEmail_;
   QCheckBox *cbAppend_ = nullptr;
-  QTreeWidget *lb_entries_ = nullptr;
+  MailParticipantsModel *participants_ = nullptr;
+  QTreeView *lb_entries_ = nullptr;
   QCheckBox *cbUse_Email_App_ = nullptr;
   QCheckBox *cbSend_bcc_ = nullptr;
   QLabel *st_text_ = nullptr;

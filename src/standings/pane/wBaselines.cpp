@@ -1,6 +1,7 @@
 #include "standings/pane/wBaselines.h"
 
 #include "document/PoolDocument.h"
+#include "standings/pane/BaselinesModel.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -9,7 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -79,11 +80,14 @@ wBaselines::wBaselines(PoolDocument &doc, QWidget *parent) : QDialog(parent), wb
   loadValues();
 }
 
-wBaselines::~wBaselines() = default;
+wBaselines::~wBaselines() {
+  // The list's model watches the baselines: it goes before they do.
+  delete m_list;
+}
 
 QWidget *wBaselines::buildBaselinesTab() {
   auto *tab = new QWidget;
-  lbBaselines = new QListWidget;
+  lbBaselines = new QListView;
   lbBaselines->setObjectName(QStringLiteral("lbBaselines"));
   lbBaselines->setSelectionMode(QAbstractItemView::ExtendedSelection);
   lbBaselines->setFont(sized(font(), 12));
@@ -112,8 +116,6 @@ QWidget *wBaselines::buildBaselinesTab() {
 
   connect(bAdd, &QPushButton::clicked, this, &wBaselines::bAdd_Action);
   connect(bDelete, &QPushButton::clicked, this, &wBaselines::bDelete_Action);
-  connect(lbBaselines, &QListWidget::itemSelectionChanged, this,
-          [this] { bDelete->setEnabled(!lbBaselines->selectedItems().isEmpty()); });
   return tab;
 }
 
@@ -174,7 +176,11 @@ void wBaselines::loadValues() {
   efBaselines->setText(teamsLeft.mid(1, std::max<qsizetype>(0, teamsLeft.size() - 2)));
   efBaselines->setEnabled(fc.GetBoolean(kMovementKey, false));
   m_baselines->checkOnOpen();
-  refreshList();
+  m_list = new BaselinesModel(*m_baselines, this);
+  lbBaselines->setModel(m_list);
+  connect(lbBaselines->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          [this] { bDelete->setEnabled(lbBaselines->selectionModel()->hasSelection()); });
+  afterListEdit();
   // Their change logic runs only when the stored value differs from the unchecked start.
   cbMovement->setChecked(fc.GetBoolean(kMovementKey, false));
   cbPrompt->setChecked(fc.GetBoolean(kPromptKey, false));
@@ -184,9 +190,9 @@ void wBaselines::loadValues() {
     setGeometry(bounds);
 }
 
-void wBaselines::refreshList() {
-  lbBaselines->clear();
-  lbBaselines->addItems(m_baselines->labels());
+// The rows follow the model; as before, an edit leaves nothing chosen.
+void wBaselines::afterListEdit() {
+  lbBaselines->selectionModel()->clear();
   stMessage->setText(m_baselines->message());
   bDelete->setEnabled(false);
 }
@@ -199,15 +205,15 @@ void wBaselines::cbMovement_Action() {
 
 void wBaselines::bAdd_Action() {
   m_baselines->createBaseline(wb.pool().Teams_Left);
-  refreshList();
+  afterListEdit();
 }
 
 void wBaselines::bDelete_Action() {
   QList<int> rows;
-  for (const QListWidgetItem *item : lbBaselines->selectedItems())
-    rows << lbBaselines->row(item);
+  for (const QModelIndex &index : lbBaselines->selectionModel()->selectedRows())
+    rows << index.row();
   m_baselines->deleteBaselines(rows);
-  refreshList();
+  afterListEdit();
 }
 
 bool wBaselines::teamsLeftKeyAllowed(const QString &key) {

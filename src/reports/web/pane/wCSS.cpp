@@ -5,7 +5,9 @@
 #include "base/BundleText.h"
 #include "document/PoolDocument.h"
 #include "reports/engine/ReportManager.h"
+#include "reports/web/pane/StyleDeclarationsModel.h"
 #include "reports/web/pane/StyleNameDialog.h"
+#include "reports/web/pane/StyleRulesModel.h"
 #include "reports/web/pane/StyleValueDelegate.h"
 #include "ui/controls/buttons/PictureButtons.h"
 #include "ui/controls/splitter/SmartSplitter.h"
@@ -21,7 +23,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -51,10 +53,10 @@ QLabel *smallLabel(const QString &caption, const char *name, QWidget *parent) {
   return label;
 }
 
-QTableWidget *list(const QStringList &headings, const char *name, QWidget *parent) {
-  auto *table = new QTableWidget(0, int(headings.size()), parent);
+QTableView *list(QAbstractItemModel *model, const char *name, QWidget *parent) {
+  auto *table = new QTableView(parent);
   table->setObjectName(QLatin1String(name));
-  table->setHorizontalHeaderLabels(headings);
+  table->setModel(model);
   table->setFont(Form::font(QStringLiteral("Arial"), 12));
   table->setSelectionBehavior(QAbstractItemView::SelectRows);
   table->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -76,7 +78,8 @@ QTableWidget *list(const QStringList &headings, const char *name, QWidget *paren
 wCSS::wCSS(PoolDocument &document, ReportManager &rc, QWidget *parent)
     : ModalDialog(parent,
                   Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint),
-      doc_(document), rc_(rc) {
+      doc_(document), rc_(rc), rules_(new StyleRulesModel(css_, this)),
+      declarations_(new StyleDeclarationsModel(css_, *rules_, this)) {
   setWindowTitle(QStringLiteral("Modify Web Styles"));
   pickColor = [this](const QColor &start) -> std::optional<QColor> {
     const QColor chosen = QColorDialog::getColor(start, this, QStringLiteral("Select a Color"));
@@ -168,7 +171,7 @@ QWidget *wCSS::buildRuleSide() {
   bAddStyle_ = cButton::addRemove(true, "bAddStyle", QStringLiteral("Add Style"), side);
   bDeleteStyle_ = cButton::addRemove(false, "bDeleteStyle", QStringLiteral("Remove Style"), side);
   bDeleteStyle_->setEnabled(false);
-  lbStyleNames_ = list({QStringLiteral("Styles")}, "lbStyleNames", side);
+  lbStyleNames_ = list(rules_, "lbStyleNames", side);
   auto *column = new QVBoxLayout(side);
   column->setContentsMargins(0, 0, 0, 0);
   auto *buttons = new QHBoxLayout;
@@ -192,7 +195,7 @@ QWidget *wCSS::buildPropertySide() {
   cbColor_ = new QCheckBox(QStringLiteral("Use Color Picker"), side);
   cbColor_->setObjectName(QStringLiteral("cbColor"));
   cbColor_->setFont(Form::smallSystemFont());
-  lbProperties_ = list({QStringLiteral("Property"), QStringLiteral("Value")}, "lbProperties", side);
+  lbProperties_ = list(declarations_, "lbProperties", side);
   lbProperties_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
   lbProperties_->setItemDelegate(new StyleValueDelegate(lbProperties_));
   lbProperties_->setColumnWidth(0, 120);
@@ -251,20 +254,17 @@ void wCSS::connectControls() {
   connect(bDeleteStyle_, &cButton::Action, this, [this] { bDeleteStyle_Action(); });
   connect(bAddProp_, &cButton::Action, this, [this] { bAddProp_Action(); });
   connect(bDeleteProp_, &cButton::Action, this, [this] { bDeleteProp_Action(); });
-  connect(lbStyleNames_, &QTableWidget::itemSelectionChanged, this, [this] {
+  connect(lbStyleNames_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
     if (!filling_)
       lbStyleNames_Change();
   });
-  connect(lbProperties_, &QTableWidget::itemSelectionChanged, this, [this] {
+  connect(lbProperties_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
     if (!filling_)
       lbProperties_Change();
   });
-  connect(lbProperties_, &QTableWidget::cellClicked, this,
-          [this](int row, int column) { lbProperties_CellClick(row, column); });
-  connect(lbProperties_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
-    if (!filling_ && item->column() == 1)
-      lbProperties_CellTextChange(item->row(), item->text());
-  });
+  connect(lbProperties_, &QTableView::clicked, this,
+          [this](const QModelIndex &index) { lbProperties_CellClick(index.row(), index.column()); });
+  connect(declarations_, &StyleDeclarationsModel::valueEdited, this, [this] { markEdited(); });
   auto *delegate = static_cast<StyleValueDelegate *>(lbProperties_->itemDelegate());
   connect(delegate, &StyleValueDelegate::cellTextChanged, this,
           [this](int row, int column, const QString &text) {
@@ -292,14 +292,14 @@ void wCSS::LoadStylesForPopup(int row) {
   if (row != shown_)
     keepShownSheet();
   modelEdited_ = false;
-  css_.LoadStylesFromText(sheetText(row));
+  rules_->load(sheetText(row));
   shown_ = row;
   LoadListbox();
 }
 
 void wCSS::reloadShownSheet() {
   modelEdited_ = false;
-  css_.LoadStylesFromText(sheetText(shown_));
+  rules_->load(sheetText(shown_));
   LoadListbox();
   const QSignalBlocker quiet(puThemes_);
   puThemes_->setCurrentIndex(0);
