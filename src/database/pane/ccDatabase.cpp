@@ -6,7 +6,7 @@
 #include "database/DatabaseService.h"
 #include "database/pane/wDatabaseSettings.h"
 #include "document/PoolDocument.h"
-#include "mainwindow/MainWindow.h"
+#include "document/PoolWindow.h"
 #include "model/KestrovaGlobals.h"
 #include "secrets/SecretStore.h"
 
@@ -121,7 +121,7 @@ void ccDatabase::resizeEvent(QResizeEvent *event) {
   PoolPane::resizeEvent(event);
 }
 
-void ccDatabase::Initialize(MainWindow &window) {
+void ccDatabase::Initialize(PoolWindow &window) {
   PoolPane::Initialize(window);
   wb_ = &window;
   doc_ = &window.document();
@@ -129,8 +129,8 @@ void ccDatabase::Initialize(MainWindow &window) {
     PoolDocument &doc = window.document();
     if (!doc.fc)
       return false;
-    wDatabaseSettings dialog(&window, *doc.fc);
-    dialog.ShowModalWithin(&window);
+    wDatabaseSettings dialog(&window.widget(), *doc.fc);
+    dialog.ShowModalWithin(&window.widget());
     const bool saved = dialog.UserAction == 1;
     dialog.Close();
     return saved;
@@ -246,7 +246,7 @@ void ccDatabase::bImportData_Action() {
     const int lastOldEntry = static_cast<int>(doc_->poolEntries().size()) - 1;
     const DatabaseImport::Counts counts = DatabaseImport::importRows(*doc_, rows, cbImportNew_->isChecked());
     if (counts.added > 0 && wb_) {
-      wb_->ccBracket()->Select_Last_Entries_Added(lastOldEntry);
+      wb_->selectEntriesAddedAfter(lastOldEntry);
       wb_->GotoBracket();
     }
     KestrovaGlobals::MsgBoxZr(DatabaseImport::message(counts));

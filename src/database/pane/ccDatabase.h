@@ -2,7 +2,7 @@
 
 #include "document/PoolPane.h"
 
-class MainWindow;
+class PoolWindow;
 class PoolDocument;
 class QCheckBox;
 class QGridLayout;
@@ -20,8 +20,8 @@ public:
   explicit ccDatabase(QWidget *parent = nullptr);
 
   // ---- PoolPane ----
-  void Initialize(MainWindow &window) override;
-  void SetInterfaces(MainWindow &window) { Initialize(window); }
+  void Initialize(PoolWindow &window) override;
+  void SetInterfaces(PoolWindow &window) { Initialize(window); }
 
   QTreeWidget *lbDatabase() const { return lbDatabase_; }
   QLabel *stStatus() const { return stStatus_; }
@@ -50,7 +50,7 @@ private:
   void setStatus(const QString &text);
   void emptyList();
 
-  MainWindow *wb_ = nullptr;
+  PoolWindow *wb_ = nullptr;
   PoolDocument *doc_ = nullptr;
   QTreeWidget *lbDatabase_ = nullptr;
   QLabel *stStatus_ = nullptr;
