@@ -15,7 +15,7 @@
 #include "bracket/entries/EntryCommands.h"
 #include "bracket/entries/QuikPikCommands.h"
 #include "document/PoolDocument.h"
-#include "mainwindow/MainWindow.h"
+#include "document/PoolWindow.h"
 #include "model/Globals.h"
 #include "model/KestrovaGlobals.h"
 #include "ui/window/MenuBars.h"
@@ -112,7 +112,7 @@ ccBracketControl::~ccBracketControl() {
   delete scroll_;
 }
 
-void ccBracketControl::Initialize(MainWindow &window) {
+void ccBracketControl::Initialize(PoolWindow &window) {
   PoolPane::Initialize(window);
   window_ = &window;
   attach(window.document());
@@ -220,6 +220,35 @@ void ccBracketControl::Select_Last_Entries_Added(int lastIndex) {
 
 QList<int> ccBracketControl::selectedEntryIndexes() const {
   return list_->selectedEntryIndexes();
+}
+
+QList<int> ccBracketControl::listedEntries(bool selectedOnly) const {
+  QList<int> indexes;
+  const EntriesListView *list = eLb();
+  if (!list)
+    return indexes;
+  const QList<int> selected = list->selectedRows();
+  const EntriesListModel &model = *list->entriesModel();
+  for (int row = 0; row < model.rowCount(); ++row)
+    if (!selectedOnly || selected.contains(row))
+      indexes << model.poolIndex(row);
+  return indexes;
+}
+
+QList<int> ccBracketControl::selectedEntries() const {
+  QList<int> entries;
+  const EntriesListView *list = eLb();
+  if (!list)
+    return entries;
+  for (int row : list->selectedRows())
+    if (const int index = list->entriesModel()->poolIndex(row); index >= 0)
+      entries << index;
+  return entries;
+}
+
+void ccBracketControl::selectResultsRow() {
+  if (EntriesListView *list = eLb(); list && list->entriesModel()->rowCount() > 0)
+    list->selectRows({0});
 }
 
 int ccBracketControl::AddEntryToPool(bool quikPik) {
@@ -334,6 +363,23 @@ void ccBracketControl::SavePrefs() {
 void ccBracketControl::resetSplitter(int position) {
   const int total = qMax(splitter_->width(), position + 200);
   splitter_->setSizes({position, total - position});
+}
+
+void ccBracketControl::preferencesChanged() {
+  if (!canvas_ || !doc_ || !doc_->fc())
+    return;
+  const FileClass &fc = *doc_->fc();
+  const bool shown = doc_->pool().tiebreaker == 1 || doc_->pool().tiebreaker == 2;
+  canvas_->efTiebreaker->setVisible(shown);
+  canvas_->stTiebreaker->setVisible(shown);
+  canvas_->bUploadResults->setVisible(fc.GetBoolean(QStringLiteral("Update The Results"), false));
+  canvas_->stFld1->setText(fc.GetString(QStringLiteral("Entry Field Name 0"), QString()));
+  canvas_->stFld2->setText(fc.GetString(QStringLiteral("Entry Field Name 1"), QString()));
+  canvas_->ccInfo->UpdateAttributes(fc, canvas_->scale());
+  // The entry shown is drawn again, its picks marked (or not) as the pool now says.
+  if (editor_ && editor_->currentIndex() >= 0)
+    editor_->GotoEntry(editor_->currentIndex());
+  canvas_->update();
 }
 
 void ccBracketControl::ToggleHelpTags(bool on) {

@@ -1,10 +1,10 @@
 #include "mainwindow/MainWindow.h"
 
-#include "app/AppClass.h"
-#include "app/RecentFilesMgr.h"
 #include "base/BundleText.h"
 #include "database/pane/ccDatabase.h"
 #include "document/PoolPane.h"
+#include "document/PoolReports.h"
+#include "exchange/PoolTeamList.h"
 #include "exchange/pane/ExchangeCommands.h"
 #include "ftp/pane/ccFTP.h"
 #include "mail/pane/ccEmailManager.h"
@@ -18,12 +18,12 @@
 #include "ui/controls/WindowPlacement.h"
 #include "ui/controls/splitter/SmartSplitter.h"
 #include "ui/controls/splitter/SmartSplitterLayout.h"
-#include "ui/dialogs/GuiFeedback.h"
 #include "ui/dialogs/ModalDialog.h"
 #include "ui/dialogs/wMessage.h"
 #include "ui/dialogs/wProgressBar.h"
 #include "ui/dialogs/wTips.h"
 #include "ui/richtext/wBrowser.h"
+#include "ui/window/ApplicationCommands.h"
 #include "ui/window/MenuBars.h"
 #include "ui/window/Toolbars.h"
 #include "webform/ccWebEntryForm.h"
@@ -38,7 +38,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
@@ -51,6 +50,8 @@
 #include <QStatusBar>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <array>
 
 namespace {
 
@@ -92,14 +93,42 @@ std::optional<QRect> availableArea() {
 } // namespace
 
 namespace {
-QHash<int, MainWindow::PaneFactory> &paneFactories() {
-  static QHash<int, MainWindow::PaneFactory> factories;
-  return factories;
+
+using PaneMaker = std::function<PoolPane *(PoolWindow &)>;
+
+// Every page's pane is made here, by page. The bracket page keeps its stand-in until the
+// program gives it its pane.
+std::array<PaneMaker, 6> &paneMakers() {
+  static std::array<PaneMaker, 6> makers = {
+      PaneMaker(),
+      [](PoolWindow &window) -> PoolPane * { return new ccReports(window); },
+      [](PoolWindow &) -> PoolPane * { return new ccEmailManager; },
+      [](PoolWindow &) -> PoolPane * { return new ccDatabase; },
+      [](PoolWindow &) -> PoolPane * { return new ccWebEntryForm; },
+      [](PoolWindow &) -> PoolPane * { return new ccFTP; }};
+  return makers;
 }
+
+// The reports page hands the FTP page its site build when it is made: the FTP pane is made
+// before it.
+constexpr int kMakingOrder[] = {PoolWindow::kFtpPage,     PoolWindow::kBracketPage, PoolWindow::kReportsPage,
+                                PoolWindow::kManagerPage, PoolWindow::kImportPage,  PoolWindow::kWebFormPage};
+
+ApplicationCommands *&theApplication() {
+  static ApplicationCommands *application = nullptr;
+  return application;
+}
+
 } // namespace
 
 void MainWindow::setPaneFactory(int page, PaneFactory factory) {
-  paneFactories().insert(page, std::move(factory));
+  if (page < 0 || page >= int(paneMakers().size()))
+    return;
+  paneMakers()[page] = factory ? PaneMaker([factory](PoolWindow &) { return factory(); }) : PaneMaker();
+}
+
+void MainWindow::setApplication(ApplicationCommands *application) {
+  theApplication() = application;
 }
 
 MainWindow::MainWindow() {
@@ -125,10 +154,7 @@ MainWindow::MainWindow() {
   setMinimumSize(550, 400);
   setMaximumSize(32000, 32000);
   buildPages();
-  setPane(1, new ccReports(*this));
-  setPane(2, new ccEmailManager);
-  setPane(3, new ccDatabase);
-  setPane(4, new ccWebEntryForm);
+  makePanes();
   // The document's progress windows stand over this window.
   doc_.setParent(this);
   doc_.setView(this);
@@ -202,7 +228,7 @@ void MainWindow::buildPages() {
     page->setObjectName(QStringLiteral("page%1").arg(i));
     ppWindow_->addWidget(page);
     pages.append(page);
-    PoolPane *pane = i == 5 ? new ccFTP(page) : new PoolPane(page);
+    auto *pane = new PoolPane(page);
     pane->setObjectName(QLatin1String(kPaneNames[i]));
     panes_.append(pane);
   }
@@ -211,16 +237,6 @@ void MainWindow::buildPages() {
   QVBoxLayout *reports = fillPage(pages[1], cclReports(), {0, 5, 0, 0});
   fillPage(pages[2], cclEmailManager(), {0, 17, 7, 0});
   fillPage(pages[5], cclFTP(), {1, 15, 0, 0});
-  // Panes that have landed take their stand-ins' places; the stand-in's layout slot keeps the
-  // page's margins.
-  for (auto it = paneFactories().cbegin(); it != paneFactories().cend(); ++it) {
-    PoolPane *pane = it.value() ? it.value()() : nullptr;
-    if (!pane || it.key() < 0 || it.key() >= pages.size()) {
-      delete pane;
-      continue;
-    }
-    setPane(it.key(), pane);
-  }
 
   bDefaultPrefs_ = new QPushButton(QStringLiteral("Default Prefs"), pages[1]);
   bDefaultPrefs_->setObjectName(QStringLiteral("bDefaultPrefs"));
@@ -367,6 +383,13 @@ void MainWindow::rbEmailImport_Action(int member) {
   bImportEmail_->setEnabled(member != 2);
 }
 
+void MainWindow::makePanes() {
+  // The panes take their stand-ins' places; the stand-in's layout slot keeps the page's margins.
+  for (int page : kMakingOrder)
+    if (const PaneMaker &make = paneMakers()[page])
+      setPane(page, make(*this));
+}
+
 void MainWindow::setPane(int page, PoolPane *pane) {
   if (page < 0 || page >= panes_.size() || !pane)
     return;
@@ -396,7 +419,7 @@ MainWindow *MainWindow::openFile(const QString &path) {
   }
   try {
     window->showOpenedDocument();
-    RecentFilesMgr::Add(doc.file().isEmpty() ? QFileInfo(path).absoluteFilePath() : doc.file());
+    window->addRecentFile(doc.file().isEmpty() ? QFileInfo(path).absoluteFilePath() : doc.file());
     if (doc.fc()->GetBoolean(QStringLiteral("Show Tips At Startup"), false)) {
       wTips tips(*doc.fc(), Bundle::KestrovaTips());
       tips.ShowModal();
@@ -464,7 +487,7 @@ bool MainWindow::OpenNewStartupWizard() {
       doc_.poolTeams().append(std::make_shared<TeamClass>());
       // A pool without its teams is of no use: the import has said why it refused the list,
       // and the manager chooses again (or cancels).
-      if (!importPoolTeams || importPoolTeams(wizard->startTeams))
+      if (PoolTeamList::importPoolTeams(doc_, wizard->startTeams, KestrovaGlobals::SystemPrefs()))
         break;
       wizard->WizardCompleted = false;
     }
@@ -581,6 +604,25 @@ void MainWindow::GoToPanel(int page) {
   ppWindow_->setCurrentIndex(page);
   if (page == 0)
     ccBracket()->show();
+}
+
+int MainWindow::currentPage() const {
+  return ppWindow_->currentIndex();
+}
+
+void MainWindow::selectEntriesAddedAfter(int lastIndex) {
+  ccBracket()->Select_Last_Entries_Added(lastIndex);
+}
+
+int MainWindow::emailImportChoice() const {
+  for (int member = 0; member < rbEmailImport_.size(); ++member)
+    if (rbEmailImport_[member]->isChecked())
+      return member;
+  return -1;
+}
+
+QString MainWindow::pastedEmail() const {
+  return efWebEntryContents_->toPlainText();
 }
 
 void MainWindow::ppWindow_Change(int page) {
@@ -766,12 +808,12 @@ void MainWindow::registerCommands() {
 
 void MainWindow::registerToolbarCommands() {
   addCommand(QStringLiteral("tbOpen"), [] {
-    if (App())
-      App()->MenuAction_FileOpen();
+    if (ApplicationCommands *application = theApplication())
+      application->openPool();
   });
   addCommand(QStringLiteral("tbNew"), [] {
-    if (App())
-      App()->MenuAction_FileNew();
+    if (ApplicationCommands *application = theApplication())
+      application->newPool();
   });
   // Items that repeat a menu command run whatever is registered for it now, so a pane that
   // takes over the menu command takes over the toolbar item too.
@@ -803,6 +845,13 @@ void MainWindow::tellBusy(const QString &refused) {
                            10000);
 }
 
+void MainWindow::showStatus(const QString &text) {
+  if (text.isEmpty())
+    statusBar()->clearMessage();
+  else
+    statusBar()->showMessage(text);
+}
+
 void MainWindow::saveCommand(bool saveAs) {
   if (doc_.busy()) {
     tellBusy(QStringLiteral("The pool cannot be saved while it is busy"));
@@ -827,8 +876,8 @@ void MainWindow::MenuAction_FilePrint() {
   // other pages have nothing to print.
   if (ppWindow_->currentIndex() == 0)
     PrintModule::printFromBracketPage(*this);
-  else if (auto *reports = dynamic_cast<ccReports *>(cclReports()); reports && ppWindow_->currentIndex() == 1)
-    reports->PrintSelectedReport();
+  else if (PoolReports *pages = reports(); pages && ppWindow_->currentIndex() == 1)
+    pages->PrintSelectedReport();
 }
 
 void MainWindow::MenuAction_CreateWebForm() {
@@ -864,6 +913,28 @@ bool MainWindow::SetDatabaseSettings() {
 
 void MainWindow::AbortTransfer() {
   cclFTP()->AbortTransfer();
+}
+
+void MainWindow::preferencesChanged() {
+  ToggleHelpTags(doc_.fc()->GetBoolean(QStringLiteral("Display Help Tags"), true));
+  DrawBracketBackdrop();
+  // The slot pictures are the program's own: every pool window draws them anew.
+  for (MainWindow *open : openWindows())
+    open->update();
+  forEachPane([](PoolPane &pane) { pane.preferencesChanged(); });
+}
+
+// The pages' services are their panes' own; a stand-in pane offers none.
+EntryListing *MainWindow::entryListing() {
+  return ccBracket()->entryListing();
+}
+
+PoolReports *MainWindow::reports() {
+  return cclReports()->reports();
+}
+
+WebUpload *MainWindow::webUpload() {
+  return cclFTP()->webUpload();
 }
 
 QString MainWindow::webSite() {
@@ -934,7 +1005,8 @@ QString MainWindow::chooseSaveFile(const QString &folder, const QString &name, c
 }
 
 void MainWindow::addRecentFile(const QString &path) {
-  RecentFilesMgr::Add(path);
+  if (ApplicationCommands *application = theApplication())
+    application->addRecentFile(path);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -964,10 +1036,4 @@ void MainWindowDocuments::reassignIDs(QWidget *window) {
   const bool saved = main->document().Saved();
   KestrovaGlobals::ReAssignIDs(main->document().pool());
   main->document().SetSaved(saved);
-}
-
-void installMainWindows() {
-  GuiFeedback::installForApplication();
-  if (App())
-    App()->setDocuments(std::make_unique<MainWindowDocuments>());
 }

@@ -5,7 +5,7 @@
 #include "base/Feedback.h"
 #include "base/NumberText.h"
 #include "document/PoolDocument.h"
-#include "mainwindow/MainWindow.h"
+#include "document/PoolWindow.h"
 #include "model/Globals.h"
 #include "model/KestrovaGlobals.h"
 #include "reports/web/pane/wTemplateEdit.h"
@@ -751,7 +751,7 @@ void ccWebEntryForm::connectHandlers() {
     for (int r = 0; r < wTemplateEdit::kRows; ++r)
       if (wTemplateEdit::rowKey(r).compare(name, Qt::CaseInsensitive) == 0)
         row = r;
-    wTemplateEdit::showEditor(wb->document(), wb, row);
+    wTemplateEdit::showEditor(wb->document(), &wb->widget(), row);
   });
   connect(cHelp, &cButton::Action, this, [this] {
     if (!fc)
@@ -790,7 +790,7 @@ void ccWebEntryForm::cbLimitPicks_Action() {
 // ---------------------------------------------------------------------------------------
 // Loading and navigation
 
-void ccWebEntryForm::Initialize(MainWindow &window) {
+void ccWebEntryForm::Initialize(PoolWindow &window) {
   PoolPane::Initialize(window);
   wb = &window;
   PoolDocument &doc = window.document();

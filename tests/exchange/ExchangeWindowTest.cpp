@@ -301,10 +301,10 @@ TEST_F(ExchangeWindowTest, ResultsFileHoldsTheResultsListWhenANameIsChosen) {
   results->picksArray[1] = -results->picksArray[1];
   const QString path = dir.filePath(QStringLiteral("results.txt"));
   const auto keep = ExchangeCommands::chooseResultsFile;
-  ExchangeCommands::chooseResultsFile = [](MainWindow &) { return QString(); };
+  ExchangeCommands::chooseResultsFile = [](PoolWindow &) { return QString(); };
   EXPECT_FALSE(ExchangeCommands::Save_Results_For_Upload(*window));
   EXPECT_FALSE(QFile::exists(path)) << "cancelled: nothing written";
-  ExchangeCommands::chooseResultsFile = [&](MainWindow &) { return path; };
+  ExchangeCommands::chooseResultsFile = [&](PoolWindow &) { return path; };
   EXPECT_TRUE(ExchangeCommands::Save_Results_For_Upload(*window));
   ExchangeCommands::chooseResultsFile = keep;
   QFile file(path);

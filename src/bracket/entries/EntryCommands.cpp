@@ -8,7 +8,7 @@
 #include "bracket/entries/EntriesPage.h"
 #include "bracket/entries/EntryEdits.h"
 #include "document/PoolDocument.h"
-#include "mainwindow/MainWindow.h"
+#include "document/PoolWindow.h"
 #include "model/KestrovaGlobals.h"
 #include "ui/dialogs/wFind.h"
 
@@ -44,7 +44,7 @@ const QStringList &EntryCommands::commandNames() {
   return names;
 }
 
-void EntryCommands::registerOn(MainWindow &window) {
+void EntryCommands::registerOn(PoolWindow &window) {
   for (const QString &name : commandNames())
     window.addCommand(name, [this, &window, name] {
       if (!window.document().busy())

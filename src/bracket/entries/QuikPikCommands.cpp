@@ -15,7 +15,8 @@
 #include "bracket/entries/QuikPikBatch.h"
 #include "bracket/entries/QuikPikGenerator.h"
 #include "bracket/entries/wQuikPik.h"
-#include "mainwindow/MainWindow.h"
+#include "document/PoolDocument.h"
+#include "document/PoolWindow.h"
 #include "model/KestrovaGlobals.h"
 #include "ui/controls/buttons/SmallControls.h"
 
@@ -59,7 +60,7 @@ QList<int> quikPikSources(const PoolDocument &doc, const ccBracketControl &pane)
 
 } // namespace
 
-void GenerateQuikPiks(MainWindow &window, ccBracketControl &pane) {
+void GenerateQuikPiks(PoolWindow &window, ccBracketControl &pane) {
   window.GoToPanel(0);
   PoolDocument &doc = window.document();
   if (refusedWhileBusy(doc))
@@ -79,7 +80,7 @@ void GenerateQuikPiks(MainWindow &window, ccBracketControl &pane) {
   }
   dialog.cbFormat()->setCurrentText(doc.fc()->GetString(kFormatKey, dialog.cbFormat()->currentText()));
   dialog.efNumber()->setFocus();
-  dialog.ShowModalWithin(&window);
+  dialog.ShowModalWithin(&window.widget());
   if (!dialog.saved) {
     dialog.Close();
     return;
@@ -99,7 +100,7 @@ void GenerateQuikPiks(MainWindow &window, ccBracketControl &pane) {
   showAddedEntry(doc, pane, first);
 }
 
-void PickTheFavorites(MainWindow &window, ccBracketControl &pane, int lastGame) {
+void PickTheFavorites(PoolWindow &window, ccBracketControl &pane, int lastGame) {
   window.GoToPanel(0);
   PoolDocument &doc = window.document();
   BracketEditor &editor = *pane.editor();
@@ -122,7 +123,7 @@ void PickTheFavorites(MainWindow &window, ccBracketControl &pane, int lastGame) 
   editor.GotoEntry(editor.currentIndex());
 }
 
-void MakeEntryFromMostPicked(MainWindow &window, ccBracketControl &pane) {
+void MakeEntryFromMostPicked(PoolWindow &window, ccBracketControl &pane) {
   window.GoToPanel(0);
   PoolDocument &doc = window.document();
   if (refusedWhileBusy(doc))
@@ -137,7 +138,7 @@ void MakeEntryFromMostPicked(MainWindow &window, ccBracketControl &pane) {
   showAddedEntry(doc, pane, index);
 }
 
-void MakeFirstFourCorrect(MainWindow &window, ccBracketControl &pane) {
+void MakeFirstFourCorrect(PoolWindow &window, ccBracketControl &pane) {
   PoolDocument &doc = window.document();
   if (refusedWhileBusy(doc))
     return;
@@ -172,7 +173,7 @@ void MakeFirstFourCorrect(MainWindow &window, ccBracketControl &pane) {
   KestrovaGlobals::MsgBoxZr(QStringLiteral("Number of Brackets updated: ") + QString::number(count));
 }
 
-void cbQuikPik_Action(MainWindow &window, ccBracketControl &pane, bool on) {
+void cbQuikPik_Action(PoolWindow &window, ccBracketControl &pane, bool on) {
   PoolDocument &doc = window.document();
   QList<int> indexes = pane.selectedEntryIndexes();
   if (doc.pool().theKey)
@@ -185,8 +186,8 @@ void cbQuikPik_Action(MainWindow &window, ccBracketControl &pane, bool on) {
   doc.SetSaved(false);
 }
 
-void registerOn(MainWindow &window, ccBracketControl &pane) {
-  MainWindow *w = &window;
+void registerOn(PoolWindow &window, ccBracketControl &pane) {
+  PoolWindow *w = &window;
   ccBracketControl *p = &pane;
   window.addCommand(QStringLiteral("BracketsGenerateQuikPiks"), [w, p] { GenerateQuikPiks(*w, *p); });
   const std::pair<const char *, int> favorites[] = {{"PickFavoritesAll", FavoritePicks::kAllRounds},

@@ -7,7 +7,7 @@
 #include "database/pane/DatabaseRowsModel.h"
 #include "database/pane/wDatabaseSettings.h"
 #include "document/PoolDocument.h"
-#include "mainwindow/MainWindow.h"
+#include "document/PoolWindow.h"
 #include "model/KestrovaGlobals.h"
 #include "secrets/SecretStore.h"
 
@@ -124,7 +124,7 @@ void ccDatabase::resizeEvent(QResizeEvent *event) {
   PoolPane::resizeEvent(event);
 }
 
-void ccDatabase::Initialize(MainWindow &window) {
+void ccDatabase::Initialize(PoolWindow &window) {
   PoolPane::Initialize(window);
   wb_ = &window;
   doc_ = &window.document();
@@ -132,8 +132,8 @@ void ccDatabase::Initialize(MainWindow &window) {
     PoolDocument &doc = window.document();
     if (!doc.fc())
       return false;
-    wDatabaseSettings dialog(&window, *doc.fc());
-    dialog.ShowModalWithin(&window);
+    wDatabaseSettings dialog(&window.widget(), *doc.fc());
+    dialog.ShowModalWithin(&window.widget());
     const bool saved = dialog.UserAction == 1;
     dialog.Close();
     return saved;
@@ -241,7 +241,7 @@ void ccDatabase::bImportData_Action() {
     const int lastOldEntry = static_cast<int>(doc_->poolEntries().size()) - 1;
     const DatabaseImport::Counts counts = DatabaseImport::importRows(*doc_, rows, cbImportNew_->isChecked());
     if (counts.added > 0 && wb_) {
-      wb_->ccBracket()->Select_Last_Entries_Added(lastOldEntry);
+      wb_->selectEntriesAddedAfter(lastOldEntry);
       wb_->GotoBracket();
     }
     KestrovaGlobals::MsgBoxZr(DatabaseImport::message(counts));

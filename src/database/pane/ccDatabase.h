@@ -3,7 +3,7 @@
 #include "document/PoolPane.h"
 
 class DatabaseRowsModel;
-class MainWindow;
+class PoolWindow;
 class PoolDocument;
 class QCheckBox;
 class QGridLayout;
@@ -22,8 +22,8 @@ public:
   explicit ccDatabase(QWidget *parent = nullptr);
 
   // ---- PoolPane ----
-  void Initialize(MainWindow &window) override;
-  void SetInterfaces(MainWindow &window) { Initialize(window); }
+  void Initialize(PoolWindow &window) override;
+  void SetInterfaces(PoolWindow &window) { Initialize(window); }
 
   QTreeView *lbDatabase() const { return lbDatabase_; }
   DatabaseRowsModel *rows() const { return rows_; }
@@ -55,7 +55,7 @@ private:
   // The rows chosen in the list, in the order it shows them.
   QList<int> selectedRows() const;
 
-  MainWindow *wb_ = nullptr;
+  PoolWindow *wb_ = nullptr;
   PoolDocument *doc_ = nullptr;
   DatabaseRowsModel *rows_ = nullptr;
   QSortFilterProxyModel *sorted_ = nullptr;

@@ -1,8 +1,9 @@
 #include "exchange/pane/wImportTeams.h"
 
+#include "document/PoolDocument.h"
+#include "document/PoolWindow.h"
 #include "exchange/PoolTeamList.h"
 #include "exchange/TeamFilesList.h"
-#include "mainwindow/MainWindow.h"
 #include "model/KestrovaGlobals.h"
 
 #include <QGridLayout>
@@ -12,8 +13,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-wImportTeams::wImportTeams(MainWindow &wb)
-    : QDialog(&wb), wb_(wb),
+wImportTeams::wImportTeams(PoolWindow &wb)
+    : QDialog(&wb.widget()), wb_(wb),
       client_(HttpClient::settingsOf(wb.document().fc(), KestrovaGlobals::SystemPrefs()), this) {
   build();
 }

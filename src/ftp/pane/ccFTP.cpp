@@ -2,10 +2,11 @@
 
 #include "base/NumberText.h"
 #include "base/ResourcePaths.h"
+#include "document/PoolDocument.h"
+#include "document/PoolWindow.h"
 #include "ftp/pane/FtpListingModel.h"
 #include "ftp/pane/FtpPaneText.h"
 #include "ftp/pane/ProgressWin.h"
-#include "mainwindow/MainWindow.h"
 #include "secrets/SecretStore.h"
 #include "ui/controls/buttons/AutoButton.h"
 #include "ui/dialogs/ModalDialog.h"
@@ -229,7 +230,7 @@ void ccFTP::connectControls() {
 // ---------------------------------------------------------------------------------------
 // Site settings
 
-void ccFTP::Initialize(MainWindow &window) {
+void ccFTP::Initialize(PoolWindow &window) {
   PoolPane::Initialize(window);
   w = &window;
   fc = window.document().fc();

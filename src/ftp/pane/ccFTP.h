@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/PoolPane.h"
+#include "document/WebUpload.h"
 #include "ftp/engine/FTPSocket.h"
 
 #include <QList>
@@ -28,7 +29,7 @@ class FtpListingModel;
 
 // The FTP page of a pool's main window: the pool's FTP site settings in a column on the left
 // and a browser of the server's folders on the right, over one control connection.
-class ccFTP : public PoolPane {
+class ccFTP : public PoolPane, public WebUpload {
   Q_OBJECT
 public:
   // The pool document keys of the site settings; the password lives in the secret store.
@@ -44,7 +45,7 @@ public:
   ~ccFTP() override;
 
   // ---- PoolPane ----
-  void Initialize(MainWindow &window) override;
+  void Initialize(PoolWindow &window) override;
   void SavePrefs() override;
   void AbortTransfer() override;
   void enableMenuItems() override;
@@ -95,6 +96,14 @@ public:
   void UploadReports();
   // An upload of the web reports is under way (an automatic update waits for it).
   bool uploadingReports() const { return uploading_; }
+
+  // ---- WebUpload ----
+  WebUpload *webUpload() override { return this; }
+  void setSiteWriter(std::function<bool(const QString &folder)> write) override {
+    writeWebSite = std::move(write);
+  }
+  void startAutomaticUpload() override { StartSession(true); }
+  bool holdsConnection() const override;
 
   // ---- file commands (both menus) ----
   void UploadItem(bool folder, const QString &item);
@@ -165,7 +174,7 @@ private:
   bool loading_ = false;
   QString myPath;
   QPointer<ProgressWin> myProgress;
-  MainWindow *w = nullptr;
+  PoolWindow *w = nullptr;
   FtpListingModel *listing_ = nullptr;
   // New folders are made here and uploaded; removed with the pane.
   std::unique_ptr<QTemporaryDir> newFolders_;

@@ -1,8 +1,9 @@
 // The FTP page's file commands, shared by the FTP menu and the page's action menu.
+#include "document/PoolDocument.h"
+#include "document/PoolWindow.h"
 #include "ftp/pane/FtpListingModel.h"
 #include "ftp/pane/FtpPaneText.h"
 #include "ftp/pane/ccFTP.h"
-#include "mainwindow/MainWindow.h"
 #include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
 #include "ui/controls/buttons/AutoButton.h"
@@ -63,7 +64,7 @@ QList<FTPListItemPtr> ccFTP::selectedEntries() const {
 QString ccFTP::askLocal(bool folder, const QString &prompt, const QString &button) {
   if (chooseLocal)
     return chooseLocal(folder, prompt);
-  QFileDialog dialog(w ? static_cast<QWidget *>(w) : this, prompt, KestrovaGlobals::DefaultFileDirectory());
+  QFileDialog dialog(w ? &w->widget() : this, prompt, KestrovaGlobals::DefaultFileDirectory());
   dialog.setFileMode(folder ? QFileDialog::Directory : QFileDialog::ExistingFile);
   if (folder)
     dialog.setOption(QFileDialog::ShowDirsOnly);
@@ -80,7 +81,7 @@ std::optional<QString> ccFTP::askForName(const QString &caption, const QString &
   prompt.stCaption()->setText(caption);
   prompt.efName()->setText(suggestion);
   prompt.efName()->selectAll();
-  prompt.ShowModalWithin(w ? static_cast<QWidget *>(w) : window());
+  prompt.ShowModalWithin(w ? &w->widget() : window());
   const std::optional<QString> name =
       prompt.save ? std::optional<QString>(prompt.efName()->text()) : std::nullopt;
   prompt.Close();
@@ -129,7 +130,7 @@ void ccFTP::DownloadFiles() {
 }
 
 void ccFTP::DeleteSelectedItemsFromServer() {
-  if (!w || !w->ConfirmDelete(QStringLiteral("Item(s)")))
+  if (!w || !w->document().ConfirmDelete(QStringLiteral("Item(s)")))
     return;
   auto queue = std::make_shared<FTPQueue>();
   for (const FTPListItemPtr &entry : selectedEntries())

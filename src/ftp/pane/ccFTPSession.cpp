@@ -3,13 +3,14 @@
 #include "base/Feedback.h"
 #include "base/NumberText.h"
 #include "base/ResourcePaths.h"
+#include "document/PoolDocument.h"
+#include "document/PoolWindow.h"
 #include "ftp/engine/FTPModule.h"
 #include "ftp/pane/ErrorWin.h"
 #include "ftp/pane/FtpListingModel.h"
 #include "ftp/pane/FtpPaneText.h"
 #include "ftp/pane/ProgressWin.h"
 #include "ftp/pane/ccFTP.h"
-#include "mainwindow/MainWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -235,13 +236,8 @@ void ccFTP::TakeAction(const FTPListItemPtr &entry) {
 void ccFTP::ShowProgress() {
   if (myProgress)
     return;
-  myProgress = new ProgressWin(w ? static_cast<QWidget *>(w) : window());
-  myProgress->onAbort = [this] {
-    if (w)
-      w->AbortTransfer();
-    else
-      AbortTransfer();
-  };
+  myProgress = new ProgressWin(w ? &w->widget() : window());
+  myProgress->onAbort = [this] { AbortTransfer(); };
   myProgress->Set();
 }
 
@@ -251,8 +247,12 @@ void ccFTP::CloseProgress() {
 }
 
 void ccFTP::ShowError(const QString &title, const QString &message) {
-  auto *error = new ErrorWin(w ? static_cast<QWidget *>(w) : window());
+  auto *error = new ErrorWin(w ? &w->widget() : window());
   error->Set(title, message);
+}
+
+bool ccFTP::holdsConnection() const {
+  return uploadingReports() || (autoLogin() && mySocket()->IsConnected());
 }
 
 void ccFTP::AbortTransfer() {

@@ -3,11 +3,11 @@
 #include "base/BundleText.h"
 #include "base/TimeBudget.h"
 #include "document/PoolDocument.h"
+#include "document/PoolWindow.h"
 #include "mail/MailAddresses.h"
 #include "mail/MailAttachments.h"
 #include "mail/SmtpClient.h"
 #include "mail/pane/MailParticipantsModel.h"
-#include "mainwindow/MainWindow.h"
 #include "model/EntryClass.h"
 #include "ui/connection/dSMTP_Server.h"
 #include "ui/controls/buttons/SmallControls.h"
@@ -324,7 +324,7 @@ void ccEmailManager::applyColumnWidths() {
 // ---------------------------------------------------------------------------------------
 // Settings
 
-void ccEmailManager::Initialize(MainWindow &window) {
+void ccEmailManager::Initialize(PoolWindow &window) {
   PoolPane::Initialize(window);
   wb_ = &window;
   doc_ = &window.document();

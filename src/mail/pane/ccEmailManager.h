@@ -10,7 +10,7 @@
 #include <memory>
 
 class MailAttachments;
-class MainWindow;
+class PoolWindow;
 class PoolDocument;
 class QCheckBox;
 class QComboBox;
@@ -37,7 +37,7 @@ public:
   ~ccEmailManager() override;
 
   // ---- PoolPane ----
-  void Initialize(MainWindow &window) override;
+  void Initialize(PoolWindow &window) override;
   // Refills the participant list (each time the page is shown); looking is no edit.
   void DisplayChanged() override;
   void SavePrefs() override { SaveReportPrefs(); }
@@ -124,7 +124,7 @@ private:
   QString webExtension() const;
   void socketFinished();
 
-  MainWindow *wb_ = nullptr;
+  PoolWindow *wb_ = nullptr;
   PoolDocument *doc_ = nullptr;
   bool loading_ = false;
   int splitterPosition_ = 239; // the participant side's width

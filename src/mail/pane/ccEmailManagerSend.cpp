@@ -2,12 +2,12 @@
 
 #include "base/TimeBudget.h"
 #include "document/PoolDocument.h"
+#include "document/PoolReports.h"
+#include "document/PoolWindow.h"
 #include "mail/MailAddresses.h"
 #include "mail/MailAttachments.h"
 #include "mail/SmtpClient.h"
-#include "mainwindow/MainWindow.h"
 #include "model/KestrovaGlobals.h"
-#include "reports/pane/ccReports.h"
 #include "secrets/SecretStore.h"
 #include "ui/controls/buttons/SmallControls.h"
 
@@ -136,7 +136,7 @@ void ccEmailManager::pmSend_Bracket_Picks(const QStringList &addresses) {
   doc_->CheckReportStatus();
   Content_->clear();
   ShowProgressBar(true);
-  auto *reports = wb_ ? dynamic_cast<ccReports *>(wb_->cclReports()) : nullptr;
+  PoolReports *reports = wb_ ? wb_->reports() : nullptr;
   if (!reports) {
     ShowProgressBar(false);
     return;
@@ -148,7 +148,7 @@ void ccEmailManager::pmSend_Bracket_Picks(const QStringList &addresses) {
   TimeBudget budget;
   for (const QString &address : addresses) {
     const QStringList pages =
-        files.brackets(*doc_, reports->rc(), byAddress.value(address.toLower()), webExtension());
+        files.brackets(*doc_, reports->reportManager(), byAddress.value(address.toLower()), webExtension());
     budget.tick();
     if (pages.isEmpty())
       continue;
@@ -176,10 +176,10 @@ void ccEmailManager::pmSend_Bracket_Picks(const QStringList &addresses) {
 
 QString ccEmailManager::pmAttachStandings(MailAttachments &files, bool second) {
   doc_->CheckReportStatus();
-  auto *reports = wb_ ? dynamic_cast<ccReports *>(wb_->cclReports()) : nullptr;
+  PoolReports *reports = wb_ ? wb_->reports() : nullptr;
   if (!reports)
     return {};
-  return files.standings(reports->rc(), second ? 1 : 0, standingsRows(), webExtension());
+  return files.standings(reports->reportManager(), second ? 1 : 0, standingsRows(), webExtension());
 }
 
 int ccEmailManager::standingsRows() const {
@@ -190,6 +190,6 @@ int ccEmailManager::standingsRows() const {
 }
 
 QString ccEmailManager::webExtension() const {
-  auto *reports = wb_ ? dynamic_cast<ccReports *>(wb_->cclReports()) : nullptr;
-  return MailAttachments::safeExtension(reports ? reports->models().htmlExt : QStringLiteral(".htm"));
+  PoolReports *reports = wb_ ? wb_->reports() : nullptr;
+  return MailAttachments::safeExtension(reports ? reports->webExtension() : QStringLiteral(".htm"));
 }

@@ -6,11 +6,10 @@
 #include "base/Feedback.h"
 #include "base/FileTypes.h"
 #include "base/TimeBudget.h"
-#include "bracket/ccBracketControl.h"
-#include "bracket/entries/EntriesListModel.h"
-#include "bracket/entries/EntriesListView.h"
 #include "bracket/entries/wCompareSelect.h"
-#include "mainwindow/MainWindow.h"
+#include "document/EntryListing.h"
+#include "document/PoolDocument.h"
+#include "document/PoolWindow.h"
 #include "model/KestrovaGlobals.h"
 #include "printing/pane/PrintModule.h"
 #include "printing/pane/PrinterSetupText.h"
@@ -104,12 +103,12 @@ SmartSplitter *bar(const char *name, const QRect &bounds, QWidget *parent) {
 
 } // namespace
 
-ccReports::ccReports(MainWindow &window, QWidget *parent)
+ccReports::ccReports(PoolWindow &window, QWidget *parent)
     : PoolPane(parent), w_(window), doc_(window.document()), host_(window.document()) {
   rc_ = std::make_unique<ReportManager>(host_, static_cast<ReportsPane &>(*this));
   buildControls();
   connectControls();
-  showEditDialog = [this](wEditReport &dialog) { dialog.ShowModalWithin(&w_); };
+  showEditDialog = [this](wEditReport &dialog) { dialog.ShowModalWithin(&w_.widget()); };
   web_ = new WebReportsCommands(window, *rc_, *this, {bReportCreateWeb_, bReportSaveAs_, bAutoUpdate_});
   // The site's bracket pages and the results report's page come from the bracket pages' writer.
   web_->bracketPages = [this](const QString &folder, QString *error) {
@@ -272,7 +271,8 @@ void ccReports::connectControls() {
   connect(lbReportList_, &QListWidget::itemDoubleClicked, this, [this] { editSelectedReport(); });
   connect(lbFields_, &QListWidget::itemDoubleClicked, this, [this] { editSelectedField(); });
   connect(bDuplicate_, &QPushButton::clicked, this, [this] { DuplicateReport(); });
-  connect(bModifyStyles_, &QPushButton::clicked, this, [this] { wCSS::ModifyStylesAction(&w_, doc_, *rc_); });
+  connect(bModifyStyles_, &QPushButton::clicked, this,
+          [this] { wCSS::ModifyStylesAction(&w_.widget(), doc_, *rc_); });
   connect(bSumSeeds_, &QPushButton::clicked, this, [this] { SumSeeds(); });
   connect(efReport_, &QTextEdit::textChanged, this, [this] { efReport_TextChange(); });
   connect(cbHtmlPreview_, &QCheckBox::clicked, this, [this](bool checked) { cbHtmlPreview_Action(checked); });
@@ -284,7 +284,7 @@ void ccReports::connectControls() {
           [this] { w_.runCommand(QStringLiteral("bPrintOptions")); });
 }
 
-void ccReports::registerCommands(MainWindow &window) {
+void ccReports::registerCommands(PoolWindow &window) {
   window.addCommand(QStringLiteral("ReportsDuplicateReport"), [this] { DuplicateReport(); });
   window.addCommand(QStringLiteral("ReportsDeleteReport"), [this] { DeleteReport(); });
   window.addCommand(QStringLiteral("FieldsCheckAll"), [this] { setFieldChecks(1); });
@@ -292,8 +292,9 @@ void ccReports::registerCommands(MainWindow &window) {
   window.addCommand(QStringLiteral("FieldsToggleSelected"), [this] { setFieldChecks(-1); });
   window.addCommand(QStringLiteral("FileSaveEntries"), [this] { SaveSelectedEntries(); });
   window.addCommand(QStringLiteral("ModifyReportStyles"),
-                    [this] { wCSS::ModifyStylesAction(&w_, doc_, *rc_); });
-  window.addCommand(QStringLiteral("ReportsEditTemplates"), [this] { wTemplateEdit::showEditor(doc_, &w_); });
+                    [this] { wCSS::ModifyStylesAction(&w_.widget(), doc_, *rc_); });
+  window.addCommand(QStringLiteral("ReportsEditTemplates"),
+                    [this] { wTemplateEdit::showEditor(doc_, &w_.widget()); });
   window.addCommand(QStringLiteral("ReportsAddReport"), [this] { AddReport(); });
   window.addCommand(QStringLiteral("WebReportsPreview"), [this] { PreviewHTMLaction(); });
   window.addCommand(QStringLiteral("ReportsResetReports"), [this] { ResetReports(); });
@@ -304,7 +305,7 @@ void ccReports::registerCommands(MainWindow &window) {
 
 void ccReports::enableMenuItems() {
   ReportMenuEnabling::State state;
-  state.reportsPageShown = w_.ppWindow() && w_.ppWindow()->currentIndex() == 1;
+  state.reportsPageShown = w_.currentPage() == PoolWindow::kReportsPage;
   const int row = selectedReportRow();
   if (row >= 0) {
     state.selectedReport = ReportManager::GetReportIndex(row, reportList());
@@ -326,7 +327,7 @@ void ccReports::enableMenuItems() {
 // ---------------------------------------------------------------------------------------
 // Lifecycle
 
-void ccReports::Initialize(MainWindow &window) {
+void ccReports::Initialize(PoolWindow &window) {
   PoolPane::Initialize(window);
   FileClass &fc = *doc_.fc();
   rc_->definitions().SetReports(fc);
@@ -392,7 +393,7 @@ bool ccReports::CreateDataSources() {
   selectRow(-1);
   // ...and comes back with its new data when the rebuild ran for this page (new settings, an
   // outcome run): the pool manager's choice stays.
-  if (w_.ppWindow() && w_.ppWindow()->currentIndex() == 1) {
+  if (w_.currentPage() == PoolWindow::kReportsPage) {
     const ReportListTable &list = reportList();
     for (int row = 0; row < list.rowCount(); ++row)
       if (ReportManager::GetReportIndex(row, list) == shownReport)
@@ -424,7 +425,7 @@ void ccReports::lbReportList_Change() {
     if (row >= 0 && cbHtmlPreview_->isChecked())
       PreviewHTMLaction();
   }
-  if (w_.ppWindow() && w_.ppWindow()->currentIndex() == 1 && doc_.fc())
+  if (w_.currentPage() == PoolWindow::kReportsPage && doc_.fc())
     doc_.fc()->SetInteger(kLastSelected, row);
   showModels();
 }
@@ -531,7 +532,7 @@ void ccReports::DuplicateReport() {
 
 bool ccReports::DeleteReport() {
   // Built-in reports 0 to 8 stay, whatever calls the command.
-  if (!rc_->ReportCanBeRemoved() || !w_.ConfirmDelete(QStringLiteral("Report(s)")))
+  if (!rc_->ReportCanBeRemoved() || !doc_.ConfirmDelete(QStringLiteral("Report(s)")))
     return false;
   rc_->DeleteReport(-1);
   rc_->LoadReportList();
@@ -646,7 +647,7 @@ void ccReports::SumSeeds() {
 
 void ccReports::bCompare_Action() {
   wCompareSelect dialog(doc_);
-  dialog.ShowModalWithin(&w_);
+  dialog.ShowModalWithin(&w_.widget());
   const bool cancelled = dialog.user_canceled;
   const QList<int> positions = dialog.selectedIndexes();
   dialog.Close();
@@ -854,17 +855,13 @@ void ccReports::showSelectionControls() {
 }
 
 void ccReports::SaveSelectedEntries() {
-  auto *bracket = dynamic_cast<ccBracketControl *>(w_.ccBracket());
-  if (!bracket || !bracket->eLb())
+  const EntryListing *list = w_.entryListing();
+  if (!list)
     return;
   // The selected rows in list order, the results row among them when it is selected.
-  QList<int> entries;
-  const EntriesListView *list = bracket->eLb();
-  for (int row : list->selectedRows())
-    if (const int index = list->entriesModel()->poolIndex(row); index >= 0)
-      entries << index;
+  const QList<int> entries = list->selectedEntries();
   BracketPagesWriter(doc_, *rc_).saveSelectedEntries(entries, htmlExt, [this](const QString &suggested) {
-    QFileDialog dialog(&w_, QStringLiteral("Save Bracket File As..."),
+    QFileDialog dialog(&w_.widget(), QStringLiteral("Save Bracket File As..."),
                        KestrovaGlobals::DefaultFileDirectory());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Name your file and choose a location."));
@@ -907,11 +904,11 @@ void ccReports::PrintSelectedReport() {
 bool ccReports::setUpReportJob(QPrinter &printer) {
   FileClass &fc = *doc_.fc();
   PrinterSetupText::apply(printer, fc.GetString(kPrinterSettings, QString()));
-  if (!PrintModule::pageSetupDialog(printer, &w_))
+  if (!PrintModule::pageSetupDialog(printer, &w_.widget()))
     return false;
   // Kept with the pool at its next save; choosing a printer is no edit of the pool.
   fc.SetString(kPrinterSettings, PrinterSetupText::toString(printer));
-  return PrintModule::printDialog(printer, &w_);
+  return PrintModule::printDialog(printer, &w_.widget());
 }
 
 void ccReports::ReportsPrintSelected() {

@@ -2,10 +2,10 @@
 
 #include "base/NumberText.h"
 #include "document/PoolDocument.h"
-#include "mainwindow/MainWindow.h"
+#include "document/PoolReports.h"
+#include "document/PoolWindow.h"
 #include "model/FileClass.h"
 #include "model/ScoringSystemClass.h"
-#include "reports/pane/ccReports.h"
 #include "ui/controls/buttons/SmallControls.h"
 #include "ui/dialogs/ModalDialog.h"
 
@@ -80,6 +80,12 @@ QHBoxLayout *row(std::initializer_list<QWidget *> widgets, int indent = 0) {
     line->addWidget(w);
   line->addStretch(1);
   return line;
+}
+
+// The reports of the window that shows the pool; none without a window or its reports page.
+PoolReports *reportsOf(PoolDocument &document) {
+  auto *window = dynamic_cast<PoolWindow *>(&document.view());
+  return window ? window->reports() : nullptr;
 }
 
 } // namespace
@@ -275,9 +281,8 @@ void ReportsPage::load(const FileClass &store, const QString &extensionNow, bool
 
 void ReportsPage::load(const FileClass &store, PoolDocument &document) {
   QString extension = QStringLiteral(".htm");
-  if (auto *window = dynamic_cast<MainWindow *>(&document.view()))
-    if (auto *reports = dynamic_cast<ccReports *>(window->cclReports()))
-      extension = reports->models().htmlExt;
+  if (PoolReports *reports = reportsOf(document))
+    extension = reports->webExtension();
   const bool dontCounts =
       document.pool().ScoringSystem ? document.pool().ScoringSystem->prefUseDontCountsInPct : true;
   load(store, extension, dontCounts);
@@ -299,9 +304,8 @@ void ReportsPage::applyToPool(PoolDocument &document) const {
   document.setPrefDisplayWebTitle(checkBox(QStringLiteral("cbDisplayTitle"))->isChecked());
   document.setPrefDisplayReportDate(checkBox(QStringLiteral("cbDisplayDate"))->isChecked());
   document.setPrefDisplayReportTime(checkBox(QStringLiteral("cbDisplayTime"))->isChecked());
-  if (auto *window = dynamic_cast<MainWindow *>(&document.view()))
-    if (auto *reports = dynamic_cast<ccReports *>(window->cclReports())) {
-      reports->models().htmlExt = cBoxWebReportExtension_->currentText();
-      reports->displayTeamRecords = checkBox(QStringLiteral("cbTeamRecords"))->isChecked();
-    }
+  if (PoolReports *reports = reportsOf(document)) {
+    reports->setWebExtension(cBoxWebReportExtension_->currentText());
+    reports->setDisplayTeamRecords(checkBox(QStringLiteral("cbTeamRecords"))->isChecked());
+  }
 }

@@ -2,7 +2,8 @@
 
 #include "base/BundleText.h"
 #include "base/FileTypes.h"
-#include "mainwindow/MainWindow.h"
+#include "document/PoolDocument.h"
+#include "document/PoolWindow.h"
 #include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
 #include "settings/scoring/ccScoring.h"
@@ -104,7 +105,7 @@ QString wWizard::defaultFieldName(int index) {
                                        : QString();
 }
 
-wWizard::wWizard(MainWindow &window, QWidget *parent)
+wWizard::wWizard(PoolWindow &window, QWidget *parent)
     : ModalDialog(parent,
                   Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       wb(window), fc(*window.document().fc()) {
