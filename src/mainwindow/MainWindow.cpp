@@ -197,6 +197,9 @@ void MainWindow::updateMenuItems() {
 MainWindow::~MainWindow() {
   openWindows().removeOne(this);
   doc_.setView(nullptr);
+  // Panes and their views read the document's data until they are gone: as children they would
+  // outlive the document member, so they go first.
+  qDeleteAll(findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
 }
 
 QList<MainWindow *> MainWindow::windows() {
