@@ -35,6 +35,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPointer>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -199,7 +200,12 @@ MainWindow::~MainWindow() {
   doc_.setView(nullptr);
   // Panes and their views read the document's data until they are gone: as children they would
   // outlive the document member, so they go first.
-  qDeleteAll(findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
+  // One child's going can take another with it, so each is looked up again before it goes.
+  QList<QPointer<QWidget>> children;
+  for (QWidget *child : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+    children.append(child);
+  for (const QPointer<QWidget> &child : children)
+    delete child.data();
 }
 
 QList<MainWindow *> MainWindow::windows() {

@@ -101,7 +101,12 @@ wCSS::wCSS(PoolDocument &document, ReportManager &rc, QWidget *parent)
   puStyles_Change(kMainReport);
 }
 
-wCSS::~wCSS() = default;
+wCSS::~wCSS() {
+  // The lists' views read the style sheet being edited until they are gone: as children they
+  // would outlive it.
+  delete lbStyleNames_;
+  delete lbProperties_;
+}
 
 void wCSS::ModifyStylesAction(QWidget *window, PoolDocument &document, ReportManager &rc) {
   wCSS editor(document, rc, window);
