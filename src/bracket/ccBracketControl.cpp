@@ -18,6 +18,7 @@
 #include "mainwindow/MainWindow.h"
 #include "model/Globals.h"
 #include "model/KestrovaGlobals.h"
+#include "model/PoolSettings.h"
 #include "ui/window/MenuBars.h"
 
 #include <QApplication>
@@ -35,7 +36,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kSplitterKey = QStringLiteral("Splitter Bracket Position");
 constexpr int kHomePosition = 140;
 
 // The document's flags and whole-pool bookkeeping behind the editor.
@@ -158,9 +158,9 @@ void ccBracketControl::attach(PoolDocument &document) {
   connect(&document, &PoolDocument::scoresChanged, this, &ccBracketControl::showScore);
 
   const FileClass &fc = *document.fc;
-  canvas_->stFld1->setText(fc.GetString(QStringLiteral("Entry Field Name 0"), QString()));
-  canvas_->stFld2->setText(fc.GetString(QStringLiteral("Entry Field Name 1"), QString()));
-  canvas_->bUploadResults->setVisible(fc.GetBoolean(QStringLiteral("Update The Results"), false));
+  canvas_->stFld1->setText(PoolSettings::kEntryFieldName.get(fc, 0));
+  canvas_->stFld2->setText(PoolSettings::kEntryFieldName.get(fc, 1));
+  canvas_->bUploadResults->setVisible(PoolSettings::kUpdateTheResults.get(fc));
   const bool tiebreaker = document.pool.tiebreaker == 1 || document.pool.tiebreaker == 2;
   canvas_->efTiebreaker->setVisible(tiebreaker);
   canvas_->stTiebreaker->setVisible(tiebreaker);
@@ -176,7 +176,8 @@ void ccBracketControl::DrawTeamNames() {
   editor_->DrawTeamNames();
   canvas_->relayout();
   canvas_->setRegionNames(doc_->regionName);
-  resetSplitter(doc_->fc->GetInteger(kSplitterKey, splitter_->sizes().value(0, kHomePosition)));
+  resetSplitter(
+      PoolSettings::kSplitterBracketPosition.get(*doc_->fc, splitter_->sizes().value(0, kHomePosition)));
   fitScale();
 }
 
@@ -322,7 +323,7 @@ void ccBracketControl::fitScale() {
 
 void ccBracketControl::SavePrefs() {
   if (doc_ && doc_->fc)
-    doc_->fc->SetInteger(kSplitterKey, splitter_->sizes().value(0, kHomePosition));
+    PoolSettings::kSplitterBracketPosition.set(*doc_->fc, splitter_->sizes().value(0, kHomePosition));
 }
 
 void ccBracketControl::resetSplitter(int position) {

@@ -6,6 +6,8 @@
 #include "model/Globals.h"
 #include "model/KestrovaGlobals.h"
 #include "model/MissingRecords.h"
+#include "model/PoolSettings.h"
+#include "model/ProgramSettings.h"
 #include "secrets/SecretStore.h"
 #include "store/FileTypeCodes.h"
 #include "store/ZrCrypt.h"
@@ -25,12 +27,6 @@
 
 namespace {
 
-const QString kFirstFourKey = QStringLiteral("First Four Next Team Indexes");
-const QString kPoolEntries = QStringLiteral("Pool Entries");
-const QString kPoolTeams = QStringLiteral("Pool Teams");
-const QString kReports = QStringLiteral("Reports");
-const QString kMasterStyles = QStringLiteral("MasterStyles.css");
-const QString kBracketStyles = QStringLiteral("BracketStyles.css");
 const QString kDocumentExtension = QStringLiteral(".kvl");
 constexpr int kCurrentTeamCount = 68;
 constexpr int kCurrentLastPick = 67;
@@ -101,7 +97,7 @@ void PoolDocumentView::rememberLastFile(const QString &path) {
   if (!prefs)
     return;
   if (!path.isEmpty())
-    prefs->SetFolderItem(QStringLiteral("Last File Opened 2015"), path);
+    prefs->SetFolderItem(ProgramSettings::kLastFileOpened2015, path);
   if (prefs->Created())
     prefs->WriteFile();
 }
@@ -120,8 +116,8 @@ QString PoolDocument::shortVersion() {
 }
 
 const QStringList &PoolDocument::secretKeys() {
-  static const QStringList keys = {QStringLiteral("FTP Login Password"), QStringLiteral("SMTP Password"),
-                                   QStringLiteral("DB password")};
+  static const QStringList keys = {PoolSettings::kFTPLoginPassword, PoolSettings::kSMTPPassword,
+                                   PoolSettings::kDBPassword};
   return keys;
 }
 
@@ -173,18 +169,16 @@ bool PoolDocument::OpenFileData(const QString &path) {
     pool.fc = fc.get();
     fc->theFile = QFileInfo(path).absoluteFilePath();
 
-    if (!fc->GetString(QStringLiteral("Application Name"), QString())
-             .contains(QLatin1String("kestrova"), Qt::CaseInsensitive)) {
+    if (!PoolSettings::kApplicationName.get(*fc).contains(QLatin1String("kestrova"), Qt::CaseInsensitive)) {
       fc->theFile.clear();
       return false;
     }
-    if (fc->GetString(QStringLiteral("Results DB Name"), QString()).isEmpty()) {
-      QString name =
-          fc->GetString(QStringLiteral("The Results URL"), QString()).section(QLatin1Char('/'), -1);
+    if (PoolSettings::kResultsDBName.get(*fc).isEmpty()) {
+      QString name = PoolSettings::kTheResultsURL.get(*fc).section(QLatin1Char('/'), -1);
       const int txt = name.indexOf(QLatin1String(".txt"));
       if (txt >= 0)
         name.truncate(txt);
-      fc->SetString(QStringLiteral("Results DB Name"), name);
+      PoolSettings::kResultsDBName.set(*fc, name);
     }
     SetMyWindowTitle(fc->theFile);
     InitializeAndLoadControls();
@@ -193,11 +187,10 @@ bool PoolDocument::OpenFileData(const QString &path) {
       fc->theFile.clear();
       return false;
     }
-    fc->Get_Report_Array(kReports, reports);
+    fc->Get_Report_Array(PoolSettings::kReports, reports);
     MissingRecords::Report(*fc);
-    splitterDatabasePosition =
-        fc->GetInteger(QStringLiteral("Splitter Database Position"), splitterDatabasePosition);
-    const QString version = fc->GetString(QStringLiteral("Kestrova 2015 Version"), shortVersion());
+    splitterDatabasePosition = PoolSettings::kSplitterDatabasePosition.get(*fc, splitterDatabasePosition);
+    const QString version = PoolSettings::kKestrova2015Version.get(*fc, shortVersion());
     if (QString::compare(version, QLatin1String("0.0.0"), Qt::CaseInsensitive) < 0) {
       fc->theFile.clear();
       setTitle(QStringLiteral("Kestrova 2015: Untitled"));
@@ -218,7 +211,7 @@ bool PoolDocument::OpenFileData(const QString &path) {
 }
 
 int PoolDocument::storedPage() const {
-  const int value = fc ? fc->GetInteger(QStringLiteral("Page Panel Value"), 0) : 0;
+  const int value = fc ? PoolSettings::kPagePanelValue.get(*fc) : 0;
   // The reports and manager pages rebuild heavy data; a pool opens on its brackets instead.
   if (value == 1 || value == 2 || value < 0 || value > 5)
     return 0;
@@ -232,28 +225,28 @@ void PoolDocument::InitializeAndLoadControls() {
     ~GameCountReset() { pool.kAppNumberOfGames = EntryClass::kDefaultGames; }
   } reset{pool};
   try {
-    pool.tiebreaker = fc->GetInteger(QStringLiteral("Tiebreaker"), pool.tiebreaker);
+    pool.tiebreaker = PoolSettings::kTiebreaker.get(*fc, pool.tiebreaker);
     QList<double> payouts = {50, 20, 15, 10, 5};
-    fc->GetArrayDouble(QStringLiteral("Payout Percentages"), payouts);
-    fc->SetInteger(QStringLiteral("Payout Places"), int(payouts.size()));
+    fc->GetArrayDouble(PoolSettings::kPayoutPercentages, payouts);
+    PoolSettings::kPayoutPlaces.set(*fc, int(payouts.size()));
     KestrovaGlobals::loadSlotPictures();
-    fc->Get_KV_Array_Team(kPoolTeams, pool.poolTeams);
-    fc->GetArrayString(QStringLiteral("Region Names"), regionName);
+    fc->Get_KV_Array_Team(PoolSettings::kPoolTeams, pool.poolTeams);
+    fc->GetArrayString(PoolSettings::kRegionNames, regionName);
     // Older pools (64 or 65 teams) hold 64 picks per entry; reading more would take the
     // entry's baselines for picks.
     const qsizetype lastTeam = pool.poolTeams.size() - 1;
     if (lastTeam == 64 || lastTeam == 65)
       pool.kAppNumberOfGames = 64;
-    fc->Get_KV_Array_Entry(kPoolEntries, pool.poolEntries, pool.kAppNumberOfGames);
+    fc->Get_KV_Array_Entry(PoolSettings::kPoolEntries, pool.poolEntries, pool.kAppNumberOfGames);
     Check2011Compatibility();
     pool.kAppNumberOfGames = EntryClass::kDefaultGames;
     KestrovaGlobals::ReDimEntryFinishes(pool.poolEntries,
-                                        fc->GetInteger(QStringLiteral("Payout Places"), int(payouts.size())));
+                                        PoolSettings::kPayoutPlaces.get(*fc, int(payouts.size())));
     if (pageSetupReset())
       pageSetupReset()();
-    prefDisplayReportDate = fc->GetBoolean(QStringLiteral("Web Display Date"), true);
-    prefDisplayReportTime = fc->GetBoolean(QStringLiteral("Web Display Time"), true);
-    prefDisplayWebTitle = fc->GetBoolean(QStringLiteral("Web Display Pool Title"), false);
+    prefDisplayReportDate = PoolSettings::kWebDisplayDate.get(*fc);
+    prefDisplayReportTime = PoolSettings::kWebDisplayTime.get(*fc);
+    prefDisplayWebTitle = PoolSettings::kWebDisplayPoolTitle.get(*fc);
     pool.loadPickColors();
     pool.rebuildIdToIndexMap();
   } catch (const std::exception &) {
@@ -283,20 +276,19 @@ void PoolDocument::OpenNewFile() {
         team->ID = id;
         pool.poolTeams.append(team);
       }
-      fc->Set_KV_Array_Team(kPoolTeams, pool.poolTeams);
+      fc->Set_KV_Array_Team(PoolSettings::kPoolTeams, pool.poolTeams);
     }
     auto resultsEntry = std::make_shared<EntryClass>();
     resultsEntry->ID = KestrovaGlobals::getNextID(*fc);
     resultsEntry->name = QStringLiteral("The Results");
     pool.poolEntries.clear();
     pool.poolEntries.append(resultsEntry);
-    fc->Set_KV_Array_Entry(kPoolEntries, pool.poolEntries);
+    fc->Set_KV_Array_Entry(PoolSettings::kPoolEntries, pool.poolEntries);
     SetMyWindowTitle(QString());
     GetDefaultPreferences();
     InitializeAndLoadControls();
-    fc->Get_Report_Array(kReports, reports);
-    splitterDatabasePosition =
-        fc->GetInteger(QStringLiteral("Splitter Database Position"), splitterDatabasePosition);
+    fc->Get_Report_Array(PoolSettings::kReports, reports);
+    splitterDatabasePosition = PoolSettings::kSplitterDatabasePosition.get(*fc, splitterDatabasePosition);
     pool.Teams_Left = BracketModel::kNumberOfTeams;
     syncFilePath();
     emit teamsChanged();
@@ -337,10 +329,11 @@ void PoolDocument::Check2011Compatibility() {
     }
     budget.tick();
   }
-  if (fc->GetBoolean(QStringLiteral("Playin Game"), false)) {
+  if (PoolSettings::kPlayinGame.get(*fc)) {
     int team = 0;
-    const QString firstFour = SetFirstFourFor2011(fc->GetInteger(QStringLiteral("Playin NextSeed"), 2), team);
-    fc->SetString(kFirstFourKey, firstFour.isEmpty() ? BracketModel::kNoFirstFour : firstFour);
+    const QString firstFour = SetFirstFourFor2011(PoolSettings::kPlayinNextSeed.get(*fc), team);
+    PoolSettings::kFirstFourNextTeamIndexes.set(*fc,
+                                                firstFour.isEmpty() ? BracketModel::kNoFirstFour : firstFour);
     if (team >= 65 && team <= kCurrentTeamCount) {
       const TeamRef &from = pool.poolTeams[65];
       const TeamRef &to = pool.poolTeams[team];
@@ -352,23 +345,23 @@ void PoolDocument::Check2011Compatibility() {
         entry->picksArray[team - 1] = entry->picksArray[0];
     }
   } else {
-    fc->SetString(kFirstFourKey, BracketModel::kNoFirstFour);
+    PoolSettings::kFirstFourNextTeamIndexes.set(*fc, BracketModel::kNoFirstFour);
   }
   for (const EntryRef &entry : entries) {
     entry->picksArray[0] = 0;
     budget.tick();
   }
   static const char *const kScoringKeys[][2] = {
-      {"Scoring Values", "Scoring: Basic"},
-      {"Scoring Seed X Rnd Weights", "Scoring: Seed X Weights"},
-      {"Upset Scoring Values", "Scoring: Every Upset"},
-      {"Scoring UpsetSeeds Weights", "Scoring: Upset Seed Differential"}};
+      {"Scoring Values", PoolSettings::kScoringBasic.key},
+      {"Scoring Seed X Rnd Weights", PoolSettings::kScoringSeedXWeights.key},
+      {"Upset Scoring Values", PoolSettings::kScoringEveryUpset.key},
+      {"Scoring UpsetSeeds Weights", PoolSettings::kScoringUpsetSeedDifferential.key}};
   for (const auto &pair : kScoringKeys) {
     QList<double> values(7, 0.0);
     fc->GetArrayDouble(QLatin1String(pair[0]), values);
     fc->SetArrayDouble(QLatin1String(pair[1]), values);
   }
-  fc->Set_KV_Array_Team(kPoolTeams, pool.poolTeams);
+  fc->Set_KV_Array_Team(PoolSettings::kPoolTeams, pool.poolTeams);
 }
 
 void PoolDocument::CheckFillToResultsBug() {
@@ -412,9 +405,7 @@ void PoolDocument::CheckFillToResultsBug() {
 void PoolDocument::SetEliminatedForTeams() {
   // The walk reads a bracket of its own filled from the results entry, so whatever entry a
   // view shows in the pool's bracket is neither read nor disturbed.
-  const QString firstFour =
-      fc ? fc->GetString(kFirstFourKey, BracketModel::kDefaultFirstFour) : BracketModel::kDefaultFirstFour;
-  resultsBracket_.ApplyFirstFour(BracketModel::normalizedFirstFour(firstFour));
+  resultsBracket_.ApplyFirstFour(PoolSettings::kFirstFourNextTeamIndexes.checked(fc.get()));
   resultsBracket_.PlaceTeams(pool.poolTeams);
   const EntryRef key = results();
   for (int g = 1; g <= BracketModel::kNumberOfGames; ++g) {
@@ -544,11 +535,10 @@ void PoolDocument::CheckReportStatus() {
 void PoolDocument::Check_Baselines() {
   if (pool.poolEntries.size() <= 1 || busy())
     return;
-  if (!pool.theKey || !fc->GetBoolean(QStringLiteral("Prompt for Baselines"), false))
+  if (!pool.theKey || !PoolSettings::kPromptForBaselines.get(*fc))
     return;
   pool.Teams_Left = UpdateTeamsLeft();
-  const QString points =
-      fc->GetString(QStringLiteral("Movement Baseline"), QStringLiteral(",48,32,24,16,12,8,6,4,2,1,"));
+  const QString points = PoolSettings::kMovementBaseline.get(*fc);
   if (!points.contains(QLatin1Char(',') + QString::number(pool.Teams_Left) + QLatin1Char(',')))
     return;
   EditBaselines();
@@ -641,8 +631,8 @@ void PoolDocument::giveCopyItsOwnSecrets() {
   QHash<QString, QString> secrets;
   for (const QString &key : secretKeys())
     secrets.insert(key, PoolSecrets::read(*fc, key));
-  if (fc->HasKey(QLatin1String(PoolSecrets::kIdKey)))
-    fc->SetString(QLatin1String(PoolSecrets::kIdKey), QString());
+  if (fc->HasKey(PoolSettings::kSecretStoreID))
+    fc->SetString(PoolSettings::kSecretStoreID, QString());
   for (auto it = secrets.cbegin(); it != secrets.cend(); ++it) {
     // One the store refuses stays with the open document (never in its file) until a save
     // can move it.
@@ -666,21 +656,21 @@ bool PoolDocument::SaveFile(const QString &target) {
   const ProgressOwner owner(this);
   try {
     view_->syncWindowState();
-    fc->Set_KV_Array_Entry(kPoolEntries, pool.poolEntries);
-    fc->SetInteger(QStringLiteral("Splitter Database Position"), splitterDatabasePosition);
-    fc->Set_Report_Array(kReports, reports);
-    fc->SetString(QStringLiteral("Kestrova 2015 Version"), shortVersion());
+    fc->Set_KV_Array_Entry(PoolSettings::kPoolEntries, pool.poolEntries);
+    PoolSettings::kSplitterDatabasePosition.set(*fc, splitterDatabasePosition);
+    fc->Set_Report_Array(PoolSettings::kReports, reports);
+    PoolSettings::kKestrova2015Version.set(*fc, shortVersion());
     if (const std::optional<QRect> bounds = view_->windowBounds())
-      fc->SetWindow(QStringLiteral("Bracket_Window"), bounds);
-    fc->SetInteger(QStringLiteral("Page Panel Value"), page == 1 ? 0 : page);
+      fc->SetWindow(PoolSettings::kBracketWindow, bounds);
+    PoolSettings::kPagePanelValue.set(*fc, page == 1 ? 0 : page);
     view_->panesSavePrefs();
     const QDateTime now = QDateTime::currentDateTime();
-    if (!fc->GetBoolean(QStringLiteral("File Created Date Has Been Set"), false)) {
-      fc->SetDate(QStringLiteral("File Created Date"), now);
-      fc->SetBoolean(QStringLiteral("File Created Date Has Been Set"), true);
+    if (!PoolSettings::kFileCreatedDateHasBeenSet.get(*fc)) {
+      fc->SetDate(PoolSettings::kFileCreatedDate, now);
+      PoolSettings::kFileCreatedDateHasBeenSet.set(*fc, true);
     }
-    fc->SetDate(QStringLiteral("Date Modified"), now);
-    fc->SetString(QStringLiteral("Application Name"), QStringLiteral("Kestrova 2015"));
+    fc->SetDate(PoolSettings::kDateModified, now);
+    PoolSettings::kApplicationName.set(*fc, QStringLiteral("Kestrova 2015"));
     moveSecretsOut();
 
     if (!writeable(target)) {
@@ -778,10 +768,12 @@ bool PoolDocument::CancelClose() {
 // Default preferences
 
 void PoolDocument::readDefaultPreferencesInto(const FileClass &defaults) {
-  defaults.Get_Report_Array(kReports, reports);
-  fc->Set_Report_Array(kReports, reports);
-  fc->SetString(kMasterStyles, defaults.GetString(kMasterStyles, Bundle::MasterStyles1()));
-  fc->SetString(kBracketStyles, defaults.GetString(kBracketStyles, Bundle::BracketStyles1()));
+  defaults.Get_Report_Array(PoolSettings::kReports, reports);
+  fc->Set_Report_Array(PoolSettings::kReports, reports);
+  PoolSettings::kMasterStylesCss.set(*fc,
+                                     PoolSettings::kMasterStylesCss.get(defaults, Bundle::MasterStyles1()));
+  PoolSettings::kBracketStylesCss.set(
+      *fc, PoolSettings::kBracketStylesCss.get(defaults, Bundle::BracketStyles1()));
 }
 
 void PoolDocument::GetDefaultPreferences() {
@@ -791,11 +783,12 @@ void PoolDocument::GetDefaultPreferences() {
 
 QString PoolDocument::CopyDefaultPreferences() const {
   FileClass out;
-  out.Set_Report_Array(kReports, reports);
-  out.SetString(kMasterStyles,
-                fc ? fc->GetString(kMasterStyles, Bundle::MasterStyles1()) : Bundle::MasterStyles1());
-  out.SetString(kBracketStyles,
-                fc ? fc->GetString(kBracketStyles, Bundle::BracketStyles1()) : Bundle::BracketStyles1());
+  out.Set_Report_Array(PoolSettings::kReports, reports);
+  PoolSettings::kMasterStylesCss.set(
+      out, fc ? PoolSettings::kMasterStylesCss.get(*fc, Bundle::MasterStyles1()) : Bundle::MasterStyles1());
+  PoolSettings::kBracketStylesCss.set(out,
+                                      fc ? PoolSettings::kBracketStylesCss.get(*fc, Bundle::BracketStyles1())
+                                         : Bundle::BracketStyles1());
   return out.WriteDataString();
 }
 

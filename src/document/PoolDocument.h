@@ -4,6 +4,7 @@
 #include "model/PoolChangeSink.h"
 #include "model/PoolContext.h"
 #include "model/ReportClass.h"
+#include "model/Setting.h"
 #include "standings/Possibilities.h"
 
 #include <QObject>
@@ -136,6 +137,19 @@ public:
   void markScoresChanged();
   // A pool setting kept in the store changed (help tags, tips, connection settings, splitters).
   void markSettingsChanged();
+  // Writes a declared setting into the pool's store and marks the pool unsaved; listeners
+  // hear which key changed when the stored value is a new one.
+  template <typename S> void setSetting(const S &setting, const typename S::Value &value) {
+    if (!fc)
+      return;
+    const QString key = setting.name();
+    const bool had = fc->HasKey(key);
+    const QString before = fc->StoredValue(key);
+    setting.set(*fc, value);
+    markSettingsChanged();
+    if (!had || fc->StoredValue(key) != before)
+      emit settingChanged(key);
+  }
 
   // ---- saving and closing ----
   // Each returns true when the pool file was really written.
@@ -169,6 +183,8 @@ signals:
   // Entries added, removed or edited; the teams or region names changed.
   void entriesChanged();
   void teamsChanged();
+  // A declared setting was written through setSetting with a new value.
+  void settingChanged(const QString &key);
 
 private:
   void setTitle(const QString &title);

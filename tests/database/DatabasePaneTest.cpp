@@ -10,6 +10,7 @@
 #include "database/pane/ccDatabase.h"
 #include "database/pane/wDatabaseSettings.h"
 #include "model/KestrovaGlobals.h"
+#include "model/PoolSettings.h"
 #include "ui/controls/buttons/SmallControls.h"
 
 #include <QCheckBox>
@@ -85,7 +86,7 @@ protected:
       list.append(pane->lbDatabase()->topLevelItem(i)->text(3));
     return list;
   }
-  int lastRow() { return window->document().fc->GetInteger(DatabaseImport::kLastRowKey, 0); }
+  int lastRow() { return window->document().fc->GetInteger(PoolSettings::kLastRowIDImported2015.name(), 0); }
   void download(const QString &reply) {
     serve("rows", reply);
     pane->bLoad()->click();

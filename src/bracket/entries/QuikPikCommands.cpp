@@ -17,6 +17,7 @@
 #include "bracket/entries/wQuikPik.h"
 #include "mainwindow/MainWindow.h"
 #include "model/KestrovaGlobals.h"
+#include "model/PoolSettings.h"
 #include "ui/controls/buttons/SmallControls.h"
 
 #include <QApplication>
@@ -27,8 +28,6 @@
 namespace QuikPikCommands {
 
 namespace {
-
-const QString kFormatKey = QStringLiteral("QuikPik Name Format");
 
 // Work on a pool that is busy (a batch, a score run, a report build) waits its turn.
 bool refusedWhileBusy(const PoolDocument &doc) {
@@ -77,7 +76,8 @@ void GenerateQuikPiks(MainWindow &window, ccBracketControl &pane) {
     dialog.efName()->setText(source ? source->name : QString());
     dialog.efEmail()->setText(source ? source->email : QString());
   }
-  dialog.cbFormat()->setCurrentText(doc.fc->GetString(kFormatKey, dialog.cbFormat()->currentText()));
+  dialog.cbFormat()->setCurrentText(
+      PoolSettings::kQuikPikNameFormat.get(*doc.fc, dialog.cbFormat()->currentText()));
   dialog.efNumber()->setFocus();
   dialog.ShowModalWithin(&window);
   if (!dialog.saved) {
@@ -88,7 +88,7 @@ void GenerateQuikPiks(MainWindow &window, ccBracketControl &pane) {
   request.sources = sources;
   dialog.fillRequest(request);
   dialog.Close();
-  doc.fc->SetString(kFormatKey, request.format);
+  PoolSettings::kQuikPikNameFormat.set(*doc.fc, request.format);
 
   const ProgressOwner owner(&doc);
   QuikPikBatch batch(doc.pool, QuikPikGenerator::randomSeed());
@@ -161,8 +161,8 @@ void MakeFirstFourCorrect(MainWindow &window, ccBracketControl &pane) {
     for (int i = 1; i < doc.poolEntries().size(); ++i)
       indexes.append(i);
   }
-  const QList<int> firstFour = BracketModel::parseFirstFour(
-      doc.fc->GetString(QStringLiteral("First Four Next Team Indexes"), BracketModel::kDefaultFirstFour));
+  const QList<int> firstFour =
+      BracketModel::parseFirstFour(PoolSettings::kFirstFourNextTeamIndexes.get(*doc.fc));
   const int count = FirstFourCorrection::correct(doc.poolEntries(), indexes, firstFour);
   // Later picks now name other teams: the scores are out of date.
   doc.markScoresChanged();

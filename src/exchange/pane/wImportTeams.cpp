@@ -4,6 +4,7 @@
 #include "exchange/TeamFilesList.h"
 #include "mainwindow/MainWindow.h"
 #include "model/KestrovaGlobals.h"
+#include "model/PoolSettings.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -111,8 +112,8 @@ void wImportTeams::bCheckForFiles_Action() {
   lbFilesAvailable_->clear();
   http_action = 1;
   FileClass &fc = *wb_.document().fc;
-  if (fc.GetInteger(QStringLiteral("Proxy Connection Type"), -1) == -1 && !wb_.CheckHTTPSettings())
-    fc.SetInteger(QStringLiteral("Proxy Connection Type"), 0);
+  if (PoolSettings::kProxyConnectionType.get(fc, -1) == -1 && !wb_.CheckHTTPSettings())
+    PoolSettings::kProxyConnectionType.set(fc, 0);
   request(TeamFilesList::listUrl());
 }
 

@@ -9,6 +9,7 @@
 #include "model/FileClass.h"
 #include "model/Globals.h"
 #include "model/KestrovaGlobals.h"
+#include "model/PoolSettings.h"
 #include "reports/engine/ReportDefinitionList.h"
 
 #include <QDir>
@@ -18,8 +19,6 @@
 #include <stdexcept>
 
 namespace {
-
-const QString kReportsKey = QStringLiteral("Reports");
 
 void message(const QString &text) {
   KestrovaGlobals::MsgBoxZr(text);
@@ -63,7 +62,7 @@ QString ReportManager::customReportHint() {
 }
 
 QString ReportManager::editfieldKey(int report) {
-  return QStringLiteral("Editfield Report (%1)").arg(report);
+  return PoolSettings::kEditfieldReport.key(report);
 }
 
 const ReportClass &ReportManager::at(int report) const {
@@ -117,9 +116,9 @@ void ReportManager::SetDefaultReports() {
 }
 
 void ReportManager::SetReports(FileClass &store) {
-  const QString year = store.GetString(QStringLiteral("Application Name"), QString()).section(u' ', 1, 1);
-  const QString version = store.GetString(QStringLiteral("Kestrova 2015 Version"), host_.shortVersion());
-  store.Get_Report_Array(kReportsKey, Reports());
+  const QString year = PoolSettings::kApplicationName.get(store).section(u' ', 1, 1);
+  const QString version = PoolSettings::kKestrova2015Version.get(store, host_.shortVersion());
+  store.Get_Report_Array(PoolSettings::kReports, Reports());
   // Versions and years compare as numbers: "0.9.10" is after "0.9.4" and "1.10" after "1.3".
   const bool yearBefore2012 =
       year.isEmpty() || KestrovaGlobals::CompareVersionTexts(year, QStringLiteral("2012")) < 0;
@@ -172,9 +171,9 @@ void ReportManager::ChangeReportProperties(int row, int column) {
 ReportRef ReportManager::CopyReport(const ReportClass &report) {
   try {
     FileClass temp;
-    temp.Set_Report(QStringLiteral("Temp Report"), report);
+    temp.Set_Report(PoolSettings::kTempReport, report);
     auto copy = std::make_shared<ReportClass>();
-    temp.Get_Report(QStringLiteral("Temp Report"), *copy);
+    temp.Get_Report(PoolSettings::kTempReport, *copy);
     return copy;
   } catch (const std::exception &) {
     message(QStringLiteral("ERROR: Problem in CopyReport function. Please report this error."));

@@ -3,6 +3,7 @@
 #include "base/Feedback.h"
 #include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
+#include "model/PoolSettings.h"
 #include "model/ReportListTable.h"
 #include "reports/engine/HtmlText.h"
 #include "reports/engine/PlaceholderFill.h"
@@ -103,7 +104,7 @@ QString ReportManager::webBase(int report) const {
 
 QString ReportManager::GetReportLinkName(int report, int page, int subreport, const QString &baseName) const {
   const ReportClass &r = at(report);
-  const QString ext = pane_.webExtension();
+  const QString ext = webExtension();
   QString base = r.name;
   if (!baseName.isEmpty()) {
     const qsizetype cut = ext.isEmpty() ? -1 : baseName.indexOf(ext);
@@ -121,8 +122,12 @@ QString ReportManager::GetReportLinkName(int report, int page, int subreport, co
   return safe + QString::number(qMax(subreport, 0) + 1) + pagePart + ext;
 }
 
+QString ReportManager::webExtension() const {
+  return PoolSettings::kWebReportsExtension.checked(host_.store());
+}
+
 QString ReportManager::GetSubreportLinkName(int report, int subreport) const {
-  return webBase(report) + QString::number(subreport + 1) + pane_.webExtension();
+  return webBase(report) + QString::number(subreport + 1) + webExtension();
 }
 
 QString ReportManager::GetSubreportName(int report, int subreport) const {
@@ -161,8 +166,7 @@ QString ReportManager::webTitleLine() const {
   if (!host_.displayWebTitle())
     return {};
   const FileClass &store = host_.store();
-  return HtmlText::escape(store.GetString(QStringLiteral("Web Pool Title"), QString())) +
-         QStringLiteral("<p>");
+  return HtmlText::escape(PoolSettings::kWebPoolTitle.get(store, QString())) + QStringLiteral("<p>");
 }
 
 QString ReportManager::GetTitleAndDateString(const QString &page) const {

@@ -5,6 +5,7 @@
 #include "base/TimeBudget.h"
 #include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
+#include "model/PoolSettings.h"
 #include "reports/engine/HtmlText.h"
 #include "reports/engine/PlaceholderFill.h"
 
@@ -14,7 +15,6 @@
 
 namespace {
 const QString kStyleImport = QStringLiteral("@import url(\"MasterStyles.css\");");
-const QString kMasterStyles = QStringLiteral("MasterStyles.css");
 } // namespace
 
 // What every page of one call shares, made once: the filled head places and the page kind.
@@ -50,7 +50,7 @@ ReportManager::PageHead ReportManager::makeHead(int report, int subreport) {
     head.subreportMenu = Get_HTML_Subreport_Menu(report, subreport);
     head.subreport = subreport;
   }
-  head.styles = GetTemplateContents(kMasterStyles);
+  head.styles = GetTemplateContents(PoolSettings::kMasterStylesCss.name());
   return head;
 }
 
@@ -84,7 +84,7 @@ QString ReportManager::tablePage(const PageHead &head, int firstRow, int lastRow
   // The partner's table is added only when it exists: a group whose partner has no such
   // sub-report shows its own table alone.
   const bool grouped = r.subreport >= 0 && r.GroupWithNext && head.report + 1 < Reports().size() &&
-                       host_.store().GetBoolean(QStringLiteral("Sub Reports on One Page"), true) &&
+                       PoolSettings::kSubReportsOnOnePage.get(host_.store()) &&
                        tableRowCount(at(head.report + 1).sourceIndex + head.subreport) >= 0;
   if (grouped) {
     const ReportClass &next = at(head.report + 1);
@@ -123,13 +123,15 @@ QString ReportManager::pageLinks(int current, int pages, const std::function<QSt
 
 QString ReportManager::CreatePageLinks(int current, int pages, const QString &baseName) const {
   const QString safe = KestrovaGlobals::GetValidWebName(baseName);
-  const QString ext = pane_.webExtension();
+  const QString ext = webExtension();
   return pageLinks(current, pages,
                    [&](int i) { return i >= 2 ? safe + QString::number(i) + ext : safe + ext; });
 }
 
 QString ReportManager::Add_CSS_Styles(const QString &page) const {
-  return PlaceholderFill().first(kStyleImport, GetTemplateContents(kMasterStyles)).apply(page);
+  return PlaceholderFill()
+      .first(kStyleImport, GetTemplateContents(PoolSettings::kMasterStylesCss.name()))
+      .apply(page);
 }
 
 QString ReportManager::CreateWebReportOnePage(int report, int firstRow, int lastRow, int subreport) {

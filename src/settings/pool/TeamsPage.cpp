@@ -3,6 +3,7 @@
 #include "base/Feedback.h"
 #include "model/BracketModel.h"
 #include "model/FileClass.h"
+#include "model/PoolSettings.h"
 #include "ui/dialogs/ModalDialog.h"
 
 #include <QCheckBox>
@@ -15,11 +16,6 @@
 #include <QTreeWidget>
 
 namespace {
-const QString kRegionNames = QStringLiteral("Region Names");
-const QString kPoolTeams = QStringLiteral("Pool Teams");
-const QString kUpdateResults = QStringLiteral("Update The Results");
-const QString kFirstFourList = QStringLiteral("First Four Next Team Indexes");
-const QString kFirstFourOnTop = QStringLiteral("Display First Four on Top");
 const QString kFirstFourRow = QStringLiteral("First Four");
 constexpr int kRegions = 4;
 constexpr int kTeamsPerRegion = 16;
@@ -67,7 +63,7 @@ TeamsPage::TeamsPage(QWidget *parent) : QWidget(parent) {
   });
   connect(cbUpdateScores_, &QCheckBox::clicked, this, [this](bool on) {
     if (fc)
-      fc->SetBoolean(kUpdateResults, on);
+      PoolSettings::kUpdateTheResults.set(*fc, on);
   });
 }
 
@@ -125,8 +121,7 @@ QWidget *TeamsPage::buildFirstFour() {
 }
 
 QString TeamsPage::storedFirstFour() const {
-  return fc ? fc->GetString(kFirstFourList, BracketModel::kDefaultFirstFour)
-            : BracketModel::kDefaultFirstFour;
+  return PoolSettings::kFirstFourNextTeamIndexes.get(fc);
 }
 
 void TeamsPage::load(FileClass &store, const TeamArray &poolTeams, int entries) {
@@ -136,7 +131,7 @@ void TeamsPage::load(FileClass &store, const TeamArray &poolTeams, int entries) 
   for (const TeamRef &team : poolTeams)
     teams_.append(team ? std::make_shared<TeamClass>(*team) : nullptr);
   QStringList names;
-  store.GetArrayString(kRegionNames, names);
+  store.GetArrayString(PoolSettings::kRegionNames, names);
   lbRegion_->clear();
   for (int r = 0; r < kRegions; ++r) {
     stRegion(r)->setText(names.value(r));
@@ -147,10 +142,10 @@ void TeamsPage::load(FileClass &store, const TeamArray &poolTeams, int entries) 
   if (on)
     lbRegion_->addItem(kFirstFourRow);
   firstFour_ = on ? storedFirstFour() : QStringLiteral(",,,");
-  cbDisplayFirstFour_->setChecked(store.GetBoolean(kFirstFourOnTop, true));
+  cbDisplayFirstFour_->setChecked(PoolSettings::kDisplayFirstFourOnTop.get(store));
   cbDisplayFirstFour_->setEnabled(on);
   lbRegion_->setCurrentRow(-1);
-  cbUpdateScores_->setChecked(store.GetBoolean(kUpdateResults, false));
+  cbUpdateScores_->setChecked(PoolSettings::kUpdateTheResults.get(store));
   teamsDidChange = false;
 }
 
@@ -166,15 +161,15 @@ void TeamsPage::save(FileClass &store) const {
     return;
   // The fifth name (the Final Four heading) is kept as stored.
   QStringList names;
-  store.GetArrayString(kRegionNames, names);
+  store.GetArrayString(PoolSettings::kRegionNames, names);
   if (names.size() < kRegions + 1)
     names.resize(kRegions + 1);
   for (int r = 0; r < kRegions; ++r)
     names[r] = stRegion(r)->text();
-  store.SetArrayString(kRegionNames, names);
-  store.Set_KV_Array_Team(kPoolTeams, teams_);
-  store.SetString(kFirstFourList, firstFour_);
-  store.SetBoolean(kFirstFourOnTop, cbDisplayFirstFour_->isChecked());
+  store.SetArrayString(PoolSettings::kRegionNames, names);
+  store.Set_KV_Array_Team(PoolSettings::kPoolTeams, teams_);
+  PoolSettings::kFirstFourNextTeamIndexes.set(store, firstFour_);
+  PoolSettings::kDisplayFirstFourOnTop.set(store, cbDisplayFirstFour_->isChecked());
 }
 
 void TeamsPage::cbFirstFour_Action() {

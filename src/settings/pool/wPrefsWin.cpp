@@ -9,6 +9,7 @@
 #include "bracket/ccBracketControl.h"
 #include "mainwindow/MainWindow.h"
 #include "model/KestrovaGlobals.h"
+#include "model/PoolSettings.h"
 #include "settings/pool/PayoutsPage.h"
 #include "settings/pool/PoolSettingsChecks.h"
 #include "settings/pool/ReportsPage.h"
@@ -43,7 +44,7 @@ constexpr int kWindowWidth = 720;
 void refreshWindow(MainWindow &window) {
   PoolDocument &document = window.document();
   const FileClass &fc = *document.fc;
-  window.ToggleHelpTags(fc.GetBoolean(QStringLiteral("Display Help Tags"), true));
+  window.ToggleHelpTags(PoolSettings::kDisplayHelpTags.get(fc));
   window.DrawBracketBackdrop();
   // The slot pictures are the program's own: every pool window draws them anew.
   for (MainWindow *open : MainWindow::windows())
@@ -55,9 +56,9 @@ void refreshWindow(MainWindow &window) {
   const bool shown = document.pool.tiebreaker == 1 || document.pool.tiebreaker == 2;
   canvas.efTiebreaker->setVisible(shown);
   canvas.stTiebreaker->setVisible(shown);
-  canvas.bUploadResults->setVisible(fc.GetBoolean(QStringLiteral("Update The Results"), false));
-  canvas.stFld1->setText(fc.GetString(QStringLiteral("Entry Field Name 0"), QString()));
-  canvas.stFld2->setText(fc.GetString(QStringLiteral("Entry Field Name 1"), QString()));
+  canvas.bUploadResults->setVisible(PoolSettings::kUpdateTheResults.get(fc));
+  canvas.stFld1->setText(PoolSettings::kEntryFieldName.get(fc, 0));
+  canvas.stFld2->setText(PoolSettings::kEntryFieldName.get(fc, 1));
   canvas.ccInfo->UpdateAttributes(fc, canvas.scale());
   // The entry shown is drawn again, its picks marked (or not) as the pool now says.
   if (BracketEditor *editor = pane->editor(); editor && editor->currentIndex() >= 0)

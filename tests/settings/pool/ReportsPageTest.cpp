@@ -98,9 +98,9 @@ TEST_F(ReportsPageTest, OkUpdatesTheCopiesTheReportsKeepCancelDoesNot) {
     bool operator==(const Copies &) const = default;
   };
   const auto copies = [this] {
-    return Copies{reportsPane().models().htmlExt, reportsPane().displayTeamRecords,
-                  doc().prefDisplayWebTitle,      doc().prefDisplayReportDate,
-                  doc().prefDisplayReportTime,    doc().pool.ScoringSystem->prefUseDontCountsInPct};
+    return Copies{reportsPane().rc().webExtension(), reportsPane().displayTeamRecords,
+                  doc().prefDisplayWebTitle,         doc().prefDisplayReportDate,
+                  doc().prefDisplayReportTime,       doc().pool.ScoringSystem->prefUseDontCountsInPct};
   };
   const Copies before = copies();
   ASSERT_EQ(before, (Copies{".htm", true, false, true, true, true}));

@@ -7,6 +7,7 @@
 #include "ftp/pane/ccFTP.h"
 #include "mainwindow/MainWindow.h"
 #include "model/KestrovaGlobals.h"
+#include "model/PoolSettings.h"
 #include "reports/data/ReportDataRebuild.h"
 #include "reports/web/ReportSaveAs.h"
 #include "reports/web/pane/wAutoUpdate.h"
@@ -56,8 +57,7 @@ WebReportsCommands::WebReportsCommands(MainWindow &window, ReportManager &rc, QW
   connect(&schedule_, &AutoUpdateSchedule::onChanged, this, &WebReportsCommands::showScheduleState);
   if (buttons_.createWeb)
     connect(buttons_.createWeb, &QPushButton::clicked, this, [this] {
-      tellBuilt(CreateAllWebReports(
-          window_.document().fc->GetBoolean(QStringLiteral("Show Created Files in Finder"), true)));
+      tellBuilt(CreateAllWebReports(PoolSettings::kShowCreatedFilesInFinder.get(*window_.document().fc)));
     });
   if (buttons_.saveAs)
     connect(buttons_.saveAs, &QPushButton::clicked, this, [this] { ReportsSaveAsAction(); });
@@ -110,8 +110,7 @@ void WebReportsCommands::WebReportsCreateAll(bool rebuild) {
   const int before = pages ? pages->currentIndex() : kReportsPage;
   if (before != kReportsPage)
     window_.GoToPanel(kReportsPage);
-  tellBuilt(
-      CreateAllWebReports(doc.fc->GetBoolean(QStringLiteral("Show Created Files in Finder"), true), folder));
+  tellBuilt(CreateAllWebReports(PoolSettings::kShowCreatedFilesInFinder.get(*doc.fc), folder));
   if (before != kReportsPage)
     window_.GoToPanel(before);
 }
@@ -189,15 +188,15 @@ void WebReportsCommands::RunAutoUpdateScript() {
     return;
   PoolDocument &doc = window_.document();
   FileClass &fc = *doc.fc;
-  const bool dontAsk = fc.GetBoolean(ReportDataRebuild::kDontAskKey, false);
-  if (fc.GetInteger(QStringLiteral("AutoUpdate Type"), 0) == 0) {
+  const bool dontAsk = PoolSettings::kDontAskForPossibleOutcomes.get(fc);
+  if (PoolSettings::kAutoUpdateType.get(fc) == 0) {
     window_.GoToPanel(kFtpPage);
     if (auto *ftp = dynamic_cast<ccFTP *>(window_.cclFTP()))
       ftp->StartSession(true);
   } else {
     rebuildSiteUnattended();
   }
-  fc.SetBoolean(ReportDataRebuild::kDontAskKey, dontAsk);
+  PoolSettings::kDontAskForPossibleOutcomes.set(fc, dontAsk);
 }
 
 // Nobody may be at the computer: what went wrong goes on the status line, and nothing waits

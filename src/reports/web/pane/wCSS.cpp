@@ -1,4 +1,5 @@
 #include "reports/web/pane/wCSS.h"
+#include "model/PoolSettings.h"
 #include "reports/engine/ReportGlobals.h"
 
 #include "base/BundlePictures.h"
@@ -26,11 +27,6 @@
 
 namespace {
 
-const QString kMainKey = QStringLiteral("MasterStyles.css");
-const QString kBracketKey = QStringLiteral("BracketStyles.css");
-const QString kColorPickerKey = QStringLiteral("CSS Use Color Picker");
-const QString kSplitterKey = QStringLiteral("Splitter CSS position");
-const QString kBoundsKey = QStringLiteral("CSS Styles Window");
 constexpr int kSplitterDefault = 195;
 constexpr int kMargin = 20;
 
@@ -87,13 +83,13 @@ wCSS::wCSS(PoolDocument &document, ReportManager &rc, QWidget *parent)
   convertTemplate = &ReportGlobals::ConvertTemplate;
   buildControls();
   connectControls();
-  cbColor_->setChecked(doc_.fc->GetBoolean(kColorPickerKey, true));
+  cbColor_->setChecked(PoolSettings::kCSSUseColorPicker.get(*doc_.fc));
   themes_ = cssTheme::LoadThemes(Bundle::cssthemes());
   fillThemes();
   CloseMe = false;
-  splitLayout_->setPosition(doc_.fc->GetInteger(kSplitterKey, kSplitterDefault));
-  cssMain_ = rc_.GetTemplateContents(kMainKey);
-  cssBracket_ = rc_.GetTemplateContents(kBracketKey);
+  splitLayout_->setPosition(PoolSettings::kSplitterCSSPosition.get(*doc_.fc, kSplitterDefault));
+  cssMain_ = rc_.GetTemplateContents(PoolSettings::kMasterStylesCss.name());
+  cssBracket_ = rc_.GetTemplateContents(PoolSettings::kBracketStylesCss.name());
   puStyles_->setCurrentIndex(kMainReport);
   puStyles_Change(kMainReport);
 }
@@ -103,11 +99,11 @@ wCSS::~wCSS() = default;
 void wCSS::ModifyStylesAction(QWidget *window, PoolDocument &document, ReportManager &rc) {
   wCSS editor(document, rc, window);
   QRect bounds = editor.geometry();
-  if (document.fc->GetWindow(kBoundsKey, bounds))
+  if (document.fc->GetWindow(PoolSettings::kCSSStylesWindow, bounds))
     editor.setGeometry(bounds);
   editor.setWindowModality(Qt::WindowModal);
   editor.exec();
-  document.fc->SetWindow(kBoundsKey, editor.geometry());
+  document.fc->SetWindow(PoolSettings::kCSSStylesWindow, editor.geometry());
   editor.close();
 }
 
@@ -324,7 +320,9 @@ void wCSS::SaveToFile() {
   for (int sheet : {kMainReport, kBracket}) {
     if (!edited_[sheet])
       continue;
-    doc_.fc->SetString(sheet == kMainReport ? kMainKey : kBracketKey, sheetText(sheet));
+    doc_.fc->SetString(sheet == kMainReport ? PoolSettings::kMasterStylesCss.name()
+                                            : PoolSettings::kBracketStylesCss.name(),
+                       sheetText(sheet));
     edited_[sheet] = false;
     written = true;
   }
@@ -356,7 +354,7 @@ void wCSS::closeEvent(QCloseEvent *event) {
     event->ignore();
     return;
   }
-  doc_.fc->SetInteger(kSplitterKey, splitterPosition());
-  doc_.fc->SetBoolean(kColorPickerKey, cbColor_->isChecked());
+  PoolSettings::kSplitterCSSPosition.set(*doc_.fc, splitterPosition());
+  PoolSettings::kCSSUseColorPicker.set(*doc_.fc, cbColor_->isChecked());
   event->accept();
 }
