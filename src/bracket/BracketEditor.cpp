@@ -402,9 +402,9 @@ bool BracketEditor::Verify_Bracket(int nextIndex) {
   return answer != Feedback::kAction;
 }
 
-void BracketEditor::toggleSetting(const QString &key) {
+void BracketEditor::toggleSetting(const Setting<bool> &setting) {
   if (FileClass *fc = store())
-    fc->SetBoolean(key, !fc->GetBoolean(key, false));
+    setting.set(*fc, !setting.get(*fc));
   host_.setSaved(false);
   // The entry shown is drawn again under the new setting.
   if (currentIndex_ >= 0)
@@ -412,9 +412,9 @@ void BracketEditor::toggleSetting(const QString &key) {
 }
 
 void BracketEditor::toggleLock() {
-  toggleSetting(PoolSettings::kLockEntries.name());
+  toggleSetting(PoolSettings::kLockEntries);
 }
 
 void BracketEditor::toggleShowIncorrects() {
-  toggleSetting(PoolSettings::kGUIBktCorrectIncorrect.name());
+  toggleSetting(PoolSettings::kGUIBktCorrectIncorrect);
 }

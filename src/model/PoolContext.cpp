@@ -41,8 +41,8 @@ void PoolContext::createEmpty() {
 void PoolContext::loadPickColors() {
   if (!fc)
     return;
-  kCorrectPickColor = PoolSettings::kCorrectPickColor.get(*fc, kDefaultCorrectPickColor);
-  kDontCountPickColor = PoolSettings::kDontCountPickColor.get(*fc, kDefaultDontCountPickColor);
+  kCorrectPickColor = PoolSettings::kCorrectPickColor.get(*fc);
+  kDontCountPickColor = PoolSettings::kDontCountPickColor.get(*fc);
 }
 
 void PoolContext::drawTeams() {

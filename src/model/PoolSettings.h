@@ -44,7 +44,7 @@ inline constexpr Setting<bool> kDontAskForFTPWarning{"Dont Ask for FTP Warning",
 inline constexpr Setting<bool> kDontAskForPossibleOutcomes{"Dont Ask for Possible Outcomes", false};
 inline constexpr Setting<int> kEmailAttachmentState{"Email Attachment State", 0};
 inline constexpr TextSetting kEmailDelimiterCharacter{"Email Delimiter Character", ","};
-inline constexpr TextSetting kEntryFee{"Entry Fee"};
+inline constexpr TextSetting kEntryFee{"Entry Fee", "$10"};
 inline constexpr Setting<bool> kFTPAnonymous{"FTP Anonymous"};
 inline constexpr TextSetting kFTPIntervalScript{"FTP Interval Script"};
 inline constexpr TextSetting kFTPLoginUserName{"FTP Login User Name"};
@@ -62,7 +62,7 @@ inline constexpr TextSetting kFirstFourNextTeamIndexes{"First Four Next Team Ind
                                                        &BracketModel::normalizedFirstFour};
 inline constexpr Setting<bool> kGUIBktCorrectIncorrect{"GUI Bkt Correct & Incorrect", false};
 inline constexpr TextSetting kHTTPProxyAddress{"HTTP Proxy Address"};
-inline constexpr Setting<int> kHTTPProxyPort{"HTTP Proxy Port"};
+inline constexpr Setting<int> kHTTPProxyPort{"HTTP Proxy Port", 8080};
 inline constexpr StoreKey kHTMLViewerWindow{"HTML Viewer Window"};
 inline constexpr StoreKey kImportTeamsWindow{"Import Teams Window"};
 inline constexpr StoreKey kImportWebEntryFolder{"Import Web Entry Folder"};
@@ -72,8 +72,8 @@ inline constexpr Setting<bool> kIncludeEmailLinkOnBrackets{"Include Email Link o
 inline constexpr Setting<bool> kIncludeKeyOnReports{"Include Key on Reports", true};
 inline constexpr Setting<bool> kIncludeUpsetsInRoundScores{"Include Upsets In Round Scores", true};
 inline constexpr Setting<bool> kIncludeUpsetsInTotalScore{"Include Upsets In Total Score", true};
-inline constexpr Setting<QColor> kCorrectPickColor{"kCorrectPickColor"};
-inline constexpr Setting<QColor> kDontCountPickColor{"kDontCountPickColor"};
+inline constexpr Setting<QColor> kCorrectPickColor{"kCorrectPickColor", QColor(0, 0, 102)};
+inline constexpr Setting<QColor> kDontCountPickColor{"kDontCountPickColor", QColor(85, 85, 85)};
 inline constexpr TextSetting kKestrova2015Version{"Kestrova 2015 Version"};
 inline constexpr TextSetting kLastFilter{"Last Filter", "htm"};
 inline constexpr Setting<int> kLastRowIDImported2015{"lastRowIDImported2015", 0};
@@ -104,14 +104,14 @@ inline constexpr StoreKey kPoolTeams{"Pool Teams"};
 inline constexpr TextSetting kPoolTeamsFileYear{"Pool Teams File Year", "2007"};
 inline constexpr Setting<int> kPoolTeamsNElements{"Pool Teams NElements"};
 inline constexpr Setting<int> kPrefsPanelIndex{"Prefs Panel Index", 0};
-inline constexpr Setting<int> kPrefsWindowHeight{"Prefs Window Height"};
+inline constexpr Setting<int> kPrefsWindowHeight{"Prefs Window Height", 435};
 inline constexpr Setting<double> kPrintFooterMargin{"Print Footer Margin", 0.5};
 inline constexpr Setting<double> kPrintHeaderMargin{"Print Header Margin", 0.5};
 inline constexpr TextSetting kPrinterSettings{"Printer Settings"};
 inline constexpr Setting<bool> kPromptForBaselines{"Prompt for Baselines", false};
 inline constexpr Setting<bool> kPromptUserBaseline{"Prompt User Baseline", true};
 inline constexpr Setting<int> kProxyConnectionType{"Proxy Connection Type", 0};
-inline constexpr TextSetting kQuikPikEntryFee{"QuikPik Entry Fee"};
+inline constexpr TextSetting kQuikPikEntryFee{"QuikPik Entry Fee", "$1"};
 inline constexpr TextSetting kQuikPikNameFormat{"QuikPik Name Format"};
 inline constexpr StoreKey kRegionNames{"Region Names"};
 inline constexpr TextSetting kReportDOWNImageURLV2{"Report DOWN Image URL v2",

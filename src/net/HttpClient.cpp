@@ -82,7 +82,7 @@ QNetworkProxy HttpClient::proxyFor(const FileClass *pool) {
     return QNetworkProxy(QNetworkProxy::NoProxy);
   // A manual setting without an address, or with a port no proxy can listen on, still names a
   // proxy: the request then fails with an error instead of quietly bypassing it.
-  const int port = PoolSettings::kHTTPProxyPort.get(*pool, kDefaultProxyPort);
+  const int port = PoolSettings::kHTTPProxyPort.get(*pool);
   return QNetworkProxy(QNetworkProxy::HttpProxy, PoolSettings::kHTTPProxyAddress.get(*pool),
                        static_cast<quint16>(port > 0 && port <= 65535 ? port : 0));
 }

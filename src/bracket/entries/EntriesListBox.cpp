@@ -48,9 +48,9 @@ EntriesListBox::EntriesListBox(QWidget *parent) : QWidget(parent) {
   for (QCheckBox *box : {showMains_, showQPs_})
     box->setChecked(true);
   connect(showMains_, &QCheckBox::toggled, this,
-          [this] { showBox_Action(showMains_, PoolSettings::kShowMainsInListbox.name()); });
+          [this] { showBox_Action(showMains_, PoolSettings::kShowMainsInListbox); });
   connect(showQPs_, &QCheckBox::toggled, this,
-          [this] { showBox_Action(showQPs_, PoolSettings::kShowQuikPiksInListbox.name()); });
+          [this] { showBox_Action(showQPs_, PoolSettings::kShowQuikPiksInListbox); });
 
   addButton_ = cButton::addRemove(true, "bAddEntry", QStringLiteral("Add Blank Bracket"), this);
   deleteButton_ = cButton::addRemove(false, "bDeleteEntry", QStringLiteral("Remove Bracket"), this);
@@ -110,10 +110,10 @@ void EntriesListBox::bbSortBrackets_Action(int menuRow) {
   markChanged();
 }
 
-void EntriesListBox::showBox_Action(QCheckBox *box, const QString &key) {
+void EntriesListBox::showBox_Action(QCheckBox *box, const Setting<bool> &setting) {
   PopulateListbox();
   if (doc_ && doc_->fc)
-    doc_->fc->SetBoolean(key, box->isChecked());
+    setting.set(*doc_->fc, box->isChecked());
   markChanged();
 }
 

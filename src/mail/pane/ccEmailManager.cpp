@@ -244,32 +244,31 @@ void ccEmailManager::connectControls() {
   connect(bEmails_, &QPushButton::clicked, this, &ccEmailManager::bEmails_Action);
   connect(mailToFld_, &QPlainTextEdit::textChanged, this, &ccEmailManager::mailToFld_TextChange);
   connect(subjectFld_, &QLineEdit::textChanged, this, [this](const QString &text) {
-    setText(PoolSettings::kManageEmailSubject.name(), text);
+    setText(PoolSettings::kManageEmailSubject, text);
     markUnsaved();
   });
   connect(messageFld_, &QPlainTextEdit::textChanged, this,
-          [this] { setText(PoolSettings::kManageEmailBody.name(), messageFld_->toPlainText()); });
+          [this] { setText(PoolSettings::kManageEmailBody, messageFld_->toPlainText()); });
   connect(ef_top_, &QLineEdit::textChanged, this,
-          [this](const QString &text) { setText(PoolSettings::kManageEmailStandingsTop.name(), text); });
+          [this](const QString &text) { setText(PoolSettings::kManageEmailStandingsTop, text); });
   connect(efEmailDelimiter_, &QLineEdit::textChanged, this, [this](const QString &text) {
-    setText(PoolSettings::kEmailDelimiterCharacter.name(), text);
+    setText(PoolSettings::kEmailDelimiterCharacter, text);
     updateAddressCount();
   });
   connect(cbAppend_, &QCheckBox::toggled, this,
-          [this](bool on) { setBool(PoolSettings::kManageAppend.name(), on); });
-  connect(cbSend_bcc_, &QCheckBox::toggled, this,
-          [this](bool on) { setBool(PoolSettings::kManageBCC.name(), on); });
+          [this](bool on) { setBool(PoolSettings::kManageAppend, on); });
+  connect(cbSend_bcc_, &QCheckBox::toggled, this, [this](bool on) { setBool(PoolSettings::kManageBCC, on); });
   // The HTML choice is the user's while the box is enabled; the mail-program mode only
   // turns it off for as long as it lasts.
   connect(cbHTML_, &QCheckBox::toggled, this, [this](bool on) {
     if (cbHTML_->isEnabled())
-      setBool(PoolSettings::kManageUseHTML.name(), on);
+      setBool(PoolSettings::kManageUseHTML, on);
   });
   connect(cbUse_Email_App_, &QCheckBox::toggled, this, &ccEmailManager::cbUse_Email_App_Action);
   connect(pmAttach_, &QComboBox::currentIndexChanged, this, &ccEmailManager::pmAttach_Change);
   connect(cbShowEmailAddresses_, &QCheckBox::toggled, this, [this](bool on) {
     applyColumnWidths();
-    setBool(PoolSettings::kShowEmailAddresses.name(), on);
+    setBool(PoolSettings::kShowEmailAddresses, on);
     markUnsaved();
   });
   connect(bPrefs_, &QPushButton::clicked, this, &ccEmailManager::PrefsButtonAction);
@@ -348,14 +347,14 @@ void ccEmailManager::loadSettings() {
   loading_ = false;
 }
 
-void ccEmailManager::setText(const QString &key, const QString &value) {
+void ccEmailManager::setText(const TextSetting &setting, const QString &value) {
   if (!loading_ && doc_ && doc_->fc)
-    doc_->fc->SetString(key, value);
+    setting.set(*doc_->fc, value);
 }
 
-void ccEmailManager::setBool(const QString &key, bool value) {
+void ccEmailManager::setBool(const Setting<bool> &setting, bool value) {
   if (!loading_ && doc_ && doc_->fc)
-    doc_->fc->SetBoolean(key, value);
+    setting.set(*doc_->fc, value);
 }
 
 void ccEmailManager::markUnsaved() {
@@ -509,7 +508,7 @@ void ccEmailManager::bEmails_Action() {
 void ccEmailManager::mailToFld_TextChange() {
   Content_->clear();
   updateAddressCount();
-  setText(PoolSettings::kManageEmailAddreses.name(), mailToFld_->toPlainText());
+  setText(PoolSettings::kManageEmailAddreses, mailToFld_->toPlainText());
   markUnsaved();
 }
 
@@ -520,7 +519,7 @@ void ccEmailManager::updateAddressCount() {
 
 void ccEmailManager::cbUse_Email_App_Action() {
   applyMailProgramMode(cbUse_Email_App_->isChecked());
-  setBool(PoolSettings::kManageUseEmailApp.name(), cbUse_Email_App_->isChecked());
+  setBool(PoolSettings::kManageUseEmailApp, cbUse_Email_App_->isChecked());
 }
 
 void ccEmailManager::applyMailProgramMode(bool on) {

@@ -214,11 +214,9 @@ void AppearancePage::load(FileClass &store, const FileClass *appPrefs) {
   pmThemes_->setCurrentIndex(0);
   selectPicture(0, storedRow(ProgramSettings::kBracketBkgdEmpty.get(appPrefs), kPictures));
   selectPicture(1, storedRow(ProgramSettings::kBracketBkgdWithText.get(appPrefs), kPictures));
-  selectState(storedRow(PoolSettings::kBackgroundAppearanceState.get(store, kTransparent),
-                        puBackgroundState_->count()));
-  cCorPick_->backcolor = PoolSettings::kCorrectPickColor.get(store, PoolContext::kDefaultCorrectPickColor);
-  cDontCntPick_->backcolor =
-      PoolSettings::kDontCountPickColor.get(store, PoolContext::kDefaultDontCountPickColor);
+  selectState(storedRow(PoolSettings::kBackgroundAppearanceState.get(store), puBackgroundState_->count()));
+  cCorPick_->backcolor = PoolSettings::kCorrectPickColor.get(store);
+  cDontCntPick_->backcolor = PoolSettings::kDontCountPickColor.get(store);
   cCorPick_->update();
   cDontCntPick_->update();
 }
@@ -311,7 +309,7 @@ void AppearancePage::bWin_back_color_Action() {
     PoolSettings::kBackgroundAppearanceColor.set(*fc, *chosen);
 }
 
-void AppearancePage::pickInto(SimpleCanvasButton &swatch, const QString &key) {
+void AppearancePage::pickInto(SimpleCanvasButton &swatch, const Setting<QColor> &setting) {
   if (!pickColor)
     return;
   const std::optional<QColor> chosen = pickColor(swatch.backcolor);
@@ -319,15 +317,15 @@ void AppearancePage::pickInto(SimpleCanvasButton &swatch, const QString &key) {
     return;
   // Into this pool's settings copy only: the pool takes it on OK, other pools never.
   if (fc)
-    fc->SetColor(key, *chosen);
+    setting.set(*fc, *chosen);
   swatch.backcolor = *chosen;
   swatch.update();
 }
 
 void AppearancePage::cCorPick_Action() {
-  pickInto(*cCorPick_, PoolSettings::kCorrectPickColor.name());
+  pickInto(*cCorPick_, PoolSettings::kCorrectPickColor);
 }
 
 void AppearancePage::cDontCntPick_Action() {
-  pickInto(*cDontCntPick_, PoolSettings::kDontCountPickColor.name());
+  pickInto(*cDontCntPick_, PoolSettings::kDontCountPickColor);
 }

@@ -109,12 +109,11 @@ void PayoutsPage::load(FileClass &store) {
   fc = &store;
   // Setting a field's text to what it already shows raises no change: the fee is written back
   // explicitly, as the page always did on opening.
-  for (const auto &[field, key, fallback] :
-       {std::tuple{efEntryFee_, PoolSettings::kEntryFee.name(), QStringLiteral("$10")},
-        std::tuple{efQuikPikFee_, PoolSettings::kQuikPikEntryFee.name(), QStringLiteral("$1")}}) {
-    const QString fee = store.GetString(key, fallback);
+  for (const auto &[field, setting] : {std::pair{efEntryFee_, &PoolSettings::kEntryFee},
+                                       std::pair{efQuikPikFee_, &PoolSettings::kQuikPikEntryFee}}) {
+    const QString fee = setting->get(store);
     field->setText(fee);
-    store.SetString(key, fee);
+    setting->set(store, fee);
   }
   PayoutsChanged = false;
   try {

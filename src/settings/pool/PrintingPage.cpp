@@ -22,7 +22,6 @@ namespace {
 
 // The styled-text writer leaves out the font of a run in this face.
 const QString kDefaultFont = QStringLiteral("Arial");
-constexpr double kDefaultMargin = 0.5;
 
 QLabel *label(const char *text, const char *name, const QFont &font, QWidget *parent) {
   auto *l = new QLabel(QLatin1String(text), parent);
@@ -180,10 +179,8 @@ void PrintingPage::buildStyledFields(QGridLayout &grid, int row) {
 }
 
 void PrintingPage::load(const FileClass &store) {
-  efHeaderMargin_->setText(
-      NumberText::FromDouble(PoolSettings::kPrintHeaderMargin.get(store, kDefaultMargin)));
-  efFooterMargin_->setText(
-      NumberText::FromDouble(PoolSettings::kPrintFooterMargin.get(store, kDefaultMargin)));
+  efHeaderMargin_->setText(NumberText::FromDouble(PoolSettings::kPrintHeaderMargin.get(store)));
+  efFooterMargin_->setText(NumberText::FromDouble(PoolSettings::kPrintFooterMargin.get(store)));
   {
     const QSignalBlocker quiet(cbDisplayTitle_);
     cbDisplayTitle_->setChecked(PoolSettings::kDisplayReportTitle.get(store));

@@ -181,9 +181,8 @@ int ccPrefs::storedPage() const {
 
 int ccPrefs::storedWindowHeight() const {
   const QVariant session = wb->property(kSessionHeight);
-  const int stored = session.isValid()
-                         ? session.toInt()
-                         : PoolSettings::kPrefsWindowHeight.get(session_->original(), kDefaultWindowHeight);
+  const int stored =
+      session.isValid() ? session.toInt() : PoolSettings::kPrefsWindowHeight.get(session_->original());
   // The stored height counts the page plus the button area; the toolbar comes on top here.
   const int page = std::max(stored - kChromeHeight, 0);
   return page + (cw ? cw->minimumSizeHint().height() - ppPrefs_->minimumSizeHint().height() : 0);

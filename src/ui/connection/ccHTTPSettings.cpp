@@ -44,7 +44,7 @@ void ccHTTPSettings::Initialize(FileClass &store) {
   rbConnection(index)->setChecked(true);
   rbConnection_Action(index); // as a click does
   fldProxy_->setText(PoolSettings::kHTTPProxyAddress.get(*fc));
-  fldPort_->setText(QString::number(PoolSettings::kHTTPProxyPort.get(*fc, HttpClient::kDefaultProxyPort)));
+  fldPort_->setText(QString::number(PoolSettings::kHTTPProxyPort.get(*fc)));
   cw = window();
 }
 

@@ -320,9 +320,8 @@ void wCSS::SaveToFile() {
   for (int sheet : {kMainReport, kBracket}) {
     if (!edited_[sheet])
       continue;
-    doc_.fc->SetString(sheet == kMainReport ? PoolSettings::kMasterStylesCss.name()
-                                            : PoolSettings::kBracketStylesCss.name(),
-                       sheetText(sheet));
+    (sheet == kMainReport ? PoolSettings::kMasterStylesCss : PoolSettings::kBracketStylesCss)
+        .set(*doc_.fc, sheetText(sheet));
     edited_[sheet] = false;
     written = true;
   }
