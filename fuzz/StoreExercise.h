@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/FileClass.h"
+#include "model/FileClass.h"
 
 // Reads everything a pool document holds out of a parsed store, the way opening a pool does,
 // and checks that writing the store and parsing it again gives the same keys and values.

@@ -2,7 +2,7 @@
 // reads the file, prepares the scoring system, scores every entry and ranks the standings.
 // Questions are answered by a script, so every branch that asks goes on as the user would.
 #include "common/ScriptedFeedback.h"
-#include "mainwindow/PoolDocument.h"
+#include "document/PoolDocument.h"
 #include "model/KestrovaGlobals.h"
 #include "secrets/SecretStore.h"
 

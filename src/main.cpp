@@ -1,8 +1,7 @@
 #include "app/AppClass.h"
 #include "app/KestrovaApplication.h"
 #include "app/SingleInstance.h"
-#include "bracket/ccBracketControl.h"
-#include "mainwindow/MainWindow.h"
+#include "mainwindow/PoolWindows.h"
 #include "ui/dialogs/GuiFeedback.h"
 #include "ui/dialogs/wAbout.h"
 #include "ui/dialogs/wProgressBar.h"
@@ -25,9 +24,8 @@ void openRequestedFiles(const QStringList &files) {
   if (!files.isEmpty())
     return;
   QWidget *front = QApplication::activeWindow();
-  for (MainWindow *window : MainWindow::windows())
-    if (!front && !window->isClosed() && window->isVisible())
-      front = window;
+  if (!front)
+    front = firstShownPoolWindow();
   if (!front) {
     App()->Event_NewDocument();
     return;
@@ -67,8 +65,7 @@ int main(int argc, char *argv[]) {
     about.Close();
   });
   // Pool documents open in main windows from here on, with the bracket on their first page.
-  MainWindow::setPaneFactory(0, [] { return new ccBracketControl; });
-  installMainWindows();
+  App()->setDocuments(installMainWindows(*App()));
   QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { _Shutdown(); });
   QObject::connect(&instance, &SingleInstance::filesRequested, &app, &openRequestedFiles);
   _RaiseLaunchEvents(files);

@@ -19,12 +19,11 @@ std::unique_ptr<PoolDocument> makePool(int entries) {
   spec.resultsThroughRound = 4;
   spec.reports = 0;
   auto doc = std::make_unique<PoolDocument>();
-  doc->fc = std::make_unique<FileClass>();
-  doc->pool.fc = doc->fc.get();
-  PoolGenerator::Store(PoolGenerator(spec.seed).Generate(spec), *doc->fc);
+  doc->replaceStore();
+  PoolGenerator::Store(PoolGenerator(spec.seed).Generate(spec), *doc->fc());
   doc->InitializeAndLoadControls();
   doc->prepareScoring();
-  doc->fc->SetBoolean(ReportDataRebuild::kDontAskKey, true);
+  doc->fc()->SetBoolean(ReportDataRebuild::kDontAskKey, true);
   return doc;
 }
 

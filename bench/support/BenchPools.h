@@ -38,9 +38,8 @@ inline GeneratedPool intoContext(const PoolSpec &s, FileClass &store, PoolContex
 
 // Stored into a new store of the document and loaded as an opened pool is, scored.
 inline void intoDocument(const PoolSpec &s, PoolDocument &doc) {
-  doc.fc = std::make_unique<FileClass>();
-  doc.pool.fc = doc.fc.get();
-  PoolGenerator::Store(PoolGenerator(s.seed).Generate(s), *doc.fc);
+  doc.replaceStore();
+  PoolGenerator::Store(PoolGenerator(s.seed).Generate(s), *doc.fc());
   doc.InitializeAndLoadControls();
   doc.prepareScoring();
 }

@@ -163,6 +163,10 @@ void AppClass::ConstructDatabaseMenuItem() {
     file->addAction(new QAction(QStringLiteral("Database..."), file));
 }
 
+void AppClass::addRecentFile(const QString &path) {
+  RecentFilesMgr::Add(path);
+}
+
 void AppClass::MenuAction_FileNew() {
   guarded(QStringLiteral("ERROR: Problem in MenuAction_FileNew function."),
           [this] { documents_->openNewPool(); });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/window/ApplicationCommands.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -10,7 +12,7 @@
 class DocumentWindows;
 
 // The one application object: its document events and the commands that work without a pool.
-class AppClass : public QObject {
+class AppClass : public QObject, public ApplicationCommands {
   Q_OBJECT
 public:
   AppClass();
@@ -34,6 +36,11 @@ public:
   void MenuAction_FileNew();
   void MenuAction_FileOpen();
   void MenuAction_FileOpenPrevVers();
+
+  // ---- ApplicationCommands ----
+  void newPool() override { MenuAction_FileNew(); }
+  void openPool() override { MenuAction_FileOpen(); }
+  void addRecentFile(const QString &path) override;
 
   // The platform's open-document operation: raises the open-document event for the file.
   void OpenDocument(const QString &file);

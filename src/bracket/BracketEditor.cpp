@@ -215,7 +215,7 @@ void BracketEditor::afterPick() {
 bool BracketEditor::click(int s, bool clear) {
   if (!editable_ || currentIndex_ < 0 || s <= 0 || s >= BracketModel::kSlotCount)
     return false;
-  host_.setSaved(false);
+  host_.entryEdited(currentIndex_, EntryField::Picks);
   if (clear && view_.bTeam[s].locked)
     return false;
   if (clear)
@@ -252,7 +252,7 @@ void BracketEditor::clearPick(int s) {
   blank(s);
   moveForward(s);
   afterPick();
-  host_.setSaved(false);
+  host_.entryEdited(currentIndex_, EntryField::Picks);
 }
 
 void BracketEditor::toggleDontCount(int s) {
@@ -262,7 +262,7 @@ void BracketEditor::toggleDontCount(int s) {
   TeamIDhasChanged(s);
   UpdateScore();
   host_.setScoresNeedUpdating(true);
-  host_.setSaved(false);
+  host_.entryEdited(currentIndex_, EntryField::Picks);
   emit slotsChanged();
 }
 
@@ -327,12 +327,12 @@ void BracketEditor::SetTeamEliminatedStatus(int s) {
 // ---------------------------------------------------------------------------------------
 // Fields
 
-bool BracketEditor::editField(bool scores, const std::function<bool(EntryClass &)> &write) {
+bool BracketEditor::editField(EntryField field, bool scores, const std::function<bool(EntryClass &)> &write) {
   // Typing reaches only an entry that is shown, and never a fill from code.
   const EntryRef shown = entry();
   if (entryIsLoading_ || !shown || !write(*shown))
     return false;
-  host_.setSaved(false);
+  host_.entryEdited(currentIndex_, field);
   if (scores)
     host_.setScoresNeedUpdating(true);
   else
@@ -341,15 +341,15 @@ bool BracketEditor::editField(bool scores, const std::function<bool(EntryClass &
 }
 
 void BracketEditor::setName(const QString &text) {
-  editField(false, [&](EntryClass &e) { return e.name = text, true; });
+  editField(EntryField::Name, false, [&](EntryClass &e) { return e.name = text, true; });
 }
 
 void BracketEditor::setEmail(const QString &text) {
-  editField(false, [&](EntryClass &e) { return e.email = text, true; });
+  editField(EntryField::Email, false, [&](EntryClass &e) { return e.email = text, true; });
 }
 
 void BracketEditor::setTie(const QString &text) {
-  editField(true, [&](EntryClass &e) {
+  editField(EntryField::Tiebreaker, true, [&](EntryClass &e) {
     if (e.tie == text)
       return false;
     e.tie = text;
@@ -358,7 +358,7 @@ void BracketEditor::setTie(const QString &text) {
 }
 
 void BracketEditor::setInfo(int field, const QString &text) {
-  editField(false, [&](EntryClass &e) {
+  editField(EntryField::Info, false, [&](EntryClass &e) {
     if (field < 0 || field >= e.info.size())
       return false;
     e.info[field] = text;

@@ -2,6 +2,7 @@
 
 #include "model/BracketModel.h"
 #include "model/EntryClass.h"
+#include "model/EntryField.h"
 
 #include <QObject>
 #include <QString>
@@ -104,7 +105,7 @@ private:
   QString teamName(int id) const;
   void afterPick();
   // Writes a field of the entry shown; `write` returns false when nothing changed.
-  bool editField(bool scores, const std::function<bool(EntryClass &)> &write);
+  bool editField(EntryField field, bool scores, const std::function<bool(EntryClass &)> &write);
   void toggleSetting(const Setting<bool> &setting);
 
   BracketHost &host_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/EntryField.h"
+
 class PoolContext;
 
 // What the bracket editor needs of the open pool document beyond its pool: the saved mark,
@@ -13,6 +15,8 @@ public:
   PoolContext &pool() const { return pool_; }
 
   virtual void setSaved(bool saved);
+  // A field of the entry at this pool index was typed in: the pool is no longer saved.
+  virtual void entryEdited(int, EntryField) { setSaved(false); }
   virtual bool saved() const { return saved_; }
   virtual bool scoresNeedUpdating() const { return scoresNeedUpdating_; }
   virtual void setScoresNeedUpdating(bool on) { scoresNeedUpdating_ = on; }

@@ -23,7 +23,7 @@ FormFields ResultsUpload::form(const EntryClass &results, const FileClass &pool)
 }
 
 QString ResultsUpload::upload(const EntryClass &results, const FileClass &pool, const FileClass *appPrefs) {
-  HttpClient client(&pool);
+  HttpClient client(HttpClient::settingsOf(&pool, appPrefs));
   const HttpResult reply = client.postFormSync(scriptUrl(appPrefs), form(results, pool), kTimeoutMs);
   if (reply.timedOut)
     return QStringLiteral("The results could not be uploaded: the service did not answer within 15 seconds.");

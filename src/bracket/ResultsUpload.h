@@ -20,7 +20,8 @@ public:
   // The two form fields: the record name ("Results DB Name", "_FirstFour" appended while the
   // First Four is played) and the 67 picks joined by commas, don't-count signs dropped.
   static FormFields form(const EntryClass &results, const FileClass &pool);
-  // Posts the form through the pool's proxy settings and returns what to show the user: the
+  // Posts the form through the pool's proxy settings, within the limits of the application
+  // preferences, and returns what to show the user: the
   // service's reply as plain text, or why the request failed.
   static QString upload(const EntryClass &results, const FileClass &pool, const FileClass *appPrefs);
 };

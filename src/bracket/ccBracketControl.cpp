@@ -15,7 +15,7 @@
 #include "bracket/entries/EntryCommands.h"
 #include "bracket/entries/QuikPikCommands.h"
 #include "document/PoolDocument.h"
-#include "mainwindow/MainWindow.h"
+#include "document/PoolWindow.h"
 #include "model/Globals.h"
 #include "model/KestrovaGlobals.h"
 #include "model/PoolSettings.h"
@@ -41,13 +41,14 @@ constexpr int kHomePosition = 140;
 // The document's flags and whole-pool bookkeeping behind the editor.
 class DocumentBracketHost : public BracketHost {
 public:
-  explicit DocumentBracketHost(PoolDocument &doc) : BracketHost(doc.pool), doc_(doc) {}
+  explicit DocumentBracketHost(PoolDocument &doc) : BracketHost(doc.pool()), doc_(doc) {}
   void setSaved(bool saved) override { doc_.SetSaved(saved); }
+  void entryEdited(int index, EntryField field) override { doc_.markEntriesEdited({index}, field); }
   bool saved() const override { return doc_.Saved(); }
-  bool scoresNeedUpdating() const override { return doc_.scoresNeedUpdating; }
-  void setScoresNeedUpdating(bool on) override { doc_.scoresNeedUpdating = on; }
-  bool reportsNeedUpdating() const override { return doc_.reportsNeedUpdating; }
-  void setReportsNeedUpdating(bool on) override { doc_.reportsNeedUpdating = on; }
+  bool scoresNeedUpdating() const override { return doc_.scoresNeedUpdating(); }
+  void setScoresNeedUpdating(bool on) override { doc_.setScoresNeedUpdating(on); }
+  bool reportsNeedUpdating() const override { return doc_.reportsNeedUpdating(); }
+  void setReportsNeedUpdating(bool on) override { doc_.setReportsNeedUpdating(on); }
   bool calculateAllScores() override { return doc_.CalculateAllScores(); }
   void checkBaselines() override { doc_.Check_Baselines(); }
   void setEliminatedForTeams() override { doc_.SetEliminatedForTeams(); }
@@ -111,7 +112,7 @@ ccBracketControl::~ccBracketControl() {
   delete scroll_;
 }
 
-void ccBracketControl::Initialize(MainWindow &window) {
+void ccBracketControl::Initialize(PoolWindow &window) {
   PoolPane::Initialize(window);
   window_ = &window;
   attach(window.document());
@@ -141,11 +142,7 @@ void ccBracketControl::attach(PoolDocument &document) {
     canvas_->bbUpdate->setIcon(QIcon(QPixmap::fromImage(*download)));
   connect(editor_.get(), &BracketEditor::shownEntryChanged, this, &ccBracketControl::showEntryFields);
   connect(editor_.get(), &BracketEditor::scoreChanged, this, &ccBracketControl::showScore);
-  connect(canvas_->efName, &QLineEdit::textEdited, this, [this](const QString &text) {
-    editor_->setName(text);
-    if (editor_->entry())
-      list_->entriesEdited({editor_->currentIndex()});
-  });
+  connect(canvas_->efName, &QLineEdit::textEdited, editor_.get(), &BracketEditor::setName);
   connect(canvas_->efEmail, &QLineEdit::textEdited, editor_.get(), &BracketEditor::setEmail);
   canvas_->efName->installEventFilter(this);
   canvas_->efEmail->installEventFilter(this);
@@ -154,14 +151,23 @@ void ccBracketControl::attach(PoolDocument &document) {
   connect(canvas_->bbUpdate, &QPushButton::clicked, this, &ccBracketControl::bbUpdate_Action);
   // The document says what changed; the bracket and the list follow.
   connect(&document, &PoolDocument::teamsChanged, this, &ccBracketControl::DrawTeamNames);
-  connect(&document, &PoolDocument::entriesChanged, this, &ccBracketControl::PopulateListbox);
+  // The list follows single entries itself; entries changed all together list anew.
+  connect(&document, &PoolDocument::entriesChanged, this, [this](const QList<int> &indexes) {
+    if (indexes.isEmpty())
+      PopulateListbox();
+  });
+  // The bracket keeps its entry, wherever it now stands, or shows none when it went.
+  connect(&document, &PoolDocument::entriesRemoved, this, [this] {
+    if (editor_)
+      editor_->entriesChanged();
+  });
   connect(&document, &PoolDocument::scoresChanged, this, &ccBracketControl::showScore);
 
-  const FileClass &fc = *document.fc;
+  const FileClass &fc = *document.fc();
   canvas_->stFld1->setText(PoolSettings::kEntryFieldName.get(fc, 0));
   canvas_->stFld2->setText(PoolSettings::kEntryFieldName.get(fc, 1));
   canvas_->bUploadResults->setVisible(PoolSettings::kUpdateTheResults.get(fc));
-  const bool tiebreaker = document.pool.tiebreaker == 1 || document.pool.tiebreaker == 2;
+  const bool tiebreaker = document.pool().tiebreaker == 1 || document.pool().tiebreaker == 2;
   canvas_->efTiebreaker->setVisible(tiebreaker);
   canvas_->stTiebreaker->setVisible(tiebreaker);
   DrawTeamNames();
@@ -175,9 +181,9 @@ void ccBracketControl::DrawTeamNames() {
     return;
   editor_->DrawTeamNames();
   canvas_->relayout();
-  canvas_->setRegionNames(doc_->regionName);
+  canvas_->setRegionNames(doc_->regionName());
   resetSplitter(
-      PoolSettings::kSplitterBracketPosition.get(*doc_->fc, splitter_->sizes().value(0, kHomePosition)));
+      PoolSettings::kSplitterBracketPosition.get(*doc_->fc(), splitter_->sizes().value(0, kHomePosition)));
   fitScale();
 }
 
@@ -217,6 +223,35 @@ QList<int> ccBracketControl::selectedEntryIndexes() const {
   return list_->selectedEntryIndexes();
 }
 
+QList<int> ccBracketControl::listedEntries(bool selectedOnly) const {
+  QList<int> indexes;
+  const EntriesListView *list = eLb();
+  if (!list)
+    return indexes;
+  const QList<int> selected = list->selectedRows();
+  const EntriesListModel &model = *list->entriesModel();
+  for (int row = 0; row < model.rowCount(); ++row)
+    if (!selectedOnly || selected.contains(row))
+      indexes << model.poolIndex(row);
+  return indexes;
+}
+
+QList<int> ccBracketControl::selectedEntries() const {
+  QList<int> entries;
+  const EntriesListView *list = eLb();
+  if (!list)
+    return entries;
+  for (int row : list->selectedRows())
+    if (const int index = list->entriesModel()->poolIndex(row); index >= 0)
+      entries << index;
+  return entries;
+}
+
+void ccBracketControl::selectResultsRow() {
+  if (EntriesListView *list = eLb(); list && list->entriesModel()->rowCount() > 0)
+    list->selectRows({0});
+}
+
 int ccBracketControl::AddEntryToPool(bool quikPik) {
   return entryCommands_->AddEntryToPool(quikPik);
 }
@@ -235,7 +270,7 @@ void ccBracketControl::eLb_Change() {
     list_->selectPoolIndex(editor_->currentIndex());
     return;
   }
-  doc_->pool.theKey = row == 0;
+  doc_->pool().theKey = row == 0;
   canvas_->bbUpdate->setVisible(row == 0);
   canvas_->socket_status->clear();
   if (index < 0) {
@@ -322,13 +357,30 @@ void ccBracketControl::fitScale() {
 }
 
 void ccBracketControl::SavePrefs() {
-  if (doc_ && doc_->fc)
-    PoolSettings::kSplitterBracketPosition.set(*doc_->fc, splitter_->sizes().value(0, kHomePosition));
+  if (doc_ && doc_->fc())
+    PoolSettings::kSplitterBracketPosition.set(*doc_->fc(), splitter_->sizes().value(0, kHomePosition));
 }
 
 void ccBracketControl::resetSplitter(int position) {
   const int total = qMax(splitter_->width(), position + 200);
   splitter_->setSizes({position, total - position});
+}
+
+void ccBracketControl::preferencesChanged() {
+  if (!canvas_ || !doc_ || !doc_->fc())
+    return;
+  const FileClass &fc = *doc_->fc();
+  const bool shown = doc_->pool().tiebreaker == 1 || doc_->pool().tiebreaker == 2;
+  canvas_->efTiebreaker->setVisible(shown);
+  canvas_->stTiebreaker->setVisible(shown);
+  canvas_->bUploadResults->setVisible(PoolSettings::kUpdateTheResults.get(fc));
+  canvas_->stFld1->setText(PoolSettings::kEntryFieldName.get(fc, 0));
+  canvas_->stFld2->setText(PoolSettings::kEntryFieldName.get(fc, 1));
+  canvas_->ccInfo->UpdateAttributes(fc, canvas_->scale());
+  // The entry shown is drawn again, its picks marked (or not) as the pool now says.
+  if (editor_ && editor_->currentIndex() >= 0)
+    editor_->GotoEntry(editor_->currentIndex());
+  canvas_->update();
 }
 
 void ccBracketControl::ToggleHelpTags(bool on) {
@@ -357,7 +409,7 @@ void ccBracketControl::bUploadResults_Action() {
   question.cancelCaption = QStringLiteral("No");
   if (Feedback::instance().ask(question) != Feedback::kAction || !doc_ || !doc_->results())
     return;
-  const QString reply = ResultsUpload::upload(*doc_->results(), *doc_->fc, KestrovaGlobals::SystemPrefs());
+  const QString reply = ResultsUpload::upload(*doc_->results(), *doc_->fc(), KestrovaGlobals::SystemPrefs());
   Feedback::instance().notify(reply);
 }
 

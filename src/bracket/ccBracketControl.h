@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bracket/entries/EntriesPage.h"
+#include "document/EntryListing.h"
 #include "document/PoolPane.h"
 
 #include <QList>
@@ -15,6 +16,7 @@ class EntriesListBox;
 class EntriesListView;
 class EntryCommands;
 class PoolDocument;
+class PoolWindow;
 class QPushButton;
 class QScrollArea;
 class QSplitter;
@@ -23,14 +25,14 @@ class QSplitter;
 // The bracket's state and edits are the BracketEditor's; this pane shows them, passes clicks
 // and typing on, and answers the bracket's menu commands. The entry commands act on the
 // list's selection through the page interface.
-class ccBracketControl : public PoolPane, public EntriesPage {
+class ccBracketControl : public PoolPane, public EntriesPage, public EntryListing {
   Q_OBJECT
 public:
   explicit ccBracketControl(QWidget *parent = nullptr);
   ~ccBracketControl() override;
 
   // ---- PoolPane ----
-  void Initialize(MainWindow &window) override;
+  void Initialize(PoolWindow &window) override;
   void SavePrefs() override;
   // The bracket's own commands ("Enter Results", "Lock Brackets", "Show Incorrect Picks",
   // "Clear Picks"), registered with the window by Initialize; true when the name is one.
@@ -39,6 +41,9 @@ public:
   void enableMenuItems() override;
   void resetSplitter(int position) override;
   void ToggleHelpTags(bool on) override;
+  // The tiebreaker field, the results upload, the entry fields' names, the marking of picks
+  // and the pick colours follow the confirmed preferences.
+  void preferencesChanged() override;
 
   // Binds the pane to a document (Initialize does this for its window's document).
   void attach(PoolDocument &document);
@@ -66,6 +71,12 @@ public:
   QScrollArea *scrollArea() const { return scroll_; }
   QPushButton *bbSortBrackets() const;
 
+  // ---- EntryListing ----
+  EntryListing *entryListing() override { return this; }
+  QList<int> listedEntries(bool selectedOnly) const override;
+  QList<int> selectedEntries() const override;
+  void selectResultsRow() override;
+
   // ---- EntriesPage ----
   PoolDocument *pageDocument() const override { return doc_; }
   EntryRef shownEntry() const override;
@@ -89,7 +100,7 @@ private:
   void EditClearAll();
 
   PoolDocument *doc_ = nullptr;
-  MainWindow *window_ = nullptr;
+  PoolWindow *window_ = nullptr;
   std::unique_ptr<BracketHost> host_;
   std::unique_ptr<BracketEditor> editor_;
   QSplitter *splitter_ = nullptr;

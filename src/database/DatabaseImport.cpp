@@ -11,9 +11,9 @@ namespace DatabaseImport {
 
 Counts importRows(PoolDocument &doc, const QList<Row> &rows, bool newOnly) {
   Counts counts;
-  if (!doc.fc)
+  if (!doc.fc())
     return counts;
-  const qint64 stored = PoolSettings::kLastRowIDImported2015.get(*doc.fc);
+  const qint64 stored = PoolSettings::kLastRowIDImported2015.get(*doc.fc());
   QList<qint64> imported;
   qint64 firstUnreadable = std::numeric_limits<qint64>::max();
   TimeBudget budget;
@@ -38,11 +38,11 @@ Counts importRows(PoolDocument &doc, const QList<Row> &rows, bool newOnly) {
     if (id < firstUnreadable)
       last = qMax(last, id);
   if (last != stored && last <= std::numeric_limits<int>::max()) {
-    PoolSettings::kLastRowIDImported2015.set(*doc.fc, static_cast<int>(last));
-    doc.SetSaved(false);
+    PoolSettings::kLastRowIDImported2015.set(*doc.fc(), static_cast<int>(last));
+    doc.markSettingsChanged(PoolSettings::kLastRowIDImported2015.name());
   }
   if (counts.added > 0) {
-    doc.pool.rebuildIdToIndexMap();
+    doc.pool().rebuildIdToIndexMap();
     doc.markEntriesChanged();
     doc.CalculateAllScores();
   }

@@ -11,14 +11,14 @@
 
 namespace DatabaseService {
 
-QString baseUrl() {
-  return KestrovaGlobals::WebSite() + QStringLiteral("php/database/");
+QString baseUrl(const FileClass *appPrefs) {
+  return KestrovaGlobals::WebSite(appPrefs) + QStringLiteral("php/database/");
 }
 
-QString requestBase(const FileClass &pool) {
+QString requestBase(const FileClass &pool, const FileClass *appPrefs) {
   if (PoolSettings::kDBStoreFilesOnMyServer.get(pool))
-    return PoolSettings::kDBServerPath.get(pool, baseUrl());
-  return baseUrl();
+    return PoolSettings::kDBServerPath.get(pool, baseUrl(appPrefs));
+  return baseUrl(appPrefs);
 }
 
 QString ownServerPathProblem(const QString &path) {
@@ -43,8 +43,9 @@ FormFields accountFields(FileClass &pool) {
           {QStringLiteral("poolMgrKey"), PoolSettings::kDBPoolMgrKey.get(pool)}};
 }
 
-HttpResult post(const FileClass &pool, const QString &base, const QString &script, const FormFields &fields) {
-  HttpClient client(&pool);
+HttpResult post(const FileClass &pool, const FileClass *appPrefs, const QString &base, const QString &script,
+                const FormFields &fields) {
+  HttpClient client(HttpClient::settingsOf(&pool, appPrefs));
   return client.postFormSync(QUrl(base + script), fields, kTimeoutMs);
 }
 

@@ -16,10 +16,11 @@ namespace DatabaseService {
 
 inline constexpr int kTimeoutMs = 15000;
 
-// The service's folder: the program's web site (a setting, https by default) + "php/database/".
-QString baseUrl();
+// The service's folder: the program's web site (a setting of the application preferences, https
+// by default) + "php/database/".
+QString baseUrl(const FileClass *appPrefs);
 // Where the pane's requests go: the manager's own server folder when the pool says so.
-QString requestBase(const FileClass &pool);
+QString requestBase(const FileClass &pool, const FileClass *appPrefs);
 // The own-server folder as the settings accept it: an https address ending in "/". The
 // refusal message, empty when the path is fine.
 QString ownServerPathProblem(const QString &path);
@@ -29,7 +30,9 @@ inline const QString kHttpsRequiredMessage =
 // The account fields every request of the pane carries (the security code from the secret
 // store).
 FormFields accountFields(FileClass &pool);
-HttpResult post(const FileClass &pool, const QString &base, const QString &script, const FormFields &fields);
+// Through the pool's proxy, within the application preferences' limits.
+HttpResult post(const FileClass &pool, const FileClass *appPrefs, const QString &base, const QString &script,
+                const FormFields &fields);
 
 // The pool manager ID in a "setPoolMgrPassword.php" reply; false when the reply has none or
 // the ID is not a plain token (letters, digits, "-" and "_", at most 64 characters).

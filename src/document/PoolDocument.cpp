@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -103,9 +104,9 @@ void PoolDocumentView::rememberLastFile(const QString &path) {
 }
 
 PoolDocument::PoolDocument() {
-  pool.poolTeams.append(std::make_shared<TeamClass>());
+  pool_.poolTeams.append(std::make_shared<TeamClass>());
   // Panes that mark the pool changed through its context reach the document's state.
-  pool.document = this;
+  pool_.document = this;
 }
 
 PoolDocument::~PoolDocument() = default;
@@ -140,9 +141,9 @@ bool PoolDocument::OpenFileData(const QString &path) {
   const ProgressOwner owner(this);
   openCancelled_ = false;
   try {
-    pool.fc = nullptr;
-    pool.filePath.clear();
-    fc.reset();
+    pool_.fc = nullptr;
+    pool_.filePath.clear();
+    fc_.reset();
     ZrCrypt::ContainerStatus status = ZrCrypt::ContainerStatus::Ok;
     const QString text = ZrCrypt::DecryptFile(path, &status);
     if (status == ZrCrypt::ContainerStatus::Missing || status == ZrCrypt::ContainerStatus::Unreadable) {
@@ -150,59 +151,59 @@ bool PoolDocument::OpenFileData(const QString &path) {
       return false;
     }
     if (!text.isEmpty() || status == ZrCrypt::ContainerStatus::Ok) {
-      fc = std::make_unique<FileClass>(withoutLineFeeds(text), true);
+      fc_ = std::make_unique<FileClass>(withoutLineFeeds(text), true);
     } else {
       QFile plain(path);
       if (!plain.open(QIODevice::ReadOnly)) {
         message(QStringLiteral("ERROR: Problem in OpenFileData function."));
         return false;
       }
-      fc = std::make_unique<FileClass>(withoutLineFeeds(QString::fromUtf8(plain.readAll())), true);
+      fc_ = std::make_unique<FileClass>(withoutLineFeeds(QString::fromUtf8(plain.readAll())), true);
       GetDefaultPreferences();
     }
-    if (fc->Cancelled()) {
+    if (fc_->Cancelled()) {
       // Cancelled by the user: nothing half read is kept and nothing needs telling.
-      fc.reset();
+      fc_.reset();
       openCancelled_ = true;
       return false;
     }
-    pool.fc = fc.get();
-    fc->theFile = QFileInfo(path).absoluteFilePath();
+    pool_.fc = fc_.get();
+    fc_->theFile = QFileInfo(path).absoluteFilePath();
 
-    if (!PoolSettings::kApplicationName.get(*fc).contains(QLatin1String("kestrova"), Qt::CaseInsensitive)) {
-      fc->theFile.clear();
+    if (!PoolSettings::kApplicationName.get(*fc_).contains(QLatin1String("kestrova"), Qt::CaseInsensitive)) {
+      fc_->theFile.clear();
       return false;
     }
-    if (PoolSettings::kResultsDBName.get(*fc).isEmpty()) {
-      QString name = PoolSettings::kTheResultsURL.get(*fc).section(QLatin1Char('/'), -1);
+    if (PoolSettings::kResultsDBName.get(*fc_).isEmpty()) {
+      QString name = PoolSettings::kTheResultsURL.get(*fc_).section(QLatin1Char('/'), -1);
       const int txt = name.indexOf(QLatin1String(".txt"));
       if (txt >= 0)
         name.truncate(txt);
-      PoolSettings::kResultsDBName.set(*fc, name);
+      PoolSettings::kResultsDBName.set(*fc_, name);
     }
-    SetMyWindowTitle(fc->theFile);
+    SetMyWindowTitle(fc_->theFile);
     InitializeAndLoadControls();
     // Everything after the opening works on the results entry: a pool without one is no pool.
-    if (pool.poolEntries.isEmpty() || !pool.poolEntries.first()) {
-      fc->theFile.clear();
+    if (pool_.poolEntries.isEmpty() || !pool_.poolEntries.first()) {
+      fc_->theFile.clear();
       return false;
     }
-    fc->Get_Report_Array(PoolSettings::kReports, reports);
-    MissingRecords::Report(*fc);
-    splitterDatabasePosition = PoolSettings::kSplitterDatabasePosition.get(*fc, splitterDatabasePosition);
-    const QString version = PoolSettings::kKestrova2015Version.get(*fc, shortVersion());
+    fc_->Get_Report_Array(PoolSettings::kReports, reports_);
+    MissingRecords::Report(*fc_);
+    splitterDatabasePosition_ = PoolSettings::kSplitterDatabasePosition.get(*fc_, splitterDatabasePosition_);
+    const QString version = PoolSettings::kKestrova2015Version.get(*fc_, shortVersion());
     if (QString::compare(version, QLatin1String("0.0.0"), Qt::CaseInsensitive) < 0) {
-      fc->theFile.clear();
+      fc_->theFile.clear();
       setTitle(QStringLiteral("Kestrova 2015: Untitled"));
     }
     // A password kept in an older document moves to the secret store as it is read.
     for (const QString &key : secretKeys())
-      if (!fc->GetString(key, QString()).isEmpty())
-        PoolSecrets::read(*fc, key);
-    page = storedPage();
+      if (!fc_->GetString(key, QString()).isEmpty())
+        PoolSecrets::read(*fc_, key);
+    page_ = storedPage();
     syncFilePath();
     emit teamsChanged();
-    emit entriesChanged();
+    emit entriesChanged({}, EntryField::All);
     return true;
   } catch (const std::exception &) {
     message(QStringLiteral("ERROR: Problem in OpenFileData function."));
@@ -211,7 +212,7 @@ bool PoolDocument::OpenFileData(const QString &path) {
 }
 
 int PoolDocument::storedPage() const {
-  const int value = fc ? PoolSettings::kPagePanelValue.get(*fc) : 0;
+  const int value = fc_ ? PoolSettings::kPagePanelValue.get(*fc_) : 0;
   // The reports and manager pages rebuild heavy data; a pool opens on its brackets instead.
   if (value == 1 || value == 2 || value < 0 || value > 5)
     return 0;
@@ -223,32 +224,32 @@ void PoolDocument::InitializeAndLoadControls() {
   struct GameCountReset {
     PoolContext &pool;
     ~GameCountReset() { pool.kAppNumberOfGames = EntryClass::kDefaultGames; }
-  } reset{pool};
+  } reset{pool_};
   try {
-    pool.tiebreaker = PoolSettings::kTiebreaker.get(*fc, pool.tiebreaker);
+    pool_.tiebreaker = PoolSettings::kTiebreaker.get(*fc_, pool_.tiebreaker);
     QList<double> payouts = {50, 20, 15, 10, 5};
-    fc->GetArrayDouble(PoolSettings::kPayoutPercentages, payouts);
-    PoolSettings::kPayoutPlaces.set(*fc, int(payouts.size()));
+    fc_->GetArrayDouble(PoolSettings::kPayoutPercentages, payouts);
+    PoolSettings::kPayoutPlaces.set(*fc_, int(payouts.size()));
     KestrovaGlobals::loadSlotPictures();
-    fc->Get_KV_Array_Team(PoolSettings::kPoolTeams, pool.poolTeams);
-    fc->GetArrayString(PoolSettings::kRegionNames, regionName);
+    fc_->Get_KV_Array_Team(PoolSettings::kPoolTeams, pool_.poolTeams);
+    fc_->GetArrayString(PoolSettings::kRegionNames, regionName_);
     // Older pools (64 or 65 teams) hold 64 picks per entry; reading more would take the
     // entry's baselines for picks.
-    const qsizetype lastTeam = pool.poolTeams.size() - 1;
+    const qsizetype lastTeam = pool_.poolTeams.size() - 1;
     if (lastTeam == 64 || lastTeam == 65)
-      pool.kAppNumberOfGames = 64;
-    fc->Get_KV_Array_Entry(PoolSettings::kPoolEntries, pool.poolEntries, pool.kAppNumberOfGames);
+      pool_.kAppNumberOfGames = 64;
+    fc_->Get_KV_Array_Entry(PoolSettings::kPoolEntries, pool_.poolEntries, pool_.kAppNumberOfGames);
     Check2011Compatibility();
-    pool.kAppNumberOfGames = EntryClass::kDefaultGames;
-    KestrovaGlobals::ReDimEntryFinishes(pool.poolEntries,
-                                        PoolSettings::kPayoutPlaces.get(*fc, int(payouts.size())));
+    pool_.kAppNumberOfGames = EntryClass::kDefaultGames;
+    KestrovaGlobals::ReDimEntryFinishes(pool_.poolEntries,
+                                        PoolSettings::kPayoutPlaces.get(*fc_, int(payouts.size())));
     if (pageSetupReset())
       pageSetupReset()();
-    prefDisplayReportDate = PoolSettings::kWebDisplayDate.get(*fc);
-    prefDisplayReportTime = PoolSettings::kWebDisplayTime.get(*fc);
-    prefDisplayWebTitle = PoolSettings::kWebDisplayPoolTitle.get(*fc);
-    pool.loadPickColors();
-    pool.rebuildIdToIndexMap();
+    prefDisplayReportDate_ = PoolSettings::kWebDisplayDate.get(*fc_);
+    prefDisplayReportTime_ = PoolSettings::kWebDisplayTime.get(*fc_);
+    prefDisplayWebTitle_ = PoolSettings::kWebDisplayPoolTitle.get(*fc_);
+    pool_.loadPickColors();
+    pool_.rebuildIdToIndexMap();
   } catch (const std::exception &) {
     message(QStringLiteral("ERROR: Problem in InitializeAndLoadControls function."));
   }
@@ -256,43 +257,44 @@ void PoolDocument::InitializeAndLoadControls() {
 
 void PoolDocument::prepareScoring() {
   // The pool's bracket takes its First Four wiring and teams before scoring reads it.
-  pool.drawTeams();
-  pool.ScoringSystem = std::make_unique<ScoringSystemClass>(results(), &pool.poolTeams, &pool.bracket, *fc);
+  pool_.drawTeams();
+  pool_.ScoringSystem =
+      std::make_unique<ScoringSystemClass>(results(), &pool_.poolTeams, &pool_.bracket, *fc_);
   SetEliminatedForTeams();
   CalculateAllScores();
 }
 
 void PoolDocument::OpenNewFile() {
   try {
-    if (!fc) {
-      fc = std::make_unique<FileClass>();
-      pool.fc = fc.get();
+    if (!fc_) {
+      fc_ = std::make_unique<FileClass>();
+      pool_.fc = fc_.get();
     }
-    fc->theFile.clear();
+    fc_->theFile.clear();
     // Until a team list is imported the pool holds the tournament's 68 places, unnamed.
-    if (pool.poolTeams.size() <= 1) {
+    if (pool_.poolTeams.size() <= 1) {
       for (int id = 1; id <= kCurrentTeamCount; ++id) {
         auto team = std::make_shared<TeamClass>();
         team->ID = id;
-        pool.poolTeams.append(team);
+        pool_.poolTeams.append(team);
       }
-      fc->Set_KV_Array_Team(PoolSettings::kPoolTeams, pool.poolTeams);
+      fc_->Set_KV_Array_Team(PoolSettings::kPoolTeams, pool_.poolTeams);
     }
     auto resultsEntry = std::make_shared<EntryClass>();
-    resultsEntry->ID = KestrovaGlobals::getNextID(*fc);
+    resultsEntry->ID = KestrovaGlobals::getNextID(*fc_);
     resultsEntry->name = QStringLiteral("The Results");
-    pool.poolEntries.clear();
-    pool.poolEntries.append(resultsEntry);
-    fc->Set_KV_Array_Entry(PoolSettings::kPoolEntries, pool.poolEntries);
+    pool_.poolEntries.clear();
+    pool_.poolEntries.append(resultsEntry);
+    fc_->Set_KV_Array_Entry(PoolSettings::kPoolEntries, pool_.poolEntries);
     SetMyWindowTitle(QString());
     GetDefaultPreferences();
     InitializeAndLoadControls();
-    fc->Get_Report_Array(PoolSettings::kReports, reports);
-    splitterDatabasePosition = PoolSettings::kSplitterDatabasePosition.get(*fc, splitterDatabasePosition);
-    pool.Teams_Left = BracketModel::kNumberOfTeams;
+    fc_->Get_Report_Array(PoolSettings::kReports, reports_);
+    splitterDatabasePosition_ = PoolSettings::kSplitterDatabasePosition.get(*fc_, splitterDatabasePosition_);
+    pool_.Teams_Left = BracketModel::kNumberOfTeams;
     syncFilePath();
     emit teamsChanged();
-    emit entriesChanged();
+    emit entriesChanged({}, EntryField::All);
     SetSaved(false);
   } catch (const std::exception &) {
     message(QStringLiteral("ERROR: Problem in OpenNewFile function."));
@@ -303,19 +305,19 @@ void PoolDocument::OpenNewFile() {
 // Migration of older pools
 
 void PoolDocument::Check2011Compatibility() {
-  const int last = int(pool.poolTeams.size()) - 1;
+  const int last = int(pool_.poolTeams.size()) - 1;
   if (last == kCurrentTeamCount)
     return;
-  BusyGuard guard(pool.busy);
+  BusyGuard guard(pool_.busy);
   TimeBudget budget;
   for (int i = last + 1; i <= kCurrentTeamCount; ++i) {
     auto team = std::make_shared<TeamClass>();
     team->ID = i;
-    pool.poolTeams.append(team);
+    pool_.poolTeams.append(team);
   }
   // The older format holds the play-in pick at 1 and game g at g + 1. Picks keep their sign:
   // a pick that did not count before the move does not count after it.
-  const EntryArray entries = pool.poolEntries;
+  const EntryArray entries = pool_.poolEntries;
   for (const EntryRef &entry : entries) {
     if (entry->picksArray.size() < 65)
       entry->picksArray.resize(65);
@@ -329,14 +331,14 @@ void PoolDocument::Check2011Compatibility() {
     }
     budget.tick();
   }
-  if (PoolSettings::kPlayinGame.get(*fc)) {
+  if (PoolSettings::kPlayinGame.get(*fc_)) {
     int team = 0;
-    const QString firstFour = SetFirstFourFor2011(PoolSettings::kPlayinNextSeed.get(*fc), team);
-    PoolSettings::kFirstFourNextTeamIndexes.set(*fc,
+    const QString firstFour = SetFirstFourFor2011(PoolSettings::kPlayinNextSeed.get(*fc_), team);
+    PoolSettings::kFirstFourNextTeamIndexes.set(*fc_,
                                                 firstFour.isEmpty() ? BracketModel::kNoFirstFour : firstFour);
     if (team >= 65 && team <= kCurrentTeamCount) {
-      const TeamRef &from = pool.poolTeams[65];
-      const TeamRef &to = pool.poolTeams[team];
+      const TeamRef &from = pool_.poolTeams[65];
+      const TeamRef &to = pool_.poolTeams[team];
       to->name = from->name;
       to->record = from->record;
       to->seed = from->seed;
@@ -345,7 +347,7 @@ void PoolDocument::Check2011Compatibility() {
         entry->picksArray[team - 1] = entry->picksArray[0];
     }
   } else {
-    PoolSettings::kFirstFourNextTeamIndexes.set(*fc, BracketModel::kNoFirstFour);
+    PoolSettings::kFirstFourNextTeamIndexes.set(*fc_, BracketModel::kNoFirstFour);
   }
   for (const EntryRef &entry : entries) {
     entry->picksArray[0] = 0;
@@ -358,10 +360,10 @@ void PoolDocument::Check2011Compatibility() {
       {"Scoring UpsetSeeds Weights", PoolSettings::kScoringUpsetSeedDifferential.key}};
   for (const auto &pair : kScoringKeys) {
     QList<double> values(7, 0.0);
-    fc->GetArrayDouble(QLatin1String(pair[0]), values);
-    fc->SetArrayDouble(QLatin1String(pair[1]), values);
+    fc_->GetArrayDouble(QLatin1String(pair[0]), values);
+    fc_->SetArrayDouble(QLatin1String(pair[1]), values);
   }
-  fc->Set_KV_Array_Team(PoolSettings::kPoolTeams, pool.poolTeams);
+  fc_->Set_KV_Array_Team(PoolSettings::kPoolTeams, pool_.poolTeams);
 }
 
 void PoolDocument::CheckFillToResultsBug() {
@@ -372,7 +374,7 @@ void PoolDocument::CheckFillToResultsBug() {
     const int stored = g < entry.picksArray.size() ? entry.picksArray[g] : 0;
     return stored < 0 && EntryClass::teamOf(stored) != key->picks(g);
   };
-  const EntryArray entries = pool.poolEntries;
+  const EntryArray entries = pool_.poolEntries;
   bool found = false;
   for (int i = 1; i < entries.size() && !found; ++i)
     for (int g = 1; g <= 63 && !found; ++g)
@@ -389,7 +391,7 @@ void PoolDocument::CheckFillToResultsBug() {
   question.cancelCaption = QStringLiteral("No");
   if (Feedback::instance().ask(question) != Feedback::kAction)
     return;
-  BusyGuard guard(pool.busy);
+  BusyGuard guard(pool_.busy);
   TimeBudget budget;
   for (int i = 1; i < entries.size(); ++i) {
     for (int g = 1; g <= 63; ++g)
@@ -405,27 +407,27 @@ void PoolDocument::CheckFillToResultsBug() {
 void PoolDocument::SetEliminatedForTeams() {
   // The walk reads a bracket of its own filled from the results entry, so whatever entry a
   // view shows in the pool's bracket is neither read nor disturbed.
-  resultsBracket_.ApplyFirstFour(PoolSettings::kFirstFourNextTeamIndexes.checked(fc.get()));
-  resultsBracket_.PlaceTeams(pool.poolTeams);
+  resultsBracket_.ApplyFirstFour(PoolSettings::kFirstFourNextTeamIndexes.checked(fc_.get()));
+  resultsBracket_.PlaceTeams(pool_.poolTeams);
   const EntryRef key = results();
   for (int g = 1; g <= BracketModel::kNumberOfGames; ++g) {
     const int slot = resultsBracket_.winnerSlot(g);
     if (slot != 0)
       resultsBracket_.setTeamID(slot, key && g <= key->UBoundPicks() ? key->picks(g) : 0);
   }
-  BusyGuard guard(pool.busy);
+  BusyGuard guard(pool_.busy);
   TimeBudget budget;
-  for (int i = 1; i <= BracketModel::kNumberOfTeams && i < pool.poolTeams.size(); ++i) {
-    const TeamRef team = pool.poolTeams[i];
+  for (int i = 1; i <= BracketModel::kNumberOfTeams && i < pool_.poolTeams.size(); ++i) {
+    const TeamRef team = pool_.poolTeams[i];
     if (team && team->buttonIndex != 0)
       SetEliminated(i, team->buttonIndex);
     budget.tick();
   }
-  pool.Teams_Left = UpdateTeamsLeft();
+  pool_.Teams_Left = UpdateTeamsLeft();
 }
 
 void PoolDocument::SetEliminated(int teamIndex, int slot) {
-  TeamClass &team = *pool.poolTeams.at(teamIndex);
+  TeamClass &team = *pool_.poolTeams.at(teamIndex);
   const auto &cells = resultsBracket_.bTeam;
   // A path is at most seven games long; the bound keeps a damaged wiring from looping.
   for (int step = 0; step < 16; ++step) {
@@ -446,8 +448,8 @@ void PoolDocument::SetEliminated(int teamIndex, int slot) {
 
 int PoolDocument::UpdateTeamsLeft() const {
   int count = 0;
-  for (qsizetype i = 1; i < pool.poolTeams.size(); ++i)
-    if (pool.poolTeams[i] && !pool.poolTeams[i]->eliminated)
+  for (qsizetype i = 1; i < pool_.poolTeams.size(); ++i)
+    if (pool_.poolTeams[i] && !pool_.poolTeams[i]->eliminated)
       ++count;
   return count;
 }
@@ -497,27 +499,28 @@ bool PoolDocument::CalculateAllScores() {
   if (busy())
     return false;
   const ProgressOwner owner(this);
-  BusyGuard guard(pool.busy);
-  possibilitiesCalculated = false;
-  possibilities.poss_calculated = false;
-  if (!pool.ScoringSystem && fc && results())
-    pool.ScoringSystem = std::make_unique<ScoringSystemClass>(results(), &pool.poolTeams, &pool.bracket, *fc);
-  const bool tablesBuilt = pool.ScoringSystem && results() && pool.ScoringSystem->UpdateScoringParameters(1);
-  if (pool.ScoringSystem)
-    pool.ScoringSystem->reportTeamsOutside(pool.poolEntries);
+  BusyGuard guard(pool_.busy);
+  outcomesCurrent_ = false;
+  if (!pool_.ScoringSystem && fc_ && results())
+    pool_.ScoringSystem =
+        std::make_unique<ScoringSystemClass>(results(), &pool_.poolTeams, &pool_.bracket, *fc_);
+  const bool tablesBuilt =
+      pool_.ScoringSystem && results() && pool_.ScoringSystem->UpdateScoringParameters(1);
+  if (pool_.ScoringSystem)
+    pool_.ScoringSystem->reportTeamsOutside(pool_.poolEntries);
   if (!tablesBuilt) {
     message(QStringLiteral("ERROR: Problem occured when calculating all scores"));
     return false;
   }
-  const EntryArray entries = pool.poolEntries;
+  const EntryArray entries = pool_.poolEntries;
   TimeBudget budget;
   for (qsizetype i = 0; i < entries.size(); ++i) {
     EntryClass::PrefetchForScoring(entries, i);
-    entries[i]->UpdateScores(*pool.ScoringSystem);
+    entries[i]->UpdateScores(*pool_.ScoringSystem);
     budget.tick();
   }
-  scoresNeedUpdating = false;
-  reportsNeedUpdating = true;
+  scoresNeedUpdating_ = false;
+  reportsNeedUpdating_ = true;
   emit scoresChanged();
   return true;
 }
@@ -526,26 +529,26 @@ void PoolDocument::CheckReportStatus() {
   // Report data built while a long operation changes the entries would be half old.
   if (busy())
     return;
-  if (scoresNeedUpdating)
+  if (scoresNeedUpdating_)
     CalculateAllScores();
-  if (reportsNeedUpdating)
+  if (reportsNeedUpdating_)
     view_->rebuildReportData();
 }
 
 void PoolDocument::Check_Baselines() {
-  if (pool.poolEntries.size() <= 1 || busy())
+  if (pool_.poolEntries.size() <= 1 || busy())
     return;
-  if (!pool.theKey || !PoolSettings::kPromptForBaselines.get(*fc))
+  if (!pool_.theKey || !PoolSettings::kPromptForBaselines.get(*fc_))
     return;
-  pool.Teams_Left = UpdateTeamsLeft();
-  const QString points = PoolSettings::kMovementBaseline.get(*fc);
-  if (!points.contains(QLatin1Char(',') + QString::number(pool.Teams_Left) + QLatin1Char(',')))
+  pool_.Teams_Left = UpdateTeamsLeft();
+  const QString points = PoolSettings::kMovementBaseline.get(*fc_);
+  if (!points.contains(QLatin1Char(',') + QString::number(pool_.Teams_Left) + QLatin1Char(',')))
     return;
   EditBaselines();
 }
 
 void PoolDocument::EditBaselines() {
-  if (pool.poolEntries.size() <= 1)
+  if (pool_.poolEntries.size() <= 1)
     return;
   CalculateAllScores();
   view_->showBaselines();
@@ -553,8 +556,9 @@ void PoolDocument::EditBaselines() {
   markEntriesChanged();
 }
 
-void PoolDocument::markSettingsChanged() {
+void PoolDocument::markSettingsChanged(const QString &key) {
   SetSaved(false);
+  emit settingChanged(key);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -580,25 +584,78 @@ void PoolDocument::setTitle(const QString &title) {
 }
 
 void PoolDocument::markEntriesChanged() {
-  reportsNeedUpdating = true;
+  reportsNeedUpdating_ = true;
   SetSaved(false);
-  emit entriesChanged();
+  emit entriesChanged({}, EntryField::All);
+}
+
+// ---------------------------------------------------------------------------------------
+// Entry edits
+
+int PoolDocument::appendEntry(const EntryRef &entry) {
+  EntryArray &entries = pool_.poolEntries;
+  entries.append(entry);
+  const int index = int(entries.size() - 1);
+  pool_.idToIndexMap.insert(entry->ID, index);
+  // A new entry is in no outcome count yet.
+  outcomesCurrent_ = false;
+  SetSaved(false);
+  emit entriesInserted(index, index);
+  return index;
+}
+
+QList<int> PoolDocument::removeEntries(const QList<int> &indexes) {
+  QList<int> doomed = entryIndexes(indexes, 1);
+  std::reverse(doomed.begin(), doomed.end());
+  for (int i : std::as_const(doomed))
+    pool_.poolEntries.removeAt(i);
+  if (doomed.isEmpty())
+    return doomed;
+  pool_.rebuildIdToIndexMap();
+  outcomesCurrent_ = false;
+  SetSaved(false);
+  emit entriesRemoved(doomed);
+  return doomed;
+}
+
+QList<int> PoolDocument::editEntries(const QList<int> &indexes, EntryField field,
+                                     const std::function<bool(EntryClass &)> &edit) {
+  QList<int> changed;
+  for (int i : entryIndexes(indexes, 0))
+    if (pool_.poolEntries[i] && edit(*pool_.poolEntries[i]))
+      changed.append(i);
+  if (!changed.isEmpty())
+    markEntriesEdited(changed, field);
+  return changed;
+}
+
+void PoolDocument::markEntriesEdited(const QList<int> &indexes, EntryField field) {
+  SetSaved(false);
+  emit entriesChanged(indexes, field);
+}
+
+QList<int> PoolDocument::entryIndexes(QList<int> indexes, int first) const {
+  const qsizetype size = pool_.poolEntries.size();
+  indexes.removeIf([first, size](int i) { return i < first || i >= size; });
+  std::sort(indexes.begin(), indexes.end());
+  indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+  return indexes;
 }
 
 void PoolDocument::markTeamsChanged() {
-  reportsNeedUpdating = true;
+  reportsNeedUpdating_ = true;
   SetSaved(false);
   emit teamsChanged();
 }
 
 void PoolDocument::markScoresChanged() {
-  scoresNeedUpdating = true;
+  scoresNeedUpdating_ = true;
   SetSaved(false);
   emit scoresChanged();
 }
 
 void PoolDocument::syncFilePath() {
-  pool.filePath = file();
+  pool_.filePath = file();
 }
 
 bool PoolDocument::MenuAction_SaveFile() {
@@ -630,22 +687,22 @@ void PoolDocument::giveCopyItsOwnSecrets() {
   // overwrite) each other's passwords. The copy gets a link of its own and copies of them.
   QHash<QString, QString> secrets;
   for (const QString &key : secretKeys())
-    secrets.insert(key, PoolSecrets::read(*fc, key));
-  if (fc->HasKey(PoolSettings::kSecretStoreID))
-    fc->SetString(PoolSettings::kSecretStoreID, QString());
+    secrets.insert(key, PoolSecrets::read(*fc_, key));
+  if (fc_->HasKey(PoolSettings::kSecretStoreID))
+    fc_->SetString(PoolSettings::kSecretStoreID, QString());
   for (auto it = secrets.cbegin(); it != secrets.cend(); ++it) {
     // One the store refuses stays with the open document (never in its file) until a save
     // can move it.
-    if (!it.value().isEmpty() && !PoolSecrets::write(*fc, it.key(), it.value()))
-      fc->SetString(it.key(), it.value());
+    if (!it.value().isEmpty() && !PoolSecrets::write(*fc_, it.key(), it.value()))
+      fc_->SetString(it.key(), it.value());
   }
 }
 
 void PoolDocument::moveSecretsOut() {
   for (const QString &key : secretKeys()) {
-    const QString secret = fc->GetString(key, QString());
+    const QString secret = fc_->GetString(key, QString());
     if (!secret.isEmpty())
-      PoolSecrets::write(*fc, key, secret);
+      PoolSecrets::write(*fc_, key, secret);
   }
 }
 
@@ -656,21 +713,21 @@ bool PoolDocument::SaveFile(const QString &target) {
   const ProgressOwner owner(this);
   try {
     view_->syncWindowState();
-    fc->Set_KV_Array_Entry(PoolSettings::kPoolEntries, pool.poolEntries);
-    PoolSettings::kSplitterDatabasePosition.set(*fc, splitterDatabasePosition);
-    fc->Set_Report_Array(PoolSettings::kReports, reports);
-    PoolSettings::kKestrova2015Version.set(*fc, shortVersion());
+    fc_->Set_KV_Array_Entry(PoolSettings::kPoolEntries, pool_.poolEntries);
+    PoolSettings::kSplitterDatabasePosition.set(*fc_, splitterDatabasePosition_);
+    fc_->Set_Report_Array(PoolSettings::kReports, reports_);
+    PoolSettings::kKestrova2015Version.set(*fc_, shortVersion());
     if (const std::optional<QRect> bounds = view_->windowBounds())
-      fc->SetWindow(PoolSettings::kBracketWindow, bounds);
-    PoolSettings::kPagePanelValue.set(*fc, page == 1 ? 0 : page);
+      fc_->SetWindow(PoolSettings::kBracketWindow, bounds);
+    PoolSettings::kPagePanelValue.set(*fc_, page_ == 1 ? 0 : page_);
     view_->panesSavePrefs();
     const QDateTime now = QDateTime::currentDateTime();
-    if (!PoolSettings::kFileCreatedDateHasBeenSet.get(*fc)) {
-      fc->SetDate(PoolSettings::kFileCreatedDate, now);
-      PoolSettings::kFileCreatedDateHasBeenSet.set(*fc, true);
+    if (!PoolSettings::kFileCreatedDateHasBeenSet.get(*fc_)) {
+      fc_->SetDate(PoolSettings::kFileCreatedDate, now);
+      PoolSettings::kFileCreatedDateHasBeenSet.set(*fc_, true);
     }
-    fc->SetDate(PoolSettings::kDateModified, now);
-    PoolSettings::kApplicationName.set(*fc, QStringLiteral("Kestrova 2015"));
+    fc_->SetDate(PoolSettings::kDateModified, now);
+    PoolSettings::kApplicationName.set(*fc_, QStringLiteral("Kestrova 2015"));
     moveSecretsOut();
 
     if (!writeable(target)) {
@@ -684,21 +741,21 @@ bool PoolDocument::SaveFile(const QString &target) {
     // A secret the secret store refused still never reaches the file.
     QHash<QString, QString> withheld;
     for (const QString &key : secretKeys()) {
-      const QString secret = fc->GetString(key, QString());
+      const QString secret = fc_->GetString(key, QString());
       if (!secret.isEmpty()) {
         withheld.insert(key, secret);
-        fc->SetString(key, QString());
+        fc_->SetString(key, QString());
       }
     }
     bool written = false;
     {
       // Building the text yields to show its progress: nothing may change or close the pool
       // meanwhile.
-      BusyGuard guard(pool.busy);
-      written = ZrCrypt::EncryptFile(fc->WriteDataString(), target);
+      BusyGuard guard(pool_.busy);
+      written = ZrCrypt::EncryptFile(fc_->WriteDataString(), target);
     }
     for (auto it = withheld.cbegin(); it != withheld.cend(); ++it)
-      fc->SetString(it.key(), it.value());
+      fc_->SetString(it.key(), it.value());
     if (!written)
       return false;
     FileTypeCodes::Set(target, QStringLiteral("2015"), QStringLiteral("KSTV"));
@@ -731,7 +788,7 @@ bool PoolDocument::SaveFileAs() {
     path += kDocumentExtension;
   if (!current.isEmpty() && QFileInfo(current).absoluteFilePath() != path)
     giveCopyItsOwnSecrets();
-  fc->theFile = path;
+  fc_->theFile = path;
   syncFilePath();
   const bool saved = SaveFile(path);
   KestrovaGlobals::DefaultFileDirectorySet(QFileInfo(path).absolutePath());
@@ -768,12 +825,12 @@ bool PoolDocument::CancelClose() {
 // Default preferences
 
 void PoolDocument::readDefaultPreferencesInto(const FileClass &defaults) {
-  defaults.Get_Report_Array(PoolSettings::kReports, reports);
-  fc->Set_Report_Array(PoolSettings::kReports, reports);
-  PoolSettings::kMasterStylesCss.set(*fc,
+  defaults.Get_Report_Array(PoolSettings::kReports, reports_);
+  fc_->Set_Report_Array(PoolSettings::kReports, reports_);
+  PoolSettings::kMasterStylesCss.set(*fc_,
                                      PoolSettings::kMasterStylesCss.get(defaults, Bundle::MasterStyles1()));
   PoolSettings::kBracketStylesCss.set(
-      *fc, PoolSettings::kBracketStylesCss.get(defaults, Bundle::BracketStyles1()));
+      *fc_, PoolSettings::kBracketStylesCss.get(defaults, Bundle::BracketStyles1()));
 }
 
 void PoolDocument::GetDefaultPreferences() {
@@ -783,11 +840,11 @@ void PoolDocument::GetDefaultPreferences() {
 
 QString PoolDocument::CopyDefaultPreferences() const {
   FileClass out;
-  out.Set_Report_Array(PoolSettings::kReports, reports);
+  out.Set_Report_Array(PoolSettings::kReports, reports_);
   PoolSettings::kMasterStylesCss.set(
-      out, fc ? PoolSettings::kMasterStylesCss.get(*fc, Bundle::MasterStyles1()) : Bundle::MasterStyles1());
+      out, fc_ ? PoolSettings::kMasterStylesCss.get(*fc_, Bundle::MasterStyles1()) : Bundle::MasterStyles1());
   PoolSettings::kBracketStylesCss.set(out,
-                                      fc ? PoolSettings::kBracketStylesCss.get(*fc, Bundle::BracketStyles1())
+                                      fc_ ? PoolSettings::kBracketStylesCss.get(*fc_, Bundle::BracketStyles1())
                                          : Bundle::BracketStyles1());
   return out.WriteDataString();
 }
@@ -804,4 +861,25 @@ bool PoolDocument::ConfirmDelete(const QString &what) const {
   question.actionCaption = QStringLiteral("Delete");
   question.cancelCaption = QStringLiteral("Cancel");
   return Feedback::instance().ask(question) == Feedback::kAction;
+}
+
+// ---------------------------------------------------------------------------------------
+// Fields the panes and the window set
+
+FileClass &PoolDocument::replaceStore() {
+  fc_ = std::make_unique<FileClass>();
+  pool_.fc = fc_.get();
+  return *fc_;
+}
+
+void PoolDocument::setRegionName(int region, const QString &name) {
+  if (region < 0)
+    return;
+  if (region >= regionName_.size())
+    regionName_.resize(region + 1);
+  regionName_[region] = name;
+}
+
+void PoolDocument::setRegionNames(const QStringList &names) {
+  regionName_ = names;
 }

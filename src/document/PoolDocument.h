@@ -1,11 +1,11 @@
 #pragma once
 
+#include "model/EntryField.h"
 #include "model/FileClass.h"
 #include "model/PoolChangeSink.h"
 #include "model/PoolContext.h"
 #include "model/ReportClass.h"
 #include "model/Setting.h"
-#include "standings/Possibilities.h"
 
 #include <QObject>
 #include <QRect>
@@ -60,28 +60,46 @@ public:
   PoolDocumentView &view() const { return *view_; }
 
   // ---- fields ----
-  std::unique_ptr<FileClass> fc;
-  PoolContext pool;
-  QStringList regionName = QStringList(5);
-  ReportArray reports; // the report manager's definitions
-  bool prefDisplayReportDate = true;
-  bool prefDisplayReportTime = true;
-  bool prefDisplayWebTitle = false;
-  bool scoresNeedUpdating = true;
-  bool reportsNeedUpdating = true;
-  bool initializingFile = false;
+  // The pool's store; nullptr before a pool is opened or made.
+  FileClass *fc() const { return fc_.get(); }
+  // A new, empty store, which the pool then reads and writes (a new pool, or one about to be
+  // read).
+  FileClass &replaceStore();
+  PoolContext &pool() { return pool_; }
+  const PoolContext &pool() const { return pool_; }
+  const QStringList &regionName() const { return regionName_; }
+  void setRegionName(int region, const QString &name);
+  void setRegionNames(const QStringList &names);
+  ReportArray &reports() { return reports_; } // the report manager's definitions
+  const ReportArray &reports() const { return reports_; }
+  bool prefDisplayReportDate() const { return prefDisplayReportDate_; }
+  bool prefDisplayReportTime() const { return prefDisplayReportTime_; }
+  bool prefDisplayWebTitle() const { return prefDisplayWebTitle_; }
+  void setPrefDisplayReportDate(bool on) { prefDisplayReportDate_ = on; }
+  void setPrefDisplayReportTime(bool on) { prefDisplayReportTime_ = on; }
+  void setPrefDisplayWebTitle(bool on) { prefDisplayWebTitle_ = on; }
+  bool scoresNeedUpdating() const { return scoresNeedUpdating_; }
+  void setScoresNeedUpdating(bool on) { scoresNeedUpdating_ = on; }
+  bool reportsNeedUpdating() const { return reportsNeedUpdating_; }
+  void setReportsNeedUpdating(bool on) { reportsNeedUpdating_ = on; }
+  // True while a file is being read into the window: edits then are not the user's.
+  bool initializingFile() const { return initializingFile_; }
+  void setInitializingFile(bool on) { initializingFile_ = on; }
   // Window state that a save records; the window keeps them current.
-  int page = 0;
-  int splitterDatabasePosition = 285;
-  bool possibilitiesCalculated = false;
-  // The outcome analysis of this pool; every recalculation makes it stale.
-  Possibilities possibilities;
+  int page() const { return page_; }
+  int splitterDatabasePosition() const { return splitterDatabasePosition_; }
+  void setPage(int page) { page_ = page; }
+  void setSplitterDatabasePosition(int position) { splitterDatabasePosition_ = position; }
+  // The outcome counts in the entries hold for the entries and scores as they are now. Every
+  // recalculation and every entry added or removed makes them stale.
+  bool outcomesCurrent() const { return outcomesCurrent_; }
+  void setOutcomesCurrent(bool current) { outcomesCurrent_ = current; }
 
-  EntryArray &poolEntries() { return pool.poolEntries; }
-  TeamArray &poolTeams() { return pool.poolTeams; }
-  int &Teams_Left() { return pool.Teams_Left; }
-  EntryRef results() const { return pool.poolEntries.value(0); }
-  QString file() const { return fc ? fc->theFile : QString(); }
+  EntryArray &poolEntries() { return pool_.poolEntries; }
+  TeamArray &poolTeams() { return pool_.poolTeams; }
+  int &Teams_Left() { return pool_.Teams_Left; }
+  EntryRef results() const { return pool_.poolEntries.value(0); }
+  QString file() const { return fc_ ? fc_->theFile : QString(); }
 
   // The application's short version text, stored with every save.
   static QString shortVersion();
@@ -132,24 +150,43 @@ public:
   void SetMyWindowTitle(const QString &path);
   // Edits made outside the document's own operations say what they touched; each marks the
   // document unsaved and tells the listeners.
+  // Any entry may have changed, or entries were added, removed or reordered together.
   void markEntriesChanged() override;
   void markTeamsChanged() override;
   void markScoresChanged();
-  // A pool setting kept in the store changed (help tags, tips, connection settings, splitters).
-  void markSettingsChanged();
+  // A pool setting kept in the store changed (help tags, tips, connection settings, splitters);
+  // no key when a dialog may have changed several.
+  void markSettingsChanged(const QString &key = QString());
   // Writes a declared setting into the pool's store and marks the pool unsaved; listeners
   // hear which key changed when the stored value is a new one.
   template <typename S> void setSetting(const S &setting, const typename S::Value &value) {
-    if (!fc)
+    if (!fc_)
       return;
     const QString key = setting.name();
-    const bool had = fc->HasKey(key);
-    const QString before = fc->StoredValue(key);
-    setting.set(*fc, value);
-    markSettingsChanged();
-    if (!had || fc->StoredValue(key) != before)
-      emit settingChanged(key);
+    const bool had = fc_->HasKey(key);
+    const QString before = fc_->StoredValue(key);
+    setting.set(*fc_, value);
+    if (!had || fc_->StoredValue(key) != before)
+      markSettingsChanged(key);
+    else
+      SetSaved(false);
   }
+
+  // ---- entry edits ----
+  // Each marks the document unsaved and says which entries it touched. The scores, reports
+  // and outcome flags an edit makes stale are the caller's to set: they differ by command.
+  // Appends an entry the caller made for this pool (see PoolContext::newEntry) and returns its
+  // pool index; the ID map and the outcome counts follow.
+  int appendEntry(const EntryRef &entry);
+  // Removes the entries at these pool indexes (repeats, the results entry and indexes out of
+  // range ignored) and returns the ones removed, highest first.
+  QList<int> removeEntries(const QList<int> &indexes);
+  // Applies `edit` to each of these entries (indexes out of range left out); those for which
+  // it returns true changed. Returns the indexes that changed, ascending.
+  QList<int> editEntries(const QList<int> &indexes, EntryField field,
+                         const std::function<bool(EntryClass &)> &edit);
+  // An entry's field was written by an editor that holds the entry itself.
+  void markEntriesEdited(const QList<int> &indexes, EntryField field);
 
   // ---- saving and closing ----
   // Each returns true when the pool file was really written.
@@ -167,7 +204,7 @@ public:
   bool ConfirmDelete(const QString &what) const;
 
   // Busy guard counter of this pool (shared with its PoolContext).
-  bool busy() const { return pool.busy > 0; }
+  bool busy() const { return pool_.busy > 0; }
 
   // Pool keys whose values are secrets: never written into the document.
   static const QStringList &secretKeys();
@@ -180,13 +217,23 @@ signals:
   void titleChanged(const QString &title);
   // The scores were worked out again, or an edit made them stale.
   void scoresChanged();
-  // Entries added, removed or edited; the teams or region names changed.
-  void entriesChanged();
+  // These entries (pool indexes) changed in `field`. No indexes: any entry may have changed,
+  // or entries were added, removed or reordered together, so lists are built again.
+  void entriesChanged(const QList<int> &indexes, EntryField field);
+  // Entries were appended at pool indexes first to last.
+  void entriesInserted(int first, int last);
+  // The entries at these pool indexes (as they were, highest first) were removed; the entries
+  // after them moved up.
+  void entriesRemoved(const QList<int> &indexes);
+  // The teams or region names changed.
   void teamsChanged();
-  // A declared setting was written through setSetting with a new value.
+  // A pool setting kept in the store changed; `key` is its key text, empty when several may
+  // have changed.
   void settingChanged(const QString &key);
 
 private:
+  // The pool's entries from `first` on among these indexes, each once, ascending.
+  QList<int> entryIndexes(QList<int> indexes, int first) const;
   void setTitle(const QString &title);
   // Keeps the pool's own record of the file (what IsFileOpen looks at) in step with the store.
   void syncFilePath();
@@ -194,6 +241,19 @@ private:
   void giveCopyItsOwnSecrets();
   void readDefaultPreferencesInto(const FileClass &defaults);
 
+  std::unique_ptr<FileClass> fc_;
+  PoolContext pool_;
+  QStringList regionName_ = QStringList(5);
+  ReportArray reports_;
+  bool prefDisplayReportDate_ = true;
+  bool prefDisplayReportTime_ = true;
+  bool prefDisplayWebTitle_ = false;
+  bool scoresNeedUpdating_ = true;
+  bool reportsNeedUpdating_ = true;
+  bool initializingFile_ = false;
+  int page_ = 0;
+  int splitterDatabasePosition_ = 285;
+  bool outcomesCurrent_ = false;
   BracketModel resultsBracket_; // the tournament as the results entry has it
   PoolDocumentView noView_;
   PoolDocumentView *view_ = &noView_;

@@ -3,7 +3,10 @@
 #include <QFrame>
 #include <QString>
 
-class MainWindow;
+class EntryListing;
+class PoolReports;
+class PoolWindow;
+class WebUpload;
 
 // What the main window asks of each pane on its pages. Until a pane's own subsystem provides
 // it, the page holds an empty frame that implements this interface and does nothing, so the
@@ -12,13 +15,15 @@ class PoolPane : public QFrame {
 public:
   explicit PoolPane(QWidget *parent = nullptr) : QFrame(parent) {}
   // Called once when the window is realised, after the document has been read.
-  virtual void Initialize(MainWindow &) { initialized = true; }
+  virtual void Initialize(PoolWindow &) { initialized = true; }
   // Writes the pane's settings into the document store before a save.
   virtual void SavePrefs() {}
   // Enables the pane's own menu items at a menu update.
   virtual void enableMenuItems() {}
   // The View menu's reset moves the pane's splitter to this position.
   virtual void resetSplitter(int /*position*/) {}
+  // The user confirmed new preferences: the pane shows what they now say.
+  virtual void preferencesChanged() {}
   // Help tags on or off.
   virtual void ToggleHelpTags(bool) {}
   // Stops a running transfer (the FTP pane).
@@ -31,6 +36,10 @@ public:
   virtual void DisplayChanged() {}
   // Rebuilds the pane's report data; false when the pane holds none.
   virtual bool CreateDataSources() { return false; }
+  // What the pane offers the other pages (the window hands it on); nullptr when it offers none.
+  virtual EntryListing *entryListing() { return nullptr; }
+  virtual PoolReports *reports() { return nullptr; }
+  virtual WebUpload *webUpload() { return nullptr; }
 
   bool initialized = false;
 };

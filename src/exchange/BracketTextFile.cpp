@@ -19,13 +19,13 @@ namespace {
 const QChar kTab = u'\t';
 
 const TeamClass *teamAt(const PoolDocument &doc, int index) {
-  const TeamArray &teams = doc.pool.poolTeams;
+  const TeamArray &teams = doc.pool().poolTeams;
   return index >= 0 && index < teams.size() && teams[index] ? teams[index].get() : nullptr;
 }
 
 int gamesOfPool(const PoolDocument &doc) {
   const EntryRef results = doc.results();
-  return results ? results->UBoundPicks() : doc.pool.kAppNumberOfGames;
+  return results ? results->UBoundPicks() : doc.pool().kAppNumberOfGames;
 }
 
 // One line made into an entry; nothing when it is no bracket line of this pool.
@@ -33,7 +33,7 @@ EntryRef parseLine(const PoolDocument &doc, const QString &line, const QString &
   const QStringList f = line.split(delimiter);
   if (f.size() != kFieldCount)
     return nullptr;
-  const EntryRef entry = doc.pool.newEntry();
+  const EntryRef entry = doc.pool().newEntry();
   entry->ID = NumberText::ParseInt(f[0]);
   entry->name = unescapeField(f[1]);
   entry->email = unescapeField(f[2]);
@@ -62,8 +62,8 @@ EntryRef parseLine(const PoolDocument &doc, const QString &line, const QString &
 // IDs above every ID in the pool, and the counter never falls behind an ID in use.
 void assignAppendedIds(PoolDocument &doc, const EntryArray &added) {
   QSet<int> taken;
-  int highest = PoolSettings::kNextID.get(*doc.fc);
-  for (const EntryRef &entry : doc.pool.poolEntries)
+  int highest = PoolSettings::kNextID.get(*doc.fc());
+  for (const EntryRef &entry : doc.pool().poolEntries)
     taken.insert(entry->ID);
   EntryArray colliding;
   for (const EntryRef &entry : added) {
@@ -74,11 +74,11 @@ void assignAppendedIds(PoolDocument &doc, const EntryArray &added) {
     taken.insert(entry->ID);
     highest = std::max(highest, entry->ID);
   }
-  for (const EntryRef &entry : doc.pool.poolEntries)
+  for (const EntryRef &entry : doc.pool().poolEntries)
     highest = std::max(highest, entry->ID);
-  PoolSettings::kNextID.set(*doc.fc, highest);
+  PoolSettings::kNextID.set(*doc.fc(), highest);
   for (const EntryRef &entry : colliding)
-    entry->ID = KestrovaGlobals::getNextID(*doc.fc);
+    entry->ID = KestrovaGlobals::getNextID(*doc.fc());
 }
 
 } // namespace
@@ -106,11 +106,11 @@ QStringList splitLines(const QString &text) {
 
 bool validPick(const PoolDocument &doc, int value) {
   const qint64 team = value < 0 ? -static_cast<qint64>(value) : value;
-  return team < doc.pool.poolTeams.size();
+  return team < doc.pool().poolTeams.size();
 }
 
 QString entryFieldName(const PoolDocument &doc, int n) {
-  return PoolSettings::kEntryFieldName.get(doc.fc.get(), n);
+  return PoolSettings::kEntryFieldName.get(doc.fc(), n);
 }
 
 QString CreateImportExportHeader(const PoolDocument &doc) {
@@ -144,7 +144,7 @@ QString Export_Entry(const PoolDocument &doc, const EntryClass &entry) {
 
 QString exportText(const PoolDocument &doc) {
   QString text = CreateImportExportHeader(doc) + QLatin1Char('\n');
-  const EntryArray &entries = doc.pool.poolEntries;
+  const EntryArray &entries = doc.pool().poolEntries;
   for (qsizetype i = 1; i < entries.size(); ++i)
     text += Export_Entry(doc, *entries[i]) + QLatin1Char('\n');
   return text;
@@ -154,7 +154,7 @@ ImportResult ImportBracketsFromTextFile(PoolDocument &doc, const QString &text, 
                                         bool append) {
   ImportResult result;
   const QStringList lines = splitLines(text);
-  if (!doc.fc || lines.size() < 2 ||
+  if (!doc.fc() || lines.size() < 2 ||
       lines[0].compare(CreateImportExportHeader(doc), Qt::CaseInsensitive) != 0)
     return result;
   result.headerValid = true;
@@ -173,20 +173,19 @@ ImportResult ImportBracketsFromTextFile(PoolDocument &doc, const QString &text, 
   // Only a file that holds no bracket line at all is the manager's way of emptying the pool.
   if (added.isEmpty() && (append || result.skipped > 0))
     return result;
-  EntryArray &entries = doc.pool.poolEntries;
+  EntryArray &entries = doc.pool().poolEntries;
   if (append) {
     assignAppendedIds(doc, added);
   } else {
     entries.resize(std::min<qsizetype>(entries.size(), 1));
     for (const EntryRef &entry : added)
-      entry->ID = KestrovaGlobals::getNextID(*doc.fc);
+      entry->ID = KestrovaGlobals::getNextID(*doc.fc());
   }
   entries.append(added);
   result.imported = static_cast<int>(added.size());
-  doc.pool.rebuildIdToIndexMap();
+  doc.pool().rebuildIdToIndexMap();
   doc.markEntriesChanged();
   doc.CalculateAllScores();
-  doc.SetSaved(false);
   return result;
 }
 

@@ -40,7 +40,7 @@ QByteArray xmlText(const PoolDocument &doc) {
   xml.setAutoFormatting(true);
   xml.writeStartDocument();
   xml.writeStartElement(QStringLiteral("KestrovaData"));
-  const EntryArray &entries = doc.pool.poolEntries;
+  const EntryArray &entries = doc.pool().poolEntries;
   const EntryRef results = doc.results();
   QStringList infoNames;
   for (qsizetype i = 0; results && i < results->info.size(); ++i)
@@ -61,7 +61,7 @@ QByteArray xmlText(const PoolDocument &doc) {
     xml.writeTextElement(QStringLiteral("Best_Score"), Globals::Str(entry.bestScore));
     for (int g = 1; g <= games; ++g) {
       const int team = g <= entry.UBoundPicks() ? entry.picks(g) : 0;
-      const TeamArray &teams = doc.pool.poolTeams;
+      const TeamArray &teams = doc.pool().poolTeams;
       const QString teamName = team < teams.size() && teams[team] ? teams[team]->name : QString();
       xml.writeTextElement(QStringLiteral("Pick_") + QString::number(g), teamName);
     }

@@ -22,10 +22,10 @@ struct Maps {
 
 Maps buildMaps(const PoolDocument &doc) {
   Maps maps;
-  const EntryArray &entries = doc.pool.poolEntries;
+  const EntryArray &entries = doc.pool().poolEntries;
   for (qsizetype i = 0; i < entries.size(); ++i)
     maps.idToIndex.insert(entries[i]->ID, static_cast<int>(i));
-  for (const TeamRef &team : doc.pool.poolTeams)
+  for (const TeamRef &team : doc.pool().poolTeams)
     if (team)
       maps.teamNameId.insert(team->name.toLower(), team->ID);
   return maps;
@@ -69,7 +69,7 @@ bool UpdateBracketInfo(PoolDocument &doc, const Maps &maps, const QStringList &f
   if (!maps.idToIndex.contains(id))
     return false;
   index = maps.idToIndex.value(id);
-  EntryClass &target = *doc.pool.poolEntries[index];
+  EntryClass &target = *doc.pool().poolEntries[index];
   EntryClass entry = target;
   int count = 0;
   auto set = [&count](auto &field, const auto &value) {
@@ -128,7 +128,7 @@ HeaderMap GetHeaderMap(const PoolDocument &doc, const QString &headerLine, const
 UpdateResult UpdateBracketInfoFromTextFile(PoolDocument &doc, const QString &text, const QString &delimiter) {
   UpdateResult result;
   const QStringList lines = BracketTextFile::splitLines(text);
-  if (text.isEmpty() || !doc.fc)
+  if (text.isEmpty() || !doc.fc())
     return result;
   result.ran = true;
   const Maps maps = buildMaps(doc);
@@ -162,7 +162,6 @@ UpdateResult UpdateBracketInfoFromTextFile(PoolDocument &doc, const QString &tex
   if (result.fieldCount > 0) {
     doc.markEntriesChanged();
     doc.CalculateAllScores();
-    doc.SetSaved(false);
   }
   return result;
 }

@@ -38,7 +38,7 @@ EntryArray migratedEntries(const QString &path) {
 } // namespace
 
 std::optional<int> Import_File(PoolDocument &doc, const QString &path) {
-  if (!doc.fc)
+  if (!doc.fc())
     return std::nullopt;
   const std::optional<QString> text = readStoreText(path);
   if (!text)
@@ -54,13 +54,13 @@ std::optional<int> Import_File(PoolDocument &doc, const QString &path) {
   for (qsizetype i = 1; i < entries.size(); ++i) {
     if (!entries[i])
       continue;
-    entries[i]->ID = KestrovaGlobals::getNextID(*doc.fc);
+    entries[i]->ID = KestrovaGlobals::getNextID(*doc.fc());
     // The other pool paid its own number of places.
-    entries[i]->finish = doc.pool.blankFinishes();
-    doc.pool.poolEntries.append(entries[i]);
+    entries[i]->finish = doc.pool().blankFinishes();
+    doc.pool().poolEntries.append(entries[i]);
     ++added;
   }
-  doc.pool.rebuildIdToIndexMap();
+  doc.pool().rebuildIdToIndexMap();
   doc.markEntriesChanged();
   if (added > 0)
     doc.CalculateAllScores();

@@ -96,33 +96,28 @@ std::optional<ParsedList> parse(const QString &normalised) {
   return list;
 }
 
-void store(PoolDocument &doc, const ParsedList &list) {
-  FileClass &fc = *doc.fc;
+void store(PoolDocument &doc, const ParsedList &list, const QString &webService) {
+  FileClass &fc = *doc.fc();
   PoolSettings::kFirstFourNextTeamIndexes.set(fc, list.firstFour);
   for (int i = 0; i < 4; ++i)
-    doc.regionName[i] = list.regions[i];
-  TeamArray &teams = doc.pool.poolTeams;
+    doc.setRegionName(i, list.regions[i]);
+  TeamArray &teams = doc.pool().poolTeams;
   const TeamRef placeholder = teams.isEmpty() ? std::make_shared<TeamClass>() : teams[0];
   teams = TeamArray{placeholder} + list.teams;
   PoolSettings::kPoolTeamsFileYear.set(fc, list.year);
   PoolSettings::kWebEntryFormSharedURL.set(fc, list.sharedForm);
   PoolSettings::kResultsDBName.set(fc, list.resultsName);
-  PoolSettings::kTheResultsURL.set(fc,
-                                   webService() + QStringLiteral("TournamentResults/") + list.resultsName);
+  PoolSettings::kTheResultsURL.set(fc, webService + QStringLiteral("TournamentResults/") + list.resultsName);
   fc.Set_KV_Array_Team(PoolSettings::kPoolTeams, teams);
-  doc.regionName[4] = QStringLiteral("FINAL FOUR");
-  fc.SetArrayString(PoolSettings::kRegionNames, doc.regionName);
+  doc.setRegionName(4, QStringLiteral("FINAL FOUR"));
+  fc.SetArrayString(PoolSettings::kRegionNames, doc.regionName());
 }
 
 } // namespace
 
-QString webService() {
-  return KestrovaGlobals::WebService(KestrovaGlobals::SystemPrefs());
-}
-
-bool importPoolTeams(PoolDocument &doc, const QString &text) {
+bool importPoolTeams(PoolDocument &doc, const QString &text, const FileClass *appPrefs) {
   const QString normalised = KestrovaGlobals::FormatPoolTeams(text);
-  if (!doc.fc || !KestrovaGlobals::Check_Pool_Teams_Content(normalised)) {
+  if (!doc.fc() || !KestrovaGlobals::Check_Pool_Teams_Content(normalised)) {
     Feedback::instance().notify(QStringLiteral("Sorry, This is not a valid pool teams file"));
     return false;
   }
@@ -132,16 +127,14 @@ bool importPoolTeams(PoolDocument &doc, const QString &text) {
         QStringLiteral("ERROR: Problem occured while trying to import Pool Teams File"));
     return false;
   }
-  if (doc.regionName.size() < 5)
-    doc.regionName.resize(5);
-  store(doc, *list);
+  store(doc, *list, KestrovaGlobals::WebService(appPrefs));
   return true;
 }
 
 void afterTeamsImported(PoolDocument &doc) {
   if (const EntryRef results = doc.results())
     results->ZeroPicksArray();
-  doc.pool.drawTeams();
+  doc.pool().drawTeams();
   doc.SetEliminatedForTeams();
   doc.markTeamsChanged();
   doc.markEntriesChanged();

@@ -3,7 +3,6 @@
 #include "base/NumberText.h"
 #include "document/PoolDocument.h"
 #include "exchange/BracketTextFile.h"
-#include "exchange/PoolTeamList.h"
 #include "model/KestrovaGlobals.h"
 #include "model/PoolSettings.h"
 #include "net/NetworkCheck.h"
@@ -11,20 +10,22 @@
 #include <QNetworkReply>
 #include <QStringList>
 
-ResultsDownload::ResultsDownload(PoolDocument &doc, QObject *parent)
-    : QObject(parent), doc_(doc), client_(doc.fc.get(), this) {}
+ResultsDownload::ResultsDownload(PoolDocument &doc, const FileClass *appPrefs, QObject *parent)
+    : QObject(parent), doc_(doc), appPrefs_(appPrefs),
+      client_(HttpClient::settingsOf(doc.fc(), appPrefs), this) {}
 
 bool ResultsDownload::networkAvailable() {
   return NetworkCheck::available();
 }
 
-QUrl ResultsDownload::scriptUrl() {
-  return QUrl(PoolTeamList::webService() + QStringLiteral("php/database/getResultsInDBforForm.php"));
+QUrl ResultsDownload::scriptUrl(const FileClass *appPrefs) {
+  return QUrl(KestrovaGlobals::WebService(appPrefs) +
+              QStringLiteral("php/database/getResultsInDBforForm.php"));
 }
 
 FormFields ResultsDownload::form(const PoolDocument &doc) {
-  QString name = doc.fc ? PoolSettings::kResultsDBName.get(*doc.fc) : QString();
-  if (doc.fc && KestrovaGlobals::UsingFirstFour(*doc.fc))
+  QString name = doc.fc() ? PoolSettings::kResultsDBName.get(*doc.fc()) : QString();
+  if (doc.fc() && KestrovaGlobals::UsingFirstFour(*doc.fc()))
     name += QStringLiteral("_FirstFour");
   return {{QStringLiteral("filename"), name}};
 }
@@ -68,7 +69,7 @@ void ResultsDownload::afterStored() {
 
 bool ResultsDownload::downloadSync(int timeoutMs) {
   prepare();
-  const HttpResult reply = client_.postFormSync(scriptUrl(), form(doc_), timeoutMs);
+  const HttpResult reply = client_.postFormSync(scriptUrl(appPrefs_), form(doc_), timeoutMs);
   if (!reply.ok || !Save_Results_From_Download(doc_, QString::fromUtf8(reply.body)))
     return false;
   afterStored();
@@ -79,7 +80,7 @@ bool ResultsDownload::start() {
   if (running())
     return false;
   prepare();
-  reply_ = client_.postForm(scriptUrl(), form(doc_));
+  reply_ = client_.postForm(scriptUrl(appPrefs_), form(doc_));
   connect(reply_, &QNetworkReply::finished, this, &ResultsDownload::onReply);
   return true;
 }

@@ -8,6 +8,7 @@
 #include <QUrl>
 
 class EntryClass;
+class FileClass;
 class PoolDocument;
 class QNetworkReply;
 
@@ -20,12 +21,13 @@ public:
   static constexpr int kSyncTimeoutMs = 15000;
   static inline const QString kNoNetworkStatus = QStringLiteral("Could not download. No Internet Connection");
 
-  explicit ResultsDownload(PoolDocument &doc, QObject *parent = nullptr);
+  // The application preferences name the web service and the request limits.
+  ResultsDownload(PoolDocument &doc, const FileClass *appPrefs, QObject *parent = nullptr);
 
   // Whether the platform reports a network connection (net/NetworkCheck, which tests replace).
   static bool networkAvailable();
   // The service's results script ("Web Service Address" preference, https by default).
-  static QUrl scriptUrl();
+  static QUrl scriptUrl(const FileClass *appPrefs);
   // The one form field of the request.
   static FormFields form(const PoolDocument &doc);
   // The results entry as a list: 67 items, a don't-count pick without its sign.
@@ -51,6 +53,7 @@ private:
   void onReply();
 
   PoolDocument &doc_;
+  const FileClass *appPrefs_;
   HttpClient client_;
   QPointer<QNetworkReply> reply_;
 };

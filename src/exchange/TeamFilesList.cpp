@@ -1,13 +1,13 @@
 #include "exchange/TeamFilesList.h"
 
-#include "exchange/PoolTeamList.h"
+#include "model/KestrovaGlobals.h"
 
 #include <QStringList>
 
 namespace TeamFilesList {
 
-QUrl listUrl() {
-  return QUrl(PoolTeamList::webService() + QStringLiteral("TournamentTeams/Pool_Team_Files.txt"));
+QUrl listUrl(const FileClass *appPrefs) {
+  return QUrl(KestrovaGlobals::WebService(appPrefs) + QStringLiteral("TournamentTeams/Pool_Team_Files.txt"));
 }
 
 std::optional<QList<Row>> DownloadTeamsList(const QString &text) {

@@ -103,7 +103,7 @@ EntryRef readRecord(PoolDocument &doc, QStringView record, QString &key, QString
   const auto picks = bounded(data, kMaxPicksList, QStringLiteral("the picks list"), Globals::Strip_All, why);
   if (!email || !tie || !picks)
     return nullptr;
-  const EntryRef entry = doc.pool.newEntry();
+  const EntryRef entry = doc.pool().newEntry();
   entry->name = name;
   entry->email = *email;
   // Fields are kept apart in the key, so moving text from one field to the next is no repeat.
@@ -160,7 +160,7 @@ bool Valid_Pool_File(const QString &text) {
 }
 
 int Import_Java_File(PoolDocument &doc, const QString &text, ImportReport *report, const QString &source) {
-  if (!doc.fc)
+  if (!doc.fc())
     return 0;
   ImportReport local;
   ImportReport &r = report ? *report : local;
@@ -181,11 +181,11 @@ int Import_Java_File(PoolDocument &doc, const QString &text, ImportReport *repor
       refuse(r, static_cast<int>(k + 1), from, name, why);
       continue;
     }
-    entry->ID = KestrovaGlobals::getNextID(*doc.fc);
+    entry->ID = KestrovaGlobals::getNextID(*doc.fc());
     if (seen.contains(key))
       continue;
     seen.insert(key);
-    doc.pool.poolEntries.append(entry);
+    doc.pool().poolEntries.append(entry);
     ++added;
     doc.SetSaved(false);
   }
@@ -202,7 +202,7 @@ int importTexts(PoolDocument &doc, const QStringList &texts, ImportReport *repor
     if (Valid_Pool_File(texts[i]))
       added += Import_Java_File(doc, texts[i], &r, sources.value(i));
   if (added > 0) {
-    doc.pool.rebuildIdToIndexMap();
+    doc.pool().rebuildIdToIndexMap();
     doc.markEntriesChanged();
     doc.CalculateAllScores();
   }
@@ -249,9 +249,9 @@ std::optional<int> importText(PoolDocument &doc, const QString &raw, const QStri
 
 } // namespace
 
-QString startFolder(const PoolDocument &doc) {
-  const QString fallback = KestrovaGlobals::DefaultFileDirectory();
-  return doc.fc ? doc.fc->GetFolderItem(PoolSettings::kImportWebEntryFolder, fallback, false) : fallback;
+QString startFolder(const PoolDocument &doc, const QString &defaultFolder) {
+  return doc.fc() ? doc.fc()->GetFolderItem(PoolSettings::kImportWebEntryFolder, defaultFolder, false)
+                  : defaultFolder;
 }
 
 int importFolder(PoolDocument &doc, const QString &folder, WebEntryRecord::ImportReport *report) {
@@ -264,15 +264,15 @@ int importFolder(PoolDocument &doc, const QString &folder, WebEntryRecord::Impor
       sources.append(item.fileName());
     }
   }
-  if (doc.fc)
-    doc.fc->SetFolderItem(PoolSettings::kImportWebEntryFolder, folder);
+  if (doc.fc())
+    doc.fc()->SetFolderItem(PoolSettings::kImportWebEntryFolder, folder);
   return WebEntryRecord::importTexts(doc, texts, report, sources);
 }
 
 std::optional<int> importItem(PoolDocument &doc, const QString &path, WebEntryRecord::ImportReport *report) {
   const QFileInfo item(path);
-  if (doc.fc)
-    doc.fc->SetFolderItem(PoolSettings::kImportWebEntryFolder, item.absolutePath());
+  if (doc.fc())
+    doc.fc()->SetFolderItem(PoolSettings::kImportWebEntryFolder, item.absolutePath());
   QString raw;
   if (!item.isDir())
     raw = readWhole(path);

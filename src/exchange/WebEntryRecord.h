@@ -60,7 +60,7 @@ std::optional<int> importItem(PoolDocument &doc, const QString &path,
 // Pasted mail source; nothing when it holds no record.
 std::optional<int> importPasted(PoolDocument &doc, const QString &text,
                                 WebEntryRecord::ImportReport *report = nullptr);
-// The folder the import dialogs start in.
-QString startFolder(const PoolDocument &doc);
+// The folder the import dialogs start in: the pool's last one, else the default folder.
+QString startFolder(const PoolDocument &doc, const QString &defaultFolder);
 
 } // namespace WebEntryMail

@@ -29,8 +29,8 @@ QString MailAttachments::standings(ReportManager &rc, int report, int rows, cons
   if (report < 0 || report >= reports.size() || !reports[report] || reports[report]->lbOrder == -1)
     return {};
   const int lastRow = rows > 0 ? rows - 1 : std::numeric_limits<int>::max() - 1;
-  const QString page = rc.CreateWebReportOnePage(report, 0, lastRow, 0);
-  QString name = rc.GetReportLinkName(report, 1, -1, QString());
+  const QString page = rc.web().CreateWebReportOnePage(report, 0, lastRow, 0);
+  QString name = rc.web().GetReportLinkName(report, 1, -1, QString());
   if (name != QFileInfo(name).fileName() || name.isEmpty())
     name = QStringLiteral("standings%1").arg(report + 1) + safeExtension(extension);
   return write(name, page);

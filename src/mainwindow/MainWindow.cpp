@@ -1,10 +1,10 @@
 #include "mainwindow/MainWindow.h"
 
-#include "app/AppClass.h"
-#include "app/RecentFilesMgr.h"
 #include "base/BundleText.h"
 #include "database/pane/ccDatabase.h"
 #include "document/PoolPane.h"
+#include "document/PoolReports.h"
+#include "exchange/PoolTeamList.h"
 #include "exchange/pane/ExchangeCommands.h"
 #include "ftp/pane/ccFTP.h"
 #include "mail/pane/ccEmailManager.h"
@@ -19,12 +19,12 @@
 #include "ui/controls/WindowPlacement.h"
 #include "ui/controls/splitter/SmartSplitter.h"
 #include "ui/controls/splitter/SmartSplitterLayout.h"
-#include "ui/dialogs/GuiFeedback.h"
 #include "ui/dialogs/ModalDialog.h"
 #include "ui/dialogs/wMessage.h"
 #include "ui/dialogs/wProgressBar.h"
 #include "ui/dialogs/wTips.h"
 #include "ui/richtext/wBrowser.h"
+#include "ui/window/ApplicationCommands.h"
 #include "ui/window/MenuBars.h"
 #include "ui/window/Toolbars.h"
 #include "webform/ccWebEntryForm.h"
@@ -39,7 +39,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
@@ -52,6 +51,8 @@
 #include <QStatusBar>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <array>
 
 namespace {
 
@@ -93,14 +94,42 @@ std::optional<QRect> availableArea() {
 } // namespace
 
 namespace {
-QHash<int, MainWindow::PaneFactory> &paneFactories() {
-  static QHash<int, MainWindow::PaneFactory> factories;
-  return factories;
+
+using PaneMaker = std::function<PoolPane *(PoolWindow &)>;
+
+// Every page's pane is made here, by page. The bracket page keeps its stand-in until the
+// program gives it its pane.
+std::array<PaneMaker, 6> &paneMakers() {
+  static std::array<PaneMaker, 6> makers = {
+      PaneMaker(),
+      [](PoolWindow &window) -> PoolPane * { return new ccReports(window); },
+      [](PoolWindow &) -> PoolPane * { return new ccEmailManager; },
+      [](PoolWindow &) -> PoolPane * { return new ccDatabase; },
+      [](PoolWindow &) -> PoolPane * { return new ccWebEntryForm; },
+      [](PoolWindow &) -> PoolPane * { return new ccFTP; }};
+  return makers;
 }
+
+// The reports page hands the FTP page its site build when it is made: the FTP pane is made
+// before it.
+constexpr int kMakingOrder[] = {PoolWindow::kFtpPage,     PoolWindow::kBracketPage, PoolWindow::kReportsPage,
+                                PoolWindow::kManagerPage, PoolWindow::kImportPage,  PoolWindow::kWebFormPage};
+
+ApplicationCommands *&theApplication() {
+  static ApplicationCommands *application = nullptr;
+  return application;
+}
+
 } // namespace
 
 void MainWindow::setPaneFactory(int page, PaneFactory factory) {
-  paneFactories().insert(page, std::move(factory));
+  if (page < 0 || page >= int(paneMakers().size()))
+    return;
+  paneMakers()[page] = factory ? PaneMaker([factory](PoolWindow &) { return factory(); }) : PaneMaker();
+}
+
+void MainWindow::setApplication(ApplicationCommands *application) {
+  theApplication() = application;
 }
 
 MainWindow::MainWindow() {
@@ -126,10 +155,7 @@ MainWindow::MainWindow() {
   setMinimumSize(550, 400);
   setMaximumSize(32000, 32000);
   buildPages();
-  setPane(1, new ccReports(*this));
-  setPane(2, new ccEmailManager);
-  setPane(3, new ccDatabase);
-  setPane(4, new ccWebEntryForm);
+  makePanes();
   // The document's progress windows stand over this window.
   doc_.setParent(this);
   doc_.setView(this);
@@ -145,8 +171,10 @@ void MainWindow::connectDocument() {
   connect(&doc_, &PoolDocument::titleChanged, this, showTitle);
   connect(&doc_, &PoolDocument::savedChanged, this, &MainWindow::documentStateChanged);
   connect(&doc_, &PoolDocument::entriesChanged, this, &MainWindow::documentStateChanged);
+  connect(&doc_, &PoolDocument::entriesInserted, this, &MainWindow::documentStateChanged);
+  connect(&doc_, &PoolDocument::entriesRemoved, this, &MainWindow::documentStateChanged);
   documentStateChanged();
-  doc_.pool.bringToFront = [this] {
+  doc_.pool().bringToFront = [this] {
     show();
     raise();
     activateWindow();
@@ -201,7 +229,7 @@ void MainWindow::buildPages() {
     page->setObjectName(QStringLiteral("page%1").arg(i));
     ppWindow_->addWidget(page);
     pages.append(page);
-    PoolPane *pane = i == 5 ? new ccFTP(page) : new PoolPane(page);
+    auto *pane = new PoolPane(page);
     pane->setObjectName(QLatin1String(kPaneNames[i]));
     panes_.append(pane);
   }
@@ -210,16 +238,6 @@ void MainWindow::buildPages() {
   QVBoxLayout *reports = fillPage(pages[1], cclReports(), {0, 5, 0, 0});
   fillPage(pages[2], cclEmailManager(), {0, 17, 7, 0});
   fillPage(pages[5], cclFTP(), {1, 15, 0, 0});
-  // Panes that have landed take their stand-ins' places; the stand-in's layout slot keeps the
-  // page's margins.
-  for (auto it = paneFactories().cbegin(); it != paneFactories().cend(); ++it) {
-    PoolPane *pane = it.value() ? it.value()() : nullptr;
-    if (!pane || it.key() < 0 || it.key() >= pages.size()) {
-      delete pane;
-      continue;
-    }
-    setPane(it.key(), pane);
-  }
 
   bDefaultPrefs_ = new QPushButton(QStringLiteral("Default Prefs"), pages[1]);
   bDefaultPrefs_->setObjectName(QStringLiteral("bDefaultPrefs"));
@@ -366,6 +384,13 @@ void MainWindow::rbEmailImport_Action(int member) {
   bImportEmail_->setEnabled(member != 2);
 }
 
+void MainWindow::makePanes() {
+  // The panes take their stand-ins' places; the stand-in's layout slot keeps the page's margins.
+  for (int page : kMakingOrder)
+    if (const PaneMaker &make = paneMakers()[page])
+      setPane(page, make(*this));
+}
+
 void MainWindow::setPane(int page, PoolPane *pane) {
   if (page < 0 || page >= panes_.size() || !pane)
     return;
@@ -386,7 +411,7 @@ void MainWindow::setPane(int page, PoolPane *pane) {
 MainWindow *MainWindow::openFile(const QString &path) {
   auto *window = new MainWindow;
   PoolDocument &doc = window->doc_;
-  doc.initializingFile = true;
+  doc.setInitializingFile(true);
   if (!doc.OpenFileData(path)) {
     if (!doc.openCancelled())
       KestrovaGlobals::MsgBoxZr(PoolDocument::incompatibleFileMessage(path));
@@ -395,9 +420,9 @@ MainWindow *MainWindow::openFile(const QString &path) {
   }
   try {
     window->showOpenedDocument();
-    RecentFilesMgr::Add(doc.file().isEmpty() ? QFileInfo(path).absoluteFilePath() : doc.file());
-    if (PoolSettings::kShowTipsAtStartup.get(*doc.fc)) {
-      wTips tips(*doc.fc, Bundle::KestrovaTips());
+    window->addRecentFile(doc.file().isEmpty() ? QFileInfo(path).absoluteFilePath() : doc.file());
+    if (PoolSettings::kShowTipsAtStartup.get(*doc.fc())) {
+      wTips tips(*doc.fc(), Bundle::KestrovaTips());
       tips.ShowModal();
     }
     doc.CheckFillToResultsBug();
@@ -428,7 +453,7 @@ void MainWindow::setWizardFactory(WizardFactory factory) {
 
 MainWindow *MainWindow::openNew() {
   auto *window = new MainWindow;
-  window->doc_.initializingFile = true;
+  window->doc_.setInitializingFile(true);
   if (!window->OpenNewStartupWizard()) {
     if (!window->isVisible()) {
       delete window;
@@ -440,14 +465,13 @@ MainWindow *MainWindow::openNew() {
 
 void MainWindow::showOpenedDocument() {
   InitializeSplitters();
-  ppWindow_->setCurrentIndex(doc_.page);
+  ppWindow_->setCurrentIndex(doc_.page());
   SuperWindowOnOpen();
 }
 
 bool MainWindow::OpenNewStartupWizard() {
   try {
-    doc_.fc = std::make_unique<FileClass>();
-    doc_.pool.fc = doc_.fc.get();
+    doc_.replaceStore();
     std::unique_ptr<NewPoolWizard> wizard =
         wizardFactory() ? wizardFactory()(*this) : std::make_unique<wWizard>(*this);
     for (;;) {
@@ -459,12 +483,12 @@ bool MainWindow::OpenNewStartupWizard() {
       }
       if (wizard->OpenExistingFile)
         break;
-      doc_.fc->theFile.clear();
+      doc_.fc()->theFile.clear();
       doc_.poolTeams().clear();
       doc_.poolTeams().append(std::make_shared<TeamClass>());
       // A pool without its teams is of no use: the import has said why it refused the list,
       // and the manager chooses again (or cancels).
-      if (!importPoolTeams || importPoolTeams(wizard->startTeams))
+      if (PoolTeamList::importPoolTeams(doc_, wizard->startTeams, KestrovaGlobals::SystemPrefs()))
         break;
       wizard->WizardCompleted = false;
     }
@@ -529,10 +553,10 @@ void MainWindow::Init_Window_Size() {
 void MainWindow::SuperWindowOnOpen() {
   forEachPane([this](PoolPane &pane) { pane.Initialize(*this); });
   doc_.prepareScoring();
-  ToggleHelpTags(PoolSettings::kDisplayHelpTags.get(*doc_.fc));
+  ToggleHelpTags(PoolSettings::kDisplayHelpTags.get(*doc_.fc()));
   placing_ = true;
   QRect bounds = geometry();
-  if (doc_.fc->GetWindow(PoolSettings::kBracketWindow, bounds))
+  if (doc_.fc()->GetWindow(PoolSettings::kBracketWindow, bounds))
     setGeometry(bounds);
   keepOnScreen();
   placing_ = false;
@@ -565,9 +589,8 @@ void MainWindow::keepOnScreen() {
 }
 
 void MainWindow::Open() {
-  if (!doc_.fc) {
-    doc_.fc = std::make_unique<FileClass>();
-    doc_.pool.fc = doc_.fc.get();
+  if (!doc_.fc()) {
+    doc_.replaceStore();
   }
 }
 
@@ -584,12 +607,31 @@ void MainWindow::GoToPanel(int page) {
     ccBracket()->show();
 }
 
+int MainWindow::currentPage() const {
+  return ppWindow_->currentIndex();
+}
+
+void MainWindow::selectEntriesAddedAfter(int lastIndex) {
+  ccBracket()->Select_Last_Entries_Added(lastIndex);
+}
+
+int MainWindow::emailImportChoice() const {
+  for (int member = 0; member < rbEmailImport_.size(); ++member)
+    if (rbEmailImport_[member]->isChecked())
+      return member;
+  return -1;
+}
+
+QString MainWindow::pastedEmail() const {
+  return efWebEntryContents_->toPlainText();
+}
+
 void MainWindow::ppWindow_Change(int page) {
-  doc_.page = page;
+  doc_.setPage(page);
   if (page == 1) {
-    doc_.pool.Teams_Left = doc_.UpdateTeamsLeft();
+    doc_.pool().Teams_Left = doc_.UpdateTeamsLeft();
     doc_.CheckReportStatus();
-    cclReports()->selectRow(doc_.fc ? PoolSettings::kLastSelectedReport.get(*doc_.fc) : -1);
+    cclReports()->selectRow(doc_.fc() ? PoolSettings::kLastSelectedReport.get(*doc_.fc()) : -1);
   } else if (page == 2) {
     cclReports()->Inactivate();
     cclEmailManager()->DisplayChanged();
@@ -599,11 +641,11 @@ void MainWindow::ppWindow_Change(int page) {
 }
 
 void MainWindow::InitializeSplitters() {
-  if (!doc_.fc)
+  if (!doc_.fc())
     return;
-  doc_.splitterDatabasePosition =
-      PoolSettings::kSplitterDatabasePosition.get(*doc_.fc, splitterDatabase_->position());
-  placeImportSplitter(doc_.splitterDatabasePosition);
+  doc_.setSplitterDatabasePosition(
+      PoolSettings::kSplitterDatabasePosition.get(*doc_.fc(), splitterDatabase_->position()));
+  placeImportSplitter(doc_.splitterDatabasePosition());
 }
 
 void MainWindow::placeImportSplitter(int position) {
@@ -625,7 +667,7 @@ bool MainWindow::_ViewResetSplitterViews_Action() {
   cclReports()->resetSplitter(190);
   cclEmailManager()->resetSplitter(240);
   placeImportSplitter(285);
-  doc_.splitterDatabasePosition = 285;
+  doc_.setSplitterDatabasePosition(285);
   doc_.markSettingsChanged();
   return true;
 }
@@ -640,18 +682,18 @@ void checkHelpTagsItem(bool on) {
 } // namespace
 
 bool MainWindow::helpTagsOn() const {
-  return doc_.fc ? PoolSettings::kDisplayHelpTags.get(*doc_.fc) : true;
+  return doc_.fc() ? PoolSettings::kDisplayHelpTags.get(*doc_.fc()) : true;
 }
 
 void MainWindow::ToggleHelpTags(bool on) {
   forEachPane([on](PoolPane &pane) { pane.ToggleHelpTags(on); });
   checkHelpTagsItem(on);
-  if (doc_.fc)
-    PoolSettings::kDisplayHelpTags.set(*doc_.fc, on);
+  if (doc_.fc())
+    PoolSettings::kDisplayHelpTags.set(*doc_.fc(), on);
 }
 
 void MainWindow::DrawBracketBackdrop() {
-  const int state = PoolSettings::kBackgroundAppearanceState.get(*doc_.fc);
+  const int state = PoolSettings::kBackgroundAppearanceState.get(*doc_.fc());
   QPalette pal = palette();
   switch (state) {
   case 0: {
@@ -664,7 +706,7 @@ void MainWindow::DrawBracketBackdrop() {
     break;
   }
   case 1:
-    pal.setColor(QPalette::Window, PoolSettings::kBackgroundAppearanceColor.get(*doc_.fc));
+    pal.setColor(QPalette::Window, PoolSettings::kBackgroundAppearanceColor.get(*doc_.fc()));
     break;
   case 2:
     setAutoFillBackground(false);
@@ -682,11 +724,11 @@ void MainWindow::resizeEvent(QResizeEvent *event) {
   // Only a size the user gives the window counts: bounds set while a pool opens do not.
   if (placing_ || !isVisible())
     return;
-  doc_.initializingFile = false;
+  doc_.setInitializingFile(false);
   // The bounds go with the next save, but a new size is no edit: zooming, the window manager
   // placing the window and the user's drag cannot be told apart here, and none of them may
   // ask the user to save a pool they never changed.
-  if (doc_.fc)
+  if (doc_.fc())
     DrawBracketBackdrop();
 }
 
@@ -755,7 +797,7 @@ void MainWindow::registerCommands() {
     doc_.markSettingsChanged();
   });
   addCommand(QStringLiteral("HelpShowTips"), [this] {
-    wTips tips(*doc_.fc, Bundle::KestrovaTips());
+    wTips tips(*doc_.fc(), Bundle::KestrovaTips());
     tips.ShowModal();
     doc_.markSettingsChanged();
   });
@@ -765,12 +807,12 @@ void MainWindow::registerCommands() {
 
 void MainWindow::registerToolbarCommands() {
   addCommand(QStringLiteral("tbOpen"), [] {
-    if (App())
-      App()->MenuAction_FileOpen();
+    if (ApplicationCommands *application = theApplication())
+      application->openPool();
   });
   addCommand(QStringLiteral("tbNew"), [] {
-    if (App())
-      App()->MenuAction_FileNew();
+    if (ApplicationCommands *application = theApplication())
+      application->newPool();
   });
   // Items that repeat a menu command run whatever is registered for it now, so a pane that
   // takes over the menu command takes over the toolbar item too.
@@ -802,6 +844,13 @@ void MainWindow::tellBusy(const QString &refused) {
                            10000);
 }
 
+void MainWindow::showStatus(const QString &text) {
+  if (text.isEmpty())
+    statusBar()->clearMessage();
+  else
+    statusBar()->showMessage(text);
+}
+
 void MainWindow::saveCommand(bool saveAs) {
   if (doc_.busy()) {
     tellBusy(QStringLiteral("The pool cannot be saved while it is busy"));
@@ -826,12 +875,12 @@ void MainWindow::MenuAction_FilePrint() {
   // other pages have nothing to print.
   if (ppWindow_->currentIndex() == 0)
     PrintModule::printFromBracketPage(*this);
-  else if (auto *reports = dynamic_cast<ccReports *>(cclReports()); reports && ppWindow_->currentIndex() == 1)
-    reports->PrintSelectedReport();
+  else if (PoolReports *pages = reports(); pages && ppWindow_->currentIndex() == 1)
+    pages->PrintSelectedReport();
 }
 
 void MainWindow::MenuAction_CreateWebForm() {
-  if (wMessage::runTeamsNotice(this, *doc_.fc))
+  if (wMessage::runTeamsNotice(this, *doc_.fc()))
     doc_.markSettingsChanged();
   cclWebEntryForm()->Initialize(*this);
   ppWindow_->setCurrentIndex(4);
@@ -846,7 +895,7 @@ void MainWindow::MenuAction_EditPrefs() {
 
 bool MainWindow::CheckHTTPSettings() {
   bool changed = false;
-  const bool goOn = dHTTP_Settings::checkFirstUse(this, *doc_.fc, &changed);
+  const bool goOn = dHTTP_Settings::checkFirstUse(this, *doc_.fc(), &changed);
   if (changed)
     doc_.markSettingsChanged();
   return goOn;
@@ -863,6 +912,28 @@ bool MainWindow::SetDatabaseSettings() {
 
 void MainWindow::AbortTransfer() {
   cclFTP()->AbortTransfer();
+}
+
+void MainWindow::preferencesChanged() {
+  ToggleHelpTags(PoolSettings::kDisplayHelpTags.get(*doc_.fc()));
+  DrawBracketBackdrop();
+  // The slot pictures are the program's own: every pool window draws them anew.
+  for (MainWindow *open : openWindows())
+    open->update();
+  forEachPane([](PoolPane &pane) { pane.preferencesChanged(); });
+}
+
+// The pages' services are their panes' own; a stand-in pane offers none.
+EntryListing *MainWindow::entryListing() {
+  return ccBracket()->entryListing();
+}
+
+PoolReports *MainWindow::reports() {
+  return cclReports()->reports();
+}
+
+WebUpload *MainWindow::webUpload() {
+  return cclFTP()->webUpload();
 }
 
 QString MainWindow::webSite() {
@@ -889,12 +960,12 @@ void MainWindow::closeEvent(QCloseEvent *event) {
   }
   event->accept();
   // A closed window's pool is no longer open, whenever the window object goes.
-  doc_.pool.filePath.clear();
+  doc_.pool().filePath.clear();
 }
 
 void MainWindow::syncWindowState() {
-  doc_.splitterDatabasePosition = splitterDatabase_->position();
-  doc_.page = ppWindow_->currentIndex();
+  doc_.setSplitterDatabasePosition(splitterDatabase_->position());
+  doc_.setPage(ppWindow_->currentIndex());
 }
 
 void MainWindow::panesSavePrefs() {
@@ -917,7 +988,7 @@ void MainWindow::showBaselines() {
 void MainWindow::rebuildReportData() {
   // The reports pane rebuilds its data; without it there is nothing to rebuild.
   if (!cclReports()->CreateDataSources())
-    doc_.reportsNeedUpdating = false;
+    doc_.setReportsNeedUpdating(false);
 }
 
 QString MainWindow::chooseSaveFile(const QString &folder, const QString &name, const QString &filter) {
@@ -933,7 +1004,8 @@ QString MainWindow::chooseSaveFile(const QString &folder, const QString &name, c
 }
 
 void MainWindow::addRecentFile(const QString &path) {
-  RecentFilesMgr::Add(path);
+  if (ApplicationCommands *application = theApplication())
+    application->addRecentFile(path);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -961,12 +1033,6 @@ void MainWindowDocuments::reassignIDs(QWidget *window) {
   if (!main)
     return;
   const bool saved = main->document().Saved();
-  KestrovaGlobals::ReAssignIDs(main->document().pool);
+  KestrovaGlobals::ReAssignIDs(main->document().pool());
   main->document().SetSaved(saved);
-}
-
-void installMainWindows() {
-  GuiFeedback::installForApplication();
-  if (App())
-    App()->setDocuments(std::make_unique<MainWindowDocuments>());
 }

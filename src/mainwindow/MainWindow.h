@@ -3,6 +3,7 @@
 #include "base/CommandTable.h"
 #include "document/NewPoolWizard.h"
 #include "document/PoolDocument.h"
+#include "document/PoolWindow.h"
 #include "ui/window/DocumentWindows.h"
 #include "ui/window/WindowMenuWindow.h"
 
@@ -12,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class ApplicationCommands;
 class MainToolbar;
 class PoolPane;
 class QAction;
@@ -25,7 +27,7 @@ class SmartSplitter;
 // The pool document's window: six pages behind a page panel, the shared menu bar, the
 // toolbar and the window services the panes call. The document itself (state, reading,
 // saving, scoring) is PoolDocument; this class shows it and routes commands to it.
-class MainWindow : public WindowMenuWindow, public PoolDocumentView {
+class MainWindow : public WindowMenuWindow, public PoolDocumentView, public PoolWindow {
   Q_OBJECT
 public:
   MainWindow();
@@ -40,12 +42,13 @@ public:
   // The new-pool wizard of a window: the program's own wizard unless a test installs another.
   using WizardFactory = std::function<std::unique_ptr<NewPoolWizard>(MainWindow &)>;
   static void setWizardFactory(WizardFactory factory);
-  // Reads a team list into the pool's teams, region names and store (the import subsystem's);
-  // false when the list was refused, which the import has already told the user.
-  std::function<bool(const QString &)> importPoolTeams;
   static QList<MainWindow *> windows();
+  // The application the windows ask for File > New, File > Open and the Open Recent list;
+  // without one those do nothing.
+  static void setApplication(ApplicationCommands *application);
 
-  PoolDocument &document() { return doc_; }
+  PoolDocument &document() override { return doc_; }
+  QWidget &widget() override { return *this; }
 
   // ---- controls ----
   QStackedWidget *ppWindow() const { return ppWindow_; }
@@ -66,9 +69,10 @@ public:
   SmartSplitter *Splitterdatabase() const { return splitterDatabase_; }
   MainToolbar *MainToolbar1() const { return toolbar_; }
 
-  // Replaces a page's stand-in pane by the real one (page 0 to 5).
+  // Replaces a page's pane by another one (page 0 to 5).
   void setPane(int page, PoolPane *pane);
-  // Makes every new window build a page's pane with the factory; the pane fills its page.
+  // Makes every new window build a page's pane with the factory, in place of the page's own
+  // pane or its stand-in; an empty factory leaves the stand-in.
   using PaneFactory = std::function<PoolPane *()>;
   static void setPaneFactory(int page, PaneFactory factory);
 
@@ -81,8 +85,11 @@ public:
   void Init_Window_Size();
 
   // ---- pages, splitters, help tags ----
-  void GoToPanel(int page);
-  void GotoBracket() { GoToPanel(0); }
+  void GoToPanel(int page) override;
+  int currentPage() const override;
+  void selectEntriesAddedAfter(int lastIndex) override;
+  int emailImportChoice() const override;
+  QString pastedEmail() const override;
   void InitializeSplitters();
   bool _ViewResetSplitterViews_Action();
   void ToggleHelpTags(bool on);
@@ -93,28 +100,30 @@ public:
   // ---- commands ----
   // Menu and toolbar commands by item name. A pane registers its own in its set-up; a name
   // registered again replaces the window's stand-in or the earlier handler.
-  void addCommand(const QString &itemName, std::function<void()> handler);
+  void addCommand(const QString &itemName, std::function<void()> handler) override;
   // Runs a registered command as its menu item would; false when none is registered.
-  bool runCommand(const QString &itemName) { return onMenuCommand(itemName); }
+  bool runCommand(const QString &itemName) override { return onMenuCommand(itemName); }
   bool MainToolbar1_Action(QAction *item);
   // Brings the shared menu bar's items in line with this pool's state and its panes' selections,
   // when this window is the one in front.
-  void updateMenuItems();
+  void updateMenuItems() override;
   void MenuAction_FilePrint();
   void MenuAction_CreateWebForm();
   void MenuAction_EditPrefs();
 
   // ---- services ----
   bool ConfirmDelete(const QString &what) { return doc_.ConfirmDelete(what); }
-  bool CheckHTTPSettings();
+  bool CheckHTTPSettings() override;
   // The online database account window; true when the account was saved.
-  bool SetDatabaseSettings();
+  bool SetDatabaseSettings() override;
   void AbortTransfer();
   // Says on the status line why a command was refused while the pool is busy.
-  void tellBusy(const QString &refused);
-
-  // The database account window of the online-database subsystem (true: saved).
-  std::function<bool()> databaseSettingsDialog;
+  void tellBusy(const QString &refused) override;
+  void showStatus(const QString &text) override;
+  void preferencesChanged() override;
+  EntryListing *entryListing() override;
+  PoolReports *reports() override;
+  WebUpload *webUpload() override;
 
   // ---- PoolDocumentView ----
   std::optional<QRect> windowBounds() const override { return geometry(); }
@@ -143,6 +152,7 @@ private:
   // The unsaved marker, the Save item and the menu items that follow the document.
   void documentStateChanged();
   void buildPages();
+  void makePanes();
   void buildImportPage(QWidget *page);
   void buildEmailImportBox();
   void buildWebFormPage(QWidget *page);
@@ -182,6 +192,3 @@ public:
   int entriesUpperBound(QWidget *window) override;
   void reassignIDs(QWidget *window) override;
 };
-
-// Makes the application open pools in main windows and answer questions with real dialogs.
-void installMainWindows();

@@ -29,8 +29,12 @@ void setSystemPrefs(FileClass *prefs) {
 }
 
 QString WebSite() {
+  return WebSite(gSystemPrefs);
+}
+
+QString WebSite(const FileClass *prefs) {
   const QString fallback = QStringLiteral("https://www.kestrova.com/");
-  QString site = gSystemPrefs ? ProgramSettings::kWebSiteAddress.get(*gSystemPrefs, fallback) : fallback;
+  QString site = prefs ? ProgramSettings::kWebSiteAddress.get(*prefs, fallback) : fallback;
   if (!site.endsWith(QLatin1Char('/')))
     site.append(QLatin1Char('/'));
   return site;
@@ -47,7 +51,7 @@ QString WebService(const FileClass *prefs) {
       address.chop(kDatabaseFolder.size());
   }
   if (address.isEmpty())
-    return WebSite();
+    return WebSite(prefs);
   if (!address.endsWith(QLatin1Char('/')))
     address.append(QLatin1Char('/'));
   return address;

@@ -20,6 +20,8 @@ void setSystemPrefs(FileClass *prefs);
 // The product's web site, ending in "/": the about box's link and the Help menu's pages
 // (the preference "Web Site Address", https by default).
 QString WebSite();
+// The same from the given preferences (the default without them).
+QString WebSite(const FileClass *prefs);
 // The program's web service, ending in "/": results upload and download, team lists and shared
 // forms all use the one preference "Web Service Address" (by default the web site). A
 // "Results Service Address" kept from older versions (the database folder's address) still

@@ -1,9 +1,7 @@
 #include "net/HttpClient.h"
 
 #include "model/FileClass.h"
-#include "model/KestrovaGlobals.h"
 #include "model/PoolSettings.h"
-#include "net/HttpLimits.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -24,10 +22,6 @@ const char *const kStoppedSize = "size";
 const char *const kStoppedFraming = "framing";
 const char *const kLimitProperty = "kestrovaSizeLimit";
 constexpr qint64 kReadSlack = 64 * 1024;
-
-HttpLimits currentLimits() {
-  return HttpLimits::fromSettings(KestrovaGlobals::SystemPrefs());
-}
 
 // Two different lengths, or one no count of bytes can reach, leave the end of the body unknown
 // (RFC 9112 6.3); Qt then reads up to the close and would report whatever came as the whole.
@@ -70,10 +64,16 @@ bool failedInTransit(QNetworkReply::NetworkError error) {
 }
 } // namespace
 
-HttpClient::HttpClient(const FileClass *pool, QObject *parent)
-    : QObject(parent), pool_(pool), manager_(new QNetworkAccessManager(this)) {}
+HttpClient::HttpClient(HttpSettingsSource settings, QObject *parent)
+    : QObject(parent), settings_(std::move(settings)), manager_(new QNetworkAccessManager(this)) {}
 
 HttpClient::~HttpClient() = default;
+
+HttpSettingsSource HttpClient::settingsOf(const FileClass *pool, const FileClass *applicationPreferences) {
+  return [pool, applicationPreferences] {
+    return HttpSettings{proxyFor(pool), HttpLimits::fromSettings(applicationPreferences)};
+  };
+}
 
 QNetworkProxy HttpClient::proxyFor(const FileClass *pool) {
   // Only an explicit manual setting uses a proxy; anything else goes directly, and the
@@ -87,9 +87,8 @@ QNetworkProxy HttpClient::proxyFor(const FileClass *pool) {
                        static_cast<quint16>(port > 0 && port <= 65535 ? port : 0));
 }
 
-QNetworkAccessManager *HttpClient::managerForRequest() {
-  // The keys are read for every request, so a change applies to the next one.
-  manager_->setProxy(proxyFor(pool_));
+QNetworkAccessManager *HttpClient::managerFor(const HttpSettings &settings) {
+  manager_->setProxy(settings.proxy);
   return manager_;
 }
 
@@ -156,25 +155,28 @@ QNetworkReply *HttpClient::limited(QNetworkReply *reply, int timeoutMs, qint64 s
   return reply;
 }
 
-QNetworkReply *HttpClient::startGet(const QUrl &url, int timeoutMs) {
+QNetworkReply *HttpClient::startGet(const QUrl &url, const HttpSettings &settings, int timeoutMs) {
   QNetworkRequest request(url);
-  return limited(managerForRequest()->get(request), timeoutMs, currentLimits().sizeLimitBytes);
+  return limited(managerFor(settings)->get(request), timeoutMs, settings.limits.sizeLimitBytes);
 }
 
-QNetworkReply *HttpClient::startPost(const QUrl &url, const FormFields &fields, int timeoutMs) {
+QNetworkReply *HttpClient::startPost(const QUrl &url, const FormFields &fields, const HttpSettings &settings,
+                                     int timeoutMs) {
   QNetworkRequest request(url);
   request.setHeader(QNetworkRequest::ContentTypeHeader,
                     QByteArrayLiteral("application/x-www-form-urlencoded"));
-  return limited(managerForRequest()->post(request, encodeForm(fields)), timeoutMs,
-                 currentLimits().sizeLimitBytes);
+  return limited(managerFor(settings)->post(request, encodeForm(fields)), timeoutMs,
+                 settings.limits.sizeLimitBytes);
 }
 
 QNetworkReply *HttpClient::get(const QUrl &url) {
-  return startGet(url, currentLimits().timeoutMs);
+  const HttpSettings settings = settings_();
+  return startGet(url, settings, settings.limits.timeoutMs);
 }
 
 QNetworkReply *HttpClient::postForm(const QUrl &url, const FormFields &fields) {
-  return startPost(url, fields, currentLimits().timeoutMs);
+  const HttpSettings settings = settings_();
+  return startPost(url, fields, settings, settings.limits.timeoutMs);
 }
 
 HttpResult HttpClient::resultOf(QNetworkReply *reply) {
@@ -230,9 +232,9 @@ HttpResult HttpClient::waitFor(QNetworkReply *reply) {
 }
 
 HttpResult HttpClient::getSync(const QUrl &url, int timeoutMs) {
-  return waitFor(startGet(url, timeoutMs));
+  return waitFor(startGet(url, settings_(), timeoutMs));
 }
 
 HttpResult HttpClient::postFormSync(const QUrl &url, const FormFields &fields, int timeoutMs) {
-  return waitFor(startPost(url, fields, timeoutMs));
+  return waitFor(startPost(url, fields, settings_(), timeoutMs));
 }

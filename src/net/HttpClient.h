@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/PoolSettings.h"
-
+#include "net/HttpLimits.h"
 #include <QByteArray>
 #include <QList>
 #include <QNetworkProxy>
@@ -9,6 +9,8 @@
 #include <QPair>
 #include <QString>
 #include <QUrl>
+
+#include <functional>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -25,16 +27,27 @@ struct HttpResult {
   QString error; // why it failed; empty on success
 };
 
-// The one place every HTTP request of the program goes through. It applies the pool's proxy
-// settings afresh for each request, keeps TLS verification on and reports every error. Every
-// request ends by itself: it is stopped at its time-out and once its reply passes the size limit
-// of the application settings (HttpLimits), read afresh for each request.
+// What one request takes from the settings: the pool's proxy and the program's limits.
+struct HttpSettings {
+  QNetworkProxy proxy = QNetworkProxy(QNetworkProxy::NoProxy);
+  HttpLimits limits;
+};
+// Asked once for each request, so a changed setting applies to the next one.
+using HttpSettingsSource = std::function<HttpSettings()>;
+
+// The one place every HTTP request of the program goes through. It applies the proxy its
+// caller's settings name for each request, keeps TLS verification on and reports every error.
+// Every request ends by itself: it is stopped at its time-out and once its reply passes the
+// size limit of those settings.
 class HttpClient : public QObject {
   Q_OBJECT
 public:
-  // The pool whose proxy settings apply; without one, requests go directly.
-  explicit HttpClient(const FileClass *pool, QObject *parent = nullptr);
+  explicit HttpClient(HttpSettingsSource settings, QObject *parent = nullptr);
   ~HttpClient() override;
+
+  // The settings of a pool (its proxy; without one, requests go directly) and of the
+  // application preferences (the limits; without them, the defaults), read for each request.
+  static HttpSettingsSource settingsOf(const FileClass *pool, const FileClass *applicationPreferences);
 
   // The proxy that a request of this pool uses right now.
   // The port of a manual proxy setting that names none: the usual HTTP proxy port.
@@ -56,12 +69,13 @@ public:
   static HttpResult resultOf(QNetworkReply *reply);
 
 private:
-  QNetworkAccessManager *managerForRequest();
-  QNetworkReply *startGet(const QUrl &url, int timeoutMs);
-  QNetworkReply *startPost(const QUrl &url, const FormFields &fields, int timeoutMs);
+  QNetworkAccessManager *managerFor(const HttpSettings &settings);
+  QNetworkReply *startGet(const QUrl &url, const HttpSettings &settings, int timeoutMs);
+  QNetworkReply *startPost(const QUrl &url, const FormFields &fields, const HttpSettings &settings,
+                           int timeoutMs);
   static QNetworkReply *limited(QNetworkReply *reply, int timeoutMs, qint64 sizeLimit);
   HttpResult waitFor(QNetworkReply *reply);
 
-  const FileClass *pool_;
+  HttpSettingsSource settings_;
   QNetworkAccessManager *manager_;
 };

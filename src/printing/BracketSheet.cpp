@@ -19,8 +19,8 @@ constexpr double kNarrowest = 0.7;
 BracketSheet::BracketSheet(const PoolDocument &pool) : pool_(pool) {}
 
 QString BracketSheet::title() const {
-  return pool_.fc ? PoolSettings::kWebPoolTitle.get(*pool_.fc, QStringLiteral("Kestrova 2015"))
-                  : QStringLiteral("Kestrova 2015");
+  return pool_.fc() ? PoolSettings::kWebPoolTitle.get(*pool_.fc(), QStringLiteral("Kestrova 2015"))
+                    : QStringLiteral("Kestrova 2015");
 }
 
 void BracketSheet::composePage(QPainter &p, const QPicture &outline, const EntryClass *entry) {
@@ -40,7 +40,7 @@ void BracketSheet::composePage(QPainter &p, const QPicture &outline, const Entry
 }
 
 void BracketSheet::setTeamTexts(int slot, int team) {
-  const TeamArray &teams = pool_.pool.poolTeams;
+  const TeamArray &teams = pool_.pool().poolTeams;
   const TeamClass *t0 = team >= 0 && team < teams.size() ? teams[team].get() : nullptr;
   t[slot] = t0 ? t0->name : QString();
   ts[slot] = QString::number(t0 ? t0->seed : 0);
@@ -50,7 +50,7 @@ void BracketSheet::setTeamTexts(int slot, int team) {
 void BracketSheet::initializeTeams(const EntryClass *entry) {
   for (int s = 1; s <= 64; ++s)
     setTeamTexts(s, s);
-  const QString next = PoolSettings::kFirstFourNextTeamIndexes.get(pool_.fc.get());
+  const QString next = PoolSettings::kFirstFourNextTeamIndexes.get(pool_.fc());
   const QList<int> entrySlots = Globals::SplitToIntArray(next, QStringLiteral(","));
   for (int i = 0; i < 4 && i < entrySlots.size(); ++i) {
     const int w = entrySlots[i];
@@ -120,7 +120,7 @@ void BracketSheet::PrintTitle(QPainter &p, int left, int top, const QString &tit
   const int rightX = int(6.5 * bx[2] + bx[1] + bx[3] + left);
   const int upper = top + 4 * by[3];
   const int lower = top + 12 * by[3];
-  const QStringList &regions = pool_.regionName;
+  const QStringList &regions = pool_.regionName();
   p.drawText(QPointF(leftX, upper), regions.value(0));
   p.drawText(QPointF(leftX, lower), regions.value(1));
   p.drawText(QPointF(rightX, upper), regions.value(2));
@@ -153,7 +153,7 @@ void BracketSheet::PrintTeams(QPainter &p, int left, int top, const EntryClass *
 }
 
 QString BracketSheet::pickName(const EntryClass &entry, int game) const {
-  const TeamArray &teams = pool_.pool.poolTeams;
+  const TeamArray &teams = pool_.pool().poolTeams;
   const int team = game <= entry.UBoundPicks() ? entry.picks(game) : 0;
   return team >= 0 && team < teams.size() && teams[team] ? teams[team]->name : QString();
 }
@@ -193,7 +193,7 @@ void BracketSheet::PrintPicks(QPainter &p, int left, int top, const EntryClass &
   p.drawText(QPointF(bx[1] + bx[3] + 4 * bx[2] + left - 17, yF), pickName(entry, 61));
   drawRightAligned(p, pickName(entry, 62), bx[1] + bx[3] + 5 * bx[2] + left + 17, yF + 2 * by[3] + by[1]);
   const int middle = int(bx[1] + bx[3] + 4.5 * bx[2] + left);
-  const int mode = pool_.pool.tiebreaker;
+  const int mode = pool_.pool().tiebreaker;
   if (mode == 1 || mode == 2)
     drawCentred(p, QStringLiteral("Tiebreaker: ") + entry.tie, middle, int(top + 8 * by[3] + 1.5 * by[1]));
   setFont(p, kArial, 12);
@@ -203,7 +203,7 @@ void BracketSheet::PrintPicks(QPainter &p, int left, int top, const EntryClass &
   setFont(p, KestrovaGlobals::font_print(), 14);
   int y = top + 14 * by[3];
   drawCentred(p, entry.name, centre, y);
-  const bool showEmail = pool_.fc ? PoolSettings::kShowEmailOnBracket.get(*pool_.fc) : true;
+  const bool showEmail = pool_.fc() ? PoolSettings::kShowEmailOnBracket.get(*pool_.fc()) : true;
   if (showEmail) {
     setFont(p, KestrovaGlobals::font_print(), 10, true);
     y += 13;

@@ -104,10 +104,19 @@ bool StandingsBaselines::BracketsHaveSameBaselines() const {
   return true;
 }
 
+template <typename Edit>
+void StandingsBaselines::changeLabels(BaselineLabelsWatcher::Change change, int row, Edit edit) {
+  if (watcher_)
+    watcher_->labelsAboutToChange(change, row);
+  edit();
+  if (watcher_)
+    watcher_->labelsChanged(change);
+}
+
 void StandingsBaselines::reset() {
   message_ =
       QStringLiteral("All entries do not have the same number of baselines. The baselines had to be reset.");
-  labels_.clear();
+  changeLabels(BaselineLabelsWatcher::Change::Reset, -1, [this] { labels_.clear(); });
   for (qsizetype i = 1; i < entries_.size(); ++i)
     entries_[i]->base.resize(1);
   store_.storeBaselineList(labels_);
@@ -157,7 +166,8 @@ bool StandingsBaselines::createBaseline(int teamsLeft) {
   }
   if (!Set_Baseline())
     return false;
-  labels_.append(label(teamsLeft));
+  changeLabels(BaselineLabelsWatcher::Change::Append, int(labels_.size()),
+               [this, teamsLeft] { labels_.append(label(teamsLeft)); });
   store_.storeBaselineList(labels_);
   return true;
 }
@@ -181,7 +191,7 @@ bool StandingsBaselines::deleteBaselines(const QList<int> &rows) {
         continue;
       for (qsizetype i = 1; i < entries_.size(); ++i)
         entries_[i]->base.removeAt(row + 1);
-      labels_.removeAt(row);
+      changeLabels(BaselineLabelsWatcher::Change::Remove, row, [this, row] { labels_.removeAt(row); });
     }
   }
   store_.storeBaselineList(labels_);

@@ -31,6 +31,17 @@ private:
   FileClass &store_;
 };
 
+// Told around each change of the baselines' label list, so that a list view follows it row by
+// row instead of being refilled.
+class BaselineLabelsWatcher {
+public:
+  enum class Change { Append, Remove, Reset };
+  virtual ~BaselineLabelsWatcher() = default;
+  // `row` is the label appended or removed; nothing for a reset.
+  virtual void labelsAboutToChange(Change change, int row) = 0;
+  virtual void labelsChanged(Change change) = 0;
+};
+
 // Movement baselines: snapshots of every entry's place, one label per baseline in the window's
 // list and one place text per baseline in every entry's `base` (element k for baseline k).
 // The baselines window drives it; questions go through Feedback.
@@ -39,6 +50,7 @@ public:
   StandingsBaselines(EntryArray &entries, BaselineStore &store, QStringList labels = {});
 
   const QStringList &labels() const { return labels_; }
+  void setWatcher(BaselineLabelsWatcher *watcher) { watcher_ = watcher; }
   // The window's message line.
   const QString &message() const { return message_; }
 
@@ -65,6 +77,8 @@ public:
 
 private:
   void reset();
+  // Changes labels_ between the watcher's two calls.
+  template <typename Edit> void changeLabels(BaselineLabelsWatcher::Change change, int row, Edit edit);
   // Writes the place texts of one group into texts[index of each member].
   void groupPlaces(bool quikPiks, QStringList &texts) const;
 
@@ -72,4 +86,5 @@ private:
   BaselineStore &store_;
   QStringList labels_;
   QString message_;
+  BaselineLabelsWatcher *watcher_ = nullptr;
 };

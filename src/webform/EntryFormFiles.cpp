@@ -53,7 +53,7 @@ QStringList writePhpShared(const PoolDocument &doc, WebFormState state, const QS
   state.database = WebFormState::NoDatabase;
   state.title = MailScripts::FORM_TITLE_PHPSCRIPT();
   shareSettings(state);
-  QString name = SharedFormLink::sharedFormName(*doc.fc);
+  QString name = SharedFormLink::sharedFormName(*doc.fc());
   if (name.isEmpty())
     name = QStringLiteral("WebEntryForm.php");
   QStringList written;

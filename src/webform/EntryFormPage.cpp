@@ -31,7 +31,7 @@ EntryFormPage::EntryFormPage(const PoolDocument &doc, const WebFormState &state)
     : m_doc(doc), m_state(state) {}
 
 QString EntryFormPage::fieldName(int n) const {
-  return PoolSettings::kEntryFieldName.get(*m_doc.fc, n);
+  return PoolSettings::kEntryFieldName.get(*m_doc.fc(), n);
 }
 
 QString EntryFormPage::templateName() const {
@@ -54,7 +54,7 @@ QString EntryFormPage::Get_Input_Fields() const {
   };
   for (int n = 0; n <= 6; ++n) {
     if (m_state.include[n]) {
-      const bool multi = PoolSettings::kEntryFieldMultLines.get(*m_doc.fc, n);
+      const bool multi = PoolSettings::kEntryFieldMultLines.get(*m_doc.fc(), n);
       style = rows % 2 == 0 ? QStringLiteral("fld_bk_clr") : QStringLiteral("fld_bk_wht");
       out += row(multi ? kMultiRow : kSingleRow, fieldName(n), QStringLiteral("field%1").arg(n),
                  m_state.required[n]);
@@ -122,7 +122,7 @@ QString EntryFormPage::hiddenInputs() const {
 }
 
 QString EntryFormPage::build(int kind) const {
-  const FileClass &fc = *m_doc.fc;
+  const FileClass &fc = *m_doc.fc();
   const QString name = templateName();
   QString page = fc.HasKey(name) ? fc.GetString(name, {}) : ReportGlobals::GetTemplate(name, fc);
   if (page.isEmpty())

@@ -60,7 +60,7 @@ QString EntryFormTournamentData::jsString(const QString &text) {
 // The template shows names through innerHTML-decoding, so they travel HTML-escaped inside the
 // JavaScript string: a name stays text whatever it holds.
 QString EntryFormTournamentData::teamLines() const {
-  const TeamArray &teams = m_doc.pool.poolTeams;
+  const TeamArray &teams = m_doc.pool().poolTeams;
   if (teams.size() <= kTeams)
     throw std::out_of_range("pool teams");
   QString out;
@@ -79,13 +79,13 @@ QString EntryFormTournamentData::teamLines() const {
   for (int r = 0; r < 4; ++r)
     out += QStringLiteral("regions[%1]=\"%2\";")
                .arg(r)
-               .arg(jsString(HtmlText::escape(m_doc.regionName.value(r).toUpper()))) +
+               .arg(jsString(HtmlText::escape(m_doc.regionName().value(r).toUpper()))) +
            kEol;
   return out;
 }
 
 int EntryFormTournamentData::teamId(int index) const {
-  const TeamArray &teams = m_doc.pool.poolTeams;
+  const TeamArray &teams = m_doc.pool().poolTeams;
   if (index < 0 || index >= teams.size())
     throw std::out_of_range("pick names no team");
   return teams.at(index)->ID;
@@ -122,7 +122,7 @@ QString EntryFormTournamentData::Get_Teams_Records_Arrays() const {
 }
 
 QString EntryFormTournamentData::GetFirstFourAttributes(const QString &page) const {
-  const QString list = PoolSettings::kFirstFourNextTeamIndexes.get(*m_doc.fc);
+  const QString list = PoolSettings::kFirstFourNextTeamIndexes.get(*m_doc.fc());
   const bool on = m_state.firstFourFlag;
   const QString statements =
       QStringLiteral("usingFirstFour = %1; var firstFourStr=\",%2,\";var firstFourDisplayedOnTop=%3;")

@@ -33,7 +33,7 @@ QString WebFormState::serviceAddress() {
 }
 
 WebFormState WebFormState::fromPool(const PoolDocument &doc) {
-  const FileClass &fc = *doc.fc;
+  const FileClass &fc = *doc.fc();
   WebFormState s;
   s.database = PoolSettings::kWebEntryDatabaseOption2015.get(fc, DatabaseAndEmail);
   s.method = PoolSettings::kWebEntryMethod.get(fc, Moderate);
@@ -61,7 +61,7 @@ WebFormState WebFormState::fromPool(const PoolDocument &doc) {
     s.include[n] = PoolSettings::kWebEntryIncludeField.get(fc, n);
     s.required[n] = s.include[n] && PoolSettings::kWebEntryRequiredField.get(fc, n);
   }
-  s.firstFourFlag = KestrovaGlobals::UsingFirstFour(doc.pool);
+  s.firstFourFlag = KestrovaGlobals::UsingFirstFour(doc.pool());
   s.firstFourTop = s.firstFourFlag && PoolSettings::kDisplayFirstFourOnTop.get(fc);
   return s;
 }

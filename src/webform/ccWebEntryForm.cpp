@@ -5,7 +5,7 @@
 #include "base/Feedback.h"
 #include "base/NumberText.h"
 #include "document/PoolDocument.h"
-#include "mainwindow/MainWindow.h"
+#include "document/PoolWindow.h"
 #include "model/Globals.h"
 #include "model/KestrovaGlobals.h"
 #include "model/PoolSettings.h"
@@ -653,7 +653,7 @@ void ccWebEntryForm::store(const std::function<void(FileClass &)> &write) {
   if (!fc || !wb || m_loading)
     return;
   write(*fc);
-  wb->document().SetSaved(false);
+  wb->document().markSettingsChanged();
 }
 
 void ccWebEntryForm::storeText(QLineEdit *field, const TextSetting &setting) {
@@ -751,7 +751,7 @@ void ccWebEntryForm::connectHandlers() {
     for (int r = 0; r < wTemplateEdit::kRows; ++r)
       if (wTemplateEdit::rowKey(r).compare(name, Qt::CaseInsensitive) == 0)
         row = r;
-    wTemplateEdit::showEditor(wb->document(), wb, row);
+    wTemplateEdit::showEditor(wb->document(), &wb->widget(), row);
   });
   connect(cHelp, &cButton::Action, this, [this] {
     if (!fc)
@@ -789,11 +789,11 @@ void ccWebEntryForm::cbLimitPicks_Action() {
 // ---------------------------------------------------------------------------------------
 // Loading and navigation
 
-void ccWebEntryForm::Initialize(MainWindow &window) {
+void ccWebEntryForm::Initialize(PoolWindow &window) {
   PoolPane::Initialize(window);
   wb = &window;
   PoolDocument &doc = window.document();
-  fc = doc.fc.get();
+  fc = doc.fc();
   const WebFormState s = WebFormState::fromPool(doc);
   m_loading = true;
   simple_email->setText(s.email);
@@ -937,7 +937,7 @@ void ccWebEntryForm::bNext_Action() {
     PagePanel1->setCurrentIndex(5);
     break;
   case 5: {
-    const int tie = wb->document().pool.tiebreaker;
+    const int tie = wb->document().pool().tiebreaker;
     for (QWidget *w : {static_cast<QWidget *>(stTie[0]), static_cast<QWidget *>(stTie[1]),
                        static_cast<QWidget *>(efTiebreaker)})
       w->setVisible(tie != 0 && tie != 3);
@@ -1014,7 +1014,7 @@ WebFormState ccWebEntryForm::currentState() const {
 
 QString ccWebEntryForm::Get_Simple_URL() {
   const QString link = SharedFormLink::Get_Simple_URL(*fc, simple_title->text(), simple_email->text(),
-                                                      wb->document().pool.tiebreaker, FirstFourGameFlag);
+                                                      wb->document().pool().tiebreaker, FirstFourGameFlag);
   if (link.isEmpty())
     KestrovaGlobals::MsgBoxZr(
         QStringLiteral("Pool Teams file is not correct. Could not find appropriate attribute. "),

@@ -27,7 +27,7 @@ class ccWebEntryForm : public PoolPane {
 public:
   explicit ccWebEntryForm(QWidget *parent = nullptr);
 
-  void Initialize(MainWindow &window) override;
+  void Initialize(PoolWindow &window) override;
   // The wizard's design size; larger only where the platform's fonts need the room.
   QSize sizeHint() const override;
 
@@ -97,7 +97,7 @@ private:
   void message(const QString &text);
   void setCheckedRunning(QCheckBox *box, bool on);
 
-  MainWindow *wb = nullptr;
+  PoolWindow *wb = nullptr;
   bool m_loading = false;
   FileClass *fc = nullptr;
 };

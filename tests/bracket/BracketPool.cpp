@@ -8,22 +8,21 @@ BracketPool::BracketPool(int entries, const QString &firstFour, bool firstFourOn
   spec.entries = entries;
   spec.resultsThroughRound = 2;
   GeneratedPool generated = PoolGenerator(spec.seed).Generate(spec);
-  doc.fc = std::make_unique<FileClass>();
-  doc.pool.fc = doc.fc.get();
-  PoolGenerator::Store(generated, *doc.fc);
-  doc.fc->SetString(QStringLiteral("First Four Next Team Indexes"), firstFour);
-  doc.fc->SetBoolean(QStringLiteral("Display First Four on Top"), firstFourOnTop);
-  doc.fc->SetString(QStringLiteral("Entry Field Name 0"), QStringLiteral("Display Name"));
-  doc.fc->SetString(QStringLiteral("Entry Field Name 1"), QStringLiteral("Email"));
+  doc.replaceStore();
+  PoolGenerator::Store(generated, *doc.fc());
+  doc.fc()->SetString(QStringLiteral("First Four Next Team Indexes"), firstFour);
+  doc.fc()->SetBoolean(QStringLiteral("Display First Four on Top"), firstFourOnTop);
+  doc.fc()->SetString(QStringLiteral("Entry Field Name 0"), QStringLiteral("Display Name"));
+  doc.fc()->SetString(QStringLiteral("Entry Field Name 1"), QStringLiteral("Email"));
   for (int n = 2; n <= 6; ++n)
-    doc.fc->SetString(QStringLiteral("Entry Field Name %1").arg(n),
-                      QStringList{"First Name", "Last Name", "Phone", "Address", "Smack"}[n - 2]);
-  doc.fc->SetArrayDouble(QStringLiteral("Scoring: Basic"), {1, 1, 2, 4, 8, 16, 32});
-  doc.pool.poolTeams = generated.teams;
-  doc.pool.poolEntries = generated.entries;
-  doc.regionName = generated.regionNames;
-  doc.pool.tiebreaker = 2;
-  doc.pool.drawTeams();
-  doc.pool.createScoringSystem();
-  doc.scoresNeedUpdating = false;
+    doc.fc()->SetString(QStringLiteral("Entry Field Name %1").arg(n),
+                        QStringList{"First Name", "Last Name", "Phone", "Address", "Smack"}[n - 2]);
+  doc.fc()->SetArrayDouble(QStringLiteral("Scoring: Basic"), {1, 1, 2, 4, 8, 16, 32});
+  doc.pool().poolTeams = generated.teams;
+  doc.pool().poolEntries = generated.entries;
+  doc.setRegionNames(generated.regionNames);
+  doc.pool().tiebreaker = 2;
+  doc.pool().drawTeams();
+  doc.pool().createScoringSystem();
+  doc.setScoresNeedUpdating(false);
 }

@@ -28,7 +28,7 @@ TEST(BracketScreens, EachLayoutShowsAGeneratedEntry) {
                {"no-first-four", ",,,", true, 127}};
   for (const Case &c : cases) {
     BracketPool pool(30, QLatin1String(c.firstFour), c.onTop);
-    pool.doc.fc->SetBoolean(QStringLiteral("GUI Bkt Correct & Incorrect"), true);
+    pool.doc.fc()->SetBoolean(QStringLiteral("GUI Bkt Correct & Incorrect"), true);
     ccBracketControl pane;
     pane.attach(pool.doc);
     for (const QSize size : {QSize(967, 724), QSize(1500, 1150)}) {

@@ -5,7 +5,6 @@
 #include "exchange/ResultsDownload.h"
 #include "model/EntryClass.h"
 #include "model/FileClass.h"
-#include "model/KestrovaGlobals.h"
 
 #include <QUrlQuery>
 
@@ -67,13 +66,12 @@ TEST(ResultsUpload, UploadGoesWhereTheDownloadReads) {
       prefs.SetString(QStringLiteral("Web Service Address"), QLatin1String(c.webService));
     if (*c.olderResultsService)
       prefs.SetString(QStringLiteral("Results Service Address"), QLatin1String(c.olderResultsService));
-    KestrovaGlobals::setSystemPrefs(&prefs);
     const QString root = QLatin1String(c.root) + QStringLiteral("php/database/");
     EXPECT_EQ(ResultsUpload::scriptUrl(&prefs).toString(), root + QStringLiteral("updateResultsInDB.php"))
         << c.webService << ' ' << c.olderResultsService;
-    EXPECT_EQ(ResultsDownload::scriptUrl().toString(), root + QStringLiteral("getResultsInDBforForm.php"))
+    EXPECT_EQ(ResultsDownload::scriptUrl(&prefs).toString(),
+              root + QStringLiteral("getResultsInDBforForm.php"))
         << c.webService << ' ' << c.olderResultsService;
-    KestrovaGlobals::setSystemPrefs(nullptr);
   }
 }
 

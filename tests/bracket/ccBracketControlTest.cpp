@@ -39,7 +39,7 @@ class PaneTest : public ::testing::Test {
 protected:
   void SetUp() override {
     // Rows in pool order, so row n shows entry n.
-    pool.doc.fc->SetInteger(QStringLiteral("Listbox Sort Index"), 2);
+    pool.doc.fc()->SetInteger(QStringLiteral("Listbox Sort Index"), 2);
     pane.attach(pool.doc);
     pane.resize(967, 724);
     pane.show();
@@ -162,7 +162,7 @@ TEST_P(InfoPanelTest, HidesOnlyWhatThePanelCovers) {
   const InfoPanelCase &c = GetParam();
   BracketPool pool;
   for (int n = 2; n <= 6; ++n)
-    pool.doc.fc->SetBoolean(QStringLiteral("Entry Field Mult Lines %1").arg(n), c.multiLines);
+    pool.doc.fc()->SetBoolean(QStringLiteral("Entry Field Mult Lines %1").arg(n), c.multiLines);
   ccBracketControl pane;
   pane.attach(pool.doc);
   pane.resize(967, 724);
@@ -182,8 +182,8 @@ TEST_P(InfoPanelTest, HidesOnlyWhatThePanelCovers) {
     EXPECT_FALSE(canvas->stGameLabel(i)->isVisible()) << canvas->stGameLabel(i)->text().toStdString();
   // Hiding the panel brings every slot back, also after the settings window changed its height.
   for (int n = 2; n <= 6; ++n)
-    pool.doc.fc->SetBoolean(QStringLiteral("Entry Field Mult Lines %1").arg(n), !c.multiLines);
-  canvas->ccInfo->UpdateAttributes(*pool.doc.fc, canvas->scale());
+    pool.doc.fc()->SetBoolean(QStringLiteral("Entry Field Mult Lines %1").arg(n), !c.multiLines);
+  canvas->ccInfo->UpdateAttributes(*pool.doc.fc(), canvas->scale());
   QTest::mouseClick(canvas->bbMoreInfo, Qt::LeftButton);
   for (int s : c.shownSlots + c.hiddenSlots)
     EXPECT_TRUE(canvas->cTeam(s)->isVisible()) << "slot " << s;
@@ -252,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(ccBracketControl, BackdropTest,
 TEST_F(PaneTest, MenuCommandsLockAndMark) {
   pane.selectRow(1);
   ASSERT_TRUE(pane.command(QStringLiteral("BracketsLockBrackets")));
-  EXPECT_TRUE(pool.doc.fc->GetBoolean(QStringLiteral("Lock_Entries"), false));
+  EXPECT_TRUE(pool.doc.fc()->GetBoolean(QStringLiteral("Lock_Entries"), false));
   EXPECT_FALSE(pane.canvas()->isEnabled());
   ASSERT_TRUE(pane.command(QStringLiteral("BracketsEnterResults")));
   EXPECT_EQ(pane.editor()->currentIndex(), 0);
@@ -313,12 +313,12 @@ TEST_F(PaneTest, GrowsWithItsSpaceAndScrollsWhenSqueezed) {
   // The splitter position is kept with the document.
   pane.resetSplitter(200);
   pane.SavePrefs();
-  EXPECT_EQ(pool.doc.fc->GetInteger(QStringLiteral("Splitter Bracket Position"), 0), 200);
+  EXPECT_EQ(pool.doc.fc()->GetInteger(QStringLiteral("Splitter Bracket Position"), 0), 200);
 }
 
 TEST(ccBracketControl, UploadAsksAndShowsTheReplyAsText) {
   BracketPool pool(5);
-  pool.doc.fc->SetBoolean(QStringLiteral("Update The Results"), true);
+  pool.doc.fc()->SetBoolean(QStringLiteral("Update The Results"), true);
   ccBracketControl pane;
   pane.attach(pool.doc);
   EXPECT_TRUE(pane.canvas()->bUploadResults->isVisibleTo(pane.canvas()));
@@ -357,7 +357,7 @@ TEST(ccBracketControl, IsPageZeroOfAnOpenedPool) {
   // The window runs the bracket's commands from its table; the shared menu's check mark
   // follows this pool's lock.
   ASSERT_TRUE(window->runCommand(QStringLiteral("BracketsLockBrackets")));
-  EXPECT_TRUE(window->document().fc->GetBoolean(QStringLiteral("Lock_Entries"), false));
+  EXPECT_TRUE(window->document().fc()->GetBoolean(QStringLiteral("Lock_Entries"), false));
   EXPECT_TRUE(Menu::instance().findItem(QStringLiteral("BracketsLockBrackets"))->isChecked());
   EXPECT_FALSE(window->document().Saved());
   pane->command(QStringLiteral("BracketsLockBrackets"));

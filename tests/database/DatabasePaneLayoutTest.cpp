@@ -3,6 +3,7 @@
 #include "MainWindowFixture.h"
 #include "common/LayoutChecks.h"
 #include "common/TestPaths.h"
+#include "database/pane/DatabaseRowsModel.h"
 #include "database/pane/ccDatabase.h"
 #include "database/pane/wDatabaseSettings.h"
 
@@ -10,7 +11,6 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
-#include <QTreeWidget>
 
 namespace {
 
@@ -21,10 +21,11 @@ TEST_F(DatabaseLayout, PaneAndAccountWindowFitAtEachSize) {
   ASSERT_NE(window, nullptr);
   auto *pane = qobject_cast<ccDatabase *>(window->cclDatabase());
   ASSERT_NE(pane, nullptr);
+  QList<DatabaseRow> rows;
   for (int i = 0; i < 3; ++i)
-    new QTreeWidgetItem(pane->lbDatabase(),
-                        {QString::number(i), "7", "3", QStringLiteral("Participant %1").arg(i),
-                         QStringLiteral("p%1@example.org").arg(i), "JavaName:", "t"});
+    rows.append({i, "7", "3", QStringLiteral("Participant %1").arg(i),
+                 QStringLiteral("p%1@example.org").arg(i), "JavaName:", "t"});
+  pane->rows()->setRows(rows);
   window->GoToPanel(3);
   for (const QSize size : {QSize(976, 725), QSize(1500, 1100)}) {
     window->resize(size);
@@ -35,7 +36,7 @@ TEST_F(DatabaseLayout, PaneAndAccountWindowFitAtEachSize) {
     window->grab().save(
         QDir(TestPaths::outputDir()).filePath(QStringLiteral("database-page-%1.png").arg(size.width())));
   }
-  wDatabaseSettings dialog(window, *window->document().fc);
+  wDatabaseSettings dialog(window, *window->document().fc());
   dialog.PopupArrow1()->click();
   dialog.show();
   QTest::qWait(150);

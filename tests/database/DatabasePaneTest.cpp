@@ -22,7 +22,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace {
 
@@ -82,11 +82,16 @@ protected:
   }
   QStringList names() const {
     QStringList list;
-    for (int i = 0; i < pane->lbDatabase()->topLevelItemCount(); ++i)
-      list.append(pane->lbDatabase()->topLevelItem(i)->text(3));
+    const QAbstractItemModel *shown = pane->lbDatabase()->model();
+    for (int i = 0; i < shown->rowCount(); ++i)
+      list.append(shown->index(i, 3).data().toString());
     return list;
   }
-  int lastRow() { return window->document().fc->GetInteger(PoolSettings::kLastRowIDImported2015.name(), 0); }
+  void select(int row) {
+    pane->lbDatabase()->selectionModel()->select(pane->lbDatabase()->model()->index(row, 0),
+                                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  }
+  int lastRow() { return window->document().fc()->GetInteger(PoolSettings::kLastRowIDImported2015.name(), 0); }
   void download(const QString &reply) {
     serve("rows", reply);
     pane->bLoad()->click();
@@ -123,12 +128,12 @@ TEST_F(DatabasePaneTest, DownloadsRowsAndSendsTheAccount) {
   EXPECT_TRUE(window->document().Saved());
 
   // The captions follow the selection and the box.
-  pane->lbDatabase()->topLevelItem(0)->setSelected(true);
+  select(0);
   EXPECT_EQ(pane->bImportData()->text(), "Import Selected");
   EXPECT_EQ(pane->bClear()->text(), "Delete Selected...");
   pane->cbImportNew()->click();
   EXPECT_EQ(pane->bImportData()->text(), "Import Selected (New)");
-  EXPECT_TRUE(window->document().fc->GetBoolean("cbImportNew Value", false));
+  EXPECT_TRUE(window->document().fc()->GetBoolean("cbImportNew Value", false));
 }
 
 TEST_F(DatabasePaneTest, OtherOutcomesLeaveTheListAsItWas) {
@@ -190,7 +195,8 @@ TEST_F(DatabasePaneTest, ImportsNewRowsAndRetriesUnreadableOnes) {
             "2 Brackets were added to this file. 1 Brackets could not be added because they were not valid "
             "entries. 1 Brackets could not be read; they will be tried again at the next import.");
   EXPECT_EQ(lastRow(), 20) << "the number never passes a row that could not be read";
-  EXPECT_EQ(pane->lbDatabase()->selectedItems().size(), 6) << "no selection imports every row";
+  EXPECT_EQ(pane->lbDatabase()->selectionModel()->selectedRows().size(), 6)
+      << "no selection imports every row";
   EXPECT_FALSE(window->document().Saved());
   EXPECT_EQ(window->ppWindow()->currentIndex(), 0);
 
@@ -220,14 +226,14 @@ TEST_F(DatabasePaneTest, ClearingResetsTheCounterOnlyWhenTheServiceDeleted) {
   serve("gone");
   pane->bClear()->click();
   EXPECT_EQ(lastRow(), 20);
-  EXPECT_EQ(pane->lbDatabase()->topLevelItemCount(), 0);
+  EXPECT_EQ(pane->lbDatabase()->model()->rowCount(), 0);
   EXPECT_FALSE(pane->bClear()->isEnabled());
   EXPECT_TRUE(pane->stStatus()->text().startsWith("The brackets could not be deleted"));
 
   // Selected rows go last first; the counter stays.
   download(rows);
-  pane->lbDatabase()->topLevelItem(0)->setSelected(true);
-  pane->lbDatabase()->topLevelItem(2)->setSelected(true);
+  select(0);
+  select(2);
   serve("deleted", "<b>2 rows deleted</b>");
   pane->bClear()->click();
   EXPECT_TRUE(requests().last().endsWith("rowsToDelete=20%2C12"));
@@ -244,7 +250,7 @@ TEST_F(DatabasePaneTest, ClearingResetsTheCounterOnlyWhenTheServiceDeleted) {
 class DatabaseSettingsTest : public DatabasePaneTest {
 protected:
   std::unique_ptr<wDatabaseSettings> dialog() {
-    return std::make_unique<wDatabaseSettings>(window, *window->document().fc);
+    return std::make_unique<wDatabaseSettings>(window, *window->document().fc());
   }
 };
 
@@ -265,7 +271,7 @@ TEST_F(DatabaseSettingsTest, LoadsMasksAndKeepsTheStoredKey) {
   d->efPassword()->setText("new-code");
   d->bSave()->click();
   EXPECT_EQ(d->UserAction, 1);
-  FileClass &fc = *window->document().fc;
+  FileClass &fc = *window->document().fc();
   EXPECT_EQ(fc.GetString("DB poolMgrID", {}), "4711");
   EXPECT_EQ(fc.GetString("DB poolMgrKey", {}), "keeper@x.org") << "Save keeps the stored key";
   EXPECT_TRUE(fc.GetString("DB password", {}).isEmpty()) << "the code is never in the document";
@@ -294,8 +300,8 @@ TEST_F(DatabaseSettingsTest, RefusalsStoreNothing) {
     EXPECT_EQ(d->stStatusMessage()->text(), c.status);
     EXPECT_EQ(d->UserAction, 0);
   }
-  EXPECT_EQ(window->document().fc->GetString("DB poolMgrID", {}), "7");
-  EXPECT_EQ(PoolSecrets::read(*window->document().fc, "DB password"), "code1234");
+  EXPECT_EQ(window->document().fc()->GetString("DB poolMgrID", {}), "7");
+  EXPECT_EQ(PoolSecrets::read(*window->document().fc(), "DB password"), "code1234");
   online = false;
   auto d = dialog();
   d->bSave()->click();
@@ -316,7 +322,7 @@ TEST_F(DatabaseSettingsTest, ABadOwnServerPathCanBeFixed) {
   d->efPath()->setText("https://pool.example.org/db/");
   d->bSave()->click();
   EXPECT_EQ(d->UserAction, 1);
-  EXPECT_EQ(window->document().fc->GetString("DB poolMgrID", {}), "0");
+  EXPECT_EQ(window->document().fc()->GetString("DB poolMgrID", {}), "0");
   EXPECT_TRUE(requests().isEmpty()) << "nothing goes to the service for an own server";
 
   // Unticking the option takes the path out of use again.

@@ -56,7 +56,7 @@ TEST_F(BracketTextFileTest, ExportThenOverwriteRestoresEveryFieldUnderNewIds) {
   EXPECT_GT(entry(2).picksArray[5], 0);
   EXPECT_EQ(entry(2).picksArray[63], 0);
   EXPECT_FALSE(doc.Saved());
-  EXPECT_FALSE(doc.scoresNeedUpdating);
+  EXPECT_FALSE(doc.scoresNeedUpdating());
 }
 
 TEST_F(BracketTextFileTest, HeaderDecidesWhetherTheFileIsRead) {
@@ -181,7 +181,7 @@ TEST_F(BracketTextFileTest, AppendKeepsFreeIdsAndRenumbersTakenOnes) {
   for (const EntryRef &e : doc.poolEntries())
     ids.insert(e->ID);
   EXPECT_EQ(ids.size(), doc.poolEntries().size()) << "no two entries share an ID";
-  EXPECT_GT(KestrovaGlobals::getNextID(*doc.fc), counter + 50) << "the counter passed every ID in use";
+  EXPECT_GT(KestrovaGlobals::getNextID(*doc.fc()), counter + 50) << "the counter passed every ID in use";
 }
 
 TEST_F(BracketTextFileTest, EmptyPoolExportsTheHeaderLineAlone) {

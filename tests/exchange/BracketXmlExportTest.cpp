@@ -38,8 +38,8 @@ QList<QList<std::pair<QString, QString>>> players(const QByteArray &xml, QString
 class BracketXmlExportTest : public ExchangeFixture {};
 
 TEST_F(BracketXmlExportTest, EveryEntryIsAPlayerWithValidElementNames) {
-  doc.fc->SetString(QStringLiteral("Entry Field Name 3"), QString());
-  doc.fc->SetString(QStringLiteral("Entry Field Name 4"), QStringLiteral("1st <place>"));
+  doc.fc()->SetString(QStringLiteral("Entry Field Name 3"), QString());
+  doc.fc()->SetString(QStringLiteral("Entry Field Name 4"), QStringLiteral("1st <place>"));
   doc.poolEntries().resize(4);
   entry(1).setPicks(2, -entry(1).picks(2));
   entry(1).setPicks(3, 0);

@@ -93,7 +93,7 @@ TEST_F(EntryInfoUpdateTest, FailingLineIsAppliedWhollyOrNotAtAllAndNamed) {
                        QStringLiteral("\tNew One\t77\n") + QString::number(entry(2).ID) +
                        QStringLiteral("\tHalf\n") + QString::number(entry(3).ID) +
                        QStringLiteral("\tNew Three\t88\n");
-  doc.scoresNeedUpdating = true;
+  doc.setScoresNeedUpdating(true);
   const UpdateResult result = UpdateBracketInfoFromTextFile(doc, text, kTab);
   EXPECT_TRUE(result.failed);
   EXPECT_EQ(entry(1).name, QStringLiteral("New One"));
@@ -102,7 +102,7 @@ TEST_F(EntryInfoUpdateTest, FailingLineIsAppliedWhollyOrNotAtAllAndNamed) {
   EXPECT_EQ(entry(2).tie, tie2);
   EXPECT_NE(entry(3).tie, QStringLiteral("88"));
   EXPECT_FALSE(doc.Saved());
-  EXPECT_FALSE(doc.scoresNeedUpdating);
+  EXPECT_FALSE(doc.scoresNeedUpdating());
   tellUpdateResult(result);
   EXPECT_EQ(feedback.notices.last(),
             QStringLiteral("Problem occured with import. Be sure this is a text file."));

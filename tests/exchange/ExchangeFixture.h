@@ -16,8 +16,8 @@ protected:
   void TearDown() override;
 
   EntryClass &entry(int index) { return *doc.poolEntries()[index]; }
-  int entryCount() const { return static_cast<int>(doc.pool.poolEntries.size()) - 1; }
-  int nextId() const { return doc.fc->GetInteger(QStringLiteral("Next ID"), -1); }
+  int entryCount() const { return static_cast<int>(doc.pool().poolEntries.size()) - 1; }
+  int nextId() const { return doc.fc()->GetInteger(QStringLiteral("Next ID"), -1); }
   // The fields an exchange file carries, IDs and scores aside; picks without their sign.
   static QString carried(const EntryClass &entry);
 

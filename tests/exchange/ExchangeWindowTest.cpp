@@ -173,9 +173,9 @@ TEST_F(ExchangeWindowTest, ExportsSayWhereTheBracketsWent) {
     SCOPED_TRACE(std::string(c.command) + " to " + c.target.toStdString());
     feedback.questions.clear();
     window->statusBar()->clearMessage();
-    const QString file = window->document().fc->theFile;
+    const QString file = window->document().fc()->theFile;
     if (!c.saved)
-      window->document().fc->theFile.clear();
+      window->document().fc()->theFile.clear();
     QString suggested;
     bool answered = false;
     bool dialogShown = false;
@@ -191,7 +191,7 @@ TEST_F(ExchangeWindowTest, ExportsSayWhereTheBracketsWent) {
     }
     ASSERT_TRUE(window->runCommand(QString::fromLatin1(c.command)));
     QCoreApplication::processEvents(); // the watch for a dialog runs before `dialogShown` goes
-    window->document().fc->theFile = file;
+    window->document().fc()->theFile = file;
     EXPECT_EQ(answered, c.saved);
     EXPECT_FALSE(dialogShown) << "a pool without a file has no folder or name to offer";
     if (c.saved) {
@@ -239,7 +239,7 @@ TEST_F(ExchangeWindowTest, DownloadShowsItsProgressAndOutcomeBesideTheBracket) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     feedback.questions.clear();
-    window->document().fc->SetString(QStringLiteral("Results DB Name"), QString::fromLatin1(c.name));
+    window->document().fc()->SetString(QStringLiteral("Results DB Name"), QString::fromLatin1(c.name));
     status->setText(QStringLiteral("earlier"));
     window->GoToPanel(3);
     ASSERT_TRUE(window->runCommand(QStringLiteral("BracketsDownloadResults")));
@@ -301,10 +301,10 @@ TEST_F(ExchangeWindowTest, ResultsFileHoldsTheResultsListWhenANameIsChosen) {
   results->picksArray[1] = -results->picksArray[1];
   const QString path = dir.filePath(QStringLiteral("results.txt"));
   const auto keep = ExchangeCommands::chooseResultsFile;
-  ExchangeCommands::chooseResultsFile = [](MainWindow &) { return QString(); };
+  ExchangeCommands::chooseResultsFile = [](PoolWindow &) { return QString(); };
   EXPECT_FALSE(ExchangeCommands::Save_Results_For_Upload(*window));
   EXPECT_FALSE(QFile::exists(path)) << "cancelled: nothing written";
-  ExchangeCommands::chooseResultsFile = [&](MainWindow &) { return path; };
+  ExchangeCommands::chooseResultsFile = [&](PoolWindow &) { return path; };
   EXPECT_TRUE(ExchangeCommands::Save_Results_For_Upload(*window));
   ExchangeCommands::chooseResultsFile = keep;
   QFile file(path);

@@ -32,7 +32,7 @@ TEST_F(OlderPoolImportTest, BracketsOfAnotherPoolArriveWithNewIdsAndScores) {
     EXPECT_TRUE(entry(before + 2).paid);
     EXPECT_LT(entry(before + 3).picksArray[4], 0);
     EXPECT_EQ(doc.results(), ownResults);
-    EXPECT_FALSE(doc.scoresNeedUpdating) << "the new entries are scored";
+    EXPECT_FALSE(doc.scoresNeedUpdating()) << "the new entries are scored";
   }
 }
 

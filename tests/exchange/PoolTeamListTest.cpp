@@ -20,7 +20,7 @@ QStringList listLines(int teams, const QString &firstFour) {
 
 class PoolTeamListTest : public ExchangeFixture {
 protected:
-  QString teamsKey() const { return doc.fc->GetString(QStringLiteral("Pool Teams(1) Name"), QString()); }
+  QString teamsKey() const { return doc.fc()->GetString(QStringLiteral("Pool Teams(1) Name"), QString()); }
 };
 
 // A seed is a place within a region however large the number in the file.
@@ -33,7 +33,7 @@ TEST_F(PoolTeamListTest, SeedsAreBoundedWhenRead) {
                {"-2147483648", 0},  {"-7", 0},          {"11", 11}};
   for (int i = 0; i < int(std::size(cases)); ++i)
     lines[6 + i] = QStringLiteral("Team %1\t20-3\t%2\t%1\tT%1").arg(i + 1).arg(QLatin1String(cases[i].seed));
-  ASSERT_TRUE(importPoolTeams(doc, lines.join(u'\n')));
+  ASSERT_TRUE(importPoolTeams(doc, lines.join(u'\n'), prefs.get()));
   for (int i = 0; i < int(std::size(cases)); ++i)
     EXPECT_EQ(doc.poolTeams()[i + 1]->seed, cases[i].read) << cases[i].seed;
 }
@@ -57,7 +57,7 @@ TEST_F(PoolTeamListTest, AcceptedListsReplaceTeamsRegionsAndKeys) {
   };
   for (const Case &c : cases) {
     const TeamRef placeholder = doc.poolTeams()[0];
-    ASSERT_TRUE(importPoolTeams(doc, c.text)) << c.label;
+    ASSERT_TRUE(importPoolTeams(doc, c.text, prefs.get())) << c.label;
     ASSERT_EQ(doc.poolTeams().size(), 69) << c.label;
     EXPECT_EQ(doc.poolTeams()[0], placeholder) << c.label;
     EXPECT_EQ(doc.poolTeams()[1]->name, QStringLiteral("Team 1")) << c.label;
@@ -66,8 +66,8 @@ TEST_F(PoolTeamListTest, AcceptedListsReplaceTeamsRegionsAndKeys) {
     if (c.namedTeams < 68) {
       EXPECT_TRUE(doc.poolTeams()[68]->name.isEmpty()) << c.label;
     }
-    EXPECT_EQ(doc.regionName, (QStringList{"East", "West", "South", "Midwest", "FINAL FOUR"})) << c.label;
-    auto key = [&](const char *name) { return doc.fc->GetString(QLatin1String(name), QString()); };
+    EXPECT_EQ(doc.regionName(), (QStringList{"East", "West", "South", "Midwest", "FINAL FOUR"})) << c.label;
+    auto key = [&](const char *name) { return doc.fc()->GetString(QLatin1String(name), QString()); };
     EXPECT_EQ(key("First Four Next Team Indexes"), c.firstFour) << c.label;
     if (c.namedTeams == 68) {
       EXPECT_EQ(key("Pool Teams File Year"), QStringLiteral("2015")) << c.label;
@@ -98,21 +98,21 @@ TEST_F(PoolTeamListTest, RefusedListsChangeNothing) {
       {"75 lines naming 68 teams", shortWithComma.join(u'\n'),
        QStringLiteral("ERROR: Problem occured while trying to import Pool Teams File")},
   };
-  const QString before = doc.fc->WriteDataString();
-  const QStringList regions = doc.regionName;
+  const QString before = doc.fc()->WriteDataString();
+  const QStringList regions = doc.regionName();
   const QString firstName = doc.poolTeams()[1]->name;
   for (const Case &c : cases) {
-    EXPECT_FALSE(importPoolTeams(doc, c.text)) << c.label;
+    EXPECT_FALSE(importPoolTeams(doc, c.text, prefs.get())) << c.label;
     EXPECT_EQ(feedback.notices.last(), c.message) << c.label;
-    EXPECT_EQ(doc.fc->WriteDataString(), before) << c.label;
-    EXPECT_EQ(doc.regionName, regions) << c.label;
+    EXPECT_EQ(doc.fc()->WriteDataString(), before) << c.label;
+    EXPECT_EQ(doc.regionName(), regions) << c.label;
     EXPECT_EQ(doc.poolTeams()[1]->name, firstName) << c.label;
   }
   EXPECT_TRUE(doc.Saved());
 }
 
 TEST_F(PoolTeamListTest, FollowUpClearsTheResultsAndMarksUnsaved) {
-  ASSERT_TRUE(importPoolTeams(doc, listLines(68, QStringLiteral("6,22,34,50")).join(u'\n')));
+  ASSERT_TRUE(importPoolTeams(doc, listLines(68, QStringLiteral("6,22,34,50")).join(u'\n'), prefs.get()));
   afterTeamsImported(doc);
   EXPECT_EQ(doc.results()->picksArray, QList<int>(68, 0));
   EXPECT_FALSE(doc.Saved());

@@ -20,7 +20,7 @@ protected:
   void serviceAt(int port) {
     prefs->SetString(QStringLiteral("Web Service Address"), QStringLiteral("http://127.0.0.1:%1/").arg(port));
   }
-  void resultsName(const QString &name) { doc.fc->SetString(QStringLiteral("Results DB Name"), name); }
+  void resultsName(const QString &name) { doc.fc()->SetString(QStringLiteral("Results DB Name"), name); }
   QList<int> results() const { return doc.results()->picksArray.mid(1); }
 
   ResultsServer server;
@@ -41,14 +41,14 @@ TEST_F(ResultsDownloadTest, SynchronousDownloadStoresOnlyValidListsWithSuccessSt
     doc.results()->setPicks(67, 3);
     doc.SetSaved(true);
     resultsName(QString::fromLatin1(c.name));
-    ResultsDownload download(doc);
+    ResultsDownload download(doc, prefs.get());
     EXPECT_EQ(download.downloadSync(c.name == std::string("slow") ? 1000 : ResultsDownload::kSyncTimeoutMs),
               c.stored)
         << c.name;
     EXPECT_EQ(results()[0], c.stored ? c.game1 : 0) << c.name;
     EXPECT_EQ(results()[66], c.game67 < 0 ? 3 : c.game67) << c.name;
     EXPECT_FALSE(doc.Saved()) << c.name << ": even a refused download leaves the pool unsaved";
-    EXPECT_TRUE(doc.scoresNeedUpdating) << c.name;
+    EXPECT_TRUE(doc.scoresNeedUpdating()) << c.name;
   }
 }
 
@@ -71,7 +71,7 @@ TEST_F(ResultsDownloadTest, AsynchronousDownloadReportsItsOutcome) {
   for (const Case &c : cases) {
     prefs->SetInteger(HttpLimits::kTimeoutKey, c.name == std::string("slow") ? 1 : 30);
     resultsName(QString::fromLatin1(c.name));
-    ResultsDownload download(doc);
+    ResultsDownload download(doc, prefs.get());
     QSignalSpy spy(&download, &ResultsDownload::finished);
     ASSERT_TRUE(download.start());
     EXPECT_FALSE(download.start()) << "one download at a time";
@@ -84,29 +84,28 @@ TEST_F(ResultsDownloadTest, AsynchronousDownloadReportsItsOutcome) {
 
 TEST_F(ResultsDownloadTest, RequestNamesTheListAndGoesThroughTheProxyWhenSet) {
   resultsName(QStringLiteral("good"));
-  doc.fc->SetString(QStringLiteral("First Four Next Team Indexes"), QStringLiteral(",,,"));
+  doc.fc()->SetString(QStringLiteral("First Four Next Team Indexes"), QStringLiteral(",,,"));
   EXPECT_EQ(ResultsDownload::form(doc).first().second, QStringLiteral("good"));
-  doc.fc->SetString(QStringLiteral("First Four Next Team Indexes"), QStringLiteral("6,22,34,50"));
+  doc.fc()->SetString(QStringLiteral("First Four Next Team Indexes"), QStringLiteral("6,22,34,50"));
   EXPECT_EQ(ResultsDownload::form(doc).first().second, QStringLiteral("good_FirstFour"));
   EXPECT_EQ(ResultsDownload::ResultsList(*doc.results()).count(u','), 66);
 
   // The service address names a port where nothing listens; only the proxy can answer.
   serviceAt(TestPaths::freeLocalPort());
-  doc.fc->SetInteger(QStringLiteral("Proxy Connection Type"), 1);
-  doc.fc->SetString(QStringLiteral("HTTP Proxy Address"), QStringLiteral("127.0.0.1"));
-  doc.fc->SetInteger(QStringLiteral("HTTP Proxy Port"), server.port());
-  ResultsDownload download(doc);
+  doc.fc()->SetInteger(QStringLiteral("Proxy Connection Type"), 1);
+  doc.fc()->SetString(QStringLiteral("HTTP Proxy Address"), QStringLiteral("127.0.0.1"));
+  doc.fc()->SetInteger(QStringLiteral("HTTP Proxy Port"), server.port());
+  ResultsDownload download(doc, prefs.get());
   EXPECT_TRUE(download.downloadSync());
-  doc.fc->SetInteger(QStringLiteral("Proxy Connection Type"), 0);
+  doc.fc()->SetInteger(QStringLiteral("Proxy Connection Type"), 0);
   EXPECT_FALSE(download.downloadSync()) << "without the proxy the request goes directly";
 }
 
 TEST_F(ResultsDownloadTest, ServiceAddressIsHttpsByDefault) {
   prefs->SetString(QStringLiteral("Web Service Address"), QString());
-  EXPECT_EQ(ResultsDownload::scriptUrl().scheme(), QStringLiteral("https"));
-  KestrovaGlobals::setSystemPrefs(nullptr);
-  EXPECT_EQ(ResultsDownload::scriptUrl().scheme(), QStringLiteral("https"));
-  EXPECT_TRUE(ResultsDownload::scriptUrl().path().endsWith(
+  EXPECT_EQ(ResultsDownload::scriptUrl(prefs.get()).scheme(), QStringLiteral("https"));
+  EXPECT_EQ(ResultsDownload::scriptUrl(nullptr).scheme(), QStringLiteral("https"));
+  EXPECT_TRUE(ResultsDownload::scriptUrl(nullptr).path().endsWith(
       QStringLiteral("/php/database/getResultsInDBforForm.php")));
 }
 

@@ -3,6 +3,7 @@
 #include "common/TestPaths.h"
 #include "exchange/WebEntryRecord.h"
 #include "model/Globals.h"
+#include "model/KestrovaGlobals.h"
 
 #include <QDir>
 #include <QFile>
@@ -173,7 +174,7 @@ TEST_F(WebEntryRecordTest, ManyRecordsInOneMailboxAreSplitOnce) {
     mailbox += record(QStringLiteral("P%1").arg(i), QStringLiteral("p%1@example.com").arg(i), numbers(67));
   EXPECT_EQ(importTexts(doc, {mailbox}), 2000);
   EXPECT_EQ(entry(entryCount()).name, QStringLiteral("P1999"));
-  EXPECT_FALSE(doc.scoresNeedUpdating);
+  EXPECT_FALSE(doc.scoresNeedUpdating());
 }
 
 void writeFile(const QString &path, const QString &text) {
@@ -204,12 +205,13 @@ TEST_F(WebEntryRecordTest, ImportPageSourcesFolderMailboxAndPastedText) {
   EXPECT_EQ(WebEntryMail::importFolder(doc, root.filePath(QStringLiteral("mails"))), 3)
       << "subfolders are not entered";
   EXPECT_EQ(entry(before + 3).name, QStringLiteral("M3"));
-  EXPECT_EQ(WebEntryMail::startFolder(doc), root.filePath(QStringLiteral("mails")));
+  EXPECT_EQ(WebEntryMail::startFolder(doc, KestrovaGlobals::DefaultFileDirectory()),
+            root.filePath(QStringLiteral("mails")));
 
   EXPECT_EQ(WebEntryMail::importItem(doc, root.filePath(QStringLiteral("Inbox.mbox"))), 1);
   EXPECT_EQ(entry(entryCount()).name, QStringLiteral("QP"));
   EXPECT_EQ(entry(entryCount()).info[0], QStringLiteral("a=b"));
-  EXPECT_EQ(WebEntryMail::startFolder(doc), dir.path());
+  EXPECT_EQ(WebEntryMail::startFolder(doc, KestrovaGlobals::DefaultFileDirectory()), dir.path());
   EXPECT_FALSE(WebEntryMail::importItem(doc, root.filePath(QStringLiteral("Empty.mbox"))).has_value());
   EXPECT_FALSE(WebEntryMail::importItem(doc, root.filePath(QStringLiteral("mails/notes.txt"))).has_value());
 

@@ -2,9 +2,11 @@
 // contracts: everything of the engine that needs no network.
 #include "ftp/engine/FTPAction.h"
 #include "ftp/engine/FTPCommand.h"
+#include "ftp/engine/FTPDataAddress.h"
 #include "ftp/engine/FTPListing.h"
 #include "ftp/engine/FTPModule.h"
 #include "ftp/engine/FTPQueue.h"
+#include "ftp/engine/FTPReplyReader.h"
 #include "ftp/engine/FTPResponse.h"
 #include "ftp/engine/FTPStatus.h"
 #include "ftp/engine/FTPTimer.h"
@@ -580,4 +582,83 @@ TEST(FolderJobTest, RefusesNamesThatLeaveTheFolder) {
     EXPECT_FALSE(FolderJob::IsSafeEntryName(QString::fromLatin1(name))) << name;
   for (const char *name : {"a", "..a", "a b", ".hidden"})
     EXPECT_TRUE(FolderJob::IsSafeEntryName(QString::fromLatin1(name))) << name;
+}
+
+// Replies are cut from the bytes however they arrive; a line or a reply past the limits stops
+// the reading instead of growing without end.
+TEST(FTPReplyReaderTest, CutsRepliesFromArbitraryChunks) {
+  struct Case {
+    const char *name;
+    QList<QByteArray> chunks;
+    QStringList replies; // Text() of each whole reply, in order
+    FTPReplyReader::Outcome last;
+  };
+  const QByteArray longLine = QByteArray(FTPReplyReader::kMaxReplyLine + 1, 'x');
+  const QByteArray manyLines = QByteArray("150-") + QByteArray(1000, 'y') + "\r\n";
+  QList<QByteArray> endless{"150-start\r\n"};
+  for (qsizetype sent = 0; sent <= 2 * FTPReplyReader::kMaxReply; sent += manyLines.size())
+    endless.append(manyLines);
+  const Case cases[] = {
+      {"one line", {"220 ready\r\n"}, {"220 ready"}, FTPReplyReader::Outcome::NeedMore},
+      {"split CR LF",
+       {"200 ok\r", "\n331 pass\r\n"},
+       {"200 ok", "331 pass"},
+       FTPReplyReader::Outcome::NeedMore},
+      {"multi-line",
+       {"230-Welcome\r\n", " to here\r\n230 done\r\n"},
+       {"230 Welcome\r to here\rdone"},
+       FTPReplyReader::Outcome::NeedMore},
+      {"no line end yet", {"220 rea"}, {}, FTPReplyReader::Outcome::NeedMore},
+      {"line too long", {longLine}, {}, FTPReplyReader::Outcome::LineTooLong},
+      {"reply too long", endless, {}, FTPReplyReader::Outcome::ReplyTooLong},
+  };
+  for (const Case &c : cases) {
+    FTPReplyReader reader;
+    QStringList replies;
+    FTPReplyReader::Outcome outcome = FTPReplyReader::Outcome::NeedMore;
+    for (const QByteArray &chunk : c.chunks) {
+      reader.append(chunk);
+      FTPResponsePtr reply;
+      while ((outcome = reader.next(QStringConverter::Latin1, reply)) == FTPReplyReader::Outcome::Reply)
+        replies.append(reply->Text());
+      if (outcome != FTPReplyReader::Outcome::NeedMore)
+        break;
+    }
+    EXPECT_EQ(replies, c.replies) << c.name;
+    EXPECT_EQ(outcome, c.last) << c.name;
+  }
+}
+
+// Only a port the reply names plainly is taken; whatever host a PASV reply names is left aside.
+TEST(FTPDataAddressTest, PassivePortsAndActiveCommands) {
+  struct Case {
+    int code;
+    const char *message;
+    int port; // 0: no usable port
+  };
+  const Case cases[] = {
+      {227, "Entering Passive Mode (127,0,0,1,4,1)", 1025},
+      {227, "Entering Passive Mode ( 10, 9, 8, 7, 200 ,10 )", 51210},
+      {227, "Entering Passive Mode (127,0,0,1,256,1)", 0},
+      {227, "Entering Passive Mode (127,0,0,1,0,0)", 0},
+      {227, "Entering Passive Mode (127,0,0,1,4)", 0},
+      {227, "Entering Passive Mode 127,0,0,1,4,1", 0},
+      {229, "Entering Extended Passive Mode (|||6446|)", 6446},
+      {229, "Entering Extended Passive Mode (!!!6446!)", 6446},
+      {229, "Entering Extended Passive Mode (|||65536|)", 0},
+      {229, "Entering Extended Passive Mode (||6446|)", 0},
+  };
+  for (const Case &c : cases) {
+    const std::optional<quint16> port =
+        FTPDataAddress::passivePort(FTPResponse(c.code, QString::fromLatin1(c.message), false));
+    EXPECT_EQ(port.value_or(0), c.port) << c.message;
+  }
+  EXPECT_EQ(
+      FTPDataAddress::activePortCommand(QHostAddress(QStringLiteral("192.168.1.20")), 1025, false)->Text(),
+      QStringLiteral("PORT 192,168,1,20,4,1"));
+  EXPECT_EQ(
+      FTPDataAddress::activePortCommand(QHostAddress(QStringLiteral("fe80::1%eth0")), 1025, true)->Text(),
+      QStringLiteral("EPRT |2|fe80::1|1025|"));
+  EXPECT_TRUE(FTPDataAddress::isIPv6(QHostAddress(QStringLiteral("::1"))));
+  EXPECT_FALSE(FTPDataAddress::isIPv6(QHostAddress(QStringLiteral("127.0.0.1"))));
 }

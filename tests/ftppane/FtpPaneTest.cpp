@@ -30,7 +30,7 @@
 #include <QTcpServer>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QUrl>
 
 namespace {
@@ -56,10 +56,10 @@ QList<ErrorWin *> errorWindows() {
   return found;
 }
 
-QStringList names(const QTreeWidget *list) {
+QStringList names(const QTreeView *list) {
   QStringList rows;
-  for (int row = 0; row < list->topLevelItemCount(); ++row)
-    rows.append(list->topLevelItem(row)->text(0));
+  for (int row = 0; row < list->model()->rowCount(); ++row)
+    rows.append(list->model()->index(row, 0).data().toString());
   return rows;
 }
 
@@ -145,7 +145,7 @@ TEST_F(FtpPaneTest, SettingsLoadSaveAndMarkThePool) {
   EXPECT_TRUE(pane->UserField()->isEnabled()) << "unticking Anonymous enables the fields";
 
   pane->SavePrefs();
-  FileClass &store = *window->document().fc;
+  FileClass &store = *window->document().fc();
   EXPECT_EQ(store.GetString(QStringLiteral("FTP Server Port"), QString()), QStringLiteral("211"));
   EXPECT_EQ(store.GetString(QStringLiteral("FTP Server Path"), QString()), QStringLiteral("/www"));
   EXPECT_TRUE(store.GetBoolean(QStringLiteral("FTP Secure"), false));
@@ -238,7 +238,7 @@ TEST_P(FtpPaneServerTest, ConnectBrowseAndDisconnect) {
 
   pane->bConnect()->click();
   EXPECT_EQ(pane->bConnect()->text(), QStringLiteral("Connect"));
-  EXPECT_EQ(pane->FileList()->topLevelItemCount(), 0);
+  EXPECT_EQ(pane->FileList()->model()->rowCount(), 0);
   EXPECT_EQ(pane->pmListPath()->count(), 0);
   EXPECT_TRUE(errorWindows().isEmpty());
 }
@@ -254,9 +254,10 @@ TEST_P(FtpPaneServerTest, FileCommandsChangeTheServerAndRefreshTheList) {
   ASSERT_TRUE(listed(QStringLiteral("/www")));
   auto select = [&](const QStringList &wanted) {
     pane->FileList()->clearSelection();
-    for (int row = 0; row < pane->FileList()->topLevelItemCount(); ++row)
-      pane->FileList()->topLevelItem(row)->setSelected(
-          wanted.contains(pane->FileList()->topLevelItem(row)->text(0)));
+    for (int row = 0; row < pane->FileList()->model()->rowCount(); ++row)
+      if (wanted.contains(names(pane->FileList()).at(row)))
+        pane->FileList()->selectionModel()->select(pane->FileList()->model()->index(row, 0),
+                                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
   };
   auto settled = [&](const std::function<bool()> &done) {
     return waitUntil([&] { return done() && pane->mySocket()->IsIdle(); }, 20000);
@@ -621,7 +622,7 @@ TEST_F(FtpPaneTest, ListedNamesThatLeaveTheFolderAreRefused) {
   pane->ServerField()->setText(QStringLiteral("127.0.0.1"));
   pane->PortField()->setText(QString::number(scripted.port()));
   pane->bConnect()->click();
-  ASSERT_TRUE(waitUntil([&] { return pane->FileList()->topLevelItemCount() > 0; }, 20000));
+  ASSERT_TRUE(waitUntil([&] { return pane->FileList()->model()->rowCount() > 0; }, 20000));
   EXPECT_EQ(names(pane->FileList()), QStringList{QStringLiteral("good.htm")});
 }
 

@@ -8,7 +8,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 // A pool window whose e-mail page is under test; the SMTP settings dialog is scripted.
 using Keys = QList<std::pair<QString, QString>>;
@@ -31,16 +31,18 @@ protected:
   EntryClass &entry(int i) { return *window->document().poolEntries()[i]; }
   QStringList column(int c) const {
     QStringList texts;
-    for (int row = 0; row < page->lb_entries()->topLevelItemCount(); ++row)
-      texts.append(page->lb_entries()->topLevelItem(row)->text(c));
+    const QAbstractItemModel *shown = page->lb_entries()->model();
+    for (int row = 0; row < shown->rowCount(); ++row)
+      texts.append(shown->index(row, c).data().toString());
     return texts;
   }
   void select(const QList<int> &rows) {
     page->lb_entries()->clearSelection();
     for (int row : rows)
-      page->lb_entries()->topLevelItem(row)->setSelected(true);
+      page->lb_entries()->selectionModel()->select(page->lb_entries()->model()->index(row, 0),
+                                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
   }
-  FileClass &fc() { return *window->document().fc; }
+  FileClass &fc() { return *window->document().fc(); }
   bool sendAndWait() {
     page->bSend()->click();
     return QTest::qWaitFor(

@@ -23,7 +23,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace {
 
@@ -77,9 +77,9 @@ TEST_F(EmailPageTest, ListsFiltersAndMarksParticipantsPaid) {
   page->DisplayChanged();
   EXPECT_EQ(column(0), QStringList({"1", "2", "3", "4"})) << "the results entry is never listed";
   EXPECT_EQ(column(2), QStringList({"Paid", "Not Paid", "Paid", "Not Paid"}));
-  QTreeWidgetItem *unpaid = page->lb_entries()->topLevelItem(1);
-  EXPECT_TRUE(unpaid->font(1).bold());
-  EXPECT_TRUE(page->lb_entries()->topLevelItem(3)->font(3).italic());
+  const QAbstractItemModel *shown = page->lb_entries()->model();
+  EXPECT_TRUE(shown->index(1, 1).data(Qt::FontRole).value<QFont>().bold()) << "unpaid";
+  EXPECT_TRUE(shown->index(3, 3).data(Qt::FontRole).value<QFont>().italic());
   EXPECT_FALSE(page->bPaid()->isEnabled());
   EXPECT_EQ(page->bEmails()->text(), "All emails >>");
 
@@ -90,14 +90,14 @@ TEST_F(EmailPageTest, ListsFiltersAndMarksParticipantsPaid) {
   EXPECT_EQ(page->bPaid()->text(), "Paid");
   EXPECT_EQ(page->bEmails()->text(), "Selected >>");
   window->document().SetSaved(true);
-  window->document().reportsNeedUpdating = false;
+  window->document().setReportsNeedUpdating(false);
   page->bPaid()->click();
   EXPECT_TRUE(entry(2).paid && entry(4).paid);
   EXPECT_EQ(column(2), QStringList({"Paid", "Paid"})) << "rows stay until the list is filled again";
-  EXPECT_FALSE(page->lb_entries()->topLevelItem(0)->font(1).bold());
+  EXPECT_FALSE(shown->index(0, 1).data(Qt::FontRole).value<QFont>().bold());
   EXPECT_EQ(page->bPaid()->text(), "Not Paid");
   EXPECT_FALSE(window->document().Saved());
-  EXPECT_TRUE(window->document().reportsNeedUpdating);
+  EXPECT_TRUE(window->document().reportsNeedUpdating());
   page->bPaid()->click();
   EXPECT_FALSE(entry(2).paid || entry(4).paid);
 }
@@ -115,7 +115,7 @@ TEST_F(EmailPageTest, LongNamesKeepTheirEndsAndCutTextsTellTheirWholeSelves) {
   window->GoToPanel(2);
   page->cbShowEmailAddresses()->setChecked(true);
   page->DisplayChanged();
-  QTreeWidget &list = *page->lb_entries();
+  QTreeView &list = *page->lb_entries();
   EXPECT_NE(LayoutChecks::shownText(list, list.model()->index(0, 1)).toStdString(),
             LayoutChecks::shownText(list, list.model()->index(1, 1)).toStdString());
   for (const int column : {1, 3}) {

@@ -84,9 +84,25 @@ QString headerOf(const QJsonObject &mail, const QString &name) {
 
 EximServer::~EximServer() {
   if (process_.state() != QProcess::NotRunning) {
+    // A session exim is still closing (a refused TLS handshake, say) logs after the daemon is
+    // gone, and so would leave the folder behind or come back to it: the daemon goes only once
+    // its sessions have.
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(process_.processId()));
+    static_cast<void>(QTest::qWaitFor(
+        [&] {
+          const bool open = children.open(QIODevice::ReadOnly);
+          const bool none = !open || children.readAll().trimmed().isEmpty();
+          children.close();
+          return none;
+        },
+        10000));
     process_.kill();
     process_.waitForFinished(5000);
   }
+}
+
+QString EximServer::eximPath() const {
+  return dir_.filePath(QStringLiteral("private/exim4"));
 }
 
 QString EximServer::caFile() const {
@@ -111,6 +127,13 @@ QString EximServer::start() {
   QFile::setPermissions(dir_.filePath(QStringLiteral("server.key")), QFileDevice::Permissions(0x6644));
   if (const QString error = writeUsers(); !error.isEmpty())
     return error;
+  // exim is started through a folder only the test's user may enter, as a build folder made by
+  // mktemp -d is. Started as root, exim works as a user of its own, and whatever that user would
+  // take from the binary's folder then fails in every run, not only in such a build folder.
+  QDir(dir_.path()).mkpath(QStringLiteral("private"));
+  QFile::setPermissions(dir_.filePath(QStringLiteral("private")), QFileDevice::Permissions(0x7700));
+  if (!QFile::link(eximRoot() + QStringLiteral("/usr/sbin/exim4"), eximPath()))
+    return QStringLiteral("could not link exim into ") + dir_.path();
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QStringLiteral("LD_PRELOAD"), nssWrapper());
   environment.insert(QStringLiteral("NSS_WRAPPER_PASSWD"), dir_.filePath(QStringLiteral("passwd")));
@@ -123,22 +146,23 @@ QString EximServer::start() {
       port = freePort();
     if (const QString error = configure(); !error.isEmpty())
       return error;
-    process_.start(
-        eximRoot() + QStringLiteral("/usr/sbin/exim4"),
-        {QStringLiteral("-C"), dir_.filePath(QStringLiteral("exim.conf")), QStringLiteral("-bdf")});
+    // Only this attempt's lines tell whether it started.
+    for (const char *name : {"mainlog", "paniclog"})
+      QFile::remove(logPath(name));
+    process_.start(eximPath(), {QStringLiteral("-C"), dir_.filePath(QStringLiteral("exim.conf")),
+                                QStringLiteral("-bdf")});
     if (!process_.waitForStarted(10000))
       return QStringLiteral("exim did not start: ") + process_.errorString();
     QElapsedTimer clock;
     clock.start();
-    // Paced by the wait for exim to exit, which is also how a failed start shows.
+    // exim logs its start once it listens on every port: a greeting on the port could come from
+    // whichever server took it since it was found free. Paced by the wait for exim to exit, which
+    // is how a failed start shows.
     while (!process_.waitForFinished(20) && clock.elapsed() < 10000) {
-      if (DebianPackages::greets(QStringLiteral("127.0.0.1"), port(Port::Plain)))
+      if (log("mainlog").contains(" daemon started: "))
         return QString();
     }
-    QFile log(dir_.filePath(QStringLiteral("log/paniclog")));
-    const QString output =
-        QString::fromLocal8Bit(process_.readAll()) +
-        (log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll()) : QString());
+    const QString output = QString::fromLocal8Bit(process_.readAll() + log("paniclog"));
     process_.kill();
     process_.waitForFinished(5000);
     if (!output.contains(QLatin1String("in use")))
@@ -172,10 +196,19 @@ QString EximServer::configure() {
   const QString plain = QString::number(port(Port::Plain));
   const QString login = QString::number(port(Port::StartTlsLogin));
   QString config;
-  config += QStringLiteral("exim_path = %1/usr/sbin/exim4\n").arg(eximRoot());
+  config += QStringLiteral("exim_path = %1\n").arg(eximPath());
   config += QStringLiteral("keep_environment = LD_PRELOAD : NSS_WRAPPER_PASSWD : NSS_WRAPPER_GROUP\n"
                            "primary_hostname = kestrova.test\nhost_lookup =\nrfc1413_hosts =\n"
                            "local_interfaces = 127.0.0.1\n");
+  // Each log line names its process, which tells a failed delivery from the session before it.
+  config += QStringLiteral("log_selector = +pid\n");
+  // Delivery goes on in the process that received the message. Otherwise exim runs its binary
+  // again for each delivery, as its own user when started as root, and that user may not enter
+  // the build folder (one made by mktemp -d is the owner's only): the message then stays queued.
+  config += QStringLiteral("deliver_drop_privilege\n");
+  // A port taken since it was found free ends exim at once, and start() tries other ports;
+  // by default exim would wait for it for minutes.
+  config += QStringLiteral("daemon_startup_retries = 0\n");
   config += QStringLiteral("spool_directory = %1/spool\nlog_file_path = %1/log/%slog\n"
                            "pid_file_path = %1/exim.pid\n")
                 .arg(dir_.path());
@@ -221,19 +254,32 @@ QString EximServer::configure() {
 
 // The ids of the messages exim accepted, in order of arrival, from its main log.
 QStringList EximServer::arrivals(bool completedOnly) const {
-  QFile log(dir_.filePath(QStringLiteral("log/mainlog")));
-  if (!log.open(QIODevice::ReadOnly))
-    return {};
-  static const QRegularExpression line(QStringLiteral("^\\S+ \\S+ (\\S+) (<=|Completed)"));
+  static const QRegularExpression line(QStringLiteral("^\\S+ \\S+ \\[\\d+\\] (\\S+) (<=|Completed)"));
   QStringList arrived, completed;
-  while (!log.atEnd()) {
-    const QRegularExpressionMatch match = line.match(QString::fromUtf8(log.readLine()));
+  for (const QByteArray &text : log("mainlog").split('\n')) {
+    const QRegularExpressionMatch match = line.match(QString::fromUtf8(text));
     if (match.hasMatch())
       (match.captured(2) == QLatin1String("<=") ? arrived : completed).append(match.captured(1));
   }
   if (completedOnly)
     arrived.removeIf([&](const QString &id) { return !completed.contains(id); });
   return arrived;
+}
+
+QString EximServer::logPath(const char *name) const {
+  return dir_.filePath(QStringLiteral("log/") + QLatin1String(name));
+}
+
+QByteArray EximServer::log(const char *name) const {
+  QFile file(logPath(name));
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString EximServer::logs() const {
+  QString text;
+  for (const char *name : {"mainlog", "paniclog"})
+    text += QStringLiteral("exim's %1:\n%2").arg(QLatin1String(name), QString::fromLocal8Bit(log(name)));
+  return text;
 }
 
 QList<QJsonObject> EximServer::delivered(qsizetype count) const {

@@ -41,11 +41,16 @@ public:
   // returns them in the order they arrived: mail_from, rcpt_tos, auth (the mechanism, lower
   // case), login, tls, content, headers, parts. Fewer when delivery did not finish in time.
   QList<QJsonObject> delivered(qsizetype count) const;
+  // exim's main and panic logs, which say what became of a message the tests miss.
+  QString logs() const;
 
 private:
+  QString eximPath() const;
   QString configure();
   QString writeUsers();
   QStringList arrivals(bool completedOnly) const;
+  QString logPath(const char *name) const;
+  QByteArray log(const char *name) const;
 
   QTemporaryDir dir_;
   QProcess process_;

@@ -85,7 +85,7 @@ TEST_F(EximTest, EveryPortDeliversTheMessagesAsSentWithTheirTlsAndLogin) {
     expectAllSent(run);
 
     const QList<QJsonObject> mails = server_->delivered(before + 2).mid(before);
-    ASSERT_EQ(mails.size(), 2);
+    ASSERT_EQ(mails.size(), 2) << server_->logs().toStdString();
     const QJsonObject &a = mails[0];
     expectToAmyAndBobWithThePage(a);
     EXPECT_EQ(a.value("auth").toString(), QLatin1String(c.auth));
@@ -134,7 +134,7 @@ TEST_F(EximTest, RefusedLoginsCertificatesAndRecipientsAreReportedAndNeverAsSent
     SCOPED_TRACE(c.what);
     expectNotSent(c.settings, QString::fromLatin1(c.to), c.expectRefusedCode);
   }
-  EXPECT_EQ(server_->accepted(), before);
+  EXPECT_EQ(server_->accepted(), before) << server_->logs().toStdString();
 }
 
 } // namespace

@@ -114,8 +114,8 @@ TEST_F(DamagedPool, StatedCountsBeyondTheRecordsOpenThePoolThatIsThere) {
   const QStringList messages = open(text, doc);
   EXPECT_EQ(doc.poolEntries().size(), 9);
   EXPECT_EQ(doc.poolTeams().size(), 69);
-  EXPECT_EQ(doc.reports.size(), generated.reports.size());
-  EXPECT_EQ(doc.regionName.size(), 5);
+  EXPECT_EQ(doc.reports().size(), generated.reports.size());
+  EXPECT_EQ(doc.regionName().size(), 5);
   ASSERT_EQ(messages.size(), 1) << messages.join(u'\n').toStdString();
   EXPECT_TRUE(messages[0].contains(QStringLiteral("Pool Entries: 9 of 2147483648 records present")))
       << messages[0].toStdString();
@@ -164,7 +164,7 @@ TEST_F(DamagedPool, TeamsOutsideThePoolAreReportedOncePerScoring) {
   ScriptedFeedback feedback;
   doc.CalculateAllScores();
   for (int first : {1, 33, 1})
-    doc.pool.ScoringSystem->UpdateScoringParameters(first);
+    doc.pool().ScoringSystem->UpdateScoringParameters(first);
   ASSERT_EQ(feedback.questions.size(), 1);
   const Question &question = feedback.questions[0];
   EXPECT_EQ(question.message, kMessage);

@@ -119,7 +119,7 @@ TEST_F(MainWindowTest, OpensAtItsStoredPageAndBoundsSavedAndScored) {
   EXPECT_EQ(window->geometry().size(), QSize(700, 450));
   EXPECT_TRUE(window->document().Saved());
   EXPECT_FALSE(window->MainToolbar1()->tbSave->isEnabled());
-  EXPECT_FALSE(window->document().scoresNeedUpdating);
+  EXPECT_FALSE(window->document().scoresNeedUpdating());
   EXPECT_GT(window->document().Teams_Left(), 0);
   EXPECT_TRUE(window->ccBracket()->initialized && window->cclFTP()->initialized);
   // The import page as it shows, for a person to look at.
@@ -176,7 +176,7 @@ TEST_P(NewPoolPath, EndsAsTheWizardDecides) {
   EXPECT_EQ(window->ppWindow()->currentIndex(), 0);
   ASSERT_GE(window->document().poolEntries().size(), 1);
   EXPECT_EQ(window->document().results()->name, QStringLiteral("The Results"));
-  EXPECT_FALSE(window->document().scoresNeedUpdating);
+  EXPECT_FALSE(window->document().scoresNeedUpdating());
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, NewPoolPath,
@@ -536,7 +536,7 @@ TEST_F(MainWindowTest, BusyPoolRefusesToSaveAndCloseAndSaysWhy) {
   ASSERT_NE(window, nullptr);
   window->document().SetSaved(false);
   {
-    BusyGuard busy(window->document().pool.busy);
+    BusyGuard busy(window->document().pool().busy);
     for (const char *item : {"FileSave", "FileSaveAs"}) {
       window->statusBar()->clearMessage();
       EXPECT_TRUE(window->menuCommand(QLatin1String(item)));
@@ -589,7 +589,7 @@ TEST_F(MainWindowTest, ReportsToolbarItemNeedsAnEntry) {
   EXPECT_EQ(window->ppWindow()->currentIndex(), 0);
 
   window->document().poolEntries().append(std::make_shared<EntryClass>());
-  window->document().fc->SetBoolean(QStringLiteral("Message Don't Show Web Wizard"), true);
+  window->document().fc()->SetBoolean(QStringLiteral("Message Don't Show Web Wizard"), true);
   window->document().SetSaved(true);
   window->MainToolbar1_Action(window->MainToolbar1()->tbReports);
   EXPECT_EQ(window->ppWindow()->currentIndex(), 1);
@@ -613,7 +613,7 @@ TEST_F(MainWindowTest, HelpTagsAbortAndPanePrefsReachThePanes) {
   window->menuCommand(QStringLiteral("HelpHelpTags"));
   window->menuCommand(QStringLiteral("HelpHelpTags"));
   EXPECT_EQ(ftp->helpTags, (QList<bool>{false, true}));
-  EXPECT_TRUE(window->document().fc->GetBoolean(QStringLiteral("Display Help Tags"), false));
+  EXPECT_TRUE(window->document().fc()->GetBoolean(QStringLiteral("Display Help Tags"), false));
   EXPECT_FALSE(window->document().Saved());
 
   ASSERT_TRUE(window->document().MenuAction_SaveFile());
@@ -697,7 +697,7 @@ TEST_F(MainWindowTest, BaselinesCommandRescoresOpensItsWindowAndMarksChanges) {
   for (const Way &way : ways) {
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    window->document().scoresNeedUpdating = true;
+    window->document().setScoresNeedUpdating(true);
     window->document().SetSaved(true);
     // The window is modal: it is answered from the event loop it runs.
     int shown = 0;
@@ -714,7 +714,7 @@ TEST_F(MainWindowTest, BaselinesCommandRescoresOpensItsWindowAndMarksChanges) {
     way.run();
     poll.stop();
     EXPECT_EQ(shown, 1) << way.name;
-    EXPECT_FALSE(window->document().scoresNeedUpdating) << way.name;
+    EXPECT_FALSE(window->document().scoresNeedUpdating()) << way.name;
     EXPECT_FALSE(window->document().Saved()) << way.name;
   }
 }

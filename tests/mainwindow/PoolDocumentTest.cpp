@@ -36,7 +36,7 @@ struct RecordingView : PoolDocumentView {
   void rebuildReportData() override {
     ++rebuilds;
     if (clearsReports && document)
-      document->reportsNeedUpdating = false;
+      document->setReportsNeedUpdating(false);
   }
   void showBaselines() override { ++baselines; }
 };
@@ -95,10 +95,10 @@ TEST_F(PoolDocumentTest, EncipheredPoolOpensScoresAndSavesBackUnchanged) {
   ASSERT_EQ(doc.poolEntries().size(), 13);
   EXPECT_EQ(doc.poolTeams().size(), 69);
   EXPECT_EQ(entryRecords(doc.poolEntries()), entryRecords(generated.entries));
-  EXPECT_EQ(doc.reports.size(), generated.reports.size());
+  EXPECT_EQ(doc.reports().size(), generated.reports.size());
   doc.prepareScoring();
-  EXPECT_FALSE(doc.scoresNeedUpdating);
-  EXPECT_TRUE(doc.reportsNeedUpdating);
+  EXPECT_FALSE(doc.scoresNeedUpdating());
+  EXPECT_TRUE(doc.reportsNeedUpdating());
   qsizetype correct = 0;
   for (qsizetype i = 1; i < doc.poolEntries().size(); ++i)
     correct += doc.poolEntries()[i]->correctPicks.count(true);
@@ -111,7 +111,7 @@ TEST_F(PoolDocumentTest, EncipheredPoolOpensScoresAndSavesBackUnchanged) {
   PoolDocument again;
   ASSERT_TRUE(again.OpenFileData(file));
   EXPECT_EQ(entryRecords(again.poolEntries()), entryRecords(generated.entries));
-  EXPECT_EQ(again.fc->GetString(QStringLiteral("Application Name"), {}), QStringLiteral("Kestrova 2015"));
+  EXPECT_EQ(again.fc()->GetString(QStringLiteral("Application Name"), {}), QStringLiteral("Kestrova 2015"));
   EXPECT_TRUE(feedback.notices.isEmpty()) << feedback.notices.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -126,8 +126,8 @@ TEST_F(PoolDocumentTest, PlainTextPoolTakesTheDefaultReportsAndStyleSheets) {
   EXPECT_EQ(doc.poolEntries().size(), 6);
   EXPECT_EQ(feedback.labels, QStringList{QStringLiteral("Opening File...")})
       << "the default preferences are read without a progress window";
-  EXPECT_NE(doc.fc->GetString(QStringLiteral("MasterStyles.css"), {}), QStringLiteral("mine"));
-  EXPECT_FALSE(doc.fc->GetString(QStringLiteral("BracketStyles.css"), {}).isEmpty());
+  EXPECT_NE(doc.fc()->GetString(QStringLiteral("MasterStyles.css"), {}), QStringLiteral("mine"));
+  EXPECT_FALSE(doc.fc()->GetString(QStringLiteral("BracketStyles.css"), {}).isEmpty());
 }
 
 struct OpeningCase {
@@ -175,7 +175,7 @@ TEST_F(PoolDocumentTest, RefusesTeamListsMissingFilesAndPoolsWithoutResults) {
   const QString noResults = path(QStringLiteral("noresults.kvl"));
   ASSERT_TRUE(PoolFiles::writeEnciphered(noResults, empty.WriteDataString()));
   EXPECT_FALSE(doc.OpenFileData(noResults));
-  EXPECT_EQ(doc.pool.kAppNumberOfGames, 67);
+  EXPECT_EQ(doc.pool().kAppNumberOfGames, 67);
 }
 
 struct ResultsNameCase {
@@ -190,7 +190,7 @@ TEST_P(ResultsDbName, CompletedFromTheResultsAddress) {
   openGenerated(2, 1,
                 {{QStringLiteral("The Results URL"), GetParam().url},
                  {QStringLiteral("Results DB Name"), GetParam().existing}});
-  EXPECT_EQ(doc.fc->GetString(QStringLiteral("Results DB Name"), QStringLiteral("unset")),
+  EXPECT_EQ(doc.fc()->GetString(QStringLiteral("Results DB Name"), QStringLiteral("unset")),
             GetParam().expected);
 }
 
@@ -212,7 +212,7 @@ TEST_F(PoolDocumentTest, StoredPageVersionAndPayoutPlaces) {
         file, PoolFiles::documentText(PoolFiles::generate(2),
                                       {{QStringLiteral("Page Panel Value"), QString::number(c.stored)}})));
     ASSERT_TRUE(d.OpenFileData(file));
-    EXPECT_EQ(d.page, c.shown) << c.stored;
+    EXPECT_EQ(d.page(), c.shown) << c.stored;
   }
 
   openGenerated(2, 1,
@@ -223,7 +223,7 @@ TEST_F(PoolDocumentTest, StoredPageVersionAndPayoutPlaces) {
                  {QStringLiteral("Payout Percentages(2)"), QStringLiteral("10")}});
   EXPECT_TRUE(doc.file().isEmpty());
   EXPECT_EQ(doc.title(), QStringLiteral("Kestrova 2015: Untitled"));
-  EXPECT_EQ(doc.fc->GetInteger(QStringLiteral("Payout Places"), 0), 3);
+  EXPECT_EQ(doc.fc()->GetInteger(QStringLiteral("Payout Places"), 0), 3);
   EXPECT_EQ(doc.poolEntries()[1]->finish.size(), 4);
 }
 
@@ -241,17 +241,17 @@ TEST_F(PoolDocumentTest, BadCellPicturePreferencesDoNotStopLoading) {
 
 TEST_F(PoolDocumentTest, SaveWritesItsKeysAndKeepsTheCreationDate) {
   openGenerated();
-  doc.page = 1;
+  doc.setPage(1);
   ASSERT_TRUE(doc.SaveFile(doc.file()));
-  EXPECT_EQ(doc.fc->GetInteger(QStringLiteral("Page Panel Value"), -1), 0);
-  const QString created = doc.fc->StoredValue(QStringLiteral("File Created Date"));
+  EXPECT_EQ(doc.fc()->GetInteger(QStringLiteral("Page Panel Value"), -1), 0);
+  const QString created = doc.fc()->StoredValue(QStringLiteral("File Created Date"));
   EXPECT_FALSE(created.isEmpty());
-  EXPECT_EQ(doc.fc->StoredValue(QStringLiteral("File Created Date Has Been Set")), QStringLiteral("True"));
-  doc.page = 4;
-  doc.fc->SetString(QStringLiteral("File Created Date"), QStringLiteral("12345"));
+  EXPECT_EQ(doc.fc()->StoredValue(QStringLiteral("File Created Date Has Been Set")), QStringLiteral("True"));
+  doc.setPage(4);
+  doc.fc()->SetString(QStringLiteral("File Created Date"), QStringLiteral("12345"));
   ASSERT_TRUE(doc.SaveFile(doc.file()));
-  EXPECT_EQ(doc.fc->StoredValue(QStringLiteral("File Created Date")), QStringLiteral("12345"));
-  EXPECT_EQ(doc.fc->GetInteger(QStringLiteral("Page Panel Value"), -1), 4);
+  EXPECT_EQ(doc.fc()->StoredValue(QStringLiteral("File Created Date")), QStringLiteral("12345"));
+  EXPECT_EQ(doc.fc()->GetInteger(QStringLiteral("Page Panel Value"), -1), 4);
 }
 
 TEST_F(PoolDocumentTest, OlderExtensionGoesThroughSaveAsAndLeavesTheOldFile) {
@@ -285,7 +285,7 @@ TEST_F(PoolDocumentTest, SaveAsGivesANameWithoutExtensionThePools) {
     ASSERT_TRUE(doc.SaveFileAs()) << c.typed;
     EXPECT_EQ(doc.file(), path(QLatin1String(c.written))) << c.typed;
     EXPECT_TRUE(QFileInfo::exists(path(QLatin1String(c.written)))) << c.typed;
-    EXPECT_EQ(doc.pool.filePath, doc.file()) << "the pool knows its file for IsFileOpen";
+    EXPECT_EQ(doc.pool().filePath, doc.file()) << "the pool knows its file for IsFileOpen";
   }
   EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("My Pool"))));
 }
@@ -294,33 +294,33 @@ TEST_F(PoolDocumentTest, SaveAsCopyGetsItsOwnSecrets) {
   openGenerated(2);
   const QString smtp = QStringLiteral("SMTP Password");
   const QString ftp = QStringLiteral("FTP Login Password");
-  ASSERT_TRUE(PoolSecrets::write(*doc.fc, smtp, QStringLiteral("mail-secret")));
-  ASSERT_TRUE(PoolSecrets::write(*doc.fc, ftp, QStringLiteral("ftp-secret")));
+  ASSERT_TRUE(PoolSecrets::write(*doc.fc(), smtp, QStringLiteral("mail-secret")));
+  ASSERT_TRUE(PoolSecrets::write(*doc.fc(), ftp, QStringLiteral("ftp-secret")));
   ASSERT_TRUE(doc.SaveFile(doc.file()));
   const QString original = doc.file();
-  const QString originalId = doc.fc->GetString(PoolSettings::kSecretStoreID.name(), {});
+  const QString originalId = doc.fc()->GetString(PoolSettings::kSecretStoreID.name(), {});
   ASSERT_FALSE(originalId.isEmpty());
 
   view.choices = {path(QStringLiteral("Copy.kvl"))};
   ASSERT_TRUE(doc.SaveFileAs());
-  const QString copyId = doc.fc->GetString(PoolSettings::kSecretStoreID.name(), {});
+  const QString copyId = doc.fc()->GetString(PoolSettings::kSecretStoreID.name(), {});
   EXPECT_FALSE(copyId.isEmpty());
   EXPECT_NE(copyId, originalId);
-  EXPECT_EQ(PoolSecrets::read(*doc.fc, smtp), QStringLiteral("mail-secret"));
-  EXPECT_EQ(PoolSecrets::read(*doc.fc, ftp), QStringLiteral("ftp-secret"));
+  EXPECT_EQ(PoolSecrets::read(*doc.fc(), smtp), QStringLiteral("mail-secret"));
+  EXPECT_EQ(PoolSecrets::read(*doc.fc(), ftp), QStringLiteral("ftp-secret"));
   // The copy's password changes; the original keeps its own.
-  ASSERT_TRUE(PoolSecrets::write(*doc.fc, smtp, QStringLiteral("copy-secret")));
+  ASSERT_TRUE(PoolSecrets::write(*doc.fc(), smtp, QStringLiteral("copy-secret")));
   PoolDocument first;
   ASSERT_TRUE(first.OpenFileData(original));
-  EXPECT_EQ(first.fc->GetString(PoolSettings::kSecretStoreID.name(), {}), originalId);
-  EXPECT_EQ(PoolSecrets::read(*first.fc, smtp), QStringLiteral("mail-secret"));
-  EXPECT_EQ(PoolSecrets::read(*first.fc, ftp), QStringLiteral("ftp-secret"));
+  EXPECT_EQ(first.fc()->GetString(PoolSettings::kSecretStoreID.name(), {}), originalId);
+  EXPECT_EQ(PoolSecrets::read(*first.fc(), smtp), QStringLiteral("mail-secret"));
+  EXPECT_EQ(PoolSecrets::read(*first.fc(), ftp), QStringLiteral("ftp-secret"));
   EXPECT_FALSE(ZrCrypt::DecryptFile(doc.file()).contains(QStringLiteral("secret")));
 
   // Saving to its own file again keeps the link.
   view.choices = {doc.file()};
   ASSERT_TRUE(doc.SaveFileAs());
-  EXPECT_EQ(doc.fc->GetString(PoolSettings::kSecretStoreID.name(), {}), copyId);
+  EXPECT_EQ(doc.fc()->GetString(PoolSettings::kSecretStoreID.name(), {}), copyId);
 }
 
 TEST_F(PoolDocumentTest, SignalsSayWhatChanged) {
@@ -338,17 +338,17 @@ TEST_F(PoolDocumentTest, SignalsSayWhatChanged) {
   doc.SetSaved(true);
   doc.SetSaved(true); // no change, no signal
   doc.prepareScoring();
-  doc.pool.SetSaved(false); // a pane marking the pool through its context reaches the document
+  doc.pool().SetSaved(false); // a pane marking the pool through its context reaches the document
   EXPECT_EQ(view.savedStates, QList<bool>({true, false}));
   EXPECT_FALSE(doc.Saved());
-  EXPECT_FALSE(doc.pool.Saved());
+  EXPECT_FALSE(doc.pool().Saved());
   doc.SetSaved(true);
-  KestrovaGlobals::ReAssignIDs(doc.pool);
+  KestrovaGlobals::ReAssignIDs(doc.pool());
   doc.markScoresChanged();
   doc.markTeamsChanged();
   EXPECT_EQ(heard, QStringList({QStringLiteral("scores"), QStringLiteral("entries"), QStringLiteral("scores"),
                                 QStringLiteral("teams")}));
-  EXPECT_TRUE(doc.scoresNeedUpdating);
+  EXPECT_TRUE(doc.scoresNeedUpdating());
   EXPECT_FALSE(doc.Saved());
 }
 
@@ -361,7 +361,7 @@ TEST_F(PoolDocumentTest, SettingWritesSayWhichKeyChanged) {
   const QString payouts = PoolSettings::kPayoutPlaces.name();
   const QString pages = PoolSettings::kUseJavascriptBrackets.name();
   const QString title = PoolSettings::kWebPoolTitle.name();
-  doc.fc->DeletePref(pages);
+  doc.fc()->DeletePref(pages);
   const struct {
     std::function<void()> write;
     QStringList heard;
@@ -380,23 +380,24 @@ TEST_F(PoolDocumentTest, SettingWritesSayWhichKeyChanged) {
     EXPECT_EQ(heard, c.heard);
     EXPECT_FALSE(doc.Saved());
   }
-  EXPECT_EQ(PoolSettings::kPayoutPlaces.get(*doc.fc), 4);
-  EXPECT_EQ(doc.fc->StoredValue(pages), QStringLiteral("True"));
+  EXPECT_EQ(PoolSettings::kPayoutPlaces.get(*doc.fc()), 4);
+  EXPECT_EQ(doc.fc()->StoredValue(pages), QStringLiteral("True"));
 }
 
 TEST_F(PoolDocumentTest, PasswordsNeverReachThePoolFile) {
   openGenerated(2, 1,
                 {{QStringLiteral("FTP Login Password"), QStringLiteral("older-secret")},
                  {QStringLiteral("DB password"), QStringLiteral("older-db-secret")}});
-  EXPECT_EQ(PoolSecrets::read(*doc.fc, QStringLiteral("FTP Login Password")), QStringLiteral("older-secret"));
-  EXPECT_EQ(PoolSecrets::read(*doc.fc, QStringLiteral("DB password")), QStringLiteral("older-db-secret"));
-  doc.fc->SetString(QStringLiteral("SMTP Password"), QStringLiteral("mail-secret"));
+  EXPECT_EQ(PoolSecrets::read(*doc.fc(), QStringLiteral("FTP Login Password")),
+            QStringLiteral("older-secret"));
+  EXPECT_EQ(PoolSecrets::read(*doc.fc(), QStringLiteral("DB password")), QStringLiteral("older-db-secret"));
+  doc.fc()->SetString(QStringLiteral("SMTP Password"), QStringLiteral("mail-secret"));
   ASSERT_TRUE(doc.SaveFile(doc.file()));
   const QString text = ZrCrypt::DecryptFile(doc.file());
   EXPECT_FALSE(text.contains(QStringLiteral("older-secret")));
   EXPECT_FALSE(text.contains(QStringLiteral("older-db-secret")));
   EXPECT_FALSE(text.contains(QStringLiteral("mail-secret")));
-  EXPECT_EQ(PoolSecrets::read(*doc.fc, QStringLiteral("SMTP Password")), QStringLiteral("mail-secret"));
+  EXPECT_EQ(PoolSecrets::read(*doc.fc(), QStringLiteral("SMTP Password")), QStringLiteral("mail-secret"));
 }
 
 TEST_F(PoolDocumentTest, SaveStopsOnAFileErrorOrWhileThePoolIsBusy) {
@@ -413,7 +414,7 @@ TEST_F(PoolDocumentTest, SaveStopsOnAFileErrorOrWhileThePoolIsBusy) {
   EXPECT_FALSE(doc.Saved());
 
   {
-    BusyGuard busy(doc.pool.busy);
+    BusyGuard busy(doc.pool().busy);
     EXPECT_FALSE(doc.SaveFile(doc.file()));
     EXPECT_FALSE(doc.Saved());
   }
@@ -519,7 +520,7 @@ TEST_F(PoolDocumentTest, SixtyFourTeamPoolMovesPicksKeepingTheirSign) {
   ASSERT_EQ(doc.poolTeams().size(), 69);
   EXPECT_EQ(doc.poolTeams()[68]->ID, 68);
   EXPECT_TRUE(doc.poolTeams()[66]->name.isEmpty());
-  EXPECT_EQ(doc.fc->GetString(QStringLiteral("First Four Next Team Indexes"), {}), QStringLiteral(",,,"));
+  EXPECT_EQ(doc.fc()->GetString(QStringLiteral("First Four Next Team Indexes"), {}), QStringLiteral(",,,"));
   const EntryClass &entry = *doc.poolEntries()[1];
   ASSERT_EQ(entry.picksArray.size(), 68);
   EXPECT_EQ(entry.picksArray[0], 0);
@@ -528,12 +529,12 @@ TEST_F(PoolDocumentTest, SixtyFourTeamPoolMovesPicksKeepingTheirSign) {
   EXPECT_EQ(entry.picksArray[63], 9);
   EXPECT_EQ(entry.picksArray[64], 0);
   QList<double> basic;
-  doc.fc->GetArrayDouble(QStringLiteral("Scoring: Basic"), basic);
+  doc.fc()->GetArrayDouble(QStringLiteral("Scoring: Basic"), basic);
   EXPECT_EQ(basic, (QList<double>{1, 2, 4, 8, 16, 32, 64}));
   QList<double> upsets;
-  doc.fc->GetArrayDouble(QStringLiteral("Scoring: Every Upset"), upsets);
+  doc.fc()->GetArrayDouble(QStringLiteral("Scoring: Every Upset"), upsets);
   EXPECT_EQ(upsets, QList<double>(7, 0.0));
-  EXPECT_EQ(doc.pool.kAppNumberOfGames, 67);
+  EXPECT_EQ(doc.pool().kAppNumberOfGames, 67);
 }
 
 TEST_F(PoolDocumentTest, SixtyFiveTeamPoolPutsThePlayInGameIntoItsRegion) {
@@ -555,7 +556,7 @@ TEST_F(PoolDocumentTest, SixtyFiveTeamPoolPutsThePlayInGameIntoItsRegion) {
     ASSERT_TRUE(PoolFiles::writeEnciphered(file, PoolFiles::olderDocumentText(older)));
     PoolDocument d;
     ASSERT_TRUE(d.OpenFileData(file));
-    EXPECT_EQ(d.fc->GetString(QStringLiteral("First Four Next Team Indexes"), {}), c.firstFour);
+    EXPECT_EQ(d.fc()->GetString(QStringLiteral("First Four Next Team Indexes"), {}), c.firstFour);
     EXPECT_EQ(d.poolEntries()[1]->picksArray.size(), 68);
     if (c.team == 0)
       continue; // a play-in slot outside the bracket: no First Four, the pick is dropped
@@ -568,13 +569,13 @@ TEST_F(PoolDocumentTest, SixtyFiveTeamPoolPutsThePlayInGameIntoItsRegion) {
     EXPECT_EQ(entry.picksArray[0], 0);
     EXPECT_EQ(entry.picksArray[1], 2);
     EXPECT_EQ(entry.picksArray.size(), 68);
-    EXPECT_EQ(d.pool.kAppNumberOfGames, 67);
+    EXPECT_EQ(d.pool().kAppNumberOfGames, 67);
   }
 }
 
 TEST_F(PoolDocumentTest, CurrentPoolIsNotMigrated) {
   openGenerated(2, 1, {{QStringLiteral("First Four Next Team Indexes"), QStringLiteral(",,,")}});
-  EXPECT_FALSE(doc.fc->HasKey(QStringLiteral("Scoring: Every Upset")));
+  EXPECT_FALSE(doc.fc()->HasKey(QStringLiteral("Scoring: Every Upset")));
 }
 
 TEST_F(PoolDocumentTest, FillToResultsRepairAsksAndSetsResultsWinners) {
@@ -641,19 +642,19 @@ TEST_F(PoolDocumentTest, EliminatedTeamsFollowTheResults) {
 TEST_F(PoolDocumentTest, FirstFourLoserIsOutAndItsWinnerStaysUntilItsNextGame) {
   openGenerated(2, -1);
   const int partner =
-      doc.fc->GetString(QStringLiteral("First Four Next Team Indexes"), {}).section(',', 0, 0).toInt();
+      doc.fc()->GetString(QStringLiteral("First Four Next Team Indexes"), {}).section(',', 0, 0).toInt();
   ASSERT_GT(partner, 0);
   doc.results()->setPicks(64, 65);
   // A bracket view showing another entry in the pool's bracket does not change the outcome.
-  doc.pool.drawTeams();
+  doc.pool().drawTeams();
   for (int g = 1; g <= 67; ++g)
-    if (const int slot = doc.pool.bracket.winnerSlot(g))
-      doc.pool.bracket.setTeamID(slot, doc.poolEntries()[1]->picks(g));
-  const QList<BracketSlot> shown = doc.pool.bracket.bTeam;
+    if (const int slot = doc.pool().bracket.winnerSlot(g))
+      doc.pool().bracket.setTeamID(slot, doc.poolEntries()[1]->picks(g));
+  const QList<BracketSlot> shown = doc.pool().bracket.bTeam;
   doc.SetEliminatedForTeams();
-  EXPECT_EQ(doc.pool.bracket.bTeam.size(), shown.size());
+  EXPECT_EQ(doc.pool().bracket.bTeam.size(), shown.size());
   for (int slot = 0; slot < shown.size(); ++slot)
-    EXPECT_EQ(doc.pool.bracket.bTeam[slot].teamID, shown[slot].teamID) << slot;
+    EXPECT_EQ(doc.pool().bracket.bTeam[slot].teamID, shown[slot].teamID) << slot;
   EXPECT_FALSE(doc.poolTeams()[65]->eliminated);
   EXPECT_TRUE(doc.poolTeams()[partner]->eliminated);
   EXPECT_EQ(doc.Teams_Left(), 67);
@@ -682,24 +683,24 @@ TEST(PoolDocumentTables, SeedTablesParityAndPlayInSetting) {
 
 TEST_F(PoolDocumentTest, RecalculationFlagsBusyGuardAndReportStatus) {
   openGenerated(4);
-  doc.possibilities.poss_calculated = true;
+  doc.setOutcomesCurrent(true);
   doc.prepareScoring();
-  EXPECT_FALSE(doc.scoresNeedUpdating);
-  EXPECT_FALSE(doc.possibilities.poss_calculated) << "a recalculation makes the outcomes stale";
+  EXPECT_FALSE(doc.scoresNeedUpdating());
+  EXPECT_FALSE(doc.outcomesCurrent()) << "a recalculation makes the outcomes stale";
   {
-    BusyGuard busy(doc.pool.busy);
-    doc.scoresNeedUpdating = true;
+    BusyGuard busy(doc.pool().busy);
+    doc.setScoresNeedUpdating(true);
     EXPECT_FALSE(doc.CalculateAllScores());
-    EXPECT_TRUE(doc.scoresNeedUpdating);
+    EXPECT_TRUE(doc.scoresNeedUpdating());
     doc.CheckReportStatus();
     EXPECT_EQ(view.rebuilds, 0) << "no report data while the pool is busy";
   }
   doc.CheckReportStatus();
-  EXPECT_FALSE(doc.scoresNeedUpdating);
+  EXPECT_FALSE(doc.scoresNeedUpdating());
   EXPECT_EQ(view.rebuilds, 1);
   doc.CheckReportStatus();
   EXPECT_EQ(view.rebuilds, 1) << "both flags clear: nothing to do";
-  doc.reportsNeedUpdating = true;
+  doc.setReportsNeedUpdating(true);
   doc.CheckReportStatus();
   EXPECT_EQ(view.rebuilds, 2);
 }
@@ -708,14 +709,14 @@ TEST_F(PoolDocumentTest, BaselinesOpenOnlyAtListedCountsWithTheResultsSelected) 
   openGenerated(3, 1, {{QStringLiteral("Prompt for Baselines"), QStringLiteral("True")}});
   doc.prepareScoring();
   doc.SetSaved(true);
-  doc.pool.theKey = false;
+  doc.pool().theKey = false;
   doc.Check_Baselines();
   EXPECT_EQ(view.baselines, 0);
-  doc.pool.theKey = true;
+  doc.pool().theKey = true;
   doc.Check_Baselines(); // 32 teams left after the first round
   EXPECT_EQ(view.baselines, 1);
   EXPECT_FALSE(doc.Saved());
-  doc.fc->SetString(QStringLiteral("Movement Baseline"), QStringLiteral("32,16,"));
+  doc.fc()->SetString(QStringLiteral("Movement Baseline"), QStringLiteral("32,16,"));
   doc.Check_Baselines();
   EXPECT_EQ(view.baselines, 1);
 }
@@ -726,16 +727,16 @@ TEST_F(PoolDocumentTest, NewPoolHoldsTheResultsEntryAndTheDefaults) {
   ASSERT_EQ(doc.poolEntries().size(), 1);
   EXPECT_EQ(doc.results()->name, QStringLiteral("The Results"));
   EXPECT_EQ(doc.results()->ID, 0);
-  EXPECT_EQ(doc.fc->GetInteger(QStringLiteral("Next ID"), -5), 0);
-  EXPECT_EQ(doc.fc->GetInteger(QStringLiteral("Payout Places"), 0), 5);
-  EXPECT_TRUE(doc.fc->HasKey(QStringLiteral("MasterStyles.css")));
+  EXPECT_EQ(doc.fc()->GetInteger(QStringLiteral("Next ID"), -5), 0);
+  EXPECT_EQ(doc.fc()->GetInteger(QStringLiteral("Payout Places"), 0), 5);
+  EXPECT_TRUE(doc.fc()->HasKey(QStringLiteral("MasterStyles.css")));
   EXPECT_EQ(doc.title(), QStringLiteral("Untitled"));
   EXPECT_FALSE(doc.Saved());
 
   const QString copied = doc.CopyDefaultPreferences();
   const FileClass parsed(QString(copied), false);
   EXPECT_EQ(parsed.GetString(QStringLiteral("MasterStyles.css"), {}),
-            doc.fc->GetString(QStringLiteral("MasterStyles.css"), {}));
+            doc.fc()->GetString(QStringLiteral("MasterStyles.css"), {}));
   EXPECT_FALSE(parsed.HasKey(QStringLiteral("Next ID")));
 }
 

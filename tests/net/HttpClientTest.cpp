@@ -3,7 +3,6 @@
 #include "common/HttpStub.h"
 #include "common/TestPaths.h"
 #include "model/FileClass.h"
-#include "model/KestrovaGlobals.h"
 #include "net/HttpLimits.h"
 
 #include <QNetworkReply>
@@ -32,9 +31,9 @@ protected:
   void SetUp() override {
     ASSERT_TRUE(origin_->ready()) << "python3 HTTP stub did not start";
     ASSERT_TRUE(proxy_->ready()) << "python3 proxy stub did not start";
-    KestrovaGlobals::setSystemPrefs(&preferences);
   }
-  void TearDown() override { KestrovaGlobals::setSystemPrefs(nullptr); }
+  // The pool's proxy and the application's limits, as the program hands them to its clients.
+  HttpSettingsSource settings() const { return HttpClient::settingsOf(&pool, &preferences); }
   void useProxy(int type, const QString &address, int port) {
     pool.SetInteger(QStringLiteral("Proxy Connection Type"), type);
     pool.SetString(QStringLiteral("HTTP Proxy Address"), address);
@@ -69,7 +68,7 @@ TEST_P(ProxyRuleTest, OnlyAManualSettingGoesThroughTheProxy) {
     pool.SetString(QStringLiteral("HTTP Proxy Address"), QStringLiteral("127.0.0.1"));
     pool.SetInteger(QStringLiteral("HTTP Proxy Port"), proxy_->port());
   }
-  HttpClient client(&pool);
+  HttpClient client(settings());
   const HttpResult result = client.getSync(origin_->url(QStringLiteral("/list.txt")), 10000);
   if (c.expectError) {
     EXPECT_FALSE(result.ok);
@@ -96,11 +95,31 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(HttpClientTest, ProxySettingsAreReadAfreshForEachRequest) {
-  HttpClient client(&pool);
+  HttpClient client(settings());
   useProxy(1, QStringLiteral("127.0.0.1"), proxy_->port());
   EXPECT_TRUE(client.getSync(origin_->url(QStringLiteral("/a")), 10000).body.startsWith("proxy"));
   useProxy(0, QString(), 0);
   EXPECT_TRUE(client.getSync(origin_->url(QStringLiteral("/a")), 10000).body.startsWith("origin"));
+}
+
+// The caller's settings decide each request: they are asked for once per request, and what
+// they say at that moment (proxy, size limit) applies to it.
+TEST_F(HttpClientTest, EachRequestTakesTheCallersSettingsOfThatMoment) {
+  int asked = 0;
+  HttpSettings current;
+  HttpClient client([&] {
+    ++asked;
+    return current;
+  });
+  const QUrl url = origin_->url(QStringLiteral("/a"));
+  EXPECT_TRUE(client.getSync(url, 10000).body.startsWith("origin"));
+  current.proxy = QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), proxy_->port());
+  EXPECT_TRUE(client.getSync(url, 10000).body.startsWith("proxy"));
+  current.limits.sizeLimitBytes = 4; // below any reply of the stub
+  const HttpResult limited = client.getSync(url, 10000);
+  EXPECT_TRUE(limited.tooLarge);
+  EXPECT_TRUE(limited.body.isEmpty());
+  EXPECT_EQ(asked, 3);
 }
 
 TEST_F(HttpClientTest, ProxyPortDefaultsToTheHttpProxyPort) {
@@ -113,7 +132,7 @@ TEST_F(HttpClientTest, ProxyPortDefaultsToTheHttpProxyPort) {
 
 TEST_F(HttpClientTest, PostSendsEncodedFormFieldsThroughTheProxy) {
   useProxy(1, QStringLiteral("127.0.0.1"), proxy_->port());
-  HttpClient client(&pool);
+  HttpClient client(settings());
   const HttpResult result =
       client.postFormSync(origin_->url(QStringLiteral("/updateResultsInDB.php")),
                           {{QStringLiteral("resultsName"), QStringLiteral("Pool & Co_FirstFour")},
@@ -126,7 +145,7 @@ TEST_F(HttpClientTest, PostSendsEncodedFormFieldsThroughTheProxy) {
 }
 
 TEST_F(HttpClientTest, ErrorsAndTimeOutsAreReportedNotSuccess) {
-  HttpClient client(&pool);
+  HttpClient client(settings());
   const HttpResult missing = client.getSync(origin_->url(QStringLiteral("/missing")), 10000);
   EXPECT_FALSE(missing.ok);
   EXPECT_EQ(missing.status, 404);
@@ -155,7 +174,7 @@ TEST_F(HttpClientTest, CutOrAmbiguouslyFramedRepliesAreFailuresWithoutBody) {
       {"/length/3,10", false}, {"/length/10,3", false}, {"/length/99999999999999999999", false},
       {"/length/-1", false},
   };
-  HttpClient client(&pool);
+  HttpClient client(settings());
   for (const Case &c : cases) {
     const HttpResult result = client.getSync(origin_->url(QString::fromLatin1(c.path)), 10000);
     EXPECT_EQ(result.ok, c.ok) << c.path << ": " << result.error.toStdString();
@@ -166,7 +185,7 @@ TEST_F(HttpClientTest, CutOrAmbiguouslyFramedRepliesAreFailuresWithoutBody) {
 
 TEST_F(HttpClientTest, ClientClosedDuringTheWaitEndsItWithAnError) {
   // As when the pool's window closes while a download waits in its event loop.
-  auto *client = new HttpClient(&pool);
+  auto *client = new HttpClient(settings());
   QTimer::singleShot(200, client, &QObject::deleteLater);
   const HttpResult result = client->getSync(origin_->url(QStringLiteral("/slow")), 10000);
   EXPECT_FALSE(result.ok);
@@ -177,7 +196,7 @@ TEST_F(HttpClientTest, ClientClosedDuringTheWaitEndsItWithAnError) {
 TEST_F(HttpClientTest, UntrustedCertificateIsAnErrorNotAnAnswer) {
   StubServer secure(QStringLiteral("secure"), true);
   ASSERT_TRUE(secure.ready()) << "python3 HTTPS stub (needs openssl) did not start";
-  HttpClient client(&pool);
+  HttpClient client(settings());
   const HttpResult result = client.getSync(secure.url(QStringLiteral("/results.txt")), 10000);
   EXPECT_FALSE(result.ok);
   EXPECT_TRUE(result.body.isEmpty());
@@ -187,7 +206,7 @@ TEST_F(HttpClientTest, UntrustedCertificateIsAnErrorNotAnAnswer) {
 
 TEST_F(HttpClientTest, AsynchronousGetFinishesThroughTheProxy) {
   useProxy(1, QStringLiteral("127.0.0.1"), proxy_->port());
-  HttpClient client(&pool);
+  HttpClient client(settings());
   std::unique_ptr<QNetworkReply> reply(client.get(origin_->url(QStringLiteral("/async"))));
   QSignalSpy finished(reply.get(), &QNetworkReply::finished);
   ASSERT_TRUE(finished.wait(10000));
@@ -261,7 +280,7 @@ TEST_P(RequestLimitTest, EveryRequestEndsWithinItsLimits) {
   const int timeoutSeconds = silent ? 1 : chunked ? 120 : 10;
   preferences.SetInteger(HttpLimits::kTimeoutKey, timeoutSeconds);
   preferences.SetInteger(HttpLimits::kSizeLimitKey, kLimitKB);
-  HttpClient client(&pool);
+  HttpClient client(settings());
   const QUrl url = origin_->url(QString::fromLatin1(c.path));
   const FormFields fields{{QStringLiteral("filename"), QStringLiteral("pool")}};
   HttpResult result;

@@ -31,11 +31,10 @@ protected:
     spec.seed = 5;
     spec.entries = 30;
     spec.reports = 0;
-    doc.fc = std::make_unique<FileClass>();
-    doc.pool.fc = doc.fc.get();
-    PoolGenerator::Store(PoolGenerator(5).Generate(spec), *doc.fc);
+    doc.replaceStore();
+    PoolGenerator::Store(PoolGenerator(5).Generate(spec), *doc.fc());
     doc.InitializeAndLoadControls();
-    doc.fc->SetString(QStringLiteral("Web Pool Title"), QStringLiteral("Bracketfest"));
+    doc.fc()->SetString(QStringLiteral("Web Pool Title"), QStringLiteral("Bracketfest"));
     for (int i = 1; i < doc.poolTeams().size(); ++i) {
       doc.poolTeams()[i]->name = QStringLiteral("T%1").arg(i);
       doc.poolTeams()[i]->record = QStringLiteral("%1-%2").arg(20 + i % 10).arg(i % 7);
@@ -212,7 +211,7 @@ TEST_F(BracketPrintTest, TeamTextsStayInsideTheirBoxesAndKeepTheirRecords) {
 }
 
 TEST_F(BracketPrintTest, EntryPagesCarryPicksAndTheEntryInTheOrderGiven) {
-  doc.pool.tiebreaker = 1;
+  doc.pool().tiebreaker = 1;
   const QList<PdfText::Page> pages = print(QStringLiteral("bracket-entries"), {5, 2});
   ASSERT_EQ(pages.size(), 2);
   const PdfText::Page &page = pages[0];
@@ -249,9 +248,9 @@ TEST_F(BracketPrintTest, TiebreakerAndEmailLinesFollowThePoolSettings) {
   const Case cases[] = {
       {0, true, false, 507}, {1, true, true, 507}, {2, false, true, 494}, {3, false, false, 494}};
   for (const Case &c : cases) {
-    doc.pool.tiebreaker = c.mode;
-    doc.fc->SetString(QStringLiteral("Show Email on Bracket"),
-                      c.showEmail ? QStringLiteral("true") : QStringLiteral("false"));
+    doc.pool().tiebreaker = c.mode;
+    doc.fc()->SetString(QStringLiteral("Show Email on Bracket"),
+                        c.showEmail ? QStringLiteral("true") : QStringLiteral("false"));
     const QList<PdfText::Page> pages = print(QStringLiteral("bracket-mode-%1").arg(c.mode), {3});
     ASSERT_EQ(pages.size(), 1);
     const QString text = PdfText::text(pages[0]);
@@ -289,7 +288,7 @@ TEST_F(BracketPrintTest, LongJobsShowProgressAndStopOnCancel) {
 
 TEST_F(BracketPrintTest, BusyPoolAndUnknownDataPrintNothingHarmful) {
   {
-    BusyGuard busy(doc.pool.busy);
+    BusyGuard busy(doc.pool().busy);
     auto pdf = writer(QStringLiteral("bracket-busy"));
     BracketPrintJob job(doc);
     EXPECT_FALSE(job.printEntries(*pdf, {1}));
@@ -298,7 +297,7 @@ TEST_F(BracketPrintTest, BusyPoolAndUnknownDataPrintNothingHarmful) {
   // A pick naming no team of the pool and a First Four slot outside the first round print
   // as empty, and indexes outside the pool are skipped.
   doc.poolEntries()[4]->setPicks(1, 999);
-  doc.fc->SetString(QStringLiteral("First Four Next Team Indexes"), QStringLiteral("6,99,-3"));
+  doc.fc()->SetString(QStringLiteral("First Four Next Team Indexes"), QStringLiteral("6,99,-3"));
   const QList<PdfText::Page> pages = print(QStringLiteral("bracket-odd-data"), {4, 777, -1});
   ASSERT_EQ(pages.size(), 1);
   EXPECT_TRUE(at(pages[0], QStringLiteral("Player4"), Align::Centre, 364, 481));

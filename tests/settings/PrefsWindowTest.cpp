@@ -25,7 +25,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMainWindow>
 #include <QMenu>
 #include <QStatusBar>
@@ -34,13 +34,22 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <cmath>
 
 namespace {
 
 const QString kSmtpServer = QStringLiteral("SMTP Server");
 const QString kProxyAddress = QStringLiteral("HTTP Proxy Address");
+
+// The Teams page's lists, reached through their models as the user sees them.
+void chooseRow(QAbstractItemView *list, int row) {
+  list->selectionModel()->setCurrentIndex(list->model()->index(row, 0),
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+QString cellText(const QAbstractItemView *list, int row, int column = 0) {
+  return list->model()->index(row, column).data().toString();
+}
 
 class PrefsWindowTest : public MainWindowFixture {
 protected:
@@ -49,7 +58,8 @@ protected:
     window = open(6);
     ASSERT_NE(window, nullptr);
     // A pool whose mail account passes the checks, so that OK is not held up by it.
-    window->document().fc->SetString(QStringLiteral("SMTP Email Address"), QStringLiteral("old@example.org"));
+    window->document().fc()->SetString(QStringLiteral("SMTP Email Address"),
+                                       QStringLiteral("old@example.org"));
     window->document().SetSaved(true);
   }
   void TearDown() override {
@@ -57,7 +67,7 @@ protected:
     MainWindowFixture::TearDown();
   }
   PoolDocument &doc() { return window->document(); }
-  QString storeText() { return doc().fc->WriteDataString(); }
+  QString storeText() { return doc().fc()->WriteDataString(); }
 
   // Mail and proxy settings as the user leaves them on their pages.
   static void fillMail(wPrefsWin &prefs, bool valid) {
@@ -113,7 +123,7 @@ TEST_F(PrefsWindowTest, WindowMenuListsTheWindowAndMinimizesIt) {
 
 // While the pool is busy the window does not open, and the status line says why.
 TEST_F(PrefsWindowTest, BusyPoolSaysWhyTheWindowDoesNotOpen) {
-  BusyGuard busy(doc().pool.busy);
+  BusyGuard busy(doc().pool().busy);
   QTimer poll;
   poll.setInterval(20);
   QObject::connect(&poll, &QTimer::timeout, [] {
@@ -148,7 +158,7 @@ TEST_F(PrefsWindowTest, CancelLeavesThePoolByteIdentical) {
   EXPECT_FALSE(prefs.saved());
   EXPECT_EQ(storeText(), before);
   EXPECT_TRUE(doc().Saved());
-  EXPECT_TRUE(PoolSecrets::read(*doc().fc, QStringLiteral("SMTP Password")).isEmpty());
+  EXPECT_TRUE(PoolSecrets::read(*doc().fc(), QStringLiteral("SMTP Password")).isEmpty());
 
   // The page shown last comes back at the next opening of this pool, all the same.
   wPrefsWin again(doc(), window);
@@ -180,11 +190,11 @@ TEST_F(PrefsWindowTest, OkStoresTheSettingsMarksThePoolAndRescores) {
     total += entry->score;
   }
   EXPECT_GT(total, 0);
-  EXPECT_EQ(doc().fc->GetString(QStringLiteral("Scoring: Basic(6)"), {}), QStringLiteral("1000"));
-  EXPECT_EQ(doc().fc->GetInteger(QStringLiteral("Tiebreaker"), -1), 1);
-  EXPECT_EQ(doc().pool.tiebreaker, 1);
-  EXPECT_EQ(doc().fc->GetInteger(QStringLiteral("Prefs Panel Index"), -1), 4);
-  EXPECT_EQ(doc().fc->GetInteger(QStringLiteral("Prefs Window Height"), -1), 377);
+  EXPECT_EQ(doc().fc()->GetString(QStringLiteral("Scoring: Basic(6)"), {}), QStringLiteral("1000"));
+  EXPECT_EQ(doc().fc()->GetInteger(QStringLiteral("Tiebreaker"), -1), 1);
+  EXPECT_EQ(doc().pool().tiebreaker, 1);
+  EXPECT_EQ(doc().fc()->GetInteger(QStringLiteral("Prefs Panel Index"), -1), 4);
+  EXPECT_EQ(doc().fc()->GetInteger(QStringLiteral("Prefs Window Height"), -1), 377);
 }
 
 struct CheckCase {
@@ -217,11 +227,11 @@ TEST_P(PrefsCheckTest, OkChecksMailThenProxyAndStoresOnlyWhenBothPass) {
     prefs.bCancel_Action();
     EXPECT_EQ(storeText(), before) << "a refused OK followed by Cancel leaves the pool as it was";
   }
-  EXPECT_EQ(doc().fc->GetString(kSmtpServer, {}) == QLatin1String("smtp.example.org"), c.mailStored);
-  EXPECT_EQ(doc().fc->GetString(kProxyAddress, {}) == QLatin1String("proxy.example.org"), c.proxyStored);
-  EXPECT_EQ(PoolSecrets::read(*doc().fc, QStringLiteral("SMTP Password")) == QLatin1String("s3cret"),
+  EXPECT_EQ(doc().fc()->GetString(kSmtpServer, {}) == QLatin1String("smtp.example.org"), c.mailStored);
+  EXPECT_EQ(doc().fc()->GetString(kProxyAddress, {}) == QLatin1String("proxy.example.org"), c.proxyStored);
+  EXPECT_EQ(PoolSecrets::read(*doc().fc(), QStringLiteral("SMTP Password")) == QLatin1String("s3cret"),
             c.mailStored);
-  EXPECT_FALSE(doc().fc->StoredValue(QStringLiteral("SMTP Password")).contains(QLatin1String("s3cret")));
+  EXPECT_FALSE(doc().fc()->StoredValue(QStringLiteral("SMTP Password")).contains(QLatin1String("s3cret")));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -235,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PrefsWindowTest, OpensOnTheStoredPageOrTheFirstForOddValues) {
   for (const auto &[stored, expected] : {std::pair{6, 6}, std::pair{9, 0}, std::pair{-3, 0}}) {
-    doc().fc->SetInteger(QStringLiteral("Prefs Panel Index"), stored);
+    doc().fc()->SetInteger(QStringLiteral("Prefs Panel Index"), stored);
     wPrefsWin prefs(doc(), window);
     EXPECT_EQ(prefs.cclPrefs()->ppPrefs()->currentIndex(), expected) << stored;
     prefs.bOK_Action();
@@ -248,15 +258,15 @@ TEST_F(PrefsWindowTest, SavingOnePoolLeavesAnotherOpenPoolAlone) {
   ASSERT_TRUE(PoolFiles::writeEnciphered(other, PoolFiles::documentText(PoolFiles::generate(3))));
   MainWindow *second = MainWindow::openFile(other);
   ASSERT_NE(second, nullptr);
-  const QString otherBefore = second->document().fc->WriteDataString();
+  const QString otherBefore = second->document().fc()->WriteDataString();
   wPrefsWin prefs(doc(), window);
   prefs.cclPrefs()->ccScorePrefs()->efScoring(1)->setText(QStringLiteral("9"));
   prefs.cclPrefs()->ccScorePrefs()->rbTiebreaker(3)->click();
   prefs.bOK_Action();
   ASSERT_TRUE(prefs.saved());
-  EXPECT_EQ(second->document().fc->WriteDataString(), otherBefore);
-  EXPECT_EQ(second->document().pool.tiebreaker,
-            second->document().fc->GetInteger(QStringLiteral("Tiebreaker"), 0));
+  EXPECT_EQ(second->document().fc()->WriteDataString(), otherBefore);
+  EXPECT_EQ(second->document().pool().tiebreaker,
+            second->document().fc()->GetInteger(QStringLiteral("Tiebreaker"), 0));
 }
 
 // Edit > "Preferences..." and the toolbar item open the window; a confirmed tiebreaker that the
@@ -274,7 +284,7 @@ TEST_F(PrefsWindowTest, MenuAndToolbarOpenTheWindowOnTheirPool) {
     EXPECT_TRUE(window->runCommand(QLatin1String(command)));
     EXPECT_TRUE(shown) << command;
   }
-  EXPECT_EQ(doc().pool.tiebreaker, 2);
+  EXPECT_EQ(doc().pool().tiebreaker, 2);
   EXPECT_FALSE(doc().Saved());
 }
 
@@ -300,7 +310,7 @@ TEST_F(PrefsWindowTest, BuiltPagesLayOutWithoutClipping) {
     QTest::qWait(50);
     QWidget *page = prefs.cclPrefs()->ppPrefs()->currentWidget();
     if (page == prefs.cclPrefs()->teamsPage()) {
-      prefs.cclPrefs()->teamsPage()->lbRegion()->setCurrentRow(0);
+      chooseRow(prefs.cclPrefs()->teamsPage()->lbRegion(), 0);
       const QStringList faults = LayoutChecks::faults(page, {QStringLiteral("cbUpdateScores")});
       EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
       prefs.grab().save(TestPaths::outputDir() + QStringLiteral("/settings-prefs-tbTeams.png"));
@@ -347,10 +357,10 @@ protected:
   }
   // Renames region 1 and edits the third team of region 2 (team 35).
   static void editTeams(TeamsPage &page) {
-    page.lbRegion()->setCurrentRow(1);
+    chooseRow(page.lbRegion(), 1);
     page.RenameRegion();
-    page.lbRegion()->setCurrentRow(2);
-    page.lbEditTeams()->setCurrentItem(page.lbEditTeams()->topLevelItem(2));
+    chooseRow(page.lbRegion(), 2);
+    chooseRow(page.lbEditTeams(), 2);
     page.EditTeams();
   }
   int teamsChanged = 0;
@@ -360,20 +370,20 @@ TEST_F(TeamsPageTest, ListsTheRegionsTeamsAndMatchups) {
   wPrefsWin prefs(doc(), window);
   TeamsPage &page = *prefs.cclPrefs()->teamsPage();
   // Four regions, and the First Four row while the pool plays it.
-  ASSERT_EQ(page.lbRegion()->count(),
-            doc().fc->GetString(QStringLiteral("First Four Next Team Indexes"),
+  ASSERT_EQ(page.lbRegion()->model()->rowCount(),
+            doc().fc()->GetString(QStringLiteral("First Four Next Team Indexes"),
                                 QStringLiteral("6,22,34,50")) == QLatin1String(",,,")
                 ? 4
                 : 5);
   for (int r = 0; r < 4; ++r) {
-    EXPECT_EQ(page.lbRegion()->item(r)->text(), doc().regionName.value(r));
-    EXPECT_EQ(page.stRegion(r)->text(), doc().regionName.value(r));
+    EXPECT_EQ(cellText(page.lbRegion(), r), doc().regionName().value(r));
+    EXPECT_EQ(page.stRegion(r)->text(), doc().regionName().value(r));
   }
-  EXPECT_EQ(page.lbEditTeams()->topLevelItemCount(), 0);
-  page.lbRegion()->setCurrentRow(2);
-  ASSERT_EQ(page.lbEditTeams()->topLevelItemCount(), 16);
+  EXPECT_EQ(page.lbEditTeams()->model()->rowCount(), 0);
+  chooseRow(page.lbRegion(), 2);
+  ASSERT_EQ(page.lbEditTeams()->model()->rowCount(), 16);
   for (int i = 0; i < 16; ++i)
-    EXPECT_EQ(page.lbEditTeams()->topLevelItem(i)->text(1), doc().poolTeams()[33 + i]->name);
+    EXPECT_EQ(cellText(page.lbEditTeams(), i, 1), doc().poolTeams()[33 + i]->name);
   EXPECT_FALSE(page.cbUpdateScores()->isVisibleTo(&prefs));
   prefs.bCancel_Action();
 }
@@ -388,19 +398,19 @@ TEST_F(TeamsPageTest, RegionAndTeamSheetsEditTheChosenRows) {
     sheet->efRegion()->setText(QStringLiteral("Renamed"));
     sheet->bOK()->click();
   });
-  page.lbRegion()->setCurrentRow(1);
+  chooseRow(page.lbRegion(), 1);
   page.RenameRegion();
-  EXPECT_EQ(page.lbRegion()->item(1)->text(), QStringLiteral("Renamed"));
+  EXPECT_EQ(cellText(page.lbRegion(), 1), QStringLiteral("Renamed"));
   QTimer::singleShot(0, [] {
     auto *sheet = qobject_cast<wEditTeam *>(QApplication::activeModalWidget());
     ASSERT_NE(sheet, nullptr);
     sheet->efTeam()->setText(QStringLiteral("Xavier"));
     sheet->bOK()->click();
   });
-  page.lbRegion()->setCurrentRow(2);
-  page.lbEditTeams()->setCurrentItem(page.lbEditTeams()->topLevelItem(2));
+  chooseRow(page.lbRegion(), 2);
+  chooseRow(page.lbEditTeams(), 2);
   page.EditTeams();
-  EXPECT_EQ(page.lbEditTeams()->topLevelItem(2)->text(1), QStringLiteral("Xavier"));
+  EXPECT_EQ(cellText(page.lbEditTeams(), 2, 1), QStringLiteral("Xavier"));
   prefs.bCancel_Action();
 }
 
@@ -409,20 +419,21 @@ TEST_F(TeamsPageTest, RegionAndTeamSheetsEditTheChosenRows) {
 TEST_F(TeamsPageTest, EditsReachThePoolOnlyOnOk) {
   const QString before = storeText();
   const QString teamName = doc().poolTeams()[35]->name;
-  const QStringList regions = doc().regionName;
+  const QStringList regions = doc().regionName();
   {
     wPrefsWin prefs(doc(), window);
     TeamsPage &page = *prefs.cclPrefs()->teamsPage();
     answerSheets(page, true);
     editTeams(page);
     EXPECT_EQ(page.stRegion(1)->text(), QStringLiteral("Renamed"));
-    EXPECT_EQ(page.lbEditTeams()->currentItem()->text(2), QStringLiteral("21-11"));
-    EXPECT_EQ(page.lbEditTeams()->currentItem()->textAlignment(2), int(Qt::AlignCenter));
+    const QModelIndex record = page.lbEditTeams()->currentIndex().siblingAtColumn(2);
+    EXPECT_EQ(record.data().toString(), QStringLiteral("21-11"));
+    EXPECT_EQ(record.data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
     prefs.bCancel_Action();
   }
   EXPECT_EQ(storeText(), before);
   EXPECT_EQ(doc().poolTeams()[35]->name, teamName);
-  EXPECT_EQ(doc().regionName, regions);
+  EXPECT_EQ(doc().regionName(), regions);
   EXPECT_EQ(teamsChanged, 0);
 
   wPrefsWin prefs(doc(), window);
@@ -431,16 +442,16 @@ TEST_F(TeamsPageTest, EditsReachThePoolOnlyOnOk) {
   editTeams(page);
   prefs.bOK_Action();
   ASSERT_TRUE(prefs.saved());
-  EXPECT_EQ(doc().regionName.value(1), QStringLiteral("Renamed"));
-  EXPECT_EQ(doc().regionName.value(4), regions.value(4)) << "the Final Four heading stays";
+  EXPECT_EQ(doc().regionName().value(1), QStringLiteral("Renamed"));
+  EXPECT_EQ(doc().regionName().value(4), regions.value(4)) << "the Final Four heading stays";
   EXPECT_EQ(doc().poolTeams()[35]->name, QStringLiteral("Xavier"));
   EXPECT_EQ(doc().poolTeams()[35]->seed, 12);
   EXPECT_EQ(doc().poolTeams()[35]->ID, 35);
   TeamClass stored;
-  doc().fc->Get_KV_Team(QStringLiteral("Pool Teams(35)"), stored);
+  doc().fc()->Get_KV_Team(QStringLiteral("Pool Teams(35)"), stored);
   EXPECT_EQ(stored.record, QStringLiteral("21-11"));
   QStringList storedRegions;
-  doc().fc->GetArrayString(QStringLiteral("Region Names"), storedRegions);
+  doc().fc()->GetArrayString(QStringLiteral("Region Names"), storedRegions);
   EXPECT_EQ(storedRegions.value(1), QStringLiteral("Renamed"));
   EXPECT_GE(teamsChanged, 1);
 }
@@ -452,11 +463,11 @@ TEST_F(TeamsPageTest, CancelledSheetsChangeNothing) {
   answerSheets(page, false);
   editTeams(page);
   EXPECT_FALSE(page.teamsDidChange);
-  EXPECT_EQ(page.stRegion(1)->text(), doc().regionName.value(1));
+  EXPECT_EQ(page.stRegion(1)->text(), doc().regionName().value(1));
   prefs.bOK_Action();
   ASSERT_TRUE(prefs.saved());
   EXPECT_EQ(teamsChanged, 0);
-  EXPECT_EQ(doc().fc->StoredValue(QStringLiteral("Pool Teams(35) Name")),
+  EXPECT_EQ(doc().fc()->StoredValue(QStringLiteral("Pool Teams(35) Name")),
             FileClass(before, false).StoredValue(QStringLiteral("Pool Teams(35) Name")));
 }
 
@@ -475,7 +486,7 @@ TEST_F(TeamsPageTest, UpdateResultsShowsOnControlShiftRAndIsStoredOnOk) {
       prefs.bOK_Action();
     else
       prefs.bCancel_Action();
-    EXPECT_EQ(doc().fc->GetBoolean(key, false), confirm);
+    EXPECT_EQ(doc().fc()->GetBoolean(key, false), confirm);
   }
 }
 
@@ -488,18 +499,18 @@ protected:
   void SetUp() override {
     PrefsWindowTest::SetUp();
     ASSERT_FALSE(testing::Test::HasFatalFailure());
-    doc().fc->SetString(QStringLiteral("First Four Next Team Indexes"), QStringLiteral("6,22,34,50"));
+    doc().fc()->SetString(QStringLiteral("First Four Next Team Indexes"), QStringLiteral("6,22,34,50"));
   }
 };
 
 TEST_F(FirstFourPageTest, OpponentPopupEditsTheWorkingList) {
   wPrefsWin prefs(doc(), window);
   TeamsPage &page = *prefs.cclPrefs()->teamsPage();
-  ASSERT_EQ(page.lbRegion()->count(), 5);
-  page.lbRegion()->setCurrentRow(4);
-  ASSERT_EQ(page.lbEditTeams()->topLevelItemCount(), 4);
-  EXPECT_EQ(page.lbEditTeams()->topLevelItem(0)->text(1), doc().poolTeams()[65]->name);
-  page.lbEditTeams()->setCurrentItem(page.lbEditTeams()->topLevelItem(2));
+  ASSERT_EQ(page.lbRegion()->model()->rowCount(), 5);
+  chooseRow(page.lbRegion(), 4);
+  ASSERT_EQ(page.lbEditTeams()->model()->rowCount(), 4);
+  EXPECT_EQ(cellText(page.lbEditTeams(), 0, 1), doc().poolTeams()[65]->name);
+  chooseRow(page.lbEditTeams(), 2);
   EXPECT_TRUE(page.pmOpponentsForFF()->isEnabled());
   ASSERT_EQ(page.pmOpponentsForFF()->count(), 68);
   EXPECT_EQ(page.pmOpponentsForFF()->currentIndex(), 36);
@@ -508,7 +519,7 @@ TEST_F(FirstFourPageTest, OpponentPopupEditsTheWorkingList) {
   page.SetFFOpponentPreference(17); // a region's header: no opponent
   EXPECT_EQ(page.firstFourList(), QStringLiteral("6,22,,50"));
   prefs.bCancel_Action();
-  EXPECT_EQ(doc().fc->GetString(QStringLiteral("First Four Next Team Indexes"), {}),
+  EXPECT_EQ(doc().fc()->GetString(QStringLiteral("First Four Next Team Indexes"), {}),
             QStringLiteral("6,22,34,50"));
 }
 
@@ -527,7 +538,7 @@ TEST_F(FirstFourPageTest, ReturnInTheSwitchOffQuestionCancels) {
   Feedback::install(scripted);
   EXPECT_EQ(seen, QStringLiteral("The First Four games will be removed from ALL entries"));
   EXPECT_TRUE(page.cbFirstFour()->isChecked());
-  EXPECT_EQ(page.lbRegion()->count(), 5);
+  EXPECT_EQ(page.lbRegion()->model()->rowCount(), 5);
   EXPECT_EQ(page.firstFourList(), QStringLiteral("6,22,34,50"));
 }
 
@@ -545,7 +556,7 @@ TEST_F(FirstFourPageTest, SwitchingOffAsksThenRewritesThePicksOnOk) {
   feedback.answers = {Feedback::kCancel};
   page.cbFirstFour()->click();
   EXPECT_TRUE(page.cbFirstFour()->isChecked());
-  EXPECT_EQ(page.lbRegion()->count(), 5);
+  EXPECT_EQ(page.lbRegion()->model()->rowCount(), 5);
   EXPECT_TRUE(scoring.efScoring(0)->isEnabled());
   ASSERT_EQ(feedback.questions.size(), 1);
   EXPECT_EQ(feedback.questions[0].message,
@@ -554,7 +565,7 @@ TEST_F(FirstFourPageTest, SwitchingOffAsksThenRewritesThePicksOnOk) {
   feedback.answers = {Feedback::kAction};
   page.cbFirstFour()->click();
   EXPECT_FALSE(page.cbFirstFour()->isChecked());
-  EXPECT_EQ(page.lbRegion()->count(), 4);
+  EXPECT_EQ(page.lbRegion()->model()->rowCount(), 4);
   EXPECT_FALSE(scoring.efScoring(0)->isEnabled());
   EXPECT_FALSE(page.cbDisplayFirstFour()->isEnabled());
   EXPECT_EQ(entries[1]->picksArray.at(3), -66) << "nothing moves before OK";
@@ -566,7 +577,7 @@ TEST_F(FirstFourPageTest, SwitchingOffAsksThenRewritesThePicksOnOk) {
   for (const EntryRef &entry : entries)
     for (int g = 64; g <= 67; ++g)
       EXPECT_EQ(entry->picksArray.value(g), 0) << entry->name.toStdString() << " game " << g;
-  EXPECT_EQ(doc().fc->GetString(QStringLiteral("First Four Next Team Indexes"), {}), QStringLiteral(",,,"));
+  EXPECT_EQ(doc().fc()->GetString(QStringLiteral("First Four Next Team Indexes"), {}), QStringLiteral(",,,"));
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -23,12 +23,11 @@ protected:
     spec.entries = 6;
     spec.resultsThroughRound = 2;
     spec.reports = 0;
-    doc.fc = std::make_unique<FileClass>();
-    doc.pool.fc = doc.fc.get();
-    PoolGenerator::Store(PoolGenerator(spec.seed).Generate(spec), *doc.fc);
+    doc.replaceStore();
+    PoolGenerator::Store(PoolGenerator(spec.seed).Generate(spec), *doc.fc());
     for (const char *key : {"Show Movement on Standings", "Prompt for Baselines", "Movement Baseline",
                             "Report UP Image URL v2", "Baselines Window Panel Index"})
-      doc.fc->DeletePref(key);
+      doc.fc()->DeletePref(key);
     doc.InitializeAndLoadControls();
     doc.prepareScoring();
     for (const EntryRef &entry : doc.poolEntries())
@@ -49,7 +48,7 @@ TEST_F(BaselinesWindow, OpensWithDefaultsAndStoresEdits) {
   EXPECT_FALSE(w.efBaselines->isEnabled());
   EXPECT_EQ(w.efBaselines->text(), "48,32,24,16,12,8,6,4,2,1");
   EXPECT_EQ(w.efUP->text(), MovementImages::defaultUp());
-  EXPECT_EQ(w.lbBaselines->count(), 0);
+  EXPECT_EQ(w.lbBaselines->model()->rowCount(), 0);
   EXPECT_FALSE(w.bDelete->isEnabled());
 
   w.TabPanel1->setCurrentIndex(1);
@@ -60,18 +59,18 @@ TEST_F(BaselinesWindow, OpensWithDefaultsAndStoresEdits) {
   w.efBaselines->setFocus();
   w.efBaselines->end(false);
   QTest::keyClicks(w.efBaselines, "a -3");
-  EXPECT_EQ(doc.fc->GetString("Movement Baseline", {}), ",48,32,3,");
+  EXPECT_EQ(doc.fc()->GetString("Movement Baseline", {}), ",48,32,3,");
   w.efUP->setText("<img src=\"u.gif\">");
-  EXPECT_EQ(doc.fc->GetString("Report UP Image URL v2", {}), "<img src=\"u.gif\">");
+  EXPECT_EQ(doc.fc()->GetString("Report UP Image URL v2", {}), "<img src=\"u.gif\">");
 
   w.cbMovement->setChecked(false);
   EXPECT_FALSE(w.cbPrompt->isChecked());
   EXPECT_FALSE(w.cbPrompt->isEnabled());
   QTest::mouseClick(w.bClose, Qt::LeftButton);
   EXPECT_FALSE(w.isVisible());
-  EXPECT_FALSE(doc.fc->GetBoolean("Show Movement on Standings", true));
-  EXPECT_FALSE(doc.fc->GetBoolean("Prompt for Baselines", true));
-  EXPECT_EQ(doc.fc->GetInteger("Baselines Window Panel Index", -1), 1);
+  EXPECT_FALSE(doc.fc()->GetBoolean("Show Movement on Standings", true));
+  EXPECT_FALSE(doc.fc()->GetBoolean("Prompt for Baselines", true));
+  EXPECT_EQ(doc.fc()->GetInteger("Baselines Window Panel Index", -1), 1);
 }
 
 TEST_F(BaselinesWindow, CreatesDeletesAndResetsBaselines) {
@@ -81,15 +80,16 @@ TEST_F(BaselinesWindow, CreatesDeletesAndResetsBaselines) {
     feedback.answers = {Feedback::kAction, Feedback::kAction};
     QTest::mouseClick(w.bAdd, Qt::LeftButton);
     QTest::mouseClick(w.bAdd, Qt::LeftButton);
-    ASSERT_EQ(w.lbBaselines->count(), 2);
-    EXPECT_EQ(w.lbBaselines->item(0)->text(), "16 Teams Left");
+    ASSERT_EQ(w.lbBaselines->model()->rowCount(), 2);
+    EXPECT_EQ(w.lbBaselines->model()->index(0, 0).data().toString(), "16 Teams Left");
     EXPECT_EQ(doc.poolEntries()[1]->base.size(), 3);
-    w.lbBaselines->item(0)->setSelected(true);
-    w.lbBaselines->item(1)->setSelected(true);
+    for (int row : {0, 1})
+      w.lbBaselines->selectionModel()->select(w.lbBaselines->model()->index(row, 0),
+                                              QItemSelectionModel::Select);
     EXPECT_TRUE(w.bDelete->isEnabled());
     feedback.answers = {Feedback::kAction};
     QTest::mouseClick(w.bDelete, Qt::LeftButton);
-    EXPECT_EQ(w.lbBaselines->count(), 0);
+    EXPECT_EQ(w.lbBaselines->model()->rowCount(), 0);
     EXPECT_EQ(doc.poolEntries()[1]->base.size(), 1);
   }
   doc.poolEntries()[2]->base << "3";

@@ -94,8 +94,8 @@ TEST_F(EntryFormPageTest, ScriptAddressesFollowMethodAndDatabaseOption) {
 }
 
 TEST_F(EntryFormPageTest, ThePoolManagerKeyNeverReachesThePage) {
-  doc.fc->SetString(QStringLiteral("DB poolMgrKey"), QStringLiteral("SECRET-KEY-123"));
-  doc.fc->SetString(QStringLiteral("DB poolMgrID"), QStringLiteral("77"));
+  doc.fc()->SetString(QStringLiteral("DB poolMgrKey"), QStringLiteral("SECRET-KEY-123"));
+  doc.fc()->SetString(QStringLiteral("DB poolMgrID"), QStringLiteral("77"));
   for (int database : {1, 2}) {
     state.database = database;
     const QString html = page();
@@ -133,7 +133,7 @@ TEST_F(EntryFormPageTest, TournamentDataListsTeamsPicksAndLimit) {
 }
 
 TEST_F(EntryFormPageTest, FirstFourStatementsReplaceOnlyTheFirstMarker) {
-  doc.fc->SetString(QStringLiteral("First Four Next Team Indexes"), QStringLiteral(",,,"));
+  doc.fc()->SetString(QStringLiteral("First Four Next Team Indexes"), QStringLiteral(",,,"));
   state.firstFourFlag = false;
   state.firstFourTop = true;
   const QString out =
@@ -147,10 +147,10 @@ TEST_F(EntryFormPageTest, FirstFourStatementsReplaceOnlyTheFirstMarker) {
 // title and tie text stay text in the page, and the form's checks still run.
 TEST_F(EntryFormPageTest, GeneratedFormIsInertToHostileTextAndValidatesInChromium) {
   const QString attack = QStringLiteral("\"</script><img src=x onerror=\"window.pwned=1\">'\\");
-  doc.pool.poolTeams[1]->name = attack;
-  doc.pool.poolTeams[1]->record = attack;
-  doc.regionName[0] = attack;
-  doc.fc->SetString(QStringLiteral("Entry Field Name 2"), attack);
+  doc.pool().poolTeams[1]->name = attack;
+  doc.pool().poolTeams[1]->record = attack;
+  doc.setRegionName(0, attack);
+  doc.fc()->SetString(QStringLiteral("Entry Field Name 2"), attack);
   state.title = attack;
   state.tieText = attack;
   state.email = attack;

@@ -43,7 +43,7 @@ protected:
     return pane;
   }
   QString stored(const QString &key) const {
-    return window->document().fc->GetString(key, QStringLiteral("<none>"));
+    return window->document().fc()->GetString(key, QStringLiteral("<none>"));
   }
   int page(ccWebEntryForm &p) const { return p.PagePanel1->currentIndex(); }
 

@@ -20,10 +20,10 @@ namespace {
 struct BracketSite {
   explicit BracketSite(int entries) {
     BenchPools::intoDocument(BenchPools::spec(entries, 2, 0), doc);
-    rc.definitionListText = [] { return QString(); };
+    rc.definitions().definitionListText = [] { return QString(); };
   }
   BracketPagesWriter::Result write(bool script) {
-    doc.fc->SetBoolean(QStringLiteral("Use Javascript Brackets"), script);
+    doc.fc()->SetBoolean(QStringLiteral("Use Javascript Brackets"), script);
     BracketPagesWriter writer(doc, rc);
     return writer.writeBracketPages(folder.path(), QStringLiteral(".htm"), writer.participants());
   }
@@ -62,10 +62,10 @@ BENCHMARK(BM_ScriptBracketPage)->Arg(500)->Arg(5000)->Unit(benchmark::kMilliseco
 
 void BM_BracketLinks(benchmark::State &state) {
   BracketSite site(int(state.range(0)));
-  const BracketLinks links(*site.doc.fc, site.doc.pool.poolTeams, site.doc.pool.tiebreaker);
+  const BracketLinks links(*site.doc.fc(), site.doc.pool().poolTeams, site.doc.pool().tiebreaker);
   QStringList warnings;
   for (auto _ : state)
-    for (const EntryRef &entry : std::as_const(site.doc.pool.poolEntries))
+    for (const EntryRef &entry : std::as_const(site.doc.pool().poolEntries))
       benchmark::DoNotOptimize(links.GetBracketWebLink(*entry, warnings));
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }

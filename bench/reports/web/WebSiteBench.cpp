@@ -1,5 +1,6 @@
 #include "base/Feedback.h"
 #include "document/PoolDocument.h"
+#include "model/KestrovaGlobals.h"
 #include "reports/data/ReportDataRebuild.h"
 #include "reports/engine/PoolDocumentReportHost.h"
 #include "reports/engine/ReportManager.h"
@@ -19,13 +20,13 @@ namespace {
 struct Pool {
   explicit Pool(int entries) : host(doc), manager(host, pane) {
     BenchPools::intoDocument(BenchPools::spec(entries, 4, 0), doc);
-    doc.fc->SetBoolean(ReportDataRebuild::kDontAskKey, true);
-    manager.SetReports(*doc.fc);
+    doc.fc()->SetBoolean(ReportDataRebuild::kDontAskKey, true);
+    manager.definitions().SetReports(*doc.fc());
     ReportDataRebuild rebuild(doc, manager);
     rebuild.paneVisible = false;
     built = rebuild.CreateDataSources();
-    doc.scoresNeedUpdating = false;
-    doc.reportsNeedUpdating = false;
+    doc.setScoresNeedUpdating(false);
+    doc.setReportsNeedUpdating(false);
   }
   PoolDocument doc;
   PoolDocumentReportHost host;
@@ -43,7 +44,7 @@ void BM_WebSiteScriptMode(benchmark::State &state) {
   if (!pool.built)
     state.SkipWithError("report data not built");
   QTemporaryDir site;
-  WebSiteBuilder builder(pool.doc, pool.manager);
+  WebSiteBuilder builder(pool.doc, pool.manager, KestrovaGlobals::DefaultFileDirectory());
   builder.bracketPages = [](const QString &, QString *) { return true; };
   for (auto _ : state) {
     const WebSiteBuilder::Result result = builder.CreateAllWebReports(false, site.path());

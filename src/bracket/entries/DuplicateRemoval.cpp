@@ -29,7 +29,7 @@ QList<int> duplicateIndexes(const EntryArray &entries, bool byEmail) {
 }
 
 int RemoveDuplicateEntries(PoolDocument &doc, bool byEmail) {
-  EntryArray &entries = doc.pool.poolEntries;
+  EntryArray &entries = doc.pool().poolEntries;
   const QList<int> repeats = duplicateIndexes(entries, byEmail);
   for (auto it = repeats.crbegin(); it != repeats.crend(); ++it)
     entries.removeAt(*it);

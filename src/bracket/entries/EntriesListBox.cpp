@@ -72,12 +72,20 @@ EntriesListBox::EntriesListBox(QWidget *parent) : QWidget(parent) {
 }
 
 void EntriesListBox::attach(PoolDocument &document) {
+  if (doc_)
+    disconnect(doc_, nullptr, this, nullptr);
   doc_ = &document;
-  model_->setEntries(&document.pool.poolEntries);
+  // The model follows the entries first; the count and the entry shown then follow the rows.
+  model_->follow(document);
+  connect(&document, &PoolDocument::entriesInserted, this, &EntriesListBox::showCount);
+  connect(&document, &PoolDocument::entriesRemoved, this, [this] {
+    showCount();
+    emit selectionChanged();
+  });
   {
     const QSignalBlocker a(showMains_), b(showQPs_);
-    showMains_->setChecked(document.fc ? PoolSettings::kShowMainsInListbox.get(*document.fc) : true);
-    showQPs_->setChecked(document.fc ? PoolSettings::kShowQuikPiksInListbox.get(*document.fc) : true);
+    showMains_->setChecked(document.fc() ? PoolSettings::kShowMainsInListbox.get(*document.fc()) : true);
+    showQPs_->setChecked(document.fc() ? PoolSettings::kShowQuikPiksInListbox.get(*document.fc()) : true);
   }
   PopulateListbox();
 }
@@ -88,7 +96,7 @@ void EntriesListBox::PopulateListbox() {
   QList<EntryRef> selected;
   for (int row : view_->selectedRows())
     selected.append(model_->entry(row));
-  const int sort = doc_->fc ? PoolSettings::kListboxSortIndex.get(*doc_->fc, EntriesListModel::kByName) : 0;
+  const int sort = doc_->fc() ? PoolSettings::kListboxSortIndex.get(*doc_->fc(), EntriesListModel::kByName) : 0;
   {
     // The rebuild itself is no change of selection; the selection set after it is.
     const QSignalBlocker blocker(view_);
@@ -104,22 +112,22 @@ void EntriesListBox::PopulateListbox() {
 void EntriesListBox::bbSortBrackets_Action(int menuRow) {
   if (menuRow < 1 || menuRow >= sortMenuTexts().size() || !doc_)
     return;
-  if (doc_->fc)
-    PoolSettings::kListboxSortIndex.set(*doc_->fc, menuRow - 1);
+  if (doc_->fc())
+    PoolSettings::kListboxSortIndex.set(*doc_->fc(), menuRow - 1);
   model_->sortBy(menuRow - 1);
-  markChanged();
+  markChanged(PoolSettings::kListboxSortIndex.name());
 }
 
 void EntriesListBox::showBox_Action(QCheckBox *box, const Setting<bool> &setting) {
   PopulateListbox();
-  if (doc_ && doc_->fc)
-    setting.set(*doc_->fc, box->isChecked());
-  markChanged();
+  if (doc_ && doc_->fc())
+    setting.set(*doc_->fc(), box->isChecked());
+  markChanged(setting.name());
 }
 
-void EntriesListBox::markChanged() {
+void EntriesListBox::markChanged(const QString &key) {
   if (doc_)
-    doc_->SetSaved(false);
+    doc_->markSettingsChanged(key);
 }
 
 void EntriesListBox::showCount() {
@@ -152,17 +160,6 @@ void EntriesListBox::selectPoolIndex(int poolIndex) {
 
 void EntriesListBox::addRowToSelection(int row) {
   view_->addRowToSelection(row);
-}
-
-int EntriesListBox::appendEntry(int poolIndex) {
-  model_->appendEntry(poolIndex);
-  showCount();
-  return model_->rowCount() - 1;
-}
-
-void EntriesListBox::entriesEdited(const QList<int> &poolIndexes) {
-  for (int index : poolIndexes)
-    model_->entryEdited(index);
 }
 
 void EntriesListBox::setDeleteEnabled(bool on) {

@@ -17,7 +17,9 @@ class cButton;
 
 // The column at the left of the bracket page: the sort button with the count of listed
 // entries, the entries list, the two show boxes and the add and remove buttons. Filters and
-// sort are the pool's settings; the selection is kept by entry across rebuilds and sorts.
+// sort are the pool's settings; the selection is kept by entry across rebuilds and sorts. The
+// rows follow the document's entries: an added entry's row comes last, whatever the sort and
+// filter, until the next rebuild.
 class EntriesListBox : public QWidget {
   Q_OBJECT
 public:
@@ -55,10 +57,6 @@ public:
   void selectPoolIndex(int poolIndex);
   // Adds a row to the selection, keeping the rows selected before.
   void addRowToSelection(int row);
-  // Appends a row for an entry just added to the pool (last, whatever the sort and filter).
-  int appendEntry(int poolIndex);
-  // Redraws the rows of these pool indexes (a name or a flag changed).
-  void entriesEdited(const QList<int> &poolIndexes);
   void setDeleteEnabled(bool on);
 
 signals:
@@ -69,7 +67,7 @@ signals:
 private:
   void showBox_Action(QCheckBox *box, const Setting<bool> &setting);
   void showCount();
-  void markChanged();
+  void markChanged(const QString &key);
 
   PoolDocument *doc_ = nullptr;
   EntriesListModel *model_ = nullptr;

@@ -1,5 +1,7 @@
 #include "bracket/entries/EntriesListModel.h"
 
+#include "document/PoolDocument.h"
+
 #include <QColor>
 #include <QFont>
 #include <QHash>
@@ -64,6 +66,21 @@ void EntriesListModel::setEntries(const EntryArray *entries) {
   endResetModel();
 }
 
+void EntriesListModel::follow(const PoolDocument &document) {
+  for (const QMetaObject::Connection &link : std::as_const(links_))
+    disconnect(link);
+  setEntries(&document.pool().poolEntries);
+  links_ = {
+      connect(&document, &PoolDocument::entriesInserted, this,
+              [this](int first, int last) {
+                for (int index = first; index <= last; ++index)
+                  appendEntry(index);
+              }),
+      connect(&document, &PoolDocument::entriesRemoved, this, &EntriesListModel::entriesRemoved),
+      connect(&document, &PoolDocument::entriesChanged, this, &EntriesListModel::entriesEdited),
+  };
+}
+
 QList<int> EntriesListModel::orderedIndexes(const EntryArray &entries, Filter filter, int sortChoice,
                                             int previousSort) {
   QList<int> rows;
@@ -80,6 +97,7 @@ void EntriesListModel::rebuild(Filter filter, int sortChoice) {
   beginResetModel();
   if (knownSort(sortChoice))
     sort_ = sortChoice;
+  filter_ = filter;
   rows_ = entries_ ? orderedIndexes(*entries_, filter, sort_, sort_) : QList<int>();
   takeEntriesOfRows();
   endResetModel();
@@ -90,13 +108,19 @@ void EntriesListModel::sortBy(int sortChoice) {
     sort_ = sortChoice;
   if (!entries_ || rows_.size() < 3)
     return;
+  QList<int> rows = rows_;
+  sortRows(rows, *entries_, sort_);
+  placeRows(rows);
+}
+
+void EntriesListModel::placeRows(const QList<int> &rows) {
   emit layoutAboutToBeChanged();
   const QModelIndexList before = persistentIndexList();
   QList<int> oldRows;
   oldRows.reserve(before.size());
   for (const QModelIndex &index : before)
     oldRows.append(rows_.value(index.row(), -1));
-  sortRows(rows_, *entries_, sort_);
+  rows_ = rows;
   takeEntriesOfRows();
   // Selections and the current row follow their entries to the rows they now stand in.
   QHash<int, int> rowOf;
@@ -105,8 +129,10 @@ void EntriesListModel::sortBy(int sortChoice) {
     rowOf.insert(rows_[r], r);
   QModelIndexList after;
   after.reserve(before.size());
-  for (qsizetype i = 0; i < before.size(); ++i)
-    after.append(index(rowOf.value(oldRows[i], before[i].row()), before[i].column()));
+  for (qsizetype i = 0; i < before.size(); ++i) {
+    const int row = rowOf.value(oldRows[i], -1);
+    after.append(row < 0 ? QModelIndex() : index(row, before[i].column()));
+  }
   changePersistentIndexList(before, after);
   emit layoutChanged();
 }
@@ -123,6 +149,42 @@ void EntriesListModel::entryEdited(int poolIndex) {
   const int row = rowOfPoolIndex(poolIndex);
   if (row >= 0)
     emit dataChanged(index(row, 0), index(row, kColumns - 1));
+}
+
+void EntriesListModel::entriesEdited(const QList<int> &poolIndexes) {
+  for (int index : poolIndexes)
+    entryEdited(index);
+}
+
+void EntriesListModel::entriesRemoved(const QList<int> &poolIndexes) {
+  if (poolIndexes.isEmpty() || !entries_)
+    return;
+  removeRowsOf(poolIndexes);
+  const QList<int> ordered = orderedIndexes(*entries_, filter_, sort_, sort_);
+  if (ordered != rows_) {
+    // Rows appended since the last rebuild, or listed though hidden: placed as a rebuild
+    // places them.
+    placeRows(ordered);
+  } else if (rows_.size() > 1) {
+    emit dataChanged(index(1, kIndexColumn), index(int(rows_.size()) - 1, kIndexColumn));
+  }
+}
+
+void EntriesListModel::removeRowsOf(const QList<int> &poolIndexes) {
+  for (int poolIndex : poolIndexes) {
+    const int row = rowOfPoolIndex(poolIndex);
+    if (row <= 0)
+      continue;
+    beginRemoveRows({}, row, row);
+    rows_.removeAt(row);
+    rowEntries_.removeAt(row);
+    endRemoveRows();
+  }
+  // The entries after a removed one moved up by one for each removed before them.
+  QList<int> gone = poolIndexes;
+  std::sort(gone.begin(), gone.end());
+  for (int &index : rows_)
+    index -= int(std::lower_bound(gone.begin(), gone.end(), index) - gone.begin());
 }
 
 void EntriesListModel::takeEntriesOfRows() {

@@ -1,15 +1,20 @@
 #pragma once
 
 #include "model/EntryClass.h"
+#include "model/EntryField.h"
 
 #include <QAbstractTableModel>
 #include <QList>
 
+class PoolDocument;
+
 // The rows of the entries list beside the bracket: the results entry on top, then the pool's
 // entries that the two show boxes let through, in the stored sort. A row reaches its entry by
-// its pool index only; the list is rebuilt whenever entries are removed or reordered, and a
-// command that adds an entry appends its row without sorting it in, so the new bracket stands
-// where the manager expects it until the next rebuild.
+// its pool index only. Following a document, an added entry's row is appended without sorting
+// it in, so the new bracket stands where the manager expects it until the next rebuild; the
+// rows of removed entries go and the rest are renumbered (sorted and filtered again only where
+// they no longer stand as a rebuild would place them); edited entries' rows are drawn again.
+// Entries changed all together are the owner's to rebuild, keeping its selection.
 class EntriesListModel : public QAbstractTableModel {
   Q_OBJECT
 public:
@@ -26,6 +31,8 @@ public:
 
   // The pool's entry array the rows index into; it must outlive the model or be replaced.
   void setEntries(const EntryArray *entries);
+  // The document's entries, whose additions, removals and edits the rows then follow.
+  void follow(const PoolDocument &document);
 
   // The listed pool indexes in row order: 0 first, then the entries the filter lets through
   // sorted by the choice (stable, so equal keys keep pool order). A choice outside the three
@@ -40,6 +47,8 @@ public:
   void appendEntry(int poolIndex);
   // An entry's name or flags changed: its row is drawn again.
   void entryEdited(int poolIndex);
+  // The entries at these pool indexes (highest first) left the pool.
+  void entriesRemoved(const QList<int> &poolIndexes);
 
   int poolIndex(int row) const { return row >= 0 && row < rows_.size() ? rows_[row] : -1; }
   // The entry the row was listed for.
@@ -59,11 +68,18 @@ public:
 private:
   QString cellText(int row, int column) const;
   void takeEntriesOfRows();
+  void entriesEdited(const QList<int> &poolIndexes);
+  void removeRowsOf(const QList<int> &poolIndexes);
+  // Puts these rows in place of the listed ones; persistent indexes (selection, current row)
+  // follow their entries, and those of entries no longer listed become invalid.
+  void placeRows(const QList<int> &rows);
 
+  QList<QMetaObject::Connection> links_; // to the document followed
   const EntryArray *entries_ = nullptr;
   QList<int> rows_;
   // The entry each row was made for: a selection is read back by entry even after the pool
   // changed under the list and before it is rebuilt.
   EntryArray rowEntries_;
+  Filter filter_;
   int sort_ = kByName;
 };

@@ -8,7 +8,7 @@
 #include "bracket/entries/EntriesPage.h"
 #include "bracket/entries/EntryEdits.h"
 #include "document/PoolDocument.h"
-#include "mainwindow/MainWindow.h"
+#include "document/PoolWindow.h"
 #include "model/KestrovaGlobals.h"
 #include "ui/dialogs/wFind.h"
 
@@ -44,7 +44,7 @@ const QStringList &EntryCommands::commandNames() {
   return names;
 }
 
-void EntryCommands::registerOn(MainWindow &window) {
+void EntryCommands::registerOn(PoolWindow &window) {
   for (const QString &name : commandNames())
     window.addCommand(name, [this, &window, name] {
       if (!window.document().busy())
@@ -85,8 +85,7 @@ int EntryCommands::AddEntryToPool(bool quikPik) {
   page_.bringForward();
   page_.showNoEntry();
   const int index = EntryEdits::addEntry(*doc, quikPik);
-  EntriesListBox &list = *page_.entriesList();
-  list.selectRow(list.appendEntry(index));
+  page_.entriesList()->selectPoolIndex(index);
   page_.focusNameField(true);
   return index;
 }
@@ -119,8 +118,7 @@ void EntryCommands::Duplicate_Entry() {
   page_.bringForward();
   const int index =
       EntryEdits::duplicateEntry(*page_.pageDocument(), *source, name + QStringLiteral(" copy"));
-  EntriesListBox &list = *page_.entriesList();
-  list.selectRow(list.appendEntry(index));
+  page_.entriesList()->selectPoolIndex(index);
   page_.focusNameField(false);
 }
 
@@ -132,12 +130,10 @@ void EntryCommands::MarkAsPaid() {
 
 void EntryCommands::MarkAsBogus() {
   page_.bringForward();
-  EntriesListBox &list = *page_.entriesList();
-  const QList<int> chosen = list.selectedEntryIndexes();
+  const QList<int> chosen = page_.entriesList()->selectedEntryIndexes();
   if (chosen.isEmpty())
     return;
   EntryEdits::toggleBogus(*page_.pageDocument(), chosen);
-  list.entriesEdited(chosen);
 }
 
 void EntryCommands::RemoveDuplicates(bool byEmail) {
@@ -208,14 +204,14 @@ void EntryCommands::selectFound(const QList<int> &poolIndexes) {
 bool EntryCommands::defaultAskFind(QString &text, EntryFinder::Fields &fields) {
   PoolDocument *doc = page_.pageDocument();
   wFind sheet;
-  if (doc && doc->fc)
-    sheet.prepareFromPool(*doc->fc);
+  if (doc && doc->fc())
+    sheet.prepareFromPool(*doc->fc());
   sheet.ShowModalWithin(page_.dialogParent());
   text = sheet.efFind()->text();
   const bool find = sheet.doTheFind;
   if (find) {
-    if (doc && doc->fc)
-      sheet.storeStates(*doc->fc);
+    if (doc && doc->fc())
+      sheet.storeStates(*doc->fc());
     for (int i = 0; i < EntryFinder::kFields; ++i)
       fields[size_t(i)] = sheet.cbInfo(i)->isChecked();
   }

@@ -9,7 +9,7 @@
 #include <functional>
 
 class EntriesPage;
-class MainWindow;
+class PoolWindow;
 
 // The Brackets menu's entry commands on a page with the entries list: new, delete,
 // duplicate, mark paid or bogus, remove duplicates, export the selected brackets and find.
@@ -24,7 +24,7 @@ public:
   static const QStringList &commandNames();
   // Registers every command in the window's table; a command does nothing while the pool is
   // busy with other work.
-  void registerOn(MainWindow &window);
+  void registerOn(PoolWindow &window);
   // Runs a command by item name; false when the name is none of these.
   bool run(const QString &name);
 

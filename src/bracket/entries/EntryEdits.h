@@ -14,7 +14,7 @@ class PoolDocument;
 namespace EntryEdits {
 
 // A blank entry ("New Entry", the next ID, one finish count per paid place) appended to the
-// pool; returns its pool index. The list is not rebuilt: the caller appends its row.
+// pool; returns its pool index. The list is not rebuilt: its row is appended.
 int addEntry(PoolDocument &doc, bool quikPik);
 // A full copy of `source` under the next ID and the given name, appended; returns its index.
 int duplicateEntry(PoolDocument &doc, const EntryClass &source, const QString &name);
@@ -24,6 +24,8 @@ int deleteEntries(PoolDocument &doc, const QList<int> &poolIndexes);
 // Sets every given entry's bogus flag to the opposite of the first one's; marking bogus also
 // marks paid, clearing bogus leaves paid as it was. Returns the new flag.
 bool toggleBogus(PoolDocument &doc, const QList<int> &poolIndexes);
+// Marks the given entries paid or not paid.
+void setPaid(PoolDocument &doc, const QList<int> &poolIndexes, bool paid);
 // Marks the given entries paid (never unpaid).
 void markPaid(PoolDocument &doc, const QList<int> &poolIndexes);
 

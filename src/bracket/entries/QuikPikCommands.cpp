@@ -15,7 +15,8 @@
 #include "bracket/entries/QuikPikBatch.h"
 #include "bracket/entries/QuikPikGenerator.h"
 #include "bracket/entries/wQuikPik.h"
-#include "mainwindow/MainWindow.h"
+#include "document/PoolDocument.h"
+#include "document/PoolWindow.h"
 #include "model/KestrovaGlobals.h"
 #include "model/PoolSettings.h"
 #include "ui/controls/buttons/SmallControls.h"
@@ -40,7 +41,7 @@ bool refusedWhileBusy(const PoolDocument &doc) {
 // Shows an entry just added and selects its row: a rebuilt list re-selects the entries that
 // were selected before, which would show one of those again.
 void showAddedEntry(PoolDocument &doc, ccBracketControl &pane, int index) {
-  doc.pool.theKey = false;
+  doc.pool().theKey = false;
   pane.editor()->GotoEntry(index);
   doc.markEntriesChanged();
   if (const int row = pane.eLb()->entriesModel()->rowOfPoolIndex(index); row >= 0)
@@ -51,20 +52,20 @@ void showAddedEntry(PoolDocument &doc, ccBracketControl &pane, int index) {
 // its row is chosen too; with nothing chosen, The Results alone.
 QList<int> quikPikSources(const PoolDocument &doc, const ccBracketControl &pane) {
   QList<int> sources = pane.selectedEntryIndexes();
-  if (doc.pool.theKey || sources.isEmpty())
+  if (doc.pool().theKey || sources.isEmpty())
     sources.append(0);
   return sources;
 }
 
 } // namespace
 
-void GenerateQuikPiks(MainWindow &window, ccBracketControl &pane) {
+void GenerateQuikPiks(PoolWindow &window, ccBracketControl &pane) {
   window.GoToPanel(0);
   PoolDocument &doc = window.document();
   if (refusedWhileBusy(doc))
     return;
   const QList<int> sources = quikPikSources(doc, pane);
-  const bool chosen = doc.pool.theKey || !pane.selectedEntryIndexes().isEmpty();
+  const bool chosen = doc.pool().theKey || !pane.selectedEntryIndexes().isEmpty();
   wQuikPik dialog;
   if (sources.size() >= 2) {
     dialog.efName()->setText(QStringLiteral("[%1 Entries Selected...]").arg(sources.size()));
@@ -77,9 +78,9 @@ void GenerateQuikPiks(MainWindow &window, ccBracketControl &pane) {
     dialog.efEmail()->setText(source ? source->email : QString());
   }
   dialog.cbFormat()->setCurrentText(
-      PoolSettings::kQuikPikNameFormat.get(*doc.fc, dialog.cbFormat()->currentText()));
+      PoolSettings::kQuikPikNameFormat.get(*doc.fc(), dialog.cbFormat()->currentText()));
   dialog.efNumber()->setFocus();
-  dialog.ShowModalWithin(&window);
+  dialog.ShowModalWithin(&window.widget());
   if (!dialog.saved) {
     dialog.Close();
     return;
@@ -88,10 +89,10 @@ void GenerateQuikPiks(MainWindow &window, ccBracketControl &pane) {
   request.sources = sources;
   dialog.fillRequest(request);
   dialog.Close();
-  PoolSettings::kQuikPikNameFormat.set(*doc.fc, request.format);
+  PoolSettings::kQuikPikNameFormat.set(*doc.fc(), request.format);
 
   const ProgressOwner owner(&doc);
-  QuikPikBatch batch(doc.pool, QuikPikGenerator::randomSeed());
+  QuikPikBatch batch(doc.pool(), QuikPikGenerator::randomSeed());
   const int first = batch.run(request);
   if (first < 0)
     return;
@@ -99,7 +100,7 @@ void GenerateQuikPiks(MainWindow &window, ccBracketControl &pane) {
   showAddedEntry(doc, pane, first);
 }
 
-void PickTheFavorites(MainWindow &window, ccBracketControl &pane, int lastGame) {
+void PickTheFavorites(PoolWindow &window, ccBracketControl &pane, int lastGame) {
   window.GoToPanel(0);
   PoolDocument &doc = window.document();
   BracketEditor &editor = *pane.editor();
@@ -110,19 +111,19 @@ void PickTheFavorites(MainWindow &window, ccBracketControl &pane, int lastGame) 
   const EntryRef entry = editor.entry();
   if (!entry || refusedWhileBusy(doc))
     return;
-  FavoritePicks::PickTheFavorites(BracketFill(doc.pool), *entry, lastGame);
+  FavoritePicks::PickTheFavorites(BracketFill(doc.pool()), *entry, lastGame);
   if (editor.currentIndex() == 0) {
     doc.SetEliminatedForTeams();
     doc.CalculateAllScores();
   } else {
     doc.markScoresChanged();
   }
-  doc.SetSaved(false);
+  doc.markEntriesEdited({editor.currentIndex()}, EntryField::Picks);
   // Drawn again, and rescored, from its new picks.
   editor.GotoEntry(editor.currentIndex());
 }
 
-void MakeEntryFromMostPicked(MainWindow &window, ccBracketControl &pane) {
+void MakeEntryFromMostPicked(PoolWindow &window, ccBracketControl &pane) {
   window.GoToPanel(0);
   PoolDocument &doc = window.document();
   if (refusedWhileBusy(doc))
@@ -133,11 +134,11 @@ void MakeEntryFromMostPicked(MainWindow &window, ccBracketControl &pane) {
   EntryClass &entry = *doc.poolEntries()[index];
   entry.name = QStringLiteral("Most Picked");
   entry.bogus = true;
-  MostPicked::fill(BracketFill(doc.pool), counts, entry);
+  MostPicked::fill(BracketFill(doc.pool()), counts, entry);
   showAddedEntry(doc, pane, index);
 }
 
-void MakeFirstFourCorrect(MainWindow &window, ccBracketControl &pane) {
+void MakeFirstFourCorrect(PoolWindow &window, ccBracketControl &pane) {
   PoolDocument &doc = window.document();
   if (refusedWhileBusy(doc))
     return;
@@ -150,7 +151,7 @@ void MakeFirstFourCorrect(MainWindow &window, ccBracketControl &pane) {
                      "First Four picks to correct picks (based on The Results bracket).");
   question.actionCaption = QStringLiteral("All Brackets");
   question.cancelCaption = QStringLiteral("Cancel");
-  if (!selected.isEmpty() || doc.pool.theKey)
+  if (!selected.isEmpty() || doc.pool().theKey)
     question.alternateCaption = QStringLiteral("Selected Brackets");
   const int answer = Feedback::instance().ask(question);
   if (answer == Feedback::kCancel)
@@ -162,7 +163,7 @@ void MakeFirstFourCorrect(MainWindow &window, ccBracketControl &pane) {
       indexes.append(i);
   }
   const QList<int> firstFour =
-      BracketModel::parseFirstFour(PoolSettings::kFirstFourNextTeamIndexes.get(*doc.fc));
+      BracketModel::parseFirstFour(PoolSettings::kFirstFourNextTeamIndexes.get(*doc.fc()));
   const int count = FirstFourCorrection::correct(doc.poolEntries(), indexes, firstFour);
   // Later picks now name other teams: the scores are out of date.
   doc.markScoresChanged();
@@ -172,24 +173,21 @@ void MakeFirstFourCorrect(MainWindow &window, ccBracketControl &pane) {
   KestrovaGlobals::MsgBoxZr(QStringLiteral("Number of Brackets updated: ") + QString::number(count));
 }
 
-void cbQuikPik_Action(MainWindow &window, ccBracketControl &pane, bool on) {
+void cbQuikPik_Action(PoolWindow &window, ccBracketControl &pane, bool on) {
   PoolDocument &doc = window.document();
   QList<int> indexes = pane.selectedEntryIndexes();
-  if (doc.pool.theKey)
+  if (doc.pool().theKey)
     indexes.prepend(0);
-  for (int index : indexes)
-    if (const EntryRef entry = doc.poolEntries().value(index))
-      entry->quikPik = on;
+  doc.setScoresNeedUpdating(true);
+  doc.setReportsNeedUpdating(true);
   // Only the rows' marks change: a rebuilt list would drop an entry that the show boxes now
   // filter out, and the bracket would lose the entry it shows.
-  pane.entriesList()->entriesEdited(indexes);
-  doc.scoresNeedUpdating = true;
-  doc.reportsNeedUpdating = true;
+  doc.editEntries(indexes, EntryField::QuikPik, [on](EntryClass &entry) { return entry.quikPik = on, true; });
   doc.SetSaved(false);
 }
 
-void registerOn(MainWindow &window, ccBracketControl &pane) {
-  MainWindow *w = &window;
+void registerOn(PoolWindow &window, ccBracketControl &pane) {
+  PoolWindow *w = &window;
   ccBracketControl *p = &pane;
   window.addCommand(QStringLiteral("BracketsGenerateQuikPiks"), [w, p] { GenerateQuikPiks(*w, *p); });
   const std::pair<const char *, int> favorites[] = {{"PickFavoritesAll", FavoritePicks::kAllRounds},

@@ -115,7 +115,8 @@ void wCompareSelect::lbEntries_Open() {
   const EntryArray &entries = wb_.poolEntries();
   for (qsizetype i = 0; i < entries.size(); ++i)
     list.AddRow({QString::number(i), entries[i]->quikPik ? QStringLiteral("*") : QString(), entries[i]->name,
-                 Globals::Str(entries[i]->score)});
+                 Globals::Str(entries[i]->score)},
+                int(i));
   list.setSortedColumn(3, -1);
   list.Sort();
   list.setToolTip(QStringLiteral("To select multiple entries hold down the Command key while selecting"));
@@ -134,6 +135,6 @@ QList<int> wCompareSelect::selectedIndexes() const {
   QList<int> indexes;
   for (int row = 0; row < lbEntries_->ListCount(); ++row)
     if (lbEntries_->selectionModel()->isRowSelected(row, {}))
-      indexes.append(lbEntries_->Cell(row, 0).toInt());
+      indexes.append(lbEntries_->RowKey(row));
   return indexes;
 }

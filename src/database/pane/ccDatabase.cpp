@@ -4,9 +4,10 @@
 #include "database/BracketQueryReply.h"
 #include "database/DatabaseImport.h"
 #include "database/DatabaseService.h"
+#include "database/pane/DatabaseRowsModel.h"
 #include "database/pane/wDatabaseSettings.h"
 #include "document/PoolDocument.h"
-#include "mainwindow/MainWindow.h"
+#include "document/PoolWindow.h"
 #include "model/KestrovaGlobals.h"
 #include "model/PoolSettings.h"
 #include "secrets/SecretStore.h"
@@ -17,7 +18,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QTreeWidget>
+#include <QSortFilterProxyModel>
+#include <QTreeView>
 
 namespace {
 // A reply shown to the user is cut to what a status line can carry.
@@ -47,14 +49,14 @@ void ccDatabase::buildControls() {
   cbImportNew_->setFont(Form::smallSystemFont());
   bClear_ = smallButton(QStringLiteral("Clear Database..."), "bClear", this);
   bClear_->setEnabled(false);
-  lbDatabase_ = new QTreeWidget(this);
+  rows_ = new DatabaseRowsModel(this);
+  sorted_ = new QSortFilterProxyModel(this);
+  sorted_->setSourceModel(rows_);
+  lbDatabase_ = new QTreeView(this);
   lbDatabase_->setObjectName(QStringLiteral("lbDatabase"));
   lbDatabase_->setFont(Form::smallSystemFont());
   lbDatabase_->setRootIsDecorated(false);
-  lbDatabase_->setColumnCount(7);
-  lbDatabase_->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("Mgr ID"), QStringLiteral("File Idx"),
-                                QStringLiteral("Name"), QStringLiteral("Email"),
-                                QStringLiteral("Bracket Data"), QString()});
+  lbDatabase_->setModel(sorted_);
   lbDatabase_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   lbDatabase_->setSortingEnabled(true);
   lbDatabase_->sortByColumn(-1, Qt::AscendingOrder);
@@ -85,10 +87,11 @@ void ccDatabase::buildControls() {
   // The box beside the e-mail import may be narrow: the buttons then stand in a column.
   setMinimumWidth(180);
 
-  connect(lbDatabase_, &QTreeWidget::itemSelectionChanged, this, &ccDatabase::updateCaptions);
+  connect(lbDatabase_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &ccDatabase::updateCaptions);
   connect(cbImportNew_, &QCheckBox::toggled, this, [this](bool on) {
-    if (doc_ && doc_->fc)
-      PoolSettings::kCbImportNewValue.set(*doc_->fc, on);
+    if (doc_ && doc_->fc())
+      PoolSettings::kCbImportNewValue.set(*doc_->fc(), on);
     updateCaptions();
   });
   connect(bbSettings_, &QPushButton::clicked, this, &ccDatabase::bbSettings_Action);
@@ -121,29 +124,29 @@ void ccDatabase::resizeEvent(QResizeEvent *event) {
   PoolPane::resizeEvent(event);
 }
 
-void ccDatabase::Initialize(MainWindow &window) {
+void ccDatabase::Initialize(PoolWindow &window) {
   PoolPane::Initialize(window);
   wb_ = &window;
   doc_ = &window.document();
   window.databaseSettingsDialog = [&window] {
     PoolDocument &doc = window.document();
-    if (!doc.fc)
+    if (!doc.fc())
       return false;
-    wDatabaseSettings dialog(&window, *doc.fc);
-    dialog.ShowModalWithin(&window);
+    wDatabaseSettings dialog(&window.widget(), *doc.fc());
+    dialog.ShowModalWithin(&window.widget());
     const bool saved = dialog.UserAction == 1;
     dialog.Close();
     return saved;
   };
-  if (doc_->fc) {
+  if (doc_->fc()) {
     const QSignalBlocker blocker(cbImportNew_);
-    cbImportNew_->setChecked(PoolSettings::kCbImportNewValue.get(*doc_->fc));
+    cbImportNew_->setChecked(PoolSettings::kCbImportNewValue.get(*doc_->fc()));
   }
   updateCaptions();
 }
 
 void ccDatabase::updateCaptions() {
-  const bool selected = !lbDatabase_->selectedItems().isEmpty();
+  const bool selected = lbDatabase_->selectionModel()->hasSelection();
   const bool newOnly = cbImportNew_->isChecked();
   bImportData_->setText(QLatin1String(selected ? "Import Selected" : "Import All") +
                         QLatin1String(newOnly ? " (New)" : ""));
@@ -170,16 +173,16 @@ bool ccDatabase::readyToAsk() {
 }
 
 void ccDatabase::SelectBracketsFromDatabase() {
-  if (!wb_ || !doc_->fc || !readyToAsk())
+  if (!wb_ || !doc_->fc() || !readyToAsk())
     return;
-  FileClass &fc = *doc_->fc;
+  FileClass &fc = *doc_->fc();
   if ((PoolSecrets::read(fc, PoolSettings::kDBPassword).isEmpty() ||
        PoolSettings::kDBPoolFileID.get(fc).isEmpty()) &&
       !wb_->SetDatabaseSettings())
     return;
   if (!wb_->CheckHTTPSettings())
     return;
-  const QString base = DatabaseService::requestBase(fc);
+  const QString base = DatabaseService::requestBase(fc, KestrovaGlobals::SystemPrefs());
   if (PoolSettings::kDBStoreFilesOnMyServer.get(fc)) {
     // An older pool may still name a plain http folder: the security code does not go there.
     if (const QString problem = DatabaseService::ownServerPathProblem(base); !problem.isEmpty()) {
@@ -187,8 +190,9 @@ void ccDatabase::SelectBracketsFromDatabase() {
       return;
     }
   }
-  const HttpResult result = DatabaseService::post(fc, base, QStringLiteral("getKestrovaBrackets.php"),
-                                                  DatabaseService::accountFields(fc));
+  const HttpResult result =
+      DatabaseService::post(fc, KestrovaGlobals::SystemPrefs(), base,
+                            QStringLiteral("getKestrovaBrackets.php"), DatabaseService::accountFields(fc));
   // Only a reply that came whole is read: the list it gives is what "Clear" deletes without a
   // selection, so part of one taken for all of it would lose brackets the user never saw.
   const QString text = result.ok ? QString::fromUtf8(result.body) : QString();
@@ -214,13 +218,7 @@ void ccDatabase::SelectBracketsFromDatabase() {
 }
 
 void ccDatabase::populateListbox(const BracketQueryReply &reply) {
-  lbDatabase_->setSortingEnabled(false);
-  lbDatabase_->clear();
-  for (const DatabaseRow &row : reply.rows) {
-    auto *item = new QTreeWidgetItem(lbDatabase_, row.columns());
-    item->setData(0, Qt::UserRole, row.rowID);
-  }
-  lbDatabase_->setSortingEnabled(true);
+  rows_->setRows(reply.rows);
   QString status = QString::number(reply.rows.size()) + QStringLiteral(" record(s) available for import");
   if (reply.rejectedRows > 0)
     status += QStringLiteral(" (%1 unreadable record(s) left out)").arg(reply.rejectedRows);
@@ -231,21 +229,18 @@ void ccDatabase::populateListbox(const BracketQueryReply &reply) {
 }
 
 void ccDatabase::bImportData_Action() {
-  if (!doc_ || !doc_->fc)
+  if (!doc_ || !doc_->fc())
     return;
   try {
-    if (lbDatabase_->selectedItems().isEmpty())
+    if (!lbDatabase_->selectionModel()->hasSelection())
       lbDatabase_->selectAll();
     QList<DatabaseImport::Row> rows;
-    for (int i = 0; i < lbDatabase_->topLevelItemCount(); ++i) {
-      QTreeWidgetItem *item = lbDatabase_->topLevelItem(i);
-      if (item->isSelected())
-        rows.append({item->data(0, Qt::UserRole).toLongLong(), item->text(5)});
-    }
+    for (int row : selectedRows())
+      rows.append({rows_->row(row).rowID, rows_->row(row).bracketData});
     const int lastOldEntry = static_cast<int>(doc_->poolEntries().size()) - 1;
     const DatabaseImport::Counts counts = DatabaseImport::importRows(*doc_, rows, cbImportNew_->isChecked());
     if (counts.added > 0 && wb_) {
-      wb_->ccBracket()->Select_Last_Entries_Added(lastOldEntry);
+      wb_->selectEntriesAddedAfter(lastOldEntry);
       wb_->GotoBracket();
     }
     KestrovaGlobals::MsgBoxZr(DatabaseImport::message(counts));
@@ -256,7 +251,7 @@ void ccDatabase::bImportData_Action() {
 }
 
 void ccDatabase::bClear_Action() {
-  if (!wb_ || !doc_->fc)
+  if (!wb_ || !doc_->fc())
     return;
   if (KestrovaGlobals::MsgBoxZr(
           QStringLiteral("Are you sure you want to delete the brackets in the database?"), 52,
@@ -264,13 +259,12 @@ void ccDatabase::bClear_Action() {
     return;
   if (!readyToAsk() || !wb_->CheckHTTPSettings())
     return;
-  FileClass &fc = *doc_->fc;
+  FileClass &fc = *doc_->fc();
   QStringList selected;
-  for (int i = 0; i < lbDatabase_->topLevelItemCount(); ++i)
-    if (lbDatabase_->topLevelItem(i)->isSelected())
-      selected.append(lbDatabase_->topLevelItem(i)->text(0));
+  for (int row : selectedRows())
+    selected.append(QString::number(rows_->row(row).rowID));
   const QString rows = DatabaseService::rowsToDelete(selected);
-  const QString base = DatabaseService::requestBase(fc);
+  const QString base = DatabaseService::requestBase(fc, KestrovaGlobals::SystemPrefs());
   if (PoolSettings::kDBStoreFilesOnMyServer.get(fc)) {
     if (const QString problem = DatabaseService::ownServerPathProblem(base); !problem.isEmpty()) {
       setStatus(problem);
@@ -279,11 +273,14 @@ void ccDatabase::bClear_Action() {
   }
   FormFields fields = DatabaseService::accountFields(fc);
   fields.append({QStringLiteral("rowsToDelete"), rows});
-  const HttpResult result = DatabaseService::post(fc, base, QStringLiteral("deleteBrackets.php"), fields);
+  const HttpResult result = DatabaseService::post(fc, KestrovaGlobals::SystemPrefs(), base,
+                                                  QStringLiteral("deleteBrackets.php"), fields);
   if (result.ok) {
     // Only a deletion the service confirmed empties the record of what was imported.
-    if (selected.isEmpty() && PoolSettings::kLastRowIDImported2015.get(fc) != 0)
-      doc_->setSetting(PoolSettings::kLastRowIDImported2015, 0);
+    if (selected.isEmpty() && PoolSettings::kLastRowIDImported2015.get(fc) != 0) {
+      PoolSettings::kLastRowIDImported2015.set(fc, 0);
+      doc_->markSettingsChanged(PoolSettings::kLastRowIDImported2015.name());
+    }
     setStatus(QString::fromUtf8(result.body));
   } else {
     setStatus(QStringLiteral("The brackets could not be deleted: ") +
@@ -292,8 +289,17 @@ void ccDatabase::bClear_Action() {
   emptyList();
 }
 
+QList<int> ccDatabase::selectedRows() const {
+  QList<int> rows;
+  const QItemSelectionModel *selection = lbDatabase_->selectionModel();
+  for (int shown = 0; shown < sorted_->rowCount(); ++shown)
+    if (selection->isSelected(sorted_->index(shown, 0)))
+      rows.append(sorted_->mapToSource(sorted_->index(shown, 0)).row());
+  return rows;
+}
+
 void ccDatabase::emptyList() {
-  lbDatabase_->clear();
+  rows_->clear();
   bImportData_->setEnabled(false);
   bClear_->setEnabled(false);
   updateCaptions();

@@ -2,13 +2,15 @@
 
 #include "document/PoolPane.h"
 
-class MainWindow;
+class DatabaseRowsModel;
+class PoolWindow;
 class PoolDocument;
 class QCheckBox;
 class QGridLayout;
 class QLabel;
 class QPushButton;
-class QTreeWidget;
+class QSortFilterProxyModel;
+class QTreeView;
 struct HttpResult;
 
 // The online database part of the import page: downloads the brackets participants submitted
@@ -20,10 +22,11 @@ public:
   explicit ccDatabase(QWidget *parent = nullptr);
 
   // ---- PoolPane ----
-  void Initialize(MainWindow &window) override;
-  void SetInterfaces(MainWindow &window) { Initialize(window); }
+  void Initialize(PoolWindow &window) override;
+  void SetInterfaces(PoolWindow &window) { Initialize(window); }
 
-  QTreeWidget *lbDatabase() const { return lbDatabase_; }
+  QTreeView *lbDatabase() const { return lbDatabase_; }
+  DatabaseRowsModel *rows() const { return rows_; }
   QLabel *stStatus() const { return stStatus_; }
   QPushButton *bbSettings() const { return bbSettings_; }
   QPushButton *bImportData() const { return bImportData_; }
@@ -49,10 +52,14 @@ private:
   bool readyToAsk();
   void setStatus(const QString &text);
   void emptyList();
+  // The rows chosen in the list, in the order it shows them.
+  QList<int> selectedRows() const;
 
-  MainWindow *wb_ = nullptr;
+  PoolWindow *wb_ = nullptr;
   PoolDocument *doc_ = nullptr;
-  QTreeWidget *lbDatabase_ = nullptr;
+  DatabaseRowsModel *rows_ = nullptr;
+  QSortFilterProxyModel *sorted_ = nullptr;
+  QTreeView *lbDatabase_ = nullptr;
   QLabel *stStatus_ = nullptr;
   QPushButton *bbSettings_ = nullptr;
   QPushButton *bImportData_ = nullptr;

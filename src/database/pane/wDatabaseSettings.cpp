@@ -2,6 +2,7 @@
 
 #include "database/DatabaseService.h"
 #include "model/FileClass.h"
+#include "model/KestrovaGlobals.h"
 #include "model/PoolSettings.h"
 #include "secrets/SecretStore.h"
 #include "ui/controls/buttons/SmallControls.h"
@@ -192,7 +193,8 @@ void wDatabaseSettings::bSave_Action() {
     const FormFields fields = {{QStringLiteral("poolMgrKey"), efpoolMgrKey_->text()},
                                {QStringLiteral("password"), efPassword_->text()},
                                {QStringLiteral("MacAppStore"), QStringLiteral("False")}};
-    const HttpResult reply = DatabaseService::post(fc, DatabaseService::baseUrl(),
+    const FileClass *appPrefs = KestrovaGlobals::SystemPrefs();
+    const HttpResult reply = DatabaseService::post(fc, appPrefs, DatabaseService::baseUrl(appPrefs),
                                                    QStringLiteral("setPoolMgrPassword.php"), fields);
     if (!DatabaseService::poolManagerId(QString::fromUtf8(reply.body), id)) {
       refuse(QStringLiteral("Invalid response from database. Password could not be set."));

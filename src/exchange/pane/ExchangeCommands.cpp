@@ -3,7 +3,8 @@
 #include "base/AtomicFile.h"
 #include "base/Feedback.h"
 #include "base/FileTypes.h"
-#include "document/PoolPane.h"
+#include "document/PoolDocument.h"
+#include "document/PoolWindow.h"
 #include "exchange/BracketTextFile.h"
 #include "exchange/BracketXmlExport.h"
 #include "exchange/EntryInfoUpdate.h"
@@ -12,7 +13,6 @@
 #include "exchange/ResultsDownload.h"
 #include "exchange/WebEntryRecord.h"
 #include "exchange/pane/wImportTeams.h"
-#include "mainwindow/MainWindow.h"
 #include "model/KestrovaGlobals.h"
 #include "model/PoolSettings.h"
 
@@ -21,10 +21,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QRadioButton>
-#include <QStatusBar>
 
 namespace ExchangeCommands {
 
@@ -33,15 +30,15 @@ namespace {
 const QString kTextFilter = QStringLiteral("Excel;Text (Tab delimited)");
 const QString kImportProblem = QStringLiteral("Problem occured with import. Be sure this is a text file.");
 
-QString chooseOpenFile(MainWindow &window, const QString &title, const QString &filter) {
-  return QFileDialog::getOpenFileName(&window, title, KestrovaGlobals::DefaultFileDirectory(),
+QString chooseOpenFile(PoolWindow &window, const QString &title, const QString &filter) {
+  return QFileDialog::getOpenFileName(&window.widget(), title, KestrovaGlobals::DefaultFileDirectory(),
                                       FileTypeFilters::dialogFilterText(filter));
 }
 
 // The pool file's name with another extension, in the pool file's folder.
-QString chooseExportFile(MainWindow &window, const QString &extension, const QString &filter) {
+QString chooseExportFile(PoolWindow &window, const QString &extension, const QString &filter) {
   const QFileInfo pool(window.document().file());
-  QFileDialog dialog(&window, QStringLiteral("Save Brackets As"), pool.absolutePath());
+  QFileDialog dialog(&window.widget(), QStringLiteral("Save Brackets As"), pool.absolutePath());
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Name your file and choose a location."));
   dialog.setNameFilters(KestrovaGlobals::dialogNameFilters(filter));
@@ -60,15 +57,14 @@ std::optional<QString> readText(const QString &path) {
 }
 
 // A finished export says where the brackets went: nothing else shows that it ran.
-void tellExported(MainWindow &window, const QString &path) {
+void tellExported(PoolWindow &window, const QString &path) {
   const qsizetype count = std::max<qsizetype>(0, window.document().poolEntries().size() - 1);
   const QString what =
       count == 1 ? QStringLiteral("1 bracket was") : QStringLiteral("%1 brackets were").arg(count);
-  window.statusBar()->showMessage(
-      QStringLiteral("%1 exported to \"%2\".").arg(what, QDir::toNativeSeparators(path)));
+  window.showStatus(QStringLiteral("%1 exported to \"%2\".").arg(what, QDir::toNativeSeparators(path)));
 }
 
-void exportText(MainWindow &window) {
+void exportText(PoolWindow &window) {
   const QString path = chooseExportFile(window, QStringLiteral(".txt"), kTextFilter);
   if (path.isEmpty())
     return;
@@ -80,7 +76,7 @@ void exportText(MainWindow &window) {
   tellExported(window, path);
 }
 
-void exportXml(MainWindow &window) {
+void exportXml(PoolWindow &window) {
   const QString failure = QStringLiteral("Could not create XML file as it is in use.");
   // The dialog offers the pool file's folder and name: a pool never saved has neither.
   if (window.document().file().isEmpty()) {
@@ -98,7 +94,7 @@ void exportXml(MainWindow &window) {
   tellExported(window, path);
 }
 
-void importText(MainWindow &window) {
+void importText(PoolWindow &window) {
   const QString path =
       chooseOpenFile(window, QStringLiteral("Select a text or excel tab-delimited file"), kTextFilter);
   if (path.isEmpty())
@@ -125,7 +121,7 @@ void importText(MainWindow &window) {
   BracketTextFile::tellImportResult(result);
 }
 
-void updateInfo(MainWindow &window) {
+void updateInfo(PoolWindow &window) {
   const QString path =
       chooseOpenFile(window, QStringLiteral("Select a tab-delimited text file"), kTextFilter);
   if (path.isEmpty())
@@ -142,7 +138,7 @@ void updateInfo(MainWindow &window) {
   EntryInfoUpdate::tellUpdateResult(result);
 }
 
-void importTeamFile(MainWindow &window) {
+void importTeamFile(PoolWindow &window) {
   const QString path = chooseOpenFile(window, QStringLiteral("Select an Kestrova Pool Teams file"),
                                       QStringLiteral("All Files"));
   if (path.isEmpty())
@@ -153,11 +149,11 @@ void importTeamFile(MainWindow &window) {
         QStringLiteral("Problem occured with import. Be sure this is a 2015 Pool Teams file."));
     return;
   }
-  if (PoolTeamList::importPoolTeams(window.document(), *text))
+  if (PoolTeamList::importPoolTeams(window.document(), *text, KestrovaGlobals::SystemPrefs()))
     PoolTeamList::afterTeamsImported(window.document());
 }
 
-void getTournamentTeams(MainWindow &window) {
+void getTournamentTeams(PoolWindow &window) {
   PoolDocument &doc = window.document();
   if (doc.poolEntries().size() > 1) {
     Question question;
@@ -172,20 +168,20 @@ void getTournamentTeams(MainWindow &window) {
   }
   wImportTeams dialog(window);
   QRect bounds = dialog.geometry();
-  if (doc.fc->GetWindow(PoolSettings::kImportTeamsWindow, bounds))
+  if (doc.fc()->GetWindow(PoolSettings::kImportTeamsWindow, bounds))
     dialog.setGeometry(bounds);
   dialog.exec();
-  doc.fc->SetWindow(PoolSettings::kImportTeamsWindow, dialog.geometry());
+  doc.fc()->SetWindow(PoolSettings::kImportTeamsWindow, dialog.geometry());
   doc.SetSaved(false);
   if (!dialog.Pool_Teams_Data.isEmpty()) {
-    if (PoolTeamList::importPoolTeams(doc, dialog.Pool_Teams_Data))
+    if (PoolTeamList::importPoolTeams(doc, dialog.Pool_Teams_Data, KestrovaGlobals::SystemPrefs()))
       PoolTeamList::afterTeamsImported(doc);
   } else if (dialog.importFromFile) {
     importTeamFile(window);
   }
 }
 
-void FileImport2004orNewerFile(MainWindow &window) {
+void FileImport2004orNewerFile(PoolWindow &window) {
   const QString path =
       chooseOpenFile(window, QStringLiteral("Select an Kestrova file"),
                      QStringLiteral("2011 Document;2009 Document;2008 Document;2007 Document;"
@@ -202,23 +198,22 @@ void FileImport2004orNewerFile(MainWindow &window) {
 
 // The download runs on the window's own downloader; its progress and outcome show beside the
 // bracket's update button (the window's status line when the bracket page is missing).
-void showDownloadState(MainWindow &window, bool running, const QString &status) {
-  if (auto *bar = window.findChild<QProgressBar *>(QStringLiteral("socket_pb")))
+void showDownloadState(PoolWindow &window, bool running, const QString &status) {
+  if (auto *bar = window.widget().findChild<QProgressBar *>(QStringLiteral("socket_pb")))
     bar->setVisible(running);
-  if (auto *label = window.findChild<QLabel *>(QStringLiteral("socket_status")))
+  if (auto *label = window.widget().findChild<QLabel *>(QStringLiteral("socket_status")))
     label->setText(status);
-  else if (status.isEmpty())
-    window.statusBar()->clearMessage();
   else
-    window.statusBar()->showMessage(status);
+    window.showStatus(status);
 }
 
-ResultsDownload &windowDownload(MainWindow &window) {
-  auto *download = window.findChild<ResultsDownload *>(QString(), Qt::FindDirectChildrenOnly);
+ResultsDownload &windowDownload(PoolWindow &window) {
+  auto *download = window.widget().findChild<ResultsDownload *>(QString(), Qt::FindDirectChildrenOnly);
   if (!download) {
-    download = new ResultsDownload(window.document(), &window);
+    download = new ResultsDownload(window.document(), KestrovaGlobals::SystemPrefs(), &window.widget());
     QObject::connect(
-        download, &ResultsDownload::finished, &window, [&window](bool, const QString &status, bool invalid) {
+        download, &ResultsDownload::finished, &window.widget(),
+        [&window](bool, const QString &status, bool invalid) {
           showDownloadState(window, false, status);
           if (invalid)
             KestrovaGlobals::MsgBoxZr(
@@ -231,7 +226,7 @@ ResultsDownload &windowDownload(MainWindow &window) {
   return *download;
 }
 
-void downloadResults(MainWindow &window) {
+void downloadResults(PoolWindow &window) {
   Download_Results_Action(window, true);
 }
 
@@ -240,23 +235,24 @@ const QString kMailProblem = QStringLiteral(
     "you are importing or be sure you are importing a compatible Web Enty file.");
 
 // "Import Emails...": a folder of mails or one mail file or mailbox, as the page's option says.
-void importEmails(MainWindow &window) {
+void importEmails(PoolWindow &window) {
   PoolDocument &doc = window.document();
   const int lastIndex = static_cast<int>(doc.poolEntries().size()) - 1;
-  const QString start = WebEntryMail::startFolder(doc);
+  const QString start = WebEntryMail::startFolder(doc, KestrovaGlobals::DefaultFileDirectory());
   WebEntryRecord::ImportReport report;
   int added = 0;
   try {
-    if (window.rbEmailImport(0) && window.rbEmailImport(0)->isChecked()) {
+    const int choice = window.emailImportChoice();
+    if (choice == 0) {
       const QString folder = QFileDialog::getExistingDirectory(
-          &window, QStringLiteral("Select a Folder with Web Entry Emails"), start);
+          &window.widget(), QStringLiteral("Select a Folder with Web Entry Emails"), start);
       if (folder.isEmpty())
         return;
       added = WebEntryMail::importFolder(doc, folder, &report);
-    } else if (window.rbEmailImport(1) && window.rbEmailImport(1)->isChecked()) {
+    } else if (choice == 1) {
       const QString path =
-          QFileDialog::getOpenFileName(&window, QStringLiteral("Select a Web Entry Email file"), start,
-                                       FileTypeFilters::dialogFilterText(QStringLiteral("All Files")));
+          QFileDialog::getOpenFileName(&window.widget(), QStringLiteral("Select a Web Entry Email file"),
+                                       start, FileTypeFilters::dialogFilterText(QStringLiteral("All Files")));
       if (path.isEmpty())
         return;
       const std::optional<int> result = WebEntryMail::importItem(doc, path, &report);
@@ -272,29 +268,29 @@ void importEmails(MainWindow &window) {
     return;
   }
   if (added > 0) {
-    window.ccBracket()->Select_Last_Entries_Added(lastIndex);
+    window.selectEntriesAddedAfter(lastIndex);
     window.GotoBracket();
   }
   WebEntryRecord::tellNotImported(report);
 }
 
-void importContents(MainWindow &window) {
+void importContents(PoolWindow &window) {
   const int lastIndex = static_cast<int>(window.document().poolEntries().size()) - 1;
   WebEntryRecord::ImportReport report;
   const std::optional<int> added =
-      WebEntryMail::importPasted(window.document(), window.efWebEntryContents()->toPlainText(), &report);
+      WebEntryMail::importPasted(window.document(), window.pastedEmail(), &report);
   if (!added) {
     KestrovaGlobals::MsgBoxZr(
         QStringLiteral("Could not import. Contents in import field are not from a Web Entry Email"));
     return;
   }
-  window.ccBracket()->Select_Last_Entries_Added(lastIndex);
+  window.selectEntriesAddedAfter(lastIndex);
   window.GotoBracket();
   WebEntryRecord::tellNotImported(report);
 }
 
 // Each command refuses to run while the pool is busy with other work.
-std::function<void()> guarded(MainWindow &window, void (*command)(MainWindow &)) {
+std::function<void()> guarded(PoolWindow &window, void (*command)(PoolWindow &)) {
   return [&window, command] {
     if (window.document().busy())
       return;
@@ -304,8 +300,9 @@ std::function<void()> guarded(MainWindow &window, void (*command)(MainWindow &))
 
 } // namespace
 
-std::function<QString(MainWindow &window)> chooseResultsFile = [](MainWindow &window) {
-  QFileDialog dialog(&window, QStringLiteral("Save Results As"), KestrovaGlobals::DefaultFileDirectory());
+std::function<QString(PoolWindow &window)> chooseResultsFile = [](PoolWindow &window) {
+  QFileDialog dialog(&window.widget(), QStringLiteral("Save Results As"),
+                     KestrovaGlobals::DefaultFileDirectory());
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setNameFilters(KestrovaGlobals::dialogNameFilters(QStringLiteral("Text (Tab delimited)")));
   dialog.selectFile(QStringLiteral("results.txt"));
@@ -314,7 +311,7 @@ std::function<QString(MainWindow &window)> chooseResultsFile = [](MainWindow &wi
   return dialog.selectedFiles().first();
 };
 
-bool Save_Results_For_Upload(MainWindow &window) {
+bool Save_Results_For_Upload(PoolWindow &window) {
   const EntryRef results = window.document().results();
   if (!results)
     return false;
@@ -329,7 +326,7 @@ bool Save_Results_For_Upload(MainWindow &window) {
   return true;
 }
 
-bool Download_Results_Action(MainWindow &window, bool async) {
+bool Download_Results_Action(PoolWindow &window, bool async) {
   window.GotoBracket();
   ResultsDownload &download = windowDownload(window);
   if ((async && download.running()) || !window.CheckHTTPSettings())
@@ -345,13 +342,13 @@ bool Download_Results_Action(MainWindow &window, bool async) {
       showDownloadState(window, false, QString());
     return started;
   }
-  ResultsDownload once(window.document());
+  ResultsDownload once(window.document(), KestrovaGlobals::SystemPrefs());
   const bool stored = once.downloadSync();
   showDownloadState(window, false, QString());
   return stored;
 }
 
-void registerOn(MainWindow &window) {
+void registerOn(PoolWindow &window) {
   window.addCommand(QStringLiteral("FileExportFile"), guarded(window, exportText));
   window.addCommand(QStringLiteral("ExportXMLFile"), guarded(window, exportXml));
   window.addCommand(QStringLiteral("FileImportfromTextFile"), guarded(window, importText));
@@ -362,9 +359,6 @@ void registerOn(MainWindow &window) {
   // The import page's buttons run these by name.
   window.addCommand(QStringLiteral("bImportEmail"), guarded(window, importEmails));
   window.addCommand(QStringLiteral("bImportContents"), guarded(window, importContents));
-  window.importPoolTeams = [&window](const QString &text) {
-    return PoolTeamList::importPoolTeams(window.document(), text);
-  };
 }
 
 } // namespace ExchangeCommands

@@ -4,20 +4,20 @@
 
 #include <functional>
 
-class MainWindow;
+class PoolWindow;
 
 // Registers the import and export commands of a pool window (text file export and import,
 // the information update, the older-pool and team list imports) in its command table.
 namespace ExchangeCommands {
-void registerOn(MainWindow &window);
+void registerOn(PoolWindow &window);
 // Writes the results entry as a results list into a file the user names ("results.txt"), for
 // a manager who keeps the service's list by hand; false when cancelled or not written.
-bool Save_Results_For_Upload(MainWindow &window);
+bool Save_Results_For_Upload(PoolWindow &window);
 // Downloads the tournament results into the results entry, from the bracket page. Asynchronous
 // (the menu and the bracket's button): true once the request is sent, the outcome following on
 // the bracket's status line. Synchronous (the scheduled update): true when the results were
 // received and stored. False without a network connection, the status line saying so.
-bool Download_Results_Action(MainWindow &window, bool async);
+bool Download_Results_Action(PoolWindow &window, bool async);
 // The save dialog of the results file; tests name the file themselves.
-extern std::function<QString(MainWindow &window)> chooseResultsFile;
+extern std::function<QString(PoolWindow &window)> chooseResultsFile;
 } // namespace ExchangeCommands

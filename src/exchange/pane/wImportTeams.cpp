@@ -1,8 +1,9 @@
 #include "exchange/pane/wImportTeams.h"
 
+#include "document/PoolDocument.h"
+#include "document/PoolWindow.h"
 #include "exchange/PoolTeamList.h"
 #include "exchange/TeamFilesList.h"
-#include "mainwindow/MainWindow.h"
 #include "model/KestrovaGlobals.h"
 #include "model/PoolSettings.h"
 
@@ -13,7 +14,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-wImportTeams::wImportTeams(MainWindow &wb) : QDialog(&wb), wb_(wb), client_(wb.document().fc.get(), this) {
+wImportTeams::wImportTeams(PoolWindow &wb)
+    : QDialog(&wb.widget()), wb_(wb),
+      client_(HttpClient::settingsOf(wb.document().fc(), KestrovaGlobals::SystemPrefs()), this) {
   build();
 }
 
@@ -111,10 +114,10 @@ void wImportTeams::request(const QUrl &url) {
 void wImportTeams::bCheckForFiles_Action() {
   lbFilesAvailable_->clear();
   http_action = 1;
-  FileClass &fc = *wb_.document().fc;
+  FileClass &fc = *wb_.document().fc();
   if (PoolSettings::kProxyConnectionType.get(fc, -1) == -1 && !wb_.CheckHTTPSettings())
     PoolSettings::kProxyConnectionType.set(fc, 0);
-  request(TeamFilesList::listUrl());
+  request(TeamFilesList::listUrl(KestrovaGlobals::SystemPrefs()));
 }
 
 void wImportTeams::bDownload_Action() {

@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <QPointer>
 
-class MainWindow;
+class PoolWindow;
 class QLabel;
 class QListWidget;
 class QNetworkReply;
@@ -17,7 +17,7 @@ class QPushButton;
 class wImportTeams : public QDialog {
   Q_OBJECT
 public:
-  explicit wImportTeams(MainWindow &wb);
+  explicit wImportTeams(PoolWindow &wb);
   ~wImportTeams() override;
 
   // What the pending request fetches: 1 the list of team lists, 2 a team list.
@@ -39,7 +39,7 @@ private:
   void onReply();
   void busy(bool on);
 
-  MainWindow &wb_;
+  PoolWindow &wb_;
   HttpClient client_;
   QPointer<QNetworkReply> reply_;
   QProgressBar *progressBar1_ = nullptr;

@@ -1,16 +1,14 @@
 #include "ftp/engine/FTPSocket.h"
 
-#include "base/NumberText.h"
 #include "ftp/engine/FTPAnnounce.h"
 #include "ftp/engine/FTPModule.h"
+#include "ftp/engine/FTPTls.h"
 #include "ftp/engine/FolderJobs.h"
 #include "ftp/engine/LoginAction.h"
 #include "ftp/engine/ManagementActions.h"
 #include "ftp/engine/NavigationActions.h"
 #include "ftp/engine/TransferActions.h"
 #include "ftp/engine/TransferSocket.h"
-
-#include <QSslConfiguration>
 
 FTPSocket::FTPSocket(QObject *parent) : QObject(parent) {
   Initialize();
@@ -55,14 +53,7 @@ void FTPSocket::Login(const QString &host, int port, const QString &user, const 
   emit ProgressChange(myAction->Task(), QStringLiteral("Opening Connection"));
 
   myControl = new QSslSocket(this);
-  QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-  if (!myCaCertificates.isEmpty())
-    tls.addCaCertificates(myCaCertificates);
-  tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-  // Servers that encrypt data connections often insist that they resume the control
-  // connection's TLS session, so the session is kept for them.
-  tls.setSslOption(QSsl::SslOptionDisableSessionPersistence, false);
-  myControl->setSslConfiguration(tls);
+  myControl->setSslConfiguration(FTPTls::controlConfiguration(myCaCertificates));
   connect(myControl, &QSslSocket::connected, this, [this] { ResetTimer(); });
   connect(myControl, &QSslSocket::readyRead, this, &FTPSocket::onReadyRead);
   connect(myControl, &QSslSocket::errorOccurred, this, &FTPSocket::onSocketError);
@@ -218,230 +209,113 @@ void FTPSocket::raiseActionEnd(const FTPActionPtr &action, const FTPResponsePtr 
   FTPAnnounce::ActionSuccess(this, action, CurrentDirectory());
 }
 
-// ---- Replies ----
+// ---- Time-out, current folder and the end of a session ----
 
-void FTPSocket::onSocketError(QAbstractSocket::SocketError error) {
-  if (!myControl)
+void FTPSocket::StartTiming() {
+  if (myTimer)
+    myTimer->Start(myTimeout);
+}
+
+void FTPSocket::StopTiming() {
+  if (myTimer)
+    myTimer->Stop();
+}
+
+void FTPSocket::TimesUp() {
+  // A server that never answers an abort cannot be brought back in step: the session ends as
+  // on any other time-out.
+  if (IsIdle())
     return;
-  if (myErrorString.isEmpty() || error != QAbstractSocket::SslHandshakeFailedError)
-    myErrorString = myControl->errorString();
-  const int code = error == QAbstractSocket::SslHandshakeFailedError ? kCertificateRejected
-                   : error == QAbstractSocket::UnknownSocketError    ? 100
-                                                                     : int(error) + 1;
-  // Writing QUIT on a failing socket can raise the error again from inside this handler.
-  myControl->disconnect(this);
+  const FTPCommandPtr command = myCommand;
+  const FTPResponsePtr reply = myResponse;
   Disconnect();
-  emit TCPError(code);
+  emit TimedOut(command, reply);
 }
 
-qsizetype FTPSocket::lineEnd() {
-  // Only the bytes that came since the last look are searched (one byte back for a split CR LF).
-  const qsizetype end = myInput.indexOf("\r\n", qMax<qsizetype>(0, myScanned - 1));
-  myScanned = end < 0 ? myInput.size() : 0;
-  return end;
+QString FTPSocket::CurrentDirectory() const {
+  return myStatus ? myStatus->CurrentDirectory() : QString();
 }
 
-QString FTPSocket::ReadLine() {
-  const qsizetype end = myInput.indexOf("\r\n");
-  const QByteArray bytes = myInput.left(end);
-  myInput.remove(0, end + 2);
-  myScanned = 0;
-  QStringDecoder decoder(myEncoding);
-  return decoder.decode(bytes);
-}
-
-void FTPSocket::dropSession(const QString &message) {
-  Disconnect();
-  myErrorString = message;
-  emit TCPError(kReplyTooLong);
-}
-
-void FTPSocket::onReadyRead() {
-  if (!myControl)
+void FTPSocket::UpdateDirectory(const QString &path) {
+  if (!myStatus)
     return;
-  myInput.append(myControl->readAll());
-  // A listing parsed further down yields to the event loop; bytes that arrive meanwhile wait
-  // for the loop below, so replies are always handled in order.
-  if (myReading)
-    return;
-  myReading = true;
-  readReplies();
-  myReading = false;
-  if (QSslSocket *closed = myClosedWhileReading) {
-    myClosedWhileReading = nullptr;
-    freeControl(closed);
-  }
+  myStatus->SetCurrentDirectory(FTPModule::RelativeToAbsolute(myStatus->CurrentDirectory(), path));
 }
 
-void FTPSocket::readReplies() {
-  while (true) {
-    const qsizetype end = lineEnd();
-    if (end > kMaxReplyLine || (end < 0 && myInput.size() > kMaxReplyLine)) {
-      dropSession(QStringLiteral("The server sent a reply line longer than %1 bytes").arg(kMaxReplyLine));
-      return;
-    }
-    if (end < 0)
-      return;
-    if (IgnoreNext) {
-      IgnoreNext = false;
-      ReadLine();
-      continue;
-    }
-    auto reply = std::make_shared<FTPResponse>(ReadLine());
-    if (reply->Partial()) {
-      if (!myMessage.isEmpty())
-        myMessage += QLatin1Char('\r');
-      myMessage += reply->Message();
-      if (myMessage.size() > kMaxReply) {
-        dropSession(QStringLiteral("The server sent a reply longer than %1 bytes").arg(kMaxReply));
-        return;
-      }
-      continue;
-    }
-    if (!myMessage.isEmpty()) {
-      reply->SetMessage(myMessage + QLatin1Char('\r') + reply->Message());
-      myMessage.clear();
-    }
-    if (!myData.isEmpty()) {
-      reply->SetData(myData);
-      if (myDataIsText)
-        reply->SetDataEncoding(myEncoding);
-      myData.clear();
-    }
-    const int code = reply->Code();
-    if (code < 100 || code >= 200) {
-      // A final reply: preliminary ones leave their command still owed.
-      myOwed = qMax(0, myOwed - 1);
-      myTransferOpen = false;
-    }
-    myResponse = reply;
-    ResetTimer();
-    if (myAborted) {
-      continueAbort(reply);
-      continue;
-    }
-    if (HandleResponse(reply))
-      continue;
-    if (myTransfer && myCompleted)
-      deliverTransferReply(reply);
-    else
-      ProcessResponse(reply);
-  }
+void FTPSocket::Initialize() {
+  ClearProperties();
+  myStatus = std::make_shared<FTPStatus>();
+  myTimer = new FTPTimer(this);
+  if (myTimeout == 0)
+    myTimeout = 30;
+  if (myBufferSize == 0)
+    myBufferSize = 102400;
 }
 
-bool FTPSocket::HandleResponse(const FTPResponsePtr &reply) {
-  const int code = reply->Code();
-  if (code == 421) {
-    Disconnect();
-    myErrorString = reply->Text();
-    emit TCPError(kServerClosing);
-    return true;
+void FTPSocket::ClearProperties() {
+  ++myGeneration;
+  myAction.reset();
+  mySequence.reset();
+  myStatus.reset();
+  myCommand.reset();
+  myResponse.reset();
+  cachedResponse.reset();
+  myPendingRest.reset();
+  myAbortedAction.reset();
+  ForgetTransfer();
+  myOwed = 0;
+  myTransferOpen = false;
+  myAbortMarked = false;
+  noopAfterAbort_ = false;
+  myServerRest = false;
+  myExtendedPassive = false;
+  myProtectedData = false;
+  myReader.clear();
+  if (myTimer) {
+    // The timer may be the caller (a time-out disconnects), so it goes once control returns.
+    myTimer->Stop();
+    myTimer->deleteLater();
+    myTimer = nullptr;
   }
-  if (code == 125 || code == 150) {
-    if (mySocket)
-      mySocket->Start();
-    return true;
-  }
-  if (!myCommand)
-    return false;
-  const QString verb = myCommand->Command().toUpper();
-  if (verb == QLatin1String("AUTH") && code == 234 && myControl) {
-    // Lines that came in clear behind the go-ahead cannot be trusted once TLS is on: someone on
-    // the path could have added replies of their own.
-    myInput.clear();
-    myScanned = 0;
-    myControl->startClientEncryption();
-  }
-  if (verb == QLatin1String("SIZE") && code == 213) {
-    const QString sizeText = reply->Message().trimmed();
-    if (NumberText::IsNumber(sizeText))
-      mySize = NumberText::Parse(sizeText);
-  }
-  if (verb == QLatin1String("TYPE") && code == 200)
-    myType = myCommand->Parameter().left(1).toUpper();
-  if (verb == QLatin1String("CWD") || verb == QLatin1String("XCWD")) {
-    if (code == 250) {
-      cachedResponse = reply;
-      Send(std::make_shared<FTPCommand>(QStringLiteral("PWD"), true), false);
-      return true;
-    }
-  } else if (verb == QLatin1String("PWD") || verb == QLatin1String("XPWD")) {
-    if (code == 257)
-      UpdateDirectory(FTPModule::DirectoryFromResponse(reply->Message()));
-  } else if (verb == QLatin1String("CDUP") && (code == 200 || code == 250)) {
-    cachedResponse = reply;
-    Send(std::make_shared<FTPCommand>(QStringLiteral("PWD"), true), false);
-    return true;
-  }
-  if (verb == QLatin1String("PROT") && code == 200)
-    myProtectedData = myCommand->Parameter().compare(QLatin1String("P"), Qt::CaseInsensitive) == 0;
-  if (myCommand->Internal()) {
-    if (verb == QLatin1String("PORT") || verb == QLatin1String("PASV") || verb == QLatin1String("EPSV") ||
-        verb == QLatin1String("EPRT"))
-      return handleDataSetupReply(verb, reply);
-    if (verb == QLatin1String("TYPE") && myPendingRest) {
-      const FTPCommandPtr rest = myPendingRest;
-      myPendingRest.reset();
-      Send(rest, true);
-      return true;
-    }
-    if (verb == QLatin1String("TYPE") || verb == QLatin1String("SIZE")) {
-      if (verb == QLatin1String("TYPE") && code != 200 && myTransfer) {
-        // A refused type is not asked for again: the transfer fails with the server's reply.
-        failAction(reply);
-        return true;
-      }
-      PrepareTransfer();
-      return true;
-    }
-    if (verb == QLatin1String("PWD")) {
-      const FTPResponsePtr held = cachedResponse;
-      cachedResponse.reset();
-      if (held)
-        ProcessResponse(held);
-      return true;
-    }
-    return false;
-  }
-  if (myTransfer && code == 226 && !myCompleted) {
-    myWaiting = true;
-    return true;
-  }
-  return false;
+  myLoggedIn = false;
+  myBusy = false;
+  myAborted = false;
+  myType.clear();
+  myUser.clear();
+  myPass.clear();
 }
 
-void FTPSocket::Send(const FTPCommandPtr &command, bool direct) {
-  if (!command)
-    return;
-  myCommand = command;
-  if (command->Command().compare(QLatin1String("REST"), Qt::CaseInsensitive) == 0 && command->HasParameter())
-    myOffset = command->Numeric();
-  if (!direct && myType != QLatin1String("I") &&
-      command->Command().compare(QLatin1String("REST"), Qt::CaseInsensitive) == 0) {
-    // A restart offset counts bytes, and servers refuse it in ASCII mode (their default): the
-    // image type goes first.
-    myPendingRest = command;
-    Send(std::make_shared<FTPCommand>(QStringLiteral("TYPE"), QStringLiteral("I"), true), false);
-    return;
+void FTPSocket::Disconnect() {
+  StopTiming();
+  if (IsConnected()) {
+    myControl->write("QUIT\r\n");
+    myControl->flush();
   }
-  if (!direct) {
-    if (auto transfer = std::dynamic_pointer_cast<FTPTransfer>(command)) {
-      beginTransfer(transfer);
-      return;
+  Close();
+}
+
+void FTPSocket::freeControl(QSslSocket *control) {
+  // Let QUIT go out before the socket closes; the socket is freed once it has.
+  connect(control, &QSslSocket::disconnected, control, &QObject::deleteLater);
+  control->disconnectFromHost();
+  if (control->state() == QAbstractSocket::UnconnectedState)
+    control->deleteLater();
+}
+
+void FTPSocket::Close() {
+  if (myControl) {
+    QSslSocket *control = myControl;
+    myControl = nullptr;
+    control->disconnect(this);
+    // A long listing yields to the event loop while the control socket is still emitting
+    // readyRead: a deletion that the nested loop carried out would pull the socket from under
+    // that emission, so the socket is freed once the reading has returned.
+    if (myReading) {
+      myClosedWhileReading = control;
+      control->disconnectFromHost();
+    } else {
+      freeControl(control);
     }
   }
-  if (!myControl)
-    return;
-  if (command->Command().compare(QLatin1String("REST"), Qt::CaseInsensitive) == 0)
-    myServerRest = command->Numeric() != 0;
-  if (std::dynamic_pointer_cast<FTPTransfer>(command)) {
-    myTransferOpen = true;
-    myServerRest = false;
-  }
-  ++myOwed;
-  ResetTimer();
-  QStringEncoder encoder(myEncoding);
-  QByteArray line = encoder.encode(command->Text());
-  line.append("\r\n");
-  myControl->write(line);
+  ClearProperties();
 }

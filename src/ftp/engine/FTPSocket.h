@@ -3,6 +3,7 @@
 #include "ftp/engine/FTPAction.h"
 #include "ftp/engine/FTPListing.h"
 #include "ftp/engine/FTPQueue.h"
+#include "ftp/engine/FTPReplyReader.h"
 #include "ftp/engine/FTPSequence.h"
 #include "ftp/engine/FTPStatus.h"
 #include "ftp/engine/FTPTimer.h"
@@ -21,8 +22,9 @@
 class TransferSocket;
 
 // The FTP control connection and the object through which the program drives the engine. It
-// runs one action or sequence at a time, cuts the incoming bytes into replies, deals with the
-// replies that concern the connection itself and hands the rest to the running action.
+// runs one action or sequence at a time, has the incoming bytes cut into replies
+// (FTPReplyReader), deals with the replies that concern the connection itself and hands the
+// rest to the running action.
 // Everything happens on the event loop; outcomes arrive as signals.
 class FTPSocket : public QObject {
   Q_OBJECT
@@ -33,12 +35,10 @@ public:
   static constexpr int kServerClosing = 102;
   // TCPError code for a certificate that failed verification.
   static constexpr int kCertificateRejected = 103;
-  // TCPError code for a reply beyond the limits below; LastErrorString says which.
+  // TCPError code for a reply beyond the limits of FTPReplyReader; LastErrorString says which.
   static constexpr int kReplyTooLong = 104;
-  // Limits far above what real servers send, so a hostile one cannot exhaust memory: one
-  // reply line, all lines of one multi-line reply, one line of a listing (bytes).
-  static constexpr qsizetype kMaxReplyLine = 64 * 1024;
-  static constexpr qsizetype kMaxReply = 1024 * 1024;
+  // The longest line of a listing (bytes): far above what real servers send, so a hostile one
+  // cannot exhaust memory.
   static constexpr qsizetype kMaxListingLine = 64 * 1024;
 
   explicit FTPSocket(QObject *parent = nullptr);
@@ -150,9 +150,6 @@ private:
   void onReadyRead();
   void readReplies();
   void onSocketError(QAbstractSocket::SocketError error);
-  // The end of the first whole line waiting in the input, or -1.
-  qsizetype lineEnd();
-  QString ReadLine();
   // Ends a session the server has broken (a reply beyond the limits).
   void dropSession(const QString &message);
   // Closes a control socket once QUIT has gone out and frees it afterwards.
@@ -192,7 +189,7 @@ private:
   void ClearProperties();
 
   QSslSocket *myControl = nullptr;
-  QByteArray myInput;
+  FTPReplyReader myReader;
   int myConnectionType = 0;
   QList<QSslCertificate> myCaCertificates;
   QString myErrorString;
@@ -200,9 +197,7 @@ private:
 
   FTPActionPtr myAction;
   FTPSequencePtr mySequence;
-  QString myMessage;
   FTPStatusPtr myStatus;
-  bool IgnoreNext = false;
   QString myHost;
   int port_ = 0;
   QString myUser;
@@ -251,5 +246,4 @@ private:
   // A control connection closed while its readyRead was still being handled further up the
   // stack; it is freed once that handling has returned.
   QPointer<QSslSocket> myClosedWhileReading;
-  qsizetype myScanned = 0;
 };

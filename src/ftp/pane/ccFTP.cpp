@@ -2,9 +2,11 @@
 
 #include "base/NumberText.h"
 #include "base/ResourcePaths.h"
+#include "document/PoolDocument.h"
+#include "document/PoolWindow.h"
+#include "ftp/pane/FtpListingModel.h"
 #include "ftp/pane/FtpPaneText.h"
 #include "ftp/pane/ProgressWin.h"
-#include "mainwindow/MainWindow.h"
 #include "model/PoolSettings.h"
 #include "secrets/SecretStore.h"
 #include "ui/controls/buttons/AutoButton.h"
@@ -20,7 +22,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
@@ -168,10 +170,9 @@ QWidget *ccFTP::buildBrowser() {
   bar->addWidget(bTest_);
   box->addLayout(bar);
 
-  fileList_ = named(new QTreeWidget(browser), "FileList");
-  fileList_->setColumnCount(4);
-  fileList_->setHeaderLabels({QStringLiteral("Filename"), QStringLiteral("Size"), QStringLiteral("Modified"),
-                              QStringLiteral("Type")});
+  listing_ = new FtpListingModel(this);
+  fileList_ = named(new QTreeView(browser), "FileList");
+  fileList_->setModel(listing_);
   fileList_->setRootIsDecorated(false);
   fileList_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   fileList_->setSortingEnabled(false);
@@ -213,16 +214,16 @@ void ccFTP::connectControls() {
   connect(upLevelButton_, &AutoButton::Action, this, &ccFTP::UpLevelButton_Action);
   connect(pmListPath_, &QComboBox::activated, this, &ccFTP::pmListPath_Change);
   connect(bSetPath_, &QPushButton::clicked, this, &ccFTP::bSetPath_Action);
-  connect(fileList_, &QTreeWidget::itemDoubleClicked, this, &ccFTP::FileList_DoubleClick);
+  connect(fileList_, &QTreeView::doubleClicked, this, &ccFTP::FileList_DoubleClick);
   connect(cSetButton_, &AutoButton::MouseDown, this, &ccFTP::popUpActionMenu);
   fileList_->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(fileList_, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+  connect(fileList_, &QTreeView::customContextMenuRequested, this, [this](const QPoint &at) {
     QMenu menu;
     MenuConstructAction(menu);
     MenuHitItemAction(menu.exec(fileList_->viewport()->mapToGlobal(at)));
   });
-  connect(fileList_, &QTreeWidget::itemActivated, this, [this] {
-    if (fileList_->selectedItems().size() == 1)
+  connect(fileList_, &QTreeView::activated, this, [this] {
+    if (fileList_->selectionModel()->selectedRows().size() == 1)
       FileList_DoubleClick();
   });
 }
@@ -230,10 +231,10 @@ void ccFTP::connectControls() {
 // ---------------------------------------------------------------------------------------
 // Site settings
 
-void ccFTP::Initialize(MainWindow &window) {
+void ccFTP::Initialize(PoolWindow &window) {
   PoolPane::Initialize(window);
   w = &window;
-  fc = window.document().fc.get();
+  fc = window.document().fc();
   registerCommands();
   if (!fc)
     return;

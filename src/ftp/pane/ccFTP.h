@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/PoolPane.h"
+#include "document/WebUpload.h"
 #include "ftp/engine/FTPSocket.h"
 
 #include <QList>
@@ -23,11 +24,12 @@ class QMenu;
 class QMimeData;
 class QTemporaryDir;
 class QPushButton;
-class QTreeWidget;
+class QTreeView;
+class FtpListingModel;
 
 // The FTP page of a pool's main window: the pool's FTP site settings in a column on the left
 // and a browser of the server's folders on the right, over one control connection.
-class ccFTP : public PoolPane {
+class ccFTP : public PoolPane, public WebUpload {
   Q_OBJECT
 public:
   // The pool document keys of the site settings; the password lives in the secret store.
@@ -36,7 +38,7 @@ public:
   ~ccFTP() override;
 
   // ---- PoolPane ----
-  void Initialize(MainWindow &window) override;
+  void Initialize(PoolWindow &window) override;
   void SavePrefs() override;
   void AbortTransfer() override;
   void enableMenuItems() override;
@@ -46,7 +48,7 @@ public:
   void StartSession(bool autoLogin);
 
   // ---- controls ----
-  QTreeWidget *FileList() const { return fileList_; }
+  QTreeView *FileList() const { return fileList_; }
   FTPSocket *mySocket() const { return socket_; }
   QPushButton *RootButton() const { return rootButton_; }
   QComboBox *TypeMenu() const { return typeMenu_; }
@@ -71,7 +73,7 @@ public:
   bool autoLogin() const { return AutoLogin; }
   ProgressWin *progressWindow() const;
   // The listed entry of a row of FileList; nullptr outside the rows.
-  FTPListItemPtr entryAt(int row) const { return entries_.value(row); }
+  FTPListItemPtr entryAt(int row) const;
   // Opens a folder entry or downloads a file entry (double-click or Return).
   void TakeAction(const FTPListItemPtr &entry);
   // Uploads the first local file or folder that a drag onto the list carries; true when one was.
@@ -87,6 +89,14 @@ public:
   void UploadReports();
   // An upload of the web reports is under way (an automatic update waits for it).
   bool uploadingReports() const { return uploading_; }
+
+  // ---- WebUpload ----
+  WebUpload *webUpload() override { return this; }
+  void setSiteWriter(std::function<bool(const QString &folder)> write) override {
+    writeWebSite = std::move(write);
+  }
+  void startAutomaticUpload() override { StartSession(true); }
+  bool holdsConnection() const override;
 
   // ---- file commands (both menus) ----
   void UploadItem(bool folder, const QString &item);
@@ -157,16 +167,19 @@ private:
   bool loading_ = false;
   QString myPath;
   QPointer<ProgressWin> myProgress;
-  MainWindow *w = nullptr;
-  QList<FTPListItemPtr> entries_;
+  PoolWindow *w = nullptr;
+  FtpListingModel *listing_ = nullptr;
   // New folders are made here and uploaded; removed with the pane.
   std::unique_ptr<QTemporaryDir> newFolders_;
   // The web site written for the last upload; a fresh folder of this process each time.
   std::unique_ptr<QTemporaryDir> reportFolder_;
   bool uploading_ = false;
+  // From a login until the manager or the pane ends the session: what the connect button
+  // offers, even after the server dropped the connection under it.
+  bool sessionShown_ = false;
   bool siteIncomplete_ = false; // some pages of the uploaded site could not be written
 
-  QTreeWidget *fileList_ = nullptr;
+  QTreeView *fileList_ = nullptr;
   FTPSocket *socket_ = nullptr;
   QPushButton *rootButton_ = nullptr;
   QComboBox *typeMenu_ = nullptr;

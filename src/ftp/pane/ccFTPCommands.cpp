@@ -1,7 +1,9 @@
 // The FTP page's file commands, shared by the FTP menu and the page's action menu.
+#include "document/PoolDocument.h"
+#include "document/PoolWindow.h"
+#include "ftp/pane/FtpListingModel.h"
 #include "ftp/pane/FtpPaneText.h"
 #include "ftp/pane/ccFTP.h"
-#include "mainwindow/MainWindow.h"
 #include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
 #include "model/PoolSettings.h"
@@ -19,7 +21,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QUrl>
 
 void ccFTP::registerCommands() {
@@ -38,7 +40,7 @@ void ccFTP::registerCommands() {
 
 void ccFTP::enableMenuItems() {
   const bool connected = socket_->IsConnected();
-  const bool selected = !fileList_->selectedItems().isEmpty();
+  const bool selected = fileList_->selectionModel()->hasSelection();
   auto enable = [](const char *name, bool on) {
     if (QAction *item = Menu::instance().findItem(QLatin1String(name)))
       item->setEnabled(on);
@@ -53,8 +55,8 @@ void ccFTP::enableMenuItems() {
 
 QList<FTPListItemPtr> ccFTP::selectedEntries() const {
   QList<FTPListItemPtr> selected;
-  for (int row = 0; row < fileList_->topLevelItemCount(); ++row)
-    if (fileList_->topLevelItem(row)->isSelected())
+  for (int row = 0; row < listing_->rowCount(); ++row)
+    if (fileList_->selectionModel()->isSelected(listing_->index(row, 0)))
       if (const FTPListItemPtr entry = entryAt(row))
         selected.append(entry);
   return selected;
@@ -63,7 +65,7 @@ QList<FTPListItemPtr> ccFTP::selectedEntries() const {
 QString ccFTP::askLocal(bool folder, const QString &prompt, const QString &button) {
   if (chooseLocal)
     return chooseLocal(folder, prompt);
-  QFileDialog dialog(w ? static_cast<QWidget *>(w) : this, prompt, KestrovaGlobals::DefaultFileDirectory());
+  QFileDialog dialog(w ? &w->widget() : this, prompt, KestrovaGlobals::DefaultFileDirectory());
   dialog.setFileMode(folder ? QFileDialog::Directory : QFileDialog::ExistingFile);
   if (folder)
     dialog.setOption(QFileDialog::ShowDirsOnly);
@@ -80,7 +82,7 @@ std::optional<QString> ccFTP::askForName(const QString &caption, const QString &
   prompt.stCaption()->setText(caption);
   prompt.efName()->setText(suggestion);
   prompt.efName()->selectAll();
-  prompt.ShowModalWithin(w ? static_cast<QWidget *>(w) : window());
+  prompt.ShowModalWithin(w ? &w->widget() : window());
   const std::optional<QString> name =
       prompt.save ? std::optional<QString>(prompt.efName()->text()) : std::nullopt;
   prompt.Close();
@@ -129,7 +131,7 @@ void ccFTP::DownloadFiles() {
 }
 
 void ccFTP::DeleteSelectedItemsFromServer() {
-  if (!w || !w->ConfirmDelete(QStringLiteral("Item(s)")))
+  if (!w || !w->document().ConfirmDelete(QStringLiteral("Item(s)")))
     return;
   auto queue = std::make_shared<FTPQueue>();
   for (const FTPListItemPtr &entry : selectedEntries())
@@ -207,7 +209,7 @@ bool ccFTP::eventFilter(QObject *watched, QEvent *event) {
 
 void ccFTP::MenuConstructAction(QMenu &menu) const {
   const bool connected = socket_->IsConnected();
-  const bool selected = !fileList_->selectedItems().isEmpty();
+  const bool selected = fileList_->selectionModel()->hasSelection();
   auto add = [&](const QString &caption, bool enabled) { menu.addAction(caption)->setEnabled(enabled); };
   QAction *upload = menu.addAction(QStringLiteral("Upload Reports"));
   upload->setEnabled(connected);

@@ -3,12 +3,14 @@
 #include "base/Feedback.h"
 #include "base/NumberText.h"
 #include "base/ResourcePaths.h"
+#include "document/PoolDocument.h"
+#include "document/PoolWindow.h"
 #include "ftp/engine/FTPModule.h"
 #include "ftp/pane/ErrorWin.h"
+#include "ftp/pane/FtpListingModel.h"
 #include "ftp/pane/FtpPaneText.h"
 #include "ftp/pane/ProgressWin.h"
 #include "ftp/pane/ccFTP.h"
-#include "mainwindow/MainWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,7 +21,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QTreeWidget>
+#include <QTreeView>
 
 void ccFTP::connectSocket() {
   connect(socket_, &FTPSocket::LoggedIn, this, &ccFTP::mySocket_LoggedIn);
@@ -65,13 +67,14 @@ void ccFTP::StartSession(bool autoLogin) {
 }
 
 void ccFTP::bConnect_Action() {
-  if (bConnect_->text() == QLatin1String("Connect"))
+  if (!sessionShown_)
     StartSession(false);
   else
     DisconnectSession();
 }
 
 void ccFTP::setConnectCaption(bool connected) {
+  sessionShown_ = connected;
   bConnect_->setText(connected ? QStringLiteral("Disconnect") : QStringLiteral("Connect"));
   bConnect_->setIcon(QIcon(
       ResourcePaths::file(connected ? QStringLiteral("ftp_stop.png") : QStringLiteral("ftp_connect.png"))));
@@ -81,8 +84,7 @@ void ccFTP::DisconnectSession() {
   uploading_ = false;
   socket_->Disconnect();
   setConnectCaption(false);
-  fileList_->clear();
-  entries_.clear();
+  listing_->clear();
   pmListPath_->clear();
 }
 
@@ -141,26 +143,11 @@ void ccFTP::mySocket_ListReceived(const FTPListingPtr &listing) {
 }
 
 void ccFTP::showEntries(const FTPListingPtr &visible) {
-  fileList_->clear();
-  entries_.clear();
-  const QLocale locale;
-  for (int index = 0; index < visible->Count(); ++index) {
-    const FTPListItemPtr entry = visible->Item(index);
-    // A name that could climb out of its folder never reaches a path or a command.
-    if (!entry || !FtpPaneText::IsSafeName(entry->Name()))
-      continue;
-    const QDateTime when = entry->LastModified();
-    auto *row = new QTreeWidgetItem({entry->Name(), FTPModule::FormatBytes(entry->Size()),
-                                     locale.toString(when.date(), QLocale::LongFormat) + QLatin1Char(' ') +
-                                         locale.toString(when.time(), QLocale::ShortFormat),
-                                     entry->Type()});
-    QFont font = fileList_->font();
-    font.setBold(entry->IsDirectory());
-    font.setItalic(!entry->IsDirectory() && entry->IsLink());
-    row->setFont(0, font);
-    fileList_->addTopLevelItem(row);
-    entries_.append(entry);
-  }
+  listing_->setListing(*visible);
+}
+
+FTPListItemPtr ccFTP::entryAt(int row) const {
+  return listing_->entry(row);
 }
 
 void ccFTP::LoadPopupPath(const QString &path) {
@@ -194,12 +181,12 @@ void ccFTP::bSetPath_Action() {
 }
 
 void ccFTP::FileList_DoubleClick() {
-  const QList<QTreeWidgetItem *> selected = fileList_->selectedItems();
+  const QModelIndexList selected = fileList_->selectionModel()->selectedRows();
   if (selected.isEmpty())
     return;
-  int first = fileList_->topLevelItemCount();
-  for (QTreeWidgetItem *item : selected)
-    first = std::min(first, fileList_->indexOfTopLevelItem(item));
+  int first = listing_->rowCount();
+  for (const QModelIndex &index : selected)
+    first = std::min(first, index.row());
   if (const FTPListItemPtr entry = entryAt(first))
     TakeAction(entry);
 }
@@ -249,13 +236,8 @@ void ccFTP::TakeAction(const FTPListItemPtr &entry) {
 void ccFTP::ShowProgress() {
   if (myProgress)
     return;
-  myProgress = new ProgressWin(w ? static_cast<QWidget *>(w) : window());
-  myProgress->onAbort = [this] {
-    if (w)
-      w->AbortTransfer();
-    else
-      AbortTransfer();
-  };
+  myProgress = new ProgressWin(w ? &w->widget() : window());
+  myProgress->onAbort = [this] { AbortTransfer(); };
   myProgress->Set();
 }
 
@@ -265,8 +247,12 @@ void ccFTP::CloseProgress() {
 }
 
 void ccFTP::ShowError(const QString &title, const QString &message) {
-  auto *error = new ErrorWin(w ? static_cast<QWidget *>(w) : window());
+  auto *error = new ErrorWin(w ? &w->widget() : window());
   error->Set(title, message);
+}
+
+bool ccFTP::holdsConnection() const {
+  return uploadingReports() || (autoLogin() && mySocket()->IsConnected());
 }
 
 void ccFTP::AbortTransfer() {

@@ -3,10 +3,11 @@
 #include "base/BundleText.h"
 #include "base/TimeBudget.h"
 #include "document/PoolDocument.h"
+#include "document/PoolWindow.h"
 #include "mail/MailAddresses.h"
 #include "mail/MailAttachments.h"
 #include "mail/SmtpClient.h"
-#include "mainwindow/MainWindow.h"
+#include "mail/pane/MailParticipantsModel.h"
 #include "model/EntryClass.h"
 #include "model/PoolSettings.h"
 #include "ui/connection/dSMTP_Server.h"
@@ -28,7 +29,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace {
 
@@ -50,9 +51,9 @@ QPushButton *bevel(const QString &caption, const char *name, QWidget *parent) {
 
 ccEmailManager::ccEmailManager(QWidget *parent) : PoolPane(parent), socket_(std::make_unique<SmtpClient>()) {
   smtpSettingsDialog = [this] {
-    if (!doc_ || !doc_->fc)
+    if (!doc_ || !doc_->fc())
       return false;
-    dSMTP_Server dialog(window(), *doc_->fc);
+    dSMTP_Server dialog(window(), *doc_->fc());
     dialog.ShowModalWithin(window());
     const bool saved = !dialog.cancelled;
     dialog.Close();
@@ -89,10 +90,9 @@ QWidget *ccEmailManager::buildParticipantSide() {
   StaticText6_ = named(new QLabel(QStringLiteral("Display"), side), "StaticText6", false);
   pmDisplay_ = named(new QComboBox(side), "pmDisplay", false);
   pmDisplay_->addItems({QStringLiteral("All"), QStringLiteral("Paid"), QStringLiteral("Unpaid")});
-  lb_entries_ = named(new QTreeWidget(side), "lb_entries");
-  lb_entries_->setColumnCount(4);
-  lb_entries_->setHeaderLabels(
-      {QString(), QStringLiteral("Name"), QStringLiteral("Status"), QStringLiteral("Email")});
+  participants_ = new MailParticipantsModel(this);
+  lb_entries_ = named(new QTreeView(side), "lb_entries");
+  lb_entries_->setModel(participants_);
   lb_entries_->setRootIsDecorated(false);
   // Names and addresses often differ only at their end: keep both ends in sight.
   lb_entries_->setTextElideMode(Qt::ElideMiddle);
@@ -239,7 +239,8 @@ void ccEmailManager::connectControls() {
     DisplayChanged();
     markUnsaved();
   });
-  connect(lb_entries_, &QTreeWidget::itemSelectionChanged, this, &ccEmailManager::lb_entries_Change);
+  connect(lb_entries_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &ccEmailManager::lb_entries_Change);
   connect(bPaid_, &QPushButton::clicked, this, &ccEmailManager::bPaid_Action);
   connect(bEmails_, &QPushButton::clicked, this, &ccEmailManager::bEmails_Action);
   connect(mailToFld_, &QPlainTextEdit::textChanged, this, &ccEmailManager::mailToFld_TextChange);
@@ -313,11 +314,11 @@ void ccEmailManager::applyColumnWidths() {
 // ---------------------------------------------------------------------------------------
 // Settings
 
-void ccEmailManager::Initialize(MainWindow &window) {
+void ccEmailManager::Initialize(PoolWindow &window) {
   PoolPane::Initialize(window);
   wb_ = &window;
   doc_ = &window.document();
-  if (!doc_->fc)
+  if (!doc_->fc())
     return;
   loadSettings();
 }
@@ -325,7 +326,7 @@ void ccEmailManager::Initialize(MainWindow &window) {
 void ccEmailManager::loadSettings() {
   // Loading shows what the pool holds; none of it is an edit of the pool.
   loading_ = true;
-  FileClass &fc = *doc_->fc;
+  FileClass &fc = *doc_->fc();
   resetSplitter(PoolSettings::kSplitterEmailPosition.get(fc, splitterPosition_));
   pmDisplay_->setCurrentIndex(qBound(0, PoolSettings::kManagePUDisplay.get(fc), 2));
   cbHTML_->setChecked(PoolSettings::kManageUseHTML.get(fc));
@@ -348,13 +349,13 @@ void ccEmailManager::loadSettings() {
 }
 
 void ccEmailManager::setText(const TextSetting &setting, const QString &value) {
-  if (!loading_ && doc_ && doc_->fc)
-    setting.set(*doc_->fc, value);
+  if (!loading_ && doc_ && doc_->fc())
+    setting.set(*doc_->fc(), value);
 }
 
 void ccEmailManager::setBool(const Setting<bool> &setting, bool value) {
-  if (!loading_ && doc_ && doc_->fc)
-    setting.set(*doc_->fc, value);
+  if (!loading_ && doc_ && doc_->fc())
+    setting.set(*doc_->fc(), value);
 }
 
 void ccEmailManager::markUnsaved() {
@@ -363,12 +364,12 @@ void ccEmailManager::markUnsaved() {
 }
 
 QString ccEmailManager::delimiter() const {
-  return doc_ && doc_->fc ? PoolSettings::kEmailDelimiterCharacter.get(*doc_->fc) : QStringLiteral(",");
+  return doc_ && doc_->fc() ? PoolSettings::kEmailDelimiterCharacter.get(*doc_->fc()) : QStringLiteral(",");
 }
 
 void ccEmailManager::SaveReportPrefs() {
-  if (doc_ && doc_->fc)
-    PoolSettings::kSplitterEmailPosition.set(*doc_->fc, splitterPlaced_ ? SplitterEmail_->sizes().value(0)
+  if (doc_ && doc_->fc())
+    PoolSettings::kSplitterEmailPosition.set(*doc_->fc(), splitterPlaced_ ? SplitterEmail_->sizes().value(0)
                                                                         : splitterPosition_);
 }
 
@@ -397,9 +398,9 @@ void ccEmailManager::ShowProgressBar(bool show) {
 }
 
 void ccEmailManager::bHelp_Action() {
-  if (!doc_ || !doc_->fc)
+  if (!doc_ || !doc_->fc())
     return;
-  if (HTMLPreview::show(Bundle::EmailHelp(), *doc_->fc, window()))
+  if (HTMLPreview::show(Bundle::EmailHelp(), *doc_->fc(), window()))
     doc_->markSettingsChanged();
 }
 
@@ -407,88 +408,70 @@ void ccEmailManager::bHelp_Action() {
 // Participant list
 
 void ccEmailManager::DisplayChanged() {
-  if (!doc_ || !doc_->fc)
+  if (!doc_ || !doc_->fc())
     return;
   if (!loading_)
-    PoolSettings::kManagePUDisplay.set(*doc_->fc, pmDisplay_->currentIndex());
-  lb_entries_->clear();
-  const EntryArray &entries = doc_->poolEntries();
-  const int filter = pmDisplay_->currentIndex();
-  TimeBudget budget;
-  for (int i = 1; i < entries.size(); ++i) {
-    if (entries[i] && (filter == 0 || (filter == 1) == entries[i]->paid))
-      pmAddListboxEntry(i);
-    budget.tick();
-  }
+    PoolSettings::kManagePUDisplay.set(*doc_->fc(), pmDisplay_->currentIndex());
+  // A fresh list, as the filter wants it: nothing stays chosen.
+  lb_entries_->selectionModel()->clear();
+  participants_->fill(doc_->poolEntries(), pmDisplay_->currentIndex());
   lb_entries_Change();
 }
 
-void ccEmailManager::pmAddListboxEntry(int index) {
-  const EntryClass &entry = *doc_->poolEntries()[index];
-  auto *row = new QTreeWidgetItem(lb_entries_, {QString::number(index), entry.name, QString(), entry.email});
-  row->setToolTip(1, entry.name);
-  row->setToolTip(3, entry.email);
-  for (int column = 1; column <= 3; ++column) {
-    QFont font = row->font(column);
-    font.setItalic(entry.bogus);
-    row->setFont(column, font);
-  }
-  showPaidState(row, entry.paid);
-}
-
-void ccEmailManager::showPaidState(QTreeWidgetItem *row, bool paid) {
-  row->setText(2, paid ? QStringLiteral("Paid") : QStringLiteral("Not Paid"));
-  for (int column = 1; column <= 2; ++column) {
-    QFont font = row->font(column);
-    font.setBold(!paid);
-    row->setFont(column, font);
-  }
-}
-
 void ccEmailManager::lb_entries_Change() {
-  const QList<QTreeWidgetItem *> selected = lb_entries_->selectedItems();
-  bPaid_->setEnabled(!selected.isEmpty());
-  if (selected.isEmpty()) {
+  const QItemSelectionModel *selection = lb_entries_->selectionModel();
+  bPaid_->setEnabled(selection->hasSelection());
+  if (!selection->hasSelection()) {
     bEmails_->setText(QStringLiteral("All emails >>"));
     return;
   }
   // The first selected row in list order decides the caption: the status a click gives.
-  QTreeWidgetItem *first = nullptr;
-  for (int row = 0; row < lb_entries_->topLevelItemCount() && !first; ++row)
-    if (lb_entries_->topLevelItem(row)->isSelected())
-      first = lb_entries_->topLevelItem(row);
-  bPaid_->setText(first->text(2) == QLatin1String("Paid") ? QStringLiteral("Not Paid")
-                                                          : QStringLiteral("Paid"));
+  bPaid_->setText(firstSelectedPaid() ? QStringLiteral("Not Paid") : QStringLiteral("Paid"));
   bEmails_->setText(QStringLiteral("Selected >>"));
+}
+
+bool ccEmailManager::firstSelectedPaid() const {
+  const QItemSelectionModel *selection = lb_entries_->selectionModel();
+  for (int row = 0; row < participants_->rowCount(); ++row)
+    if (selection->isSelected(participants_->index(row, 0))) {
+      const EntryClass *entry = participants_->entry(row);
+      return entry && entry->paid;
+    }
+  return false;
 }
 
 void ccEmailManager::bPaid_Action() {
   if (!doc_)
     return;
-  const bool paid = bPaid_->text() == QLatin1String("Paid");
-  EntryArray &entries = doc_->poolEntries();
+  const bool paid = !firstSelectedPaid();
+  const qsizetype size = doc_->poolEntries().size();
+  const QItemSelectionModel *selection = lb_entries_->selectionModel();
+  QList<int> chosen, rows;
   TimeBudget budget;
-  for (int row = 0; row < lb_entries_->topLevelItemCount(); ++row) {
-    QTreeWidgetItem *item = lb_entries_->topLevelItem(row);
-    const int index = item->text(0).toInt();
-    if (item->isSelected() && index >= 1 && index < entries.size() && entries[index]) {
-      entries[index]->paid = paid;
-      showPaidState(item, paid);
+  for (int row = 0; row < participants_->rowCount(); ++row) {
+    const int index = participants_->entryIndex(row);
+    if (selection->isSelected(participants_->index(row, 0)) && index >= 1 && index < size &&
+        doc_->poolEntries()[index]) {
+      chosen.append(index);
+      rows.append(row);
     }
     budget.tick();
   }
   bPaid_->setText(paid ? QStringLiteral("Not Paid") : QStringLiteral("Paid"));
-  doc_->reportsNeedUpdating = true;
-  doc_->markEntriesChanged();
+  doc_->setReportsNeedUpdating(true);
+  doc_->editEntries(chosen, EntryField::Paid, [paid](EntryClass &entry) { return entry.paid = paid, true; });
+  for (int row : rows)
+    participants_->paidChanged(row);
 }
 
 QString ccEmailManager::pmTransfer_Email_Addresses() {
-  const bool selectedOnly = !lb_entries_->selectedItems().isEmpty();
+  const QItemSelectionModel *selection = lb_entries_->selectionModel();
+  const bool selectedOnly = selection->hasSelection();
   QStringList addresses;
-  for (int row = 0; row < lb_entries_->topLevelItemCount(); ++row) {
-    QTreeWidgetItem *item = lb_entries_->topLevelItem(row);
-    if (!selectedOnly || item->isSelected())
-      addresses.append(item->text(3));
+  for (int row = 0; row < participants_->rowCount(); ++row) {
+    const EntryClass *entry = participants_->entry(row);
+    if (entry && (!selectedOnly || selection->isSelected(participants_->index(row, 0))))
+      addresses.append(entry->email);
   }
   return MailAddresses::collect(addresses, delimiter());
 }
@@ -531,7 +514,7 @@ void ccEmailManager::applyMailProgramMode(bool on) {
     Content_->setText(QStringLiteral("Message will be copied to clipboard"));
     efEmailDelimiter_->setText(delimiter());
   } else {
-    cbHTML_->setChecked(doc_ && doc_->fc ? PoolSettings::kManageUseHTML.get(*doc_->fc) : true);
+    cbHTML_->setChecked(doc_ && doc_->fc() ? PoolSettings::kManageUseHTML.get(*doc_->fc()) : true);
     cbHTML_->setEnabled(true);
     Content_->setFont(Form::systemFont(12));
     Content_->clear();
@@ -545,8 +528,8 @@ void ccEmailManager::pmAttach_Change() {
   const bool standings = pmAttach_->currentIndex() == 1;
   st_top_->setVisible(standings);
   ef_top_->setVisible(standings);
-  if (loading_ || !doc_ || !doc_->fc)
+  if (loading_ || !doc_ || !doc_->fc())
     return;
-  PoolSettings::kEmailAttachmentState.set(*doc_->fc, pmAttach_->currentIndex());
+  PoolSettings::kEmailAttachmentState.set(*doc_->fc(), pmAttach_->currentIndex());
   markUnsaved();
 }

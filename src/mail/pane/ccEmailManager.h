@@ -10,7 +10,7 @@
 #include <memory>
 
 class MailAttachments;
-class MainWindow;
+class PoolWindow;
 class PoolDocument;
 class QCheckBox;
 class QComboBox;
@@ -23,8 +23,8 @@ class QProgressBar;
 class QPushButton;
 class QSplitter;
 class QToolButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class MailParticipantsModel;
+class QTreeView;
 class SmtpClient;
 class numberTextField;
 struct MailMessage;
@@ -39,7 +39,7 @@ public:
   ~ccEmailManager() override;
 
   // ---- PoolPane ----
-  void Initialize(MainWindow &window) override;
+  void Initialize(PoolWindow &window) override;
   // Refills the participant list (each time the page is shown); looking is no edit.
   void DisplayChanged() override;
   void SavePrefs() override { SaveReportPrefs(); }
@@ -58,7 +58,7 @@ public:
   SmtpClient *SocketEmailSSL() const { return socket_.get(); }
   QLabel *stEmail(int index) const { return stEmail_.value(index); }
   QCheckBox *cbAppend() const { return cbAppend_; }
-  QTreeWidget *lb_entries() const { return lb_entries_; }
+  QTreeView *lb_entries() const { return lb_entries_; }
   QCheckBox *cbUse_Email_App() const { return cbUse_Email_App_; }
   QCheckBox *cbSend_bcc() const { return cbSend_bcc_; }
   QLabel *st_text() const { return st_text_; }
@@ -105,12 +105,12 @@ private:
   void markUnsaved();
   QString delimiter() const;
 
-  void pmAddListboxEntry(int index);
-  void showPaidState(QTreeWidgetItem *row, bool paid);
   // The addresses of the selected rows (of every row when none is selected), for the To field.
   QString pmTransfer_Email_Addresses();
   void applyColumnWidths();
   void lb_entries_Change();
+  // The paid state of the first selected row's entry, in list order.
+  bool firstSelectedPaid() const;
   void cbUse_Email_App_Action();
   void applyMailProgramMode(bool on);
   void pmAttach_Change();
@@ -126,7 +126,7 @@ private:
   QString webExtension() const;
   void socketFinished();
 
-  MainWindow *wb_ = nullptr;
+  PoolWindow *wb_ = nullptr;
   PoolDocument *doc_ = nullptr;
   bool loading_ = false;
   int splitterPosition_ = 239; // the participant side's width
@@ -137,7 +137,8 @@ private:
 
   QList<QLabel *> stEmail_;
   QCheckBox *cbAppend_ = nullptr;
-  QTreeWidget *lb_entries_ = nullptr;
+  MailParticipantsModel *participants_ = nullptr;
+  QTreeView *lb_entries_ = nullptr;
   QCheckBox *cbUse_Email_App_ = nullptr;
   QCheckBox *cbSend_bcc_ = nullptr;
   QLabel *st_text_ = nullptr;

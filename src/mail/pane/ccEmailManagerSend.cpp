@@ -2,13 +2,13 @@
 
 #include "base/TimeBudget.h"
 #include "document/PoolDocument.h"
+#include "document/PoolReports.h"
+#include "document/PoolWindow.h"
 #include "mail/MailAddresses.h"
 #include "mail/MailAttachments.h"
 #include "mail/SmtpClient.h"
-#include "mainwindow/MainWindow.h"
 #include "model/KestrovaGlobals.h"
 #include "model/PoolSettings.h"
-#include "reports/pane/ccReports.h"
 #include "secrets/SecretStore.h"
 #include "ui/controls/buttons/SmallControls.h"
 
@@ -52,7 +52,7 @@ void ccEmailManager::socketFinished() {
 }
 
 bool ccEmailManager::pmSMTP_Settings_Defined() {
-  const FileClass &fc = *doc_->fc;
+  const FileClass &fc = *doc_->fc();
   if (!PoolSettings::kSMTPServer.get(fc).isEmpty() && !PoolSettings::kSMTPEmailAddress.get(fc).isEmpty())
     return true;
   if (!smtpSettingsDialog || !smtpSettingsDialog())
@@ -62,9 +62,9 @@ bool ccEmailManager::pmSMTP_Settings_Defined() {
 }
 
 void ccEmailManager::bSend_Action() {
-  if (!doc_ || !doc_->fc)
+  if (!doc_ || !doc_->fc())
     return;
-  const FileClass &fc = *doc_->fc;
+  const FileClass &fc = *doc_->fc();
   if (PoolSettings::kSMTPServer.get(fc).isEmpty() || PoolSettings::kSMTPEmailAddress.get(fc).isEmpty()) {
     PrefsButtonAction();
     return;
@@ -87,14 +87,14 @@ void ccEmailManager::sendWithMailProgram() {
   }
   QGuiApplication::clipboard()->setText(messageFld_->toPlainText());
   const QString link =
-      MailAddresses::mailtoLink(cbSend_bcc_->isChecked(), PoolSettings::kSMTPEmailAddress.get(*doc_->fc),
+      MailAddresses::mailtoLink(cbSend_bcc_->isChecked(), PoolSettings::kSMTPEmailAddress.get(*doc_->fc()),
                                 mailToFld_->toPlainText(), subjectFld_->text(), delimiter());
   if (openLink)
     openLink(QUrl::fromEncoded(link.toLatin1(), QUrl::StrictMode));
 }
 
 void ccEmailManager::sendOverSmtp() {
-  FileClass &fc = *doc_->fc;
+  FileClass &fc = *doc_->fc();
   SmtpSettings settings;
   settings.server = PoolSettings::kSMTPServer.get(fc).trimmed();
   settings.port = PoolSettings::kSMTPPort.get(fc);
@@ -135,19 +135,19 @@ void ccEmailManager::pmSend_Bracket_Picks(const QStringList &addresses) {
   doc_->CheckReportStatus();
   Content_->clear();
   ShowProgressBar(true);
-  auto *reports = wb_ ? dynamic_cast<ccReports *>(wb_->cclReports()) : nullptr;
+  PoolReports *reports = wb_ ? wb_->reports() : nullptr;
   if (!reports) {
     ShowProgressBar(false);
     return;
   }
   MailAttachments &files = *attachments_.last();
   const QHash<QString, QList<int>> byAddress = MailAttachments::entriesByAddress(*doc_);
-  const QString sender = PoolSettings::kSMTPEmailAddress.get(*doc_->fc);
+  const QString sender = PoolSettings::kSMTPEmailAddress.get(*doc_->fc());
   int queued = 0;
   TimeBudget budget;
   for (const QString &address : addresses) {
     const QStringList pages =
-        files.brackets(*doc_, reports->rc(), byAddress.value(address.toLower()), webExtension());
+        files.brackets(*doc_, reports->reportManager(), byAddress.value(address.toLower()), webExtension());
     budget.tick();
     if (pages.isEmpty())
       continue;
@@ -175,10 +175,10 @@ void ccEmailManager::pmSend_Bracket_Picks(const QStringList &addresses) {
 
 QString ccEmailManager::pmAttachStandings(MailAttachments &files, bool second) {
   doc_->CheckReportStatus();
-  auto *reports = wb_ ? dynamic_cast<ccReports *>(wb_->cclReports()) : nullptr;
+  PoolReports *reports = wb_ ? wb_->reports() : nullptr;
   if (!reports)
     return {};
-  return files.standings(reports->rc(), second ? 1 : 0, standingsRows(), webExtension());
+  return files.standings(reports->reportManager(), second ? 1 : 0, standingsRows(), webExtension());
 }
 
 int ccEmailManager::standingsRows() const {
@@ -190,5 +190,5 @@ int ccEmailManager::standingsRows() const {
 
 QString ccEmailManager::webExtension() const {
   return MailAttachments::safeExtension(
-      PoolSettings::kWebReportsExtension.checked(doc_ ? doc_->fc.get() : nullptr));
+      PoolSettings::kWebReportsExtension.checked(doc_ ? doc_->fc() : nullptr));
 }

@@ -1,9 +1,8 @@
 #include "printing/pane/PrintModule.h"
 
-#include "bracket/ccBracketControl.h"
-#include "bracket/entries/EntriesListModel.h"
-#include "bracket/entries/EntriesListView.h"
-#include "mainwindow/MainWindow.h"
+#include "document/EntryListing.h"
+#include "document/PoolDocument.h"
+#include "document/PoolWindow.h"
 #include "printing/BracketPrintJob.h"
 #include "printing/pane/dPrint.h"
 
@@ -35,11 +34,6 @@ std::unique_ptr<QPrinter> &pageSetupHolder() {
   return printer;
 }
 
-EntriesListView *bracketList(MainWindow &window) {
-  auto *pane = qobject_cast<ccBracketControl *>(window.ccBracket());
-  return pane ? pane->eLb() : nullptr;
-}
-
 } // namespace
 
 QPrinter &PrintModule::PageSetup() {
@@ -60,31 +54,22 @@ void PrintModule::CallPageSetup() {
   printCancelled = !pageSetupDialog(PageSetup(), nullptr);
 }
 
-void PrintModule::registerOn(MainWindow &window) {
+void PrintModule::registerOn(PoolWindow &window) {
   PoolDocument::setPageSetupReset(&PrintModule::resetPageSetup);
   window.addCommand(QStringLiteral("FilePageSetup"), [] { CallPageSetup(); });
 }
 
-QList<int> PrintModule::listedEntries(MainWindow &window, bool selectedOnly) {
-  QList<int> indexes;
-  // The rows as listed (only those the list shows), the results row among them.
-  EntriesListView *list = bracketList(window);
-  if (!list)
-    return indexes;
-  const QList<int> selected = list->selectedRows();
-  const EntriesListModel &model = *list->entriesModel();
-  for (int row = 0; row < model.rowCount(); ++row)
-    if (!selectedOnly || selected.contains(row))
-      indexes << model.poolIndex(row);
-  return indexes;
+QList<int> PrintModule::listedEntries(PoolWindow &window, bool selectedOnly) {
+  const EntryListing *list = window.entryListing();
+  return list ? list->listedEntries(selectedOnly) : QList<int>();
 }
 
-void PrintModule::selectResultsRow(MainWindow &window) {
-  if (EntriesListView *list = bracketList(window); list && list->entriesModel()->rowCount() > 0)
-    list->selectRows({0});
+void PrintModule::selectResultsRow(PoolWindow &window) {
+  if (EntryListing *list = window.entryListing())
+    list->selectResultsRow();
 }
 
-void PrintModule::PrintBracket(int type, MainWindow &window) {
+void PrintModule::PrintBracket(int type, PoolWindow &window) {
   PoolDocument &doc = window.document();
   if (type < 1 || type > 3 || doc.busy())
     return;
@@ -112,13 +97,13 @@ void PrintModule::PrintBracket(int type, MainWindow &window) {
   job.printEntries(printer, entries);
 }
 
-void PrintModule::printFromBracketPage(MainWindow &window) {
-  dPrint dialog(&window);
+void PrintModule::printFromBracketPage(PoolWindow &window) {
+  dPrint dialog(&window.widget());
   dialog.stMessage()->setText(QStringLiteral("Select a Print option..."));
   const bool anySelected = !listedEntries(window, true).isEmpty();
   dialog.rbPrint(2)->setEnabled(anySelected);
   dialog.rbPrint(anySelected ? 2 : 1)->setChecked(true);
-  dialog.ShowModalWithin(&window);
+  dialog.ShowModalWithin(&window.widget());
   const bool ok = dialog.OKed;
   const int choice = dialog.result;
   dialog.Close();

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-class MainWindow;
+class PoolWindow;
 class QPrinter;
 class QWidget;
 
@@ -22,16 +22,16 @@ public:
   static void CallPageSetup();
   // 1 blank bracket, 2 the rows selected in the window's bracket list, 3 every listed bracket
   // with the results first; any other type prints nothing.
-  static void PrintBracket(int type, MainWindow &window);
+  static void PrintBracket(int type, PoolWindow &window);
   // File > Print on the brackets page: asks what to print, then prints it.
-  static void printFromBracketPage(MainWindow &window);
+  static void printFromBracketPage(PoolWindow &window);
   // Registers File > Page Setup... on the window.
-  static void registerOn(MainWindow &window);
+  static void registerOn(PoolWindow &window);
 
   // The pool indexes of the bracket list's rows, in list order: all rows, or the selected ones.
-  static QList<int> listedEntries(MainWindow &window, bool selectedOnly);
+  static QList<int> listedEntries(PoolWindow &window, bool selectedOnly);
   // Makes the results row the bracket list's only selected row.
-  static void selectResultsRow(MainWindow &window);
+  static void selectResultsRow(PoolWindow &window);
 
   // The platform dialogs, replaceable where no one can answer them; true when confirmed.
   using PrinterDialog = std::function<bool(QPrinter &printer, QWidget *parent)>;

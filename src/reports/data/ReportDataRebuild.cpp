@@ -7,6 +7,7 @@
 #include "model/PoolSettings.h"
 #include "reports/data/ReportDataTarget.h"
 #include "reports/data/ReportRowBuilders.h"
+#include "standings/Possibilities.h"
 
 #include <stdexcept>
 
@@ -33,10 +34,10 @@ ReportDataRebuild::ReportDataRebuild(PoolDocument &document, ReportDataTarget &m
     : doc(document), rc(manager) {}
 
 bool ReportDataRebuild::computeOutcomes() {
-  const int left = doc.pool.Teams_Left;
+  const int left = doc.pool().Teams_Left;
   if (left > 16 || left == 1)
     return false;
-  FileClass &fc = *doc.fc;
+  FileClass &fc = *doc.fc();
   if (paneVisible && !PoolSettings::kDontAskForPossibleOutcomes.get(fc)) {
     Question question;
     question.message =
@@ -51,18 +52,22 @@ bool ReportDataRebuild::computeOutcomes() {
     if (answer != Feedback::kAction)
       return false;
   }
-  return doc.possibilities.Get_Possibilities(doc.pool) == Possibilities::Result::Completed;
+  const Possibilities::Result result = Possibilities().Get_Possibilities(doc.pool());
+  // A busy pool ran nothing: what the document knows of its counts still holds.
+  if (result != Possibilities::Result::Busy)
+    doc.setOutcomesCurrent(result == Possibilities::Result::Completed);
+  return result == Possibilities::Result::Completed;
 }
 
 bool ReportDataRebuild::CreateDataSources() {
-  if (doc.pool.busy || !doc.fc || doc.pool.poolEntries.isEmpty())
+  if (doc.pool().busy || !doc.fc() || doc.pool().poolEntries.isEmpty())
     return false;
-  FileClass &fc = *doc.fc;
-  doc.pool.movementImages = MovementImages::read(fc);
+  FileClass &fc = *doc.fc();
+  doc.pool().movementImages = MovementImages::read(fc);
   const bool computed = computeOutcomes();
   // Counts from an earlier analysis still hold while nothing has been rescored since.
-  const bool outcomesCurrent = computed || doc.possibilities.poss_calculated;
-  BusyGuard guard(doc.pool.busy);
+  const bool outcomesCurrent = computed || doc.outcomesCurrent();
+  BusyGuard guard(doc.pool().busy);
   try {
     buildTables(outcomesCurrent);
   } catch (const std::exception &) {
@@ -70,7 +75,7 @@ bool ReportDataRebuild::CreateDataSources() {
     return false;
   }
   rc.LoadReportList();
-  doc.reportsNeedUpdating = false;
+  doc.setReportsNeedUpdating(false);
   return true;
 }
 

@@ -62,7 +62,7 @@ private:
 ReportRowBuilders::ReportRowBuilders(PoolDocument &document, ReportDataTarget &manager)
     : doc(document), rc(manager) {
   bracketLink = [this](const EntryClass &entry, QStringList &) {
-    const QString ext = doc.fc ? KestrovaGlobals::WebReportsExtension(*doc.fc) : QStringLiteral(".htm");
+    const QString ext = doc.fc() ? KestrovaGlobals::WebReportsExtension(*doc.fc()) : QStringLiteral(".htm");
     return QStringLiteral("bracket") + QString::number(entry.ID) + ext;
   };
 }
@@ -70,8 +70,8 @@ ReportRowBuilders::ReportRowBuilders(PoolDocument &document, ReportDataTarget &m
 // ---- standings ----
 
 QStringList ReportRowBuilders::standingsRows(bool quikPik, bool outcomeColumns) {
-  PoolContext &pool = doc.pool;
-  FileClass &fc = *doc.fc;
+  PoolContext &pool = doc.pool();
+  FileClass &fc = *doc.fc();
   auto lease = pool.leaseTempEntries();
   EntryArray &entries = lease.entries();
   KestrovaGlobals::CopyBracketTypes(pool.poolEntries, entries, quikPik,
@@ -115,7 +115,7 @@ void ReportRowBuilders::CreateDSstandings(int report, bool quikPik, bool outcome
 // ---- summary ----
 
 QString ReportRowBuilders::summaryRow(int t, const QList<QList<int>> &counts, int counted) const {
-  const TeamClass &team = *doc.pool.poolTeams[checkedIndex(t, doc.pool.poolTeams.size())];
+  const TeamClass &team = *doc.pool().poolTeams[checkedIndex(t, doc.pool().poolTeams.size())];
   QStringList cells{CellText::of(team.name, true), CellText::of(team.abbr, true),
                     CellText::of(team.record, true), QString::number(team.seed),
                     team.eliminated ? QStringLiteral("Eliminated") : QStringLiteral("Still In")};
@@ -132,12 +132,12 @@ void ReportRowBuilders::CreateDSsummary(bool quikPik) {
   const int report = rc.GetNextDataSourceIndex();
   QStringList rows;
   try {
-    FileClass &fc = *doc.fc;
+    FileClass &fc = *doc.fc();
     const bool includeBogus = PoolSettings::kIncludeBogusEntries.get(fc);
     QList<QList<int>> counts(kNumberOfTeams + 1, QList<int>(int(kRoundGames.size()), 0));
     int counted = 0;
     TimeBudget budget;
-    const EntryArray &entries = doc.pool.poolEntries;
+    const EntryArray &entries = doc.pool().poolEntries;
     for (qsizetype i = 1; i < entries.size(); ++i) {
       const EntryClass &entry = *entries[i];
       if (entry.quikPik != quikPik || (entry.bogus && !includeBogus))
@@ -172,16 +172,16 @@ void ReportRowBuilders::CreateDSsummary(bool quikPik) {
 void ReportRowBuilders::StoreCompareChoice(PoolDocument &doc, const QList<int> &poolIndexes) {
   QList<int> ids;
   for (int index : poolIndexes.mid(0, kMaxCompared))
-    if (index >= 0 && index < doc.pool.poolEntries.size())
-      ids << doc.pool.poolEntries[index]->ID;
-  doc.fc->SetArrayInteger(PoolSettings::kReportsCompareEntryIDs, ids);
+    if (index >= 0 && index < doc.pool().poolEntries.size())
+      ids << doc.pool().poolEntries[index]->ID;
+  doc.fc()->SetArrayInteger(PoolSettings::kReportsCompareEntryIDs, ids);
   // Older versions read the pool indexes; they stay in step for them.
-  doc.fc->SetArrayInteger(PoolSettings::kReportsCompareIndexArray, poolIndexes.mid(0, kMaxCompared));
+  doc.fc()->SetArrayInteger(PoolSettings::kReportsCompareIndexArray, poolIndexes.mid(0, kMaxCompared));
 }
 
 QList<int> ReportRowBuilders::compareChoice() const {
   QList<int> choice;
-  FileClass &fc = *doc.fc;
+  FileClass &fc = *doc.fc();
   if (fc.GetInteger(PoolSettings::kReportsCompareEntryIDs.name() + QStringLiteral(" NElements"), -2) == -2) {
     fc.GetArrayInteger(PoolSettings::kReportsCompareIndexArray,
                        choice); // a pool saved before entry IDs were stored
@@ -189,7 +189,7 @@ QList<int> ReportRowBuilders::compareChoice() const {
   }
   QList<int> ids;
   fc.GetArrayInteger(PoolSettings::kReportsCompareEntryIDs, ids);
-  const EntryArray &entries = doc.pool.poolEntries;
+  const EntryArray &entries = doc.pool().poolEntries;
   for (int id : ids.mid(0, kMaxCompared))
     for (qsizetype i = 0; i < entries.size(); ++i)
       if (entries[i]->ID == id) {
@@ -206,12 +206,12 @@ QString ReportRowBuilders::CreateDScompare() {
     if (!report)
       throw std::out_of_range("compare report");
     report->fields = report->fields.mid(0, 2);
-    const qsizetype last = doc.pool.poolEntries.size() - 1;
+    const qsizetype last = doc.pool().poolEntries.size() - 1;
     choice.removeIf([last](int index) { return index > last; });
     for (int index : std::as_const(choice)) {
       auto field = std::make_shared<FieldClass>();
       field->index = int(report->fields.size());
-      const EntryRef &entry = doc.pool.poolEntries[checkedIndex(index, last + 1)];
+      const EntryRef &entry = doc.pool().poolEntries[checkedIndex(index, last + 1)];
       field->name = entry->name;
       field->webName = entry->name;
       field->show = true;
@@ -237,8 +237,8 @@ QString ReportRowBuilders::CompareReportCreateDS(const QList<int> &choice) const
   };
   static constexpr Round kRounds[] = {
       {1, 8, " Rnd of 32 ("}, {33, 4, " Sweet 16 ("}, {49, 2, " Great 8 ("}, {57, 1, " Final 4 ("}};
-  const EntryArray &entries = doc.pool.poolEntries;
-  const TeamArray &teams = doc.pool.poolTeams;
+  const EntryArray &entries = doc.pool().poolEntries;
+  const TeamArray &teams = doc.pool().poolTeams;
   QStringList rows;
   auto addRow = [&](int game, const QString &label) {
     QString row = QString::number(game) + u'\t' + label;
@@ -251,7 +251,7 @@ QString ReportRowBuilders::CompareReportCreateDS(const QList<int> &choice) const
   };
   for (const Round &round : kRounds)
     for (int region = 0; region < 4; ++region) {
-      const QString label = QLatin1String(round.label) + doc.regionName.value(region).left(3) + u')';
+      const QString label = QLatin1String(round.label) + doc.regionName().value(region).left(3) + u')';
       for (int k = 0; k < round.perRegion; ++k)
         addRow(round.first + region * round.perRegion + k, label);
     }
@@ -265,7 +265,7 @@ QString ReportRowBuilders::CompareReportCreateDS(const QList<int> &choice) const
 
 void ReportRowBuilders::runScenarios(int report, bool quikPik, const QList<std::array<int, 3>> &scenarios,
                                      bool fourLeft) {
-  PoolContext &pool = doc.pool;
+  PoolContext &pool = doc.pool();
   ResultsRestore restore(pool);
   EntryClass &results = *pool.poolEntries[0];
   const TeamArray &teams = pool.poolTeams;
@@ -292,7 +292,7 @@ void ReportRowBuilders::CreateDSwhatIfs(bool quikPik) {
   if (report->subreport < 0)
     report->subreport = 0;
   report->sourceIndex = rc.GetNextDataSourceIndex();
-  const int left = doc.pool.Teams_Left;
+  const int left = doc.pool().Teams_Left;
   if (left != 4 && left != 2) {
     report->subreportCount = 0;
     report->subreport = 0;
@@ -302,7 +302,7 @@ void ReportRowBuilders::CreateDSwhatIfs(bool quikPik) {
   report->subreportCount = (1 << (left - 1)) - 1;
   // A sub-report chosen at an earlier stage of the tournament may no longer exist.
   report->subreport = std::min(report->subreport, report->subreportCount);
-  const EntryClass &results = *doc.pool.poolEntries.at(0);
+  const EntryClass &results = *doc.pool().poolEntries.at(0);
   QList<std::array<int, 3>> scenarios;
   if (left == 4) {
     const int a = results.picks(57), b = results.picks(58), c = results.picks(59), d = results.picks(60);

@@ -3,19 +3,19 @@
 #include "document/PoolDocument.h"
 
 FileClass &PoolDocumentReportHost::store() {
-  return *document_.fc;
+  return *document_.fc();
 }
 ReportArray &PoolDocumentReportHost::reports() {
-  return document_.reports;
+  return document_.reports();
 }
 bool PoolDocumentReportHost::displayReportDate() const {
-  return document_.prefDisplayReportDate;
+  return document_.prefDisplayReportDate();
 }
 bool PoolDocumentReportHost::displayReportTime() const {
-  return document_.prefDisplayReportTime;
+  return document_.prefDisplayReportTime();
 }
 bool PoolDocumentReportHost::displayWebTitle() const {
-  return document_.prefDisplayWebTitle;
+  return document_.prefDisplayWebTitle();
 }
 QString PoolDocumentReportHost::shortVersion() const {
   return PoolDocument::shortVersion();

@@ -11,7 +11,7 @@ void ReportManager::LoadReportList() {
   for (int i = 0; i < n; ++i)
     list.addRow(QString());
   ReportArray defaults;
-  LoadDefaultReportsArray(defaults);
+  definitions_.LoadDefaultReportsArray(defaults);
   SetlbOrdersForReports();
   // A stored position outside the list or already taken (a damaged pool) must not hide a
   // report or overwrite another's row: such reports follow the others.
@@ -22,7 +22,7 @@ void ReportManager::LoadReportList() {
     if (!report)
       continue;
     if (k < defaults.size() && report->fields.size() < defaults[k]->fields.size())
-      CopyReportFields(*defaults[k], *report);
+      definitions_.CopyReportFields(*defaults[k], *report);
     if (report->lbOrder == -1)
       continue;
     if (report->lbOrder < 0 || report->lbOrder >= n || taken[report->lbOrder]) {

@@ -121,7 +121,7 @@ void ReportManager::LoadEditfieldReport() {
   field.visible = true;
   field.enabled = true;
   field.styledText.clear();
-  field.text = host_.store().GetString(editfieldKey(ReportIndex), customReportHint());
+  field.text = host_.store().GetString(editfieldKey(ReportIndex), ReportDefinitions::customReportHint());
   pane_.customFieldChanged();
   pane_.setSubReportMenuVisible(false);
   pane_.fieldList().deleteAllRows();

@@ -166,7 +166,7 @@ void ReportManager::ChangeReportColumnWidth(int row, int column, const ReportLis
 }
 
 void ReportManager::DuplicateReport(const ReportClass &source) {
-  const ReportRef copy = CopyReport(source);
+  const ReportRef copy = definitions_.CopyReport(source);
   if (!copy)
     return;
   ReportArray &reports = Reports();

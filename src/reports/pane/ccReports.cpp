@@ -6,11 +6,10 @@
 #include "base/Feedback.h"
 #include "base/FileTypes.h"
 #include "base/TimeBudget.h"
-#include "bracket/ccBracketControl.h"
-#include "bracket/entries/EntriesListModel.h"
-#include "bracket/entries/EntriesListView.h"
 #include "bracket/entries/wCompareSelect.h"
-#include "mainwindow/MainWindow.h"
+#include "document/EntryListing.h"
+#include "document/PoolDocument.h"
+#include "document/PoolWindow.h"
 #include "model/KestrovaGlobals.h"
 #include "model/PoolSettings.h"
 #include "printing/pane/PrintModule.h"
@@ -102,12 +101,12 @@ SmartSplitter *bar(const char *name, const QRect &bounds, QWidget *parent) {
 
 } // namespace
 
-ccReports::ccReports(MainWindow &window, QWidget *parent)
+ccReports::ccReports(PoolWindow &window, QWidget *parent)
     : PoolPane(parent), w_(window), doc_(window.document()), host_(window.document()) {
   rc_ = std::make_unique<ReportManager>(host_, static_cast<ReportsPane &>(*this));
   buildControls();
   connectControls();
-  showEditDialog = [this](wEditReport &dialog) { dialog.ShowModalWithin(&w_); };
+  showEditDialog = [this](wEditReport &dialog) { dialog.ShowModalWithin(&w_.widget()); };
   web_ = new WebReportsCommands(window, *rc_, *this, {bReportCreateWeb_, bReportSaveAs_, bAutoUpdate_});
   // The site's bracket pages and the results report's page come from the bracket pages' writer.
   web_->bracketPages = [this](const QString &folder, QString *error) {
@@ -123,6 +122,14 @@ ccReports::ccReports(MainWindow &window, QWidget *parent)
 }
 
 ccReports::~ccReports() = default;
+
+QString ccReports::webExtension() const {
+  return rc_->webExtension();
+}
+
+void ccReports::setWebExtension(const QString &extension) {
+  doc_.setSetting(PoolSettings::kWebReportsExtension, extension);
+}
 
 // ---------------------------------------------------------------------------------------
 // Controls
@@ -270,7 +277,8 @@ void ccReports::connectControls() {
   connect(lbReportList_, &QListWidget::itemDoubleClicked, this, [this] { editSelectedReport(); });
   connect(lbFields_, &QListWidget::itemDoubleClicked, this, [this] { editSelectedField(); });
   connect(bDuplicate_, &QPushButton::clicked, this, [this] { DuplicateReport(); });
-  connect(bModifyStyles_, &QPushButton::clicked, this, [this] { wCSS::ModifyStylesAction(&w_, doc_, *rc_); });
+  connect(bModifyStyles_, &QPushButton::clicked, this,
+          [this] { wCSS::ModifyStylesAction(&w_.widget(), doc_, *rc_); });
   connect(bSumSeeds_, &QPushButton::clicked, this, [this] { SumSeeds(); });
   connect(efReport_, &QTextEdit::textChanged, this, [this] { efReport_TextChange(); });
   connect(cbHtmlPreview_, &QCheckBox::clicked, this, [this](bool checked) { cbHtmlPreview_Action(checked); });
@@ -282,7 +290,7 @@ void ccReports::connectControls() {
           [this] { w_.runCommand(QStringLiteral("bPrintOptions")); });
 }
 
-void ccReports::registerCommands(MainWindow &window) {
+void ccReports::registerCommands(PoolWindow &window) {
   window.addCommand(QStringLiteral("ReportsDuplicateReport"), [this] { DuplicateReport(); });
   window.addCommand(QStringLiteral("ReportsDeleteReport"), [this] { DeleteReport(); });
   window.addCommand(QStringLiteral("FieldsCheckAll"), [this] { setFieldChecks(1); });
@@ -290,8 +298,9 @@ void ccReports::registerCommands(MainWindow &window) {
   window.addCommand(QStringLiteral("FieldsToggleSelected"), [this] { setFieldChecks(-1); });
   window.addCommand(QStringLiteral("FileSaveEntries"), [this] { SaveSelectedEntries(); });
   window.addCommand(QStringLiteral("ModifyReportStyles"),
-                    [this] { wCSS::ModifyStylesAction(&w_, doc_, *rc_); });
-  window.addCommand(QStringLiteral("ReportsEditTemplates"), [this] { wTemplateEdit::showEditor(doc_, &w_); });
+                    [this] { wCSS::ModifyStylesAction(&w_.widget(), doc_, *rc_); });
+  window.addCommand(QStringLiteral("ReportsEditTemplates"),
+                    [this] { wTemplateEdit::showEditor(doc_, &w_.widget()); });
   window.addCommand(QStringLiteral("ReportsAddReport"), [this] { AddReport(); });
   window.addCommand(QStringLiteral("WebReportsPreview"), [this] { PreviewHTMLaction(); });
   window.addCommand(QStringLiteral("ReportsResetReports"), [this] { ResetReports(); });
@@ -302,7 +311,7 @@ void ccReports::registerCommands(MainWindow &window) {
 
 void ccReports::enableMenuItems() {
   ReportMenuEnabling::State state;
-  state.reportsPageShown = w_.ppWindow() && w_.ppWindow()->currentIndex() == 1;
+  state.reportsPageShown = w_.currentPage() == PoolWindow::kReportsPage;
   const int row = selectedReportRow();
   if (row >= 0) {
     state.selectedReport = ReportManager::GetReportIndex(row, reportList());
@@ -315,7 +324,7 @@ void ccReports::enableMenuItems() {
     state.fieldSelected = state.fieldSelected || fieldList().selected(r);
   state.entriesUpperBound = int(doc_.poolEntries().size()) - 1;
   state.webSiteFolderExists =
-      doc_.fc && !doc_.fc->GetFolderItem(PoolSettings::kWebSiteFolder, QString(), true).isEmpty();
+      doc_.fc() && !doc_.fc()->GetFolderItem(PoolSettings::kWebSiteFolder, QString(), true).isEmpty();
   for (const auto &[name, on] : ReportMenuEnabling::items(state))
     if (QAction *item = Menu::instance().findItem(name))
       item->setEnabled(on);
@@ -324,10 +333,10 @@ void ccReports::enableMenuItems() {
 // ---------------------------------------------------------------------------------------
 // Lifecycle
 
-void ccReports::Initialize(MainWindow &window) {
+void ccReports::Initialize(PoolWindow &window) {
   PoolPane::Initialize(window);
-  FileClass &fc = *doc_.fc;
-  rc_->SetReports(fc);
+  FileClass &fc = *doc_.fc();
+  rc_->definitions().SetReports(fc);
   horzLayout_->setPosition(PoolSettings::kSsReportsHorz.get(fc, horzPosition()) - kListsTop);
   // The stored vertical position is read for its side effects only: the bar opens at 200.
   vertLayout_->setPosition(kVertOpenPosition);
@@ -338,10 +347,10 @@ void ccReports::Initialize(MainWindow &window) {
 }
 
 void ccReports::SavePrefs() {
-  if (!doc_.fc)
+  if (!doc_.fc())
     return;
-  PoolSettings::kSsReportsVert.set(*doc_.fc, vertPosition());
-  PoolSettings::kSsReportsHorz.set(*doc_.fc, horzPosition());
+  PoolSettings::kSsReportsVert.set(*doc_.fc(), vertPosition());
+  PoolSettings::kSsReportsHorz.set(*doc_.fc(), horzPosition());
 }
 
 int ccReports::vertPosition() const {
@@ -374,7 +383,7 @@ bool ccReports::CreateDataSources() {
   seedSums_.reset();
   ReportDataRebuild rebuild(doc_, *rc_);
   rebuild.paneVisible = isVisible();
-  const BracketLinks links(*doc_.fc, doc_.pool.poolTeams, doc_.pool.tiebreaker);
+  const BracketLinks links(*doc_.fc(), doc_.pool().poolTeams, doc_.pool().tiebreaker);
   rebuild.bracketLink = [&links](const EntryClass &entry, QStringList &warnings) {
     return links.GetBracketWebLink(entry, warnings);
   };
@@ -382,14 +391,14 @@ bool ccReports::CreateDataSources() {
   const int shownReport = shownRow >= 0 ? ReportManager::GetReportIndex(shownRow, reportList()) : -1;
   rebuild.CreateDataSources();
   for (const ReportManager::DataSourceRef &table : std::as_const(rc_->DataSource))
-    table->linkPopupFeatures = BracketLinks::popupFeatures(*doc_.fc);
+    table->linkPopupFeatures = BracketLinks::popupFeatures(*doc_.fc());
   if (shownRow == -1)
     return true;
   // The rebuilt list has no selected row: the report shown before leaves the page...
   selectRow(-1);
   // ...and comes back with its new data when the rebuild ran for this page (new settings, an
   // outcome run): the pool manager's choice stays.
-  if (w_.ppWindow() && w_.ppWindow()->currentIndex() == 1) {
+  if (w_.currentPage() == PoolWindow::kReportsPage) {
     const ReportListTable &list = reportList();
     for (int row = 0; row < list.rowCount(); ++row)
       if (ReportManager::GetReportIndex(row, list) == shownReport)
@@ -421,8 +430,8 @@ void ccReports::lbReportList_Change() {
     if (row >= 0 && cbHtmlPreview_->isChecked())
       PreviewHTMLaction();
   }
-  if (w_.ppWindow() && w_.ppWindow()->currentIndex() == 1 && doc_.fc)
-    PoolSettings::kLastSelectedReport.set(*doc_.fc, row);
+  if (w_.currentPage() == PoolWindow::kReportsPage && doc_.fc())
+    PoolSettings::kLastSelectedReport.set(*doc_.fc(), row);
   showModels();
 }
 
@@ -432,7 +441,7 @@ void ccReports::lbReportList_CellAction(int row) {
   if (!item || !list.validRow(row))
     return;
   list.setChecked(row, item->checkState() == Qt::Checked);
-  rc_->ChangeReportProperties(row, 0);
+  rc_->definitions().ChangeReportProperties(row, 0);
   markUnsaved();
 }
 
@@ -489,12 +498,12 @@ void ccReports::lbFields_Change() {
   bool rowSelected = false;
   for (int row = 0; row < fields.rowCount() && !rowSelected; ++row)
     rowSelected = fields.selected(row);
-  if (!rc_->reordered || !rowSelected || rc_->ReportIndex < 0 || !doc_.fc)
+  if (!rc_->reordered || !rowSelected || rc_->ReportIndex < 0 || !doc_.fc())
     return;
   rc_->ReorderReportFields(fields);
   rc_->reordered = false;
   // A moved column is kept in the pool at once, not only at the next save.
-  doc_.fc->Set_Report_Array(PoolSettings::kReports, rc_->Reports());
+  doc_.fc()->Set_Report_Array(PoolSettings::kReports, rc_->Reports());
   markUnsaved();
   showReportArea();
 }
@@ -513,7 +522,7 @@ void ccReports::DuplicateReport() {
   const ReportClass &source = *rc_->Reports()[n];
   const int before = int(rc_->Reports().size());
   if (source.subreport == -2)
-    rc_->AddCustomReport(doc_.fc->GetString(ReportManager::editfieldKey(n), QString()));
+    rc_->definitions().AddCustomReport(doc_.fc()->GetString(ReportManager::editfieldKey(n), QString()));
   else if (n == 0 || n == 1)
     rc_->DuplicateReport(source);
   else
@@ -528,7 +537,7 @@ void ccReports::DuplicateReport() {
 
 bool ccReports::DeleteReport() {
   // Built-in reports 0 to 8 stay, whatever calls the command.
-  if (!rc_->ReportCanBeRemoved() || !w_.ConfirmDelete(QStringLiteral("Report(s)")))
+  if (!rc_->ReportCanBeRemoved() || !doc_.ConfirmDelete(QStringLiteral("Report(s)")))
     return false;
   rc_->DeleteReport(-1);
   rc_->LoadReportList();
@@ -540,14 +549,14 @@ bool ccReports::DeleteReport() {
 
 void ccReports::efReport_TextChange() {
   const int row = selectedReportRow();
-  if (showing_ || row < 0 || !doc_.fc)
+  if (showing_ || row < 0 || !doc_.fc())
     return;
   const int n = ReportManager::GetReportIndex(row, reportList());
   const ReportClass *report = rc_->Report(n);
   if (!report || report->subreport != -2)
     return;
   const QString text = efReport_->toPlainText();
-  doc_.fc->SetString(ReportManager::editfieldKey(n), text);
+  doc_.fc()->SetString(ReportManager::editfieldKey(n), text);
   customField().text = text;
   markUnsaved();
 }
@@ -601,11 +610,11 @@ void ccReports::PreviewHTMLaction() {
   if (row < 0)
     return;
   const int n = ReportManager::GetReportIndex(row, reportList());
-  const int lastRow = doc_.fc ? PoolSettings::kWebTableRowsCount.get(*doc_.fc) : 1000;
+  const int lastRow = doc_.fc() ? PoolSettings::kWebTableRowsCount.get(*doc_.fc()) : 1000;
   // The tournament results report has no table: its page is the results' bracket.
-  const QString page = n == kResultsReport
-                           ? resultsBracketPage()
-                           : rc_->CreateWebReportOnePage(n, 0, lastRow, subReportMenu().selectedIndex());
+  const QString page =
+      n == kResultsReport ? resultsBracketPage()
+                          : rc_->web().CreateWebReportOnePage(n, 0, lastRow, subReportMenu().selectedIndex());
   // This process's own folder: no other program, user or pool window shares or replaces it.
   const QString folder = PreviewFiles::folder();
   previewFile_ = folder.isEmpty() ? QString() : folder + QStringLiteral("/Kestrova Temp.htm");
@@ -643,7 +652,7 @@ void ccReports::SumSeeds() {
 
 void ccReports::bCompare_Action() {
   wCompareSelect dialog(doc_);
-  dialog.ShowModalWithin(&w_);
+  dialog.ShowModalWithin(&w_.widget());
   const bool cancelled = dialog.user_canceled;
   const QList<int> positions = dialog.selectedIndexes();
   dialog.Close();
@@ -652,11 +661,11 @@ void ccReports::bCompare_Action() {
 }
 
 void ccReports::setCompareSelection(const QList<int> &positions) {
-  if (!doc_.fc)
+  if (!doc_.fc())
     return;
   constexpr int kCompareReport = 4;
   constexpr int kMostCompared = 61;
-  doc_.fc->SetArrayInteger(PoolSettings::kReportsCompareIndexArray, positions.mid(0, kMostCompared));
+  doc_.fc()->SetArrayInteger(PoolSettings::kReportsCompareIndexArray, positions.mid(0, kMostCompared));
   // The choice is kept with the pool only when the pool is saved.
   markUnsaved();
   ReportRowBuilders builders(doc_, *rc_);
@@ -668,7 +677,7 @@ void ccReports::setCompareSelection(const QList<int> &positions) {
 }
 
 void ccReports::AddReport() {
-  rc_->AddCustomReport(QString());
+  rc_->definitions().AddCustomReport(QString());
   CreateListboxes(int(rc_->Reports().size()) - 1);
   markUnsaved();
   selectLastRow();
@@ -689,13 +698,13 @@ bool confirmReset(const QString &message, const QString &explanation) {
 } // namespace
 
 bool ccReports::ResetReports() {
-  if (!doc_.fc ||
+  if (!doc_.fc() ||
       !confirmReset(
           QStringLiteral("Are you sure you want to reset the built-in reports to the Kestrova defaults?"),
           QStringLiteral("This will alter any changes made to report and field names, selections, order "
                          "and column widths.")))
     return false;
-  FileClass &fc = *doc_.fc;
+  FileClass &fc = *doc_.fc();
   // The question is about the built-in reports: the user's own reports and their texts are
   // kept, after the defaults.
   struct Kept {
@@ -712,7 +721,7 @@ bool ccReports::ResetReports() {
   // Default preferences without report definitions would leave the pool with none at all;
   // the built-in definitions stand in for them.
   if (reports.size() < ReportManager::kFirstUserReport)
-    rc_->SetDefaultReports();
+    rc_->definitions().SetDefaultReports();
   for (const Kept &k : kept) {
     const int n = int(reports.size());
     k.report->index = n;
@@ -732,7 +741,7 @@ bool ccReports::ResetReports() {
 }
 
 bool ccReports::RestoreDefaultTemplates() {
-  if (!doc_.fc ||
+  if (!doc_.fc() ||
       !confirmReset(QStringLiteral("Are you sure you want to reset the templates to the Kestrova defaults?"),
                     QStringLiteral("This can not be un-done once you save your file.")))
     return false;
@@ -747,7 +756,7 @@ bool ccReports::RestoreDefaultTemplates() {
       {"KV_WebEntryForm_Template_2015_Horz.html", &Bundle::KV_WebEntryForm_Template_2015_Horz},
       {"KV_WebEntryForm_Template_2015_Vert.html", &Bundle::KV_WebEntryForm_Template_2015_Vert}};
   for (const auto &[key, text] : templates)
-    doc_.fc->SetString(QLatin1String(key), text());
+    doc_.fc()->SetString(QLatin1String(key), text());
   markUnsaved();
   return true;
 }
@@ -851,27 +860,22 @@ void ccReports::showSelectionControls() {
 }
 
 void ccReports::SaveSelectedEntries() {
-  auto *bracket = dynamic_cast<ccBracketControl *>(w_.ccBracket());
-  if (!bracket || !bracket->eLb())
+  const EntryListing *list = w_.entryListing();
+  if (!list)
     return;
   // The selected rows in list order, the results row among them when it is selected.
-  QList<int> entries;
-  const EntriesListView *list = bracket->eLb();
-  for (int row : list->selectedRows())
-    if (const int index = list->entriesModel()->poolIndex(row); index >= 0)
-      entries << index;
-  BracketPagesWriter(doc_, *rc_)
-      .saveSelectedEntries(entries, rc_->webExtension(), [this](const QString &suggested) {
-        QFileDialog dialog(&w_, QStringLiteral("Save Bracket File As..."),
-                           KestrovaGlobals::DefaultFileDirectory());
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Name your file and choose a location."));
-        dialog.setNameFilters(KestrovaGlobals::dialogNameFilters(FileTypesReports::WebPage().toText()));
-        dialog.selectFile(suggested);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-          return QString();
-        return dialog.selectedFiles().first();
-      });
+  const QList<int> entries = list->selectedEntries();
+  BracketPagesWriter(doc_, *rc_).saveSelectedEntries(entries, rc_->webExtension(), [this](const QString &suggested) {
+    QFileDialog dialog(&w_.widget(), QStringLiteral("Save Bracket File As..."),
+                       KestrovaGlobals::DefaultFileDirectory());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Name your file and choose a location."));
+    dialog.setNameFilters(KestrovaGlobals::dialogNameFilters(FileTypesReports::WebPage().toText()));
+    dialog.selectFile(suggested);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+      return QString();
+    return dialog.selectedFiles().first();
+  });
 }
 
 // ---------------------------------------------------------------------------------------
@@ -901,18 +905,18 @@ void ccReports::PrintSelectedReport() {
 }
 
 bool ccReports::setUpReportJob(QPrinter &printer) {
-  FileClass &fc = *doc_.fc;
+  FileClass &fc = *doc_.fc();
   PrinterSetupText::apply(printer, PoolSettings::kPrinterSettings.get(fc));
-  if (!PrintModule::pageSetupDialog(printer, &w_))
+  if (!PrintModule::pageSetupDialog(printer, &w_.widget()))
     return false;
   // Kept with the pool at its next save; choosing a printer is no edit of the pool.
   PoolSettings::kPrinterSettings.set(fc, PrinterSetupText::toString(printer));
-  return PrintModule::printDialog(printer, &w_);
+  return PrintModule::printDialog(printer, &w_.widget());
 }
 
 void ccReports::ReportsPrintSelected() {
   const int row = selectedReportRow();
-  if (row < 0 || !doc_.fc)
+  if (row < 0 || !doc_.fc())
     return;
   try {
     const int n = ReportManager::GetReportIndex(row, reportList());
@@ -924,7 +928,7 @@ void ccReports::ReportsPrintSelected() {
     QPrinter printer(QPrinter::HighResolution);
     if (!setUpReportJob(printer))
       return;
-    FileClass &fc = *doc_.fc;
+    FileClass &fc = *doc_.fc();
     rc_->SetHeadersAndFooters(PoolSettings::kReportsHeaderStyledText.get(fc, defaultHeader()),
                               PoolSettings::kReportsFooterStyledText.get(fc, defaultFooter()));
     efStyledText header(this), footer(this);
@@ -941,7 +945,7 @@ void ccReports::ReportsPrintSelected() {
 
 void ccReports::ReportsPrintAll() {
   QPrinter printer(QPrinter::HighResolution);
-  if (!doc_.fc || !setUpReportJob(printer))
+  if (!doc_.fc() || !setUpReportJob(printer))
     return;
   ReportListTable &list = reportList();
   struct Section {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/PoolPane.h"
+#include "document/PoolReports.h"
 #include "reports/engine/PoolDocumentReportHost.h"
 #include "reports/engine/ReportManager.h"
 #include "reports/engine/ReportsPane.h"
@@ -9,8 +10,8 @@
 #include <functional>
 #include <memory>
 
-class MainWindow;
 class PoolDocument;
+class PoolWindow;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -32,10 +33,18 @@ class wEditReport;
 // the report area (the selected report's table or custom text) on the right, with the page's
 // buttons. The report engine works on the pane's models (ReportsPaneState); the widgets show
 // those models and hand the user's actions back to the engine.
-class ccReports : public PoolPane, private ReportsPaneState {
+class ccReports : public PoolPane, public PoolReports, private ReportsPaneState {
 public:
-  explicit ccReports(MainWindow &window, QWidget *parent = nullptr);
+  explicit ccReports(PoolWindow &window, QWidget *parent = nullptr);
   ~ccReports() override;
+
+  // ---- PoolReports ----
+  PoolReports *reports() override { return this; }
+  ReportManager &reportManager() override { return *rc_; }
+  // The extension is the pool's setting; the pane keeps no copy of it.
+  QString webExtension() const override;
+  void setWebExtension(const QString &extension) override;
+  void setDisplayTeamRecords(bool on) override { displayTeamRecords = on; }
 
   ReportManager &rc() { return *rc_; }
   // Building the web site, saving a report as a file, the automatic update.
@@ -43,7 +52,7 @@ public:
   ReportsPaneState &models() { return *this; }
 
   // ---- PoolPane ----
-  void Initialize(MainWindow &window) override;
+  void Initialize(PoolWindow &window) override;
   void SavePrefs() override;
   void resetSplitter(int position) override;
   void selectRow(int row) override;
@@ -116,7 +125,7 @@ public:
   // report from it.
   void setCompareSelection(const QList<int> &positions);
   // File > Print on this page: the selected report, or a message that none is selected.
-  void PrintSelectedReport();
+  void PrintSelectedReport() override;
   void ReportsPrintSelected();
   // Every checked report of the list in one job, each starting on a page of its own.
   void ReportsPrintAll();
@@ -148,7 +157,7 @@ private:
   QWidget *buildLeftColumn();
   QWidget *buildReportArea();
   void connectControls();
-  void registerCommands(MainWindow &window);
+  void registerCommands(PoolWindow &window);
   // After an add or a duplicate: the new last row is selected and shown.
   void selectLastRow();
   // Puts the models' state on the widgets.
@@ -171,7 +180,7 @@ private:
   int vertPosition() const;
   int horzPosition() const;
 
-  MainWindow &w_;
+  PoolWindow &w_;
   PoolDocument &doc_;
   PoolDocumentReportHost host_;
   std::unique_ptr<ReportManager> rc_;

@@ -1,7 +1,7 @@
 // The reports page's edits of a report's or a column's attributes.
 
 #include "base/NumberText.h"
-#include "mainwindow/MainWindow.h"
+#include "document/PoolWindow.h"
 #include "reports/data/HTMLDataSource.h"
 #include "reports/pane/ColumnWidthEdit.h"
 #include "reports/pane/ccReports.h"
@@ -48,7 +48,7 @@ void ccReports::EditReport(int n) {
   ReportClass *report = rc_->Report(n);
   if (!report)
     return;
-  wEditReport dialog(&w_);
+  wEditReport dialog(&w_.widget());
   dialog.stLabel(wEditReport::NameRow)->setText(QStringLiteral("Name or Link:"));
   dialog.stLabel(wEditReport::NameRow)->setToolTip(kLinkTip);
   dialog.efName()->setToolTip(kLinkTip);
@@ -77,7 +77,7 @@ void ccReports::EditField(int n, int f) {
   if (!report || f < 0 || f >= report->fields.size() || !report->fields[f])
     return;
   FieldClass &field = *report->fields[f];
-  wEditReport dialog(&w_);
+  wEditReport dialog(&w_.widget());
   dialog.stLabel(wEditReport::WebNameRow)->setText(QStringLiteral("Column Title:"));
   dialog.efName()->setText(field.name);
   dialog.efWebName()->setText(field.webName);

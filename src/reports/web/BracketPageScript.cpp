@@ -67,9 +67,9 @@ QString BracketPageScript::jsString(const QString &text) {
 }
 
 QString BracketPageScript::dataStatements() const {
-  const FileClass &fc = *doc_.fc;
-  const TeamArray &teams = doc_.pool.poolTeams;
-  const EntryRef results = doc_.pool.poolEntries.value(0);
+  const FileClass &fc = *doc_.fc();
+  const TeamArray &teams = doc_.pool().poolTeams;
+  const EntryRef results = doc_.pool().poolEntries.value(0);
   const bool records = PoolSettings::kWebDisplayTeamRecords.get(fc);
   auto team = [&](int index) -> const TeamClass & {
     if (index < 0 || index >= teams.size() || !teams[index])
@@ -99,7 +99,7 @@ QString BracketPageScript::dataStatements() const {
 
 QString BracketPageScript::page(QString *error) const {
   try {
-    const FileClass &fc = *doc_.fc;
+    const FileClass &fc = *doc_.fc();
     // The data go into the script before it enters the page, so no pool text is ever searched
     // for a marker.
     QString script = Bundle::BracketJavaScript();
@@ -111,14 +111,15 @@ QString BracketPageScript::page(QString *error) const {
     const bool horizontal = PoolSettings::kUseHorizontalBrackets.get(fc);
     PlaceholderFill bracketFill;
     for (int r = 1; r <= 4; ++r)
-      bracketFill.every(QStringLiteral("#region_%1#").arg(r), HtmlText::escape(doc_.regionName.value(r - 1)));
+      bracketFill.every(QStringLiteral("#region_%1#").arg(r),
+                        HtmlText::escape(doc_.regionName().value(r - 1)));
     // The script labels the information fields of the link with the names the pool gave them.
     for (int n = 1; n <= 5; ++n)
       bracketFill.every(QStringLiteral("#info%1_label#").arg(n),
                         HtmlText::escape(PoolSettings::kEntryFieldName.get(fc, n + 1)));
     const QString bracket = bracketFill.apply(
-        rc_.GetTemplateContents(horizontal ? QStringLiteral("BracketJavaTemplate_horz.htm")
-                                           : QStringLiteral("BracketJavaTemplate_vert.htm")));
+        rc_.web().GetTemplateContents(horizontal ? QStringLiteral("BracketJavaTemplate_horz.htm")
+                                                 : QStringLiteral("BracketJavaTemplate_vert.htm")));
 
     PlaceholderFill fill;
     fill.first(QStringLiteral("#SortTableScript#"), script)
@@ -129,15 +130,15 @@ QString BracketPageScript::page(QString *error) const {
     if (PoolSettings::kBracketLinkOpensInNewWindow.get(fc))
       fill.first(QStringLiteral("#report_links#"), QStringLiteral("&nbsp;"));
     else
-      fill.every(QStringLiteral("#report_links#"), rc_.Get_HTML_Report_Menu(kResultsReport));
-    fill.first(QStringLiteral("#date#"), rc_.dateLine())
-        .first(QStringLiteral("#web_title#"), rc_.webTitleLine());
+      fill.every(QStringLiteral("#report_links#"), rc_.web().Get_HTML_Report_Menu(kResultsReport));
+    fill.first(QStringLiteral("#date#"), rc_.web().dateLine())
+        .first(QStringLiteral("#web_title#"), rc_.web().webTitleLine());
     if (!scriptHasMarker)
       fill.first(kInitVars, data);
     fill.first(QStringLiteral("#report#"), bracket)
-        .first(kStyleImport, rc_.GetTemplateContents(PoolSettings::kMasterStylesCss.name()) +
-                                 rc_.GetTemplateContents(PoolSettings::kBracketStylesCss.name()));
-    return fill.apply(rc_.GetTemplateContents(QStringLiteral("ReportTemplate.htm")));
+        .first(kStyleImport, rc_.web().GetTemplateContents(PoolSettings::kMasterStylesCss.name()) +
+                                 rc_.web().GetTemplateContents(PoolSettings::kBracketStylesCss.name()));
+    return fill.apply(rc_.web().GetTemplateContents(QStringLiteral("ReportTemplate.htm")));
   } catch (const std::exception &e) {
     if (error)
       *error = QString::fromStdString(e.what());

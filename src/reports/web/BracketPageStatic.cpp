@@ -62,20 +62,20 @@ QString BracketPageStatic::pageFailureMessage() {
 }
 
 BracketPageStatic::BracketPageStatic(const PoolDocument &document, const ReportManager &rc) {
-  const FileClass &fc = *document.fc;
-  const PoolContext &pool = document.pool;
+  const FileClass &fc = *document.fc();
+  const PoolContext &pool = document.pool();
   results_ = pool.poolEntries.value(0).get();
-  frameTemplate_ = rc.GetTemplateContents(QStringLiteral("ReportTemplate.htm"));
+  frameTemplate_ = rc.web().GetTemplateContents(QStringLiteral("ReportTemplate.htm"));
   const bool horizontal = PoolSettings::kUseHorizontalBrackets.get(fc);
   // Line ends and runs of blanks in the bracket template are layout only; they go before any
   // pool text is put in.
-  bracketTemplate_ = Globals::Strip_Whitespace(rc.GetTemplateContents(
+  bracketTemplate_ = Globals::Strip_Whitespace(rc.web().GetTemplateContents(
       horizontal ? QStringLiteral("BracketTemplate_horz.htm") : QStringLiteral("BracketTemplate_vert.htm")));
-  styles_ = rc.GetTemplateContents(PoolSettings::kMasterStylesCss.name()) +
-            rc.GetTemplateContents(PoolSettings::kBracketStylesCss.name());
-  reportMenu_ = rc.Get_HTML_Report_Menu(kResultsReport);
-  dateLine_ = rc.dateLine();
-  webTitleLine_ = rc.webTitleLine();
+  styles_ = rc.web().GetTemplateContents(PoolSettings::kMasterStylesCss.name()) +
+            rc.web().GetTemplateContents(PoolSettings::kBracketStylesCss.name());
+  reportMenu_ = rc.web().Get_HTML_Report_Menu(kResultsReport);
+  dateLine_ = rc.web().dateLine();
+  webTitleLine_ = rc.web().webTitleLine();
   menuOnParticipants_ = !PoolSettings::kBracketLinkOpensInNewWindow.get(fc);
   marks_ = PoolSettings::kWebBktCorrectIncorrect.get(fc);
   includeEmail_ = PoolSettings::kIncludeEmailLinkOnBrackets.get(fc);
@@ -86,7 +86,7 @@ BracketPageStatic::BracketPageStatic(const PoolDocument &document, const ReportM
   if (firstFour_)
     firstFourParts_ = PoolSettings::kFirstFourNextTeamIndexes.get(fc).split(u',');
   for (int r = 0; r < 4; ++r)
-    regions_ << HtmlText::escape(document.regionName.value(r));
+    regions_ << HtmlText::escape(document.regionName().value(r));
   // The information fields go by the names the pool gave them.
   for (int n = 2; n <= 6; ++n)
     infoLabels_ << HtmlText::escape(PoolSettings::kEntryFieldName.get(fc, n));

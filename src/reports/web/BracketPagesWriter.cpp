@@ -46,7 +46,7 @@ BracketPagesWriter::BracketPagesWriter(PoolDocument &document, const ReportManag
 
 QList<int> BracketPagesWriter::participants() const {
   QList<int> out;
-  for (int i = 1; i < doc_.pool.poolEntries.size(); ++i)
+  for (int i = 1; i < doc_.pool().poolEntries.size(); ++i)
     out << i;
   return out;
 }
@@ -60,7 +60,7 @@ BracketPagesWriter::ProgressPlan BracketPagesWriter::progressPlan(int entries) {
 BracketPagesWriter::Result BracketPagesWriter::writeBracketPages(const QString &folder,
                                                                  const QString &extension,
                                                                  const QList<int> &entries) {
-  if (PoolSettings::kUseJavascriptBrackets.get(*doc_.fc))
+  if (PoolSettings::kUseJavascriptBrackets.get(*doc_.fc()))
     return writeScriptPage(folder, extension);
   return writeStaticPages(folder, extension, entries);
 }
@@ -92,7 +92,7 @@ BracketPagesWriter::Result BracketPagesWriter::writeStaticPages(const QString &f
   if (n <= 0)
     return result;
   // The loop yields to the event loop: nothing else may change the pool meanwhile.
-  BusyGuard busy(doc_.pool.busy);
+  BusyGuard busy(doc_.pool().busy);
   const BracketPageStatic pages(doc_, rc_);
   Feedback &feedback = Feedback::instance();
   const ProgressPlan plan = progressPlan(n);
@@ -115,7 +115,7 @@ BracketPagesWriter::Result BracketPagesWriter::writeStaticPages(const QString &f
     } else {
       ++counter;
     }
-    const EntryRef entry = doc_.pool.poolEntries.value(entries[j - 1]);
+    const EntryRef entry = doc_.pool().poolEntries.value(entries[j - 1]);
     if (!entry)
       continue;
     const QString name = BracketLinks::staticPageName(entry->ID, extension);
@@ -157,7 +157,7 @@ BracketPagesWriter::Result BracketPagesWriter::saveSelectedEntries(
   Result result;
   const BracketPageStatic pages(doc_, rc_);
   for (const int index : entries) {
-    const EntryRef entry = doc_.pool.poolEntries.value(index);
+    const EntryRef entry = doc_.pool().poolEntries.value(index);
     if (!entry)
       continue;
     const QString path = chooseFile(BracketLinks::staticPageName(entry->ID, extension));

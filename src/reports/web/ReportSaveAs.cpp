@@ -21,7 +21,8 @@ QString suffixOf(const QString &fileName) {
 }
 } // namespace
 
-ReportSaveAs::ReportSaveAs(PoolDocument &doc, ReportManager &rc) : doc_(doc), rc_(rc) {
+ReportSaveAs::ReportSaveAs(PoolDocument &doc, ReportManager &rc, const QString &defaultFolder)
+    : doc_(doc), rc_(rc), defaultFolder_(defaultFolder) {
   showFolderInBrowser = FolderBrowser::show;
 }
 
@@ -70,9 +71,8 @@ bool ReportSaveAs::ReportsSaveAsAction() {
   const int report = ReportManager::GetReportIndex(row, list);
   if (report < 0 || report >= rc_.Reports().size() || !rc_.Reports()[report])
     return false;
-  const FileClass &fc = *doc_.fc;
-  const QString folder =
-      fc.GetFolderItem(PoolSettings::kSaveReportAsFolder, KestrovaGlobals::DefaultFileDirectory(), false);
+  const FileClass &fc = *doc_.fc();
+  const QString folder = fc.GetFolderItem(PoolSettings::kSaveReportAsFolder, defaultFolder_, false);
   const QString name = KestrovaGlobals::GetValidWebName(list.cell(row, 1)) + rc_.webExtension();
   const QString filter = report == WebSiteBuilder::kResultsReport
                              ? FileTypesReports::WebPage().toText()
@@ -105,7 +105,7 @@ bool ReportSaveAs::customText(int report) const {
 
 bool ReportSaveAs::saveText(int report, Format format, const QString &path) {
   // The ending as typed; a later dialog lists its type first whatever its case.
-  PoolSettings::kLastFilter.set(*doc_.fc, suffixOf(QFileInfo(path).fileName()));
+  PoolSettings::kLastFilter.set(*doc_.fc(), suffixOf(QFileInfo(path).fileName()));
   if (customText(report))
     return writeOut(path, rc_.pane().customField().text);
   const ListboxToText::List list = reportListExport(rc_.pane().listbox(report));
@@ -120,7 +120,7 @@ bool ReportSaveAs::saveText(int report, Format format, const QString &path) {
 
 bool ReportSaveAs::saveWebPage(int report, const QString &path) {
   // "html" is remembered as "htm": the dialog's types are keyed by three letters.
-  PoolSettings::kLastFilter.set(*doc_.fc, suffixOf(QFileInfo(path).fileName()).left(3));
+  PoolSettings::kLastFilter.set(*doc_.fc(), suffixOf(QFileInfo(path).fileName()).left(3));
   if (report == WebSiteBuilder::kResultsReport)
     return writeOut(path, resultsBracketPage ? resultsBracketPage() : QString());
   const ReportClass &r = *rc_.Reports()[report];
@@ -130,11 +130,11 @@ bool ReportSaveAs::saveWebPage(int report, const QString &path) {
     const bool table = r.subreport < 0 && r.subreport != -2 && r.fields.size() != 1;
     if (table && rc_.table(r.sourceIndex).ListCount() == 0) {
       // A report without rows is still saved: as a page with an empty table.
-      ok = AtomicFile::Write(path, rc_.CreateWebReportOnePage(report, 0, -1, 0).toUtf8(), &why);
+      ok = AtomicFile::Write(path, rc_.web().CreateWebReportOnePage(report, 0, -1, 0).toUtf8(), &why);
     } else {
       const int subreport = rc_.ReportHasSubreports(report) ? rc_.pane().subReportMenu().selectedIndex() : 0;
-      ok = rc_.CreateWebReport(path, report, PoolSettings::kWebTableRowsCount.get(*doc_.fc),
-                               qMax(subreport, 0), &why);
+      ok = rc_.web().CreateWebReport(path, report, PoolSettings::kWebTableRowsCount.get(*doc_.fc()),
+                                     qMax(subreport, 0), &why);
     }
   } catch (const std::exception &) {
     why = QStringLiteral("The report has no data to save.");
@@ -173,11 +173,11 @@ bool ReportSaveAs::writeOut(const QString &path, const QString &text) {
 }
 
 void ReportSaveAs::rememberFolder(const QString &path) {
-  doc_.fc->SetFolderItem(PoolSettings::kSaveReportAsFolder, QFileInfo(path).absolutePath());
+  doc_.fc()->SetFolderItem(PoolSettings::kSaveReportAsFolder, QFileInfo(path).absolutePath());
 }
 
 void ReportSaveAs::showFolderOf(const QString &path) {
-  if (PoolSettings::kShowCreatedFilesInFinder.get(*doc_.fc) && showFolderInBrowser)
+  if (PoolSettings::kShowCreatedFilesInFinder.get(*doc_.fc()) && showFolderInBrowser)
     folderNotShown_ = !showFolderInBrowser(QFileInfo(path).absolutePath());
 }
 

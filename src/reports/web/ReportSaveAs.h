@@ -15,7 +15,8 @@ class ReportSaveAs {
 public:
   enum class Format { None, WebPage, TabText, SpaceText, Xml };
 
-  ReportSaveAs(PoolDocument &doc, ReportManager &rc);
+  // The default folder is where the choice starts while the pool names none.
+  ReportSaveAs(PoolDocument &doc, ReportManager &rc, const QString &defaultFolder);
 
   // The format by the text after the last dot of a file name, in any letter case: "htm" and
   // "html" a web page, "txt" and "xls" tab-delimited, "prn" space-delimited, "xml" XML.
@@ -51,5 +52,6 @@ private:
 
   PoolDocument &doc_;
   ReportManager &rc_;
+  QString defaultFolder_;
   bool folderNotShown_ = false;
 };

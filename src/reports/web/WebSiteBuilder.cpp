@@ -7,7 +7,6 @@
 #include "base/TimeBudget.h"
 #include "document/PoolDocument.h"
 #include "model/EntryClass.h"
-#include "model/KestrovaGlobals.h"
 #include "model/PoolSettings.h"
 #include "reports/engine/ReportManager.h"
 #include "reports/web/ReportListExport.h"
@@ -23,12 +22,13 @@ const QString kReportsLeft = QStringLiteral("Number of Reports left to create: "
 const QString kSubreportsLeft = QStringLiteral("Number of SubReports left to create: ");
 } // namespace
 
-WebSiteBuilder::WebSiteBuilder(PoolDocument &doc, ReportManager &rc) : doc_(doc), rc_(rc) {
+WebSiteBuilder::WebSiteBuilder(PoolDocument &doc, ReportManager &rc, const QString &defaultFolder)
+    : doc_(doc), rc_(rc), defaultFolder_(defaultFolder) {
   showFolderInBrowser = FolderBrowser::show;
 }
 
-QString WebSiteBuilder::storedSiteFolder(const PoolDocument &doc) {
-  return doc.fc->GetFolderItem(PoolSettings::kWebSiteFolder, KestrovaGlobals::DefaultFileDirectory(), false);
+QString WebSiteBuilder::storedSiteFolder(const PoolDocument &doc, const QString &defaultFolder) {
+  return doc.fc()->GetFolderItem(PoolSettings::kWebSiteFolder, defaultFolder, false);
 }
 
 WebSiteBuilder::Result WebSiteBuilder::CreateAllWebReports(bool showFolder, const QString &folder) {
@@ -51,10 +51,10 @@ WebSiteBuilder::Result WebSiteBuilder::CreateAllWebReports(bool showFolder, cons
       tellFailures(result);
     return result;
   }
-  BusyGuard guard(doc_.pool.busy);
+  BusyGuard guard(doc_.pool().busy);
   const ProgressOwner owner(&doc_);
   folder_ = result.folder;
-  rowsPerPage_ = PoolSettings::kWebTableRowsCount.get(*doc_.fc);
+  rowsPerPage_ = PoolSettings::kWebTableRowsCount.get(*doc_.fc());
   result.written = true;
   writeReports(result);
   if (!result.cancelled)
@@ -75,7 +75,7 @@ WebSiteBuilder::Result WebSiteBuilder::CreateAllWebReports(bool showFolder, cons
 bool WebSiteBuilder::chooseTarget(Result &result) {
   if (!result.folder.isEmpty())
     return true;
-  const QString start = storedSiteFolder(doc_);
+  const QString start = storedSiteFolder(doc_, defaultFolder_);
   const QString chosen = chooseFolder ? chooseFolder(start) : QString();
   if (chosen.isEmpty()) {
     result.cancelled = true;
@@ -85,8 +85,8 @@ bool WebSiteBuilder::chooseTarget(Result &result) {
   // Linux paths differ by case, so only the very same folder counts as unchanged.
   if (QDir::cleanPath(QFileInfo(chosen).absoluteFilePath()) !=
       QDir::cleanPath(QFileInfo(start).absoluteFilePath())) {
-    doc_.fc->SetFolderItem(PoolSettings::kWebSiteFolder, chosen);
-    doc_.SetSaved(false);
+    doc_.fc()->SetFolderItem(PoolSettings::kWebSiteFolder, chosen);
+    doc_.markSettingsChanged(PoolSettings::kWebSiteFolder.name());
   }
   return true;
 }
@@ -118,14 +118,14 @@ void WebSiteBuilder::writeReport(int report, Result &result) {
   try {
     if (report == kResultsReport) {
       if (resultsBracketPage)
-        writeText(rc_.GetReportLinkName(report, 1, -1, QString()), resultsBracketPage(), result);
+        writeText(rc_.web().GetReportLinkName(report, 1, -1, QString()), resultsBracketPage(), result);
       return;
     }
     if (rc_.ReportHasSubreports(report)) {
       for (int k = 0; k <= r.subreportCount; ++k) {
         Feedback::instance().progressSetLabel(kSubreportsLeft + QString::number(r.subreportCount - k));
         QString why;
-        if (!rc_.CreateWebReport(folder_, report, rowsPerPage_, k, &why))
+        if (!rc_.web().CreateWebReport(folder_, report, rowsPerPage_, k, &why))
           result.failures.append(why);
       }
     } else {
@@ -143,20 +143,20 @@ void WebSiteBuilder::writeTablePages(int report, Result &result) {
   const bool table = r.subreport < 0 && r.subreport != -2 && r.fields.size() != 1;
   if (table && rc_.table(r.sourceIndex).ListCount() == 0) {
     // The report menu of every page links here, so an empty report still gets its page.
-    writeText(rc_.GetReportLinkName(report, 1, -1, QString()), rc_.CreateWebReportOnePage(report, 0, -1, 0),
-              result);
+    writeText(rc_.web().GetReportLinkName(report, 1, -1, QString()),
+              rc_.web().CreateWebReportOnePage(report, 0, -1, 0), result);
     return;
   }
   QString why;
-  if (!rc_.CreateWebReport(folder_, report, rowsPerPage_, 0, &why))
+  if (!rc_.web().CreateWebReport(folder_, report, rowsPerPage_, 0, &why))
     result.failures.append(why);
 }
 
 void WebSiteBuilder::writeXml(int report, Result &result) {
   const ReportClass &r = *rc_.Reports()[report];
-  if (!PoolSettings::kCreateXMLFiles.get(*doc_.fc) || r.subreport == -2)
+  if (!PoolSettings::kCreateXMLFiles.get(*doc_.fc()) || r.subreport == -2)
     return;
-  const QString path = QDir(folder_).filePath(rc_.webBase(report) + QStringLiteral(".xml"));
+  const QString path = QDir(folder_).filePath(rc_.web().webBase(report) + QStringLiteral(".xml"));
   const ReportTableModel *listbox = rc_.pane().listbox(report);
   if (!listbox)
     throw std::out_of_range("no list box");
@@ -173,7 +173,7 @@ void WebSiteBuilder::writeText(const QString &name, const QString &text, Result 
 }
 
 void WebSiteBuilder::writePictures(Result &result) {
-  const MovementImages images = MovementImages::read(*doc_.fc);
+  const MovementImages images = MovementImages::read(*doc_.fc());
   for (const QString &name : MovementImages::pictures()) {
     if (!images.up.contains(name) && !images.down.contains(name))
       continue;

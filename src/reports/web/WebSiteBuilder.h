@@ -15,7 +15,8 @@ class ReportManager;
 // the result says the site is incomplete (the FTP upload reports it in turn).
 class WebSiteBuilder {
 public:
-  WebSiteBuilder(PoolDocument &doc, ReportManager &rc);
+  // The default folder is where a choice starts when the pool names no site folder yet.
+  WebSiteBuilder(PoolDocument &doc, ReportManager &rc, const QString &defaultFolder);
 
   struct Result {
     bool written = false;   // the build ran into a folder (perhaps with failures)
@@ -48,8 +49,9 @@ public:
   // notice may wait for a click there.
   bool tellFailuresOnScreen = true;
 
-  // The folder the pool's site is written into when no dialog asks.
-  static QString storedSiteFolder(const PoolDocument &doc);
+  // The folder the pool's site is written into when no dialog asks; the default folder while
+  // the pool names none.
+  static QString storedSiteFolder(const PoolDocument &doc, const QString &defaultFolder);
 
 private:
   bool chooseTarget(Result &result);
@@ -64,6 +66,7 @@ private:
 
   PoolDocument &doc_;
   ReportManager &rc_;
+  QString defaultFolder_;
   QString folder_;
   int rowsPerPage_ = 1000;
 };

@@ -2,11 +2,11 @@
 
 #include "base/NumberText.h"
 #include "document/PoolDocument.h"
-#include "mainwindow/MainWindow.h"
+#include "document/PoolReports.h"
+#include "document/PoolWindow.h"
 #include "model/FileClass.h"
 #include "model/PoolSettings.h"
 #include "model/ScoringSystemClass.h"
-#include "reports/pane/ccReports.h"
 #include "ui/controls/buttons/SmallControls.h"
 #include "ui/dialogs/ModalDialog.h"
 
@@ -67,6 +67,12 @@ QHBoxLayout *row(std::initializer_list<QWidget *> widgets, int indent = 0) {
     line->addWidget(w);
   line->addStretch(1);
   return line;
+}
+
+// The reports of the window that shows the pool; none without a window or its reports page.
+PoolReports *reportsOf(PoolDocument &document) {
+  auto *window = dynamic_cast<PoolWindow *>(&document.view());
+  return window ? window->reports() : nullptr;
 }
 
 } // namespace
@@ -262,8 +268,9 @@ void ReportsPage::load(const FileClass &store, bool dontCountsNow) {
 }
 
 void ReportsPage::load(const FileClass &store, PoolDocument &document) {
+
   const bool dontCounts =
-      document.pool.ScoringSystem ? document.pool.ScoringSystem->prefUseDontCountsInPct : true;
+      document.pool().ScoringSystem ? document.pool().ScoringSystem->prefUseDontCountsInPct : true;
   load(store, dontCounts);
 }
 
@@ -282,11 +289,9 @@ void ReportsPage::save(FileClass &store) const {
 }
 
 void ReportsPage::applyToPool(PoolDocument &document) const {
-  document.prefDisplayWebTitle = checkBox(QStringLiteral("cbDisplayTitle"))->isChecked();
-  document.prefDisplayReportDate = checkBox(QStringLiteral("cbDisplayDate"))->isChecked();
-  document.prefDisplayReportTime = checkBox(QStringLiteral("cbDisplayTime"))->isChecked();
-  if (auto *window = dynamic_cast<MainWindow *>(&document.view()))
-    if (auto *reports = dynamic_cast<ccReports *>(window->cclReports())) {
-      reports->displayTeamRecords = checkBox(QStringLiteral("cbTeamRecords"))->isChecked();
-    }
+  document.setPrefDisplayWebTitle(checkBox(QStringLiteral("cbDisplayTitle"))->isChecked());
+  document.setPrefDisplayReportDate(checkBox(QStringLiteral("cbDisplayDate"))->isChecked());
+  document.setPrefDisplayReportTime(checkBox(QStringLiteral("cbDisplayTime"))->isChecked());
+  if (PoolReports *reports = reportsOf(document))
+    reports->setDisplayTeamRecords(checkBox(QStringLiteral("cbTeamRecords"))->isChecked());
 }

@@ -4,6 +4,8 @@
 #include "model/BracketModel.h"
 #include "model/FileClass.h"
 #include "model/PoolSettings.h"
+#include "settings/pool/RegionListModel.h"
+#include "settings/pool/TeamListModel.h"
 #include "ui/dialogs/ModalDialog.h"
 
 #include <QCheckBox>
@@ -12,26 +14,27 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
-#include <QListWidget>
-#include <QTreeWidget>
+#include <QListView>
+#include <QTreeView>
 
 namespace {
-const QString kFirstFourRow = QStringLiteral("First Four");
-constexpr int kRegions = 4;
+constexpr int kRegions = RegionListModel::kRegions;
 constexpr int kTeamsPerRegion = 16;
 } // namespace
 
 TeamsPage::TeamsPage(QWidget *parent) : QWidget(parent) {
   setObjectName(QStringLiteral("page0"));
   auto *grid = new QGridLayout(this);
-  lbRegion_ = new QListWidget(this);
+  regions_ = new RegionListModel(this);
+  teamList_ = new TeamListModel(teams_, this);
+  lbRegion_ = new QListView(this);
   lbRegion_->setObjectName(QStringLiteral("lbRegion"));
+  lbRegion_->setModel(regions_);
   lbRegion_->setMinimumSize(239, 120);
-  lbEditTeams_ = new QTreeWidget(this);
+  lbEditTeams_ = new QTreeView(this);
   lbEditTeams_->setObjectName(QStringLiteral("lbEditTeams"));
   lbEditTeams_->setRootIsDecorated(false);
-  lbEditTeams_->setHeaderLabels(
-      {QStringLiteral("Seed"), QStringLiteral("Team"), QStringLiteral("Rec"), QStringLiteral("Abbr")});
+  lbEditTeams_->setModel(teamList_);
   lbEditTeams_->header()->setSectionResizeMode(QHeaderView::Stretch);
   lbEditTeams_->header()->setSectionResizeMode(0, QHeaderView::Fixed);
   lbEditTeams_->setColumnWidth(0, 40);
@@ -51,10 +54,15 @@ TeamsPage::TeamsPage(QWidget *parent) : QWidget(parent) {
   grid->setColumnStretch(1, 1);
   grid->setRowStretch(1, 1);
 
-  connect(lbRegion_, &QListWidget::currentRowChanged, this, &TeamsPage::AddTeamsToListBox);
-  connect(lbRegion_, &QListWidget::itemDoubleClicked, this, &TeamsPage::RenameRegion);
-  connect(lbEditTeams_, &QTreeWidget::itemDoubleClicked, this, &TeamsPage::EditTeams);
-  connect(lbEditTeams_, &QTreeWidget::currentItemChanged, this, &TeamsPage::lbEditTeams_Change);
+  connect(lbRegion_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex &current) { AddTeamsToListBox(current.row()); });
+  connect(lbRegion_, &QListView::doubleClicked, this, &TeamsPage::RenameRegion);
+  connect(lbEditTeams_, &QTreeView::doubleClicked, this, &TeamsPage::EditTeams);
+  connect(lbEditTeams_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          &TeamsPage::lbEditTeams_Change);
+  // The matchups name the regions as the list does.
+  connect(regions_, &QAbstractItemModel::dataChanged, this, &TeamsPage::showMatchups);
+  connect(regions_, &QAbstractItemModel::modelReset, this, &TeamsPage::showMatchups);
   connect(cbFirstFour_, &QCheckBox::clicked, this, &TeamsPage::cbFirstFour_Action);
   connect(cbDisplayFirstFour_, &QCheckBox::clicked, this, [this] { teamsDidChange = true; });
   connect(pmOpponentsForFF_, &QComboBox::activated, this, [this](int row) {
@@ -127,33 +135,32 @@ QString TeamsPage::storedFirstFour() const {
 void TeamsPage::load(FileClass &store, const TeamArray &poolTeams, int entries) {
   fc = &store;
   entries_ = entries;
+  // Leaving the region shown empties the team list before its teams are replaced.
+  lbRegion_->selectionModel()->clear();
   teams_.clear();
   for (const TeamRef &team : poolTeams)
     teams_.append(team ? std::make_shared<TeamClass>(*team) : nullptr);
   QStringList names;
   store.GetArrayString(PoolSettings::kRegionNames, names);
-  lbRegion_->clear();
-  for (int r = 0; r < kRegions; ++r) {
-    stRegion(r)->setText(names.value(r));
-    lbRegion_->addItem(names.value(r));
-  }
   const bool on = BracketModel::usesFirstFour(storedFirstFour());
+  regions_->setRegions(names, on);
   cbFirstFour_->setChecked(on);
-  if (on)
-    lbRegion_->addItem(kFirstFourRow);
   firstFour_ = on ? storedFirstFour() : QStringLiteral(",,,");
   cbDisplayFirstFour_->setChecked(PoolSettings::kDisplayFirstFourOnTop.get(store));
   cbDisplayFirstFour_->setEnabled(on);
-  lbRegion_->setCurrentRow(-1);
+  // Through the selection only: a list that gets the focus later still offers its first region.
+  lbRegion_->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::ClearAndSelect);
   cbUpdateScores_->setChecked(PoolSettings::kUpdateTheResults.get(store));
   teamsDidChange = false;
 }
 
 QStringList TeamsPage::regionNames() const {
-  QStringList names;
+  return regions_->names();
+}
+
+void TeamsPage::showMatchups() {
   for (int r = 0; r < kRegions; ++r)
-    names << stRegion(r)->text();
-  return names;
+    stRegion(r)->setText(regions_->name(r));
 }
 
 void TeamsPage::save(FileClass &store) const {
@@ -165,7 +172,7 @@ void TeamsPage::save(FileClass &store) const {
   if (names.size() < kRegions + 1)
     names.resize(kRegions + 1);
   for (int r = 0; r < kRegions; ++r)
-    names[r] = stRegion(r)->text();
+    names[r] = regions_->name(r);
   store.SetArrayString(PoolSettings::kRegionNames, names);
   store.Set_KV_Array_Team(PoolSettings::kPoolTeams, teams_);
   PoolSettings::kFirstFourNextTeamIndexes.set(store, firstFour_);
@@ -174,10 +181,10 @@ void TeamsPage::save(FileClass &store) const {
 
 void TeamsPage::cbFirstFour_Action() {
   if (cbFirstFour_->isChecked()) {
-    if (lbRegion_->count() == kRegions)
-      lbRegion_->addItem(kFirstFourRow);
+    regions_->showFirstFour(true);
     firstFour_ = storedFirstFour();
-    lbRegion_->setCurrentRow(kRegions);
+    lbRegion_->selectionModel()->setCurrentIndex(regions_->index(kRegions),
+                                                 QItemSelectionModel::ClearAndSelect);
     emit firstFourChanged(true);
   } else {
     Question question;
@@ -193,8 +200,7 @@ void TeamsPage::cbFirstFour_Action() {
       emit firstFourChanged(true);
     } else {
       firstFour_ = QStringLiteral(",,,");
-      if (lbRegion_->count() > kRegions)
-        delete lbRegion_->takeItem(kRegions);
+      regions_->showFirstFour(false);
       emit firstFourChanged(false);
     }
   }
@@ -203,7 +209,7 @@ void TeamsPage::cbFirstFour_Action() {
 }
 
 void TeamsPage::lbEditTeams_Change() {
-  const bool choosing = lbRegion_->currentRow() > kRegions - 1 && cbFirstFour_->isChecked() &&
+  const bool choosing = lbRegion_->currentIndex().row() > kRegions - 1 && cbFirstFour_->isChecked() &&
                         lbEditTeams_->currentIndex().row() >= 0;
   pmOpponentsForFF_->setEnabled(choosing);
   stOpponentFF_->setEnabled(choosing);
@@ -214,7 +220,7 @@ void TeamsPage::lbEditTeams_Change() {
 void TeamsPage::AddTeamsToPopup() {
   pmOpponentsForFF_->clear();
   for (int r = 0; r < kRegions; ++r) {
-    pmOpponentsForFF_->addItem(QStringLiteral("---- ") + stRegion(r)->text() + QStringLiteral(" ----"),
+    pmOpponentsForFF_->addItem(QStringLiteral("---- ") + regions_->name(r) + QStringLiteral(" ----"),
                                QString());
     for (int j = 1; j <= kTeamsPerRegion; ++j) {
       const TeamRef team = teams_.value(r * kTeamsPerRegion + j);
@@ -248,45 +254,33 @@ void TeamsPage::SetFFOpponentPreference(int row) {
 }
 
 void TeamsPage::AddTeamsToListBox(int row) {
-  lbEditTeams_->clear();
-  if (row < 0)
-    return;
-  const int first = row == kRegions ? 65 : row * kTeamsPerRegion + 1;
-  const int count = row == kRegions ? 4 : kTeamsPerRegion;
-  for (int id = first; id < first + count; ++id) {
-    const TeamRef team = teams_.value(id);
-    auto *item = new QTreeWidgetItem(lbEditTeams_);
-    if (!team)
-      continue;
-    item->setText(0, QString::number(team->seed));
-    item->setText(1, team->name);
-    item->setText(2, team->record);
-    item->setTextAlignment(2, Qt::AlignCenter);
-    item->setText(3, team->abbr);
-  }
+  // The choice of team goes first, so that the opponent list follows it.
+  lbEditTeams_->selectionModel()->clear();
+  teamList_->showRegion(row);
 }
 
 void TeamsPage::RenameRegion() {
-  const int row = lbRegion_->currentRow();
+  const int row = lbRegion_->currentIndex().row();
   if (row < 0 || row >= kRegions || !regionSheet)
     return;
-  QString name = lbRegion_->item(row)->text();
+  QString name = regions_->name(row);
   if (!regionSheet(name))
     return;
-  lbRegion_->item(row)->setText(name);
-  stRegion(row)->setText(name);
+  regions_->rename(row, name);
   teamsDidChange = true;
 }
 
 void TeamsPage::EditTeams() {
-  const int region = lbRegion_->currentRow();
+  const int region = lbRegion_->currentIndex().row();
   const int row = lbEditTeams_->currentIndex().row();
   if (region < 0 || row < 0 || !teamSheet)
     return;
   const TeamRef team = teams_.value(row + kTeamsPerRegion * region + 1);
   if (!team || !teamSheet(*team))
     return;
-  AddTeamsToListBox(region);
-  lbEditTeams_->setCurrentItem(lbEditTeams_->topLevelItem(row));
+  teamList_->teamChanged(row);
+  lbEditTeams_->setCurrentIndex(teamList_->index(row, 0));
+  // The opponent list is made again, as on any choice of team.
+  lbEditTeams_Change();
   teamsDidChange = true;
 }

@@ -13,8 +13,10 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
-class QListWidget;
-class QTreeWidget;
+class QListView;
+class QTreeView;
+class RegionListModel;
+class TeamListModel;
 
 // The Teams page of the pool settings: the four regions, the teams of the selected region,
 // the Final Four matchups and the "Update Results" switch. It edits copies of the region names
@@ -39,8 +41,8 @@ public:
   QStringList regionNames() const;
   const TeamArray &teams() const { return teams_; }
 
-  QListWidget *lbRegion() const { return lbRegion_; }
-  QTreeWidget *lbEditTeams() const { return lbEditTeams_; }
+  QListView *lbRegion() const { return lbRegion_; }
+  QTreeView *lbEditTeams() const { return lbEditTeams_; }
   QGroupBox *gbMatchups() const { return gbMatchups_; }
   QLabel *stRegion(int index) const { return stRegion_.at(static_cast<size_t>(index)); }
   QCheckBox *cbUpdateScores() const { return cbUpdateScores_; }
@@ -69,11 +71,14 @@ private:
   void buildMatchups();
   QWidget *buildFirstFour();
   QString storedFirstFour() const;
+  void showMatchups();
 
   FileClass *fc = nullptr;
   TeamArray teams_;
-  QListWidget *lbRegion_ = nullptr;
-  QTreeWidget *lbEditTeams_ = nullptr;
+  RegionListModel *regions_ = nullptr;
+  TeamListModel *teamList_ = nullptr;
+  QListView *lbRegion_ = nullptr;
+  QTreeView *lbEditTeams_ = nullptr;
   QGroupBox *gbMatchups_ = nullptr;
   std::array<QLabel *, 4> stRegion_{};
   QCheckBox *cbUpdateScores_ = nullptr;

@@ -153,7 +153,7 @@ QWidget *ccPrefs::pageHolding(QWidget *pane) {
 void ccPrefs::Initialize(PoolDocument &document, QWidget *window) {
   wb = &document;
   cw = window;
-  session_ = std::make_unique<PrefsEditSession>(*document.fc);
+  session_ = std::make_unique<PrefsEditSession>(*document.fc());
   FileClass &store = session_->edit();
   teamsPage_->load(store, document.poolTeams(), int(document.poolEntries().size()) - 1);
   ccSettings_->Initialize(store);
@@ -258,18 +258,18 @@ void ccPrefs::SavePreferences() {
   // The picks follow the new First Four pairing while the pool still holds the old one.
   const bool teams = teamsPage_->teamsDidChange;
   if (teams)
-    FirstFourRewrite::apply(wb->poolEntries(), PoolSettings::kFirstFourNextTeamIndexes.get(*wb->fc),
+    FirstFourRewrite::apply(wb->poolEntries(), PoolSettings::kFirstFourNextTeamIndexes.get(*wb->fc()),
                             teamsPage_->firstFourList(), teamsPage_->cbFirstFour()->isChecked());
-  session_->commit(*wb->fc);
-  wb->pool.tiebreaker = ccScorePrefs_->tieBreakerSelection;
-  wb->SetSaved(false);
+  session_->commit(*wb->fc());
+  wb->pool().tiebreaker = ccScorePrefs_->tieBreakerSelection;
+  wb->markSettingsChanged();
   if (teams)
     applyTeams();
   applyAppearance();
   payoutsPage_->applyToPool(*wb);
   reportsPage_->applyToPool(*wb);
-  if (wb->pool.ScoringSystem)
-    wb->pool.ScoringSystem->SetPrefs(*wb->fc);
+  if (wb->pool().ScoringSystem)
+    wb->pool().ScoringSystem->SetPrefs(*wb->fc());
   wb->CalculateAllScores();
 }
 
@@ -280,7 +280,7 @@ void ccPrefs::applyAppearance() {
     KestrovaGlobals::loadSlotPictures();
   }
   // The pick colours are this pool's own.
-  wb->pool.loadPickColors();
+  wb->pool().loadPickColors();
 }
 
 void ccPrefs::applyTeams() {
@@ -297,13 +297,11 @@ void ccPrefs::applyTeams() {
     teams[id]->abbr = edited[id]->abbr;
   }
   const QStringList names = teamsPage_->regionNames();
-  if (wb->regionName.size() < names.size())
-    wb->regionName.resize(names.size());
-  for (qsizetype r = 0; r < names.size(); ++r)
-    wb->regionName[r] = names[r];
+  for (int r = 0; r < names.size(); ++r)
+    wb->setRegionName(r, names[r]);
   // The pool's bracket takes the new pairing; the bracket view redraws its names and the
   // entries list its entries, whose picks may have moved.
-  wb->pool.drawTeams();
+  wb->pool().drawTeams();
   wb->markTeamsChanged();
   wb->markEntriesChanged();
 }

@@ -3,11 +3,8 @@
 #include "ui/window/MenuItems.h"
 #include "ui/window/WindowMenuWindow.h"
 #include "base/Feedback.h"
-#include "bracket/BracketCanvas.h"
-#include "bracket/BracketEditor.h"
-#include "bracket/BracketInfoPanel.h"
-#include "bracket/ccBracketControl.h"
-#include "mainwindow/MainWindow.h"
+#include "document/PoolDocument.h"
+#include "document/PoolWindow.h"
 #include "model/KestrovaGlobals.h"
 #include "model/PoolSettings.h"
 #include "settings/pool/PayoutsPage.h"
@@ -37,34 +34,6 @@ namespace {
 constexpr int kEmailPage = 7;
 constexpr int kInternetPage = 8;
 constexpr int kWindowWidth = 720;
-
-// The pool's window follows the confirmed settings: the bracket's tiebreaker field for the
-// tiebreakers that read it, the results upload when the pool sends its results, the entry
-// fields' names, the marking of picks and the pick colours, the help tags and the background.
-void refreshWindow(MainWindow &window) {
-  PoolDocument &document = window.document();
-  const FileClass &fc = *document.fc;
-  window.ToggleHelpTags(PoolSettings::kDisplayHelpTags.get(fc));
-  window.DrawBracketBackdrop();
-  // The slot pictures are the program's own: every pool window draws them anew.
-  for (MainWindow *open : MainWindow::windows())
-    open->update();
-  auto *pane = dynamic_cast<ccBracketControl *>(window.ccBracket());
-  if (!pane || !pane->canvas())
-    return;
-  BracketCanvas &canvas = *pane->canvas();
-  const bool shown = document.pool.tiebreaker == 1 || document.pool.tiebreaker == 2;
-  canvas.efTiebreaker->setVisible(shown);
-  canvas.stTiebreaker->setVisible(shown);
-  canvas.bUploadResults->setVisible(PoolSettings::kUpdateTheResults.get(fc));
-  canvas.stFld1->setText(PoolSettings::kEntryFieldName.get(fc, 0));
-  canvas.stFld2->setText(PoolSettings::kEntryFieldName.get(fc, 1));
-  canvas.ccInfo->UpdateAttributes(fc, canvas.scale());
-  // The entry shown is drawn again, its picks marked (or not) as the pool now says.
-  if (BracketEditor *editor = pane->editor(); editor && editor->currentIndex() >= 0)
-    editor->GotoEntry(editor->currentIndex());
-  canvas.update();
-}
 
 } // namespace
 
@@ -160,8 +129,9 @@ void wPrefsWin::bOK_Action() {
   hide();
   cclPrefs_->SavePreferences();
   saved_ = true;
-  if (auto *window = qobject_cast<MainWindow *>(parentWidget()))
-    refreshWindow(*window);
+  // The pool's window follows the confirmed settings.
+  if (auto *window = dynamic_cast<PoolWindow *>(parentWidget()))
+    window->preferencesChanged();
   done(QDialog::Accepted);
 }
 
@@ -200,17 +170,17 @@ void wPrefsWin::enableMenuItems() {
     zoom->setEnabled(false);
 }
 
-bool wPrefsWin::open(MainWindow &window, const QString &item) {
+bool wPrefsWin::open(PoolWindow &window, const QString &item) {
   PoolDocument &document = window.document();
-  if (!document.fc)
+  if (!document.fc())
     return false;
   if (document.busy()) {
     window.tellBusy(QStringLiteral("The preferences cannot be opened while the pool is busy"));
     return false;
   }
-  wPrefsWin prefs(document, &window);
+  wPrefsWin prefs(document, &window.widget());
   if (QGuiApplication::screens().size() > 1)
-    prefs.move(window.x() + 100, prefs.y());
+    prefs.move(window.widget().x() + 100, prefs.y());
   if (!item.isEmpty())
     prefs.cclPrefs()->GoToPanel(item);
   prefs.ShowModal();
@@ -219,7 +189,7 @@ bool wPrefsWin::open(MainWindow &window, const QString &item) {
   return saved;
 }
 
-void wPrefsWin::registerOn(MainWindow &window) {
+void wPrefsWin::registerOn(PoolWindow &window) {
   window.addCommand(QStringLiteral("EditPreferences"), [&window] { open(window); });
   // The reports page's "Options..." button: the same window, on the Reports page.
   window.addCommand(QStringLiteral("bPrintOptions"),

@@ -3,8 +3,8 @@
 #include "ui/dialogs/ModalDialog.h"
 #include "ui/window/MenuCommandTarget.h"
 
-class MainWindow;
 class PoolDocument;
+class PoolWindow;
 class QFrame;
 class QPushButton;
 class ccPrefs;
@@ -19,9 +19,9 @@ public:
 
   // Opens the window on a pool window, on the stored page or the given toolbar item's page;
   // true when the settings were saved. Refused while the pool is busy.
-  static bool open(MainWindow &window, const QString &item = {});
+  static bool open(PoolWindow &window, const QString &item = {});
   // Edit > "Preferences..." and the toolbar's "Preferences" item.
-  static void registerOn(MainWindow &window);
+  static void registerOn(PoolWindow &window);
 
   ccPrefs *cclPrefs() const { return cclPrefs_; }
   QPushButton *bOK() const { return bOK_; }

@@ -2,7 +2,8 @@
 
 #include "base/BundleText.h"
 #include "base/FileTypes.h"
-#include "mainwindow/MainWindow.h"
+#include "document/PoolDocument.h"
+#include "document/PoolWindow.h"
 #include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
 #include "model/PoolSettings.h"
@@ -105,10 +106,10 @@ QString wWizard::defaultFieldName(int index) {
                                        : QString();
 }
 
-wWizard::wWizard(MainWindow &window, QWidget *parent)
+wWizard::wWizard(PoolWindow &window, QWidget *parent)
     : ModalDialog(parent,
                   Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
-      wb(window), fc(*window.document().fc) {
+      wb(window), fc(*window.document().fc()) {
   setObjectName(QStringLiteral("wWizard"));
   setWindowTitle(QStringLiteral("Kestrova Wizard"));
 

@@ -8,7 +8,7 @@
 #include <functional>
 
 class FileClass;
-class MainWindow;
+class PoolWindow;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -28,7 +28,7 @@ public:
   static constexpr int kPages = 7;
   static constexpr int kFields = 7;
 
-  explicit wWizard(MainWindow &window, QWidget *parent = nullptr);
+  explicit wWizard(PoolWindow &window, QWidget *parent = nullptr);
   ~wWizard() override;
 
   // ---- NewPoolWizard ----
@@ -83,7 +83,7 @@ private:
   void fldInfo_TextChange(int index);
   void SaveSettings();
 
-  MainWindow &wb;
+  PoolWindow &wb;
   FileClass &fc;
   QStackedWidget *pages_ = nullptr;
   QPushButton *bCancel_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "document/PoolDocument.h"
 #include "model/PoolSettings.h"
+#include "standings/pane/BaselinesModel.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -10,7 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -28,14 +29,14 @@ QFont sized(QFont font, int points) {
 
 } // namespace
 
-wBaselines::wBaselines(PoolDocument &doc, QWidget *parent) : QDialog(parent), wb(doc), m_store(*doc.fc) {
+wBaselines::wBaselines(PoolDocument &doc, QWidget *parent) : QDialog(parent), wb(doc), m_store(*doc.fc()) {
   setObjectName(QStringLiteral("wBaselines"));
   setWindowTitle(QStringLiteral("Baselines"));
   setModal(true);
   setSizeGripEnabled(true);
   setWindowFlag(Qt::WindowMaximizeButtonHint, false);
   setWindowFlag(Qt::WindowMinimizeButtonHint, true);
-  wb.pool.Teams_Left = wb.UpdateTeamsLeft();
+  wb.pool().Teams_Left = wb.UpdateTeamsLeft();
 
   TabPanel1 = new QTabWidget(this);
   TabPanel1->setObjectName(QStringLiteral("TabPanel1"));
@@ -73,11 +74,14 @@ wBaselines::wBaselines(PoolDocument &doc, QWidget *parent) : QDialog(parent), wb
   loadValues();
 }
 
-wBaselines::~wBaselines() = default;
+wBaselines::~wBaselines() {
+  // The list's model watches the baselines: it goes before they do.
+  delete m_list;
+}
 
 QWidget *wBaselines::buildBaselinesTab() {
   auto *tab = new QWidget;
-  lbBaselines = new QListWidget;
+  lbBaselines = new QListView;
   lbBaselines->setObjectName(QStringLiteral("lbBaselines"));
   lbBaselines->setSelectionMode(QAbstractItemView::ExtendedSelection);
   lbBaselines->setFont(sized(font(), 12));
@@ -106,8 +110,6 @@ QWidget *wBaselines::buildBaselinesTab() {
 
   connect(bAdd, &QPushButton::clicked, this, &wBaselines::bAdd_Action);
   connect(bDelete, &QPushButton::clicked, this, &wBaselines::bDelete_Action);
-  connect(lbBaselines, &QListWidget::itemSelectionChanged, this,
-          [this] { bDelete->setEnabled(!lbBaselines->selectedItems().isEmpty()); });
   return tab;
 }
 
@@ -146,7 +148,7 @@ QWidget *wBaselines::buildPreferencesTab() {
   grid->addWidget(efBaselines, 7, 1);
   grid->setRowStretch(8, 1);
 
-  FileClass &fc = *wb.fc;
+  FileClass &fc = *wb.fc();
   connect(efUP, &QLineEdit::textChanged, this,
           [&fc](const QString &text) { PoolSettings::kReportUPImageURLV2.set(fc, text); });
   connect(efDOWN, &QLineEdit::textChanged, this,
@@ -159,7 +161,7 @@ QWidget *wBaselines::buildPreferencesTab() {
 }
 
 void wBaselines::loadValues() {
-  FileClass &fc = *wb.fc;
+  FileClass &fc = *wb.fc();
   TabPanel1->setCurrentIndex(std::clamp(PoolSettings::kBaselinesWindowPanelIndex.get(fc), 0, 2));
   m_baselines = std::make_unique<StandingsBaselines>(wb.poolEntries(), m_store, m_store.storedLabels());
   const MovementImages images = MovementImages::read(fc);
@@ -169,7 +171,11 @@ void wBaselines::loadValues() {
   efBaselines->setText(teamsLeft.mid(1, std::max<qsizetype>(0, teamsLeft.size() - 2)));
   efBaselines->setEnabled(PoolSettings::kShowMovementOnStandings.get(fc));
   m_baselines->checkOnOpen();
-  refreshList();
+  m_list = new BaselinesModel(*m_baselines, this);
+  lbBaselines->setModel(m_list);
+  connect(lbBaselines->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          [this] { bDelete->setEnabled(lbBaselines->selectionModel()->hasSelection()); });
+  afterListEdit();
   // Their change logic runs only when the stored value differs from the unchecked start.
   cbMovement->setChecked(PoolSettings::kShowMovementOnStandings.get(fc));
   cbPrompt->setChecked(PoolSettings::kPromptForBaselines.get(fc));
@@ -179,9 +185,9 @@ void wBaselines::loadValues() {
     setGeometry(bounds);
 }
 
-void wBaselines::refreshList() {
-  lbBaselines->clear();
-  lbBaselines->addItems(m_baselines->labels());
+// The rows follow the model; as before, an edit leaves nothing chosen.
+void wBaselines::afterListEdit() {
+  lbBaselines->selectionModel()->clear();
   stMessage->setText(m_baselines->message());
   bDelete->setEnabled(false);
 }
@@ -193,16 +199,16 @@ void wBaselines::cbMovement_Action() {
 }
 
 void wBaselines::bAdd_Action() {
-  m_baselines->createBaseline(wb.pool.Teams_Left);
-  refreshList();
+  m_baselines->createBaseline(wb.pool().Teams_Left);
+  afterListEdit();
 }
 
 void wBaselines::bDelete_Action() {
   QList<int> rows;
-  for (const QListWidgetItem *item : lbBaselines->selectedItems())
-    rows << lbBaselines->row(item);
+  for (const QModelIndex &index : lbBaselines->selectionModel()->selectedRows())
+    rows << index.row();
   m_baselines->deleteBaselines(rows);
-  refreshList();
+  afterListEdit();
 }
 
 bool wBaselines::teamsLeftKeyAllowed(const QString &key) {
@@ -224,7 +230,7 @@ bool wBaselines::eventFilter(QObject *watched, QEvent *event) {
 void wBaselines::done(int result) {
   if (!m_closed) {
     m_closed = true;
-    FileClass &fc = *wb.fc;
+    FileClass &fc = *wb.fc();
     PoolSettings::kBaselinesWindowPanelIndex.set(fc, TabPanel1->currentIndex());
     PoolSettings::kShowMovementOnStandings.set(fc, cbMovement->isChecked());
     PoolSettings::kPromptForBaselines.set(fc, cbPrompt->isChecked());

@@ -7,11 +7,12 @@
 #include <functional>
 #include <memory>
 
+class BaselinesModel;
 class PoolDocument;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
 class QPushButton;
 class QTabWidget;
 class QTextEdit;
@@ -33,7 +34,7 @@ public:
   static QString helpText();
 
   QTabWidget *TabPanel1 = nullptr;
-  QListWidget *lbBaselines = nullptr;
+  QListView *lbBaselines = nullptr;
   QPushButton *bAdd = nullptr;
   QPushButton *bDelete = nullptr;
   QLabel *stMessage = nullptr;
@@ -54,7 +55,7 @@ private:
   QWidget *buildBaselinesTab();
   QWidget *buildPreferencesTab();
   void loadValues();
-  void refreshList();
+  void afterListEdit();
   void bAdd_Action();
   void bDelete_Action();
   void cbMovement_Action();
@@ -62,5 +63,6 @@ private:
   PoolDocument &wb;
   PoolBaselineStore m_store;
   std::unique_ptr<StandingsBaselines> m_baselines;
+  BaselinesModel *m_list = nullptr;
   bool m_closed = false;
 };

@@ -20,7 +20,7 @@ protected:
     pool.add(QStringLiteral("bob"), {}, false, true);
     pool.add(QStringLiteral("Aaron"));
     pool.add(QStringLiteral("carl"), {}, true);
-    model.setEntries(&pool.doc.pool.poolEntries);
+    model.setEntries(&pool.doc.pool().poolEntries);
   }
   QList<int> rows() const {
     QList<int> out;
@@ -85,14 +85,14 @@ TEST_F(ListModelTest, SortingByPoolIndexNeverRenumbersIds) {
   const QList<int> ids = {40, 12, 33, 7, 21};
   for (int i = 1; i <= 5; ++i)
     pool.entry(i)->ID = ids[i - 1];
-  pool.doc.fc->SetInteger(QStringLiteral("Next ID"), 40);
+  pool.doc.fc()->SetInteger(QStringLiteral("Next ID"), 40);
   for (int round = 0; round < 3; ++round) {
     model.rebuild({true, true}, 2);
     model.sortBy(2);
   }
   for (int i = 1; i <= 5; ++i)
     EXPECT_EQ(pool.entry(i)->ID, ids[i - 1]);
-  EXPECT_EQ(pool.doc.fc->GetInteger(QStringLiteral("Next ID"), 0), 40);
+  EXPECT_EQ(pool.doc.fc()->GetInteger(QStringLiteral("Next ID"), 0), 40);
   EXPECT_TRUE(pool.doc.Saved());
 }
 
@@ -112,8 +112,8 @@ TEST_F(ListModelTest, SelectionFollowsItsEntriesThroughSortsAndRebuilds) {
   EXPECT_EQ(model.entry(4), carl);
 
   // An entry placed before them: a rebuild finds the same entries at their new rows.
-  pool.doc.pool.poolEntries.insert(1, std::make_shared<EntryClass>());
-  pool.doc.pool.poolEntries[1]->name = QStringLiteral("Abe");
+  pool.doc.pool().poolEntries.insert(1, std::make_shared<EntryClass>());
+  pool.doc.pool().poolEntries[1]->name = QStringLiteral("Abe");
   model.rebuild({true, true}, 2);
   EXPECT_EQ(model.rowsOfEntries({carl, bob, nullptr}), (QList<int>{4, 6}));
   model.rebuild({true, false}, 2);

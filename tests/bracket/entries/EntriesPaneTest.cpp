@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -33,7 +34,7 @@ class EntriesPaneTest : public ::testing::Test {
 protected:
   void SetUp() override {
     // Leaving an incomplete bracket asks nothing here.
-    pool.doc.fc->SetBoolean(QStringLiteral("Verify Brackets"), false);
+    pool.doc.fc()->SetBoolean(QStringLiteral("Verify Brackets"), false);
     pane.attach(pool.doc);
     pane.resize(967, 724);
     pane.show();
@@ -48,7 +49,7 @@ protected:
   int rowOf(const EntryRef &entry) { return model().rowsOfEntries({entry}).value(0, -1); }
   // Selects rows the way a command's operand is chosen.
   void select(const QList<int> &rows) { pane.eLb()->selectRows(rows); }
-  int entryCount() const { return int(pool.doc.pool.poolEntries.size()) - 1; }
+  int entryCount() const { return int(pool.doc.pool().poolEntries.size()) - 1; }
 
   BracketPool pool;
   ScriptedFeedback feedback;
@@ -72,7 +73,7 @@ TEST_F(EntriesPaneTest, ShowBoxesFilterAndTheCaptionCountsTheListedRows) {
   EXPECT_EQ(pane.bbSortBrackets()->text(), QStringLiteral("Brackets (%1)").arg(40 - quikPiks));
   for (int r = 1; r < model().rowCount(); ++r)
     EXPECT_EQ(model().index(r, 0).data().toString(), QString()) << "no QuikPik mark listed";
-  EXPECT_FALSE(pool.doc.fc->GetBoolean(QStringLiteral("Show QuikPiks in Listbox"), true));
+  EXPECT_FALSE(pool.doc.fc()->GetBoolean(QStringLiteral("Show QuikPiks in Listbox"), true));
   EXPECT_FALSE(pool.doc.Saved());
   list().cbShowMains()->click();
   EXPECT_EQ(model().rowCount(), 1);
@@ -83,7 +84,7 @@ TEST_F(EntriesPaneTest, ShowBoxesFilterAndTheCaptionCountsTheListedRows) {
 // Names that differ only at their end stay apart in the list, and each tells its whole self.
 TEST(EntriesListNamesTest, LongNamesKeepTheirEnds) {
   BracketPool pool;
-  pool.doc.fc->SetBoolean(QStringLiteral("Verify Brackets"), false);
+  pool.doc.fc()->SetBoolean(QStringLiteral("Verify Brackets"), false);
   const QString common =
       QStringLiteral("The Westfield Elementary Parent Teacher Association Bracket Number ");
   const EntryRef one = pool.doc.poolEntries()[1];
@@ -119,7 +120,7 @@ TEST_F(EntriesPaneTest, SortMenuKeepsTheResultsOnTopAndTheSelectionOnItsEntries)
   EXPECT_EQ(list().sortMenu()->actions().value(3)->text(), QStringLiteral("   Pool ID (Created order)"));
   list().sortMenu()->actions().value(3)->trigger();
   EXPECT_FALSE(pool.doc.Saved());
-  EXPECT_EQ(pool.doc.fc->GetInteger(QStringLiteral("Listbox Sort Index"), -1), 2);
+  EXPECT_EQ(pool.doc.fc()->GetInteger(QStringLiteral("Listbox Sort Index"), -1), 2);
   for (int r = 0; r < model().rowCount(); ++r)
     ASSERT_EQ(model().poolIndex(r), r);
   EXPECT_EQ(list().selectedEntryIndexes(), (QList<int>{int(pool.doc.poolEntries().indexOf(chosen))}));
@@ -141,7 +142,7 @@ TEST_F(EntriesPaneTest, RebuildsReselectTheSameEntriesNotTheSameRows) {
   // An import puts an entry that sorts first by name into the pool.
   auto early = std::make_shared<EntryClass>();
   early->name = QStringLiteral("AAA imported");
-  pool.doc.pool.poolEntries.insert(1, early);
+  pool.doc.pool().poolEntries.insert(1, early);
   pool.doc.markEntriesChanged();
   EXPECT_EQ(model().entry(list().chosenRow()), a);
   EXPECT_EQ(pane.eLb()->selectedRows(), (QList<int>{rowOf(a), rowOf(b)}));
@@ -154,11 +155,11 @@ TEST_F(EntriesPaneTest, RebuildsReselectTheSameEntriesNotTheSameRows) {
 TEST_F(EntriesPaneTest, ChoosingRowsDrivesTheViewAndItsButtons) {
   pane.selectRow(0);
   EXPECT_EQ(pane.editor()->currentIndex(), 0);
-  EXPECT_TRUE(pool.doc.pool.theKey);
+  EXPECT_TRUE(pool.doc.pool().theKey);
   EXPECT_TRUE(pane.canvas()->bbUpdate->isVisibleTo(pane.canvas()));
   EXPECT_FALSE(list().bDeleteEntry()->isEnabled());
   pane.selectRow(3);
-  EXPECT_FALSE(pool.doc.pool.theKey);
+  EXPECT_FALSE(pool.doc.pool().theKey);
   EXPECT_FALSE(pane.canvas()->bbUpdate->isVisibleTo(pane.canvas()));
   EXPECT_TRUE(list().bDeleteEntry()->isEnabled());
   EXPECT_EQ(shown(), model().entry(3));
@@ -185,7 +186,7 @@ TEST_F(EntriesPaneTest, ChoosingRowsDrivesTheViewAndItsButtons) {
 
 TEST_F(EntriesPaneTest, NewAndDuplicateListTheirRowLastAndShowIt) {
   select({6});
-  const int id = pool.doc.fc->GetInteger(QStringLiteral("Next ID"), -1);
+  const int id = pool.doc.fc()->GetInteger(QStringLiteral("Next ID"), -1);
   const int index = pane.AddEntryToPool(false);
   EXPECT_EQ(index, 41);
   EXPECT_EQ(list().chosenRow(), model().rowCount() - 1) << "last, though the list sorts by name";
@@ -239,8 +240,33 @@ TEST_F(EntriesPaneTest, DeleteAsksAndRemovesExactlyTheSelectedEntries) {
   EXPECT_EQ(model().rowCount(), 38);
   EXPECT_TRUE(pane.eLb()->selectedRows().isEmpty());
   EXPECT_EQ(shown(), nullptr);
-  EXPECT_TRUE(pool.doc.scoresNeedUpdating);
+  EXPECT_TRUE(pool.doc.scoresNeedUpdating());
   EXPECT_FALSE(pool.doc.Saved());
+}
+
+TEST_F(EntriesPaneTest, TypedNamesAndDeletionsReachTheListAsRowChangesNotResets) {
+  select({5});
+  const EntryRef typed = shown();
+  const int index = int(pool.doc.poolEntries().indexOf(typed));
+  QSignalSpy documentSays(&pool.doc, &PoolDocument::entriesChanged);
+  QSignalSpy resets(&model(), &QAbstractItemModel::modelReset);
+  QSignalSpy redrawn(&model(), &QAbstractItemModel::dataChanged);
+  QSignalSpy removed(&model(), &QAbstractItemModel::rowsRemoved);
+  pane.canvas()->efName->selectAll();
+  QTest::keyClicks(pane.canvas()->efName, QStringLiteral("Zora"));
+  ASSERT_EQ(documentSays.count(), 4) << "one edit a keystroke";
+  EXPECT_EQ(documentSays.last().at(0).value<QList<int>>(), QList<int>{index});
+  EXPECT_EQ(documentSays.last().at(1).value<EntryField>(), EntryField::Name);
+  EXPECT_EQ(nameInRow(5), QStringLiteral("Zora")) << "drawn again where it stands, not sorted in";
+  ASSERT_FALSE(redrawn.isEmpty());
+  EXPECT_EQ(redrawn.last().at(0).value<QModelIndex>().row(), 5);
+  EXPECT_FALSE(pool.doc.Saved());
+
+  select({3, 7});
+  list().bDeleteEntry()->Action();
+  EXPECT_EQ(removed.count(), 2);
+  EXPECT_EQ(resets.count(), 0);
+  EXPECT_EQ(pane.bbSortBrackets()->text(), QStringLiteral("Brackets (38)"));
 }
 
 TEST_F(EntriesPaneTest, BogusAndPaidMarkTheSelectedRows) {
@@ -253,7 +279,7 @@ TEST_F(EntriesPaneTest, BogusAndPaidMarkTheSelectedRows) {
   for (int r : {plain, plain + 1})
     EXPECT_TRUE(model().index(r, 2).data(Qt::FontRole).value<QFont>().italic()) << r;
   EXPECT_TRUE(first->bogus && second->bogus && first->paid && second->paid);
-  EXPECT_TRUE(pool.doc.scoresNeedUpdating);
+  EXPECT_TRUE(pool.doc.scoresNeedUpdating());
   second->paid = false;
   commands().run(QStringLiteral("BracketsMarkasBogus"));
   EXPECT_FALSE(first->bogus || second->bogus);
@@ -306,13 +332,13 @@ TEST_F(EntriesPaneTest, FindSheetRemembersTheFieldsOnlyWhenFindIsPressed) {
   select({2});
   answer(QStringLiteral("needle"), false);
   commands().run(QStringLiteral("BracketsFindBracket"));
-  EXPECT_EQ(pool.doc.fc->GetString(key, QStringLiteral("unset")), QStringLiteral("unset"));
+  EXPECT_EQ(pool.doc.fc()->GetString(key, QStringLiteral("unset")), QStringLiteral("unset"));
   EXPECT_EQ(pane.eLb()->selectedRows(), (QList<int>{2}));
   // Found in the e-mail field while it is ticked, then stored unticked.
-  pool.doc.fc->SetBoolean(key, true);
+  pool.doc.fc()->SetBoolean(key, true);
   answer(QStringLiteral("needle"), true);
   commands().run(QStringLiteral("BracketsFindBracket"));
-  EXPECT_FALSE(pool.doc.fc->GetBoolean(key, true));
+  EXPECT_FALSE(pool.doc.fc()->GetBoolean(key, true));
   EXPECT_TRUE(pane.eLb()->selectedRows().isEmpty()) << "the e-mail box was unticked";
   EXPECT_TRUE(pool.doc.Saved()) << "remembered choices are no edit";
 }
@@ -349,7 +375,7 @@ TEST_F(EntriesPaneTest, RemoveDuplicatesAsksThenTellsTheCount) {
   EXPECT_EQ(feedback.questions.last().message, QStringLiteral("1 Brackets were removed from the file."));
   EXPECT_TRUE(pane.eLb()->selectedRows().isEmpty());
   EXPECT_EQ(model().rowCount(), 40);
-  EXPECT_TRUE(pool.doc.scoresNeedUpdating);
+  EXPECT_TRUE(pool.doc.scoresNeedUpdating());
 }
 
 TEST_F(EntriesPaneTest, ClearPicksOnlyBeepsUnderTheLockEvenForTheResults) {

@@ -4,11 +4,10 @@
 #include "model/KestrovaGlobals.h"
 
 EntriesPool::EntriesPool() {
-  doc.fc = std::make_unique<FileClass>();
-  doc.pool.fc = doc.fc.get();
-  doc.pool.createEmpty();
+  doc.replaceStore();
+  doc.pool().createEmpty();
   // Participants count their IDs from 0; the results keep one of their own.
-  doc.pool.poolEntries[0]->ID = -1;
+  doc.pool().poolEntries[0]->ID = -1;
   settle();
 }
 
@@ -18,25 +17,24 @@ EntryRef EntriesPool::add(const QString &name, const QString &email, bool quikPi
   entry->email = email;
   entry->quikPik = quikPik;
   entry->bogus = bogus;
-  entry->ID = KestrovaGlobals::getNextID(*doc.fc);
+  entry->ID = KestrovaGlobals::getNextID(*doc.fc());
   for (int g = 1; g <= 63; ++g)
     entry->setPicks(g, 1 + (g * 7) % 64);
-  doc.pool.poolEntries.append(entry);
-  doc.pool.rebuildIdToIndexMap();
+  doc.pool().poolEntries.append(entry);
+  doc.pool().rebuildIdToIndexMap();
   return entry;
 }
 
 void EntriesPool::settle() {
   doc.SetSaved(true);
-  doc.scoresNeedUpdating = false;
-  doc.reportsNeedUpdating = false;
-  doc.possibilities.poss_calculated = true;
-  doc.possibilitiesCalculated = true;
+  doc.setScoresNeedUpdating(false);
+  doc.setReportsNeedUpdating(false);
+  doc.setOutcomesCurrent(true);
 }
 
 QStringList EntriesPool::names() const {
   QStringList out;
-  for (const EntryRef &e : doc.pool.poolEntries)
+  for (const EntryRef &e : doc.pool().poolEntries)
     out << e->name;
   return out;
 }

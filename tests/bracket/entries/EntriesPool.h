@@ -12,7 +12,7 @@ struct EntriesPool {
   EntryRef add(const QString &name, const QString &email = {}, bool quikPik = false, bool bogus = false);
   // The document as if just saved and scored: every flag the entry commands set is clear.
   void settle();
-  EntryRef entry(int index) const { return doc.pool.poolEntries.value(index); }
+  EntryRef entry(int index) const { return doc.pool().poolEntries.value(index); }
   QStringList names() const;
 
   PoolDocument doc;

@@ -30,8 +30,8 @@ protected:
   // Runs a command on a freshly saved, scored pool from another page.
   void run(const char *command) {
     doc().SetSaved(true);
-    doc().scoresNeedUpdating = false;
-    doc().reportsNeedUpdating = false;
+    doc().setScoresNeedUpdating(false);
+    doc().setReportsNeedUpdating(false);
     window->ppWindow()->setCurrentIndex(2);
     ASSERT_TRUE(window->runCommand(QLatin1String(command))) << command;
     EXPECT_EQ(window->ppWindow()->currentIndex(), 0) << command << " brings the bracket page forward";
@@ -47,7 +47,7 @@ TEST_F(EntryCommandsWindowTest, CommandsMarkThePoolAndWhatTheyMadeStale) {
   run("BracketsNewEntry");
   ASSERT_EQ(doc().poolEntries().size(), before + 1);
   EXPECT_EQ(pane->editor()->entry(), doc().poolEntries().last());
-  EXPECT_FALSE(doc().possibilities.poss_calculated);
+  EXPECT_FALSE(doc().outcomesCurrent());
 
   run("EditDuplicateEntry");
   ASSERT_EQ(doc().poolEntries().size(), before + 2);
@@ -55,23 +55,23 @@ TEST_F(EntryCommandsWindowTest, CommandsMarkThePoolAndWhatTheyMadeStale) {
 
   pane->selectRow(2);
   run("BracketsMarkAsPaid");
-  EXPECT_TRUE(doc().reportsNeedUpdating);
+  EXPECT_TRUE(doc().reportsNeedUpdating());
   run("BracketsMarkasBogus");
-  EXPECT_TRUE(doc().scoresNeedUpdating);
+  EXPECT_TRUE(doc().scoresNeedUpdating());
   run("EditClearAll");
-  EXPECT_TRUE(doc().scoresNeedUpdating);
+  EXPECT_TRUE(doc().scoresNeedUpdating());
   EXPECT_EQ(pane->editor()->entry()->picksArray.count(0), pane->editor()->entry()->picksArray.size());
 
   const EntryRef doomed = pane->entriesList()->model()->entry(2);
   run("BracketsDeleteEntry");
   EXPECT_FALSE(doc().poolEntries().contains(doomed));
-  EXPECT_TRUE(doc().scoresNeedUpdating);
-  EXPECT_TRUE(doc().reportsNeedUpdating);
-  EXPECT_EQ(doc().pool.idToIndexMap.size(), doc().poolEntries().size());
+  EXPECT_TRUE(doc().scoresNeedUpdating());
+  EXPECT_TRUE(doc().reportsNeedUpdating());
+  EXPECT_EQ(doc().pool().idToIndexMap.size(), doc().poolEntries().size());
 
   doc().poolEntries().last()->name = QStringLiteral("NEW ENTRY");
   run("BracketsRemoveDuplicates");
-  EXPECT_TRUE(doc().scoresNeedUpdating);
+  EXPECT_TRUE(doc().scoresNeedUpdating());
   EXPECT_EQ(doc().poolEntries().size(), before) << "the renamed copy of the blank entry went";
 }
 

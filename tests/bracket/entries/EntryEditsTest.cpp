@@ -19,12 +19,12 @@ namespace {
 // What the entry commands leave stale after removing entries.
 void expectRemovalMarks(const PoolDocument &doc) {
   EXPECT_FALSE(doc.Saved());
-  EXPECT_TRUE(doc.scoresNeedUpdating);
-  EXPECT_TRUE(doc.reportsNeedUpdating);
-  EXPECT_FALSE(doc.possibilities.poss_calculated);
-  for (qsizetype i = 0; i < doc.pool.poolEntries.size(); ++i)
-    EXPECT_EQ(doc.pool.idToIndexMap.value(doc.pool.poolEntries[i]->ID, -1), i) << "ID map";
-  EXPECT_EQ(doc.pool.idToIndexMap.size(), doc.pool.poolEntries.size());
+  EXPECT_TRUE(doc.scoresNeedUpdating());
+  EXPECT_TRUE(doc.reportsNeedUpdating());
+  EXPECT_FALSE(doc.outcomesCurrent());
+  for (qsizetype i = 0; i < doc.pool().poolEntries.size(); ++i)
+    EXPECT_EQ(doc.pool().idToIndexMap.value(doc.pool().poolEntries[i]->ID, -1), i) << "ID map";
+  EXPECT_EQ(doc.pool().idToIndexMap.size(), doc.pool().poolEntries.size());
 }
 
 TEST(EntryEdits, AddAndDuplicateTakeFreshIdsAndMarkOutcomesStale) {
@@ -45,9 +45,9 @@ TEST(EntryEdits, AddAndDuplicateTakeFreshIdsAndMarkOutcomesStale) {
   EXPECT_EQ(blank.ID, 1);
   EXPECT_EQ(blank.finish.size(), 4) << "one count per paid place, as the results have";
   EXPECT_FALSE(pool.doc.Saved());
-  EXPECT_FALSE(pool.doc.possibilities.poss_calculated);
-  EXPECT_EQ(pool.doc.pool.idToIndexMap.value(1), 2);
-  EXPECT_EQ(listChanges.count(), 0) << "the caller lists the row itself";
+  EXPECT_FALSE(pool.doc.outcomesCurrent());
+  EXPECT_EQ(pool.doc.pool().idToIndexMap.value(1), 2);
+  EXPECT_EQ(listChanges.count(), 0) << "an added entry is an insertion, not a change of all";
 
   const int copy = EntryEdits::duplicateEntry(pool.doc, *pool.entry(1), QStringLiteral("Smith copy"));
   const EntryClass &twin = *pool.entry(copy);
@@ -57,7 +57,7 @@ TEST(EntryEdits, AddAndDuplicateTakeFreshIdsAndMarkOutcomesStale) {
   EXPECT_EQ(twin.tie, QStringLiteral("141"));
   EXPECT_EQ(twin.info, pool.entry(1)->info);
   EXPECT_TRUE(twin.paid);
-  EXPECT_EQ(pool.doc.pool.idToIndexMap.value(2), copy);
+  EXPECT_EQ(pool.doc.pool().idToIndexMap.value(2), copy);
 
   // The results' finish may have no places at all.
   pool.entry(0)->finish.clear();
@@ -69,7 +69,7 @@ TEST(EntryEdits, DeleteRemovesExactlyTheChosenAndMarksEverythingStale) {
   for (const char *name : {"a", "b", "c", "d", "e", "f"})
     pool.add(QLatin1String(name));
   pool.settle();
-  QSignalSpy listChanges(&pool.doc, &PoolDocument::entriesChanged);
+  QSignalSpy listChanges(&pool.doc, &PoolDocument::entriesRemoved);
   // In list order (any order), with a repeat and the results row's index.
   EXPECT_EQ(EntryEdits::deleteEntries(pool.doc, {5, 0, 2, 4, 2, 99}), 3);
   EXPECT_EQ(pool.names(), (QStringList{"The Results", "a", "c", "f"}));
@@ -94,7 +94,7 @@ TEST(EntryEdits, BogusFollowsTheFirstChosenAndClearingLeavesPaidAlone) {
     EXPECT_TRUE(pool.entry(i)->bogus);
     EXPECT_TRUE(pool.entry(i)->paid);
   }
-  EXPECT_TRUE(pool.doc.scoresNeedUpdating);
+  EXPECT_TRUE(pool.doc.scoresNeedUpdating());
   EXPECT_FALSE(pool.doc.Saved());
   // Clearing bogus keeps each entry's paid flag as it stands.
   pool.entry(3)->paid = false;
@@ -108,8 +108,8 @@ TEST(EntryEdits, BogusFollowsTheFirstChosenAndClearingLeavesPaidAlone) {
   EntryEdits::markPaid(pool.doc, {3, 0});
   EXPECT_TRUE(pool.entry(3)->paid);
   EXPECT_FALSE(pool.entry(0)->paid);
-  EXPECT_TRUE(pool.doc.reportsNeedUpdating);
-  EXPECT_FALSE(pool.doc.scoresNeedUpdating);
+  EXPECT_TRUE(pool.doc.reportsNeedUpdating());
+  EXPECT_FALSE(pool.doc.scoresNeedUpdating());
   EXPECT_FALSE(pool.doc.Saved());
 }
 

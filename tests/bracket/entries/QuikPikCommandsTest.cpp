@@ -83,7 +83,7 @@ TEST_F(QuikPikCommandsTest, TheDialogsChoicesReachTheBatchAndTheFirstQuikPikIsSh
   });
   ASSERT_TRUE(run("BracketsGenerateQuikPiks"));
   ASSERT_EQ(doc().poolEntries().size(), before + 3);
-  const BracketFill fill(doc().pool);
+  const BracketFill fill(doc().pool());
   for (int k = 1; k <= 3; ++k) {
     const EntryClass &made = *entry(int(before) + k - 1);
     EXPECT_EQ(made.name, QStringLiteral("Lucky-%1").arg(k));
@@ -96,9 +96,9 @@ TEST_F(QuikPikCommandsTest, TheDialogsChoicesReachTheBatchAndTheFirstQuikPikIsSh
       }
     EXPECT_TRUE(consistent(fill, made));
   }
-  EXPECT_EQ(doc().fc->GetString(QStringLiteral("QuikPik Name Format"), QString()), QStringLiteral("-nn"));
+  EXPECT_EQ(doc().fc()->GetString(QStringLiteral("QuikPik Name Format"), QString()), QStringLiteral("-nn"));
   EXPECT_FALSE(doc().Saved());
-  EXPECT_FALSE(doc().scoresNeedUpdating) << "every score was recalculated";
+  EXPECT_FALSE(doc().scoresNeedUpdating()) << "every score was recalculated";
   EXPECT_EQ(pane->editor()->currentIndex(), before);
   EXPECT_EQ(pane->eLb()->entriesModel()->rowCount(), before + 3);
   EXPECT_EQ(chosenName(), QStringLiteral("Lucky-1"));
@@ -123,13 +123,13 @@ TEST_F(QuikPikCommandsTest, SeveralSourcesShowTheirCountAndCancelChangesNothing)
   ASSERT_TRUE(run("BracketsGenerateQuikPiks"));
   EXPECT_EQ(doc().poolEntries().size(), before);
   EXPECT_TRUE(doc().Saved());
-  EXPECT_FALSE(doc().fc->HasKey(QStringLiteral("QuikPik Name Format")));
+  EXPECT_FALSE(doc().fc()->HasKey(QStringLiteral("QuikPik Name Format")));
 }
 
 TEST_F(QuikPikCommandsTest, WithNothingSelectedTheResultsAreTheSourceUnderTheDialogsName) {
   pane->selectRow(-1);
   const qsizetype before = doc().poolEntries().size();
-  doc().fc->SetString(QStringLiteral("QuikPik Name Format"), QStringLiteral(" #nn"));
+  doc().fc()->SetString(QStringLiteral("QuikPik Name Format"), QStringLiteral(" #nn"));
   whenShown<wQuikPik>([](wQuikPik &dialog) {
     EXPECT_TRUE(dialog.efName()->text().isEmpty());
     EXPECT_TRUE(dialog.efName()->isEnabled());
@@ -151,15 +151,15 @@ TEST_F(QuikPikCommandsTest, WithNothingSelectedTheResultsAreTheSourceUnderTheDia
 TEST_F(QuikPikCommandsTest, FavoritesFillTheEntryShownUnlessBracketsAreLocked) {
   selectEntry(2);
   EntryClass expected = *entry(2);
-  FavoritePicks::PickTheFavorites(BracketFill(doc().pool), expected, 48);
+  FavoritePicks::PickTheFavorites(BracketFill(doc().pool()), expected, 48);
   doc().SetSaved(true);
   ASSERT_TRUE(run("PickFavoritesSweet16"));
   EXPECT_EQ(entry(2)->picksArray, expected.picksArray);
   EXPECT_EQ(pane->editor()->slot(65 + 40).teamID, expected.picksArray[41]) << "the bracket is drawn again";
   EXPECT_FALSE(doc().Saved());
-  EXPECT_TRUE(doc().scoresNeedUpdating);
+  EXPECT_TRUE(doc().scoresNeedUpdating());
 
-  doc().fc->SetBoolean(QStringLiteral("Lock_Entries"), true);
+  doc().fc()->SetBoolean(QStringLiteral("Lock_Entries"), true);
   selectEntry(3);
   const QList<int> locked = entry(3)->picksArray;
   ASSERT_TRUE(run("PickFavoritesAll"));
@@ -169,15 +169,15 @@ TEST_F(QuikPikCommandsTest, FavoritesFillTheEntryShownUnlessBracketsAreLocked) {
 TEST_F(QuikPikCommandsTest, FavoritesOnTheResultsRecalculateEverything) {
   selectEntry(0);
   ASSERT_TRUE(run("PickFavoritesAll"));
-  EXPECT_FALSE(doc().scoresNeedUpdating);
+  EXPECT_FALSE(doc().scoresNeedUpdating());
   EXPECT_EQ(doc().Teams_Left(), 1) << "every game decided: only the champion is left";
-  EXPECT_TRUE(consistent(BracketFill(doc().pool), *entry(0)));
+  EXPECT_TRUE(consistent(BracketFill(doc().pool()), *entry(0)));
 }
 
 TEST_F(QuikPikCommandsTest, MostPickedAddsABogusMainEntryAndShowsIt) {
   selectEntry(1);
   const qsizetype before = doc().poolEntries().size();
-  const int nextID = doc().fc->GetInteger(QStringLiteral("Next ID"), -1) + 1;
+  const int nextID = doc().fc()->GetInteger(QStringLiteral("Next ID"), -1) + 1;
   ASSERT_TRUE(run("BracketsCreateFromMostPicked"));
   ASSERT_EQ(doc().poolEntries().size(), before + 1);
   const EntryRef made = doc().poolEntries().last();
@@ -185,7 +185,7 @@ TEST_F(QuikPikCommandsTest, MostPickedAddsABogusMainEntryAndShowsIt) {
   EXPECT_TRUE(made->bogus);
   EXPECT_FALSE(made->quikPik);
   EXPECT_EQ(made->ID, nextID);
-  EXPECT_TRUE(consistent(BracketFill(doc().pool), *made));
+  EXPECT_TRUE(consistent(BracketFill(doc().pool()), *made));
   EXPECT_EQ(pane->editor()->entry(), made);
   EXPECT_EQ(chosenName(), QStringLiteral("Most Picked"));
   EXPECT_FALSE(doc().Saved());
@@ -193,7 +193,7 @@ TEST_F(QuikPikCommandsTest, MostPickedAddsABogusMainEntryAndShowsIt) {
 
 // More paid places than a blank entry's default counts, set as the pool settings set them.
 TEST_F(QuikPikCommandsTest, GeneratedEntriesCountOutcomesForEveryPaidPlace) {
-  doc().fc->SetInteger(QStringLiteral("Payout Places"), 8);
+  doc().fc()->SetInteger(QStringLiteral("Payout Places"), 8);
   KestrovaGlobals::ReDimEntryFinishes(doc().poolEntries(), 8);
   const qsizetype before = doc().poolEntries().size();
   whenShown<wQuikPik>([](wQuikPik &dialog) {
@@ -201,21 +201,19 @@ TEST_F(QuikPikCommandsTest, GeneratedEntriesCountOutcomesForEveryPaidPlace) {
     dialog.bCreate()->click();
   });
   ASSERT_TRUE(run("BracketsGenerateQuikPiks"));
-  doc().possibilitiesCalculated = true;
-  doc().possibilities.poss_calculated = true;
+  doc().setOutcomesCurrent(true);
   ASSERT_TRUE(run("BracketsCreateFromMostPicked"));
   ASSERT_EQ(doc().poolEntries().size(), before + 3);
   for (qsizetype i = before; i < doc().poolEntries().size(); ++i)
     EXPECT_EQ(entry(int(i))->finish.size(), 9) << entry(int(i))->name.toStdString();
-  EXPECT_FALSE(doc().possibilitiesCalculated) << "the new entry is in no outcome count yet";
-  EXPECT_FALSE(doc().possibilities.poss_calculated);
+  EXPECT_FALSE(doc().outcomesCurrent()) << "the new entry is in no outcome count yet";
 }
 
 TEST_F(QuikPikCommandsTest, FirstFourCorrectionAsksCorrectsTheChosenEntriesAndMarksScoresStale) {
   const int winner = entry(0)->picks(64);
   ASSERT_NE(winner, 0) << "the generated results include the First Four";
   const int target = BracketModel::parseFirstFour(
-      doc().fc->GetString(QStringLiteral("First Four Next Team Indexes"),
+      doc().fc()->GetString(QStringLiteral("First Four Next Team Indexes"),
                           PoolSettings::kFirstFourNextTeamIndexes.defaultText()))[0];
   ASSERT_NE(target, 0);
   const int loser = winner == 65 ? target : 65;
@@ -226,7 +224,7 @@ TEST_F(QuikPikCommandsTest, FirstFourCorrectionAsksCorrectsTheChosenEntriesAndMa
   }
   pane->selectRow(-1);
   doc().SetSaved(true);
-  doc().scoresNeedUpdating = false;
+  doc().setScoresNeedUpdating(false);
 
   feedback.questions.clear();
   feedback.answers = {Feedback::kCancel};
@@ -246,7 +244,7 @@ TEST_F(QuikPikCommandsTest, FirstFourCorrectionAsksCorrectsTheChosenEntriesAndMa
   EXPECT_EQ(entry(4)->picksArray[firstRound], winner);
   EXPECT_EQ(entry(2)->picksArray[64], loser) << "not selected";
   EXPECT_EQ(feedback.questions.last().message, QStringLiteral("Number of Brackets updated: 1"));
-  EXPECT_TRUE(doc().scoresNeedUpdating);
+  EXPECT_TRUE(doc().scoresNeedUpdating());
   EXPECT_FALSE(doc().Saved());
   EXPECT_EQ(pane->editor()->slot(64 + firstRound).teamID, winner) << "the entry shown is drawn again";
 }
@@ -257,7 +255,7 @@ TEST_F(QuikPikCommandsTest, TheQuikPikBoxFlagsTheSelectedEntriesAndKeepsThemList
     pane->entriesList()->cbShowQPs()->setChecked(showQuikPiks);
     selectEntry(4);
     doc().SetSaved(true);
-    doc().scoresNeedUpdating = false;
+    doc().setScoresNeedUpdating(false);
     pane->canvas()->cbQuikPik->click();
     const EntriesListModel &model = *pane->eLb()->entriesModel();
     const int row = model.rowOfPoolIndex(4);
@@ -267,7 +265,7 @@ TEST_F(QuikPikCommandsTest, TheQuikPikBoxFlagsTheSelectedEntriesAndKeepsThemList
     EXPECT_EQ(model.index(row, EntriesListModel::kMarkColumn).data().toString(), QStringLiteral("*"));
     EXPECT_EQ(pane->editor()->currentIndex(), 4) << showQuikPiks;
     EXPECT_EQ(pane->canvas()->efName->text(), entry(4)->name) << showQuikPiks;
-    EXPECT_TRUE(doc().scoresNeedUpdating);
+    EXPECT_TRUE(doc().scoresNeedUpdating());
     EXPECT_FALSE(doc().Saved());
     pane->canvas()->cbQuikPik->click();
     EXPECT_FALSE(entry(4)->quikPik) << showQuikPiks;

@@ -6,16 +6,15 @@ PoolFixture::PoolFixture(int entries, int resultsThroughRound, quint32 seed) {
   spec.entries = entries;
   spec.resultsThroughRound = resultsThroughRound;
   spec.reports = 0;
-  doc.fc = std::make_unique<FileClass>();
-  doc.pool.fc = doc.fc.get();
-  PoolGenerator::Store(PoolGenerator(seed).Generate(spec), *doc.fc);
+  doc.replaceStore();
+  PoolGenerator::Store(PoolGenerator(seed).Generate(spec), *doc.fc());
   doc.InitializeAndLoadControls();
   doc.prepareScoring();
 }
 
 QStringList PoolFixture::scoreState() const {
   QStringList state;
-  for (const EntryRef &entry : doc.pool.poolEntries) {
+  for (const EntryRef &entry : doc.pool().poolEntries) {
     QStringList picks;
     for (int p : entry->picksArray)
       picks << QString::number(p);

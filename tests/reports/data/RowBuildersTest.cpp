@@ -17,7 +17,7 @@ QStringList column(const HTMLDataSource &table, int c) {
 
 TEST(StandingsRows, RanksTiesBogusAndKeyRow) {
   PoolFixture f(4, 1);
-  EntryArray &entries = f.doc.pool.poolEntries;
+  EntryArray &entries = f.doc.pool().poolEntries;
   const struct {
     const char *name;
     double score;
@@ -55,8 +55,8 @@ TEST(StandingsRows, RanksTiesBogusAndKeyRow) {
 
 TEST(StandingsRows, OutcomeCellsOnlyFromCurrentCounts) {
   PoolFixture f(6, 4);
-  ASSERT_EQ(f.doc.pool.Teams_Left, 4);
-  for (const EntryRef &entry : f.doc.pool.poolEntries)
+  ASSERT_EQ(f.doc.pool().Teams_Left, 4);
+  for (const EntryRef &entry : f.doc.pool().poolEntries)
     entry->finish = QList<int>{0, 3, 1, 0, 0, 0}; // stale counts of another stage
   ReportRowBuilders builders(f.doc, f.rc);
   builders.CreateDSstandings(0, false, true);
@@ -75,9 +75,9 @@ TEST(SummaryRows, CountsPerRoundAndFirstFourRows) {
   PoolFixture f(10, 1);
   ReportRowBuilders builders(f.doc, f.rc);
   builders.CreateDSsummary(false);
-  f.doc.fc->SetString("First Four Next Team Indexes", "0,22,34,50");
+  f.doc.fc()->SetString("First Four Next Team Indexes", "0,22,34,50");
   builders.CreateDSsummary(false);
-  f.doc.fc->SetString("First Four Next Team Indexes", "6");
+  f.doc.fc()->SetString("First Four Next Team Indexes", "6");
   builders.CreateDSsummary(false);
   ASSERT_EQ(f.rc.tables.size(), 3);
   EXPECT_EQ(f.rc.tables[0]->DSReportIndex, 0) << "the next table number is the report";
@@ -86,8 +86,8 @@ TEST(SummaryRows, CountsPerRoundAndFirstFourRows) {
   EXPECT_EQ(f.rc.tables[2]->ListCount(), 0) << "a failing summary still adds its table";
   EXPECT_EQ(f.feedback.questions.size(), 1);
   int counted = 0;
-  for (int i = 1; i < f.doc.pool.poolEntries.size(); ++i)
-    counted += !f.doc.pool.poolEntries[i]->quikPik && !f.doc.pool.poolEntries[i]->bogus;
+  for (int i = 1; i < f.doc.pool().poolEntries.size(); ++i)
+    counted += !f.doc.pool().poolEntries[i]->quikPik && !f.doc.pool().poolEntries[i]->bogus;
   const QStringList first = f.rc.tables[0]->DataRecord;
   int round1 = 0, champion = 0;
   for (const QString &row : first) {
@@ -108,12 +108,12 @@ TEST(SummaryRows, CountsPerRoundAndFirstFourRows) {
 
 TEST(CompareRows, ChoiceFollowsEntriesNotPositions) {
   PoolFixture f(6, 1);
-  f.doc.regionName = {"East", "South", "West", "Midwest", "FINAL FOUR"};
+  f.doc.setRegionNames({"East", "South", "West", "Midwest", "FINAL FOUR"});
   ReportRowBuilders builders(f.doc, f.rc);
   EXPECT_EQ(builders.CreateDScompare().split('\r').first(), "1\t Rnd of 32 (Eas)");
   ReportRowBuilders::StoreCompareChoice(f.doc, {3, 0, 5});
-  const QString carl = f.doc.pool.poolEntries[5]->name;
-  f.doc.pool.poolEntries.removeAt(2); // an entry deleted since the choice was made
+  const QString carl = f.doc.pool().poolEntries[5]->name;
+  f.doc.pool().poolEntries.removeAt(2); // an entry deleted since the choice was made
   const QString text = builders.CreateDScompare();
   const QStringList rows = text.split('\r');
   ASSERT_EQ(rows.size(), 63);
@@ -128,8 +128,8 @@ TEST(CompareRows, ChoiceFollowsEntriesNotPositions) {
   EXPECT_EQ(rows[62].split('\t').size(), 5);
 
   // A pool saved before entry IDs were stored keeps its indexes; one beyond the last is dropped.
-  f.doc.fc->DeletePref(PoolSettings::kReportsCompareEntryIDs.name() + " NElements");
-  f.doc.fc->SetArrayInteger(PoolSettings::kReportsCompareIndexArray.name(), {1, 40, 2});
+  f.doc.fc()->DeletePref(PoolSettings::kReportsCompareEntryIDs.name() + " NElements");
+  f.doc.fc()->SetArrayInteger(PoolSettings::kReportsCompareIndexArray.name(), {1, 40, 2});
   builders.CreateDScompare();
   EXPECT_EQ(report.fields.size(), 4);
 }
@@ -164,8 +164,8 @@ INSTANTIATE_TEST_SUITE_P(Stages, WhatIfRows,
 
 TEST(WhatIfRowsNames, EightScenariosInOrder) {
   PoolFixture f(8, 4);
-  const EntryClass &results = *f.doc.pool.poolEntries[0];
-  auto abbr = [&](int game) { return f.doc.pool.poolTeams[results.picks(game)]->abbr; };
+  const EntryClass &results = *f.doc.pool().poolEntries[0];
+  auto abbr = [&](int game) { return f.doc.pool().poolTeams[results.picks(game)]->abbr; };
   const QString a = abbr(57), b = abbr(58), c = abbr(59), d = abbr(60);
   ReportRowBuilders builders(f.doc, f.rc);
   builders.CreateDSwhatIfs(false);
@@ -199,23 +199,23 @@ TEST(ReportDataRebuild, AsksFillsEveryReportAndClearsTheFlag) {
   ASSERT_TRUE(rebuild.CreateDataSources());
   ASSERT_EQ(f.feedback.questions.size(), 1);
   EXPECT_EQ(f.feedback.questions[0].checkBoxCaption, "Always Yes. Don't ask again.");
-  EXPECT_TRUE(f.doc.fc->GetBoolean(PoolSettings::kDontAskForPossibleOutcomes.name(), false));
-  EXPECT_FALSE(f.doc.possibilities.poss_calculated) << "No computes nothing now";
+  EXPECT_TRUE(f.doc.fc()->GetBoolean(PoolSettings::kDontAskForPossibleOutcomes.name(), false));
+  EXPECT_FALSE(f.doc.outcomesCurrent()) << "No computes nothing now";
   QList<int> owners;
   for (const auto &table : f.rc.tables)
     owners << table->DSReportIndex;
   EXPECT_EQ(owners, (QList<int>{0, 1, 2, 3, 4, 5, 5, 5, 5, 5, 5, 5, 5, 6, 6, 6, 6, 6, 6, 6, 6}));
   EXPECT_EQ(f.rc.initialized, 1);
   EXPECT_EQ(f.rc.listLoads, 1);
-  EXPECT_FALSE(f.doc.reportsNeedUpdating);
-  EXPECT_EQ(f.doc.pool.busy, 0);
+  EXPECT_FALSE(f.doc.reportsNeedUpdating());
+  EXPECT_EQ(f.doc.pool().busy, 0);
   EXPECT_EQ(f.feedback.labels.last(), "Generating Reports...");
 
   // Next time the outcomes are computed without a question.
-  f.doc.reportsNeedUpdating = true;
+  f.doc.setReportsNeedUpdating(true);
   ASSERT_TRUE(rebuild.CreateDataSources());
   EXPECT_EQ(f.feedback.questions.size(), 1);
-  EXPECT_TRUE(f.doc.possibilities.poss_calculated);
+  EXPECT_TRUE(f.doc.outcomesCurrent());
   EXPECT_FALSE(f.rc.tables[0]->Cell(0, 29).isEmpty());
 }
 
@@ -224,9 +224,9 @@ TEST(ReportDataRebuild, AFailingStepLeavesTheReportsOutOfDate) {
   ReportDataRebuild rebuild(f.doc, f.rc);
   rebuild.bracketLink = [](const EntryClass &, QStringList &) -> QString { throw std::runtime_error("x"); };
   EXPECT_FALSE(rebuild.CreateDataSources());
-  EXPECT_TRUE(f.doc.reportsNeedUpdating);
+  EXPECT_TRUE(f.doc.reportsNeedUpdating());
   EXPECT_EQ(f.rc.listLoads, 0);
-  EXPECT_EQ(f.doc.pool.busy, 0);
+  EXPECT_EQ(f.doc.pool().busy, 0);
   EXPECT_FALSE(f.feedback.progressOpen);
   ASSERT_EQ(f.feedback.questions.size(), 1) << "more than 16 teams: no outcome question";
   EXPECT_EQ(f.feedback.questions[0].message, "ERROR: Problem occured while building the reports.");

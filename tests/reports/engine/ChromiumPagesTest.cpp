@@ -13,10 +13,10 @@ protected:
     // The program's own template and style sheet, as a pool without copies of its own has.
     host.fc.DeletePref(QStringLiteral("ReportTemplate.htm"));
     host.fc.DeletePref(QStringLiteral("MasterStyles.css"));
-    ASSERT_TRUE(manager.CreateWebReport(site.path(), 0, 1000, 0));
+    ASSERT_TRUE(manager.web().CreateWebReport(site.path(), 0, 1000, 0));
     for (int k : {0, 1})
-      ASSERT_TRUE(manager.CreateWebReport(site.path(), 1, 1000, k));
-    ASSERT_TRUE(manager.CreateWebReport(site.path(), 3, 1000, 0));
+      ASSERT_TRUE(manager.web().CreateWebReport(site.path(), 1, 1000, k));
+    ASSERT_TRUE(manager.web().CreateWebReport(site.path(), 3, 1000, 0));
   }
 };
 

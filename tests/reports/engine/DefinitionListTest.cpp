@@ -105,7 +105,7 @@ TEST(DefinitionList, ShippedListHoldsTheNineBuiltInReports) {
   FakeReportHost host;
   ReportsPaneState pane;
   ReportManager manager(host, pane);
-  manager.SetDefaultReports();
+  manager.definitions().SetDefaultReports();
   ASSERT_EQ(host.definitions.size(), 9);
   for (int n = 0; n <= 4; ++n)
     EXPECT_EQ(host.definitions[n]->sourceIndex, n);

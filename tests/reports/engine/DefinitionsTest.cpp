@@ -12,7 +12,7 @@ protected:
 
 TEST_F(Definitions, CustomReportIsAppendedWithItsTextOrTheHint) {
   host.fc.SetString(ReportManager::editfieldKey(12), QStringLiteral("left by an older report"));
-  manager.AddCustomReport(QString());
+  manager.definitions().AddCustomReport(QString());
   ASSERT_EQ(host.definitions.size(), 13);
   const ReportClass &custom = report(12);
   EXPECT_EQ(custom.index, 12);
@@ -28,14 +28,15 @@ TEST_F(Definitions, CustomReportIsAppendedWithItsTextOrTheHint) {
   EXPECT_EQ(custom.fields[0]->width, QStringLiteral("1*"));
   EXPECT_EQ(custom.fields[0]->align, 1);
   EXPECT_TRUE(custom.fields[0]->show);
-  EXPECT_EQ(host.fc.GetString(ReportManager::editfieldKey(12), QString()), ReportManager::customReportHint());
-  EXPECT_TRUE(ReportManager::customReportHint().startsWith(
+  EXPECT_EQ(host.fc.GetString(ReportManager::editfieldKey(12), QString()),
+            ReportDefinitions::customReportHint());
+  EXPECT_TRUE(ReportDefinitions::customReportHint().startsWith(
       QStringLiteral("{ Type or paste the custom report contents here. HTML is recommended.")));
-  EXPECT_TRUE(ReportManager::customReportHint().endsWith(QStringLiteral("menu}\r")));
+  EXPECT_TRUE(ReportDefinitions::customReportHint().endsWith(QStringLiteral("menu}\r")));
   EXPECT_EQ(listedNames().last(), QStringLiteral("Custom Report"));
   EXPECT_TRUE(pane.reportList().checked(pane.reportList().rowCount() - 1));
 
-  manager.AddCustomReport(QStringLiteral(" "));
+  manager.definitions().AddCustomReport(QStringLiteral(" "));
   EXPECT_EQ(host.fc.GetString(ReportManager::editfieldKey(13), QString()), QStringLiteral(" "));
 }
 
@@ -45,7 +46,7 @@ TEST_F(Definitions, ShownFlagFollowsTheRowsReportNumber) {
   list.setCell(2, 2, QStringLiteral("4"));
   list.setChecked(2, false);
   report(4).show = true;
-  manager.ChangeReportProperties(2, 0);
+  manager.definitions().ChangeReportProperties(2, 0);
   EXPECT_FALSE(report(4).show);
   EXPECT_FALSE(report(2).show);
 }
@@ -57,7 +58,7 @@ TEST_F(Definitions, CopyIsDeepAndNeverLoaded) {
   source.GroupWithNext = true;
   source.copiedSourceIndex = 1;
   source.subreportCount = 4;
-  const ReportRef copy = manager.CopyReport(source);
+  const ReportRef copy = manager.definitions().CopyReport(source);
   ASSERT_TRUE(copy);
   EXPECT_FALSE(copy->ReportLoaded);
   EXPECT_EQ(copy->header, source.header);
@@ -73,7 +74,7 @@ TEST_F(Definitions, CopyIsDeepAndNeverLoaded) {
 TEST_F(Definitions, CopyReportFieldsTakesTheLongerListAsCopies) {
   ReportClass longer = *makeReport(0, -1, 7);
   ReportClass target = *makeReport(1, -1, 5);
-  manager.CopyReportFields(longer, target);
+  manager.definitions().CopyReportFields(longer, target);
   ASSERT_EQ(target.fields.size(), 7);
   EXPECT_EQ(target.fields[6]->name, QStringLiteral("c6"));
   target.fields[0]->order = 42;
@@ -81,7 +82,7 @@ TEST_F(Definitions, CopyReportFieldsTakesTheLongerListAsCopies) {
 
   ReportClass shorter = *makeReport(0, -1, 5);
   ReportClass wide = *makeReport(1, -1, 7);
-  manager.CopyReportFields(shorter, wide);
+  manager.definitions().CopyReportFields(shorter, wide);
   EXPECT_EQ(wide.fields.size(), 7);
   EXPECT_EQ(feedback.questions.last().message, QStringLiteral("Error in CopyReportFields"));
 }
@@ -92,8 +93,8 @@ TEST_F(Definitions, AppendedColumnsMakeRoomAndStayOwnedByTheTarget) {
   source.fields[4]->order = 4;
   ReportClass first = *makeReport(1, -1, 3);
   ReportClass second = *makeReport(2, -1, 3);
-  manager.AppendReportFields(source, first);
-  manager.AppendReportFields(source, second);
+  manager.definitions().AppendReportFields(source, first);
+  manager.definitions().AppendReportFields(source, second);
   EXPECT_EQ(ordersOf(first), (QList<int>{0, 2, 3, 1, 4}));
   // Shifting the second report's orders must not reach the first report's columns.
   EXPECT_EQ(ordersOf(second), (QList<int>{0, 2, 3, 1, 4}));
@@ -101,7 +102,7 @@ TEST_F(Definitions, AppendedColumnsMakeRoomAndStayOwnedByTheTarget) {
   EXPECT_NE(first.fields[3].get(), second.fields[3].get());
 
   ReportClass full = *makeReport(3, -1, 5);
-  manager.AppendReportFields(source, full);
+  manager.definitions().AppendReportFields(source, full);
   EXPECT_EQ(ordersOf(full), (QList<int>{0, 1, 2, 3, 4}));
 }
 
@@ -123,7 +124,7 @@ TEST_F(Definitions, ColumnDescriptionAddsAColumnInPlace) {
   };
   for (const Case &c : cases) {
     host.definitions[0] = makeReport(0, -1, 3);
-    manager.AddFieldToReport(0, QString::fromLatin1(c.description));
+    manager.definitions().AddFieldToReport(0, QString::fromLatin1(c.description));
     const ReportClass &r = report(0);
     ASSERT_EQ(r.fields.size(), c.columns) << c.description;
     QList<int> sources;
@@ -138,25 +139,25 @@ TEST_F(Definitions, ColumnDescriptionAddsAColumnInPlace) {
     }
   }
   EXPECT_TRUE(feedback.questions.isEmpty());
-  manager.AddFieldToReport(99, QStringLiteral("a\tb\tc\t1\t2\t3\t4\t5"));
+  manager.definitions().AddFieldToReport(99, QStringLiteral("a\tb\tc\t1\t2\t3\t4\t5"));
   EXPECT_EQ(feedback.questions.last().message,
             QStringLiteral("ERROR: Problem in AddFieldToReport function."));
 
   host.definitions[1] = makeReport(1, -1, 0);
-  manager.AddFieldToReport(1, QStringLiteral("Only\tfalse\tONLY\t5\t1\t10\t6\t0"));
+  manager.definitions().AddFieldToReport(1, QStringLiteral("Only\tfalse\tONLY\t5\t1\t10\t6\t0"));
   ASSERT_EQ(report(1).fields.size(), 1);
   EXPECT_EQ(report(1).fields[0]->index, 0);
   EXPECT_EQ(report(1).fields[0]->order, 5);
 }
 
 TEST_F(Definitions, OlderColumnAdderPlacesBeforeTheLast) {
-  manager.AddField_notused(0, QStringLiteral("Extra\t1"), 1);
+  manager.definitions().AddField_notused(0, QStringLiteral("Extra\t1"), 1);
   ASSERT_EQ(report(0).fields.size(), 4);
   EXPECT_EQ(report(0).fields[2]->name, QStringLiteral("Extra"));
   EXPECT_EQ(report(0).fields[2]->order, 2);
   EXPECT_EQ(report(0).fields[3]->order, 3);
   EXPECT_EQ(report(0).fields[2]->columnType, 1);
-  manager.AddField_notused(1, QStringLiteral("Tail\t0"), 0);
+  manager.definitions().AddField_notused(1, QStringLiteral("Tail\t0"), 0);
   EXPECT_EQ(report(1).fields.last()->name, QStringLiteral("Tail"));
   EXPECT_EQ(report(1).fields.last()->sourceCol, 3);
 }

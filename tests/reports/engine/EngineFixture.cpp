@@ -43,5 +43,5 @@ QStringList EngineTest::listedNames() {
 }
 
 void EngineTest::useShippedList() {
-  manager.definitionListText = [] { return Bundle::ReportsList(); };
+  manager.definitions().definitionListText = [] { return Bundle::ReportsList(); };
 }

@@ -39,7 +39,7 @@ class EngineTest : public ::testing::Test {
 protected:
   // Tests build their own reports; the shipped built-in list is taken only when asked for.
   EngineTest() : manager(host, pane) {
-    manager.definitionListText = [] { return QString(); };
+    manager.definitions().definitionListText = [] { return QString(); };
   }
   void useShippedList();
 
@@ -49,7 +49,7 @@ protected:
   // The shipped definitions plus user reports appended by the test.
   void loadBuiltIns() {
     useShippedList();
-    manager.SetDefaultReports();
+    manager.definitions().SetDefaultReports();
   }
 
   ScriptedFeedback feedback;

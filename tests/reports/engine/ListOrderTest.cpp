@@ -123,8 +123,8 @@ TEST_F(ListOrder, DeletingMovesLaterNumbersRowsAndTexts) {
   makeReports(9, -1);
   host.definitions.append(makeReport(9, -1, 3, 0));
   report(9).copiedSourceIndex = 0;
-  manager.AddCustomReport(QStringLiteral("A"));
-  manager.AddCustomReport(QStringLiteral("B"));
+  manager.definitions().AddCustomReport(QStringLiteral("A"));
+  manager.definitions().AddCustomReport(QStringLiteral("B"));
   manager.DeleteReport(9);
   ASSERT_EQ(host.definitions.size(), 11);
   EXPECT_EQ(report(9).index, 9);
@@ -170,9 +170,9 @@ TEST_F(ListOrder, DeleteTemplateStaysInTheDataFolder) {
   ASSERT_TRUE(touch(data.filePath(QStringLiteral("ReportTemplate.htm"))));
   ASSERT_TRUE(touch(home.filePath(QStringLiteral("outside.htm"))));
   for (const char *name : {"../outside.htm", "..", "", "sub/ReportTemplate.htm", "missing.htm"})
-    EXPECT_FALSE(manager.DeleteTemplate(QString::fromLatin1(name))) << name;
+    EXPECT_FALSE(manager.web().DeleteTemplate(QString::fromLatin1(name))) << name;
   EXPECT_TRUE(QFile::exists(home.filePath(QStringLiteral("outside.htm"))));
-  EXPECT_TRUE(manager.DeleteTemplate(QStringLiteral("ReportTemplate.htm")));
+  EXPECT_TRUE(manager.web().DeleteTemplate(QStringLiteral("ReportTemplate.htm")));
   EXPECT_FALSE(QFile::exists(data.filePath(QStringLiteral("ReportTemplate.htm"))));
   qputenv("XDG_DATA_HOME", oldData);
 }
@@ -187,16 +187,16 @@ TEST_F(ListOrder, OutdatedTemplateIsSetAsideOnlyWhenTheUserAgrees) {
   ASSERT_TRUE(old.open(QIODevice::WriteOnly));
   old.close();
   host.fc.SetString(QStringLiteral("ReportTemplate.htm"), QStringLiteral("<p>#web_title in other text</p>"));
-  manager.CheckForLatestReportTemplate();
+  manager.web().CheckForLatestReportTemplate();
   EXPECT_TRUE(feedback.questions.isEmpty());
   host.fc.SetString(QStringLiteral("ReportTemplate.htm"), QStringLiteral("<p>old</p>"));
   feedback.answers = {Feedback::kCancel};
-  manager.CheckForLatestReportTemplate();
+  manager.web().CheckForLatestReportTemplate();
   ASSERT_EQ(feedback.questions.size(), 1);
   EXPECT_EQ(feedback.questions[0].actionCaption, QStringLiteral("Yes"));
   EXPECT_EQ(feedback.questions[0].cancelCaption, QStringLiteral("No"));
   EXPECT_TRUE(QFile::exists(data.filePath(QStringLiteral("ReportTemplate.htm"))));
-  manager.CheckForLatestReportTemplate();
+  manager.web().CheckForLatestReportTemplate();
   EXPECT_FALSE(QFile::exists(data.filePath(QStringLiteral("ReportTemplate.htm"))));
   EXPECT_TRUE(QFile::exists(data.filePath(QStringLiteral("Copy of ReportTemplate.htm"))));
   qputenv("XDG_DATA_HOME", oldData);

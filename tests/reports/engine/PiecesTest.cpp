@@ -39,23 +39,23 @@ TEST_F(Pieces, PageFileNames) {
       {0, 2, -1, "Weekly.htm", "Weekly2.htm"},
   };
   for (const Case &c : cases)
-    EXPECT_EQ(manager.GetReportLinkName(c.report, c.page, c.subreport, QString::fromLatin1(c.base)),
+    EXPECT_EQ(manager.web().GetReportLinkName(c.report, c.page, c.subreport, QString::fromLatin1(c.base)),
               QString::fromLatin1(c.name))
         << c.name;
-  EXPECT_EQ(manager.GetSubreportLinkName(1, 3), QStringLiteral("WhatIf4.htm"));
+  EXPECT_EQ(manager.web().GetSubreportLinkName(1, 3), QStringLiteral("WhatIf4.htm"));
   PoolSettings::kWebReportsExtension.set(host.fc, QStringLiteral(".html"));
-  EXPECT_EQ(manager.GetReportLinkName(0, 1, -1, QString()), QStringLiteral("Week1_Final.html"));
+  EXPECT_EQ(manager.web().GetReportLinkName(0, 1, -1, QString()), QStringLiteral("Week1_Final.html"));
 }
 
 TEST_F(Pieces, FileNamesAreNeverEmptyNorShared) {
   report(0).name = QStringLiteral("Week2");
   report(2).name = QStringLiteral("Week 2");
   report(3).name = QStringLiteral(" ).");
-  EXPECT_EQ(manager.GetReportLinkName(0, 1, -1, QString()), QStringLiteral("Week2.htm"));
-  EXPECT_EQ(manager.GetReportLinkName(2, 1, -1, QString()), QStringLiteral("Week2_2.htm"));
-  EXPECT_EQ(manager.GetReportLinkName(3, 1, -1, QString()), QStringLiteral("Report.htm"));
+  EXPECT_EQ(manager.web().GetReportLinkName(0, 1, -1, QString()), QStringLiteral("Week2.htm"));
+  EXPECT_EQ(manager.web().GetReportLinkName(2, 1, -1, QString()), QStringLiteral("Week2_2.htm"));
+  EXPECT_EQ(manager.web().GetReportLinkName(3, 1, -1, QString()), QStringLiteral("Report.htm"));
   report(1).name = QStringLiteral("WEEK2"); // servers may not tell letter cases apart
-  EXPECT_EQ(manager.GetSubreportLinkName(1, 0), QStringLiteral("WEEK2_11.htm"));
+  EXPECT_EQ(manager.web().GetSubreportLinkName(1, 0), QStringLiteral("WEEK2_11.htm"));
 }
 
 // Every page of every report, sub-report pages and the entries' bracket pages included, gets
@@ -80,10 +80,10 @@ TEST_F(Pieces, PagesOfDifferentReportsNeverShareAFile) {
       QSet<QString> files;
       for (int page = 1; page <= 25; ++page)
         for (int k = 0; k <= (report(r).subreport >= 0 ? 12 : 0); ++k)
-          files.insert(manager.GetReportLinkName(r, page, k, QString()).toLower());
+          files.insert(manager.web().GetReportLinkName(r, page, k, QString()).toLower());
       if (report(r).subreport >= 0)
         for (int k = 0; k <= 12; ++k)
-          files.insert(manager.GetSubreportLinkName(r, k).toLower());
+          files.insert(manager.web().GetSubreportLinkName(r, k).toLower());
       for (const QString &file : std::as_const(files)) {
         const auto other = owner.constFind(file);
         EXPECT_TRUE(other == owner.cend())
@@ -98,9 +98,9 @@ TEST_F(Pieces, PagesOfDifferentReportsNeverShareAFile) {
 TEST_F(Pieces, LinkReportsLinkToTheirAddress) {
   report(2).name = QStringLiteral("https://example.org/a?b=1&c=\"2\"");
   report(2).show = true;
-  EXPECT_EQ(manager.GetReportLinkName(2, 3, 1, QString()), report(2).name);
+  EXPECT_EQ(manager.web().GetReportLinkName(2, 3, 1, QString()), report(2).name);
   manager.LoadReportList();
-  const QString menu = manager.Get_HTML_Report_Menu(0);
+  const QString menu = manager.web().Get_HTML_Report_Menu(0);
   EXPECT_TRUE(menu.contains(QStringLiteral("value=\"https://example.org/a?b=1&amp;c=&quot;2&quot;\"")));
 }
 
@@ -113,7 +113,7 @@ TEST_F(Pieces, ReportMenuListsTickedRowsInListOrder) {
   report(2).show = true;
   report(1).show = false;
   manager.LoadReportList();
-  const QString menu = manager.Get_HTML_Report_Menu(3);
+  const QString menu = manager.web().Get_HTML_Report_Menu(3);
   const QString expected = QStringLiteral(
       "<form name=\"form_report\" method=\"post\" action=\"\">Select Report: <select "
       "onChange=\"window.location.href=this.options[this.selectedIndex].value\" name=\"SelectReport\">"
@@ -123,11 +123,11 @@ TEST_F(Pieces, ReportMenuListsTickedRowsInListOrder) {
       "<option value=\"Report3.htm\" selected>Web 3</option>"
       "<!--END REPORT MENU --></select></form>");
   EXPECT_EQ(menu, expected);
-  EXPECT_FALSE(manager.Get_HTML_Report_Menu(1).contains(QStringLiteral(" selected>")));
+  EXPECT_FALSE(manager.web().Get_HTML_Report_Menu(1).contains(QStringLiteral(" selected>")));
   for (int i = 0; i < 4; ++i)
     report(i).show = false;
   manager.LoadReportList();
-  EXPECT_TRUE(manager.Get_HTML_Report_Menu(0).contains(
+  EXPECT_TRUE(manager.web().Get_HTML_Report_Menu(0).contains(
       QStringLiteral("<!--BEGIN REPORT MENU --><!--END REPORT MENU -->")));
 }
 
@@ -136,7 +136,7 @@ TEST_F(Pieces, SubreportMenuNamesEachScenario) {
     manager.AddDataSource({QStringLiteral("a\tb")}, 1);
     manager.SetLastDSColumn(QStringLiteral("Scenario <%1>").arg(t));
   }
-  const QString menu = manager.Get_HTML_Subreport_Menu(1, 2);
+  const QString menu = manager.web().Get_HTML_Subreport_Menu(1, 2);
   EXPECT_TRUE(menu.contains(QStringLiteral("<option value=\"WhatIf1.htm\">Scenario &lt;1&gt;</option>")));
   EXPECT_TRUE(
       menu.contains(QStringLiteral("<option value=\"WhatIf3.htm\" selected>Scenario &lt;3&gt;</option>")));
@@ -146,18 +146,19 @@ TEST_F(Pieces, SubreportMenuNamesEachScenario) {
 }
 
 TEST_F(Pieces, TemplatesComeFromThePoolElseTheProgram) {
-  EXPECT_EQ(manager.GetTemplateContents(QStringLiteral("ReportTemplate.htm")), Bundle::ReportTemplate());
-  EXPECT_EQ(manager.GetTemplateContents(QStringLiteral("MasterStyles.css")), Bundle::MasterStyles1());
-  EXPECT_TRUE(manager.GetTemplateContents(QStringLiteral("nothing.htm")).isEmpty());
+  EXPECT_EQ(manager.web().GetTemplateContents(QStringLiteral("ReportTemplate.htm")),
+            Bundle::ReportTemplate());
+  EXPECT_EQ(manager.web().GetTemplateContents(QStringLiteral("MasterStyles.css")), Bundle::MasterStyles1());
+  EXPECT_TRUE(manager.web().GetTemplateContents(QStringLiteral("nothing.htm")).isEmpty());
   host.fc.SetString(QStringLiteral("ReportTemplate.htm"), QString());
-  EXPECT_TRUE(manager.GetTemplateContents(QStringLiteral("ReportTemplate.htm")).isEmpty());
+  EXPECT_TRUE(manager.web().GetTemplateContents(QStringLiteral("ReportTemplate.htm")).isEmpty());
   host.fc.SetBoolean(QStringLiteral("Use Horizontal Brackets"), true);
   EXPECT_EQ(ReportGlobals::GetTemplate(QStringLiteral("BracketTemplate.htm"), host.fc),
             Bundle::BracketTemplate_horz());
 }
 
 TEST_F(Pieces, TitleAndDateFillTheFirstPlacesOnly) {
-  manager.clock = [] { return QDateTime(QDate(2026, 3, 19), QTime(21, 5)); };
+  manager.web().clock = [] { return QDateTime(QDate(2026, 3, 19), QTime(21, 5)); };
   host.fc.SetString(QStringLiteral("Web Pool Title"), QStringLiteral("Office <Pool> #date#"));
   const QString page = QStringLiteral("[#date#][#web_title#][#date#][#web_title#]");
   struct Case {
@@ -184,7 +185,7 @@ TEST_F(Pieces, TitleAndDateFillTheFirstPlacesOnly) {
                                      : time) +
              u')';
     const QString title = c.title ? QStringLiteral("Office &lt;Pool&gt; #date#<p>") : QString();
-    EXPECT_EQ(manager.GetTitleAndDateString(page),
+    EXPECT_EQ(manager.web().GetTitleAndDateString(page),
               QStringLiteral("[%1][%2][#date#][#web_title#]").arg(line, title));
   }
 }

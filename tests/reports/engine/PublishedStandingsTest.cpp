@@ -24,17 +24,16 @@ TEST(PublishedStandings, GeneratedPoolBecomesAWebSite) {
   spec.entries = 40;
   spec.resultsThroughRound = 1;
   spec.reports = 0;
-  doc.fc = std::make_unique<FileClass>();
-  doc.pool.fc = doc.fc.get();
-  PoolGenerator::Store(PoolGenerator(spec.seed).Generate(spec), *doc.fc);
+  doc.replaceStore();
+  PoolGenerator::Store(PoolGenerator(spec.seed).Generate(spec), *doc.fc());
   doc.InitializeAndLoadControls();
   doc.prepareScoring();
 
   PoolDocumentReportHost host(doc);
   ReportsPaneState pane;
   ReportManager manager(host, pane);
-  manager.SetReports(*doc.fc);
-  ASSERT_EQ(doc.reports.size(), 9);
+  manager.definitions().SetReports(*doc.fc());
+  ASSERT_EQ(doc.reports().size(), 9);
   ReportDataRebuild rebuild(doc, manager);
   rebuild.paneVisible = false;
   ASSERT_TRUE(rebuild.CreateDataSources());
@@ -47,9 +46,9 @@ TEST(PublishedStandings, GeneratedPoolBecomesAWebSite) {
     const int report = ReportManager::GetReportIndex(row, list);
     if (!list.checked(row) || report == 8)
       continue; // the results bracket page is written by the bracket pages
-    const ReportClass &r = *doc.reports[report];
+    const ReportClass &r = *doc.reports()[report];
     for (int k = 0; k <= (r.subreport >= 0 ? r.subreportCount : 0); ++k)
-      ASSERT_TRUE(manager.CreateWebReport(site.path(), report, 1000, k));
+      ASSERT_TRUE(manager.web().CreateWebReport(site.path(), report, 1000, k));
   }
   const QStringList pages = QDir(site.path()).entryList(QDir::Files);
   EXPECT_TRUE(pages.contains(QStringLiteral("Standings.htm"))) << pages.join(u' ').toStdString();
@@ -57,8 +56,8 @@ TEST(PublishedStandings, GeneratedPoolBecomesAWebSite) {
   QFile standings(QDir(site.path()).filePath(QStringLiteral("Standings.htm")));
   ASSERT_TRUE(standings.open(QIODevice::ReadOnly));
   const QString page = QString::fromUtf8(standings.readAll());
-  for (int i = 1; i < doc.pool.poolEntries.size(); ++i) {
-    const EntryClass &entry = *doc.pool.poolEntries[i];
+  for (int i = 1; i < doc.pool().poolEntries.size(); ++i) {
+    const EntryClass &entry = *doc.pool().poolEntries[i];
     if (!entry.quikPik) {
       EXPECT_TRUE(page.contains(entry.name.toHtmlEscaped())) << entry.name.toStdString();
     }

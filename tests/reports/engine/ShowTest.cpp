@@ -56,7 +56,7 @@ TEST_F(ShowTest, CustomTextAndTablesTakeTurns) {
   EXPECT_FALSE(pane.customField().visible);
   host.fc.DeletePref(ReportManager::editfieldKey(9));
   select(9);
-  EXPECT_EQ(pane.customField().text, ReportManager::customReportHint());
+  EXPECT_EQ(pane.customField().text, ReportDefinitions::customReportHint());
 }
 
 TEST_F(ShowTest, SubreportsFillTheMenuAndGroupedReportsShareTheChoice) {

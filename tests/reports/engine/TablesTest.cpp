@@ -61,7 +61,7 @@ TEST_F(TablesTest, NumberingHoldsAfterDuplicateDeleteAndRebuild) {
   EXPECT_FALSE(copy.ReportLoaded);
   expectNumberingHolds();
   manager.DuplicateReport(report(1));
-  manager.AddCustomReport(QStringLiteral("text"));
+  manager.definitions().AddCustomReport(QStringLiteral("text"));
   pane.CreateListboxes(11);
   manager.DeleteReport(9);
   EXPECT_EQ(report(9).name, QStringLiteral("Report 1 Copy"));

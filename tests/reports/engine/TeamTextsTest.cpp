@@ -30,13 +30,12 @@ TEST(TeamTexts, AreTextOnTheSummaryAndComparePages) {
   spec.quikPikShare = 0;
   spec.bogusShare = 0;
   spec.reports = 0;
-  doc.fc = std::make_unique<FileClass>();
-  doc.pool.fc = doc.fc.get();
-  PoolGenerator::Store(PoolGenerator(spec.seed).Generate(spec), *doc.fc);
-  doc.fc->SetArrayInteger(QStringLiteral("Reports Compare Index Array"), {1, 2});
+  doc.replaceStore();
+  PoolGenerator::Store(PoolGenerator(spec.seed).Generate(spec), *doc.fc());
+  doc.fc()->SetArrayInteger(QStringLiteral("Reports Compare Index Array"), {1, 2});
   doc.InitializeAndLoadControls();
-  for (int t = 1; t < doc.pool.poolTeams.size(); ++t) {
-    TeamClass &team = *doc.pool.poolTeams[t];
+  for (int t = 1; t < doc.pool().poolTeams.size(); ++t) {
+    TeamClass &team = *doc.pool().poolTeams[t];
     team.name = QStringLiteral("Team\t") + QString::number(t) + kHostile;
     team.abbr = QStringLiteral("T") + QString::number(t) + kHostile;
     team.record = QStringLiteral("1\t2") + kHostile;
@@ -45,8 +44,8 @@ TEST(TeamTexts, AreTextOnTheSummaryAndComparePages) {
   PoolDocumentReportHost host(doc);
   ReportsPaneState pane;
   ReportManager manager(host, pane);
-  manager.SetReports(*doc.fc);
-  for (const FieldRef &field : doc.reports[2]->fields)
+  manager.definitions().SetReports(*doc.fc());
+  for (const FieldRef &field : doc.reports()[2]->fields)
     field->show = true; // abbreviation and record too
   ReportDataRebuild rebuild(doc, manager);
   rebuild.paneVisible = false;
@@ -68,7 +67,7 @@ TEST(TeamTexts, AreTextOnTheSummaryAndComparePages) {
   QTemporaryDir site;
   for (const Case &c : cases) {
     SCOPED_TRACE(c.page);
-    ASSERT_TRUE(manager.CreateWebReport(site.path(), c.report, 1000, 0));
+    ASSERT_TRUE(manager.web().CreateWebReport(site.path(), c.report, 1000, 0));
     // The visitor reports every row's cell count and the text of the team column, without
     // the invisible breaks that keep a marker from being one.
     const QString visitor = ChromiumDom::withVisitor(

@@ -8,7 +8,7 @@ protected:
   // The shipped built-in definitions, as a pool of this version holds them.
   ReportArray builtIns() {
     ReportArray list;
-    manager.LoadDefaultReportsArray(list);
+    manager.definitions().LoadDefaultReportsArray(list);
     return list;
   }
 };
@@ -48,7 +48,7 @@ TEST_F(Upgrades, LoadingChoosesOneUpgradeByVersionAndYear) {
     if (c.appName)
       store.SetString(QStringLiteral("Application Name"), QString::fromLatin1(c.appName));
     host.definitions.clear();
-    manager.SetReports(store);
+    manager.definitions().SetReports(store);
     const QString label =
         QStringLiteral("%1 / %2").arg(QString::fromLatin1(c.version), QString::fromLatin1(c.appName));
     switch (c.outcome) {
@@ -73,7 +73,7 @@ TEST_F(Upgrades, PoolWithoutDefinitionsGetsTheList) {
       store.Set_Report_Array(QStringLiteral("Reports"), {});
     store.SetString(QStringLiteral("Kestrova 2015 Version"), QStringLiteral("0.1"));
     host.definitions.clear();
-    manager.SetReports(store);
+    manager.definitions().SetReports(store);
     EXPECT_EQ(host.definitions.size(), 9);
   }
 }
@@ -87,7 +87,7 @@ TEST_F(Upgrades, UpsetPointsGoToStandingsWhatIfsAndTheirCopies) {
   report(9).copiedSourceIndex = 1;
   host.definitions.append(makeReport(10, -1, 34));
   report(10).copiedSourceIndex = 1;
-  manager.AddUpsetScoreFieldToReports();
+  manager.definitions().AddUpsetScoreFieldToReports();
   for (int n : {0, 1, 5, 6, 9})
     EXPECT_EQ(report(n).fields.size(), 34) << n;
   for (int n : {2, 3, 4, 7, 10})
@@ -103,7 +103,7 @@ TEST_F(Upgrades, UpsetPointsGoToStandingsWhatIfsAndTheirCopies) {
   EXPECT_EQ(standings.fields[9]->order, 9);
   EXPECT_EQ(standings.fields[10]->order, 11);
   EXPECT_EQ(standings.fields[32]->order, 33);
-  manager.AddUpsetScoreFieldToReports();
+  manager.definitions().AddUpsetScoreFieldToReports();
   EXPECT_EQ(report(0).fields.size(), 34);
 }
 
@@ -114,14 +114,14 @@ TEST_F(Upgrades, ConversionCompletesBuiltInsAndCopiesOfThem) {
   report(0).fields.removeAt(3);
   for (int i = 0; i < report(0).fields.size(); ++i)
     report(0).fields[i]->order = i;
-  host.definitions.append(manager.CopyReport(report(0)));
+  host.definitions.append(manager.definitions().CopyReport(report(0)));
   report(9).index = 9;
   report(9).copiedSourceIndex = 0;
-  host.definitions.append(manager.CopyReport(report(1)));
+  host.definitions.append(manager.definitions().CopyReport(report(1)));
   report(10).index = 10;
   report(10).copiedSourceIndex = 1;
   report(10).fields.removeLast();
-  manager.ConvertReports(host.fc);
+  manager.definitions().ConvertReports(host.fc);
   ASSERT_EQ(host.definitions.size(), 11);
   EXPECT_EQ(report(0).fields.size(), list[0]->fields.size());
   EXPECT_EQ(report(9).fields.size(), list[0]->fields.size());
@@ -137,7 +137,7 @@ TEST_F(Upgrades, ConversionCompletesBuiltInsAndCopiesOfThem) {
 TEST_F(Upgrades, ConversionLeavesCompletePoolsAlone) {
   host.definitions = builtIns();
   host.definitions[2]->name = QStringLiteral("Renamed");
-  manager.ConvertReports(host.fc);
+  manager.definitions().ConvertReports(host.fc);
   EXPECT_EQ(report(2).name, QStringLiteral("Renamed"));
   EXPECT_EQ(host.definitions.size(), 9);
 }
@@ -146,12 +146,12 @@ TEST_F(Upgrades, ConversionToTheListKeepsUserReportsAndHeaders) {
   host.definitions = builtIns();
   report(7).subreport = -2; // one table report fewer than the list
   report(3).header = QStringLiteral("my header");
-  manager.AddCustomReport(QStringLiteral("my text"));
-  host.definitions.append(manager.CopyReport(report(0)));
+  manager.definitions().AddCustomReport(QStringLiteral("my text"));
+  host.definitions.append(manager.definitions().CopyReport(report(0)));
   report(10).index = 10;
   report(10).copiedSourceIndex = 0;
   report(10).name = QStringLiteral("Standings Copy");
-  manager.ConvertReports(host.fc);
+  manager.definitions().ConvertReports(host.fc);
   ASSERT_EQ(host.definitions.size(), 11);
   EXPECT_EQ(report(7).subreport, -1);
   EXPECT_EQ(report(3).header, QStringLiteral("my header"));
@@ -165,6 +165,6 @@ TEST_F(Upgrades, ConversionToTheListKeepsUserReportsAndHeaders) {
 TEST_F(Upgrades, ConversionOfAPoolMissingTheLastBuiltInDoesNotFail) {
   host.definitions = builtIns();
   host.definitions.removeLast(); // eight table reports and nothing else
-  EXPECT_NO_THROW(manager.ConvertReports(host.fc));
+  EXPECT_NO_THROW(manager.definitions().ConvertReports(host.fc));
   EXPECT_EQ(host.definitions.size(), 9);
 }

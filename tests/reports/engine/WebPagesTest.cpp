@@ -36,14 +36,14 @@ void expectGolden(const QString &page, const QString &name) {
 } // namespace
 
 TEST_F(WebSiteTest, GoldenPages) {
-  ASSERT_TRUE(manager.CreateWebReport(site.path(), 0, 2, 0));
+  ASSERT_TRUE(manager.web().CreateWebReport(site.path(), 0, 2, 0));
   expectGolden(page(QStringLiteral("Week1.htm")), QStringLiteral("table_page1.htm"));
   expectGolden(page(QStringLiteral("Week12.htm")), QStringLiteral("table_page2.htm"));
-  ASSERT_TRUE(manager.CreateWebReport(site.path(), 1, 1000, 1));
+  ASSERT_TRUE(manager.web().CreateWebReport(site.path(), 1, 1000, 1));
   expectGolden(page(QStringLiteral("WhatIf2.htm")), QStringLiteral("grouped_subreport.htm"));
-  ASSERT_TRUE(manager.CreateWebReport(site.path(), 3, 1000, 0));
+  ASSERT_TRUE(manager.web().CreateWebReport(site.path(), 3, 1000, 0));
   expectGolden(page(QStringLiteral("Notes.htm")), QStringLiteral("custom_text.htm"));
-  expectGolden(manager.CreateWebReportOnePage(0, 0, 1000, 0), QStringLiteral("one_page.htm"));
+  expectGolden(manager.web().CreateWebReportOnePage(0, 0, 1000, 0), QStringLiteral("one_page.htm"));
 }
 
 TEST_F(WebSiteTest, PageCountsAndNames) {
@@ -61,11 +61,11 @@ TEST_F(WebSiteTest, PageCountsAndNames) {
   for (const Case &c : cases) {
     QTemporaryDir folder;
     manager.ChangeDataSource(numberedRows(c.rows), 0);
-    ASSERT_TRUE(manager.CreateWebReport(folder.path(), 0, c.perPage, 0));
+    ASSERT_TRUE(manager.web().CreateWebReport(folder.path(), 0, c.perPage, 0));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files, QDir::Name), c.files) << c.rows << "/" << c.perPage;
   }
   manager.ChangeDataSource(numberedRows(1001), 0);
-  ASSERT_TRUE(manager.CreateWebReport(site.path(), 0, 1000, 0));
+  ASSERT_TRUE(manager.web().CreateWebReport(site.path(), 0, 1000, 0));
   const QString first = page(QStringLiteral("Week1.htm"));
   EXPECT_TRUE(first.contains(QStringLiteral("<div> 1 | <a href=\"Week12.htm\">2</a></div>")));
   EXPECT_TRUE(first.contains(QStringLiteral("Name 999<")));
@@ -74,7 +74,7 @@ TEST_F(WebSiteTest, PageCountsAndNames) {
   EXPECT_TRUE(second.contains(QStringLiteral("Name 1000<")));
   EXPECT_FALSE(second.contains(QStringLiteral("Name 999<")));
   manager.ChangeDataSource(numberedRows(1000), 0);
-  ASSERT_TRUE(manager.CreateWebReport(site.path(), 0, 1000, 0));
+  ASSERT_TRUE(manager.web().CreateWebReport(site.path(), 0, 1000, 0));
   EXPECT_TRUE(page(QStringLiteral("Week1.htm")).contains(QStringLiteral("<div> </div>")));
 }
 
@@ -84,8 +84,8 @@ TEST_F(WebSiteTest, SubreportsArePagedUnderNamesOfTheirOwn) {
     rows.append(QStringLiteral("Entry %1\t%1\tA wins").arg(i));
   manager.DataSource[1]->AddContent(rows);
   manager.DataSource[2]->AddContent({});
-  ASSERT_TRUE(manager.CreateWebReport(site.path(), 1, 2, 0));
-  ASSERT_TRUE(manager.CreateWebReport(site.path(), 1, 2, 1));
+  ASSERT_TRUE(manager.web().CreateWebReport(site.path(), 1, 2, 0));
+  ASSERT_TRUE(manager.web().CreateWebReport(site.path(), 1, 2, 1));
   EXPECT_EQ(QDir(site.path()).entryList(QDir::Files, QDir::Name),
             (QStringList{"WhatIf1.htm", "WhatIf1_2.htm", "WhatIf1_3.htm", "WhatIf2.htm"}));
   EXPECT_TRUE(page(QStringLiteral("WhatIf1_3.htm")).contains(QStringLiteral("Entry 4")));
@@ -97,54 +97,55 @@ TEST_F(WebSiteTest, SubreportsArePagedUnderNamesOfTheirOwn) {
 TEST_F(WebSiteTest, ChosenFileIsWrittenAndItsPagesFollowIt) {
   manager.ChangeDataSource(numberedRows(5), 0);
   const QString chosen = QDir(site.path()).filePath(QStringLiteral("Pool Page.htm"));
-  ASSERT_TRUE(manager.CreateWebReport(chosen, 0, 2, 0));
+  ASSERT_TRUE(manager.web().CreateWebReport(chosen, 0, 2, 0));
   EXPECT_EQ(QDir(site.path()).entryList(QDir::Files, QDir::Name),
             (QStringList{"Pool Page.htm", "PoolPage2.htm", "PoolPage3.htm"}));
   EXPECT_TRUE(page(QStringLiteral("PoolPage2.htm"))
                   .contains(QStringLiteral(
                       "<a href=\"Pool%20Page.htm\">1</a> | 2 | <a href=\"PoolPage3.htm\">3</a>")));
   ASSERT_TRUE(
-      manager.CreateWebReport(QDir(site.path()).filePath(QStringLiteral("scenario.htm")), 1, 1000, 1));
+      manager.web().CreateWebReport(QDir(site.path()).filePath(QStringLiteral("scenario.htm")), 1, 1000, 1));
   // A sub-report's page carries its number after the chosen name.
   EXPECT_FALSE(QFile::exists(QDir(site.path()).filePath(QStringLiteral("scenario.htm"))));
   EXPECT_TRUE(page(QStringLiteral("scenario1.htm")).contains(QStringLiteral("B wins")));
-  ASSERT_TRUE(manager.CreateWebReport(QDir(site.path()).filePath(QStringLiteral("rules.htm")), 3, 1000, 0));
+  ASSERT_TRUE(
+      manager.web().CreateWebReport(QDir(site.path()).filePath(QStringLiteral("rules.htm")), 3, 1000, 0));
   EXPECT_TRUE(
       page(QStringLiteral("rules.htm")).contains(QStringLiteral("<p>Rules: #report# and #date# stay.</p>")));
 }
 
 TEST_F(WebSiteTest, LinksWriteNothingAndFailuresAreReported) {
-  ASSERT_TRUE(manager.CreateWebReport(site.path(), 4, 1000, 0));
+  ASSERT_TRUE(manager.web().CreateWebReport(site.path(), 4, 1000, 0));
   EXPECT_TRUE(QDir(site.path()).entryList(QDir::Files).isEmpty());
   QString error;
   EXPECT_FALSE(
-      manager.CreateWebReport(site.filePath(QStringLiteral("missing/page.htm")), 0, 1000, 0, &error));
+      manager.web().CreateWebReport(site.filePath(QStringLiteral("missing/page.htm")), 0, 1000, 0, &error));
   EXPECT_TRUE(error.contains(QStringLiteral("page.htm"))) << error.toStdString();
 }
 
 TEST_F(WebSiteTest, SwitchesAndMissingTexts) {
   manager.PrefDisplayReportTitle = false;
   manager.PrefSortableTables = false;
-  const QString page = manager.CreateWebReportOnePage(0, 0, -1, 0);
+  const QString page = manager.web().CreateWebReportOnePage(0, 0, -1, 0);
   EXPECT_TRUE(page.contains(QStringLiteral("<h1></h1>")));
   EXPECT_FALSE(page.contains(QStringLiteral("<script>")));
   EXPECT_FALSE(page.contains(QStringLiteral("sortable")));
   host.fc.SetString(QStringLiteral("ReportTemplate.htm"), QStringLiteral("#report#|#subreport_links#"));
-  EXPECT_EQ(manager.CreateWebReportOnePage(3, 0, -1, 0),
+  EXPECT_EQ(manager.web().CreateWebReportOnePage(3, 0, -1, 0),
             QStringLiteral("<p>Rules: #report# and #date# stay.</p>|"));
   host.fc.SetBoolean(QStringLiteral("Sub Reports on One Page"), false);
-  EXPECT_FALSE(manager.CreateWebReportOnePage(1, 0, -1, 0).contains(QStringLiteral("QuikPik")));
-  EXPECT_EQ(manager.Add_CSS_Styles(QStringLiteral("a @import url(\"MasterStyles.css\"); b")),
+  EXPECT_FALSE(manager.web().CreateWebReportOnePage(1, 0, -1, 0).contains(QStringLiteral("QuikPik")));
+  EXPECT_EQ(manager.web().Add_CSS_Styles(QStringLiteral("a @import url(\"MasterStyles.css\"); b")),
             QStringLiteral("a body { color: #123456; } b"));
-  EXPECT_EQ(manager.CreatePageLinks(2, 3, QStringLiteral("Weekly")),
+  EXPECT_EQ(manager.web().CreatePageLinks(2, 3, QStringLiteral("Weekly")),
             QStringLiteral("<a href=\"Weekly.htm\">1</a> | 2 | <a href=\"Weekly3.htm\">3</a>"));
-  EXPECT_TRUE(manager.CreatePageLinks(1, 1, QStringLiteral("Weekly")).isEmpty());
+  EXPECT_TRUE(manager.web().CreatePageLinks(1, 1, QStringLiteral("Weekly")).isEmpty());
 }
 
 TEST_F(WebSiteTest, GroupedPartnerWithoutTheSubreportIsLeftOut) {
   report(2).subreportCount = 0;
   manager.DataSource.removeLast(); // the partner has one scenario fewer
-  const QString page = manager.CreateWebReportOnePage(1, 0, -1, 1);
+  const QString page = manager.web().CreateWebReportOnePage(1, 0, -1, 1);
   EXPECT_TRUE(page.contains(QStringLiteral("B wins")));
   EXPECT_FALSE(page.contains(QStringLiteral("QuikPik What-Ifs</p>")));
 }

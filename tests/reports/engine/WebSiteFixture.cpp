@@ -5,7 +5,7 @@
 void WebSiteTest::SetUp() {
   savedLocale = QLocale();
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-  manager.clock = [] { return QDateTime(QDate(2026, 3, 19), QTime(21, 5)); };
+  manager.web().clock = [] { return QDateTime(QDate(2026, 3, 19), QTime(21, 5)); };
   host.webTitle = true;
   host.fc.SetString(QStringLiteral("Web Pool Title"), QStringLiteral("Office <Pool> #report#"));
   host.fc.SetString(QStringLiteral("ReportTemplate.htm"), tinyTemplate());

@@ -43,9 +43,9 @@ TEST_F(ReportCommandsTest, AddedCustomReportIsShownAndMarksThePool) {
   ccReports *pane = openReports();
   ASSERT_NE(pane, nullptr);
   PoolDocument &doc = window->document();
-  const int before = int(doc.reports.size());
+  const int before = int(doc.reports().size());
   EXPECT_TRUE(window->menuCommand(QStringLiteral("ReportsAddReport")));
-  ASSERT_EQ(int(doc.reports.size()), before + 1);
+  ASSERT_EQ(int(doc.reports().size()), before + 1);
   EXPECT_EQ(pane->models().selectedReportRow(), pane->lbReportList()->count() - 1);
   EXPECT_EQ(pane->stReportName()->text(), QStringLiteral("Custom Report"));
   EXPECT_FALSE(pane->efReport()->toPlainText().isEmpty()); // the instructions of a new report
@@ -56,14 +56,14 @@ TEST_F(ReportCommandsTest, CustomTextIsKeptAsTypedAndTheResultsReportExplainsIts
   ccReports *pane = openReports();
   ASSERT_NE(pane, nullptr);
   PoolDocument &doc = window->document();
-  pane->rc().AddCustomReport(QStringLiteral("Start"));
-  const int mine = int(doc.reports.size()) - 1;
+  pane->rc().definitions().AddCustomReport(QStringLiteral("Start"));
+  const int mine = int(doc.reports().size()) - 1;
   pane->models().CreateListboxes(mine);
   pane->selectRow(rowOfReport(*pane, mine));
   doc.SetSaved(true);
   pane->efReport()->moveCursor(QTextCursor::End);
   QTest::keyClicks(pane->efReport(), QStringLiteral(" here"));
-  EXPECT_EQ(doc.fc->GetString(ReportManager::editfieldKey(mine), QString()), QStringLiteral("Start here"));
+  EXPECT_EQ(doc.fc()->GetString(ReportManager::editfieldKey(mine), QString()), QStringLiteral("Start here"));
   EXPECT_FALSE(doc.Saved());
   // Coming back to the report shows what was typed.
   pane->selectRow(0);
@@ -75,7 +75,7 @@ TEST_F(ReportCommandsTest, CustomTextIsKeptAsTypedAndTheResultsReportExplainsIts
   EXPECT_TRUE(pane->efReport()->toPlainText().startsWith(QStringLiteral(
       "The report simply allows you to view the actual tournament results (The Results from the "
       "Brackets page).")));
-  EXPECT_EQ(doc.fc->GetString(ReportManager::editfieldKey(8), QStringLiteral("none")),
+  EXPECT_EQ(doc.fc()->GetString(ReportManager::editfieldKey(8), QStringLiteral("none")),
             QStringLiteral("none"));
   EXPECT_TRUE(doc.Saved());
 }
@@ -95,7 +95,7 @@ TEST_F(ReportCommandsTest, PreviewShowsTheReportPageFromThisProcesssOwnFolder) {
   EXPECT_NE(QFileInfo(file).absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
   QFile page(file);
   ASSERT_TRUE(page.open(QIODevice::ReadOnly));
-  EXPECT_TRUE(QString::fromUtf8(page.readAll()).contains(doc.reports[0]->webName));
+  EXPECT_TRUE(QString::fromUtf8(page.readAll()).contains(doc.reports()[0]->webName));
   // Choosing another report goes back to its table; with the box checked the preview follows.
   pane->selectRow(1);
   EXPECT_FALSE(pane->htmlPreview()->isVisible());
@@ -158,7 +158,7 @@ TEST_F(ReportCommandsTest, PreviewOfEntryNotesAndTournamentResults) {
       if (report == 8)
         EXPECT_EQ(text, resultsPage);
       else
-        EXPECT_TRUE(text.contains(doc.reports[report]->webName));
+        EXPECT_TRUE(text.contains(doc.reports()[report]->webName));
     }
   }
 }
@@ -184,7 +184,7 @@ TEST_F(ReportCommandsTest, DraggingAReportRenumbersTheListOrder) {
   down.move(1, 4);
   EXPECT_EQ(numbers(), down);
   for (int row = 0; row < down.size(); ++row)
-    EXPECT_EQ(doc.reports[down[row]]->lbOrder, row) << row;
+    EXPECT_EQ(doc.reports()[down[row]]->lbOrder, row) << row;
   EXPECT_EQ(pane->models().selectedReportRow(), 4);
   EXPECT_FALSE(doc.Saved());
   // Dragging in the list widget itself moves the report the same way.
@@ -192,24 +192,24 @@ TEST_F(ReportCommandsTest, DraggingAReportRenumbersTheListOrder) {
   QList<int> up = down;
   up.move(4, 2);
   EXPECT_EQ(numbers(), up);
-  EXPECT_EQ(pane->lbReportList()->item(2)->text(), doc.reports[up[2]]->name);
+  EXPECT_EQ(pane->lbReportList()->item(2)->text(), doc.reports()[up[2]]->name);
 }
 
 TEST_F(ReportCommandsTest, ResetReportsRestoresTheBuiltInsAndKeepsTheUsersOwn) {
   ccReports *pane = openReports();
   ASSERT_NE(pane, nullptr);
   PoolDocument &doc = window->document();
-  const QString standingsName = doc.reports[0]->name;
-  doc.reports[0]->name = QStringLiteral("Renamed");
-  pane->rc().AddCustomReport(QStringLiteral("My own words"));
-  const int mine = int(doc.reports.size()) - 1;
+  const QString standingsName = doc.reports()[0]->name;
+  doc.reports()[0]->name = QStringLiteral("Renamed");
+  pane->rc().definitions().AddCustomReport(QStringLiteral("My own words"));
+  const int mine = int(doc.reports().size()) - 1;
   pane->models().CreateListboxes(mine);
   pane->selectRow(0);
   doc.SetSaved(true);
 
   feedback.answers = {Feedback::kCancel};
   EXPECT_FALSE(pane->ResetReports());
-  EXPECT_EQ(doc.reports[0]->name, QStringLiteral("Renamed"));
+  EXPECT_EQ(doc.reports()[0]->name, QStringLiteral("Renamed"));
   EXPECT_TRUE(doc.Saved());
 
   feedback.questions.clear();
@@ -218,10 +218,11 @@ TEST_F(ReportCommandsTest, ResetReportsRestoresTheBuiltInsAndKeepsTheUsersOwn) {
   EXPECT_EQ(feedback.questions[0].message,
             QStringLiteral("Are you sure you want to reset the built-in reports to the Kestrova defaults?"));
   EXPECT_EQ(feedback.questions[0].actionCaption, QStringLiteral("Reset"));
-  EXPECT_EQ(doc.reports[0]->name, standingsName);
-  ASSERT_EQ(int(doc.reports.size()), mine + 1);
-  EXPECT_EQ(doc.reports[mine]->subreport, -2);
-  EXPECT_EQ(doc.fc->GetString(ReportManager::editfieldKey(mine), QString()), QStringLiteral("My own words"));
+  EXPECT_EQ(doc.reports()[0]->name, standingsName);
+  ASSERT_EQ(int(doc.reports().size()), mine + 1);
+  EXPECT_EQ(doc.reports()[mine]->subreport, -2);
+  EXPECT_EQ(doc.fc()->GetString(ReportManager::editfieldKey(mine), QString()),
+            QStringLiteral("My own words"));
   EXPECT_EQ(pane->models().selectedReportRow(), -1);
   EXPECT_EQ(pane->lbReportList()->count(), mine + 1);
   // Lost on close unless the pool is saved: the pool is marked.
@@ -235,18 +236,18 @@ TEST_F(ReportCommandsTest, RestoreDefaultTemplatesRewritesTheNineTemplates) {
   const QString noSubmit = QStringLiteral("KV_WebEntryForm_Template_2015_No_Submit.html");
   for (const char *key :
        {"ReportTemplate.htm", "MasterStyles.css", "KV_WebEntryForm_Template_2015_Vert.html"})
-    doc.fc->SetString(QLatin1String(key), QStringLiteral("edited"));
-  doc.fc->SetString(noSubmit, QStringLiteral("kept"));
+    doc.fc()->SetString(QLatin1String(key), QStringLiteral("edited"));
+  doc.fc()->SetString(noSubmit, QStringLiteral("kept"));
   doc.SetSaved(true);
   feedback.answers = {Feedback::kCancel};
   EXPECT_FALSE(pane->RestoreDefaultTemplates());
-  EXPECT_EQ(doc.fc->GetString(QStringLiteral("ReportTemplate.htm"), QString()), QStringLiteral("edited"));
+  EXPECT_EQ(doc.fc()->GetString(QStringLiteral("ReportTemplate.htm"), QString()), QStringLiteral("edited"));
   EXPECT_TRUE(pane->RestoreDefaultTemplates());
-  EXPECT_EQ(doc.fc->GetString(QStringLiteral("ReportTemplate.htm"), QString()), Bundle::ReportTemplate());
-  EXPECT_EQ(doc.fc->GetString(QStringLiteral("MasterStyles.css"), QString()), Bundle::MasterStyles1());
-  EXPECT_EQ(doc.fc->GetString(QStringLiteral("KV_WebEntryForm_Template_2015_Vert.html"), QString()),
+  EXPECT_EQ(doc.fc()->GetString(QStringLiteral("ReportTemplate.htm"), QString()), Bundle::ReportTemplate());
+  EXPECT_EQ(doc.fc()->GetString(QStringLiteral("MasterStyles.css"), QString()), Bundle::MasterStyles1());
+  EXPECT_EQ(doc.fc()->GetString(QStringLiteral("KV_WebEntryForm_Template_2015_Vert.html"), QString()),
             Bundle::KV_WebEntryForm_Template_2015_Vert());
-  EXPECT_EQ(doc.fc->GetString(noSubmit, QString()), QStringLiteral("kept"));
+  EXPECT_EQ(doc.fc()->GetString(noSubmit, QString()), QStringLiteral("kept"));
   EXPECT_FALSE(doc.Saved());
 }
 
@@ -291,10 +292,10 @@ TEST_F(ReportCommandsTest, CompareChoiceIsStoredInDialogOrderAndMarksThePool) {
           act(*dialog);
     });
   };
-  doc.fc->SetString(key + QStringLiteral(" NElements"), QStringLiteral("-1"));
+  doc.fc()->SetString(key + QStringLiteral(" NElements"), QStringLiteral("-1"));
   answer([](wCompareSelect &dialog) { dialog.bCancel()->click(); });
   pane->bCompare()->click();
-  EXPECT_EQ(doc.fc->GetInteger(key + QStringLiteral(" NElements"), -1), -1);
+  EXPECT_EQ(doc.fc()->GetInteger(key + QStringLiteral(" NElements"), -1), -1);
   EXPECT_TRUE(doc.Saved());
 
   QList<int> chosen;
@@ -311,9 +312,9 @@ TEST_F(ReportCommandsTest, CompareChoiceIsStoredInDialogOrderAndMarksThePool) {
   });
   pane->bCompare()->click();
   ASSERT_EQ(chosen.size(), 3);
-  EXPECT_EQ(doc.fc->GetInteger(key + QStringLiteral(" NElements"), -1), 2);
+  EXPECT_EQ(doc.fc()->GetInteger(key + QStringLiteral(" NElements"), -1), 2);
   for (int i = 0; i < 3; ++i)
-    EXPECT_EQ(doc.fc->GetInteger(key + QStringLiteral("(%1)").arg(i), -1), chosen[i]) << i;
+    EXPECT_EQ(doc.fc()->GetInteger(key + QStringLiteral("(%1)").arg(i), -1), chosen[i]) << i;
   EXPECT_FALSE(doc.Saved());
 
   // At most 61 entries are kept, the first ones in the order given.
@@ -321,7 +322,7 @@ TEST_F(ReportCommandsTest, CompareChoiceIsStoredInDialogOrderAndMarksThePool) {
   for (int i = 0; i < 70; ++i)
     many << i % doc.poolEntries().size();
   pane->setCompareSelection(many);
-  EXPECT_EQ(doc.fc->GetInteger(key + QStringLiteral(" NElements"), -1), 60);
+  EXPECT_EQ(doc.fc()->GetInteger(key + QStringLiteral(" NElements"), -1), 60);
 }
 
 TEST_F(ReportCommandsTest, MenuUpdateEnablesTheReportItemsByPageAndSelection) {

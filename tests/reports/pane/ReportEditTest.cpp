@@ -89,7 +89,8 @@ TEST_F(ReportEditTest, NewColumnTitleReachesThePrintedAndWebData) {
   pane->EditField(0, f);
   EXPECT_EQ(table().heading(field().order), QStringLiteral("Total Points"));
   EXPECT_EQ(pane->rc().table(pane->rc().DSIndex).Heading(field().order), QStringLiteral("Total Points"));
-  EXPECT_TRUE(pane->rc().CreateWebReportOnePage(0, 0, 1000, 0).contains(QStringLiteral("Total Points")));
+  EXPECT_TRUE(
+      pane->rc().web().CreateWebReportOnePage(0, 0, 1000, 0).contains(QStringLiteral("Total Points")));
 }
 
 TEST_F(ReportEditTest, ColumnEditStoresEveryFieldAndShowsItAtOnce) {

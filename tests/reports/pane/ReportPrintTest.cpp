@@ -45,16 +45,16 @@ TEST_F(ReportPrintTest, TableReportPrintsWithThePoolHeaderAndFooterAndKeepsThePr
   const QString text = printedText();
   EXPECT_TRUE(text.startsWith(QStringLiteral("Report Title"))) << qPrintable(text.left(200));
   EXPECT_TRUE(text.contains(QStringLiteral("Report Footer")));
-  EXPECT_TRUE(text.contains(doc.reports[0]->webName));
+  EXPECT_TRUE(text.contains(doc.reports()[0]->webName));
   PdfText::renderPng(pdf(), 1, TestPaths::outputDir() + QStringLiteral("/report-standings-print.png"));
   // Every report now carries the pool-wide header and footer.
-  for (const ReportRef &report : doc.reports) {
+  for (const ReportRef &report : doc.reports()) {
     EXPECT_TRUE(report->header.contains(QStringLiteral("Report Title")));
     EXPECT_TRUE(report->footer.contains(QStringLiteral("Report Footer")));
   }
   // The chosen page setup is kept with the pool, without marking it changed, and offered again.
   EXPECT_TRUE(
-      doc.fc->GetString(kPrinterSettings, QString()).contains(QStringLiteral("orientation=landscape")));
+      doc.fc()->GetString(kPrinterSettings, QString()).contains(QStringLiteral("orientation=landscape")));
   EXPECT_TRUE(doc.Saved());
   EXPECT_EQ(dialogs.orientationOffered, QPageLayout::Portrait);
   pane->ReportsPrintSelected();
@@ -68,20 +68,20 @@ TEST_F(ReportPrintTest, CancelledDialogsPrintNothing) {
   pane->selectRow(0);
   dialogs.pageSetupAnswer = false;
   pane->ReportsPrintSelected();
-  EXPECT_TRUE(doc.fc->GetString(kPrinterSettings, QStringLiteral("unset")) == QStringLiteral("unset"));
+  EXPECT_TRUE(doc.fc()->GetString(kPrinterSettings, QStringLiteral("unset")) == QStringLiteral("unset"));
   dialogs.pageSetupAnswer = true;
   dialogs.printAnswer = false;
   pane->ReportsPrintSelected();
   EXPECT_FALSE(QFile::exists(pdf()));
-  EXPECT_FALSE(doc.fc->GetString(kPrinterSettings, QString()).isEmpty());
+  EXPECT_FALSE(doc.fc()->GetString(kPrinterSettings, QString()).isEmpty());
   EXPECT_TRUE(doc.Saved());
 }
 
 TEST_F(ReportPrintTest, CustomReportPrintsItsStoredTextAndTheFieldShowsItsOwnAgain) {
   ccReports *pane = openReports();
   ASSERT_NE(pane, nullptr);
-  pane->rc().AddCustomReport(QStringLiteral("Printed custom words"));
-  const int number = int(window->document().reports.size()) - 1;
+  pane->rc().definitions().AddCustomReport(QStringLiteral("Printed custom words"));
+  const int number = int(window->document().reports().size()) - 1;
   pane->models().CreateListboxes(number);
   pane->selectRow(rowOfReport(*pane, number));
   ASSERT_EQ(pane->efReport()->toPlainText(), QStringLiteral("Printed custom words"));
@@ -93,7 +93,7 @@ TEST_F(ReportPrintTest, CustomReportPrintsItsStoredTextAndTheFieldShowsItsOwnAga
   EXPECT_TRUE(text.contains(QStringLiteral("Custom Report")));
   // Printing is no edit: the field, the stored text and the pool stay as they were.
   EXPECT_EQ(pane->efReport()->toPlainText(), QStringLiteral("Printed custom words"));
-  EXPECT_EQ(doc.fc->GetString(ReportManager::editfieldKey(number), QString()),
+  EXPECT_EQ(doc.fc()->GetString(ReportManager::editfieldKey(number), QString()),
             QStringLiteral("Printed custom words"));
   EXPECT_TRUE(doc.Saved());
   EXPECT_EQ(pane->efReport()->font().pointSize(), 11);
@@ -111,7 +111,7 @@ TEST_F(ReportPrintTest, TournamentResultsPrintAsTheResultsBracket) {
   EXPECT_TRUE(PdfText::text(pages[0]).contains(QStringLiteral("The Results")));
   EXPECT_EQ(bracket->eLb()->selectedRows(), QList<int>{0});
   EXPECT_EQ(dialogs.pageSetups, 0);
-  EXPECT_EQ(window->document().fc->GetString(kPrinterSettings, QStringLiteral("unset")),
+  EXPECT_EQ(window->document().fc()->GetString(kPrinterSettings, QStringLiteral("unset")),
             QStringLiteral("unset"));
 }
 

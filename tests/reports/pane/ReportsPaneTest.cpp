@@ -46,13 +46,13 @@ protected:
       return nullptr;
     window->resize(1100, 760);
     if (lastSelected >= 0)
-      window->document().fc->SetInteger(QStringLiteral("Last Selected Report"), lastSelected);
+      window->document().fc()->SetInteger(QStringLiteral("Last Selected Report"), lastSelected);
     window->ppWindow()->setCurrentIndex(1);
     QCoreApplication::processEvents();
     return dynamic_cast<ccReports *>(window->cclReports());
   }
   int storedRow() const {
-    return window->document().fc->GetInteger(QStringLiteral("Last Selected Report"), -99);
+    return window->document().fc()->GetInteger(QStringLiteral("Last Selected Report"), -99);
   }
   void clickRow(ccReports &pane, int row) { pane.lbReportList()->item(row)->setSelected(true); }
 
@@ -62,7 +62,7 @@ protected:
 TEST_F(ReportsPaneTest, ShowingThePageBuildsTheDataAndShowsTheStoredReport) {
   ccReports *pane = openReports({{QStringLiteral("ssReportsVert"), QStringLiteral("320")}}, 0);
   ASSERT_NE(pane, nullptr);
-  EXPECT_FALSE(window->document().reportsNeedUpdating);
+  EXPECT_FALSE(window->document().reportsNeedUpdating());
   EXPECT_GT(pane->lbReportList()->count(), 5);
   EXPECT_EQ(pane->lbReportList()->currentRow(), 0);
   // The first report is the standings: one row per entry in its table, its columns listed.
@@ -113,7 +113,7 @@ TEST_F(ReportsPaneTest, SelectionIsRememberedOnThePageAndClearedByThePoolManager
 TEST_F(ReportsPaneTest, ChecksInTheListsChangeTheReportsAndMarkTheDocument) {
   ccReports *pane = openReports({}, 0);
   ASSERT_NE(pane, nullptr);
-  ReportClass &shown = *window->document().reports[pane->rc().ReportIndex];
+  ReportClass &shown = *window->document().reports()[pane->rc().ReportIndex];
   int row = 0;
   while (row < pane->lbFields()->count() && pane->lbFields()->item(row)->checkState() != Qt::Checked)
     ++row;
@@ -130,9 +130,9 @@ TEST_F(ReportsPaneTest, ChecksInTheListsChangeTheReportsAndMarkTheDocument) {
   window->document().SetSaved(true);
   QListWidgetItem *listed = pane->lbReportList()->item(2);
   const int number = pane->models().reportList().cell(2, 2).toInt();
-  const bool published = window->document().reports[number]->show;
+  const bool published = window->document().reports()[number]->show;
   listed->setCheckState(published ? Qt::Unchecked : Qt::Checked);
-  EXPECT_EQ(window->document().reports[number]->show, !published);
+  EXPECT_EQ(window->document().reports()[number]->show, !published);
   EXPECT_FALSE(window->document().Saved());
 }
 
@@ -140,11 +140,11 @@ TEST_F(ReportsPaneTest, DuplicateAndDeleteKeepTheListInStepAndMarkThePool) {
   ccReports *pane = openReports({}, 1);
   ASSERT_NE(pane, nullptr);
   PoolDocument &doc = window->document();
-  const int reports = int(doc.reports.size());
-  const QString name = doc.reports[1]->name;
+  const int reports = int(doc.reports().size());
+  const QString name = doc.reports()[1]->name;
   ASSERT_TRUE(doc.Saved());
   pane->bDuplicate()->click();
-  ASSERT_EQ(int(doc.reports.size()), reports + 1);
+  ASSERT_EQ(int(doc.reports().size()), reports + 1);
   EXPECT_FALSE(doc.Saved()); // a new report is lost on close unless the pool is saved
   const int last = pane->lbReportList()->count() - 1;
   EXPECT_EQ(pane->models().selectedReportRow(), last);
@@ -161,9 +161,9 @@ TEST_F(ReportsPaneTest, DuplicateAndDeleteKeepTheListInStepAndMarkThePool) {
   pane->selectRow(last);
   feedback.answers = {Feedback::kCancel};
   EXPECT_FALSE(pane->DeleteReport());
-  EXPECT_EQ(int(doc.reports.size()), reports + 1);
+  EXPECT_EQ(int(doc.reports().size()), reports + 1);
   EXPECT_TRUE(pane->DeleteReport());
-  EXPECT_EQ(int(doc.reports.size()), reports);
+  EXPECT_EQ(int(doc.reports().size()), reports);
   EXPECT_EQ(pane->lbReportList()->count(), last);
   EXPECT_EQ(pane->models().selectedReportRow(), -1);
   EXPECT_FALSE(doc.Saved());
@@ -226,7 +226,7 @@ TEST_F(ReportsPaneTest, DraggingAFieldMovesTheColumnAndKeepsTheOrderInThePool) {
     EXPECT_FALSE(window->document().Saved());
     // The pool holds the new order before any save.
     ReportArray stored;
-    window->document().fc->Get_Report_Array(QStringLiteral("Reports"), stored);
+    window->document().fc()->Get_Report_Array(QStringLiteral("Reports"), stored);
     ASSERT_GT(stored.size(), pane->rc().ReportIndex);
     const ReportClass &report = *stored[pane->rc().ReportIndex];
     ASSERT_GT(report.fields.size(), field);
@@ -268,7 +268,7 @@ TEST_F(ReportsPaneTest, TheChosenReportStaysWhenTheReportDataIsRebuilt) {
     changes[c]();
     window->ppWindow()->setCurrentIndex(0);
     window->ppWindow()->setCurrentIndex(1);
-    EXPECT_FALSE(window->document().reportsNeedUpdating);
+    EXPECT_FALSE(window->document().reportsNeedUpdating());
     QStringList asked;
     for (const Question &question : std::as_const(feedback.questions))
       asked << question.message;
@@ -289,7 +289,7 @@ TEST_F(ReportsPaneTest, SavingStoresBothBars) {
   EXPECT_EQ(pane->ssReportsHorzPosition(), 180);
   pane->resetSplitter(260);
   window->panesSavePrefs();
-  FileClass &fc = *window->document().fc;
+  FileClass &fc = *window->document().fc();
   EXPECT_EQ(fc.GetInteger(QStringLiteral("ssReportsVert"), -1), 260);
   EXPECT_EQ(fc.GetInteger(QStringLiteral("ssReportsHorz"), -1), 180);
 }
@@ -301,7 +301,7 @@ namespace {
 TEST_F(ReportsPaneTest, StandingsNamesLinkToTheEntriesBrackets) {
   ccReports *pane = openReports();
   ASSERT_NE(pane, nullptr);
-  FileClass &fc = *window->document().fc;
+  FileClass &fc = *window->document().fc();
   EXPECT_TRUE(pane->rc().table(0).CreateHTML(0, -1).contains(QStringLiteral("<a href=\"Bracket.htm?picks=")));
   fc.SetBoolean(QStringLiteral("Use Javascript Brackets"), false);
   fc.SetBoolean(QStringLiteral("BracketLink Opens in new Window"), true);

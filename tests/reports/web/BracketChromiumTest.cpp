@@ -59,7 +59,7 @@ protected:
   QString scriptPageUrl(const EntryClass &e) {
     QStringList warnings;
     const QString link =
-        BracketLinks(fc(), doc.pool.poolTeams, doc.pool.tiebreaker).GetBracketWebLink(e, warnings);
+        BracketLinks(fc(), doc.pool().poolTeams, doc.pool().tiebreaker).GetBracketWebLink(e, warnings);
     EXPECT_TRUE(warnings.isEmpty());
     return QUrl::fromLocalFile(site.filePath(QStringLiteral("Bracket.htm"))).toString() +
            link.mid(link.indexOf(u'?'));
@@ -75,7 +75,7 @@ protected:
     fc().SetBoolean(QStringLiteral("Include Email Link on Brackets"), true);
     for (int n = 0; n < 5; ++n)
       fc().SetBoolean(QStringLiteral("Include Info%1 on Brackets").arg(n), true);
-    doc.pool.tiebreaker = 2;
+    doc.pool().tiebreaker = 2;
     EntryClass &e = entry(1);
     e.name = kPayloads[0] + kPayloads[4];
     e.email = kPayloads[3];
@@ -83,11 +83,11 @@ protected:
       e.info[n] = kPayloads[(n + 1) % kPayloads.size()];
     e.tie = kPayloads[2];
     for (int t = 1; t <= 68; ++t) {
-      doc.pool.poolTeams[t]->abbr = QStringLiteral("T%1").arg(t) + kPayloads[t % kPayloads.size()];
-      doc.pool.poolTeams[t]->record = kPayloads[(t + 1) % kPayloads.size()];
+      doc.pool().poolTeams[t]->abbr = QStringLiteral("T%1").arg(t) + kPayloads[t % kPayloads.size()];
+      doc.pool().poolTeams[t]->record = kPayloads[(t + 1) % kPayloads.size()];
     }
     for (int r = 0; r < 4; ++r)
-      doc.regionName[r] = kPayloads[(r + 2) % kPayloads.size()];
+      doc.setRegionName(r, kPayloads[(r + 2) % kPayloads.size()]);
   }
   // The text a reader sees: the body's innerText once the page has drawn, so rows the style
   // sheet hides do not count.
@@ -118,7 +118,7 @@ TEST_F(BracketPagesInChromium, ScriptPageDrawsEachEntryOfItsLink) {
     EXPECT_EQ(cells.value(QStringLiteral("name")), e.name);
     EXPECT_EQ(cells.value(QStringLiteral("score")), QString::number(e.score));
     for (int g = 1; g <= 67; ++g)
-      EXPECT_EQ(cells.value(QStringLiteral("pk%1").arg(g)), doc.pool.poolTeams[e.picks(g)]->abbr)
+      EXPECT_EQ(cells.value(QStringLiteral("pk%1").arg(g)), doc.pool().poolTeams[e.picks(g)]->abbr)
           << "entry " << index << " game " << g;
     // Picks are marked against the results the page carries.
     EXPECT_EQ(dom.count(QStringLiteral("class=\"cor\"")) > 0, index != 0 || results().picks(1) != 0);
@@ -137,7 +137,7 @@ TEST_F(BracketPagesInChromium, ParticipantTextsNeverRunOnTheScriptPage) {
   EXPECT_EQ(cells.value(QStringLiteral("info3")), entry(1).info[2]);
   EXPECT_EQ(cells.value(QStringLiteral("tiebreaker")), QStringLiteral("Tiebreaker: ") + entry(1).tie);
   EXPECT_EQ(cells.value(QStringLiteral("team_1")),
-            doc.pool.poolTeams[1]->abbr + QStringLiteral(" (") + doc.pool.poolTeams[1]->record + u')');
+            doc.pool().poolTeams[1]->abbr + QStringLiteral(" (") + doc.pool().poolTeams[1]->record + u')');
 }
 
 TEST_F(BracketPagesInChromium, ParticipantTextsNeverRunOnStaticPages) {
@@ -161,7 +161,7 @@ TEST_F(BracketPagesInChromium, EntryBoxShowsThePoolsFieldsOnce) {
     fc().SetString(QStringLiteral("Entry Field Name %1").arg(n + 2), labels[n]);
     fc().SetBoolean(QStringLiteral("Include Info%1 on Brackets").arg(n), true);
   }
-  doc.pool.tiebreaker = 2;
+  doc.pool().tiebreaker = 2;
   entry(1).tie = QStringLiteral("141");
   writeSite();
   const QString scriptPage = readFile(site.filePath(QStringLiteral("Bracket.htm")));

@@ -11,14 +11,13 @@ BracketPoolTest::BracketPoolTest(int entries, int resultsThroughRound) {
   spec.resultsThroughRound = resultsThroughRound;
   spec.reports = 0;
   spec.dontCountShare = 0;
-  doc.fc = std::make_unique<FileClass>();
-  doc.pool.fc = doc.fc.get();
-  PoolGenerator::Store(PoolGenerator(spec.seed).Generate(spec), *doc.fc);
+  doc.replaceStore();
+  PoolGenerator::Store(PoolGenerator(spec.seed).Generate(spec), *doc.fc());
   doc.InitializeAndLoadControls();
   doc.prepareScoring();
-  doc.prefDisplayReportDate = false;
-  doc.prefDisplayReportTime = false;
-  rc.definitionListText = [] { return QString(); };
+  doc.setPrefDisplayReportDate(false);
+  doc.setPrefDisplayReportTime(false);
+  rc.definitions().definitionListText = [] { return QString(); };
 }
 
 void BracketPoolTest::useTinyTemplates(const QString &bracketTemplate) {

@@ -18,9 +18,9 @@ protected:
 
   // Frame, bracket template and style sheets small enough to read in a test.
   void useTinyTemplates(const QString &bracketTemplate);
-  EntryClass &entry(int index) { return *doc.pool.poolEntries[index]; }
+  EntryClass &entry(int index) { return *doc.pool().poolEntries[index]; }
   EntryClass &results() { return entry(0); }
-  FileClass &fc() { return *doc.fc; }
+  FileClass &fc() { return *doc.fc(); }
   QString readFile(const QString &path) const;
 
   ScriptedFeedback feedback;

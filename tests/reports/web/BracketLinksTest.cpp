@@ -134,12 +134,12 @@ TEST_F(BracketLinkQuery, FieldsInOrderWithEveryValueEncoded) {
   fc().SetBoolean(QStringLiteral("Include Email Link on Brackets"), true);
   fc().SetBoolean(QStringLiteral("Include Info0 on Brackets"), true);
   fc().SetBoolean(QStringLiteral("Include Info4 on Brackets"), true);
-  doc.pool.tiebreaker = 2;
+  doc.pool().tiebreaker = 2;
   QStringList warnings;
-  const BracketLinks links(fc(), doc.pool.poolTeams, doc.pool.tiebreaker);
+  const BracketLinks links(fc(), doc.pool().poolTeams, doc.pool().tiebreaker);
   const QString link = links.GetBracketJavaLink(e, warnings);
   const BracketLinks::PickCode code =
-      BracketLinks::encode(e, doc.pool.poolTeams, BracketLinks::firstFourSlots(fc()));
+      BracketLinks::encode(e, doc.pool().poolTeams, BracketLinks::firstFourSlots(fc()));
   EXPECT_EQ(link, QStringLiteral("Bracket.htm?picks=") + code.picks +
                       QStringLiteral("&name=Pat%20%26%20Co%20%22Q%22%3Cb%3E"
                                      "&email=patsmith%40example.org%26picks%3D0&i1=one%3D1&i5=caf%C3%A9bar"
@@ -157,27 +157,27 @@ TEST_F(BracketLinkQuery, OptionalFieldsFollowTheSettings) {
   e.email = QStringLiteral("ann@example.org");
   e.tie = QStringLiteral("99");
   e.score = 42;
-  doc.pool.tiebreaker = 0;
+  doc.pool().tiebreaker = 0;
   QStringList warnings;
-  const QString link = BracketLinks(fc(), doc.pool.poolTeams, 0).GetBracketJavaLink(e, warnings);
+  const QString link = BracketLinks(fc(), doc.pool().poolTeams, 0).GetBracketJavaLink(e, warnings);
   EXPECT_TRUE(link.contains(QStringLiteral("&email=&score=42&picksNotMade=")));
   EXPECT_FALSE(link.contains(QStringLiteral("&tie=")));
   EXPECT_FALSE(link.contains(QStringLiteral("&i1=")));
-  const QString withTie = BracketLinks(fc(), doc.pool.poolTeams, 1).GetBracketJavaLink(e, warnings);
+  const QString withTie = BracketLinks(fc(), doc.pool().poolTeams, 1).GetBracketJavaLink(e, warnings);
   EXPECT_TRUE(withTie.contains(QStringLiteral("&tie=99&score=42")));
 }
 
 TEST_F(BracketLinkQuery, TargetFollowsScriptSettingAndStraysAreWarnedOncePerEntry) {
   QStringList warnings;
   entry(3).ID = 12;
-  const BracketLinks links(fc(), doc.pool.poolTeams, doc.pool.tiebreaker);
+  const BracketLinks links(fc(), doc.pool().poolTeams, doc.pool().tiebreaker);
   EXPECT_TRUE(links.GetBracketWebLink(entry(3), warnings).startsWith(QStringLiteral("Bracket.htm?picks=")));
   fc().SetBoolean(QStringLiteral("Use Javascript Brackets"), false);
   fc().SetString(QStringLiteral("Web Reports Extension"), QStringLiteral(".html"));
   EXPECT_EQ(links.GetBracketWebLink(entry(3), warnings), QStringLiteral("bracket12.html"));
   // The generated brackets are valid: nothing to warn about over the whole pool.
   fc().SetBoolean(QStringLiteral("Use Javascript Brackets"), true);
-  for (const EntryRef &e : doc.pool.poolEntries)
+  for (const EntryRef &e : doc.pool().poolEntries)
     links.GetBracketWebLink(*e, warnings);
   EXPECT_TRUE(warnings.isEmpty());
   entry(4).setPicks(63, entry(4).picks(1) == 1 ? 2 : 1); // a final pick no earlier pick leads to

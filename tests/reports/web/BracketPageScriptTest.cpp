@@ -11,7 +11,7 @@ class ScriptBracketPage : public BracketPoolTest {
 protected:
   ScriptBracketPage() : BracketPoolTest(3, 0) {}
   QStringList lines() { return BracketPageScript(doc, rc).dataStatements().split(QStringLiteral("\r\n")); }
-  TeamClass &team(int t) { return *doc.pool.poolTeams[t]; }
+  TeamClass &team(int t) { return *doc.pool().poolTeams[t]; }
 };
 
 TEST_F(ScriptBracketPage, DataStatementsLineByLine) {
@@ -60,7 +60,7 @@ TEST_F(ScriptBracketPage, FrameCarriesScriptDataAndTemplate) {
   useTinyTemplates(QString());
   fc().SetString(QStringLiteral("BracketJavaTemplate_vert.htm"),
                  QStringLiteral("<i>#region_2#|#region_2#|#name#</i>"));
-  doc.regionName[1] = QStringLiteral("West <1>");
+  doc.setRegionName(1, QStringLiteral("West <1>"));
   fc().SetBoolean(QStringLiteral("BracketLink Opens in new Window"), true);
   QString why;
   const QString page = BracketPageScript(doc, rc).page(&why);

@@ -43,7 +43,7 @@ protected:
     const qsizetype start = page.indexOf(QStringLiteral("<div>")) + 5;
     return page.mid(start, page.lastIndexOf(QStringLiteral("</div>")) - start);
   }
-  TeamClass &team(int t) { return *doc.pool.poolTeams[t]; }
+  TeamClass &team(int t) { return *doc.pool().poolTeams[t]; }
 };
 
 TEST_F(StaticBracketPage, GoldenPageFromATinyTemplate) {
@@ -51,7 +51,7 @@ TEST_F(StaticBracketPage, GoldenPageFromATinyTemplate) {
                                   "   <p>#pk0#|#pk1#|#pk2#|#pk33#|#pk64#|#pk63#</p>\n"
                                   "<p>#name#|#name#|#email#|#info1#|#info5#|#score#|#tiebreaker#</p>"));
   fc().SetBoolean(QStringLiteral("Include Email Link on Brackets"), true);
-  doc.regionName[0] = QStringLiteral("East & \"West\"");
+  doc.setRegionName(0, QStringLiteral("East & \"West\""));
   team(1).abbr = QStringLiteral("A<1>");
   team(1).record = QStringLiteral("20-11");
   EntryClass &e = entry(1);
@@ -69,8 +69,8 @@ TEST_F(StaticBracketPage, GoldenPageFromATinyTemplate) {
 TEST_F(StaticBracketPage, MarksFollowResultsEliminationsAndTheSetting) {
   useTinyTemplates(QStringLiteral("#pk1#|#pk40#|#pk41#|#pk64#|#team_6#|#score#"));
   EntryClass &e = entry(1);
-  const int out = eliminatedTeam(doc.pool.poolTeams, true);
-  const int alive = eliminatedTeam(doc.pool.poolTeams, false);
+  const int out = eliminatedTeam(doc.pool().poolTeams, true);
+  const int alive = eliminatedTeam(doc.pool().poolTeams, false);
   e.setPicks(40, out);
   e.setPicks(41, alive);
   e.score = 7;
@@ -98,15 +98,15 @@ TEST_F(StaticBracketPage, SettingsChooseMenuMailLinkAndTiebreaker) {
   e.ID = 5;
   e.email = QStringLiteral("bo@example.org");
   e.tie = QStringLiteral("120");
-  doc.pool.tiebreaker = 0;
+  doc.pool().tiebreaker = 0;
   QString page = build(e);
   // E-mail addresses are published only when the pool says so.
   EXPECT_EQ(bracketOf(page), QStringLiteral("|"));
-  const QString menu = rc.Get_HTML_Report_Menu(8);
+  const QString menu = rc.web().Get_HTML_Report_Menu(8);
   EXPECT_TRUE(page.contains(u'[' + menu + QStringLiteral("][") + menu + u']'));
   fc().SetBoolean(QStringLiteral("Include Email Link on Brackets"), true);
   fc().SetBoolean(QStringLiteral("BracketLink Opens in new Window"), true);
-  doc.pool.tiebreaker = 2;
+  doc.pool().tiebreaker = 2;
   page = build(e);
   EXPECT_EQ(bracketOf(page),
             QStringLiteral("<a href=\"mailto:bo@example.org\">bo@example.org</a>|Tiebreaker: 120"));

@@ -2,6 +2,7 @@
 
 #include "base/FileTypes.h"
 #include "model/FileClass.h"
+#include "model/KestrovaGlobals.h"
 #include "reports/web/ReportSaveAs.h"
 
 #include <QDir>
@@ -25,7 +26,7 @@ protected:
       shown.append(folder);
       return true;
     };
-    doc.fc->SetFolderItem(QStringLiteral("Save Report As Folder"), QDir::tempPath());
+    doc.fc()->SetFolderItem(QStringLiteral("Save Report As Folder"), QDir::tempPath());
   }
   void TearDown() override {
     FileTypesReports::_Finalize();
@@ -37,13 +38,13 @@ protected:
       list.setSelected(row, ReportManager::GetReportIndex(row, list) == report);
   }
   QString lastFilter() const {
-    return doc.fc->GetString(QStringLiteral("Last Filter"), QStringLiteral("(none)"));
+    return doc.fc()->GetString(QStringLiteral("Last Filter"), QStringLiteral("(none)"));
   }
   QString savedFolder() const {
-    return doc.fc->GetFolderItemNil(QStringLiteral("Save Report As Folder"), QString());
+    return doc.fc()->GetFolderItemNil(QStringLiteral("Save Report As Folder"), QString());
   }
 
-  ReportSaveAs save{doc, rc};
+  ReportSaveAs save{doc, rc, KestrovaGlobals::DefaultFileDirectory()};
   QString chosen;
   QStringList offered;
   QStringList shown;
@@ -129,7 +130,7 @@ TEST_F(SaveAsTest, WebPagesXmlAndCustomText) {
   EXPECT_TRUE(read(chosen).contains(QStringLiteral(">Bob<")));
   EXPECT_EQ(lastFilter(), QStringLiteral("htm"));
 
-  doc.fc->SetFolderItem(QStringLiteral("Save Report As Folder"), QDir::tempPath());
+  doc.fc()->SetFolderItem(QStringLiteral("Save Report As Folder"), QDir::tempPath());
   chosen = QStringLiteral("standings.xml");
   ASSERT_TRUE(save.ReportsSaveAsAction());
   EXPECT_EQ(read(chosen).count(QStringLiteral("<ListRow>")), 3);

@@ -4,6 +4,7 @@
 #include "base/BundleText.h"
 #include "model/EntryClass.h"
 #include "model/FileClass.h"
+#include "model/KestrovaGlobals.h"
 #include "reports/web/WebSiteBuilder.h"
 
 #include <QDir>
@@ -16,10 +17,10 @@ using namespace ChromiumDom;
 // The site as the program's own template and style sheet make it, opened in a browser: every
 // page loads, and the report menu leads to the page of a report without rows.
 TEST_F(SiteTest, EveryPageOfTheSiteLoadsAndTheMenuReachesTheEmptyReport) {
-  doc.fc->DeletePref(QStringLiteral("ReportTemplate.htm"));
-  doc.fc->DeletePref(QStringLiteral("MasterStyles.css"));
-  doc.reports[0]->webName = QStringLiteral("Standings <b>&</b>");
-  WebSiteBuilder builder(doc, rc);
+  doc.fc()->DeletePref(QStringLiteral("ReportTemplate.htm"));
+  doc.fc()->DeletePref(QStringLiteral("MasterStyles.css"));
+  doc.reports()[0]->webName = QStringLiteral("Standings <b>&</b>");
+  WebSiteBuilder builder(doc, rc, KestrovaGlobals::DefaultFileDirectory());
   builder.resultsBracketPage = [] { return QStringLiteral("<html><body><p>results</p></body></html>"); };
   ASSERT_TRUE(builder.CreateAllWebReports(false, site.path()).complete());
 
@@ -48,7 +49,7 @@ TEST_F(SiteTest, EveryPageOfTheSiteLoadsAndTheMenuReachesTheEmptyReport) {
 // pool starts with: the one shipped in the bundle and the copy a new pool takes from the
 // default preferences.
 TEST_F(SiteTest, CorrectAndEliminatedPicksAreMarked) {
-  doc.fc->DeletePref(QStringLiteral("ReportTemplate.htm"));
+  doc.fc()->DeletePref(QStringLiteral("ReportTemplate.htm"));
   const QString defaults =
       FileClass(Bundle::DefaultPreferences(), false).GetString(QStringLiteral("MasterStyles.css"), QString());
   ASSERT_FALSE(defaults.isEmpty());
@@ -57,10 +58,10 @@ TEST_F(SiteTest, CorrectAndEliminatedPicksAreMarked) {
   for (const QString &sheet : sheets) {
     SCOPED_TRACE(sheet.isEmpty() ? "bundle sheet" : "default preferences sheet");
     if (sheet.isEmpty())
-      doc.fc->DeletePref(QStringLiteral("MasterStyles.css"));
+      doc.fc()->DeletePref(QStringLiteral("MasterStyles.css"));
     else
-      doc.fc->SetString(QStringLiteral("MasterStyles.css"), sheet);
-    ASSERT_TRUE(rc.CreateWebReport(site.path(), 0, 1000, 0));
+      doc.fc()->SetString(QStringLiteral("MasterStyles.css"), sheet);
+    ASSERT_TRUE(rc.web().CreateWebReport(site.path(), 0, 1000, 0));
     const QString visitor = withVisitor(
         site.path(), QStringLiteral("Standings.htm"), QStringLiteral("marks.htm"),
         QStringLiteral(
@@ -83,7 +84,7 @@ TEST_F(SiteTest, CorrectAndEliminatedPicksAreMarked) {
 // copied into the site folder, so they load from there and from no other host; an address the
 // manager set is used as it is.
 TEST_F(SiteTest, MovementArrowsComeWithTheSite) {
-  doc.fc->DeletePref(QStringLiteral("ReportTemplate.htm"));
+  doc.fc()->DeletePref(QStringLiteral("ReportTemplate.htm"));
   const QString upKey = QStringLiteral("Report UP Image URL v2");
   struct Case {
     const char *stored; // null: no setting
@@ -98,13 +99,13 @@ TEST_F(SiteTest, MovementArrowsComeWithTheSite) {
     SCOPED_TRACE(c.stored ? c.stored : "no setting");
     QTemporaryDir folder;
     if (c.stored)
-      doc.fc->SetString(upKey, QString::fromLatin1(c.stored));
+      doc.fc()->SetString(upKey, QString::fromLatin1(c.stored));
     else
-      doc.fc->DeletePref(upKey);
+      doc.fc()->DeletePref(upKey);
     // The row as the standings builder makes it from the pool's pair.
-    const MovementImages images = MovementImages::read(*doc.fc);
+    const MovementImages images = MovementImages::read(*doc.fc());
     rc.ChangeDataSource({QStringLiteral("Ann\t[+2] #image#") + images.up}, 0);
-    WebSiteBuilder builder(doc, rc);
+    WebSiteBuilder builder(doc, rc, KestrovaGlobals::DefaultFileDirectory());
     ASSERT_TRUE(builder.CreateAllWebReports(false, folder.path()).complete());
     EXPECT_EQ(QFileInfo::exists(QDir(folder.path()).filePath(QStringLiteral("arrow_up.png"))), c.shipped);
     const QString visitor = withVisitor(

@@ -8,16 +8,15 @@
 void SiteTest::SetUp() {
   savedLocale = QLocale();
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-  doc.fc = std::make_unique<FileClass>();
-  doc.pool.fc = doc.fc.get();
-  doc.scoresNeedUpdating = false;
-  doc.reportsNeedUpdating = false;
-  doc.prefDisplayReportTime = false;
-  rc.definitionListText = [] { return QString(); };
-  rc.clock = [] { return QDateTime(QDate(2026, 3, 19), QTime(21, 5)); };
+  doc.replaceStore();
+  doc.setScoresNeedUpdating(false);
+  doc.setReportsNeedUpdating(false);
+  doc.setPrefDisplayReportTime(false);
+  rc.definitions().definitionListText = [] { return QString(); };
+  rc.web().clock = [] { return QDateTime(QDate(2026, 3, 19), QTime(21, 5)); };
   rc.PrefSortableTables = false;
-  doc.fc->SetString(QStringLiteral("ReportTemplate.htm"), tinyTemplate());
-  doc.fc->SetString(QStringLiteral("MasterStyles.css"), QStringLiteral("body{color:#123456}"));
+  doc.fc()->SetString(QStringLiteral("ReportTemplate.htm"), tinyTemplate());
+  doc.fc()->SetString(QStringLiteral("MasterStyles.css"), QStringLiteral("body{color:#123456}"));
 
   auto standings = makeReport(0, -1, 2, 0);
   standings->name = QStringLiteral("Standings");
@@ -30,15 +29,15 @@ void SiteTest::SetUp() {
   link->name = QStringLiteral("https://example.org/pool");
   auto empty = makeReport(4, -1, 2, 3);
   empty->name = QStringLiteral("Empty");
-  doc.reports = {standings, whatIf, notes, link, empty};
+  doc.reports() = {standings, whatIf, notes, link, empty};
   for (int n = 5; n <= 7; ++n)
-    doc.reports.append(makeReport(n, -1, 2, 4));
+    doc.reports().append(makeReport(n, -1, 2, 4));
   auto results = makeReport(8, -3, 1, -1);
   results->name = QStringLiteral("Tournament Results");
-  doc.reports.append(results);
-  for (const ReportRef &r : doc.reports)
+  doc.reports().append(results);
+  for (const ReportRef &r : doc.reports())
     r->show = r->index <= 4 || r->index == 8;
-  doc.fc->SetString(ReportManager::editfieldKey(2), QStringLiteral("<p>House rules</p>"));
+  doc.fc()->SetString(ReportManager::editfieldKey(2), QStringLiteral("<p>House rules</p>"));
 
   rc.AddDataSource({QStringLiteral("Ann\t10"), QStringLiteral("Bob\t30"), QStringLiteral("Cy\t20")}, 0);
   rc.AddDataSource({QStringLiteral("Ann\t1")}, 1);
@@ -47,7 +46,7 @@ void SiteTest::SetUp() {
   rc.AddDataSource({QStringLiteral("Dee\t5")}, 5);
   pane.CreateListboxes(8);
   for (int n : {0, 1, 4})
-    rc.table(doc.reports[n]->sourceIndex).LoadListbox(*pane.listbox(n));
+    rc.table(doc.reports()[n]->sourceIndex).LoadListbox(*pane.listbox(n));
   rc.LoadReportList();
   ASSERT_TRUE(site.isValid());
 }

@@ -48,7 +48,7 @@ protected:
     web->schedule().clock = [] { return QDateTime(QDate(2026, 3, 19), QTime(8, 0)); };
     fc().SetBoolean(QStringLiteral("Dont Ask for FTP Warning"), true);
   }
-  FileClass &fc() { return *window->document().fc; }
+  FileClass &fc() { return *window->document().fc(); }
   QStringList pagesIn(const QString &folder) const {
     return QDir(folder).entryList({QStringLiteral("*.htm")}, QDir::Files, QDir::Name);
   }

@@ -2,6 +2,7 @@
 
 #include "base/TimeBudget.h"
 #include "model/FileClass.h"
+#include "model/KestrovaGlobals.h"
 #include "reports/web/WebSiteBuilder.h"
 
 #include <QDir>
@@ -27,7 +28,7 @@ protected:
     };
   }
 
-  WebSiteBuilder builder{doc, rc};
+  WebSiteBuilder builder{doc, rc, KestrovaGlobals::DefaultFileDirectory()};
   int bracketCalls = 0;
   QStringList shown;
 };
@@ -35,7 +36,7 @@ protected:
 } // namespace
 
 TEST_F(SiteBuildTest, SiteHoldsEveryTickedReportUnderItsWebName) {
-  doc.fc->SetBoolean(QStringLiteral("Create XML Files"), true);
+  doc.fc()->SetBoolean(QStringLiteral("Create XML Files"), true);
   // An older site: pages of the same names are replaced, other files stay.
   for (const char *name : {"Standings.htm", "old.htm"}) {
     QFile older(QDir(site.path()).filePath(QLatin1String(name)));
@@ -99,7 +100,7 @@ TEST_F(SiteBuildTest, FolderDialogStoresOnlyAnotherFolder) {
       {QString(), false, site.path(), true},
   };
   for (const Case &c : cases) {
-    doc.fc->SetFolderItem(QStringLiteral("Web Site Folder"), site.path());
+    doc.fc()->SetFolderItem(QStringLiteral("Web Site Folder"), site.path());
     doc.SetSaved(true);
     QString offered;
     builder.chooseFolder = [&](const QString &start) {
@@ -110,7 +111,7 @@ TEST_F(SiteBuildTest, FolderDialogStoresOnlyAnotherFolder) {
     EXPECT_EQ(offered, site.path());
     EXPECT_EQ(result.written, c.written) << c.chosen.toStdString();
     EXPECT_EQ(result.cancelled, !c.written);
-    EXPECT_EQ(doc.fc->GetFolderItemNil(QStringLiteral("Web Site Folder"), QString()), c.stored);
+    EXPECT_EQ(doc.fc()->GetFolderItemNil(QStringLiteral("Web Site Folder"), QString()), c.stored);
     EXPECT_EQ(doc.Saved(), c.saved) << c.chosen.toStdString();
   }
   EXPECT_EQ(bracketCalls, 2);
@@ -121,10 +122,10 @@ TEST_F(SiteBuildTest, FailedPagesKeepTheirOldCopiesAndAreToldOnce) {
   const QString oldStandings = read(QStringLiteral("Standings.htm"));
   ASSERT_FALSE(oldStandings.isEmpty());
   // The standings lose their data; a folder stands where the notes page goes.
-  doc.reports[0]->sourceIndex = 99;
+  doc.reports()[0]->sourceIndex = 99;
   ASSERT_TRUE(QFile::remove(QDir(site.path()).filePath(QStringLiteral("Notes.htm"))));
   ASSERT_TRUE(QDir(site.path()).mkpath(QStringLiteral("Notes.htm/keep")));
-  doc.fc->SetString(ReportManager::editfieldKey(4), QString());
+  doc.fc()->SetString(ReportManager::editfieldKey(4), QString());
   builder.bracketPages = [](const QString &, QString *why) {
     *why = QStringLiteral("Bracket.htm: disk full");
     return false;
@@ -157,13 +158,13 @@ TEST_F(SiteBuildTest, CancelStopsBeforeTheBracketPages) {
 
 TEST_F(SiteBuildTest, BusyPoolIsRefusedAndNamesThatCollideStayApart) {
   {
-    BusyGuard busy(doc.pool.busy);
+    BusyGuard busy(doc.pool().busy);
     EXPECT_TRUE(builder.CreateAllWebReports(false, site.path()).busy);
     EXPECT_TRUE(siteFiles().isEmpty());
   }
   // "Standings!" is "Standings" once made web-safe: the later report takes its number.
-  doc.reports[4]->name = QStringLiteral("Standings!");
-  doc.fc->SetBoolean(QStringLiteral("Create XML Files"), true);
+  doc.reports()[4]->name = QStringLiteral("Standings!");
+  doc.fc()->SetBoolean(QStringLiteral("Create XML Files"), true);
   ASSERT_TRUE(builder.CreateAllWebReports(false, site.path()).complete());
   const QStringList files = siteFiles();
   for (const char *name : {"Standings.htm", "Standings.xml", "Standings_4.htm", "Standings_4.xml"})

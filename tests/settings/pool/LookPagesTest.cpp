@@ -50,7 +50,7 @@ protected:
     MainWindow::setPaneFactory(0, [] { return new ccBracketControl; });
     window = open(6);
     ASSERT_NE(window, nullptr);
-    doc().fc->SetString(QStringLiteral("SMTP Email Address"), QStringLiteral("old@example.org"));
+    doc().fc()->SetString(QStringLiteral("SMTP Email Address"), QStringLiteral("old@example.org"));
     doc().SetSaved(true);
   }
   void TearDown() override {
@@ -60,7 +60,7 @@ protected:
     KestrovaGlobals::setSystemPrefs(previousPrefs);
   }
   PoolDocument &doc() { return window->document(); }
-  QString storeText() { return doc().fc->WriteDataString(); }
+  QString storeText() { return doc().fc()->WriteDataString(); }
 
   MainWindow *window = nullptr;
   FileClass appPrefs;
@@ -113,7 +113,7 @@ class KeyRoundTripTest : public LookPagesTest, public ::testing::WithParamInterf
 
 TEST_P(KeyRoundTripTest, LoadsEditsAndStoresOnlyOnOk) {
   const KeyCase &c = GetParam();
-  FileClass &store = c.appPrefs ? appPrefs : *doc().fc;
+  FileClass &store = c.appPrefs ? appPrefs : *doc().fc();
   const QString key = QLatin1String(c.key);
   if (c.stored)
     store.SetString(key, *c.stored);
@@ -232,8 +232,8 @@ TEST_F(LookPagesTest, ReportDateFollowsTheTitleOption) {
     bool date;
   };
   for (const Stored stored : {Stored{true, false}, Stored{false, true}}) {
-    doc().fc->SetBoolean(QStringLiteral("Display Report Title"), stored.title);
-    doc().fc->SetBoolean(QStringLiteral("Display Report Date"), stored.date);
+    doc().fc()->SetBoolean(QStringLiteral("Display Report Title"), stored.title);
+    doc().fc()->SetBoolean(QStringLiteral("Display Report Date"), stored.date);
     wPrefsWin prefs(doc(), window);
     PrintingPage &page = *prefs.cclPrefs()->printingPage();
     EXPECT_EQ(page.cbReportsShowDate()->isEnabled(), stored.title);
@@ -298,9 +298,9 @@ TEST_F(LookPagesTest, PickColourStaysWithItsPoolAndSlotPicturesGoToEveryPool) {
   ASSERT_TRUE(PoolFiles::writeEnciphered(other, PoolFiles::documentText(PoolFiles::generate(3))));
   MainWindow *second = MainWindow::openFile(other);
   ASSERT_NE(second, nullptr);
-  const QColor otherColour = second->document().pool.kCorrectPickColor;
-  const QString otherStore = second->document().fc->WriteDataString();
-  const QColor before = doc().pool.kCorrectPickColor;
+  const QColor otherColour = second->document().pool().kCorrectPickColor;
+  const QString otherStore = second->document().fc()->WriteDataString();
+  const QColor before = doc().pool().kCorrectPickColor;
   ASSERT_NE(before, kPicked);
 
   for (const bool confirm : {false, true}) {
@@ -311,19 +311,19 @@ TEST_F(LookPagesTest, PickColourStaysWithItsPoolAndSlotPicturesGoToEveryPool) {
     prefs.cclPrefs()->GoToPanel(QStringLiteral("tbAppearance"));
     QTest::mouseClick(page.cCorPick(), Qt::LeftButton, {}, page.cCorPick()->rect().center());
     EXPECT_EQ(page.cCorPick()->backcolor, kPicked);
-    EXPECT_EQ(doc().pool.kCorrectPickColor, before) << "nothing changes before OK";
+    EXPECT_EQ(doc().pool().kCorrectPickColor, before) << "nothing changes before OK";
     page.Popup(0)->setCurrentIndex(3);
     if (confirm)
       prefs.bOK_Action();
     else
       prefs.bCancel_Action();
-    EXPECT_EQ(doc().pool.kCorrectPickColor, confirm ? kPicked : before);
+    EXPECT_EQ(doc().pool().kCorrectPickColor, confirm ? kPicked : before);
     EXPECT_EQ(doc().Saved(), !confirm);
     EXPECT_EQ(KestrovaGlobals::slotPictures().bkt_pic1 == KestrovaGlobals::slotPicture(3), confirm);
   }
   EXPECT_EQ(appPrefs.GetInteger(QStringLiteral("Bracket Bkgd Empty"), -1), 3);
-  EXPECT_EQ(second->document().pool.kCorrectPickColor, otherColour);
-  EXPECT_EQ(second->document().fc->WriteDataString(), otherStore);
+  EXPECT_EQ(second->document().pool().kCorrectPickColor, otherColour);
+  EXPECT_EQ(second->document().fc()->WriteDataString(), otherStore);
   EXPECT_TRUE(second->document().Saved());
 }
 
@@ -331,7 +331,7 @@ TEST_F(LookPagesTest, PickColourStaysWithItsPoolAndSlotPicturesGoToEveryPool) {
 // bracket's captions follow the names only once OK stored them.
 TEST_F(LookPagesTest, FieldNamesCaptionTheInfoBoxesAtOnceAndTheBracketOnOk) {
   for (int n = 0; n < FieldNamesPage::kFields; ++n)
-    doc().fc->DeletePref(QStringLiteral("Entry Field Name %1").arg(n));
+    doc().fc()->DeletePref(QStringLiteral("Entry Field Name %1").arg(n));
   auto *pane = qobject_cast<ccBracketControl *>(window->ccBracket());
   ASSERT_NE(pane, nullptr);
   BracketCanvas &canvas = *pane->canvas();
@@ -374,7 +374,7 @@ TEST_F(LookPagesTest, FieldNamesCaptionTheInfoBoxesAtOnceAndTheBracketOnOk) {
 
 // Marking picks is drawn on the entry shown as soon as OK stores it.
 TEST_F(LookPagesTest, MarkingPicksRedrawsTheEntryShown) {
-  doc().fc->SetBoolean(QStringLiteral("GUI Bkt Correct & Incorrect"), false);
+  doc().fc()->SetBoolean(QStringLiteral("GUI Bkt Correct & Incorrect"), false);
   auto *pane = qobject_cast<ccBracketControl *>(window->ccBracket());
   ASSERT_NE(pane, nullptr);
   pane->selectRow(1);
@@ -395,14 +395,14 @@ TEST_F(LookPagesTest, MarkingPicksRedrawsTheEntryShown) {
 
 // A header in the face the writer leaves out keeps that face through any number of OKs.
 TEST_F(LookPagesTest, HeaderKeepsItsFontThroughRepeatedOk) {
-  doc().fc->DeletePref(QStringLiteral("Reports Header Styled Text"));
+  doc().fc()->DeletePref(QStringLiteral("Reports Header Styled Text"));
   for (int round = 0; round < 2; ++round) {
     wPrefsWin prefs(doc(), window);
     prefs.bOK_Action();
     ASSERT_TRUE(prefs.saved());
   }
   const std::optional<StyledText> header = XMLStyledText::LoadStyleFromString(
-      doc().fc->GetString(QStringLiteral("Reports Header Styled Text"), QString()));
+      doc().fc()->GetString(QStringLiteral("Reports Header Styled Text"), QString()));
   ASSERT_TRUE(header);
   ASSERT_EQ(header->count(), 1);
   const StyleRun &run = header->run(0);

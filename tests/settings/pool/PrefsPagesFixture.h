@@ -12,7 +12,7 @@ protected:
     MainWindowFixture::SetUp();
     window = open(6);
     ASSERT_NE(window, nullptr);
-    doc().fc->SetString(QStringLiteral("SMTP Email Address"), QStringLiteral("pool@example.org"));
+    doc().fc()->SetString(QStringLiteral("SMTP Email Address"), QStringLiteral("pool@example.org"));
     doc().SetSaved(true);
   }
   void TearDown() override {
@@ -20,8 +20,8 @@ protected:
     MainWindowFixture::TearDown();
   }
   PoolDocument &doc() { return window->document(); }
-  FileClass &store() { return *doc().fc; }
-  QString storeText() { return doc().fc->WriteDataString(); }
+  FileClass &store() { return *doc().fc(); }
+  QString storeText() { return doc().fc()->WriteDataString(); }
 
   MainWindow *window = nullptr;
 };

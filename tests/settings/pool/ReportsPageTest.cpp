@@ -99,8 +99,8 @@ TEST_F(ReportsPageTest, OkUpdatesTheCopiesTheReportsKeepCancelDoesNot) {
   };
   const auto copies = [this] {
     return Copies{reportsPane().rc().webExtension(), reportsPane().displayTeamRecords,
-                  doc().prefDisplayWebTitle,         doc().prefDisplayReportDate,
-                  doc().prefDisplayReportTime,       doc().pool.ScoringSystem->prefUseDontCountsInPct};
+                  doc().prefDisplayWebTitle(),         doc().prefDisplayReportDate(),
+                  doc().prefDisplayReportTime(),       doc().pool().ScoringSystem->prefUseDontCountsInPct};
   };
   const Copies before = copies();
   ASSERT_EQ(before, (Copies{".htm", true, false, true, true, true}));

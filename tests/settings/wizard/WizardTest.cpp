@@ -29,8 +29,8 @@ protected:
   void SetUp() override {
     MainWindowFixture::SetUp();
     window = std::make_unique<MainWindow>();
-    window->document().fc = std::make_unique<FileClass>();
-    store = window->document().fc.get();
+    window->document().replaceStore();
+    store = window->document().fc();
     wizard = std::make_unique<wWizard>(*window);
   }
   void TearDown() override {
@@ -208,7 +208,7 @@ TEST_F(WizardTest, FileNewRunsTheWizardAndOpensThePoolWithTheChosenTeams) {
   MainWindow *opened = MainWindow::openNew();
   ASSERT_NE(opened, nullptr);
   EXPECT_TRUE(opened->isVisible());
-  FileClass &fc = *opened->document().fc;
+  FileClass &fc = *opened->document().fc();
   EXPECT_EQ(fc.GetString(QStringLiteral("Entry Field Name 6"), QString()), QStringLiteral("Trash Talk"));
   EXPECT_TRUE(fc.GetBoolean(QStringLiteral("Entry Field Mult Lines 6"), false));
   ASSERT_GT(opened->document().poolTeams().size(), 64);

@@ -31,3 +31,12 @@ QWidget *StyleValueDelegate::createEditor(QWidget *parent, const QStyleOptionVie
   }
   return editor;
 }
+
+void StyleValueDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const {
+  // The model takes each key typed and announces the change back; setting the same text again
+  // would move the cursor to the end and clear the cell's undo history.
+  const auto *line = qobject_cast<QLineEdit *>(editor);
+  if (line && line->text() == index.data(Qt::EditRole).toString())
+    return;
+  QStyledItemDelegate::setEditorData(editor, index);
+}

@@ -3,9 +3,10 @@
 #include "base/BundlePictures.h"
 #include "base/Feedback.h"
 #include "base/FolderBrowser.h"
+#include "document/PoolDocument.h"
+#include "document/PoolWindow.h"
+#include "document/WebUpload.h"
 #include "exchange/pane/ExchangeCommands.h"
-#include "ftp/pane/ccFTP.h"
-#include "mainwindow/MainWindow.h"
 #include "model/KestrovaGlobals.h"
 #include "model/PoolSettings.h"
 #include "reports/data/ReportDataRebuild.h"
@@ -18,14 +19,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPushButton>
-#include <QStackedWidget>
-#include <QStatusBar>
 
 namespace {
 const QString kIdleCaption = QStringLiteral("Auto Update...");
 const QString kOnCaption = QStringLiteral("Turn Updates Off");
-constexpr int kReportsPage = 1;
-constexpr int kFtpPage = 5;
 
 QIcon iconOf(const QImage *picture) {
   return picture ? QIcon(QPixmap::fromImage(*picture)) : QIcon();
@@ -42,14 +39,14 @@ QString unusableSiteFolderText(const QString &folder) {
 }
 } // namespace
 
-WebReportsCommands::WebReportsCommands(MainWindow &window, ReportManager &rc, QWidget &pane,
+WebReportsCommands::WebReportsCommands(PoolWindow &window, ReportManager &rc, QWidget &pane,
                                        const Buttons &buttons)
     : QObject(&pane), window_(window), rc_(rc), pane_(pane), buttons_(buttons) {
   chooseFolder = [this](const QString &start) { return chooseFolderDialog(start); };
   chooseFile = [this](const QString &folder, const QString &name, const QString &filter) {
     return chooseFileDialog(folder, name, filter);
   };
-  showDialog = [this](wAutoUpdate &dialog) { dialog.ShowModalWithin(&window_); };
+  showDialog = [this](wAutoUpdate &dialog) { dialog.ShowModalWithin(&window_.widget()); };
   showFolderInBrowser = FolderBrowser::show;
   downloadResults = [this] { return downloadResultsNow(); };
   schedule_.run = [this] { RunAutoUpdateScript(); };
@@ -57,7 +54,7 @@ WebReportsCommands::WebReportsCommands(MainWindow &window, ReportManager &rc, QW
   connect(&schedule_, &AutoUpdateSchedule::onChanged, this, &WebReportsCommands::showScheduleState);
   if (buttons_.createWeb)
     connect(buttons_.createWeb, &QPushButton::clicked, this, [this] {
-      tellBuilt(CreateAllWebReports(PoolSettings::kShowCreatedFilesInFinder.get(*window_.document().fc)));
+      tellBuilt(CreateAllWebReports(PoolSettings::kShowCreatedFilesInFinder.get(*window_.document().fc())));
     });
   if (buttons_.saveAs)
     connect(buttons_.saveAs, &QPushButton::clicked, this, [this] { ReportsSaveAsAction(); });
@@ -77,16 +74,17 @@ void WebReportsCommands::registerCommands() {
 }
 
 void WebReportsCommands::connectFtpPane() {
-  auto *ftp = dynamic_cast<ccFTP *>(window_.cclFTP());
-  if (!ftp)
+  WebUpload *upload = window_.webUpload();
+  if (!upload)
     return;
   // The upload sends what the build wrote; false tells it the site is incomplete.
-  ftp->writeWebSite = [this](const QString &folder) { return CreateAllWebReports(false, folder).complete(); };
+  upload->setSiteWriter(
+      [this](const QString &folder) { return CreateAllWebReports(false, folder).complete(); });
 }
 
 WebSiteBuilder::Result WebReportsCommands::CreateAllWebReports(bool showFolder, const QString &folder,
                                                                bool unattended) {
-  WebSiteBuilder builder(window_.document(), rc_);
+  WebSiteBuilder builder(window_.document(), rc_, KestrovaGlobals::DefaultFileDirectory());
   builder.tellFailuresOnScreen = !unattended;
   builder.chooseFolder = chooseFolder;
   builder.showFolderInBrowser = showFolderInBrowser;
@@ -106,17 +104,17 @@ void WebReportsCommands::WebReportsCreateAll(bool rebuild) {
   QString folder;
   if (rebuild && !rebuildFolder(folder))
     return;
-  QStackedWidget *pages = window_.ppWindow();
-  const int before = pages ? pages->currentIndex() : kReportsPage;
-  if (before != kReportsPage)
-    window_.GoToPanel(kReportsPage);
-  tellBuilt(CreateAllWebReports(PoolSettings::kShowCreatedFilesInFinder.get(*doc.fc), folder));
-  if (before != kReportsPage)
+  const int before = window_.currentPage();
+  if (before != PoolWindow::kReportsPage)
+    window_.GoToPanel(PoolWindow::kReportsPage);
+  tellBuilt(CreateAllWebReports(PoolSettings::kShowCreatedFilesInFinder.get(*doc.fc()), folder));
+  if (before != PoolWindow::kReportsPage)
     window_.GoToPanel(before);
 }
 
 bool WebReportsCommands::rebuildFolder(QString &folder) {
-  const QString stored = WebSiteBuilder::storedSiteFolder(window_.document());
+  const QString stored =
+      WebSiteBuilder::storedSiteFolder(window_.document(), KestrovaGlobals::DefaultFileDirectory());
   if (usableSiteFolder(stored)) {
     folder = stored;
     return true;
@@ -134,13 +132,13 @@ bool WebReportsCommands::rebuildFolder(QString &folder) {
 }
 
 bool WebReportsCommands::ReportsSaveAsAction() {
-  ReportSaveAs save(window_.document(), rc_);
+  ReportSaveAs save(window_.document(), rc_, KestrovaGlobals::DefaultFileDirectory());
   save.chooseFile = chooseFile;
   save.resultsBracketPage = resultsBracketPage;
   save.showFolderInBrowser = showFolderInBrowser;
   const bool saved = save.ReportsSaveAsAction();
   if (saved && save.folderNotShown())
-    window_.statusBar()->showMessage(FolderBrowser::notShownText());
+    window_.showStatus(FolderBrowser::notShownText());
   return saved;
 }
 
@@ -153,7 +151,7 @@ void WebReportsCommands::tellBuilt(const WebSiteBuilder::Result &result) {
                                     : QStringLiteral(", but some pages could not be written.");
   if (result.folderNotShown)
     text += u' ' + FolderBrowser::notShownText();
-  window_.statusBar()->showMessage(text);
+  window_.showStatus(text);
 }
 
 void WebReportsCommands::AutoUpdateAction() {
@@ -161,7 +159,7 @@ void WebReportsCommands::AutoUpdateAction() {
     schedule_.TurnOff();
     return;
   }
-  wAutoUpdate dialog(*window_.document().fc, &window_);
+  wAutoUpdate dialog(*window_.document().fc(), &window_.widget());
   dialog.checkSchedule = [this](const QString &start, const QString &period, const QString &stop) {
     QString why;
     return schedule_.plan(start, period, stop, &why) ? QString() : why;
@@ -187,12 +185,12 @@ void WebReportsCommands::RunAutoUpdateScript() {
   if (!downloadResults || !downloadResults())
     return;
   PoolDocument &doc = window_.document();
-  FileClass &fc = *doc.fc;
+  FileClass &fc = *doc.fc();
   const bool dontAsk = PoolSettings::kDontAskForPossibleOutcomes.get(fc);
   if (PoolSettings::kAutoUpdateType.get(fc) == 0) {
-    window_.GoToPanel(kFtpPage);
-    if (auto *ftp = dynamic_cast<ccFTP *>(window_.cclFTP()))
-      ftp->StartSession(true);
+    window_.GoToPanel(PoolWindow::kFtpPage);
+    if (WebUpload *upload = window_.webUpload())
+      upload->startAutomaticUpload();
   } else {
     rebuildSiteUnattended();
   }
@@ -202,7 +200,8 @@ void WebReportsCommands::RunAutoUpdateScript() {
 // Nobody may be at the computer: what went wrong goes on the status line, and nothing waits
 // for a click that would hold up the next run.
 void WebReportsCommands::rebuildSiteUnattended() {
-  const QString folder = WebSiteBuilder::storedSiteFolder(window_.document());
+  const QString folder =
+      WebSiteBuilder::storedSiteFolder(window_.document(), KestrovaGlobals::DefaultFileDirectory());
   QString problem;
   if (!usableSiteFolder(folder)) {
     problem = unusableSiteFolderText(folder) + QStringLiteral(" Nothing was written.");
@@ -213,17 +212,17 @@ void WebReportsCommands::rebuildSiteUnattended() {
                 result.failures.join(QStringLiteral("; "));
   }
   if (problem.isEmpty())
-    window_.statusBar()->clearMessage();
+    window_.showStatus(QString());
   else
-    window_.statusBar()->showMessage(QStringLiteral("Auto-update: ") + problem);
+    window_.showStatus(QStringLiteral("Auto-update: ") + problem);
 }
 
 bool WebReportsCommands::mayRun() const {
   if (window_.document().busy())
     return false;
-  const auto *ftp = dynamic_cast<const ccFTP *>(window_.cclFTP());
+  const WebUpload *upload = window_.webUpload();
   // An automatic session stays connected until its upload has finished.
-  return !ftp || !(ftp->uploadingReports() || (ftp->autoLogin() && ftp->mySocket()->IsConnected()));
+  return !upload || !upload->holdsConnection();
 }
 
 bool WebReportsCommands::downloadResultsNow() {
@@ -246,7 +245,7 @@ void WebReportsCommands::releaseButton() {
 }
 
 QString WebReportsCommands::chooseFolderDialog(const QString &start) const {
-  QFileDialog dialog(&window_, QString(), start);
+  QFileDialog dialog(&window_.widget(), QString(), start);
   dialog.setFileMode(QFileDialog::Directory);
   dialog.setOption(QFileDialog::ShowDirsOnly);
   dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Select Folder"));
@@ -258,7 +257,7 @@ QString WebReportsCommands::chooseFolderDialog(const QString &start) const {
 
 QString WebReportsCommands::chooseFileDialog(const QString &folder, const QString &name,
                                              const QString &filter) const {
-  QFileDialog dialog(&window_, QStringLiteral("Save File As..."), folder);
+  QFileDialog dialog(&window_.widget(), QStringLiteral("Save File As..."), folder);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Name your file and choose a location."));
   if (!filter.isEmpty())

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-class MainWindow;
+class PoolWindow;
 class QAbstractButton;
 class QPushButton;
 class ReportManager;
@@ -26,7 +26,7 @@ public:
     QAbstractButton *autoUpdate = nullptr;
   };
 
-  WebReportsCommands(MainWindow &window, ReportManager &rc, QWidget &pane, const Buttons &buttons);
+  WebReportsCommands(PoolWindow &window, ReportManager &rc, QWidget &pane, const Buttons &buttons);
 
   // The site build on this pool; the reports page is hidden while it writes. An unattended
   // build shows no notice of its failures: the result carries them.
@@ -72,7 +72,7 @@ private:
   QString chooseFileDialog(const QString &folder, const QString &name, const QString &filter) const;
   bool downloadResultsNow();
 
-  MainWindow &window_;
+  PoolWindow &window_;
   ReportManager &rc_;
   QWidget &pane_;
   Buttons buttons_;

@@ -6,7 +6,9 @@
 #include "base/BundleText.h"
 #include "document/PoolDocument.h"
 #include "reports/engine/ReportManager.h"
+#include "reports/web/pane/StyleDeclarationsModel.h"
 #include "reports/web/pane/StyleNameDialog.h"
+#include "reports/web/pane/StyleRulesModel.h"
 #include "reports/web/pane/StyleValueDelegate.h"
 #include "ui/controls/buttons/PictureButtons.h"
 #include "ui/controls/splitter/SmartSplitter.h"
@@ -22,7 +24,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -47,10 +49,10 @@ QLabel *smallLabel(const QString &caption, const char *name, QWidget *parent) {
   return label;
 }
 
-QTableWidget *list(const QStringList &headings, const char *name, QWidget *parent) {
-  auto *table = new QTableWidget(0, int(headings.size()), parent);
+QTableView *list(QAbstractItemModel *model, const char *name, QWidget *parent) {
+  auto *table = new QTableView(parent);
   table->setObjectName(QLatin1String(name));
-  table->setHorizontalHeaderLabels(headings);
+  table->setModel(model);
   table->setFont(Form::font(QStringLiteral("Arial"), 12));
   table->setSelectionBehavior(QAbstractItemView::SelectRows);
   table->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -72,24 +74,25 @@ QTableWidget *list(const QStringList &headings, const char *name, QWidget *paren
 wCSS::wCSS(PoolDocument &document, ReportManager &rc, QWidget *parent)
     : ModalDialog(parent,
                   Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint),
-      doc_(document), rc_(rc) {
+      doc_(document), rc_(rc), rules_(new StyleRulesModel(css_, this)),
+      declarations_(new StyleDeclarationsModel(css_, *rules_, this)) {
   setWindowTitle(QStringLiteral("Modify Web Styles"));
   pickColor = [this](const QColor &start) -> std::optional<QColor> {
     const QColor chosen = QColorDialog::getColor(start, this, QStringLiteral("Select a Color"));
     return chosen.isValid() ? std::optional<QColor>(chosen) : std::nullopt;
   };
   askName = [this](StyleNameDialog &dialog) { dialog.ShowModalWithin(this); };
-  showPreview = [this](const QString &page) { HTMLPreview::show(page, *doc_.fc, this); };
+  showPreview = [this](const QString &page) { HTMLPreview::show(page, *doc_.fc(), this); };
   convertTemplate = &ReportGlobals::ConvertTemplate;
   buildControls();
   connectControls();
-  cbColor_->setChecked(PoolSettings::kCSSUseColorPicker.get(*doc_.fc));
+  cbColor_->setChecked(PoolSettings::kCSSUseColorPicker.get(*doc_.fc()));
   themes_ = cssTheme::LoadThemes(Bundle::cssthemes());
   fillThemes();
   CloseMe = false;
-  splitLayout_->setPosition(PoolSettings::kSplitterCSSPosition.get(*doc_.fc, kSplitterDefault));
-  cssMain_ = rc_.GetTemplateContents(PoolSettings::kMasterStylesCss.name());
-  cssBracket_ = rc_.GetTemplateContents(PoolSettings::kBracketStylesCss.name());
+  splitLayout_->setPosition(PoolSettings::kSplitterCSSPosition.get(*doc_.fc(), kSplitterDefault));
+  cssMain_ = rc_.web().GetTemplateContents(PoolSettings::kMasterStylesCss.name());
+  cssBracket_ = rc_.web().GetTemplateContents(PoolSettings::kBracketStylesCss.name());
   puStyles_->setCurrentIndex(kMainReport);
   puStyles_Change(kMainReport);
 }
@@ -99,11 +102,11 @@ wCSS::~wCSS() = default;
 void wCSS::ModifyStylesAction(QWidget *window, PoolDocument &document, ReportManager &rc) {
   wCSS editor(document, rc, window);
   QRect bounds = editor.geometry();
-  if (document.fc->GetWindow(PoolSettings::kCSSStylesWindow, bounds))
+  if (document.fc()->GetWindow(PoolSettings::kCSSStylesWindow, bounds))
     editor.setGeometry(bounds);
   editor.setWindowModality(Qt::WindowModal);
   editor.exec();
-  document.fc->SetWindow(PoolSettings::kCSSStylesWindow, editor.geometry());
+  document.fc()->SetWindow(PoolSettings::kCSSStylesWindow, editor.geometry());
   editor.close();
 }
 
@@ -164,7 +167,7 @@ QWidget *wCSS::buildRuleSide() {
   bAddStyle_ = cButton::addRemove(true, "bAddStyle", QStringLiteral("Add Style"), side);
   bDeleteStyle_ = cButton::addRemove(false, "bDeleteStyle", QStringLiteral("Remove Style"), side);
   bDeleteStyle_->setEnabled(false);
-  lbStyleNames_ = list({QStringLiteral("Styles")}, "lbStyleNames", side);
+  lbStyleNames_ = list(rules_, "lbStyleNames", side);
   auto *column = new QVBoxLayout(side);
   column->setContentsMargins(0, 0, 0, 0);
   auto *buttons = new QHBoxLayout;
@@ -188,7 +191,7 @@ QWidget *wCSS::buildPropertySide() {
   cbColor_ = new QCheckBox(QStringLiteral("Use Color Picker"), side);
   cbColor_->setObjectName(QStringLiteral("cbColor"));
   cbColor_->setFont(Form::smallSystemFont());
-  lbProperties_ = list({QStringLiteral("Property"), QStringLiteral("Value")}, "lbProperties", side);
+  lbProperties_ = list(declarations_, "lbProperties", side);
   lbProperties_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
   lbProperties_->setItemDelegate(new StyleValueDelegate(lbProperties_));
   lbProperties_->setColumnWidth(0, 120);
@@ -247,20 +250,17 @@ void wCSS::connectControls() {
   connect(bDeleteStyle_, &cButton::Action, this, [this] { bDeleteStyle_Action(); });
   connect(bAddProp_, &cButton::Action, this, [this] { bAddProp_Action(); });
   connect(bDeleteProp_, &cButton::Action, this, [this] { bDeleteProp_Action(); });
-  connect(lbStyleNames_, &QTableWidget::itemSelectionChanged, this, [this] {
+  connect(lbStyleNames_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
     if (!filling_)
       lbStyleNames_Change();
   });
-  connect(lbProperties_, &QTableWidget::itemSelectionChanged, this, [this] {
+  connect(lbProperties_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
     if (!filling_)
       lbProperties_Change();
   });
-  connect(lbProperties_, &QTableWidget::cellClicked, this,
-          [this](int row, int column) { lbProperties_CellClick(row, column); });
-  connect(lbProperties_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
-    if (!filling_ && item->column() == 1)
-      lbProperties_CellTextChange(item->row(), item->text());
-  });
+  connect(lbProperties_, &QTableView::clicked, this,
+          [this](const QModelIndex &index) { lbProperties_CellClick(index.row(), index.column()); });
+  connect(declarations_, &StyleDeclarationsModel::valueEdited, this, [this] { markEdited(); });
   auto *delegate = static_cast<StyleValueDelegate *>(lbProperties_->itemDelegate());
   connect(delegate, &StyleValueDelegate::cellTextChanged, this,
           [this](int row, int column, const QString &text) {
@@ -288,14 +288,14 @@ void wCSS::LoadStylesForPopup(int row) {
   if (row != shown_)
     keepShownSheet();
   modelEdited_ = false;
-  css_.LoadStylesFromText(sheetText(row));
+  rules_->load(sheetText(row));
   shown_ = row;
   LoadListbox();
 }
 
 void wCSS::reloadShownSheet() {
   modelEdited_ = false;
-  css_.LoadStylesFromText(sheetText(shown_));
+  rules_->load(sheetText(shown_));
   LoadListbox();
   const QSignalBlocker quiet(puThemes_);
   puThemes_->setCurrentIndex(0);
@@ -321,12 +321,12 @@ void wCSS::SaveToFile() {
     if (!edited_[sheet])
       continue;
     (sheet == kMainReport ? PoolSettings::kMasterStylesCss : PoolSettings::kBracketStylesCss)
-        .set(*doc_.fc, sheetText(sheet));
+        .set(*doc_.fc(), sheetText(sheet));
     edited_[sheet] = false;
     written = true;
   }
   if (written)
-    doc_.SetSaved(false);
+    doc_.markSettingsChanged();
 }
 
 void wCSS::bApply_Action() {
@@ -353,7 +353,7 @@ void wCSS::closeEvent(QCloseEvent *event) {
     event->ignore();
     return;
   }
-  PoolSettings::kSplitterCSSPosition.set(*doc_.fc, splitterPosition());
-  PoolSettings::kCSSUseColorPicker.set(*doc_.fc, cbColor_->isChecked());
+  PoolSettings::kSplitterCSSPosition.set(*doc_.fc(), splitterPosition());
+  PoolSettings::kCSSUseColorPicker.set(*doc_.fc(), cbColor_->isChecked());
   event->accept();
 }

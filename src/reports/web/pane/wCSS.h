@@ -15,11 +15,13 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 class ReportManager;
 class SmartSplitter;
 class SmartSplitterLayout;
+class StyleDeclarationsModel;
 class StyleNameDialog;
+class StyleRulesModel;
 class cButton;
 
 // "Modify Web Styles": the pool's two style sheets, the report sheet and the bracket sheet,
@@ -40,8 +42,8 @@ public:
   static void ModifyStylesAction(QWidget *window, PoolDocument &document, ReportManager &rc);
 
   // ---- controls ----
-  QTableWidget *lbStyleNames() const { return lbStyleNames_; }
-  QTableWidget *lbProperties() const { return lbProperties_; }
+  QTableView *lbStyleNames() const { return lbStyleNames_; }
+  QTableView *lbProperties() const { return lbProperties_; }
   QPushButton *bApply() const { return bApply_; }
   QPushButton *bSave() const { return bSave_; }
   QPushButton *bCancel() const { return bCancel_; }
@@ -133,12 +135,13 @@ private:
   bool edited_[2] = {false, false};
   bool modelEdited_ = false;
   int shown_ = -1;
-  int propertiesRule_ = -1; // the rule whose declarations the list shows
   bool CloseMe = false;
-  bool filling_ = false; // lists being refilled from the model
+  bool filling_ = false; // lists' choices being cleared after an edit
 
-  QTableWidget *lbStyleNames_ = nullptr;
-  QTableWidget *lbProperties_ = nullptr;
+  StyleRulesModel *rules_ = nullptr;
+  StyleDeclarationsModel *declarations_ = nullptr;
+  QTableView *lbStyleNames_ = nullptr;
+  QTableView *lbProperties_ = nullptr;
   QPushButton *bApply_ = nullptr;
   QPushButton *bSave_ = nullptr;
   QPushButton *bCancel_ = nullptr;

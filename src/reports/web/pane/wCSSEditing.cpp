@@ -1,6 +1,8 @@
 #include "base/BundleText.h"
 #include "base/Feedback.h"
+#include "reports/web/pane/StyleDeclarationsModel.h"
 #include "reports/web/pane/StyleNameDialog.h"
+#include "reports/web/pane/StyleRulesModel.h"
 #include "reports/web/pane/wCSS.h"
 #include "ui/controls/buttons/PictureButtons.h"
 #include "ui/richtext/PreviewFiles.h"
@@ -10,19 +12,19 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
-#include <QTableWidget>
+#include <QTableView>
 
 namespace {
 
-QTableWidgetItem *cell(const QString &text, bool editable) {
-  auto *item = new QTableWidgetItem(text);
-  item->setFlags(editable ? item->flags() | Qt::ItemIsEditable : item->flags() & ~Qt::ItemIsEditable);
-  return item;
+int selectedRow(const QTableView *table) {
+  const QModelIndexList chosen = table->selectionModel()->selectedIndexes();
+  return chosen.isEmpty() ? -1 : chosen.first().row();
 }
 
-int selectedRow(const QTableWidget *table) {
-  const QList<QTableWidgetItem *> chosen = table->selectedItems();
-  return chosen.isEmpty() ? -1 : chosen.first()->row();
+// After an edit a list starts over as a fresh one did: nothing chosen, scrolled to the top.
+void startOver(QTableView *table) {
+  table->selectionModel()->clear();
+  table->scrollToTop();
 }
 
 } // namespace
@@ -41,36 +43,21 @@ int wCSS::chosenProperty() const {
 void wCSS::LoadListbox() {
   {
     const QScopedValueRollback filling(filling_, true);
-    lbStyleNames_->clearSelection();
-    lbStyleNames_->setRowCount(0);
-    lbStyleNames_->setRowCount(int(css_.styles.size()));
-    for (int k = 0; k < css_.styles.size(); ++k)
-      lbStyleNames_->setItem(k, 0, cell(css_.styles[k].name, false));
+    startOver(lbStyleNames_);
   }
   lbStyleNames_Change();
 }
 
 void wCSS::LoadStyleProperties(int rule) {
   const QScopedValueRollback filling(filling_, true);
-  lbProperties_->clearSelection();
-  lbProperties_->setRowCount(0);
-  propertiesRule_ = -1;
-  if (rule < 0 || rule >= css_.styles.size())
-    return;
-  const StyleClass &style = css_.styles[rule];
-  if (style.properties.size() != style.values.size())
-    return;
-  propertiesRule_ = rule;
-  lbProperties_->setRowCount(int(style.properties.size()));
-  for (int j = 0; j < style.properties.size(); ++j) {
-    lbProperties_->setItem(j, 0, cell(style.properties[j], false));
-    lbProperties_->setItem(j, 1, cell(style.values[j], true));
-  }
-  stComment_->setText(style.comment);
+  startOver(lbProperties_);
+  declarations_->showRule(rule);
+  if (declarations_->rule() >= 0)
+    stComment_->setText(css_.styles[rule].comment);
 }
 
 void wCSS::chooseRule(int row) {
-  if (row < 0 || row >= lbStyleNames_->rowCount()) {
+  if (row < 0 || row >= rules_->rowCount()) {
     lbStyleNames_->clearSelection();
     return;
   }
@@ -92,31 +79,20 @@ void wCSS::lbProperties_Change() {
 }
 
 void wCSS::lbProperties_CellTextChange(int row, const QString &text) {
-  // The rule the cells were filled from: an open cell may hand in its text after another rule
-  // was chosen.
-  const int rule = propertiesRule_;
-  if (rule < 0 || rule >= css_.styles.size() || row < 0 || row >= css_.styles[rule].values.size() ||
-      css_.styles[rule].values[row] == text)
-    return;
-  css_.ChangePropertyValue(rule, row, text);
-  markEdited();
+  // A value that changes marks the sheet edited through the model's valueEdited.
+  declarations_->setData(declarations_->index(row, 1), text);
 }
 
 void wCSS::lbProperties_CellClick(int row, int column) {
-  QTableWidgetItem *item = lbProperties_->item(row, column);
-  if (!cbColor_->isChecked() || column != 1 || !item || CSSengine::ValueType(item->text()) != 1)
+  const QModelIndex cell = declarations_->index(row, column);
+  const QString value = cell.data().toString();
+  if (!cbColor_->isChecked() || column != 1 || !cell.isValid() || CSSengine::ValueType(value) != 1)
     return;
-  const QString value = item->text();
   const std::optional<QColor> chosen = pickColor(CSSengine::HtmlHexToColor(CSSengine::ColorToken(value)));
   if (!chosen)
     return;
   // Only the colour word changes: "1px solid #9aa5b1" keeps its width and style.
-  const QString changed = CSSengine::ReplaceColorToken(value, CSSengine::ColorToHtmlHex(*chosen));
-  {
-    const QScopedValueRollback filling(filling_, true);
-    item->setText(changed);
-  }
-  lbProperties_CellTextChange(row, changed);
+  lbProperties_CellTextChange(row, CSSengine::ReplaceColorToken(value, CSSengine::ColorToHtmlHex(*chosen)));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -126,7 +102,7 @@ void wCSS::bAddStyle_Action() {
   StyleNameDialog dialog(StyleNameDialog::Use::AddStyle, this);
   askName(dialog);
   if (dialog.action == 1) {
-    css_.AddStyle(dialog.efName()->text());
+    rules_->addRule(dialog.efName()->text());
     LoadListbox();
     markEdited();
   }
@@ -137,7 +113,7 @@ void wCSS::bDeleteStyle_Action() {
   const int rule = chosenRule();
   if (rule < 0)
     return;
-  css_.DeleteStyle(rule);
+  rules_->removeRule(rule);
   LoadListbox();
   markEdited();
 }
@@ -149,7 +125,7 @@ void wCSS::bAddProp_Action() {
   StyleNameDialog dialog(StyleNameDialog::Use::AddProperty, this);
   askName(dialog);
   if (dialog.action == 1) {
-    css_.AddProperty(rule, dialog.efName()->text(), dialog.efWebName()->text());
+    declarations_->addDeclaration(dialog.efName()->text(), dialog.efWebName()->text());
     chooseRule(rule);
     markEdited();
   }
@@ -161,7 +137,7 @@ void wCSS::bDeleteProp_Action() {
   const int property = chosenProperty();
   if (rule < 0 || property < 0)
     return;
-  css_.DeleteProperty(rule, property);
+  declarations_->removeDeclaration(property);
   chooseRule(rule);
   markEdited();
 }
@@ -177,7 +153,7 @@ void wCSS::bReset_Action() {
   question.cancelCaption = QStringLiteral("Cancel");
   if (Feedback::instance().ask(question) != Feedback::kAction)
     return;
-  css_.LoadStylesFromText(shown_ == kMainReport ? Bundle::MasterStyles1() : Bundle::BracketStyles1());
+  rules_->load(shown_ == kMainReport ? Bundle::MasterStyles1() : Bundle::BracketStyles1());
   LoadListbox();
   markEdited();
 }

@@ -63,7 +63,7 @@ wTemplateEdit::wTemplateEdit(PoolDocument &document, QWidget *mainWindow)
   buildControls();
   resize(600, 400);
 
-  const FileClass &store = *doc_.fc;
+  const FileClass &store = *doc_.fc();
   for (int row = 0; row < kRows; ++row) {
     const QString key = rowKey(row);
     const QString builtIn = key.isEmpty() ? QString() : ReportGlobals::GetTemplate(key, store);
@@ -193,15 +193,15 @@ void wTemplateEdit::bSave_Action() {
   for (int row = 0; row < kRows; ++row) {
     if (reportName_[row].isEmpty() || template_[row] == originalTemplate_[row])
       continue;
-    doc_.fc->SetString(reportName_[row], template_[row]);
+    doc_.fc()->SetString(reportName_[row], template_[row]);
     written = true;
   }
   if (written)
-    doc_.SetSaved(false);
+    doc_.markSettingsChanged();
   close();
 }
 
 void wTemplateEdit::closeEvent(QCloseEvent *event) {
-  doc_.fc->SetWindow(PoolSettings::kWTemplateEditWindow, geometry());
+  doc_.fc()->SetWindow(PoolSettings::kWTemplateEditWindow, geometry());
   WindowMenuWindow::closeEvent(event);
 }

@@ -19,7 +19,9 @@ public:
   void setListIndex(int row);
   QString Cell(int row, int column) const { return m_model->cell(row, column); }
   void setCell(int row, int column, const QString &text) { m_model->setCell(row, column, text); }
-  void AddRow(const QStringList &cells) { m_model->addRow(cells); }
+  void AddRow(const QStringList &cells, int key = -1) { m_model->addRow(cells, key); }
+  // The owner's number for a row (see ListboxModel::addRow).
+  int RowKey(int row) const { return m_model->rowKey(row); }
   void RemoveRow(int row) { m_model->removeRowAt(row); }
   void DeleteAllRows() { m_model->clearRows(); }
   void setHeading(int column, const QString &text) { m_model->setHeading(column, text); }

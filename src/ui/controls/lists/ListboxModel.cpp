@@ -58,12 +58,16 @@ void ListboxModel::applyOrder(const QList<int> &order) {
   const QModelIndexList before = persistentIndexList();
   QList<int> newPlace(m_rows.size());
   QList<QStringList> rows;
+  QList<int> keys;
   rows.reserve(m_rows.size());
+  keys.reserve(m_rows.size());
   for (int i = 0; i < order.size(); ++i) {
     rows.append(m_rows[order[i]]);
+    keys.append(m_keys[order[i]]);
     newPlace[order[i]] = i;
   }
   m_rows = std::move(rows);
+  m_keys = std::move(keys);
   QModelIndexList after;
   after.reserve(before.size());
   for (const QModelIndex &idx : before)
@@ -93,17 +97,18 @@ void ListboxModel::setHeading(int column, const QString &text) {
   emit headerDataChanged(Qt::Horizontal, column, column);
 }
 
-void ListboxModel::addRow(const QStringList &cells) {
-  insertRow(int(m_rows.size()), cells);
+void ListboxModel::addRow(const QStringList &cells, int key) {
+  insertRow(int(m_rows.size()), cells, key);
 }
 
-void ListboxModel::insertRow(int row, const QStringList &cells) {
+void ListboxModel::insertRow(int row, const QStringList &cells, int key) {
   row = std::clamp(row, 0, int(m_rows.size()));
   beginInsertRows({}, row, row);
   QStringList r = cells;
   while (r.size() < m_columns)
     r.append(QString());
   m_rows.insert(row, r);
+  m_keys.insert(row, key);
   endInsertRows();
 }
 
@@ -112,12 +117,14 @@ void ListboxModel::removeRowAt(int row) {
     return;
   beginRemoveRows({}, row, row);
   m_rows.removeAt(row);
+  m_keys.removeAt(row);
   endRemoveRows();
 }
 
 void ListboxModel::clearRows() {
   beginResetModel();
   m_rows.clear();
+  m_keys.clear();
   endResetModel();
 }
 

@@ -24,8 +24,12 @@ public:
 
   void setColumns(int count);
   void setHeading(int column, const QString &text);
-  void addRow(const QStringList &cells);
-  void insertRow(int row, const QStringList &cells);
+  // `key` is the owner's own number for the row (an index into its data, say); it moves with
+  // the row through sorts and is never shown.
+  void addRow(const QStringList &cells, int key = -1);
+  void insertRow(int row, const QStringList &cells, int key = -1);
+  // -1 for a row given no key or outside the rows.
+  int rowKey(int row) const { return m_keys.value(row, -1); }
   void removeRowAt(int row);
   void clearRows();
   // An empty string for a cell outside the rows or columns.
@@ -38,6 +42,7 @@ public:
 
 private:
   QList<QStringList> m_rows;
+  QList<int> m_keys; // one for each row
   QStringList m_headings;
   int m_columns = 1;
   SortHook m_sortHook;

@@ -12,7 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -57,32 +57,35 @@ protected:
     editor->show();
     return editor.get();
   }
-  FileClass &store() { return *window->document().fc; }
+  FileClass &store() { return *window->document().fc(); }
   QString stored(const char *key) { return store().GetString(QLatin1String(key), QStringLiteral("<none>")); }
   void chooseRule(const QString &selector) {
-    const QList<QTableWidgetItem *> found = editor->lbStyleNames()->findItems(selector, Qt::MatchExactly);
+    const QAbstractItemModel *rules = editor->lbStyleNames()->model();
+    const QModelIndexList found =
+        rules->match(rules->index(0, 0), Qt::DisplayRole, selector, 1, Qt::MatchExactly);
     ASSERT_FALSE(found.isEmpty()) << qPrintable(selector);
-    editor->lbStyleNames()->selectRow(found.first()->row());
+    editor->lbStyleNames()->selectRow(found.first().row());
   }
-  QTableWidgetItem *valueOf(const QString &property) {
-    for (int row = 0; row < editor->lbProperties()->rowCount(); ++row)
-      if (editor->lbProperties()->item(row, 0)->text() == property)
-        return editor->lbProperties()->item(row, 1);
-    return nullptr;
+  QModelIndex valueOf(const QString &property) {
+    const QAbstractItemModel *declarations = editor->lbProperties()->model();
+    for (int row = 0; row < declarations->rowCount(); ++row)
+      if (declarations->index(row, 0).data().toString() == property)
+        return declarations->index(row, 1);
+    return {};
   }
   // Types into a value cell as the user does: double-click opens it, every key is an edit.
-  void typeInto(QTableWidgetItem *item, const QString &text) {
-    QTableWidget *list = editor->lbProperties();
-    list->editItem(item);
+  void typeInto(const QModelIndex &cellIndex, const QString &text) {
+    QTableView *list = editor->lbProperties();
+    list->edit(cellIndex);
     auto *cell = list->viewport()->findChild<QLineEdit *>();
     ASSERT_NE(cell, nullptr);
     cell->selectAll();
     QTest::keyClicks(cell, text);
   }
-  static QStringList rows(const QTableWidget *list, int column = 0) {
+  static QStringList rows(const QTableView *list, int column = 0) {
     QStringList out;
-    for (int row = 0; row < list->rowCount(); ++row)
-      out.append(list->item(row, column)->text());
+    for (int row = 0; row < list->model()->rowCount(); ++row)
+      out.append(list->model()->index(row, column).data().toString());
     return out;
   }
 
@@ -101,9 +104,9 @@ TEST_F(StyleEditorTest, OpensOnTheReportSheetWithNothingChosen) {
   EXPECT_EQ(w->puStyles()->currentText(), QStringLiteral("Main Report"));
   CSSengine builtIn;
   builtIn.LoadStylesFromText(Bundle::MasterStyles1());
-  EXPECT_EQ(w->lbStyleNames()->rowCount(), builtIn.styles.size());
+  EXPECT_EQ(w->lbStyleNames()->model()->rowCount(), builtIn.styles.size());
   EXPECT_EQ(w->chosenRule(), -1);
-  EXPECT_EQ(w->lbProperties()->rowCount(), 0);
+  EXPECT_EQ(w->lbProperties()->model()->rowCount(), 0);
   EXPECT_EQ(w->puThemes()->currentText(), QStringLiteral("Select ..."));
   const int n = int(w->themes().size());
   EXPECT_EQ(w->puThemes()->count(), n + 3);
@@ -116,7 +119,7 @@ TEST_F(StyleEditorTest, OpensOnTheReportSheetWithNothingChosen) {
   EXPECT_EQ(w->splitterPosition(), 195);
   // Choosing a rule shows its declarations and comment; a heading click reorders nothing.
   chooseRule(QStringLiteral(".title"));
-  EXPECT_GT(w->lbProperties()->rowCount(), 2);
+  EXPECT_GT(w->lbProperties()->model()->rowCount(), 2);
   EXPECT_TRUE(w->bAddProp()->isEnabled());
   EXPECT_TRUE(w->bDeleteStyle()->isEnabled());
   EXPECT_FALSE(w->bDeleteProp()->isEnabled());
@@ -133,21 +136,21 @@ TEST_F(StyleEditorTest, OnlyEditedSheetsAreWrittenAndUneditedOnesStayByteForByte
   EXPECT_TRUE(window->document().Saved());
 
   chooseRule(QStringLiteral(".title"));
-  QTableWidgetItem *background = valueOf(QStringLiteral("background"));
-  ASSERT_NE(background, nullptr);
-  EXPECT_EQ(background->text(), QStringLiteral("url(http://example.com/bg.png) #1f4e8c"));
+  const QModelIndex background = valueOf(QStringLiteral("background"));
+  ASSERT_TRUE(background.isValid());
+  EXPECT_EQ(background.data().toString(), QStringLiteral("url(http://example.com/bg.png) #1f4e8c"));
   // Only values are edited in place.
-  EXPECT_FALSE(editor->lbProperties()->item(background->row(), 0)->flags() & Qt::ItemIsEditable);
+  EXPECT_FALSE(background.siblingAtColumn(0).flags() & Qt::ItemIsEditable);
   typeInto(background, QStringLiteral("navy"));
   // Each key typed is already an edit.
   EXPECT_TRUE(w->bApply()->isEnabled());
   EXPECT_EQ(w->model().styles[0].values[1], QStringLiteral("navy"));
   // A switch of sheets keeps the unapplied edit; switching back shows it.
   w->puStyles()->setCurrentIndex(wCSS::kBracket);
-  EXPECT_EQ(w->lbStyleNames()->item(0, 0)->text(), QStringLiteral("TH"));
+  EXPECT_EQ(w->lbStyleNames()->model()->index(0, 0).data().toString(), QStringLiteral("TH"));
   w->puStyles()->setCurrentIndex(wCSS::kMainReport);
   chooseRule(QStringLiteral(".title"));
-  EXPECT_EQ(valueOf(QStringLiteral("background"))->text(), QStringLiteral("navy"));
+  EXPECT_EQ(valueOf(QStringLiteral("background")).data().toString(), QStringLiteral("navy"));
   EXPECT_TRUE(w->bApply()->isEnabled());
 
   w->bSave_Action();
@@ -193,7 +196,7 @@ TEST_F(StyleEditorTest, ColourPickerReplacesOnlyTheColourWord) {
   wCSS *w = openEditor();
   ASSERT_NE(w, nullptr);
   chooseRule(QStringLiteral(".title"));
-  const int row = valueOf(QStringLiteral("background"))->row();
+  const int row = valueOf(QStringLiteral("background")).row();
   // Cancelled: nothing changes. Confirmed: only "#1f4e8c" is replaced.
   w->lbProperties_CellClick(row, 1);
   ASSERT_EQ(pickerStarts.size(), 1);
@@ -201,7 +204,7 @@ TEST_F(StyleEditorTest, ColourPickerReplacesOnlyTheColourWord) {
   EXPECT_FALSE(w->bApply()->isEnabled());
   pickerAnswer = QColor(255, 0, 0);
   w->lbProperties_CellClick(row, 1);
-  EXPECT_EQ(valueOf(QStringLiteral("background"))->text(),
+  EXPECT_EQ(valueOf(QStringLiteral("background")).data().toString(),
             QStringLiteral("url(http://example.com/bg.png) #ff0000"));
   EXPECT_EQ(w->model().styles[0].values[row], QStringLiteral("url(http://example.com/bg.png) #ff0000"));
   EXPECT_TRUE(w->bApply()->isEnabled());
@@ -233,17 +236,17 @@ TEST_F(StyleEditorTest, RulesAndDeclarationsAreAddedAndRemoved) {
   w->lbProperties()->selectRow(0);
   EXPECT_TRUE(w->bDeleteProp()->isEnabled());
   w->bDeleteProp_Action();
-  EXPECT_EQ(w->lbProperties()->rowCount(), 0);
+  EXPECT_EQ(w->lbProperties()->model()->rowCount(), 0);
   EXPECT_FALSE(w->bDeleteProp()->isEnabled());
   // Cancelled, the dialog adds nothing.
   w->askName = [](StyleNameDialog &dialog) { dialog.bCancel()->click(); };
   w->bAddStyle_Action();
-  EXPECT_EQ(w->lbStyleNames()->rowCount(), 3);
+  EXPECT_EQ(w->lbStyleNames()->model()->rowCount(), 3);
   for (int i = 0; i < 3; ++i) {
     w->lbStyleNames()->selectRow(0);
     w->bDeleteStyle_Action();
   }
-  EXPECT_EQ(w->lbStyleNames()->rowCount(), 0);
+  EXPECT_EQ(w->lbStyleNames()->model()->rowCount(), 0);
   EXPECT_FALSE(w->bDeleteStyle()->isEnabled());
   EXPECT_FALSE(w->bAddProp()->isEnabled());
   w->bApply_Action();
@@ -266,7 +269,7 @@ TEST_F(StyleEditorTest, ResetAsksAndLoadsTheBuiltInSheetOfTheSheetShown) {
   EXPECT_EQ(feedback.questions[0].actionCaption, QStringLiteral("Yes"));
   CSSengine builtIn;
   builtIn.LoadStylesFromText(Bundle::BracketStyles1());
-  EXPECT_EQ(w->lbStyleNames()->rowCount(), builtIn.styles.size());
+  EXPECT_EQ(w->lbStyleNames()->model()->rowCount(), builtIn.styles.size());
   w->bApply_Action();
   EXPECT_EQ(stored("MasterStyles.css"), kMain);
   EXPECT_EQ(stored("BracketStyles.css"), builtIn.SaveStylesToString());

@@ -5,7 +5,7 @@
 #include "reports/web/pane/wCSS.h"
 #include "reports/web/pane/wTemplateEdit.h"
 
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 namespace {

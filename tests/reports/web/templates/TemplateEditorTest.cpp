@@ -26,7 +26,7 @@ protected:
     ASSERT_NE(window, nullptr);
     window->document().SetSaved(true);
   }
-  FileClass &store() { return *window->document().fc; }
+  FileClass &store() { return *window->document().fc(); }
   Snapshot snapshot() {
     Snapshot keys;
     for (int i = 0; i < store().Count(); ++i)

@@ -1,6 +1,10 @@
+#include "reports/engine/ReportWebPages.h"
+
 #include "reports/engine/ReportManager.h"
 
+#include "base/AppFolders.h"
 #include "base/Feedback.h"
+#include "base/FileNames.h"
 #include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
 #include "model/PoolSettings.h"
@@ -9,6 +13,9 @@
 #include "reports/engine/PlaceholderFill.h"
 #include "reports/engine/ReportGlobals.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QSet>
 
@@ -19,7 +26,7 @@ const QString kBeginMenu = QStringLiteral("<!--BEGIN REPORT MENU -->");
 const QString kEndMenu = QStringLiteral("<!--END REPORT MENU -->");
 
 QString optionForm() {
-  const QString &form = ReportManager::reportMenuForm();
+  const QString &form = ReportWebPages::reportMenuForm();
   const qsizetype start = form.indexOf(kBeginMenu) + kBeginMenu.size();
   return form.mid(start, form.indexOf(kEndMenu) - start);
 }
@@ -33,7 +40,7 @@ QString option(const QString &link, const QString &name, bool selected) {
 }
 } // namespace
 
-const QString &ReportManager::reportMenuForm() {
+const QString &ReportWebPages::reportMenuForm() {
   static const QString kForm = QStringLiteral(
       "<form name=\"form_report\" method=\"post\" action=\"\">Select Report: <select "
       "onChange=\"window.location.href=this.options[this.selectedIndex].value\" name=\"SelectReport\">"
@@ -71,8 +78,8 @@ bool sharesFileNames(const QString &a, const QString &b) {
 }
 } // namespace
 
-QString ReportManager::webBase(int report) const {
-  const ReportArray &reports = Reports();
+QString ReportWebPages::webBase(int report) const {
+  const ReportArray &reports = rm_.Reports();
   // The entries' bracket pages are "Bracket" and "bracket" followed by the entry's number.
   QStringList used{QStringLiteral("bracket")};
   QString base;
@@ -81,7 +88,7 @@ QString ReportManager::webBase(int report) const {
                        [&](const QString &u) { return sharesFileNames(u, name); });
   };
   for (int j = 0; j <= report && j < reports.size(); ++j) {
-    if (!reports[j] || IsLinkName(reports[j]->name))
+    if (!reports[j] || ReportManager::IsLinkName(reports[j]->name))
       continue;
     const QString raw = KestrovaGlobals::GetValidWebName(reports[j]->name);
     base = raw.isEmpty() ? QStringLiteral("Report") : raw;
@@ -98,19 +105,20 @@ QString ReportManager::webBase(int report) const {
     }
     used.append(base);
   }
-  at(report); // a report number outside the list fails here
+  rm_.at(report); // a report number outside the list fails here
   return base;
 }
 
-QString ReportManager::GetReportLinkName(int report, int page, int subreport, const QString &baseName) const {
-  const ReportClass &r = at(report);
-  const QString ext = webExtension();
+QString ReportWebPages::GetReportLinkName(int report, int page, int subreport,
+                                          const QString &baseName) const {
+  const ReportClass &r = rm_.at(report);
+  const QString ext = rm_.webExtension();
   QString base = r.name;
   if (!baseName.isEmpty()) {
     const qsizetype cut = ext.isEmpty() ? -1 : baseName.indexOf(ext);
     base = cut < 0 ? baseName : baseName.left(cut);
   }
-  if (IsLinkName(r.name))
+  if (ReportManager::IsLinkName(r.name))
     return base;
   QString safe = baseName.isEmpty() ? QString() : KestrovaGlobals::GetValidWebName(base);
   if (safe.isEmpty())
@@ -122,21 +130,13 @@ QString ReportManager::GetReportLinkName(int report, int page, int subreport, co
   return safe + QString::number(qMax(subreport, 0) + 1) + pagePart + ext;
 }
 
-QString ReportManager::webExtension() const {
-  return PoolSettings::kWebReportsExtension.checked(host_.store());
+QString ReportWebPages::GetSubreportLinkName(int report, int subreport) const {
+  return webBase(report) + QString::number(subreport + 1) + rm_.webExtension();
 }
 
-QString ReportManager::GetSubreportLinkName(int report, int subreport) const {
-  return webBase(report) + QString::number(subreport + 1) + webExtension();
-}
-
-QString ReportManager::GetSubreportName(int report, int subreport) const {
-  return tableTitle(at(report).sourceIndex + subreport);
-}
-
-QString ReportManager::GetTemplateContents(const QString &fileName) const {
+QString ReportWebPages::GetTemplateContents(const QString &fileName) const {
   try {
-    const FileClass &store = host_.store();
+    const FileClass &store = rm_.host().store();
     if (store.HasKey(fileName))
       return store.GetString(fileName, QString());
     return ReportGlobals::GetTemplate(fileName, store);
@@ -146,13 +146,13 @@ QString ReportManager::GetTemplateContents(const QString &fileName) const {
   }
 }
 
-QString ReportManager::dateLine() const {
+QString ReportWebPages::dateLine() const {
   const QDateTime now = clock ? clock() : QDateTime::currentDateTime();
   const QLocale locale;
   const QString date = locale.toString(now.date(), QLocale::ShortFormat);
   const QString time = locale.toString(now.time(), QLocale::ShortFormat);
-  const bool showDate = host_.displayReportDate();
-  const bool showTime = host_.displayReportTime();
+  const bool showDate = rm_.host().displayReportDate();
+  const bool showTime = rm_.host().displayReportTime();
   if (showDate && showTime)
     return QStringLiteral("<br>(as of %1, %2)").arg(HtmlText::escape(date), HtmlText::escape(time));
   if (showDate)
@@ -162,45 +162,78 @@ QString ReportManager::dateLine() const {
   return {};
 }
 
-QString ReportManager::webTitleLine() const {
-  if (!host_.displayWebTitle())
+QString ReportWebPages::webTitleLine() const {
+  if (!rm_.host().displayWebTitle())
     return {};
-  const FileClass &store = host_.store();
+  const FileClass &store = rm_.host().store();
   return HtmlText::escape(PoolSettings::kWebPoolTitle.get(store, QString())) + QStringLiteral("<p>");
 }
 
-QString ReportManager::GetTitleAndDateString(const QString &page) const {
+QString ReportWebPages::GetTitleAndDateString(const QString &page) const {
   return PlaceholderFill()
       .first(QStringLiteral("#date#"), dateLine())
       .first(QStringLiteral("#web_title#"), webTitleLine())
       .apply(page);
 }
 
-QString ReportManager::menuWithOptions(const QString &options) const {
+QString ReportWebPages::menuWithOptions(const QString &options) const {
   const QString &form = reportMenuForm();
   const qsizetype start = form.indexOf(kBeginMenu) + kBeginMenu.size();
   const qsizetype end = form.indexOf(kEndMenu);
   return form.left(start) + options + form.mid(end);
 }
 
-QString ReportManager::Get_HTML_Report_Menu(int report) const {
-  const ReportListTable &list = pane_.reportList();
+QString ReportWebPages::Get_HTML_Report_Menu(int report) const {
+  const ReportListTable &list = rm_.pane().reportList();
   QString options;
   for (int row = 0; row < list.rowCount(); ++row) {
     if (!list.checked(row))
       continue;
-    const int n = GetReportIndex(row, list);
-    if (n < 0 || n >= Reports().size())
+    const int n = ReportManager::GetReportIndex(row, list);
+    if (n < 0 || n >= rm_.Reports().size())
       continue;
     options += option(GetReportLinkName(n, 1, -1, QString()), list.cell(row, 1), n == report);
   }
   return menuWithOptions(options);
 }
 
-QString ReportManager::Get_HTML_Subreport_Menu(int report, int subreport) const {
-  const ReportClass &r = at(report);
+QString ReportWebPages::Get_HTML_Subreport_Menu(int report, int subreport) const {
+  const ReportClass &r = rm_.at(report);
   QString options;
   for (int k = 0; k <= r.subreportCount; ++k)
-    options += option(GetSubreportLinkName(report, k), GetSubreportName(report, k), k == subreport);
+    options += option(GetSubreportLinkName(report, k), rm_.GetSubreportName(report, k), k == subreport);
   return menuWithOptions(options);
+}
+
+void ReportWebPages::CheckForLatestReportTemplate() {
+  if (GetTemplateContents(QStringLiteral("ReportTemplate.htm")).contains(QLatin1String("#web_title")))
+    return;
+  Question question;
+  question.icon = FeedbackIcon::Caution;
+  question.message = QStringLiteral(
+      "The ReportTemplate.htm file needs to be replaced. Would you like to save the old file and create a "
+      "new one? "
+      "Selecting 'No' means you will still be using the old version and some features may not be available.");
+  question.actionCaption = QStringLiteral("Yes");
+  question.cancelCaption = QStringLiteral("No");
+  if (Feedback::instance().ask(question) != Feedback::kAction)
+    return;
+  const QDir folder(AppFolders::dataFolder());
+  QFile::rename(folder.filePath(QStringLiteral("ReportTemplate.htm")),
+                folder.filePath(QStringLiteral("Copy of ReportTemplate.htm")));
+}
+
+bool ReportWebPages::DeleteTemplate(const QString &fileName) {
+  // Only a plain file name directly inside the data folder may be deleted.
+  if (!FileNames::IsPlainFileName(fileName))
+    return false;
+  const QFileInfo folder(AppFolders::dataFolder());
+  if (!folder.isDir())
+    return false;
+  const QFileInfo file(QDir(folder.absoluteFilePath()).filePath(fileName));
+  if (!file.exists() && !file.isSymLink())
+    return false;
+  if (file.isDir() && !file.isSymLink())
+    return false;
+  return QFile::remove(file.absoluteFilePath());
 }

@@ -1,3 +1,5 @@
+#include "reports/engine/ReportWebPages.h"
+
 #include "reports/engine/ReportManager.h"
 
 #include "base/AtomicFile.h"
@@ -17,8 +19,11 @@ namespace {
 const QString kStyleImport = QStringLiteral("@import url(\"MasterStyles.css\");");
 } // namespace
 
+ReportWebPages::ReportWebPages(ReportManager &reports)
+    : clock([] { return QDateTime::currentDateTime(); }), rm_(reports) {}
+
 // What every page of one call shares, made once: the filled head places and the page kind.
-struct ReportManager::PageHead {
+struct ReportWebPages::PageHead {
   int report = 0;
   int subreport = 0;
   bool textPage = false;
@@ -33,16 +38,16 @@ struct ReportManager::PageHead {
   QString pageTemplate;
 };
 
-ReportManager::PageHead ReportManager::makeHead(int report, int subreport) {
-  const ReportClass &r = at(report);
+ReportWebPages::PageHead ReportWebPages::makeHead(int report, int subreport) {
+  const ReportClass &r = rm_.at(report);
   PageHead head;
   head.report = report;
   head.pageTemplate = GetTemplateContents(QStringLiteral("ReportTemplate.htm"));
-  head.title = PrefDisplayReportTitle ? HtmlText::escape(r.webName) : QString();
+  head.title = rm_.PrefDisplayReportTitle ? HtmlText::escape(r.webName) : QString();
   head.date = dateLine();
   head.webTitle = webTitleLine();
   head.textPage = r.fields.size() == 1;
-  head.sortable = PrefSortableTables && !head.textPage;
+  head.sortable = rm_.PrefSortableTables && !head.textPage;
   head.script = head.sortable ? QStringLiteral("<script>") + Bundle::SortTable() + QStringLiteral("</script>")
                               : QString();
   head.reportLinks = Get_HTML_Report_Menu(report);
@@ -54,8 +59,8 @@ ReportManager::PageHead ReportManager::makeHead(int report, int subreport) {
   return head;
 }
 
-QString ReportManager::fillPage(const PageHead &head, const QString &body, const QString &links,
-                                bool everyLinks) const {
+QString ReportWebPages::fillPage(const PageHead &head, const QString &body, const QString &links,
+                                 bool everyLinks) const {
   PlaceholderFill fill;
   fill.first(QStringLiteral("#report_title#"), head.title)
       .first(QStringLiteral("#date#"), head.date)
@@ -72,23 +77,23 @@ QString ReportManager::fillPage(const PageHead &head, const QString &body, const
   return fill.apply(head.pageTemplate);
 }
 
-QString ReportManager::tablePage(const PageHead &head, int firstRow, int lastRow, const QString &links) {
-  const ReportClass &r = at(head.report);
+QString ReportWebPages::tablePage(const PageHead &head, int firstRow, int lastRow, const QString &links) {
+  const ReportClass &r = rm_.at(head.report);
   // A report whose table was never built (no entry has anything for it) still has its page,
   // with no table on it.
-  if (tableRowCount(r.sourceIndex + head.subreport) < 0)
+  if (rm_.tableRowCount(r.sourceIndex + head.subreport) < 0)
     return fillPage(head, QString(), head.subreportMenu + u' ' + links, true);
-  HTMLDataSource &data = table(r.sourceIndex + head.subreport);
+  HTMLDataSource &data = rm_.table(r.sourceIndex + head.subreport);
   data.table_is_sortable = head.sortable;
   QString body = data.CreateHTML(firstRow, lastRow);
   // The partner's table is added only when it exists: a group whose partner has no such
   // sub-report shows its own table alone.
-  const bool grouped = r.subreport >= 0 && r.GroupWithNext && head.report + 1 < Reports().size() &&
-                       PoolSettings::kSubReportsOnOnePage.get(host_.store()) &&
-                       tableRowCount(at(head.report + 1).sourceIndex + head.subreport) >= 0;
+  const bool grouped = r.subreport >= 0 && r.GroupWithNext && head.report + 1 < rm_.Reports().size() &&
+                       PoolSettings::kSubReportsOnOnePage.get(rm_.host().store()) &&
+                       rm_.tableRowCount(rm_.at(head.report + 1).sourceIndex + head.subreport) >= 0;
   if (grouped) {
-    const ReportClass &next = at(head.report + 1);
-    HTMLDataSource &nextData = table(next.sourceIndex + head.subreport);
+    const ReportClass &next = rm_.at(head.report + 1);
+    HTMLDataSource &nextData = rm_.table(next.sourceIndex + head.subreport);
     nextData.table_is_sortable = head.sortable;
     body +=
         QStringLiteral("<br><p align=\"center\">") + HtmlText::escape(next.webName) + QStringLiteral("</p>");
@@ -97,12 +102,12 @@ QString ReportManager::tablePage(const PageHead &head, int firstRow, int lastRow
   return fillPage(head, body, head.subreportMenu + u' ' + links, true);
 }
 
-QString ReportManager::textPage(const PageHead &head) const {
-  const QString text = host_.store().GetString(editfieldKey(head.report), QString());
+QString ReportWebPages::textPage(const PageHead &head) const {
+  const QString text = rm_.host().store().GetString(ReportManager::editfieldKey(head.report), QString());
   return fillPage(head, text, head.subreportMenu, false);
 }
 
-QString ReportManager::pageLinks(int current, int pages, const std::function<QString(int)> &nameOf) const {
+QString ReportWebPages::pageLinks(int current, int pages, const std::function<QString(int)> &nameOf) const {
   if (pages < 2)
     return {};
   QString out;
@@ -121,27 +126,27 @@ QString ReportManager::pageLinks(int current, int pages, const std::function<QSt
   return out;
 }
 
-QString ReportManager::CreatePageLinks(int current, int pages, const QString &baseName) const {
+QString ReportWebPages::CreatePageLinks(int current, int pages, const QString &baseName) const {
   const QString safe = KestrovaGlobals::GetValidWebName(baseName);
-  const QString ext = webExtension();
+  const QString ext = rm_.webExtension();
   return pageLinks(current, pages,
                    [&](int i) { return i >= 2 ? safe + QString::number(i) + ext : safe + ext; });
 }
 
-QString ReportManager::Add_CSS_Styles(const QString &page) const {
+QString ReportWebPages::Add_CSS_Styles(const QString &page) const {
   return PlaceholderFill()
       .first(kStyleImport, GetTemplateContents(PoolSettings::kMasterStylesCss.name()))
       .apply(page);
 }
 
-QString ReportManager::CreateWebReportOnePage(int report, int firstRow, int lastRow, int subreport) {
+QString ReportWebPages::CreateWebReportOnePage(int report, int firstRow, int lastRow, int subreport) {
   const PageHead head = makeHead(report, subreport);
   return head.textPage ? textPage(head) : tablePage(head, firstRow, lastRow, QString());
 }
 
-bool ReportManager::CreateWebReport(const QString &target, int report, int rowsPerPage, int subreport,
-                                    QString *error) {
-  if (ReportIsALink(report))
+bool ReportWebPages::CreateWebReport(const QString &target, int report, int rowsPerPage, int subreport,
+                                     QString *error) {
+  if (rm_.ReportIsALink(report))
     return true;
   const PageHead head = makeHead(report, subreport);
   const QFileInfo targetInfo(target);
@@ -150,7 +155,7 @@ bool ReportManager::CreateWebReport(const QString &target, int report, int rowsP
   const QString chosen = toFolder ? QString() : targetInfo.fileName();
   // A chosen file is written itself and its further pages take its name with their number;
   // a sub-report's page always carries its number, as the site's own links name it.
-  const bool numbered = ReportHasSubreports(report);
+  const bool numbered = rm_.ReportHasSubreports(report);
   const auto nameOf = [&](int page) {
     if (toFolder)
       return GetReportLinkName(report, page, subreport, QString());
@@ -167,8 +172,8 @@ bool ReportManager::CreateWebReport(const QString &target, int report, int rowsP
   };
   if (head.textPage)
     return write(1, textPage(head));
-  const ReportClass &r = at(report);
-  const int rows = table(r.sourceIndex + head.subreport).ListCount();
+  const ReportClass &r = rm_.at(report);
+  const int rows = rm_.table(r.sourceIndex + head.subreport).ListCount();
   // Rows per page of 0 or less put every row on one page; a plain table without rows has
   // no page, a sub-report always has its first.
   int pages = 1;
