@@ -8,6 +8,7 @@
 #include "base/FileTypes.h"
 #include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
+#include "model/ProgramSettings.h"
 #include "ui/window/DocumentWindows.h"
 #include "ui/window/MenuBars.h"
 #include "ui/window/WindowMenuWindow.h"
@@ -33,8 +34,6 @@ void replaceSystemPrefs(std::unique_ptr<FileClass> store) {
   KestrovaGlobals::setSystemPrefs(store.get());
   systemPrefs = std::move(store);
 }
-
-const QString kLastFileKey = QStringLiteral("Last File Opened 2015");
 
 void report(const QString &message) {
   Feedback::instance().notify(message);
@@ -123,7 +122,8 @@ void AppClass::Event_OpenDocument(const QString &file) {
 void AppClass::Event_NewDocument() {
   OpenApplication();
   FileClass *prefs = KestrovaGlobals::SystemPrefs();
-  const QString last = prefs ? prefs->GetFolderItemNil(kLastFileKey, QString()) : QString();
+  const QString last =
+      prefs ? prefs->GetFolderItemNil(ProgramSettings::kLastFileOpened2015, QString()) : QString();
   if (!last.isEmpty() && QFileInfo(last).isFile()) {
     documents_->openPool(QFileInfo(last).absoluteFilePath());
     return;

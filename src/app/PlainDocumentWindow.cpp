@@ -1,5 +1,6 @@
 #include "app/PlainDocumentWindow.h"
 
+#include "model/ProgramSettings.h"
 #include "ui/controls/WindowPlacement.h"
 
 #include "app/AppClass.h"
@@ -39,7 +40,7 @@ void PlainDocumentWindow::closeEvent(QCloseEvent *event) {
   if (!file_.isEmpty()) {
     FileClass *prefs = KestrovaGlobals::SystemPrefs();
     if (prefs && prefs->Created()) {
-      prefs->SetFolderItem(QStringLiteral("Last File Opened 2015"), QFileInfo(file_).absoluteFilePath());
+      prefs->SetFolderItem(ProgramSettings::kLastFileOpened2015, QFileInfo(file_).absoluteFilePath());
       prefs->WriteFile();
     }
   }

@@ -7,6 +7,7 @@
 #include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
 #include "model/PoolContext.h"
+#include "model/PoolSettings.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -116,7 +117,7 @@ void BracketCanvas::place(QWidget *control) {
 
 void BracketCanvas::relayout() {
   const PoolContext &pool = editor_.pool();
-  const bool onTop = !pool.fc || pool.fc->GetBoolean(QStringLiteral("Display First Four on Top"), true);
+  const bool onTop = !pool.fc || PoolSettings::kDisplayFirstFourOnTop.get(*pool.fc);
   layout_ = BracketLayout(BracketLayout::kindFor(KestrovaGlobals::UsingFirstFour(pool), onTop), onTop);
   const BracketModel &model = editor_.bracket();
   for (int s = 1; s < 136; ++s) {

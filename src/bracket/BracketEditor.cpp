@@ -4,16 +4,10 @@
 #include "bracket/BracketHost.h"
 #include "model/FileClass.h"
 #include "model/PoolContext.h"
+#include "model/PoolSettings.h"
 #include "model/ScoringSystemClass.h"
 
 #include <cstdlib>
-
-namespace {
-const QString kFirstFourKey = QStringLiteral("First Four Next Team Indexes");
-const QString kLockKey = QStringLiteral("Lock_Entries");
-const QString kMarksKey = QStringLiteral("GUI Bkt Correct & Incorrect");
-const QString kVerifyKey = QStringLiteral("Verify Brackets");
-} // namespace
 
 BracketEditor::BracketEditor(BracketHost &host, QObject *parent)
     : QObject(parent), host_(host), pool_(host.pool()) {}
@@ -44,11 +38,11 @@ void BracketEditor::entriesChanged() {
 }
 
 bool BracketEditor::locked() const {
-  return store() && store()->GetBoolean(kLockKey, false);
+  return store() && PoolSettings::kLockEntries.get(*store());
 }
 
 bool BracketEditor::showIncorrects() const {
-  return store() && store()->GetBoolean(kMarksKey, false);
+  return store() && PoolSettings::kGUIBktCorrectIncorrect.get(*store());
 }
 
 QString BracketEditor::teamName(int id) const {
@@ -62,15 +56,9 @@ QString BracketEditor::teamName(int id) const {
 // Drawing
 
 void BracketEditor::DrawTeamNames() {
-  QString list = BracketModel::kDefaultFirstFour;
-  if (FileClass *fc = store()) {
-    list = fc->GetString(kFirstFourKey, list);
-    const QString normalized = BracketModel::normalizedFirstFour(list);
-    if (normalized != list) {
-      fc->SetString(kFirstFourKey, normalized);
-      list = normalized;
-    }
-  }
+  FileClass *fc = store();
+  const QString list = fc ? PoolSettings::kFirstFourNextTeamIndexes.tidy(*fc)
+                          : PoolSettings::kFirstFourNextTeamIndexes.defaultText();
   drawingNames_ = true;
   view_.ApplyFirstFour(list);
   view_.PlaceTeams(pool_.poolTeams);
@@ -397,10 +385,10 @@ bool BracketEditor::Verify_Bracket(int nextIndex) {
   const EntryRef shown = entry();
   // The entry shown is compared with the pool's entries, not with the rows a filtered list
   // happens to show.
-  if (!fc || !shown || currentIndex_ <= 0 || nextIndex == currentIndex_ || !fc->GetBoolean(kVerifyKey, true))
+  if (!fc || !shown || currentIndex_ <= 0 || nextIndex == currentIndex_ ||
+      !PoolSettings::kVerifyBrackets.get(*fc))
     return true;
-  const QList<int> firstFour =
-      BracketModel::parseFirstFour(fc->GetString(kFirstFourKey, BracketModel::kDefaultFirstFour));
+  const QList<int> firstFour = BracketModel::parseFirstFour(PoolSettings::kFirstFourNextTeamIndexes.get(*fc));
   if (isComplete(*shown, firstFour))
     return true;
   Question question;
@@ -410,13 +398,13 @@ bool BracketEditor::Verify_Bracket(int nextIndex) {
   question.checkBoxCaption = QStringLiteral("Don't check brackets anymore");
   bool dontCheck = false;
   const int answer = Feedback::instance().askWithCheckBox(question, dontCheck);
-  fc->SetBoolean(kVerifyKey, !dontCheck);
+  PoolSettings::kVerifyBrackets.set(*fc, !dontCheck);
   return answer != Feedback::kAction;
 }
 
-void BracketEditor::toggleSetting(const QString &key) {
+void BracketEditor::toggleSetting(const Setting<bool> &setting) {
   if (FileClass *fc = store())
-    fc->SetBoolean(key, !fc->GetBoolean(key, false));
+    setting.set(*fc, !setting.get(*fc));
   host_.setSaved(false);
   // The entry shown is drawn again under the new setting.
   if (currentIndex_ >= 0)
@@ -424,9 +412,9 @@ void BracketEditor::toggleSetting(const QString &key) {
 }
 
 void BracketEditor::toggleLock() {
-  toggleSetting(kLockKey);
+  toggleSetting(PoolSettings::kLockEntries);
 }
 
 void BracketEditor::toggleShowIncorrects() {
-  toggleSetting(kMarksKey);
+  toggleSetting(PoolSettings::kGUIBktCorrectIncorrect);
 }

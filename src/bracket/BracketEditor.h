@@ -12,6 +12,7 @@
 class BracketHost;
 class FileClass;
 class PoolContext;
+template <typename T> struct Setting;
 
 // The bracket page's state and its edits, without a widget: the entry shown, the slots it is
 // drawn into, picking with carry-over of later picks, clearing, don't-count picks, the locks
@@ -105,7 +106,7 @@ private:
   void afterPick();
   // Writes a field of the entry shown; `write` returns false when nothing changed.
   bool editField(EntryField field, bool scores, const std::function<bool(EntryClass &)> &write);
-  void toggleSetting(const QString &key);
+  void toggleSetting(const Setting<bool> &setting);
 
   BracketHost &host_;
   PoolContext &pool_;

@@ -2,6 +2,7 @@
 
 #include "bracket/BracketEditor.h"
 #include "model/FileClass.h"
+#include "model/PoolSettings.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -38,11 +39,11 @@ void BracketInfoPanel::UpdateAttributes(const FileClass &store, double scale) {
   auto px = [scale](int v) { return int(v * scale + 0.5); };
   int top = kFirstTop;
   for (int k = 0; k < 5; ++k) {
-    const QString n = QString::number(k + 2);
-    const int height = store.GetBoolean(QStringLiteral("Entry Field Mult Lines ") + n, false) ? 50 : 20;
+    const int field = k + 2;
+    const int height = PoolSettings::kEntryFieldMultLines.get(store, field) ? 50 : 20;
     fields_[k]->setGeometry(px(kFieldLeft), px(top), px(kFieldWidth), px(height));
     labels_[k]->setGeometry(px(kFieldLeft - kLabelWidth - 10), px(top), px(kLabelWidth), px(20));
-    labels_[k]->setText(store.GetString(QStringLiteral("Entry Field Name ") + n, QString()));
+    labels_[k]->setText(PoolSettings::kEntryFieldName.get(store, field));
     QFont font = labels_[k]->font();
     font.setPixelSize(qMax(8, px(11)));
     labels_[k]->setFont(font);

@@ -4,6 +4,7 @@
 #include "model/EntryClass.h"
 #include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
+#include "model/PoolSettings.h"
 
 #include <QStringList>
 
@@ -15,7 +16,7 @@ FormFields ResultsUpload::form(const EntryClass &results, const FileClass &pool)
   QStringList picks;
   for (int g = 1; g <= BracketModel::kNumberOfGames; ++g)
     picks << QString::number(g <= results.UBoundPicks() ? results.picks(g) : 0);
-  QString name = pool.GetString(QStringLiteral("Results DB Name"), QString());
+  QString name = PoolSettings::kResultsDBName.get(pool);
   if (KestrovaGlobals::UsingFirstFour(pool))
     name += QStringLiteral("_FirstFour");
   return {{QStringLiteral("resultsName"), name}, {QStringLiteral("resultsValue"), picks.join(u',')}};

@@ -18,6 +18,7 @@
 #include "document/PoolWindow.h"
 #include "model/Globals.h"
 #include "model/KestrovaGlobals.h"
+#include "model/PoolSettings.h"
 #include "ui/window/MenuBars.h"
 
 #include <QApplication>
@@ -35,7 +36,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kSplitterKey = QStringLiteral("Splitter Bracket Position");
 constexpr int kHomePosition = 140;
 
 // The document's flags and whole-pool bookkeeping behind the editor.
@@ -164,9 +164,9 @@ void ccBracketControl::attach(PoolDocument &document) {
   connect(&document, &PoolDocument::scoresChanged, this, &ccBracketControl::showScore);
 
   const FileClass &fc = *document.fc();
-  canvas_->stFld1->setText(fc.GetString(QStringLiteral("Entry Field Name 0"), QString()));
-  canvas_->stFld2->setText(fc.GetString(QStringLiteral("Entry Field Name 1"), QString()));
-  canvas_->bUploadResults->setVisible(fc.GetBoolean(QStringLiteral("Update The Results"), false));
+  canvas_->stFld1->setText(PoolSettings::kEntryFieldName.get(fc, 0));
+  canvas_->stFld2->setText(PoolSettings::kEntryFieldName.get(fc, 1));
+  canvas_->bUploadResults->setVisible(PoolSettings::kUpdateTheResults.get(fc));
   const bool tiebreaker = document.pool().tiebreaker == 1 || document.pool().tiebreaker == 2;
   canvas_->efTiebreaker->setVisible(tiebreaker);
   canvas_->stTiebreaker->setVisible(tiebreaker);
@@ -182,7 +182,8 @@ void ccBracketControl::DrawTeamNames() {
   editor_->DrawTeamNames();
   canvas_->relayout();
   canvas_->setRegionNames(doc_->regionName());
-  resetSplitter(doc_->fc()->GetInteger(kSplitterKey, splitter_->sizes().value(0, kHomePosition)));
+  resetSplitter(
+      PoolSettings::kSplitterBracketPosition.get(*doc_->fc(), splitter_->sizes().value(0, kHomePosition)));
   fitScale();
 }
 
@@ -357,7 +358,7 @@ void ccBracketControl::fitScale() {
 
 void ccBracketControl::SavePrefs() {
   if (doc_ && doc_->fc())
-    doc_->fc()->SetInteger(kSplitterKey, splitter_->sizes().value(0, kHomePosition));
+    PoolSettings::kSplitterBracketPosition.set(*doc_->fc(), splitter_->sizes().value(0, kHomePosition));
 }
 
 void ccBracketControl::resetSplitter(int position) {
@@ -372,9 +373,9 @@ void ccBracketControl::preferencesChanged() {
   const bool shown = doc_->pool().tiebreaker == 1 || doc_->pool().tiebreaker == 2;
   canvas_->efTiebreaker->setVisible(shown);
   canvas_->stTiebreaker->setVisible(shown);
-  canvas_->bUploadResults->setVisible(fc.GetBoolean(QStringLiteral("Update The Results"), false));
-  canvas_->stFld1->setText(fc.GetString(QStringLiteral("Entry Field Name 0"), QString()));
-  canvas_->stFld2->setText(fc.GetString(QStringLiteral("Entry Field Name 1"), QString()));
+  canvas_->bUploadResults->setVisible(PoolSettings::kUpdateTheResults.get(fc));
+  canvas_->stFld1->setText(PoolSettings::kEntryFieldName.get(fc, 0));
+  canvas_->stFld2->setText(PoolSettings::kEntryFieldName.get(fc, 1));
   canvas_->ccInfo->UpdateAttributes(fc, canvas_->scale());
   // The entry shown is drawn again, its picks marked (or not) as the pool now says.
   if (editor_ && editor_->currentIndex() >= 0)

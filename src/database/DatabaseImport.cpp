@@ -3,6 +3,7 @@
 #include "base/TimeBudget.h"
 #include "document/PoolDocument.h"
 #include "exchange/WebEntryRecord.h"
+#include "model/PoolSettings.h"
 
 #include <limits>
 
@@ -12,7 +13,7 @@ Counts importRows(PoolDocument &doc, const QList<Row> &rows, bool newOnly) {
   Counts counts;
   if (!doc.fc())
     return counts;
-  const qint64 stored = doc.fc()->GetInteger(kLastRowKey, 0);
+  const qint64 stored = PoolSettings::kLastRowIDImported2015.get(*doc.fc());
   QList<qint64> imported;
   qint64 firstUnreadable = std::numeric_limits<qint64>::max();
   TimeBudget budget;
@@ -37,8 +38,8 @@ Counts importRows(PoolDocument &doc, const QList<Row> &rows, bool newOnly) {
     if (id < firstUnreadable)
       last = qMax(last, id);
   if (last != stored && last <= std::numeric_limits<int>::max()) {
-    doc.fc()->SetInteger(kLastRowKey, static_cast<int>(last));
-    doc.markSettingsChanged(kLastRowKey);
+    PoolSettings::kLastRowIDImported2015.set(*doc.fc(), static_cast<int>(last));
+    doc.markSettingsChanged(PoolSettings::kLastRowIDImported2015.name());
   }
   if (counts.added > 0) {
     doc.pool().rebuildIdToIndexMap();

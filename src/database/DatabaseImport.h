@@ -27,6 +27,4 @@ Counts importRows(PoolDocument &doc, const QList<Row> &rows, bool newOnly);
 // The message for the user.
 QString message(const Counts &counts);
 
-inline const QString kLastRowKey = QStringLiteral("lastRowIDImported2015");
-
 } // namespace DatabaseImport

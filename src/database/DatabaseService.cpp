@@ -2,6 +2,7 @@
 
 #include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
+#include "model/PoolSettings.h"
 #include "net/NetworkCheck.h"
 #include "secrets/SecretStore.h"
 
@@ -15,8 +16,8 @@ QString baseUrl(const FileClass *appPrefs) {
 }
 
 QString requestBase(const FileClass &pool, const FileClass *appPrefs) {
-  if (pool.GetBoolean(QStringLiteral("DB Store Files on my Server"), false))
-    return pool.GetString(QStringLiteral("DB Server Path"), baseUrl(appPrefs));
+  if (PoolSettings::kDBStoreFilesOnMyServer.get(pool))
+    return PoolSettings::kDBServerPath.get(pool, baseUrl(appPrefs));
   return baseUrl(appPrefs);
 }
 
@@ -36,10 +37,10 @@ QString ownServerPathProblem(const QString &path) {
 }
 
 FormFields accountFields(FileClass &pool) {
-  return {{QStringLiteral("poolMgrID"), pool.GetString(QStringLiteral("DB poolMgrID"), QString())},
-          {QStringLiteral("poolFileID"), pool.GetString(QStringLiteral("DB poolFileID"), QString())},
-          {QStringLiteral("password"), PoolSecrets::read(pool, QStringLiteral("DB password"))},
-          {QStringLiteral("poolMgrKey"), pool.GetString(QStringLiteral("DB poolMgrKey"), QString())}};
+  return {{QStringLiteral("poolMgrID"), PoolSettings::kDBPoolMgrID.get(pool)},
+          {QStringLiteral("poolFileID"), PoolSettings::kDBPoolFileID.get(pool)},
+          {QStringLiteral("password"), PoolSecrets::read(pool, PoolSettings::kDBPassword)},
+          {QStringLiteral("poolMgrKey"), PoolSettings::kDBPoolMgrKey.get(pool)}};
 }
 
 HttpResult post(const FileClass &pool, const FileClass *appPrefs, const QString &base, const QString &script,

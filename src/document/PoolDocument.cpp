@@ -6,6 +6,8 @@
 #include "model/Globals.h"
 #include "model/KestrovaGlobals.h"
 #include "model/MissingRecords.h"
+#include "model/PoolSettings.h"
+#include "model/ProgramSettings.h"
 #include "secrets/SecretStore.h"
 #include "store/FileTypeCodes.h"
 #include "store/ZrCrypt.h"
@@ -26,12 +28,6 @@
 
 namespace {
 
-const QString kFirstFourKey = QStringLiteral("First Four Next Team Indexes");
-const QString kPoolEntries = QStringLiteral("Pool Entries");
-const QString kPoolTeams = QStringLiteral("Pool Teams");
-const QString kReports = QStringLiteral("Reports");
-const QString kMasterStyles = QStringLiteral("MasterStyles.css");
-const QString kBracketStyles = QStringLiteral("BracketStyles.css");
 const QString kDocumentExtension = QStringLiteral(".kvl");
 constexpr int kCurrentTeamCount = 68;
 constexpr int kCurrentLastPick = 67;
@@ -102,7 +98,7 @@ void PoolDocumentView::rememberLastFile(const QString &path) {
   if (!prefs)
     return;
   if (!path.isEmpty())
-    prefs->SetFolderItem(QStringLiteral("Last File Opened 2015"), path);
+    prefs->SetFolderItem(ProgramSettings::kLastFileOpened2015, path);
   if (prefs->Created())
     prefs->WriteFile();
 }
@@ -121,8 +117,8 @@ QString PoolDocument::shortVersion() {
 }
 
 const QStringList &PoolDocument::secretKeys() {
-  static const QStringList keys = {QStringLiteral("FTP Login Password"), QStringLiteral("SMTP Password"),
-                                   QStringLiteral("DB password")};
+  static const QStringList keys = {PoolSettings::kFTPLoginPassword, PoolSettings::kSMTPPassword,
+                                   PoolSettings::kDBPassword};
   return keys;
 }
 
@@ -174,18 +170,16 @@ bool PoolDocument::OpenFileData(const QString &path) {
     pool_.fc = fc_.get();
     fc_->theFile = QFileInfo(path).absoluteFilePath();
 
-    if (!fc_->GetString(QStringLiteral("Application Name"), QString())
-             .contains(QLatin1String("kestrova"), Qt::CaseInsensitive)) {
+    if (!PoolSettings::kApplicationName.get(*fc_).contains(QLatin1String("kestrova"), Qt::CaseInsensitive)) {
       fc_->theFile.clear();
       return false;
     }
-    if (fc_->GetString(QStringLiteral("Results DB Name"), QString()).isEmpty()) {
-      QString name =
-          fc_->GetString(QStringLiteral("The Results URL"), QString()).section(QLatin1Char('/'), -1);
+    if (PoolSettings::kResultsDBName.get(*fc_).isEmpty()) {
+      QString name = PoolSettings::kTheResultsURL.get(*fc_).section(QLatin1Char('/'), -1);
       const int txt = name.indexOf(QLatin1String(".txt"));
       if (txt >= 0)
         name.truncate(txt);
-      fc_->SetString(QStringLiteral("Results DB Name"), name);
+      PoolSettings::kResultsDBName.set(*fc_, name);
     }
     SetMyWindowTitle(fc_->theFile);
     InitializeAndLoadControls();
@@ -194,11 +188,10 @@ bool PoolDocument::OpenFileData(const QString &path) {
       fc_->theFile.clear();
       return false;
     }
-    fc_->Get_Report_Array(kReports, reports_);
+    fc_->Get_Report_Array(PoolSettings::kReports, reports_);
     MissingRecords::Report(*fc_);
-    splitterDatabasePosition_ =
-        fc_->GetInteger(QStringLiteral("Splitter Database Position"), splitterDatabasePosition_);
-    const QString version = fc_->GetString(QStringLiteral("Kestrova 2015 Version"), shortVersion());
+    splitterDatabasePosition_ = PoolSettings::kSplitterDatabasePosition.get(*fc_, splitterDatabasePosition_);
+    const QString version = PoolSettings::kKestrova2015Version.get(*fc_, shortVersion());
     if (QString::compare(version, QLatin1String("0.0.0"), Qt::CaseInsensitive) < 0) {
       fc_->theFile.clear();
       setTitle(QStringLiteral("Kestrova 2015: Untitled"));
@@ -219,7 +212,7 @@ bool PoolDocument::OpenFileData(const QString &path) {
 }
 
 int PoolDocument::storedPage() const {
-  const int value = fc_ ? fc_->GetInteger(QStringLiteral("Page Panel Value"), 0) : 0;
+  const int value = fc_ ? PoolSettings::kPagePanelValue.get(*fc_) : 0;
   // The reports and manager pages rebuild heavy data; a pool opens on its brackets instead.
   if (value == 1 || value == 2 || value < 0 || value > 5)
     return 0;
@@ -233,28 +226,28 @@ void PoolDocument::InitializeAndLoadControls() {
     ~GameCountReset() { pool.kAppNumberOfGames = EntryClass::kDefaultGames; }
   } reset{pool_};
   try {
-    pool_.tiebreaker = fc_->GetInteger(QStringLiteral("Tiebreaker"), pool_.tiebreaker);
+    pool_.tiebreaker = PoolSettings::kTiebreaker.get(*fc_, pool_.tiebreaker);
     QList<double> payouts = {50, 20, 15, 10, 5};
-    fc_->GetArrayDouble(QStringLiteral("Payout Percentages"), payouts);
-    fc_->SetInteger(QStringLiteral("Payout Places"), int(payouts.size()));
+    fc_->GetArrayDouble(PoolSettings::kPayoutPercentages, payouts);
+    PoolSettings::kPayoutPlaces.set(*fc_, int(payouts.size()));
     KestrovaGlobals::loadSlotPictures();
-    fc_->Get_KV_Array_Team(kPoolTeams, pool_.poolTeams);
-    fc_->GetArrayString(QStringLiteral("Region Names"), regionName_);
+    fc_->Get_KV_Array_Team(PoolSettings::kPoolTeams, pool_.poolTeams);
+    fc_->GetArrayString(PoolSettings::kRegionNames, regionName_);
     // Older pools (64 or 65 teams) hold 64 picks per entry; reading more would take the
     // entry's baselines for picks.
     const qsizetype lastTeam = pool_.poolTeams.size() - 1;
     if (lastTeam == 64 || lastTeam == 65)
       pool_.kAppNumberOfGames = 64;
-    fc_->Get_KV_Array_Entry(kPoolEntries, pool_.poolEntries, pool_.kAppNumberOfGames);
+    fc_->Get_KV_Array_Entry(PoolSettings::kPoolEntries, pool_.poolEntries, pool_.kAppNumberOfGames);
     Check2011Compatibility();
     pool_.kAppNumberOfGames = EntryClass::kDefaultGames;
-    KestrovaGlobals::ReDimEntryFinishes(
-        pool_.poolEntries, fc_->GetInteger(QStringLiteral("Payout Places"), int(payouts.size())));
+    KestrovaGlobals::ReDimEntryFinishes(pool_.poolEntries,
+                                        PoolSettings::kPayoutPlaces.get(*fc_, int(payouts.size())));
     if (pageSetupReset())
       pageSetupReset()();
-    prefDisplayReportDate_ = fc_->GetBoolean(QStringLiteral("Web Display Date"), true);
-    prefDisplayReportTime_ = fc_->GetBoolean(QStringLiteral("Web Display Time"), true);
-    prefDisplayWebTitle_ = fc_->GetBoolean(QStringLiteral("Web Display Pool Title"), false);
+    prefDisplayReportDate_ = PoolSettings::kWebDisplayDate.get(*fc_);
+    prefDisplayReportTime_ = PoolSettings::kWebDisplayTime.get(*fc_);
+    prefDisplayWebTitle_ = PoolSettings::kWebDisplayPoolTitle.get(*fc_);
     pool_.loadPickColors();
     pool_.rebuildIdToIndexMap();
   } catch (const std::exception &) {
@@ -285,20 +278,19 @@ void PoolDocument::OpenNewFile() {
         team->ID = id;
         pool_.poolTeams.append(team);
       }
-      fc_->Set_KV_Array_Team(kPoolTeams, pool_.poolTeams);
+      fc_->Set_KV_Array_Team(PoolSettings::kPoolTeams, pool_.poolTeams);
     }
     auto resultsEntry = std::make_shared<EntryClass>();
     resultsEntry->ID = KestrovaGlobals::getNextID(*fc_);
     resultsEntry->name = QStringLiteral("The Results");
     pool_.poolEntries.clear();
     pool_.poolEntries.append(resultsEntry);
-    fc_->Set_KV_Array_Entry(kPoolEntries, pool_.poolEntries);
+    fc_->Set_KV_Array_Entry(PoolSettings::kPoolEntries, pool_.poolEntries);
     SetMyWindowTitle(QString());
     GetDefaultPreferences();
     InitializeAndLoadControls();
-    fc_->Get_Report_Array(kReports, reports_);
-    splitterDatabasePosition_ =
-        fc_->GetInteger(QStringLiteral("Splitter Database Position"), splitterDatabasePosition_);
+    fc_->Get_Report_Array(PoolSettings::kReports, reports_);
+    splitterDatabasePosition_ = PoolSettings::kSplitterDatabasePosition.get(*fc_, splitterDatabasePosition_);
     pool_.Teams_Left = BracketModel::kNumberOfTeams;
     syncFilePath();
     emit teamsChanged();
@@ -339,11 +331,11 @@ void PoolDocument::Check2011Compatibility() {
     }
     budget.tick();
   }
-  if (fc_->GetBoolean(QStringLiteral("Playin Game"), false)) {
+  if (PoolSettings::kPlayinGame.get(*fc_)) {
     int team = 0;
-    const QString firstFour =
-        SetFirstFourFor2011(fc_->GetInteger(QStringLiteral("Playin NextSeed"), 2), team);
-    fc_->SetString(kFirstFourKey, firstFour.isEmpty() ? BracketModel::kNoFirstFour : firstFour);
+    const QString firstFour = SetFirstFourFor2011(PoolSettings::kPlayinNextSeed.get(*fc_), team);
+    PoolSettings::kFirstFourNextTeamIndexes.set(*fc_,
+                                                firstFour.isEmpty() ? BracketModel::kNoFirstFour : firstFour);
     if (team >= 65 && team <= kCurrentTeamCount) {
       const TeamRef &from = pool_.poolTeams[65];
       const TeamRef &to = pool_.poolTeams[team];
@@ -355,23 +347,23 @@ void PoolDocument::Check2011Compatibility() {
         entry->picksArray[team - 1] = entry->picksArray[0];
     }
   } else {
-    fc_->SetString(kFirstFourKey, BracketModel::kNoFirstFour);
+    PoolSettings::kFirstFourNextTeamIndexes.set(*fc_, BracketModel::kNoFirstFour);
   }
   for (const EntryRef &entry : entries) {
     entry->picksArray[0] = 0;
     budget.tick();
   }
   static const char *const kScoringKeys[][2] = {
-      {"Scoring Values", "Scoring: Basic"},
-      {"Scoring Seed X Rnd Weights", "Scoring: Seed X Weights"},
-      {"Upset Scoring Values", "Scoring: Every Upset"},
-      {"Scoring UpsetSeeds Weights", "Scoring: Upset Seed Differential"}};
+      {"Scoring Values", PoolSettings::kScoringBasic.key},
+      {"Scoring Seed X Rnd Weights", PoolSettings::kScoringSeedXWeights.key},
+      {"Upset Scoring Values", PoolSettings::kScoringEveryUpset.key},
+      {"Scoring UpsetSeeds Weights", PoolSettings::kScoringUpsetSeedDifferential.key}};
   for (const auto &pair : kScoringKeys) {
     QList<double> values(7, 0.0);
     fc_->GetArrayDouble(QLatin1String(pair[0]), values);
     fc_->SetArrayDouble(QLatin1String(pair[1]), values);
   }
-  fc_->Set_KV_Array_Team(kPoolTeams, pool_.poolTeams);
+  fc_->Set_KV_Array_Team(PoolSettings::kPoolTeams, pool_.poolTeams);
 }
 
 void PoolDocument::CheckFillToResultsBug() {
@@ -415,9 +407,7 @@ void PoolDocument::CheckFillToResultsBug() {
 void PoolDocument::SetEliminatedForTeams() {
   // The walk reads a bracket of its own filled from the results entry, so whatever entry a
   // view shows in the pool's bracket is neither read nor disturbed.
-  const QString firstFour =
-      fc_ ? fc_->GetString(kFirstFourKey, BracketModel::kDefaultFirstFour) : BracketModel::kDefaultFirstFour;
-  resultsBracket_.ApplyFirstFour(BracketModel::normalizedFirstFour(firstFour));
+  resultsBracket_.ApplyFirstFour(PoolSettings::kFirstFourNextTeamIndexes.checked(fc_.get()));
   resultsBracket_.PlaceTeams(pool_.poolTeams);
   const EntryRef key = results();
   for (int g = 1; g <= BracketModel::kNumberOfGames; ++g) {
@@ -548,11 +538,10 @@ void PoolDocument::CheckReportStatus() {
 void PoolDocument::Check_Baselines() {
   if (pool_.poolEntries.size() <= 1 || busy())
     return;
-  if (!pool_.theKey || !fc_->GetBoolean(QStringLiteral("Prompt for Baselines"), false))
+  if (!pool_.theKey || !PoolSettings::kPromptForBaselines.get(*fc_))
     return;
   pool_.Teams_Left = UpdateTeamsLeft();
-  const QString points =
-      fc_->GetString(QStringLiteral("Movement Baseline"), QStringLiteral(",48,32,24,16,12,8,6,4,2,1,"));
+  const QString points = PoolSettings::kMovementBaseline.get(*fc_);
   if (!points.contains(QLatin1Char(',') + QString::number(pool_.Teams_Left) + QLatin1Char(',')))
     return;
   EditBaselines();
@@ -699,8 +688,8 @@ void PoolDocument::giveCopyItsOwnSecrets() {
   QHash<QString, QString> secrets;
   for (const QString &key : secretKeys())
     secrets.insert(key, PoolSecrets::read(*fc_, key));
-  if (fc_->HasKey(QLatin1String(PoolSecrets::kIdKey)))
-    fc_->SetString(QLatin1String(PoolSecrets::kIdKey), QString());
+  if (fc_->HasKey(PoolSettings::kSecretStoreID))
+    fc_->SetString(PoolSettings::kSecretStoreID, QString());
   for (auto it = secrets.cbegin(); it != secrets.cend(); ++it) {
     // One the store refuses stays with the open document (never in its file) until a save
     // can move it.
@@ -724,21 +713,21 @@ bool PoolDocument::SaveFile(const QString &target) {
   const ProgressOwner owner(this);
   try {
     view_->syncWindowState();
-    fc_->Set_KV_Array_Entry(kPoolEntries, pool_.poolEntries);
-    fc_->SetInteger(QStringLiteral("Splitter Database Position"), splitterDatabasePosition_);
-    fc_->Set_Report_Array(kReports, reports_);
-    fc_->SetString(QStringLiteral("Kestrova 2015 Version"), shortVersion());
+    fc_->Set_KV_Array_Entry(PoolSettings::kPoolEntries, pool_.poolEntries);
+    PoolSettings::kSplitterDatabasePosition.set(*fc_, splitterDatabasePosition_);
+    fc_->Set_Report_Array(PoolSettings::kReports, reports_);
+    PoolSettings::kKestrova2015Version.set(*fc_, shortVersion());
     if (const std::optional<QRect> bounds = view_->windowBounds())
-      fc_->SetWindow(QStringLiteral("Bracket_Window"), bounds);
-    fc_->SetInteger(QStringLiteral("Page Panel Value"), page_ == 1 ? 0 : page_);
+      fc_->SetWindow(PoolSettings::kBracketWindow, bounds);
+    PoolSettings::kPagePanelValue.set(*fc_, page_ == 1 ? 0 : page_);
     view_->panesSavePrefs();
     const QDateTime now = QDateTime::currentDateTime();
-    if (!fc_->GetBoolean(QStringLiteral("File Created Date Has Been Set"), false)) {
-      fc_->SetDate(QStringLiteral("File Created Date"), now);
-      fc_->SetBoolean(QStringLiteral("File Created Date Has Been Set"), true);
+    if (!PoolSettings::kFileCreatedDateHasBeenSet.get(*fc_)) {
+      fc_->SetDate(PoolSettings::kFileCreatedDate, now);
+      PoolSettings::kFileCreatedDateHasBeenSet.set(*fc_, true);
     }
-    fc_->SetDate(QStringLiteral("Date Modified"), now);
-    fc_->SetString(QStringLiteral("Application Name"), QStringLiteral("Kestrova 2015"));
+    fc_->SetDate(PoolSettings::kDateModified, now);
+    PoolSettings::kApplicationName.set(*fc_, QStringLiteral("Kestrova 2015"));
     moveSecretsOut();
 
     if (!writeable(target)) {
@@ -836,10 +825,12 @@ bool PoolDocument::CancelClose() {
 // Default preferences
 
 void PoolDocument::readDefaultPreferencesInto(const FileClass &defaults) {
-  defaults.Get_Report_Array(kReports, reports_);
-  fc_->Set_Report_Array(kReports, reports_);
-  fc_->SetString(kMasterStyles, defaults.GetString(kMasterStyles, Bundle::MasterStyles1()));
-  fc_->SetString(kBracketStyles, defaults.GetString(kBracketStyles, Bundle::BracketStyles1()));
+  defaults.Get_Report_Array(PoolSettings::kReports, reports_);
+  fc_->Set_Report_Array(PoolSettings::kReports, reports_);
+  PoolSettings::kMasterStylesCss.set(*fc_,
+                                     PoolSettings::kMasterStylesCss.get(defaults, Bundle::MasterStyles1()));
+  PoolSettings::kBracketStylesCss.set(
+      *fc_, PoolSettings::kBracketStylesCss.get(defaults, Bundle::BracketStyles1()));
 }
 
 void PoolDocument::GetDefaultPreferences() {
@@ -849,11 +840,12 @@ void PoolDocument::GetDefaultPreferences() {
 
 QString PoolDocument::CopyDefaultPreferences() const {
   FileClass out;
-  out.Set_Report_Array(kReports, reports_);
-  out.SetString(kMasterStyles,
-                fc_ ? fc_->GetString(kMasterStyles, Bundle::MasterStyles1()) : Bundle::MasterStyles1());
-  out.SetString(kBracketStyles,
-                fc_ ? fc_->GetString(kBracketStyles, Bundle::BracketStyles1()) : Bundle::BracketStyles1());
+  out.Set_Report_Array(PoolSettings::kReports, reports_);
+  PoolSettings::kMasterStylesCss.set(
+      out, fc_ ? PoolSettings::kMasterStylesCss.get(*fc_, Bundle::MasterStyles1()) : Bundle::MasterStyles1());
+  PoolSettings::kBracketStylesCss.set(out,
+                                      fc_ ? PoolSettings::kBracketStylesCss.get(*fc_, Bundle::BracketStyles1())
+                                         : Bundle::BracketStyles1());
   return out.WriteDataString();
 }
 

@@ -5,6 +5,7 @@
 #include "model/PoolChangeSink.h"
 #include "model/PoolContext.h"
 #include "model/ReportClass.h"
+#include "model/Setting.h"
 
 #include <QObject>
 #include <QRect>
@@ -156,6 +157,20 @@ public:
   // A pool setting kept in the store changed (help tags, tips, connection settings, splitters);
   // no key when a dialog may have changed several.
   void markSettingsChanged(const QString &key = QString());
+  // Writes a declared setting into the pool's store and marks the pool unsaved; listeners
+  // hear which key changed when the stored value is a new one.
+  template <typename S> void setSetting(const S &setting, const typename S::Value &value) {
+    if (!fc_)
+      return;
+    const QString key = setting.name();
+    const bool had = fc_->HasKey(key);
+    const QString before = fc_->StoredValue(key);
+    setting.set(*fc_, value);
+    if (!had || fc_->StoredValue(key) != before)
+      markSettingsChanged(key);
+    else
+      SetSaved(false);
+  }
 
   // ---- entry edits ----
   // Each marks the document unsaved and says which entries it touched. The scores, reports

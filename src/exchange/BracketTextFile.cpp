@@ -5,6 +5,7 @@
 #include "document/PoolDocument.h"
 #include "model/Globals.h"
 #include "model/KestrovaGlobals.h"
+#include "model/PoolSettings.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -61,7 +62,7 @@ EntryRef parseLine(const PoolDocument &doc, const QString &line, const QString &
 // IDs above every ID in the pool, and the counter never falls behind an ID in use.
 void assignAppendedIds(PoolDocument &doc, const EntryArray &added) {
   QSet<int> taken;
-  int highest = doc.fc()->GetInteger(QStringLiteral("Next ID"), -1);
+  int highest = PoolSettings::kNextID.get(*doc.fc());
   for (const EntryRef &entry : doc.pool().poolEntries)
     taken.insert(entry->ID);
   EntryArray colliding;
@@ -75,7 +76,7 @@ void assignAppendedIds(PoolDocument &doc, const EntryArray &added) {
   }
   for (const EntryRef &entry : doc.pool().poolEntries)
     highest = std::max(highest, entry->ID);
-  doc.fc()->SetInteger(QStringLiteral("Next ID"), highest);
+  PoolSettings::kNextID.set(*doc.fc(), highest);
   for (const EntryRef &entry : colliding)
     entry->ID = KestrovaGlobals::getNextID(*doc.fc());
 }
@@ -109,8 +110,7 @@ bool validPick(const PoolDocument &doc, int value) {
 }
 
 QString entryFieldName(const PoolDocument &doc, int n) {
-  return doc.fc() ? doc.fc()->GetString(QStringLiteral("Entry Field Name ") + QString::number(n), QString())
-                  : QString();
+  return PoolSettings::kEntryFieldName.get(doc.fc(), n);
 }
 
 QString CreateImportExportHeader(const PoolDocument &doc) {

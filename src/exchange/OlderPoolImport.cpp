@@ -2,6 +2,7 @@
 
 #include "document/PoolDocument.h"
 #include "model/KestrovaGlobals.h"
+#include "model/PoolSettings.h"
 #include "store/ZrCrypt.h"
 
 #include <QFile>
@@ -43,12 +44,12 @@ std::optional<int> Import_File(PoolDocument &doc, const QString &path) {
   if (!text)
     return std::nullopt;
   const FileClass store(*text, false);
-  const int teamBound = store.GetInteger(QStringLiteral("Pool Teams NElements"), kCurrentTeams);
+  const int teamBound = PoolSettings::kPoolTeamsNElements.get(store, kCurrentTeams);
   EntryArray entries;
-  if (teamBound < kCurrentTeams && store.GetString(QStringLiteral("Application Name"), QString()).size() > 0)
+  if (teamBound < kCurrentTeams && PoolSettings::kApplicationName.get(store).size() > 0)
     entries = migratedEntries(path);
   else
-    store.Get_KV_Array_Entry(QStringLiteral("Pool Entries"), entries);
+    store.Get_KV_Array_Entry(PoolSettings::kPoolEntries, entries);
   int added = 0;
   for (qsizetype i = 1; i < entries.size(); ++i) {
     if (!entries[i])

@@ -4,6 +4,7 @@
 #include "base/NumberText.h"
 #include "document/PoolDocument.h"
 #include "model/KestrovaGlobals.h"
+#include "model/PoolSettings.h"
 
 #include <QStringList>
 
@@ -97,20 +98,19 @@ std::optional<ParsedList> parse(const QString &normalised) {
 
 void store(PoolDocument &doc, const ParsedList &list, const QString &webService) {
   FileClass &fc = *doc.fc();
-  fc.SetString(QStringLiteral("First Four Next Team Indexes"), list.firstFour);
+  PoolSettings::kFirstFourNextTeamIndexes.set(fc, list.firstFour);
   for (int i = 0; i < 4; ++i)
     doc.setRegionName(i, list.regions[i]);
   TeamArray &teams = doc.pool().poolTeams;
   const TeamRef placeholder = teams.isEmpty() ? std::make_shared<TeamClass>() : teams[0];
   teams = TeamArray{placeholder} + list.teams;
-  fc.SetString(QStringLiteral("Pool Teams File Year"), list.year);
-  fc.SetString(QStringLiteral("Web Entry Form Shared URL"), list.sharedForm);
-  fc.SetString(QStringLiteral("Results DB Name"), list.resultsName);
-  fc.SetString(QStringLiteral("The Results URL"),
-               webService + QStringLiteral("TournamentResults/") + list.resultsName);
-  fc.Set_KV_Array_Team(QStringLiteral("Pool Teams"), teams);
+  PoolSettings::kPoolTeamsFileYear.set(fc, list.year);
+  PoolSettings::kWebEntryFormSharedURL.set(fc, list.sharedForm);
+  PoolSettings::kResultsDBName.set(fc, list.resultsName);
+  PoolSettings::kTheResultsURL.set(fc, webService + QStringLiteral("TournamentResults/") + list.resultsName);
+  fc.Set_KV_Array_Team(PoolSettings::kPoolTeams, teams);
   doc.setRegionName(4, QStringLiteral("FINAL FOUR"));
-  fc.SetArrayString(QStringLiteral("Region Names"), doc.regionName());
+  fc.SetArrayString(PoolSettings::kRegionNames, doc.regionName());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "document/PoolDocument.h"
 #include "exchange/BracketTextFile.h"
 #include "model/KestrovaGlobals.h"
+#include "model/PoolSettings.h"
 #include "net/NetworkCheck.h"
 
 #include <QNetworkReply>
@@ -23,7 +24,7 @@ QUrl ResultsDownload::scriptUrl(const FileClass *appPrefs) {
 }
 
 FormFields ResultsDownload::form(const PoolDocument &doc) {
-  QString name = doc.fc() ? doc.fc()->GetString(QStringLiteral("Results DB Name"), QString()) : QString();
+  QString name = doc.fc() ? PoolSettings::kResultsDBName.get(*doc.fc()) : QString();
   if (doc.fc() && KestrovaGlobals::UsingFirstFour(*doc.fc()))
     name += QStringLiteral("_FirstFour");
   return {{QStringLiteral("filename"), name}};

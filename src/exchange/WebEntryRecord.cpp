@@ -6,6 +6,7 @@
 #include "exchange/BracketTextFile.h"
 #include "model/Globals.h"
 #include "model/KestrovaGlobals.h"
+#include "model/PoolSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -231,8 +232,6 @@ namespace WebEntryMail {
 
 namespace {
 
-const QString kFolderKey = QStringLiteral("Import Web Entry Folder");
-
 QString readWhole(const QString &path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
@@ -251,7 +250,8 @@ std::optional<int> importText(PoolDocument &doc, const QString &raw, const QStri
 } // namespace
 
 QString startFolder(const PoolDocument &doc, const QString &defaultFolder) {
-  return doc.fc() ? doc.fc()->GetFolderItem(kFolderKey, defaultFolder, false) : defaultFolder;
+  return doc.fc() ? doc.fc()->GetFolderItem(PoolSettings::kImportWebEntryFolder, defaultFolder, false)
+                  : defaultFolder;
 }
 
 int importFolder(PoolDocument &doc, const QString &folder, WebEntryRecord::ImportReport *report) {
@@ -265,14 +265,14 @@ int importFolder(PoolDocument &doc, const QString &folder, WebEntryRecord::Impor
     }
   }
   if (doc.fc())
-    doc.fc()->SetFolderItem(kFolderKey, folder);
+    doc.fc()->SetFolderItem(PoolSettings::kImportWebEntryFolder, folder);
   return WebEntryRecord::importTexts(doc, texts, report, sources);
 }
 
 std::optional<int> importItem(PoolDocument &doc, const QString &path, WebEntryRecord::ImportReport *report) {
   const QFileInfo item(path);
   if (doc.fc())
-    doc.fc()->SetFolderItem(kFolderKey, item.absolutePath());
+    doc.fc()->SetFolderItem(PoolSettings::kImportWebEntryFolder, item.absolutePath());
   QString raw;
   if (!item.isDir())
     raw = readWhole(path);

@@ -9,6 +9,7 @@
 #include "ftp/pane/ccFTP.h"
 #include "mail/pane/ccEmailManager.h"
 #include "model/KestrovaGlobals.h"
+#include "model/PoolSettings.h"
 #include "printing/pane/PrintModule.h"
 #include "reports/pane/ccReports.h"
 #include "settings/pool/wPrefsWin.h"
@@ -429,7 +430,7 @@ MainWindow *MainWindow::openFile(const QString &path) {
   try {
     window->showOpenedDocument();
     window->addRecentFile(doc.file().isEmpty() ? QFileInfo(path).absoluteFilePath() : doc.file());
-    if (doc.fc()->GetBoolean(QStringLiteral("Show Tips At Startup"), false)) {
+    if (PoolSettings::kShowTipsAtStartup.get(*doc.fc())) {
       wTips tips(*doc.fc(), Bundle::KestrovaTips());
       tips.ShowModal();
     }
@@ -561,10 +562,10 @@ void MainWindow::Init_Window_Size() {
 void MainWindow::SuperWindowOnOpen() {
   forEachPane([this](PoolPane &pane) { pane.Initialize(*this); });
   doc_.prepareScoring();
-  ToggleHelpTags(doc_.fc()->GetBoolean(QStringLiteral("Display Help Tags"), true));
+  ToggleHelpTags(PoolSettings::kDisplayHelpTags.get(*doc_.fc()));
   placing_ = true;
   QRect bounds = geometry();
-  if (doc_.fc()->GetWindow(QStringLiteral("Bracket_Window"), bounds))
+  if (doc_.fc()->GetWindow(PoolSettings::kBracketWindow, bounds))
     setGeometry(bounds);
   keepOnScreen();
   placing_ = false;
@@ -639,8 +640,7 @@ void MainWindow::ppWindow_Change(int page) {
   if (page == 1) {
     doc_.pool().Teams_Left = doc_.UpdateTeamsLeft();
     doc_.CheckReportStatus();
-    cclReports()->selectRow(doc_.fc() ? doc_.fc()->GetInteger(QStringLiteral("Last Selected Report"), -1)
-                                      : -1);
+    cclReports()->selectRow(doc_.fc() ? PoolSettings::kLastSelectedReport.get(*doc_.fc()) : -1);
   } else if (page == 2) {
     cclReports()->Inactivate();
     cclEmailManager()->DisplayChanged();
@@ -653,7 +653,7 @@ void MainWindow::InitializeSplitters() {
   if (!doc_.fc())
     return;
   doc_.setSplitterDatabasePosition(
-      doc_.fc()->GetInteger(QStringLiteral("Splitter Database Position"), splitterDatabase_->position()));
+      PoolSettings::kSplitterDatabasePosition.get(*doc_.fc(), splitterDatabase_->position()));
   placeImportSplitter(doc_.splitterDatabasePosition());
 }
 
@@ -691,18 +691,18 @@ void checkHelpTagsItem(bool on) {
 } // namespace
 
 bool MainWindow::helpTagsOn() const {
-  return doc_.fc() ? doc_.fc()->GetBoolean(QStringLiteral("Display Help Tags"), true) : true;
+  return doc_.fc() ? PoolSettings::kDisplayHelpTags.get(*doc_.fc()) : true;
 }
 
 void MainWindow::ToggleHelpTags(bool on) {
   forEachPane([on](PoolPane &pane) { pane.ToggleHelpTags(on); });
   checkHelpTagsItem(on);
   if (doc_.fc())
-    doc_.fc()->SetBoolean(QStringLiteral("Display Help Tags"), on);
+    PoolSettings::kDisplayHelpTags.set(*doc_.fc(), on);
 }
 
 void MainWindow::DrawBracketBackdrop() {
-  const int state = doc_.fc()->GetInteger(QStringLiteral("Background Appearance State"), 2);
+  const int state = PoolSettings::kBackgroundAppearanceState.get(*doc_.fc());
   QPalette pal = palette();
   switch (state) {
   case 0: {
@@ -715,8 +715,7 @@ void MainWindow::DrawBracketBackdrop() {
     break;
   }
   case 1:
-    pal.setColor(QPalette::Window,
-                 doc_.fc()->GetColor(QStringLiteral("Background Appearance Color"), QColor(233, 233, 233)));
+    pal.setColor(QPalette::Window, PoolSettings::kBackgroundAppearanceColor.get(*doc_.fc()));
     break;
   case 2:
     setAutoFillBackground(false);
@@ -925,7 +924,7 @@ void MainWindow::AbortTransfer() {
 }
 
 void MainWindow::preferencesChanged() {
-  ToggleHelpTags(doc_.fc()->GetBoolean(QStringLiteral("Display Help Tags"), true));
+  ToggleHelpTags(PoolSettings::kDisplayHelpTags.get(*doc_.fc()));
   DrawBracketBackdrop();
   // The slot pictures are the program's own: every pool window draws them anew.
   for (MainWindow *open : openWindows())

@@ -1,6 +1,7 @@
 #include "model/BracketModel.h"
 
 #include "base/NumberText.h"
+#include "model/PoolSettings.h"
 
 #include <QStringList>
 
@@ -32,7 +33,7 @@ BracketModel::BracketModel() : bTeam(kSlotCount), kGameIndexMap(kNumberOfGames +
   bTeam[0].locked = true;
   bTeam[0].visible = false;
   InitializeBracketButtons();
-  ApplyFirstFour(kDefaultFirstFour);
+  ApplyFirstFour(PoolSettings::kFirstFourNextTeamIndexes.defaultText());
 }
 
 const QString &BracketModel::buttonTable() {

@@ -26,7 +26,6 @@ public:
   static constexpr int kSlotCount = 136;
   static constexpr int kNumberOfGames = 67;
   static constexpr int kNumberOfTeams = 68;
-  static inline const QString kDefaultFirstFour = QStringLiteral("6,22,34,50");
   static inline const QString kNoFirstFour = QStringLiteral(",,,");
 
   BracketModel();

@@ -6,6 +6,7 @@
 #include "model/Globals.h"
 #include "model/KestrovaGlobals.h"
 #include "model/NumberFormat.h"
+#include "model/PoolSettings.h"
 #include "model/ScoringSystemClass.h"
 #include "model/TeamClass.h"
 
@@ -228,18 +229,24 @@ QString EntryClass::GetDataSourceStandings(const TeamArray &teams, int teamsLeft
   return row;
 }
 
+QString MovementImages::defaultUp() {
+  return PoolSettings::kReportUPImageURLV2.defaultText();
+}
+
+QString MovementImages::defaultDown() {
+  return PoolSettings::kReportDOWNImageURLV2.defaultText();
+}
+
 MovementImages MovementImages::read(const FileClass &fc) {
-  const auto setting = [&fc](const QString &key, const QString &formerDefault, const QString &fallback) {
-    const QString value = fc.GetString(key, fallback);
-    return value == formerDefault ? fallback : value;
+  const auto setting = [&fc](const TextSetting &setting, const QString &formerDefault) {
+    const QString value = setting.get(fc);
+    return value == formerDefault ? setting.defaultText() : value;
   };
   MovementImages images;
-  images.up =
-      setting(QStringLiteral("Report UP Image URL v2"),
-              QStringLiteral("<img src=\"https://images.kestrova.net/arrows/up_g.gif\">"), defaultUp());
-  images.down =
-      setting(QStringLiteral("Report DOWN Image URL v2"),
-              QStringLiteral("<img src=\"https://images.kestrova.net/arrows/down_r.gif\">"), defaultDown());
+  images.up = setting(PoolSettings::kReportUPImageURLV2,
+                      QStringLiteral("<img src=\"https://images.kestrova.net/arrows/up_g.gif\">"));
+  images.down = setting(PoolSettings::kReportDOWNImageURLV2,
+                        QStringLiteral("<img src=\"https://images.kestrova.net/arrows/down_r.gif\">"));
   return images;
 }
 

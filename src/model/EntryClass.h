@@ -18,11 +18,10 @@ struct MovementImages {
   QString up;
   QString down;
 
-  // The pool settings' defaults ("Report UP Image URL v2", "Report DOWN Image URL v2"): pictures
-  // that ship with the program and go into the web site folder beside the pages, so a
-  // published page fetches nothing from another host.
-  static QString defaultUp() { return QStringLiteral("<img src=\"arrow_up.png\">"); }
-  static QString defaultDown() { return QStringLiteral("<img src=\"arrow_down.png\">"); }
+  // The pool settings' defaults: pictures that ship with the program and go into the web site
+  // folder beside the pages, so a published page fetches nothing from another host.
+  static QString defaultUp();
+  static QString defaultDown();
   // The bundle pictures the defaults show.
   static QStringList pictures() { return {QStringLiteral("arrow_up.png"), QStringLiteral("arrow_down.png")}; }
 

@@ -4,6 +4,8 @@
 #include "model/PoolContext.h"
 
 #include "base/ResourcePaths.h"
+#include "model/PoolSettings.h"
+#include "model/ProgramSettings.h"
 
 #include <QFileInfo>
 #include <QPainter>
@@ -12,7 +14,6 @@
 namespace KestrovaGlobals {
 
 namespace {
-const QString kOpenSaveFolderKey = QStringLiteral("Mac OpenSave Folder");
 
 QString documentsFolder() {
   return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -20,8 +21,9 @@ QString documentsFolder() {
 } // namespace
 
 QString DefaultFileDirectory() {
-  const QString stored =
-      SystemPrefs() ? SystemPrefs()->GetFolderItemNil(kOpenSaveFolderKey, QString()) : QString();
+  const QString stored = SystemPrefs()
+                             ? SystemPrefs()->GetFolderItemNil(ProgramSettings::kMacOpenSaveFolder, QString())
+                             : QString();
   if (!stored.isEmpty() && QFileInfo(stored).isDir())
     return QFileInfo(stored).absoluteFilePath();
   return documentsFolder();
@@ -29,7 +31,7 @@ QString DefaultFileDirectory() {
 
 void DefaultFileDirectorySet(const QString &folderPath) {
   if (SystemPrefs())
-    SystemPrefs()->SetFolderItem(kOpenSaveFolderKey, folderPath);
+    SystemPrefs()->SetFolderItem(ProgramSettings::kMacOpenSaveFolder, folderPath);
 }
 
 QStringList dialogNameFilters(const QString &filter) {
@@ -145,12 +147,12 @@ void loadSlotPictures() {
   SlotPictures &pictures = mutableSlotPictures();
   for (int i = 0; i < 10; ++i)
     pictures.button_image[i] = bundlePicture(QLatin1String(kNames[i]));
-  auto choice = [](const char *key, int fallback) {
-    const int index = SystemPrefs() ? SystemPrefs()->GetInteger(QLatin1String(key), fallback) : fallback;
-    return index >= 0 && index <= 10 ? index : fallback; // the preference is outside input
+  auto choice = [](const Setting<int> &setting) {
+    const int index = setting.get(SystemPrefs());
+    return index >= 0 && index <= 10 ? index : setting.defaultValue; // the preference is outside input
   };
-  const int empty = choice("Bracket Bkgd Empty", 8);
-  const int filled = choice("Bracket Bkgd With Text", 2);
+  const int empty = choice(ProgramSettings::kBracketBkgdEmpty);
+  const int filled = choice(ProgramSettings::kBracketBkgdWithText);
   pictures.bkt_pic1Transparency = Set_Transparency(empty);
   pictures.bkt_pic2Transparency = Set_Transparency(filled);
   pictures.bkt_pic1 = slotPicture(empty);
@@ -213,8 +215,7 @@ bool IsPlainWebExtension(const QString &extension) {
 }
 
 QString WebReportsExtension(const FileClass &store) {
-  const QString stored = store.GetString(QStringLiteral("Web Reports Extension"), QStringLiteral(".htm"));
-  return IsPlainWebExtension(stored) ? stored : QStringLiteral(".htm");
+  return PoolSettings::kWebReportsExtension.checked(store);
 }
 
 int CompareVersionTexts(const QString &left, const QString &right) {

@@ -4,6 +4,8 @@
 #include "model/BracketModel.h"
 #include "model/FileClass.h"
 #include "model/PoolContext.h"
+#include "model/PoolSettings.h"
+#include "model/ProgramSettings.h"
 #include "store/ZrCrypt.h"
 
 #include <QRegularExpression>
@@ -21,7 +23,7 @@ void setSystemPrefs(FileClass *prefs) {
   gSystemPrefs = prefs;
   // The pool file's key may be set in the preferences; the store sits below and is told.
   if (prefs)
-    ZrCrypt::SetKeySettingReader([prefs] { return prefs->GetString(ZrCrypt::kKeySettingName, QString()); });
+    ZrCrypt::SetKeySettingReader([prefs] { return ProgramSettings::kPoolFileCipherKeyText.get(*prefs); });
   else
     ZrCrypt::SetKeySettingReader(nullptr);
 }
@@ -32,18 +34,17 @@ QString WebSite() {
 
 QString WebSite(const FileClass *prefs) {
   const QString fallback = QStringLiteral("https://www.kestrova.com/");
-  QString site = prefs ? prefs->GetString(QStringLiteral("Web Site Address"), fallback) : fallback;
+  QString site = prefs ? ProgramSettings::kWebSiteAddress.get(*prefs, fallback) : fallback;
   if (!site.endsWith(QLatin1Char('/')))
     site.append(QLatin1Char('/'));
   return site;
 }
 
 QString WebService(const FileClass *prefs) {
-  QString address =
-      prefs ? prefs->GetString(QStringLiteral("Web Service Address"), QString()).trimmed() : QString();
+  QString address = prefs ? ProgramSettings::kWebServiceAddress.get(*prefs).trimmed() : QString();
   if (address.isEmpty() && prefs) {
     static const QString kDatabaseFolder = QStringLiteral("php/database");
-    address = prefs->GetString(QStringLiteral("Results Service Address"), QString()).trimmed();
+    address = ProgramSettings::kResultsServiceAddress.get(*prefs).trimmed();
     while (address.endsWith(QLatin1Char('/')))
       address.chop(1);
     if (address.endsWith(kDatabaseFolder))
@@ -115,15 +116,15 @@ int BracketCountType(bool quikPik, const EntryArray &entries) {
 }
 
 int getNextID(FileClass &store) {
-  const QString key = QStringLiteral("Next ID");
-  store.SetInteger(key, store.GetInteger(key, -1) + 1);
-  return store.GetInteger(key, 0);
+  const int next = PoolSettings::kNextID.get(store) + 1;
+  PoolSettings::kNextID.set(store, next);
+  return next;
 }
 
 void ReAssignIDs(PoolContext &pool) {
   if (!pool.fc)
     return;
-  pool.fc->SetInteger(QStringLiteral("Next ID"), -1);
+  PoolSettings::kNextID.set(*pool.fc, -1);
   const qsizetype n = pool.poolEntries.size() - 1;
   for (qsizetype i = 1; i <= n; ++i)
     pool.poolEntries[i]->ID = getNextID(*pool.fc);
@@ -140,12 +141,11 @@ void ReAssignIDs(PoolContext &pool) {
 // ---- First Four and team lists ----
 
 bool UsingFirstFour(const FileClass &store) {
-  return BracketModel::usesFirstFour(
-      store.GetString(QStringLiteral("First Four Next Team Indexes"), BracketModel::kDefaultFirstFour));
+  return BracketModel::usesFirstFour(PoolSettings::kFirstFourNextTeamIndexes.get(store));
 }
 
 bool UsingFirstFour(const PoolContext &pool) {
-  return pool.fc ? UsingFirstFour(*pool.fc) : BracketModel::usesFirstFour(BracketModel::kDefaultFirstFour);
+  return BracketModel::usesFirstFour(PoolSettings::kFirstFourNextTeamIndexes.get(pool.fc));
 }
 
 bool Check_Pool_Teams_Content(const QString &text) {

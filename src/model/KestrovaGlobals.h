@@ -38,8 +38,7 @@ struct SlotPictures {
   int bkt_pic2Transparency = 1;
 };
 const SlotPictures &slotPictures();
-// Reads the bundle pictures and takes the choices "Bracket Bkgd Empty" (default 8) and
-// "Bracket Bkgd With Text" (default 2) from the preferences.
+// Reads the bundle pictures and takes the slot picture choices from the preferences.
 void loadSlotPictures();
 // A copy whose white pixels are transparent.
 QImage whiteTransparent(const QImage &picture);

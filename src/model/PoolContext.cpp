@@ -2,6 +2,7 @@
 
 #include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
+#include "model/PoolSettings.h"
 
 namespace {
 QList<PoolContext *> &registry() {
@@ -40,21 +41,13 @@ void PoolContext::createEmpty() {
 void PoolContext::loadPickColors() {
   if (!fc)
     return;
-  kCorrectPickColor = fc->GetColor(QStringLiteral("kCorrectPickColor"), kDefaultCorrectPickColor);
-  kDontCountPickColor = fc->GetColor(QStringLiteral("kDontCountPickColor"), kDefaultDontCountPickColor);
+  kCorrectPickColor = PoolSettings::kCorrectPickColor.get(*fc);
+  kDontCountPickColor = PoolSettings::kDontCountPickColor.get(*fc);
 }
 
 void PoolContext::drawTeams() {
-  QString list = BracketModel::kDefaultFirstFour;
-  if (fc) {
-    list = fc->GetString(QStringLiteral("First Four Next Team Indexes"), list);
-    const QString normalized = BracketModel::normalizedFirstFour(list);
-    if (normalized != list) {
-      fc->SetString(QStringLiteral("First Four Next Team Indexes"), normalized);
-      list = normalized;
-    }
-  }
-  bracket.ApplyFirstFour(list);
+  bracket.ApplyFirstFour(fc ? PoolSettings::kFirstFourNextTeamIndexes.tidy(*fc)
+                            : PoolSettings::kFirstFourNextTeamIndexes.defaultText());
   bracket.PlaceTeams(poolTeams);
 }
 

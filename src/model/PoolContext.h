@@ -3,6 +3,7 @@
 #include "model/BracketModel.h"
 #include "model/EntryClass.h"
 #include "model/PoolChangeSink.h"
+#include "model/PoolSettings.h"
 #include "model/ScoringSystemClass.h"
 #include "model/TeamClass.h"
 
@@ -26,8 +27,8 @@ public:
   PoolContext(const PoolContext &) = delete;
   PoolContext &operator=(const PoolContext &) = delete;
 
-  static inline const QColor kDefaultCorrectPickColor{0, 0, 102};
-  static inline const QColor kDefaultDontCountPickColor{85, 85, 85};
+  static constexpr QColor kDefaultCorrectPickColor = PoolSettings::kCorrectPickColor.defaultValue;
+  static constexpr QColor kDefaultDontCountPickColor = PoolSettings::kDontCountPickColor.defaultValue;
 
   FileClass *fc = nullptr;
   EntryArray poolEntries; // element 0 is the results entry

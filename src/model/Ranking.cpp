@@ -2,6 +2,7 @@
 #include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
 #include "model/PoolContext.h"
+#include "model/PoolSettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -117,7 +118,7 @@ void SetRankings2(EntryArray &entries, const PoolContext &pool) {
   }
   entries = sorted;
 
-  const bool firstPlaceOnly = pool.fc && pool.fc->GetBoolean(QStringLiteral("Tiebreaker First Place"), false);
+  const bool firstPlaceOnly = pool.fc && PoolSettings::kTiebreakerFirstPlace.get(*pool.fc);
   const int limit = firstPlaceOnly ? 1 : last;
   current = next = 1;
   for (int j = 0; j <= last; ++j) {

@@ -3,6 +3,7 @@
 #include "model/BracketModel.h"
 #include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
+#include "model/PoolSettings.h"
 
 #include <QStringList>
 
@@ -41,19 +42,19 @@ double ScoringSystemClass::perRound(const QList<double> &values, int round) cons
 }
 
 bool ScoringSystemClass::SetPrefs(const FileClass &store) {
-  prefUseBasicScoring = store.GetBoolean(QStringLiteral("Using Basic Scoring"), true);
-  prefUseSeedXround = store.GetBoolean(QStringLiteral("Using Seed X Round"), false);
-  prefUseUpsetPoints = store.GetBoolean(QStringLiteral("Using Upset Points"), false);
-  prefUseUpsetSeeds = store.GetBoolean(QStringLiteral("Using Upset Seeds"), false);
-  prefPayoutPlaces = store.GetInteger(QStringLiteral("Payout Places"), 5);
-  prefUseDontCountsInPct = store.GetBoolean(QStringLiteral("Include Dont Counts In Pct"), true);
-  prefIncludeUpsetsInTotal = store.GetBoolean(QStringLiteral("Include Upsets In Total Score"), true);
-  prefIncludeUpsetsInScores = store.GetBoolean(QStringLiteral("Include Upsets In Round Scores"), true);
-  store.GetArrayDouble(QStringLiteral("Scoring: Basic"), scoringBasic);
-  store.GetArrayDouble(QStringLiteral("Scoring: Every Upset"), UpsetScoring);
-  store.GetArrayDouble(QStringLiteral("Scoring: Upset Seed Differential"), UpsetSeeds_Scoring);
+  prefUseBasicScoring = PoolSettings::kUsingBasicScoring.get(store);
+  prefUseSeedXround = PoolSettings::kUsingSeedXRound.get(store);
+  prefUseUpsetPoints = PoolSettings::kUsingUpsetPoints.get(store);
+  prefUseUpsetSeeds = PoolSettings::kUsingUpsetSeeds.get(store);
+  prefPayoutPlaces = PoolSettings::kPayoutPlaces.get(store);
+  prefUseDontCountsInPct = PoolSettings::kIncludeDontCountsInPct.get(store);
+  prefIncludeUpsetsInTotal = PoolSettings::kIncludeUpsetsInTotalScore.get(store);
+  prefIncludeUpsetsInScores = PoolSettings::kIncludeUpsetsInRoundScores.get(store);
+  store.GetArrayDouble(PoolSettings::kScoringBasic, scoringBasic);
+  store.GetArrayDouble(PoolSettings::kScoringEveryUpset, UpsetScoring);
+  store.GetArrayDouble(PoolSettings::kScoringUpsetSeedDifferential, UpsetSeeds_Scoring);
   QList<double> weights(8, 0.0);
-  store.GetArrayDouble(QStringLiteral("Scoring: Seed X Weights"), weights);
+  store.GetArrayDouble(PoolSettings::kScoringSeedXWeights, weights);
   Reset_Weighted_SeedXRound(weights);
   return UpdateScoringParameters(1);
 }

@@ -1,6 +1,7 @@
 #include "net/HttpClient.h"
 
 #include "model/FileClass.h"
+#include "model/PoolSettings.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -13,9 +14,6 @@
 #include <optional>
 
 namespace {
-const QString kTypeKey = QStringLiteral("Proxy Connection Type");
-const QString kAddressKey = QStringLiteral("HTTP Proxy Address");
-const QString kPortKey = QStringLiteral("HTTP Proxy Port");
 
 // Why the client stopped a reply, kept on the reply so that whoever reads its result learns it.
 const char *const kStopProperty = "kestrovaStopped";
@@ -80,12 +78,12 @@ HttpSettingsSource HttpClient::settingsOf(const FileClass *pool, const FileClass
 QNetworkProxy HttpClient::proxyFor(const FileClass *pool) {
   // Only an explicit manual setting uses a proxy; anything else goes directly, and the
   // environment's proxy variables never decide for the pool.
-  if (!pool || pool->GetInteger(kTypeKey, 0) != 1)
+  if (!pool || PoolSettings::kProxyConnectionType.get(*pool) != 1)
     return QNetworkProxy(QNetworkProxy::NoProxy);
   // A manual setting without an address, or with a port no proxy can listen on, still names a
   // proxy: the request then fails with an error instead of quietly bypassing it.
-  const int port = pool->GetInteger(kPortKey, kDefaultProxyPort);
-  return QNetworkProxy(QNetworkProxy::HttpProxy, pool->GetString(kAddressKey, QString()),
+  const int port = PoolSettings::kHTTPProxyPort.get(*pool);
+  return QNetworkProxy(QNetworkProxy::HttpProxy, PoolSettings::kHTTPProxyAddress.get(*pool),
                        static_cast<quint16>(port > 0 && port <= 65535 ? port : 0));
 }
 

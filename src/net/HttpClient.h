@@ -1,7 +1,7 @@
 #pragma once
 
+#include "model/PoolSettings.h"
 #include "net/HttpLimits.h"
-
 #include <QByteArray>
 #include <QList>
 #include <QNetworkProxy>
@@ -51,7 +51,7 @@ public:
 
   // The proxy that a request of this pool uses right now.
   // The port of a manual proxy setting that names none: the usual HTTP proxy port.
-  static constexpr int kDefaultProxyPort = 8080;
+  static constexpr int kDefaultProxyPort = PoolSettings::kHTTPProxyPort.defaultValue;
   static QNetworkProxy proxyFor(const FileClass *pool);
 
   // Synchronous forms, with the caller's time-out.

@@ -2,8 +2,8 @@
 
 #include "model/FileClass.h"
 
-const QString HttpLimits::kTimeoutKey = QStringLiteral("HTTP Time-out Seconds");
-const QString HttpLimits::kSizeLimitKey = QStringLiteral("HTTP Reply Limit KB");
+const QString HttpLimits::kTimeoutKey = ProgramSettings::kHTTPTimeOutSeconds.name();
+const QString HttpLimits::kSizeLimitKey = ProgramSettings::kHTTPReplyLimitKB.name();
 
 namespace {
 constexpr int kMaxTimeoutSeconds = 3600;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/ProgramSettings.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -12,8 +14,8 @@ class HttpLimits {
 public:
   static const QString kTimeoutKey;   // seconds
   static const QString kSizeLimitKey; // kilobytes
-  static constexpr int kDefaultTimeoutSeconds = 60;
-  static constexpr int kDefaultSizeLimitKB = 16 * 1024;
+  static constexpr int kDefaultTimeoutSeconds = ProgramSettings::kHTTPTimeOutSeconds.defaultValue;
+  static constexpr int kDefaultSizeLimitKB = ProgramSettings::kHTTPReplyLimitKB.defaultValue;
 
   static HttpLimits fromSettings(const FileClass *applicationPreferences);
 

@@ -3,6 +3,7 @@
 #include "document/PoolDocument.h"
 #include "model/Globals.h"
 #include "model/KestrovaGlobals.h"
+#include "model/PoolSettings.h"
 #include "printing/BracketOutline.h"
 
 #include <QFontMetricsF>
@@ -18,7 +19,7 @@ constexpr double kNarrowest = 0.7;
 BracketSheet::BracketSheet(const PoolDocument &pool) : pool_(pool) {}
 
 QString BracketSheet::title() const {
-  return pool_.fc() ? pool_.fc()->GetString(QStringLiteral("Web Pool Title"), QStringLiteral("Kestrova 2015"))
+  return pool_.fc() ? PoolSettings::kWebPoolTitle.get(*pool_.fc(), QStringLiteral("Kestrova 2015"))
                     : QStringLiteral("Kestrova 2015");
 }
 
@@ -49,9 +50,7 @@ void BracketSheet::setTeamTexts(int slot, int team) {
 void BracketSheet::initializeTeams(const EntryClass *entry) {
   for (int s = 1; s <= 64; ++s)
     setTeamTexts(s, s);
-  const QString next = pool_.fc() ? pool_.fc()->GetString(QStringLiteral("First Four Next Team Indexes"),
-                                                          QStringLiteral("6,22,34,50"))
-                                  : QStringLiteral("6,22,34,50");
+  const QString next = PoolSettings::kFirstFourNextTeamIndexes.get(pool_.fc());
   const QList<int> entrySlots = Globals::SplitToIntArray(next, QStringLiteral(","));
   for (int i = 0; i < 4 && i < entrySlots.size(); ++i) {
     const int w = entrySlots[i];
@@ -204,8 +203,7 @@ void BracketSheet::PrintPicks(QPainter &p, int left, int top, const EntryClass &
   setFont(p, KestrovaGlobals::font_print(), 14);
   int y = top + 14 * by[3];
   drawCentred(p, entry.name, centre, y);
-  const bool showEmail =
-      pool_.fc() ? pool_.fc()->GetBoolean(QStringLiteral("Show Email on Bracket"), true) : true;
+  const bool showEmail = pool_.fc() ? PoolSettings::kShowEmailOnBracket.get(*pool_.fc()) : true;
   if (showEmail) {
     setFont(p, KestrovaGlobals::font_print(), 10, true);
     y += 13;

@@ -1,6 +1,7 @@
 #include "sample/PoolGenerator.h"
 
 #include "model/FileClass.h"
+#include "model/PoolSettings.h"
 #include "model/ScoringSystemClass.h"
 #include "store/ZrCrypt.h"
 
@@ -299,23 +300,23 @@ GeneratedPool PoolGenerator::Generate(const PoolSpec &spec) {
 }
 
 void PoolGenerator::Store(const GeneratedPool &pool, FileClass &fc) {
-  fc.SetString(QStringLiteral("Application Name"), QStringLiteral("Kestrova 2015"));
-  fc.SetString(QStringLiteral("Pool Name"), QString::fromUtf8("Büro-Tippspiel 2015"));
-  fc.SetInteger(QStringLiteral("Tiebreaker"), 2);
-  fc.SetInteger(QStringLiteral("Next ID"), pool.nextId);
+  PoolSettings::kApplicationName.set(fc, QStringLiteral("Kestrova 2015"));
+  PoolSettings::kPoolName.set(fc, QString::fromUtf8("Büro-Tippspiel 2015"));
+  PoolSettings::kTiebreaker.set(fc, 2);
+  PoolSettings::kNextID.set(fc, pool.nextId);
   QStringList targets;
   for (const int t : pool.firstFourTargets)
     targets << QString::number(t);
-  fc.SetString(QStringLiteral("First Four Next Team Indexes"), targets.join(u','));
-  fc.SetArrayDouble(QStringLiteral("Payout Percentages"), {50, 20, 15, 10, 5});
-  fc.SetInteger(QStringLiteral("Payout Places"), 5);
-  fc.SetColor(QStringLiteral("Background Appearance Color"), QColor(233, 233, 233));
-  fc.SetDouble(QStringLiteral("Print Header Margin"), 0.5);
-  fc.SetWindow(QStringLiteral("Bracket_Window"), QRect(120, 80, 900, 640));
-  fc.Set_KV_Array_Team(QStringLiteral("Pool Teams"), pool.teams);
-  fc.SetArrayString(QStringLiteral("Region Names"), pool.regionNames);
-  fc.Set_KV_Array_Entry(QStringLiteral("Pool Entries"), pool.entries);
-  fc.Set_Report_Array(QStringLiteral("Reports"), pool.reports);
+  PoolSettings::kFirstFourNextTeamIndexes.set(fc, targets.join(u','));
+  fc.SetArrayDouble(PoolSettings::kPayoutPercentages, {50, 20, 15, 10, 5});
+  PoolSettings::kPayoutPlaces.set(fc, 5);
+  PoolSettings::kBackgroundAppearanceColor.set(fc, QColor(233, 233, 233));
+  PoolSettings::kPrintHeaderMargin.set(fc, 0.5);
+  fc.SetWindow(PoolSettings::kBracketWindow, QRect(120, 80, 900, 640));
+  fc.Set_KV_Array_Team(PoolSettings::kPoolTeams, pool.teams);
+  fc.SetArrayString(PoolSettings::kRegionNames, pool.regionNames);
+  fc.Set_KV_Array_Entry(PoolSettings::kPoolEntries, pool.entries);
+  fc.Set_Report_Array(PoolSettings::kReports, pool.reports);
 }
 
 QString PoolGenerator::DocumentText(const GeneratedPool &pool) {

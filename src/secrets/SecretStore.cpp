@@ -2,6 +2,7 @@
 
 #include "base/AtomicFile.h"
 #include "model/FileClass.h"
+#include "model/PoolSettings.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -133,7 +134,7 @@ namespace {
 // The pool's link to its secrets; made only when a secret is first stored, so merely
 // looking at a pool's settings does not change its document.
 QString poolId(FileClass &pool, bool create) {
-  const QString key = QLatin1String(kIdKey);
+  const QString key = PoolSettings::kSecretStoreID.name();
   QString id = pool.GetString(key, QString());
   if (id.isEmpty() && create) {
     id = QUuid::createUuid().toString(QUuid::WithoutBraces);

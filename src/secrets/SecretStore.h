@@ -28,5 +28,4 @@ namespace PoolSecrets {
 QString read(FileClass &pool, const QString &key);
 bool write(FileClass &pool, const QString &key, const QString &secret, QString *error = nullptr);
 // The pool key that links the document to its secrets.
-inline constexpr const char *kIdKey = "Secret Store ID";
 } // namespace PoolSecrets

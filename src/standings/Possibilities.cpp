@@ -5,6 +5,7 @@
 #include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
 #include "model/PoolContext.h"
+#include "model/PoolSettings.h"
 #include "standings/OutcomeEngine.h"
 
 #include <algorithm>
@@ -212,7 +213,7 @@ Possibilities::Result Possibilities::Get_Possibilities(PoolContext &pool) {
   PossibilitiesPool flat;
   flat.entries = &pool.poolEntries;
   flat.teamsLeft = pool.Teams_Left;
-  flat.payoutPlaces = pool.fc ? pool.fc->GetInteger(QStringLiteral("Payout Places"), 5) : 5;
+  flat.payoutPlaces = pool.fc ? PoolSettings::kPayoutPlaces.get(*pool.fc) : 5;
   const QList<int> &targets = pool.bracket.firstFour();
   for (int i = 0; i < 4 && i < targets.size(); ++i)
     flat.firstFourSlots[i] = targets[i];

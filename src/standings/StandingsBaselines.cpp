@@ -2,35 +2,31 @@
 
 #include "base/Feedback.h"
 #include "model/FileClass.h"
+#include "model/PoolSettings.h"
 #include "store/ListBoxContents.h"
 
 #include <algorithm>
 #include <functional>
 #include <stdexcept>
 
-namespace {
-const QString kPromptKey = QStringLiteral("Prompt User Baseline");
-const QString kListKey = QStringLiteral("Baseline Listbox Contents");
-} // namespace
-
 bool PoolBaselineStore::promptUserBaseline() const {
-  return store_.GetBoolean(kPromptKey, true);
+  return PoolSettings::kPromptUserBaseline.get(store_);
 }
 
 void PoolBaselineStore::setPromptUserBaseline(bool on) {
-  store_.SetBoolean(kPromptKey, on);
+  PoolSettings::kPromptUserBaseline.set(store_, on);
 }
 
 void PoolBaselineStore::storeBaselineList(const QStringList &labels) {
   ListBoxTable list;
   for (const QString &label : labels)
     list.addRow(label);
-  store_.SetListbox(kListKey, list);
+  store_.SetListbox(PoolSettings::kBaselineListboxContents, list);
 }
 
 QStringList PoolBaselineStore::storedLabels() const {
   ListBoxTable list;
-  store_.GetListBox(kListKey, list);
+  store_.GetListBox(PoolSettings::kBaselineListboxContents, list);
   QStringList labels;
   for (int row = 0; row < list.rowCount(); ++row)
     labels.append(list.cell(row, 0));

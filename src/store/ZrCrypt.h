@@ -18,17 +18,14 @@ enum class ContainerStatus {
   Unreadable, // a container that could not be read (the corrupted-file message was shown)
 };
 
-// The preference under which the cipher's base text is kept; its default is the built-in text.
-inline const QString kKeySettingName = QStringLiteral("Pool File Cipher Key Text");
-
-// The base text the key is built from: the program's preferences setting kKeySettingName when
+// The base text the key is built from: the program's preferences setting for it when
 // present and not empty, else the built-in text; a base text given for the run wins over both.
 QString DefaultKeyBaseText();
 QString KeyBaseText();
 // Gives the base text for the rest of the program's run; the empty text hands the choice back
 // to the preferences.
 void SetKeyBaseText(const QString &baseText);
-// Reads the program's key setting (kKeySettingName in the preferences), called afresh for every
+// Reads the program's key setting (kept in the preferences), called afresh for every
 // key so that a change of the setting counts for the next file; empty when there is none.
 void SetKeySettingReader(std::function<QString()> reader);
 // Takes the base text for the run from this setting's text (empty: the built-in text).

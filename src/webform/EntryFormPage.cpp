@@ -2,6 +2,7 @@
 
 #include "document/PoolDocument.h"
 #include "model/KestrovaGlobals.h"
+#include "model/PoolSettings.h"
 #include "reports/engine/HtmlText.h"
 #include "reports/engine/ReportGlobals.h"
 #include "webform/EntryFormTournamentData.h"
@@ -30,7 +31,7 @@ EntryFormPage::EntryFormPage(const PoolDocument &doc, const WebFormState &state)
     : m_doc(doc), m_state(state) {}
 
 QString EntryFormPage::fieldName(int n) const {
-  return m_doc.fc()->GetString(QStringLiteral("Entry Field Name %1").arg(n), {});
+  return PoolSettings::kEntryFieldName.get(*m_doc.fc(), n);
 }
 
 QString EntryFormPage::templateName() const {
@@ -53,7 +54,7 @@ QString EntryFormPage::Get_Input_Fields() const {
   };
   for (int n = 0; n <= 6; ++n) {
     if (m_state.include[n]) {
-      const bool multi = m_doc.fc()->GetBoolean(QStringLiteral("Entry Field Mult Lines %1").arg(n), false);
+      const bool multi = PoolSettings::kEntryFieldMultLines.get(*m_doc.fc(), n);
       style = rows % 2 == 0 ? QStringLiteral("fld_bk_clr") : QStringLiteral("fld_bk_wht");
       out += row(multi ? kMultiRow : kSingleRow, fieldName(n), QStringLiteral("field%1").arg(n),
                  m_state.required[n]);
@@ -157,9 +158,9 @@ QString EntryFormPage::build(int kind) const {
   put("#db_script_url#", HtmlText::escape(Get_DB_Script_URL()));
   const bool db = m_state.database != WebFormState::NoDatabase;
   put("#poolMgrKey#", QString());
-  put("#poolMgrID#", db ? HtmlText::escape(fc.GetString(QStringLiteral("DB poolMgrID"), {})) : QString());
+  put("#poolMgrID#", db ? HtmlText::escape(PoolSettings::kDBPoolMgrID.get(fc)) : QString());
   put("#poolFileID#",
-      db ? HtmlText::escape(fc.GetString(QStringLiteral("DB poolFileID"), QStringLiteral("1"))) : QString());
+      db ? HtmlText::escape(PoolSettings::kDBPoolFileID.get(fc, QStringLiteral("1"))) : QString());
   put("#poolYear#", QStringLiteral("2015"));
   put("#redirect_url#", HtmlText::escape(m_state.redirect));
   return data.GetFirstFourAttributes(page);

@@ -2,6 +2,7 @@
 
 #include "base/NumberText.h"
 #include "document/PoolDocument.h"
+#include "model/PoolSettings.h"
 #include "reports/engine/HtmlText.h"
 #include "webform/WebFormState.h"
 
@@ -121,8 +122,7 @@ QString EntryFormTournamentData::Get_Teams_Records_Arrays() const {
 }
 
 QString EntryFormTournamentData::GetFirstFourAttributes(const QString &page) const {
-  const QString list =
-      m_doc.fc()->GetString(QStringLiteral("First Four Next Team Indexes"), QStringLiteral("6,22,34,50"));
+  const QString list = PoolSettings::kFirstFourNextTeamIndexes.get(*m_doc.fc());
   const bool on = m_state.firstFourFlag;
   const QString statements =
       QStringLiteral("usingFirstFour = %1; var firstFourStr=\",%2,\";var firstFourDisplayedOnTop=%3;")

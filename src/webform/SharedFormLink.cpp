@@ -2,6 +2,7 @@
 
 #include "model/FileClass.h"
 #include "model/Globals.h"
+#include "model/PoolSettings.h"
 #include "reports/engine/HtmlText.h"
 #include "webform/WebFormState.h"
 
@@ -16,7 +17,7 @@ QString component(const QString &text) {
 namespace SharedFormLink {
 
 QString sharedFormName(const FileClass &fc) {
-  const QString stored = fc.GetString(QStringLiteral("Web Entry Form Shared URL"), {});
+  const QString stored = PoolSettings::kWebEntryFormSharedURL.get(fc);
   QString name;
   for (const QChar c : stored)
     if (c.isLetterOrNumber() && c.unicode() < 128)
@@ -39,7 +40,7 @@ QString Get_Simple_URL(const FileClass &fc, const QString &title, const QString 
     if (at >= 0)
       link.replace(at, 4, QStringLiteral("_ff.php"));
   }
-  const QString redirect = fc.GetString(QStringLiteral("WebEntry Redirect URL"), WebFormState::serviceHome());
+  const QString redirect = PoolSettings::kWebEntryRedirectURL.get(fc, WebFormState::serviceHome());
   return link + QStringLiteral("?title=") + component(title) + QStringLiteral("&email=") +
          component(Globals::Strip_All(email)) + QStringLiteral("&tie=") + QString::number(tiebreaker) +
          QStringLiteral("&url=") + component(redirect);

@@ -3,6 +3,7 @@
 #include "document/PoolDocument.h"
 #include "model/Globals.h"
 #include "model/KestrovaGlobals.h"
+#include "model/PoolSettings.h"
 
 QString WebFormState::submitRules() {
   return QStringLiteral(
@@ -34,36 +35,33 @@ QString WebFormState::serviceAddress() {
 WebFormState WebFormState::fromPool(const PoolDocument &doc) {
   const FileClass &fc = *doc.fc();
   WebFormState s;
-  s.database = fc.GetInteger(QStringLiteral("WebEntry Database Option 2015"), DatabaseAndEmail);
-  s.method = fc.GetInteger(QStringLiteral("WebEntry Method"), Moderate);
-  s.scriptType = fc.GetInteger(QStringLiteral("WebEntry Script Type Index"), Php) == Php ? Php : Asp;
-  s.tiebreakerValue = fc.GetInteger(QStringLiteral("Tiebreaker"), 0);
-  s.rules = fc.GetString(QStringLiteral("WebEntry Rules"), submitRules());
+  s.database = PoolSettings::kWebEntryDatabaseOption2015.get(fc, DatabaseAndEmail);
+  s.method = PoolSettings::kWebEntryMethod.get(fc, Moderate);
+  s.scriptType = PoolSettings::kWebEntryScriptTypeIndex.get(fc, Php) == Php ? Php : Asp;
+  s.tiebreakerValue = PoolSettings::kTiebreaker.get(fc);
+  s.rules = PoolSettings::kWebEntryRules.get(fc, submitRules());
   if (s.method == JustTheForm)
-    s.rules = fc.GetString(QStringLiteral("WebEntry Rules No Submit"), noSubmitRules());
-  s.email = Globals::Strip_All(
-      fc.GetString(QStringLiteral("WebEntry Email"), fc.GetString(QStringLiteral("SMTP Email Address"), {})));
-  s.title = fc.GetString(QStringLiteral("WebEntry Title"), QStringLiteral("Kestrova 2015"));
-  s.redirect = fc.GetString(QStringLiteral("WebEntry Redirect URL"), sentPicksPage());
-  s.tieText = fc.GetString(QStringLiteral("WebEntry Tie Text"), defaultTieText());
-  s.aspScriptUrl = fc.GetString(QStringLiteral("Web Entry Advanced ASP Script URL"),
-                                QStringLiteral("SendMail_WebEntry.asp"));
-  s.phpActionPath =
-      fc.GetString(QStringLiteral("WebEntry PHP Action URL"), QStringLiteral("SendMail_WebEntry.php"));
-  s.mailServer = fc.GetString(QStringLiteral("WebEntry Mail Server"), {});
-  s.limitGamesText = QString::number(fc.GetInteger(QStringLiteral("Web Entry Form Limit Games Number"), 63));
-  s.showFavorites = fc.GetBoolean(QStringLiteral("Web Entry Form Show Favorites Button"), true);
-  s.showSubmit1 = fc.GetBoolean(QStringLiteral("Web Entry Form Show Submit Button1"), true);
-  s.showSubmit2 = fc.GetBoolean(QStringLiteral("Web Entry Form Show Submit Button2"), true);
-  s.horizontal = fc.GetBoolean(QStringLiteral("Web Entry Form Template Horizontal"), false);
-  s.fillForm = fc.GetBoolean(QStringLiteral("Web Entry Form Fill to The Results"), false);
-  s.confirmEmail = fc.GetBoolean(QStringLiteral("WebEntry Confirm Email"), false);
-  s.validateEmail = fc.GetBoolean(QStringLiteral("WebEntry Validate Email"), true);
+    s.rules = PoolSettings::kWebEntryRulesNoSubmit.get(fc, noSubmitRules());
+  s.email = Globals::Strip_All(PoolSettings::kWebEntryEmail.get(fc, PoolSettings::kSMTPEmailAddress.get(fc)));
+  s.title = PoolSettings::kWebEntryTitle.get(fc);
+  s.redirect = PoolSettings::kWebEntryRedirectURL.get(fc, sentPicksPage());
+  s.tieText = PoolSettings::kWebEntryTieText.get(fc, defaultTieText());
+  s.aspScriptUrl = PoolSettings::kWebEntryAdvancedASPScriptURL.get(fc);
+  s.phpActionPath = PoolSettings::kWebEntryPHPActionURL.get(fc);
+  s.mailServer = PoolSettings::kWebEntryMailServer.get(fc);
+  s.limitGamesText = QString::number(PoolSettings::kWebEntryFormLimitGamesNumber.get(fc, 63));
+  s.showFavorites = PoolSettings::kWebEntryFormShowFavoritesButton.get(fc);
+  s.showSubmit1 = PoolSettings::kWebEntryFormShowSubmitButton1.get(fc);
+  s.showSubmit2 = PoolSettings::kWebEntryFormShowSubmitButton2.get(fc);
+  s.horizontal = PoolSettings::kWebEntryFormTemplateHorizontal.get(fc);
+  s.fillForm = PoolSettings::kWebEntryFormFillToTheResults.get(fc);
+  s.confirmEmail = PoolSettings::kWebEntryConfirmEmail.get(fc);
+  s.validateEmail = PoolSettings::kWebEntryValidateEmail.get(fc);
   for (int n = 2; n <= 6; ++n) {
-    s.include[n] = fc.GetBoolean(QStringLiteral("WebEntry Include Field %1").arg(n), false);
-    s.required[n] = s.include[n] && fc.GetBoolean(QStringLiteral("WebEntry Required Field %1").arg(n), false);
+    s.include[n] = PoolSettings::kWebEntryIncludeField.get(fc, n);
+    s.required[n] = s.include[n] && PoolSettings::kWebEntryRequiredField.get(fc, n);
   }
   s.firstFourFlag = KestrovaGlobals::UsingFirstFour(doc.pool());
-  s.firstFourTop = s.firstFourFlag && fc.GetBoolean(QStringLiteral("Display First Four on Top"), true);
+  s.firstFourTop = s.firstFourFlag && PoolSettings::kDisplayFirstFourOnTop.get(fc);
   return s;
 }

@@ -8,6 +8,7 @@
 #include "document/PoolWindow.h"
 #include "model/Globals.h"
 #include "model/KestrovaGlobals.h"
+#include "model/PoolSettings.h"
 #include "reports/web/pane/wTemplateEdit.h"
 #include "ui/controls/buttons/PictureButtons.h"
 #include "ui/controls/buttons/SmallControls.h"
@@ -655,9 +656,9 @@ void ccWebEntryForm::store(const std::function<void(FileClass &)> &write) {
   wb->document().markSettingsChanged();
 }
 
-void ccWebEntryForm::storeText(QLineEdit *field, const QString &key) {
+void ccWebEntryForm::storeText(QLineEdit *field, const TextSetting &setting) {
   connect(field, &QLineEdit::textChanged, this,
-          [this, key](const QString &text) { store([&](FileClass &f) { f.SetString(key, text); }); });
+          [this, &setting](const QString &text) { store([&](FileClass &f) { setting.set(f, text); }); });
 }
 
 void ccWebEntryForm::setCheckedRunning(QCheckBox *box, bool on) {
@@ -671,27 +672,27 @@ void ccWebEntryForm::setCheckedRunning(QCheckBox *box, bool on) {
 void ccWebEntryForm::connectHandlers() {
   for (QLineEdit *f : {simple_email, efEmail})
     connect(f, &QLineEdit::textChanged, this, [this](const QString &text) {
-      store([&](FileClass &s) { s.SetString(QStringLiteral("WebEntry Email"), Globals::Strip_All(text)); });
+      store([&](FileClass &s) { PoolSettings::kWebEntryEmail.set(s, Globals::Strip_All(text)); });
     });
-  storeText(simple_title, QStringLiteral("WebEntry Title"));
-  storeText(efTitle, QStringLiteral("WebEntry Title"));
-  storeText(efSimpleRedirectURL, QStringLiteral("WebEntry Redirect URL"));
-  storeText(efRedirect, QStringLiteral("WebEntry Redirect URL"));
-  storeText(efTiebreaker, QStringLiteral("WebEntry Tie Text"));
-  storeText(efMailServer, QStringLiteral("WebEntry Mail Server"));
-  storeText(efSriptURL, QStringLiteral("Web Entry Advanced ASP Script URL"));
-  storeText(efActionPath, QStringLiteral("WebEntry PHP Action URL"));
+  storeText(simple_title, PoolSettings::kWebEntryTitle);
+  storeText(efTitle, PoolSettings::kWebEntryTitle);
+  storeText(efSimpleRedirectURL, PoolSettings::kWebEntryRedirectURL);
+  storeText(efRedirect, PoolSettings::kWebEntryRedirectURL);
+  storeText(efTiebreaker, PoolSettings::kWebEntryTieText);
+  storeText(efMailServer, PoolSettings::kWebEntryMailServer);
+  storeText(efSriptURL, PoolSettings::kWebEntryAdvancedASPScriptURL);
+  storeText(efActionPath, PoolSettings::kWebEntryPHPActionURL);
   // Each method's rules live under their own key, so the form without a submit button does not
   // overwrite the rules of the forms that have one.
   connect(efRules, &QPlainTextEdit::textChanged, this, [this] {
-    const QString key = rbWebType[3]->isChecked() ? QStringLiteral("WebEntry Rules No Submit")
-                                                  : QStringLiteral("WebEntry Rules");
-    store([&](FileClass &s) { s.SetString(key, efRules->toPlainText()); });
+    const TextSetting &rules =
+        rbWebType[3]->isChecked() ? PoolSettings::kWebEntryRulesNoSubmit : PoolSettings::kWebEntryRules;
+    store([&](FileClass &s) { rules.set(s, efRules->toPlainText()); });
   });
   for (int i = 0; i < 2; ++i)
     connect(rbScriptType[i], &QRadioButton::toggled, this, [this, i](bool on) {
       if (on)
-        store([&](FileClass &s) { s.SetInteger(QStringLiteral("WebEntry Script Type Index"), i); });
+        store([&](FileClass &s) { PoolSettings::kWebEntryScriptTypeIndex.set(s, i); });
     });
   for (QRadioButton *rb : rbDatabase + rbWebType)
     connect(rb, &QRadioButton::toggled, this, [this](bool on) {
@@ -701,27 +702,26 @@ void ccWebEntryForm::connectHandlers() {
   for (int n = 0; n <= 6; ++n) {
     connect(cbInclude[n], &QCheckBox::toggled, this, [this, n] { cbInclude_Action(n); });
     connect(cbRequired[n], &QCheckBox::toggled, this, [this, n](bool on) {
-      store([&](FileClass &s) { s.SetBoolean(QStringLiteral("WebEntry Required Field %1").arg(n), on); });
+      store([&](FileClass &s) { PoolSettings::kWebEntryRequiredField.set(s, n, on); });
     });
   }
-  const std::pair<QCheckBox *, const char *> boxes[] = {
-      {cbConfirmEmail, "WebEntry Confirm Email"},
-      {cbValidateEmail, "WebEntry Validate Email"},
-      {cbShowSubmit1, "Web Entry Form Show Submit Button1"},
-      {cbShowSubmit2, "Web Entry Form Show Submit Button2"},
-      {cbShowFavButton, "Web Entry Form Show Favorites Button"},
-      {cbHorizontalLayout, "Web Entry Form Template Horizontal"},
-      {cbFillForm, "Web Entry Form Fill to The Results"},
+  const std::pair<QCheckBox *, const Setting<bool> *> boxes[] = {
+      {cbConfirmEmail, &PoolSettings::kWebEntryConfirmEmail},
+      {cbValidateEmail, &PoolSettings::kWebEntryValidateEmail},
+      {cbShowSubmit1, &PoolSettings::kWebEntryFormShowSubmitButton1},
+      {cbShowSubmit2, &PoolSettings::kWebEntryFormShowSubmitButton2},
+      {cbShowFavButton, &PoolSettings::kWebEntryFormShowFavoritesButton},
+      {cbHorizontalLayout, &PoolSettings::kWebEntryFormTemplateHorizontal},
+      {cbFillForm, &PoolSettings::kWebEntryFormFillToTheResults},
   };
-  for (const auto &[box, key] : boxes)
-    connect(box, &QCheckBox::toggled, this, [this, key = QString::fromLatin1(key)](bool on) {
-      store([&](FileClass &s) { s.SetBoolean(key, on); });
-    });
+  for (const auto &[box, setting] : boxes)
+    connect(box, &QCheckBox::toggled, this,
+            [this, setting = setting](bool on) { store([&](FileClass &s) { setting->set(s, on); }); });
   connect(comboLimitGames, &QComboBox::currentTextChanged, this, [this](const QString &text) {
     const int games = NumberText::ParseInt(text);
     store([&](FileClass &s) {
       if (games > 0)
-        s.SetInteger(QStringLiteral("Web Entry Form Limit Games Number"), games);
+        PoolSettings::kWebEntryFormLimitGamesNumber.set(s, games);
     });
   });
   connect(cbLimitPicks, &QCheckBox::toggled, this, [this] { cbLimitPicks_Action(); });
@@ -767,7 +767,7 @@ void ccWebEntryForm::connectHandlers() {
 
 void ccWebEntryForm::cbInclude_Action(int n) {
   const bool on = cbInclude[n]->isChecked();
-  store([&](FileClass &s) { s.SetBoolean(QStringLiteral("WebEntry Include Field %1").arg(n), on); });
+  store([&](FileClass &s) { PoolSettings::kWebEntryIncludeField.set(s, n, on); });
   if (n < 2)
     return;
   if (!on)
@@ -780,8 +780,7 @@ void ccWebEntryForm::cbLimitPicks_Action() {
   stLimitGames->setEnabled(on);
   comboLimitGames->setEnabled(on);
   if (on && fc)
-    comboLimitGames->setCurrentText(
-        QString::number(fc->GetInteger(QStringLiteral("Web Entry Form Limit Games Number"), 48)));
+    comboLimitGames->setCurrentText(QString::number(PoolSettings::kWebEntryFormLimitGamesNumber.get(*fc)));
   else
     comboLimitGames->setCurrentText(QStringLiteral("63"));
   store([](FileClass &) {});
@@ -800,15 +799,14 @@ void ccWebEntryForm::Initialize(PoolWindow &window) {
   simple_email->setText(s.email);
   simple_title->setText(s.title);
   efTitle->setText(s.title);
-  efTiebreaker->setText(fc->GetString(QStringLiteral("WebEntry Tie Text"), efTiebreaker->text()));
+  efTiebreaker->setText(PoolSettings::kWebEntryTieText.get(*fc, efTiebreaker->text()));
   efSriptURL->setText(s.aspScriptUrl);
   {
     // The method radio may still show the last run's choice, whose rules key is not this one.
     const QSignalBlocker block(efRules);
-    efRules->setPlainText(fc->GetString(QStringLiteral("WebEntry Rules"), WebFormState::submitRules()));
+    efRules->setPlainText(PoolSettings::kWebEntryRules.get(*fc, WebFormState::submitRules()));
   }
-  const QString redirect =
-      fc->GetString(QStringLiteral("WebEntry Redirect URL"), WebFormState::serviceHome());
+  const QString redirect = PoolSettings::kWebEntryRedirectURL.get(*fc, WebFormState::serviceHome());
   efRedirect->setText(redirect);
   efMailServer->setText(s.mailServer);
   efEmail->setText(s.email);
@@ -833,16 +831,14 @@ void ccWebEntryForm::Initialize(PoolWindow &window) {
   stWarning->setText(
       QStringLiteral("WARNING: 2015 POOL TEAMS HAVE NOT BEEN LOADED. THIS LINK WILL NOT BE VALID "
                      "EXCEPT FOR TESTING PURPOSES"));
-  stWarning->setVisible(fc->GetString(QStringLiteral("Pool Teams File Year"), QStringLiteral("2007")) !=
-                        QLatin1String("2015"));
+  stWarning->setVisible(PoolSettings::kPoolTeamsFileYear.get(*fc) != QLatin1String("2015"));
   rbScriptType[s.scriptType == WebFormState::Php ? 1 : 0]->setChecked(true);
   for (int n = 2; n <= 6; ++n) {
-    setCheckedRunning(cbInclude[n], fc->GetBoolean(QStringLiteral("WebEntry Include Field %1").arg(n),
-                                                   cbInclude[n]->isChecked()));
+    setCheckedRunning(cbInclude[n],
+                      PoolSettings::kWebEntryIncludeField.get(*fc, n, cbInclude[n]->isChecked()));
     if (cbInclude[n]->isChecked())
-      cbRequired[n]->setChecked(
-          fc->GetBoolean(QStringLiteral("WebEntry Required Field %1").arg(n), cbRequired[n]->isChecked()));
-    efInfo[n]->setText(fc->GetString(QStringLiteral("Entry Field Name %1").arg(n), efInfo[n]->text()));
+      cbRequired[n]->setChecked(PoolSettings::kWebEntryRequiredField.get(*fc, n, cbRequired[n]->isChecked()));
+    efInfo[n]->setText(PoolSettings::kEntryFieldName.get(*fc, n, efInfo[n]->text()));
   }
   cbConfirmEmail->setChecked(s.confirmEmail);
   cbValidateEmail->setChecked(s.validateEmail);
@@ -867,15 +863,15 @@ void ccWebEntryForm::message(const QString &text) {
 }
 
 void ccWebEntryForm::nextFromDatabase() {
-  if (!rbDatabase[0]->isChecked() && (fc->GetString(QStringLiteral("DB poolMgrKey"), {}).isEmpty() ||
-                                      fc->GetString(QStringLiteral("DB poolMgrID"), {}).isEmpty())) {
+  if (!rbDatabase[0]->isChecked() &&
+      (PoolSettings::kDBPoolMgrKey.get(*fc).isEmpty() || PoolSettings::kDBPoolMgrID.get(*fc).isEmpty())) {
     if (!wb->SetDatabaseSettings()) {
       rbDatabase[0]->setChecked(true);
       return;
     }
   }
   const int option = rbDatabase[1]->isChecked() ? 1 : rbDatabase[2]->isChecked() ? 2 : 0;
-  store([&](FileClass &s) { s.SetInteger(QStringLiteral("WebEntry Database Option 2015"), option); });
+  store([&](FileClass &s) { PoolSettings::kWebEntryDatabaseOption2015.set(s, option); });
   if (option == 1)
     rbWebType[1]->setChecked(true);
   rbWebType[0]->setEnabled(option == 0);
@@ -889,15 +885,15 @@ void ccWebEntryForm::nextFromDatabase() {
 void ccWebEntryForm::nextFromMethod() {
   if (rbWebType[0]->isChecked()) {
     PagePanel1->setCurrentIndex(2);
-    store([](FileClass &s) { s.SetInteger(QStringLiteral("WebEntry Method"), 0); });
+    store([](FileClass &s) { PoolSettings::kWebEntryMethod.set(s, 0); });
     return;
   }
   PagePanel1->setCurrentIndex(4);
   const int method = rbWebType[1]->isChecked() ? 1 : rbWebType[3]->isChecked() ? 3 : 2;
-  efRules->setPlainText(
-      method == 3 ? fc->GetString(QStringLiteral("WebEntry Rules No Submit"), WebFormState::noSubmitRules())
-                  : fc->GetString(QStringLiteral("WebEntry Rules"), WebFormState::submitRules()));
-  store([&](FileClass &s) { s.SetInteger(QStringLiteral("WebEntry Method"), method); });
+  efRules->setPlainText(method == 3
+                            ? PoolSettings::kWebEntryRulesNoSubmit.get(*fc, WebFormState::noSubmitRules())
+                            : PoolSettings::kWebEntryRules.get(*fc, WebFormState::submitRules()));
+  store([&](FileClass &s) { PoolSettings::kWebEntryMethod.set(s, method); });
   for (QWidget *w : {static_cast<QWidget *>(rbScriptType[0]), static_cast<QWidget *>(rbScriptType[1]),
                      static_cast<QWidget *>(stScriptType)})
     w->setVisible(method == 2);
@@ -1080,7 +1076,7 @@ void ccWebEntryForm::bCreateSmpleFile_Action() {
 // wizard's fields stay as they were.
 void ccWebEntryForm::GeneratePHPWebEntryFiles() {
   const QString folder =
-      chooseFolder(fc->GetString(QStringLiteral("Web Site Folder"), KestrovaGlobals::DefaultFileDirectory()));
+      chooseFolder(fc->GetString(PoolSettings::kWebSiteFolder, KestrovaGlobals::DefaultFileDirectory()));
   if (folder.isEmpty())
     return;
   Question q;
@@ -1097,7 +1093,7 @@ void ccWebEntryForm::GeneratePHPWebEntryFiles() {
 
 void ccWebEntryForm::GenerateASPWebEntryFiles() {
   const QString folder =
-      chooseFolder(fc->GetString(QStringLiteral("Web Site Folder"), KestrovaGlobals::DefaultFileDirectory()));
+      chooseFolder(fc->GetString(PoolSettings::kWebSiteFolder, KestrovaGlobals::DefaultFileDirectory()));
   if (folder.isEmpty())
     return;
   QString error;

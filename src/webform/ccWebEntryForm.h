@@ -7,6 +7,7 @@
 #include <functional>
 
 class FileClass;
+struct TextSetting;
 class cButton;
 class StaticText_URL;
 class QHBoxLayout;
@@ -84,7 +85,7 @@ private:
   static QLabel *addStatic(int index, QLabel *label);
   static QHBoxLayout *linkRow(QLabel *name, StaticText_URL *link, const QString &address);
   void connectHandlers();
-  void storeText(QLineEdit *field, const QString &key);
+  void storeText(QLineEdit *field, const TextSetting &setting);
   void store(const std::function<void(FileClass &)> &write);
   void PagePanel1_Change(int page);
   void cbInclude_Action(int n);

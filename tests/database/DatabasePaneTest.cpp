@@ -10,6 +10,7 @@
 #include "database/pane/ccDatabase.h"
 #include "database/pane/wDatabaseSettings.h"
 #include "model/KestrovaGlobals.h"
+#include "model/PoolSettings.h"
 #include "ui/controls/buttons/SmallControls.h"
 
 #include <QCheckBox>
@@ -90,7 +91,7 @@ protected:
     pane->lbDatabase()->selectionModel()->select(pane->lbDatabase()->model()->index(row, 0),
                                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
   }
-  int lastRow() { return window->document().fc()->GetInteger(DatabaseImport::kLastRowKey, 0); }
+  int lastRow() { return window->document().fc()->GetInteger(PoolSettings::kLastRowIDImported2015.name(), 0); }
   void download(const QString &reply) {
     serve("rows", reply);
     pane->bLoad()->click();

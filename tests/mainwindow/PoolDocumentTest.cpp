@@ -3,6 +3,7 @@
 #include "base/TimeBudget.h"
 #include "common/ScriptedFeedback.h"
 #include "model/KestrovaGlobals.h"
+#include "model/PoolSettings.h"
 #include "secrets/SecretStore.h"
 #include "store/ZrCrypt.h"
 
@@ -11,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <functional>
 
 namespace {
 
@@ -295,12 +298,12 @@ TEST_F(PoolDocumentTest, SaveAsCopyGetsItsOwnSecrets) {
   ASSERT_TRUE(PoolSecrets::write(*doc.fc(), ftp, QStringLiteral("ftp-secret")));
   ASSERT_TRUE(doc.SaveFile(doc.file()));
   const QString original = doc.file();
-  const QString originalId = doc.fc()->GetString(QLatin1String(PoolSecrets::kIdKey), {});
+  const QString originalId = doc.fc()->GetString(PoolSettings::kSecretStoreID.name(), {});
   ASSERT_FALSE(originalId.isEmpty());
 
   view.choices = {path(QStringLiteral("Copy.kvl"))};
   ASSERT_TRUE(doc.SaveFileAs());
-  const QString copyId = doc.fc()->GetString(QLatin1String(PoolSecrets::kIdKey), {});
+  const QString copyId = doc.fc()->GetString(PoolSettings::kSecretStoreID.name(), {});
   EXPECT_FALSE(copyId.isEmpty());
   EXPECT_NE(copyId, originalId);
   EXPECT_EQ(PoolSecrets::read(*doc.fc(), smtp), QStringLiteral("mail-secret"));
@@ -309,7 +312,7 @@ TEST_F(PoolDocumentTest, SaveAsCopyGetsItsOwnSecrets) {
   ASSERT_TRUE(PoolSecrets::write(*doc.fc(), smtp, QStringLiteral("copy-secret")));
   PoolDocument first;
   ASSERT_TRUE(first.OpenFileData(original));
-  EXPECT_EQ(first.fc()->GetString(QLatin1String(PoolSecrets::kIdKey), {}), originalId);
+  EXPECT_EQ(first.fc()->GetString(PoolSettings::kSecretStoreID.name(), {}), originalId);
   EXPECT_EQ(PoolSecrets::read(*first.fc(), smtp), QStringLiteral("mail-secret"));
   EXPECT_EQ(PoolSecrets::read(*first.fc(), ftp), QStringLiteral("ftp-secret"));
   EXPECT_FALSE(ZrCrypt::DecryptFile(doc.file()).contains(QStringLiteral("secret")));
@@ -317,7 +320,7 @@ TEST_F(PoolDocumentTest, SaveAsCopyGetsItsOwnSecrets) {
   // Saving to its own file again keeps the link.
   view.choices = {doc.file()};
   ASSERT_TRUE(doc.SaveFileAs());
-  EXPECT_EQ(doc.fc()->GetString(QLatin1String(PoolSecrets::kIdKey), {}), copyId);
+  EXPECT_EQ(doc.fc()->GetString(PoolSettings::kSecretStoreID.name(), {}), copyId);
 }
 
 TEST_F(PoolDocumentTest, SignalsSayWhatChanged) {
@@ -347,6 +350,38 @@ TEST_F(PoolDocumentTest, SignalsSayWhatChanged) {
                                 QStringLiteral("teams")}));
   EXPECT_TRUE(doc.scoresNeedUpdating());
   EXPECT_FALSE(doc.Saved());
+}
+
+// A setting written through the document marks the pool unsaved every time and names its key
+// only when the stored value is a new one.
+TEST_F(PoolDocumentTest, SettingWritesSayWhichKeyChanged) {
+  openGenerated(2);
+  QStringList heard;
+  QObject::connect(&doc, &PoolDocument::settingChanged, [&](const QString &key) { heard << key; });
+  const QString payouts = PoolSettings::kPayoutPlaces.name();
+  const QString pages = PoolSettings::kUseJavascriptBrackets.name();
+  const QString title = PoolSettings::kWebPoolTitle.name();
+  doc.fc()->DeletePref(pages);
+  const struct {
+    std::function<void()> write;
+    QStringList heard;
+  } cases[] = {
+      {[&] { doc.setSetting(PoolSettings::kPayoutPlaces, 3); }, {payouts}},
+      {[&] { doc.setSetting(PoolSettings::kPayoutPlaces, 3); }, {}},
+      {[&] { doc.setSetting(PoolSettings::kPayoutPlaces, 4); }, {payouts}},
+      // Storing the default over a missing key is a change: the file now holds the key.
+      {[&] { doc.setSetting(PoolSettings::kUseJavascriptBrackets, true); }, {pages}},
+      {[&] { doc.setSetting(PoolSettings::kWebPoolTitle, QStringLiteral("Office")); }, {title}},
+  };
+  for (const auto &c : cases) {
+    heard.clear();
+    doc.SetSaved(true);
+    c.write();
+    EXPECT_EQ(heard, c.heard);
+    EXPECT_FALSE(doc.Saved());
+  }
+  EXPECT_EQ(PoolSettings::kPayoutPlaces.get(*doc.fc()), 4);
+  EXPECT_EQ(doc.fc()->StoredValue(pages), QStringLiteral("True"));
 }
 
 TEST_F(PoolDocumentTest, PasswordsNeverReachThePoolFile) {

@@ -1,6 +1,7 @@
 #include "secrets/SecretStore.h"
 
 #include "model/FileClass.h"
+#include "model/PoolSettings.h"
 #include "store/WriteFailure.h"
 
 #include <QFile>
@@ -57,7 +58,7 @@ TEST_F(SecretStoreTest, FailedFallbackWriteKeepsTheStoredSecret) {
 TEST_F(SecretStoreTest, PoolSecretsStayOutOfThePoolDocument) {
   ASSERT_TRUE(PoolSecrets::write(pool, QStringLiteral("SMTP Password"), QStringLiteral("pw1")));
   EXPECT_FALSE(pool.GetString(QStringLiteral("SMTP Password"), QString()).contains(QStringLiteral("pw1")));
-  EXPECT_FALSE(pool.GetString(QLatin1String(PoolSecrets::kIdKey), QString()).isEmpty());
+  EXPECT_FALSE(pool.GetString(PoolSettings::kSecretStoreID.name(), QString()).isEmpty());
   EXPECT_EQ(PoolSecrets::read(pool, QStringLiteral("SMTP Password")), QStringLiteral("pw1"));
 
   // Two pools keep separate secrets under the same key; reading adds nothing to a pool.

@@ -5,6 +5,7 @@
 #include "common/ScriptedFeedback.h"
 #include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
+#include "model/ProgramSettings.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -182,8 +183,8 @@ TEST_F(Container, FailedWriteKeepsTheOldFileAndIsReported) {
 TEST_F(Container, KeyTextIsASettingWithTheBuiltInDefault) {
   ASSERT_TRUE(ZrCrypt::EncryptFile("A\t1\r", path("default.kvl")));
   FileClass prefs;
-  prefs.SetString(ZrCrypt::kKeySettingName, "another base text entirely");
-  ZrCrypt::LoadKeySetting(prefs.GetString(ZrCrypt::kKeySettingName, QString()));
+  prefs.SetString(ProgramSettings::kPoolFileCipherKeyText.name(), "another base text entirely");
+  ZrCrypt::LoadKeySetting(prefs.GetString(ProgramSettings::kPoolFileCipherKeyText.name(), QString()));
   EXPECT_EQ(ZrCrypt::KeyBaseText(), "another base text entirely");
   EXPECT_NE(ZrCrypt::DecryptFile(path("default.kvl")), "A\t1\r");
   ASSERT_TRUE(ZrCrypt::EncryptFile("B\t2\r", path("other.kvl")));
@@ -202,13 +203,13 @@ TEST_F(Container, KeyTextSettingIsReadFromTheProgramsPreferences) {
   KestrovaGlobals::setSystemPrefs(&prefs);
   EXPECT_EQ(ZrCrypt::KeyBaseText(), ZrCrypt::DefaultKeyBaseText());
   EXPECT_EQ(ZrCrypt::DecryptFile(path("default.kvl")), "A\t1\r");
-  prefs.SetString(ZrCrypt::kKeySettingName, "a base text of this site's own");
+  prefs.SetString(ProgramSettings::kPoolFileCipherKeyText.name(), "a base text of this site's own");
   EXPECT_EQ(ZrCrypt::KeyBaseText(), "a base text of this site's own");
   EXPECT_NE(ZrCrypt::DecryptFile(path("default.kvl")), "A\t1\r");
   ASSERT_TRUE(ZrCrypt::EncryptFile("B\t2\r", path("site.kvl")));
   EXPECT_EQ(ZrCrypt::DecryptFile(path("site.kvl")), "B\t2\r");
   // An empty setting is no key at all: the built-in text stands.
-  prefs.SetString(ZrCrypt::kKeySettingName, QString());
+  prefs.SetString(ProgramSettings::kPoolFileCipherKeyText.name(), QString());
   EXPECT_EQ(ZrCrypt::DecryptFile(path("default.kvl")), "A\t1\r");
   KestrovaGlobals::setSystemPrefs(nullptr);
   EXPECT_EQ(ZrCrypt::KeyBaseText(), ZrCrypt::DefaultKeyBaseText());
@@ -218,10 +219,11 @@ TEST_F(Container, KeyTextSettingIsReadFromTheProgramsPreferences) {
 TEST_F(Container, KeyTextFollowsTheHandedPreferences) {
   ZrCrypt::SetKeyBaseText(QString());
   FileClass prefs;
-  prefs.SetString(ZrCrypt::kKeySettingName, "handed base text");
-  ZrCrypt::SetKeySettingReader([&prefs] { return prefs.GetString(ZrCrypt::kKeySettingName, QString()); });
+  prefs.SetString(ProgramSettings::kPoolFileCipherKeyText.name(), "handed base text");
+  ZrCrypt::SetKeySettingReader(
+      [&prefs] { return prefs.GetString(ProgramSettings::kPoolFileCipherKeyText.name(), QString()); });
   EXPECT_EQ(ZrCrypt::KeyBaseText(), "handed base text");
-  prefs.SetString(ZrCrypt::kKeySettingName, "changed base text");
+  prefs.SetString(ProgramSettings::kPoolFileCipherKeyText.name(), "changed base text");
   EXPECT_EQ(ZrCrypt::KeyBaseText(), "changed base text");
   ZrCrypt::SetKeySettingReader(nullptr);
   EXPECT_EQ(ZrCrypt::KeyBaseText(), ZrCrypt::DefaultKeyBaseText());

@@ -2,14 +2,12 @@
 
 #include "model/FileClass.h"
 #include "model/PoolContext.h"
+#include "model/PoolSettings.h"
 
 #include <cstdlib>
 
 BracketFill::BracketFill(const PoolContext &pool) {
-  const QString list = pool.fc ? pool.fc->GetString(QStringLiteral("First Four Next Team Indexes"),
-                                                    BracketModel::kDefaultFirstFour)
-                               : BracketModel::kDefaultFirstFour;
-  model_.ApplyFirstFour(BracketModel::normalizedFirstFour(list));
+  model_.ApplyFirstFour(PoolSettings::kFirstFourNextTeamIndexes.checked(pool.fc));
   model_.PlaceTeams(pool.poolTeams);
   for (int game = 64; game <= BracketModel::kNumberOfGames; ++game)
     if (model_.winnerSlot(game) != 0)

@@ -1,6 +1,7 @@
 #include "bracket/entries/BracketsExport.h"
 
 #include "model/FileClass.h"
+#include "model/PoolSettings.h"
 #include "store/FileTypeCodes.h"
 #include "store/ZrCrypt.h"
 
@@ -14,7 +15,7 @@ QString exportText(const EntryRef &results, const EntryArray &chosen) {
     if (entry)
       entries.append(entry);
   FileClass store;
-  store.Set_KV_Array_Entry(QStringLiteral("Pool Entries"), entries);
+  store.Set_KV_Array_Entry(PoolSettings::kPoolEntries, entries);
   return store.WriteDataString();
 }
 

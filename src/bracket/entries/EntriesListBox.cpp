@@ -3,6 +3,7 @@
 #include "bracket/entries/EntriesListModel.h"
 #include "bracket/entries/EntriesListView.h"
 #include "document/PoolDocument.h"
+#include "model/PoolSettings.h"
 #include "ui/controls/buttons/PictureButtons.h"
 
 #include <QCheckBox>
@@ -11,13 +12,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
-
-namespace {
-const QString kShowMainsKey = QStringLiteral("Show Mains in Listbox");
-const QString kShowQuikPiksKey = QStringLiteral("Show QuikPiks in Listbox");
-const QString kSortKey = QStringLiteral("Listbox Sort Index");
-
-} // namespace
 
 const QStringList &EntriesListBox::sortMenuTexts() {
   static const QStringList texts = {QStringLiteral("Sort by... "), QStringLiteral("   Display Name"),
@@ -53,8 +47,10 @@ EntriesListBox::EntriesListBox(QWidget *parent) : QWidget(parent) {
   showQPs_->setObjectName(QStringLiteral("cbShowQPs"));
   for (QCheckBox *box : {showMains_, showQPs_})
     box->setChecked(true);
-  connect(showMains_, &QCheckBox::toggled, this, [this] { showBox_Action(showMains_, kShowMainsKey); });
-  connect(showQPs_, &QCheckBox::toggled, this, [this] { showBox_Action(showQPs_, kShowQuikPiksKey); });
+  connect(showMains_, &QCheckBox::toggled, this,
+          [this] { showBox_Action(showMains_, PoolSettings::kShowMainsInListbox); });
+  connect(showQPs_, &QCheckBox::toggled, this,
+          [this] { showBox_Action(showQPs_, PoolSettings::kShowQuikPiksInListbox); });
 
   addButton_ = cButton::addRemove(true, "bAddEntry", QStringLiteral("Add Blank Bracket"), this);
   deleteButton_ = cButton::addRemove(false, "bDeleteEntry", QStringLiteral("Remove Bracket"), this);
@@ -88,8 +84,8 @@ void EntriesListBox::attach(PoolDocument &document) {
   });
   {
     const QSignalBlocker a(showMains_), b(showQPs_);
-    showMains_->setChecked(document.fc() ? document.fc()->GetBoolean(kShowMainsKey, true) : true);
-    showQPs_->setChecked(document.fc() ? document.fc()->GetBoolean(kShowQuikPiksKey, true) : true);
+    showMains_->setChecked(document.fc() ? PoolSettings::kShowMainsInListbox.get(*document.fc()) : true);
+    showQPs_->setChecked(document.fc() ? PoolSettings::kShowQuikPiksInListbox.get(*document.fc()) : true);
   }
   PopulateListbox();
 }
@@ -100,7 +96,7 @@ void EntriesListBox::PopulateListbox() {
   QList<EntryRef> selected;
   for (int row : view_->selectedRows())
     selected.append(model_->entry(row));
-  const int sort = doc_->fc() ? doc_->fc()->GetInteger(kSortKey, EntriesListModel::kByName) : 0;
+  const int sort = doc_->fc() ? PoolSettings::kListboxSortIndex.get(*doc_->fc(), EntriesListModel::kByName) : 0;
   {
     // The rebuild itself is no change of selection; the selection set after it is.
     const QSignalBlocker blocker(view_);
@@ -117,16 +113,16 @@ void EntriesListBox::bbSortBrackets_Action(int menuRow) {
   if (menuRow < 1 || menuRow >= sortMenuTexts().size() || !doc_)
     return;
   if (doc_->fc())
-    doc_->fc()->SetInteger(kSortKey, menuRow - 1);
+    PoolSettings::kListboxSortIndex.set(*doc_->fc(), menuRow - 1);
   model_->sortBy(menuRow - 1);
-  markChanged(kSortKey);
+  markChanged(PoolSettings::kListboxSortIndex.name());
 }
 
-void EntriesListBox::showBox_Action(QCheckBox *box, const QString &key) {
+void EntriesListBox::showBox_Action(QCheckBox *box, const Setting<bool> &setting) {
   PopulateListbox();
   if (doc_ && doc_->fc())
-    doc_->fc()->SetBoolean(key, box->isChecked());
-  markChanged(key);
+    setting.set(*doc_->fc(), box->isChecked());
+  markChanged(setting.name());
 }
 
 void EntriesListBox::markChanged(const QString &key) {

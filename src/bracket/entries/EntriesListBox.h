@@ -12,6 +12,7 @@ class PoolDocument;
 class QCheckBox;
 class QMenu;
 class QPushButton;
+template <typename T> struct Setting;
 class cButton;
 
 // The column at the left of the bracket page: the sort button with the count of listed
@@ -64,7 +65,7 @@ signals:
   void deleteClicked();
 
 private:
-  void showBox_Action(QCheckBox *box, const QString &key);
+  void showBox_Action(QCheckBox *box, const Setting<bool> &setting);
   void showCount();
   void markChanged(const QString &key);
 

@@ -18,6 +18,7 @@
 #include "document/PoolDocument.h"
 #include "document/PoolWindow.h"
 #include "model/KestrovaGlobals.h"
+#include "model/PoolSettings.h"
 #include "ui/controls/buttons/SmallControls.h"
 
 #include <QApplication>
@@ -28,8 +29,6 @@
 namespace QuikPikCommands {
 
 namespace {
-
-const QString kFormatKey = QStringLiteral("QuikPik Name Format");
 
 // Work on a pool that is busy (a batch, a score run, a report build) waits its turn.
 bool refusedWhileBusy(const PoolDocument &doc) {
@@ -78,7 +77,8 @@ void GenerateQuikPiks(PoolWindow &window, ccBracketControl &pane) {
     dialog.efName()->setText(source ? source->name : QString());
     dialog.efEmail()->setText(source ? source->email : QString());
   }
-  dialog.cbFormat()->setCurrentText(doc.fc()->GetString(kFormatKey, dialog.cbFormat()->currentText()));
+  dialog.cbFormat()->setCurrentText(
+      PoolSettings::kQuikPikNameFormat.get(*doc.fc(), dialog.cbFormat()->currentText()));
   dialog.efNumber()->setFocus();
   dialog.ShowModalWithin(&window.widget());
   if (!dialog.saved) {
@@ -89,7 +89,7 @@ void GenerateQuikPiks(PoolWindow &window, ccBracketControl &pane) {
   request.sources = sources;
   dialog.fillRequest(request);
   dialog.Close();
-  doc.fc()->SetString(kFormatKey, request.format);
+  PoolSettings::kQuikPikNameFormat.set(*doc.fc(), request.format);
 
   const ProgressOwner owner(&doc);
   QuikPikBatch batch(doc.pool(), QuikPikGenerator::randomSeed());
@@ -162,8 +162,8 @@ void MakeFirstFourCorrect(PoolWindow &window, ccBracketControl &pane) {
     for (int i = 1; i < doc.poolEntries().size(); ++i)
       indexes.append(i);
   }
-  const QList<int> firstFour = BracketModel::parseFirstFour(
-      doc.fc()->GetString(QStringLiteral("First Four Next Team Indexes"), BracketModel::kDefaultFirstFour));
+  const QList<int> firstFour =
+      BracketModel::parseFirstFour(PoolSettings::kFirstFourNextTeamIndexes.get(*doc.fc()));
   const int count = FirstFourCorrection::correct(doc.poolEntries(), indexes, firstFour);
   // Later picks now name other teams: the scores are out of date.
   doc.markScoresChanged();

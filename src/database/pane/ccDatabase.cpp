@@ -9,6 +9,7 @@
 #include "document/PoolDocument.h"
 #include "document/PoolWindow.h"
 #include "model/KestrovaGlobals.h"
+#include "model/PoolSettings.h"
 #include "secrets/SecretStore.h"
 
 #include <QCheckBox>
@@ -21,7 +22,6 @@
 #include <QTreeView>
 
 namespace {
-const QString kImportNew = QStringLiteral("cbImportNew Value");
 // A reply shown to the user is cut to what a status line can carry.
 constexpr qsizetype kStatusLength = 500;
 
@@ -91,7 +91,7 @@ void ccDatabase::buildControls() {
           &ccDatabase::updateCaptions);
   connect(cbImportNew_, &QCheckBox::toggled, this, [this](bool on) {
     if (doc_ && doc_->fc())
-      doc_->fc()->SetBoolean(kImportNew, on);
+      PoolSettings::kCbImportNewValue.set(*doc_->fc(), on);
     updateCaptions();
   });
   connect(bbSettings_, &QPushButton::clicked, this, &ccDatabase::bbSettings_Action);
@@ -140,7 +140,7 @@ void ccDatabase::Initialize(PoolWindow &window) {
   };
   if (doc_->fc()) {
     const QSignalBlocker blocker(cbImportNew_);
-    cbImportNew_->setChecked(doc_->fc()->GetBoolean(kImportNew, false));
+    cbImportNew_->setChecked(PoolSettings::kCbImportNewValue.get(*doc_->fc()));
   }
   updateCaptions();
 }
@@ -176,14 +176,14 @@ void ccDatabase::SelectBracketsFromDatabase() {
   if (!wb_ || !doc_->fc() || !readyToAsk())
     return;
   FileClass &fc = *doc_->fc();
-  if ((PoolSecrets::read(fc, QStringLiteral("DB password")).isEmpty() ||
-       fc.GetString(QStringLiteral("DB poolFileID"), QString()).isEmpty()) &&
+  if ((PoolSecrets::read(fc, PoolSettings::kDBPassword).isEmpty() ||
+       PoolSettings::kDBPoolFileID.get(fc).isEmpty()) &&
       !wb_->SetDatabaseSettings())
     return;
   if (!wb_->CheckHTTPSettings())
     return;
   const QString base = DatabaseService::requestBase(fc, KestrovaGlobals::SystemPrefs());
-  if (fc.GetBoolean(QStringLiteral("DB Store Files on my Server"), false)) {
+  if (PoolSettings::kDBStoreFilesOnMyServer.get(fc)) {
     // An older pool may still name a plain http folder: the security code does not go there.
     if (const QString problem = DatabaseService::ownServerPathProblem(base); !problem.isEmpty()) {
       setStatus(problem);
@@ -203,14 +203,13 @@ void ccDatabase::SelectBracketsFromDatabase() {
     break;
   case BracketQueryReply::Outcome::NoAccount:
     setStatus(QStringLiteral("No pool manager account exists for the Pool Manager Key \"") +
-              fc.GetString(QStringLiteral("DB poolMgrKey"), QString()) + QStringLiteral("\"."));
+              PoolSettings::kDBPoolMgrKey.get(fc) + QStringLiteral("\"."));
     break;
   case BracketQueryReply::Outcome::Invalid:
     setStatus(QStringLiteral("Server or connection problem: Database access returned an invalid response."));
     break;
   case BracketQueryReply::Outcome::NoRows:
-    setStatus(QStringLiteral("No records were found for File ID: ") +
-              fc.GetString(QStringLiteral("DB poolFileID"), QString()));
+    setStatus(QStringLiteral("No records were found for File ID: ") + PoolSettings::kDBPoolFileID.get(fc));
     break;
   case BracketQueryReply::Outcome::Rows:
     populateListbox(reply);
@@ -266,7 +265,7 @@ void ccDatabase::bClear_Action() {
     selected.append(QString::number(rows_->row(row).rowID));
   const QString rows = DatabaseService::rowsToDelete(selected);
   const QString base = DatabaseService::requestBase(fc, KestrovaGlobals::SystemPrefs());
-  if (fc.GetBoolean(QStringLiteral("DB Store Files on my Server"), false)) {
+  if (PoolSettings::kDBStoreFilesOnMyServer.get(fc)) {
     if (const QString problem = DatabaseService::ownServerPathProblem(base); !problem.isEmpty()) {
       setStatus(problem);
       return;
@@ -278,9 +277,9 @@ void ccDatabase::bClear_Action() {
                                                   QStringLiteral("deleteBrackets.php"), fields);
   if (result.ok) {
     // Only a deletion the service confirmed empties the record of what was imported.
-    if (selected.isEmpty() && fc.GetInteger(DatabaseImport::kLastRowKey, 0) != 0) {
-      fc.SetInteger(DatabaseImport::kLastRowKey, 0);
-      doc_->markSettingsChanged(DatabaseImport::kLastRowKey);
+    if (selected.isEmpty() && PoolSettings::kLastRowIDImported2015.get(fc) != 0) {
+      PoolSettings::kLastRowIDImported2015.set(fc, 0);
+      doc_->markSettingsChanged(PoolSettings::kLastRowIDImported2015.name());
     }
     setStatus(QString::fromUtf8(result.body));
   } else {

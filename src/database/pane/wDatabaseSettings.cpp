@@ -3,6 +3,7 @@
 #include "database/DatabaseService.h"
 #include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
+#include "model/PoolSettings.h"
 #include "secrets/SecretStore.h"
 #include "ui/controls/buttons/SmallControls.h"
 
@@ -124,11 +125,11 @@ void wDatabaseSettings::buildControls() {
 }
 
 void wDatabaseSettings::loadFields() {
-  efpoolMgrKey_->setText(fc.GetString(QStringLiteral("DB poolMgrKey"), QString()));
-  efPassword_->setText(PoolSecrets::read(fc, QStringLiteral("DB password")));
-  efFileIndex_->setText(fc.GetString(QStringLiteral("DB poolFileID"), QString()));
-  efPath_->setText(fc.GetString(QStringLiteral("DB Server Path"), QString()));
-  cbMyServer_->setChecked(fc.GetBoolean(QStringLiteral("DB Store Files on my Server"), false));
+  efpoolMgrKey_->setText(PoolSettings::kDBPoolMgrKey.get(fc));
+  efPassword_->setText(PoolSecrets::read(fc, PoolSettings::kDBPassword));
+  efFileIndex_->setText(PoolSettings::kDBPoolFileID.get(fc));
+  efPath_->setText(PoolSettings::kDBServerPath.get(fc));
+  cbMyServer_->setChecked(PoolSettings::kDBStoreFilesOnMyServer.get(fc));
   cbMyServer_Action();
   // A pool that uses its own server opens with that part in view, so a path that no longer
   // passes can be put right.
@@ -202,15 +203,15 @@ void wDatabaseSettings::bSave_Action() {
   }
   // The code goes first: if the secret store refuses it, nothing else is stored either.
   QString error;
-  if (!PoolSecrets::write(fc, QStringLiteral("DB password"), efPassword_->text(), &error)) {
+  if (!PoolSecrets::write(fc, PoolSettings::kDBPassword, efPassword_->text(), &error)) {
     refuse(QStringLiteral("The security code could not be stored: ") + error);
     return;
   }
-  fc.SetString(QStringLiteral("DB poolMgrID"), id);
-  fc.SetString(QStringLiteral("DB poolMgrKey"), efpoolMgrKey_->text());
-  fc.SetString(QStringLiteral("DB poolFileID"), efFileIndex_->text());
-  fc.SetString(QStringLiteral("DB Server Path"), efPath_->text());
-  fc.SetBoolean(QStringLiteral("DB Store Files on my Server"), ownServer);
+  PoolSettings::kDBPoolMgrID.set(fc, id);
+  PoolSettings::kDBPoolMgrKey.set(fc, efpoolMgrKey_->text());
+  PoolSettings::kDBPoolFileID.set(fc, efFileIndex_->text());
+  PoolSettings::kDBServerPath.set(fc, efPath_->text());
+  PoolSettings::kDBStoreFilesOnMyServer.set(fc, ownServer);
   UserAction = 1;
   hide();
 }

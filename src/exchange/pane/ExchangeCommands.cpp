@@ -14,6 +14,7 @@
 #include "exchange/WebEntryRecord.h"
 #include "exchange/pane/wImportTeams.h"
 #include "model/KestrovaGlobals.h"
+#include "model/PoolSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -167,10 +168,10 @@ void getTournamentTeams(PoolWindow &window) {
   }
   wImportTeams dialog(window);
   QRect bounds = dialog.geometry();
-  if (doc.fc()->GetWindow(QStringLiteral("Import Teams Window"), bounds))
+  if (doc.fc()->GetWindow(PoolSettings::kImportTeamsWindow, bounds))
     dialog.setGeometry(bounds);
   dialog.exec();
-  doc.fc()->SetWindow(QStringLiteral("Import Teams Window"), dialog.geometry());
+  doc.fc()->SetWindow(PoolSettings::kImportTeamsWindow, dialog.geometry());
   doc.SetSaved(false);
   if (!dialog.Pool_Teams_Data.isEmpty()) {
     if (PoolTeamList::importPoolTeams(doc, dialog.Pool_Teams_Data, KestrovaGlobals::SystemPrefs()))

@@ -5,6 +5,7 @@
 #include "exchange/PoolTeamList.h"
 #include "exchange/TeamFilesList.h"
 #include "model/KestrovaGlobals.h"
+#include "model/PoolSettings.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -114,8 +115,8 @@ void wImportTeams::bCheckForFiles_Action() {
   lbFilesAvailable_->clear();
   http_action = 1;
   FileClass &fc = *wb_.document().fc();
-  if (fc.GetInteger(QStringLiteral("Proxy Connection Type"), -1) == -1 && !wb_.CheckHTTPSettings())
-    fc.SetInteger(QStringLiteral("Proxy Connection Type"), 0);
+  if (PoolSettings::kProxyConnectionType.get(fc, -1) == -1 && !wb_.CheckHTTPSettings())
+    PoolSettings::kProxyConnectionType.set(fc, 0);
   request(TeamFilesList::listUrl(KestrovaGlobals::SystemPrefs()));
 }
 

@@ -7,6 +7,7 @@
 #include "ftp/pane/FtpListingModel.h"
 #include "ftp/pane/FtpPaneText.h"
 #include "ftp/pane/ProgressWin.h"
+#include "model/PoolSettings.h"
 #include "secrets/SecretStore.h"
 #include "ui/controls/buttons/AutoButton.h"
 #include "ui/dialogs/ModalDialog.h"
@@ -238,28 +239,28 @@ void ccFTP::Initialize(PoolWindow &window) {
   if (!fc)
     return;
   loading_ = true;
-  serverField_->setText(fc->GetString(QLatin1String(kServerKey), serverField_->text()));
-  portField_->setText(fc->GetString(QLatin1String(kPortKey), portField_->text()));
-  pathField_->setText(fc->GetString(QLatin1String(kPathKey), pathField_->text()));
-  userField_->setText(fc->GetString(QLatin1String(kUserKey), userField_->text()));
-  passField_->setText(PoolSecrets::read(*fc, QLatin1String(kPasswordKey)));
-  anonymousBox_->setChecked(fc->GetBoolean(QLatin1String(kAnonymousKey), anonymousBox_->isChecked()));
-  secureBox_->setChecked(fc->GetBoolean(QLatin1String(kSecureKey), secureBox_->isChecked()));
+  serverField_->setText(PoolSettings::kFTPServerName.get(*fc, serverField_->text()));
+  portField_->setText(PoolSettings::kFTPServerPort.get(*fc, portField_->text()));
+  pathField_->setText(PoolSettings::kFTPServerPath.get(*fc, pathField_->text()));
+  userField_->setText(PoolSettings::kFTPLoginUserName.get(*fc, userField_->text()));
+  passField_->setText(PoolSecrets::read(*fc, PoolSettings::kFTPLoginPassword));
+  anonymousBox_->setChecked(PoolSettings::kFTPAnonymous.get(*fc, anonymousBox_->isChecked()));
+  secureBox_->setChecked(PoolSettings::kFTPSecure.get(*fc, secureBox_->isChecked()));
   loading_ = false;
 }
 
 void ccFTP::SavePrefs() {
   if (!fc)
     return;
-  fc->SetString(QLatin1String(kServerKey), serverField_->text());
-  fc->SetString(QLatin1String(kPortKey), portField_->text());
-  fc->SetString(QLatin1String(kPathKey), pathField_->text());
-  fc->SetString(QLatin1String(kUserKey), userField_->text());
+  PoolSettings::kFTPServerName.set(*fc, serverField_->text());
+  PoolSettings::kFTPServerPort.set(*fc, portField_->text());
+  PoolSettings::kFTPServerPath.set(*fc, pathField_->text());
+  PoolSettings::kFTPLoginUserName.set(*fc, userField_->text());
   // The password goes to the secret store; a failure leaves the pool without it rather than
   // writing it into the document.
-  PoolSecrets::write(*fc, QLatin1String(kPasswordKey), passField_->text());
-  fc->SetBoolean(QLatin1String(kAnonymousKey), anonymousBox_->isChecked());
-  fc->SetBoolean(QLatin1String(kSecureKey), secureBox_->isChecked());
+  PoolSecrets::write(*fc, PoolSettings::kFTPLoginPassword, passField_->text());
+  PoolSettings::kFTPAnonymous.set(*fc, anonymousBox_->isChecked());
+  PoolSettings::kFTPSecure.set(*fc, secureBox_->isChecked());
 }
 
 void ccFTP::updateConnectButton() {

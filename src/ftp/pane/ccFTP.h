@@ -33,13 +33,6 @@ class ccFTP : public PoolPane, public WebUpload {
   Q_OBJECT
 public:
   // The pool document keys of the site settings; the password lives in the secret store.
-  static constexpr const char *kServerKey = "FTP Server Name";
-  static constexpr const char *kPortKey = "FTP Server Port";
-  static constexpr const char *kPathKey = "FTP Server Path";
-  static constexpr const char *kUserKey = "FTP Login User Name";
-  static constexpr const char *kPasswordKey = "FTP Login Password";
-  static constexpr const char *kAnonymousKey = "FTP Anonymous";
-  static constexpr const char *kSecureKey = "FTP Secure";
 
   explicit ccFTP(QWidget *parent = nullptr);
   ~ccFTP() override;

@@ -6,6 +6,7 @@
 #include "ftp/pane/ccFTP.h"
 #include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
+#include "model/PoolSettings.h"
 #include "ui/controls/buttons/AutoButton.h"
 #include "ui/dialogs/wPromptForName.h"
 #include "ui/window/MenuBars.h"
@@ -256,7 +257,7 @@ void ccFTP::popUpActionMenu() {
   cSetButton_->DrawIt();
   cSetButton_->update();
   // Over the picture backdrop the menu leaves a hole that only a fresh showing of the page fills.
-  if (fc && fc->GetInteger(QStringLiteral("Background Appearance State"), 2) == 0) {
+  if (fc && PoolSettings::kBackgroundAppearanceState.get(*fc) == 0) {
     hide();
     show();
   }

@@ -9,6 +9,7 @@
 #include "mail/SmtpClient.h"
 #include "mail/pane/MailParticipantsModel.h"
 #include "model/EntryClass.h"
+#include "model/PoolSettings.h"
 #include "ui/connection/dSMTP_Server.h"
 #include "ui/controls/buttons/SmallControls.h"
 #include "ui/dialogs/ModalDialog.h"
@@ -32,19 +33,6 @@
 
 namespace {
 
-const QString kDisplay = QStringLiteral("Manage PU Display");
-const QString kUseEmailApp = QStringLiteral("Manage Use Email App");
-const QString kAttachment = QStringLiteral("Email Attachment State");
-const QString kBody = QStringLiteral("Manage Email Body");
-const QString kBcc = QStringLiteral("Manage BCC");
-const QString kAppend = QStringLiteral("Manage Append");
-const QString kShowAddresses = QStringLiteral("Show Email Addresses");
-const QString kAddresses = QStringLiteral("Manage Email Addreses");
-const QString kTop = QStringLiteral("Manage Email Standings Top");
-const QString kSubject = QStringLiteral("Manage Email Subject");
-const QString kUseHtml = QStringLiteral("Manage Use HTML");
-const QString kDelimiter = QStringLiteral("Email Delimiter Character");
-const QString kSplitter = QStringLiteral("Splitter Email Position");
 const QColor kEvenRow(237, 243, 254);
 
 template <class W> W *named(W *widget, const char *name, bool small = true) {
@@ -257,29 +245,31 @@ void ccEmailManager::connectControls() {
   connect(bEmails_, &QPushButton::clicked, this, &ccEmailManager::bEmails_Action);
   connect(mailToFld_, &QPlainTextEdit::textChanged, this, &ccEmailManager::mailToFld_TextChange);
   connect(subjectFld_, &QLineEdit::textChanged, this, [this](const QString &text) {
-    setText(kSubject, text);
+    setText(PoolSettings::kManageEmailSubject, text);
     markUnsaved();
   });
   connect(messageFld_, &QPlainTextEdit::textChanged, this,
-          [this] { setText(kBody, messageFld_->toPlainText()); });
-  connect(ef_top_, &QLineEdit::textChanged, this, [this](const QString &text) { setText(kTop, text); });
+          [this] { setText(PoolSettings::kManageEmailBody, messageFld_->toPlainText()); });
+  connect(ef_top_, &QLineEdit::textChanged, this,
+          [this](const QString &text) { setText(PoolSettings::kManageEmailStandingsTop, text); });
   connect(efEmailDelimiter_, &QLineEdit::textChanged, this, [this](const QString &text) {
-    setText(kDelimiter, text);
+    setText(PoolSettings::kEmailDelimiterCharacter, text);
     updateAddressCount();
   });
-  connect(cbAppend_, &QCheckBox::toggled, this, [this](bool on) { setBool(kAppend, on); });
-  connect(cbSend_bcc_, &QCheckBox::toggled, this, [this](bool on) { setBool(kBcc, on); });
+  connect(cbAppend_, &QCheckBox::toggled, this,
+          [this](bool on) { setBool(PoolSettings::kManageAppend, on); });
+  connect(cbSend_bcc_, &QCheckBox::toggled, this, [this](bool on) { setBool(PoolSettings::kManageBCC, on); });
   // The HTML choice is the user's while the box is enabled; the mail-program mode only
   // turns it off for as long as it lasts.
   connect(cbHTML_, &QCheckBox::toggled, this, [this](bool on) {
     if (cbHTML_->isEnabled())
-      setBool(kUseHtml, on);
+      setBool(PoolSettings::kManageUseHTML, on);
   });
   connect(cbUse_Email_App_, &QCheckBox::toggled, this, &ccEmailManager::cbUse_Email_App_Action);
   connect(pmAttach_, &QComboBox::currentIndexChanged, this, &ccEmailManager::pmAttach_Change);
   connect(cbShowEmailAddresses_, &QCheckBox::toggled, this, [this](bool on) {
     applyColumnWidths();
-    setBool(kShowAddresses, on);
+    setBool(PoolSettings::kShowEmailAddresses, on);
     markUnsaved();
   });
   connect(bPrefs_, &QPushButton::clicked, this, &ccEmailManager::PrefsButtonAction);
@@ -337,35 +327,35 @@ void ccEmailManager::loadSettings() {
   // Loading shows what the pool holds; none of it is an edit of the pool.
   loading_ = true;
   FileClass &fc = *doc_->fc();
-  resetSplitter(fc.GetInteger(kSplitter, splitterPosition_));
-  pmDisplay_->setCurrentIndex(qBound(0, fc.GetInteger(kDisplay, 0), 2));
-  cbHTML_->setChecked(fc.GetBoolean(kUseHtml, true));
-  cbUse_Email_App_->setChecked(fc.GetBoolean(kUseEmailApp, false));
+  resetSplitter(PoolSettings::kSplitterEmailPosition.get(fc, splitterPosition_));
+  pmDisplay_->setCurrentIndex(qBound(0, PoolSettings::kManagePUDisplay.get(fc), 2));
+  cbHTML_->setChecked(PoolSettings::kManageUseHTML.get(fc));
+  cbUse_Email_App_->setChecked(PoolSettings::kManageUseEmailApp.get(fc));
   applyMailProgramMode(cbUse_Email_App_->isChecked());
-  pmAttach_->setCurrentIndex(qBound(0, fc.GetInteger(kAttachment, 0), 2));
+  pmAttach_->setCurrentIndex(qBound(0, PoolSettings::kEmailAttachmentState.get(fc), 2));
   pmAttach_Change();
-  messageFld_->setPlainText(fc.GetString(kBody, QString()));
-  cbSend_bcc_->setChecked(fc.GetBoolean(kBcc, true));
-  cbAppend_->setChecked(fc.GetBoolean(kAppend, false));
-  cbShowEmailAddresses_->setChecked(fc.GetBoolean(kShowAddresses, false));
+  messageFld_->setPlainText(PoolSettings::kManageEmailBody.get(fc));
+  cbSend_bcc_->setChecked(PoolSettings::kManageBCC.get(fc));
+  cbAppend_->setChecked(PoolSettings::kManageAppend.get(fc));
+  cbShowEmailAddresses_->setChecked(PoolSettings::kShowEmailAddresses.get(fc));
   applyColumnWidths();
   DisplayChanged();
-  mailToFld_->setPlainText(fc.GetString(kAddresses, pmTransfer_Email_Addresses()));
-  ef_top_->setText(fc.GetString(kTop, ef_top_->text()));
-  subjectFld_->setText(fc.GetString(kSubject, QStringLiteral("Message From Kestrova 2015")));
+  mailToFld_->setPlainText(PoolSettings::kManageEmailAddreses.get(fc, pmTransfer_Email_Addresses()));
+  ef_top_->setText(PoolSettings::kManageEmailStandingsTop.get(fc, ef_top_->text()));
+  subjectFld_->setText(PoolSettings::kManageEmailSubject.get(fc));
   updateAddressCount();
   Content_->clear();
   loading_ = false;
 }
 
-void ccEmailManager::setText(const QString &key, const QString &value) {
+void ccEmailManager::setText(const TextSetting &setting, const QString &value) {
   if (!loading_ && doc_ && doc_->fc())
-    doc_->fc()->SetString(key, value);
+    setting.set(*doc_->fc(), value);
 }
 
-void ccEmailManager::setBool(const QString &key, bool value) {
+void ccEmailManager::setBool(const Setting<bool> &setting, bool value) {
   if (!loading_ && doc_ && doc_->fc())
-    doc_->fc()->SetBoolean(key, value);
+    setting.set(*doc_->fc(), value);
 }
 
 void ccEmailManager::markUnsaved() {
@@ -374,12 +364,13 @@ void ccEmailManager::markUnsaved() {
 }
 
 QString ccEmailManager::delimiter() const {
-  return doc_ && doc_->fc() ? doc_->fc()->GetString(kDelimiter, QStringLiteral(",")) : QStringLiteral(",");
+  return doc_ && doc_->fc() ? PoolSettings::kEmailDelimiterCharacter.get(*doc_->fc()) : QStringLiteral(",");
 }
 
 void ccEmailManager::SaveReportPrefs() {
   if (doc_ && doc_->fc())
-    doc_->fc()->SetInteger(kSplitter, splitterPlaced_ ? SplitterEmail_->sizes().value(0) : splitterPosition_);
+    PoolSettings::kSplitterEmailPosition.set(*doc_->fc(), splitterPlaced_ ? SplitterEmail_->sizes().value(0)
+                                                                        : splitterPosition_);
 }
 
 void ccEmailManager::resetSplitter(int position) {
@@ -420,7 +411,7 @@ void ccEmailManager::DisplayChanged() {
   if (!doc_ || !doc_->fc())
     return;
   if (!loading_)
-    doc_->fc()->SetInteger(kDisplay, pmDisplay_->currentIndex());
+    PoolSettings::kManagePUDisplay.set(*doc_->fc(), pmDisplay_->currentIndex());
   // A fresh list, as the filter wants it: nothing stays chosen.
   lb_entries_->selectionModel()->clear();
   participants_->fill(doc_->poolEntries(), pmDisplay_->currentIndex());
@@ -500,7 +491,7 @@ void ccEmailManager::bEmails_Action() {
 void ccEmailManager::mailToFld_TextChange() {
   Content_->clear();
   updateAddressCount();
-  setText(kAddresses, mailToFld_->toPlainText());
+  setText(PoolSettings::kManageEmailAddreses, mailToFld_->toPlainText());
   markUnsaved();
 }
 
@@ -511,7 +502,7 @@ void ccEmailManager::updateAddressCount() {
 
 void ccEmailManager::cbUse_Email_App_Action() {
   applyMailProgramMode(cbUse_Email_App_->isChecked());
-  setBool(kUseEmailApp, cbUse_Email_App_->isChecked());
+  setBool(PoolSettings::kManageUseEmailApp, cbUse_Email_App_->isChecked());
 }
 
 void ccEmailManager::applyMailProgramMode(bool on) {
@@ -523,7 +514,7 @@ void ccEmailManager::applyMailProgramMode(bool on) {
     Content_->setText(QStringLiteral("Message will be copied to clipboard"));
     efEmailDelimiter_->setText(delimiter());
   } else {
-    cbHTML_->setChecked(doc_ && doc_->fc() ? doc_->fc()->GetBoolean(kUseHtml, true) : true);
+    cbHTML_->setChecked(doc_ && doc_->fc() ? PoolSettings::kManageUseHTML.get(*doc_->fc()) : true);
     cbHTML_->setEnabled(true);
     Content_->setFont(Form::systemFont(12));
     Content_->clear();
@@ -539,6 +530,6 @@ void ccEmailManager::pmAttach_Change() {
   ef_top_->setVisible(standings);
   if (loading_ || !doc_ || !doc_->fc())
     return;
-  doc_->fc()->SetInteger(kAttachment, pmAttach_->currentIndex());
+  PoolSettings::kEmailAttachmentState.set(*doc_->fc(), pmAttach_->currentIndex());
   markUnsaved();
 }

@@ -15,6 +15,8 @@ class PoolDocument;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+template <typename T> struct Setting;
+struct TextSetting;
 class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
@@ -98,8 +100,8 @@ private:
   void connectSocket();
   void loadSettings();
   void placeSplitter();
-  void setText(const QString &key, const QString &value);
-  void setBool(const QString &key, bool value);
+  void setText(const TextSetting &setting, const QString &value);
+  void setBool(const Setting<bool> &setting, bool value);
   void markUnsaved();
   QString delimiter() const;
 

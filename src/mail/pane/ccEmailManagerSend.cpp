@@ -8,6 +8,7 @@
 #include "mail/MailAttachments.h"
 #include "mail/SmtpClient.h"
 #include "model/KestrovaGlobals.h"
+#include "model/PoolSettings.h"
 #include "secrets/SecretStore.h"
 #include "ui/controls/buttons/SmallControls.h"
 
@@ -52,8 +53,7 @@ void ccEmailManager::socketFinished() {
 
 bool ccEmailManager::pmSMTP_Settings_Defined() {
   const FileClass &fc = *doc_->fc();
-  if (!fc.GetString(QStringLiteral("SMTP Server"), QString()).isEmpty() &&
-      !fc.GetString(QStringLiteral("SMTP Email Address"), QString()).isEmpty())
+  if (!PoolSettings::kSMTPServer.get(fc).isEmpty() && !PoolSettings::kSMTPEmailAddress.get(fc).isEmpty())
     return true;
   if (!smtpSettingsDialog || !smtpSettingsDialog())
     return false;
@@ -65,8 +65,7 @@ void ccEmailManager::bSend_Action() {
   if (!doc_ || !doc_->fc())
     return;
   const FileClass &fc = *doc_->fc();
-  if (fc.GetString(QStringLiteral("SMTP Server"), QString()).isEmpty() ||
-      fc.GetString(QStringLiteral("SMTP Email Address"), QString()).isEmpty()) {
+  if (PoolSettings::kSMTPServer.get(fc).isEmpty() || PoolSettings::kSMTPEmailAddress.get(fc).isEmpty()) {
     PrefsButtonAction();
     return;
   }
@@ -87,9 +86,9 @@ void ccEmailManager::sendWithMailProgram() {
     return;
   }
   QGuiApplication::clipboard()->setText(messageFld_->toPlainText());
-  const QString link = MailAddresses::mailtoLink(
-      cbSend_bcc_->isChecked(), doc_->fc()->GetString(QStringLiteral("SMTP Email Address"), QString()),
-      mailToFld_->toPlainText(), subjectFld_->text(), delimiter());
+  const QString link =
+      MailAddresses::mailtoLink(cbSend_bcc_->isChecked(), PoolSettings::kSMTPEmailAddress.get(*doc_->fc()),
+                                mailToFld_->toPlainText(), subjectFld_->text(), delimiter());
   if (openLink)
     openLink(QUrl::fromEncoded(link.toLatin1(), QUrl::StrictMode));
 }
@@ -97,12 +96,12 @@ void ccEmailManager::sendWithMailProgram() {
 void ccEmailManager::sendOverSmtp() {
   FileClass &fc = *doc_->fc();
   SmtpSettings settings;
-  settings.server = fc.GetString(QStringLiteral("SMTP Server"), QString()).trimmed();
-  settings.port = fc.GetInteger(QStringLiteral("SMTP Port"), 25);
-  settings.username = fc.GetString(QStringLiteral("SMTP Username"), QString());
+  settings.server = PoolSettings::kSMTPServer.get(fc).trimmed();
+  settings.port = PoolSettings::kSMTPPort.get(fc);
+  settings.username = PoolSettings::kSMTPUsername.get(fc, QString());
   settings.password =
-      settings.username.isEmpty() ? QString() : PoolSecrets::read(fc, QStringLiteral("SMTP Password"));
-  settings.secure = fc.GetBoolean(QStringLiteral("SMTP Use SLL"), false);
+      settings.username.isEmpty() ? QString() : PoolSecrets::read(fc, PoolSettings::kSMTPPassword);
+  settings.secure = PoolSettings::kSMTPUseSLL.get(fc);
   socket_->setSettings(settings);
 
   const QStringList recipients = MailAddresses::recipients(mailToFld_->toPlainText(), delimiter());
@@ -113,8 +112,8 @@ void ccEmailManager::sendOverSmtp() {
     return;
   }
   MailMessage message;
-  message.fromAddress = fc.GetString(QStringLiteral("SMTP Email Address"), QString());
-  message.fromName = fc.GetString(QStringLiteral("SMTP Email Name"), QString());
+  message.fromAddress = PoolSettings::kSMTPEmailAddress.get(fc);
+  message.fromName = PoolSettings::kSMTPEmailName.get(fc);
   message.subject = subjectFld_->text();
   if (pmAttach_->currentIndex() == 1) {
     for (bool second : {false, true})
@@ -143,7 +142,7 @@ void ccEmailManager::pmSend_Bracket_Picks(const QStringList &addresses) {
   }
   MailAttachments &files = *attachments_.last();
   const QHash<QString, QList<int>> byAddress = MailAttachments::entriesByAddress(*doc_);
-  const QString sender = doc_->fc()->GetString(QStringLiteral("SMTP Email Address"), QString());
+  const QString sender = PoolSettings::kSMTPEmailAddress.get(*doc_->fc());
   int queued = 0;
   TimeBudget budget;
   for (const QString &address : addresses) {
@@ -190,6 +189,6 @@ int ccEmailManager::standingsRows() const {
 }
 
 QString ccEmailManager::webExtension() const {
-  PoolReports *reports = wb_ ? wb_->reports() : nullptr;
-  return MailAttachments::safeExtension(reports ? reports->webExtension() : QStringLiteral(".htm"));
+  return MailAttachments::safeExtension(
+      PoolSettings::kWebReportsExtension.checked(doc_ ? doc_->fc() : nullptr));
 }

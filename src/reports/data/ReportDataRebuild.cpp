@@ -4,6 +4,7 @@
 #include "base/TimeBudget.h"
 #include "document/PoolDocument.h"
 #include "model/KestrovaGlobals.h"
+#include "model/PoolSettings.h"
 #include "reports/data/ReportDataTarget.h"
 #include "reports/data/ReportRowBuilders.h"
 #include "standings/Possibilities.h"
@@ -37,7 +38,7 @@ bool ReportDataRebuild::computeOutcomes() {
   if (left > 16 || left == 1)
     return false;
   FileClass &fc = *doc.fc();
-  if (paneVisible && !fc.GetBoolean(kDontAskKey, false)) {
+  if (paneVisible && !PoolSettings::kDontAskForPossibleOutcomes.get(fc)) {
     Question question;
     question.message =
         QStringLiteral("Possible Outcomes have not been computed. Would you like to run these now?");
@@ -45,9 +46,9 @@ bool ReportDataRebuild::computeOutcomes() {
     question.actionCaption = QStringLiteral("Yes");
     question.cancelCaption = QStringLiteral("No");
     question.checkBoxCaption = QStringLiteral("Always Yes. Don't ask again.");
-    bool always = fc.GetBoolean(kDontAskKey, false);
+    bool always = PoolSettings::kDontAskForPossibleOutcomes.get(fc);
     const int answer = Feedback::instance().askWithCheckBox(question, always);
-    fc.SetBoolean(kDontAskKey, always);
+    PoolSettings::kDontAskForPossibleOutcomes.set(fc, always);
     if (answer != Feedback::kAction)
       return false;
   }

@@ -14,8 +14,6 @@ class ReportDataTarget;
 // their fixed order, then the report lists. The pool is busy while it runs.
 class ReportDataRebuild {
 public:
-  static inline const QString kDontAskKey = QStringLiteral("Dont Ask for Possible Outcomes");
-
   ReportDataRebuild(PoolDocument &doc, ReportDataTarget &rc);
 
   // The reports pane is showing (the question may be asked).

@@ -7,6 +7,7 @@
 #include "model/Globals.h"
 #include "model/KestrovaGlobals.h"
 #include "model/NumberFormat.h"
+#include "model/PoolSettings.h"
 #include "reports/data/ReportDataTarget.h"
 
 #include <array>
@@ -74,8 +75,7 @@ QStringList ReportRowBuilders::standingsRows(bool quikPik, bool outcomeColumns) 
   auto lease = pool.leaseTempEntries();
   EntryArray &entries = lease.entries();
   KestrovaGlobals::CopyBracketTypes(pool.poolEntries, entries, quikPik,
-                                    fc.GetBoolean(QStringLiteral("Include Key on Reports"), true),
-                                    pool.kAppNumberOfGames);
+                                    PoolSettings::kIncludeKeyOnReports.get(fc), pool.kAppNumberOfGames);
   QStringList rows;
   const int n = int(entries.size()) - 1;
   if (n < 0)
@@ -84,9 +84,9 @@ QStringList ReportRowBuilders::standingsRows(bool quikPik, bool outcomeColumns) 
   KestrovaGlobals::SetRankings2(entries, pool);
   QStringList warnings;
   TimeBudget budget;
-  const bool marks = fc.GetBoolean(QStringLiteral("Show Eliminated on Standings"), true);
-  const bool compact = fc.GetBoolean(QStringLiteral("Final Four Compact Format"), true);
-  const QString format = fc.GetString(QStringLiteral("Scoring Number Format"), QStringLiteral("0"));
+  const bool marks = PoolSettings::kShowEliminatedOnStandings.get(fc);
+  const bool compact = PoolSettings::kFinalFourCompactFormat.get(fc);
+  const QString format = PoolSettings::kScoringNumberFormat.get(fc);
   rows.reserve(entries.size());
   for (const EntryRef &entry : std::as_const(entries)) {
     const QString link = QStringLiteral("#lnk#") + bracketLink(*entry, warnings);
@@ -133,7 +133,7 @@ void ReportRowBuilders::CreateDSsummary(bool quikPik) {
   QStringList rows;
   try {
     FileClass &fc = *doc.fc();
-    const bool includeBogus = fc.GetBoolean(QStringLiteral("Include Bogus Entries"), false);
+    const bool includeBogus = PoolSettings::kIncludeBogusEntries.get(fc);
     QList<QList<int>> counts(kNumberOfTeams + 1, QList<int>(int(kRoundGames.size()), 0));
     int counted = 0;
     TimeBudget budget;
@@ -149,9 +149,8 @@ void ReportRowBuilders::CreateDSsummary(bool quikPik) {
       budget.tick();
     }
     if (counted > 0) {
-      const QList<int> opponents = Globals::SplitToIntArray(
-          fc.GetString(QStringLiteral("First Four Next Team Indexes"), QStringLiteral("6,22,34,50")),
-          QStringLiteral(","));
+      const QList<int> opponents =
+          Globals::SplitToIntArray(PoolSettings::kFirstFourNextTeamIndexes.get(fc), QStringLiteral(","));
       for (int t = 1; t <= kNumberOfTeams; ++t) {
         if (t >= 65 && opponents[checkedIndex(t - 65, opponents.size())] == 0)
           continue;
@@ -175,20 +174,21 @@ void ReportRowBuilders::StoreCompareChoice(PoolDocument &doc, const QList<int> &
   for (int index : poolIndexes.mid(0, kMaxCompared))
     if (index >= 0 && index < doc.pool().poolEntries.size())
       ids << doc.pool().poolEntries[index]->ID;
-  doc.fc()->SetArrayInteger(kCompareIdKey, ids);
+  doc.fc()->SetArrayInteger(PoolSettings::kReportsCompareEntryIDs, ids);
   // Older versions read the pool indexes; they stay in step for them.
-  doc.fc()->SetArrayInteger(kCompareKey, poolIndexes.mid(0, kMaxCompared));
+  doc.fc()->SetArrayInteger(PoolSettings::kReportsCompareIndexArray, poolIndexes.mid(0, kMaxCompared));
 }
 
 QList<int> ReportRowBuilders::compareChoice() const {
   QList<int> choice;
   FileClass &fc = *doc.fc();
-  if (fc.GetInteger(kCompareIdKey + QStringLiteral(" NElements"), -2) == -2) {
-    fc.GetArrayInteger(kCompareKey, choice); // a pool saved before entry IDs were stored
+  if (fc.GetInteger(PoolSettings::kReportsCompareEntryIDs.name() + QStringLiteral(" NElements"), -2) == -2) {
+    fc.GetArrayInteger(PoolSettings::kReportsCompareIndexArray,
+                       choice); // a pool saved before entry IDs were stored
     return choice.mid(0, kMaxCompared);
   }
   QList<int> ids;
-  fc.GetArrayInteger(kCompareIdKey, ids);
+  fc.GetArrayInteger(PoolSettings::kReportsCompareEntryIDs, ids);
   const EntryArray &entries = doc.pool().poolEntries;
   for (int id : ids.mid(0, kMaxCompared))
     for (qsizetype i = 0; i < entries.size(); ++i)

@@ -17,9 +17,7 @@ class ReportDataTarget;
 class ReportRowBuilders {
 public:
   static constexpr int kMaxCompared = 61;
-  static inline const QString kCompareKey = QStringLiteral("Reports Compare Index Array");
   // Compared entries by entry ID, so deleting entries never swaps in others.
-  static inline const QString kCompareIdKey = QStringLiteral("Reports Compare Entry IDs");
 
   ReportRowBuilders(PoolDocument &doc, ReportDataTarget &rc);
 

@@ -6,13 +6,12 @@
 #include "model/FileClass.h"
 #include "model/Globals.h"
 #include "model/KestrovaGlobals.h"
+#include "model/PoolSettings.h"
 #include "model/ReportListTable.h"
 #include "reports/engine/ReportDefinitionList.h"
 #include "reports/engine/ReportManager.h"
 
 namespace {
-
-const QString kReportsKey = QStringLiteral("Reports");
 
 void message(const QString &text) {
   KestrovaGlobals::MsgBoxZr(text);
@@ -69,9 +68,9 @@ void ReportDefinitions::SetDefaultReports() {
 }
 
 void ReportDefinitions::SetReports(FileClass &store) {
-  const QString year = store.GetString(QStringLiteral("Application Name"), QString()).section(u' ', 1, 1);
-  const QString version = store.GetString(QStringLiteral("Kestrova 2015 Version"), rm_.host().shortVersion());
-  store.Get_Report_Array(kReportsKey, rm_.Reports());
+  const QString year = PoolSettings::kApplicationName.get(store).section(u' ', 1, 1);
+  const QString version = PoolSettings::kKestrova2015Version.get(store, rm_.host().shortVersion());
+  store.Get_Report_Array(PoolSettings::kReports, rm_.Reports());
   // Versions and years compare as numbers: "0.9.10" is after "0.9.4" and "1.10" after "1.3".
   const bool yearBefore2012 =
       year.isEmpty() || KestrovaGlobals::CompareVersionTexts(year, QStringLiteral("2012")) < 0;
@@ -124,9 +123,9 @@ void ReportDefinitions::ChangeReportProperties(int row, int column) {
 ReportRef ReportDefinitions::CopyReport(const ReportClass &report) {
   try {
     FileClass temp;
-    temp.Set_Report(QStringLiteral("Temp Report"), report);
+    temp.Set_Report(PoolSettings::kTempReport, report);
     auto copy = std::make_shared<ReportClass>();
-    temp.Get_Report(QStringLiteral("Temp Report"), *copy);
+    temp.Get_Report(PoolSettings::kTempReport, *copy);
     return copy;
   } catch (const std::exception &) {
     message(QStringLiteral("ERROR: Problem in CopyReport function. Please report this error."));

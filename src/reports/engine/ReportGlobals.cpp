@@ -5,6 +5,7 @@
 #include "base/FileNames.h"
 #include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
+#include "model/PoolSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,7 +39,7 @@ const QHash<QString, Accessor> &fixedTexts() {
 }
 
 struct LayoutChoice {
-  const char *setting;
+  const Setting<bool> *setting;
   Accessor horizontal;
   Accessor vertical;
 };
@@ -46,11 +47,12 @@ struct LayoutChoice {
 const QHash<QString, LayoutChoice> &layoutTexts() {
   static const QHash<QString, LayoutChoice> kByLayout = {
       {QStringLiteral("brackettemplate.htm"),
-       {"Use Horizontal Brackets", &Bundle::BracketTemplate_horz, &Bundle::BracketTemplate_vert}},
+       {&PoolSettings::kUseHorizontalBrackets, &Bundle::BracketTemplate_horz, &Bundle::BracketTemplate_vert}},
       {QStringLiteral("bracketjavatemplate.htm"),
-       {"Use Horizontal Brackets", &Bundle::BracketJavaTemplate_horz, &Bundle::BracketJavaTemplate_vert}},
+       {&PoolSettings::kUseHorizontalBrackets, &Bundle::BracketJavaTemplate_horz,
+        &Bundle::BracketJavaTemplate_vert}},
       {QStringLiteral("webentrytemplate.htm"),
-       {"Web Entry Form Template Horizontal", &Bundle::KV_WebEntryForm_Template_2015_Horz,
+       {&PoolSettings::kWebEntryFormTemplateHorizontal, &Bundle::KV_WebEntryForm_Template_2015_Horz,
         &Bundle::KV_WebEntryForm_Template_2015_Vert}},
   };
   return kByLayout;
@@ -65,7 +67,7 @@ QString GetTemplate(const QString &fileName, const FileClass &store) {
   const auto choice = layoutTexts().constFind(key);
   if (choice == layoutTexts().constEnd())
     return {};
-  const bool horizontal = store.GetBoolean(QLatin1String(choice->setting), false);
+  const bool horizontal = choice->setting->get(store);
   return horizontal ? choice->horizontal() : choice->vertical();
 }
 

@@ -1,6 +1,7 @@
 #include "reports/engine/ReportManager.h"
 
 #include "model/FileClass.h"
+#include "model/PoolSettings.h"
 
 #include <stdexcept>
 
@@ -8,8 +9,12 @@ ReportManager::ReportManager(ReportHost &host, ReportsPane &pane) : host_(host),
 
 ReportManager::~ReportManager() = default;
 
+QString ReportManager::webExtension() const {
+  return PoolSettings::kWebReportsExtension.checked(host_.store());
+}
+
 QString ReportManager::editfieldKey(int report) {
-  return QStringLiteral("Editfield Report (%1)").arg(report);
+  return PoolSettings::kEditfieldReport.key(report);
 }
 
 const ReportClass &ReportManager::at(int report) const {

@@ -44,6 +44,8 @@ public:
   const ReportArray &Reports() const { return host_.reports(); }
   ReportHost &host() { return host_; }
   ReportsPane &pane() { return pane_; }
+  // The extension of web report page files, dot included.
+  QString webExtension() const;
   int DSIndex = 0;
   int ReportIndex = 0;
   int current_report = -1;

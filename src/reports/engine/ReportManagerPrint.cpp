@@ -1,6 +1,7 @@
 #include "reports/engine/ReportManager.h"
 
 #include "model/FileClass.h"
+#include "model/PoolSettings.h"
 #include "reports/data/ReportPrintSurface.h"
 
 namespace {
@@ -38,10 +39,10 @@ void ReportManager::PrintReport(int report, ReportPrintSurface *graphics, const 
       printNext = r.GroupWithNext;
     }
   }
-  const double headerMargin = store.GetDouble(QStringLiteral("Print Header Margin"), 0.5);
-  const double footerMargin = store.GetDouble(QStringLiteral("Print Footer Margin"), 0.5);
-  const bool showDate = store.GetBoolean(QStringLiteral("Display Report Date"), true);
-  const bool showPages = store.GetBoolean(QStringLiteral("Display Page Numbers"), false);
+  const double headerMargin = PoolSettings::kPrintHeaderMargin.get(store);
+  const double footerMargin = PoolSettings::kPrintFooterMargin.get(store);
+  const bool showDate = PoolSettings::kDisplayReportDate.get(store);
+  const bool showPages = PoolSettings::kDisplayPageNumbers.get(store);
   header.setStyledXml(r.header);
   footer.setStyledXml(r.footer);
   if (r.subreport == -2) {
@@ -68,8 +69,8 @@ void ReportManager::PrintReport(int report, ReportPrintSurface *graphics, const 
   HTMLDataSource &data = table(r.sourceIndex + shown);
   prepare(data, title);
   data.Print(graphics, setup, 0);
-  if (!printNext || !store.GetBoolean(QStringLiteral("Sub Reports on One Page"), true) ||
-      report + 1 >= Reports().size() || tableRowCount(at(report + 1).sourceIndex + shown) < 0)
+  if (!printNext || !PoolSettings::kSubReportsOnOnePage.get(store) || report + 1 >= Reports().size() ||
+      tableRowCount(at(report + 1).sourceIndex + shown) < 0)
     return;
   const double resolution = setup ? setup->horizontalResolution : 72;
   const int next = int(data.VPosition + resolution * kGroupGap / 72);

@@ -7,6 +7,7 @@
 #include "base/TimeBudget.h"
 #include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
+#include "model/PoolSettings.h"
 #include "reports/engine/HtmlText.h"
 #include "reports/engine/PlaceholderFill.h"
 
@@ -16,7 +17,6 @@
 
 namespace {
 const QString kStyleImport = QStringLiteral("@import url(\"MasterStyles.css\");");
-const QString kMasterStyles = QStringLiteral("MasterStyles.css");
 } // namespace
 
 ReportWebPages::ReportWebPages(ReportManager &reports)
@@ -55,7 +55,7 @@ ReportWebPages::PageHead ReportWebPages::makeHead(int report, int subreport) {
     head.subreportMenu = Get_HTML_Subreport_Menu(report, subreport);
     head.subreport = subreport;
   }
-  head.styles = GetTemplateContents(kMasterStyles);
+  head.styles = GetTemplateContents(PoolSettings::kMasterStylesCss.name());
   return head;
 }
 
@@ -89,7 +89,7 @@ QString ReportWebPages::tablePage(const PageHead &head, int firstRow, int lastRo
   // The partner's table is added only when it exists: a group whose partner has no such
   // sub-report shows its own table alone.
   const bool grouped = r.subreport >= 0 && r.GroupWithNext && head.report + 1 < rm_.Reports().size() &&
-                       rm_.host().store().GetBoolean(QStringLiteral("Sub Reports on One Page"), true) &&
+                       PoolSettings::kSubReportsOnOnePage.get(rm_.host().store()) &&
                        rm_.tableRowCount(rm_.at(head.report + 1).sourceIndex + head.subreport) >= 0;
   if (grouped) {
     const ReportClass &next = rm_.at(head.report + 1);
@@ -128,13 +128,15 @@ QString ReportWebPages::pageLinks(int current, int pages, const std::function<QS
 
 QString ReportWebPages::CreatePageLinks(int current, int pages, const QString &baseName) const {
   const QString safe = KestrovaGlobals::GetValidWebName(baseName);
-  const QString ext = rm_.pane().webExtension();
+  const QString ext = rm_.webExtension();
   return pageLinks(current, pages,
                    [&](int i) { return i >= 2 ? safe + QString::number(i) + ext : safe + ext; });
 }
 
 QString ReportWebPages::Add_CSS_Styles(const QString &page) const {
-  return PlaceholderFill().first(kStyleImport, GetTemplateContents(kMasterStyles)).apply(page);
+  return PlaceholderFill()
+      .first(kStyleImport, GetTemplateContents(PoolSettings::kMasterStylesCss.name()))
+      .apply(page);
 }
 
 QString ReportWebPages::CreateWebReportOnePage(int report, int firstRow, int lastRow, int subreport) {

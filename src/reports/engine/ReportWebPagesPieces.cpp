@@ -7,6 +7,7 @@
 #include "base/FileNames.h"
 #include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
+#include "model/PoolSettings.h"
 #include "model/ReportListTable.h"
 #include "reports/engine/HtmlText.h"
 #include "reports/engine/PlaceholderFill.h"
@@ -111,7 +112,7 @@ QString ReportWebPages::webBase(int report) const {
 QString ReportWebPages::GetReportLinkName(int report, int page, int subreport,
                                           const QString &baseName) const {
   const ReportClass &r = rm_.at(report);
-  const QString ext = rm_.pane().webExtension();
+  const QString ext = rm_.webExtension();
   QString base = r.name;
   if (!baseName.isEmpty()) {
     const qsizetype cut = ext.isEmpty() ? -1 : baseName.indexOf(ext);
@@ -130,7 +131,7 @@ QString ReportWebPages::GetReportLinkName(int report, int page, int subreport,
 }
 
 QString ReportWebPages::GetSubreportLinkName(int report, int subreport) const {
-  return webBase(report) + QString::number(subreport + 1) + rm_.pane().webExtension();
+  return webBase(report) + QString::number(subreport + 1) + rm_.webExtension();
 }
 
 QString ReportWebPages::GetTemplateContents(const QString &fileName) const {
@@ -165,8 +166,7 @@ QString ReportWebPages::webTitleLine() const {
   if (!rm_.host().displayWebTitle())
     return {};
   const FileClass &store = rm_.host().store();
-  return HtmlText::escape(store.GetString(QStringLiteral("Web Pool Title"), QString())) +
-         QStringLiteral("<p>");
+  return HtmlText::escape(PoolSettings::kWebPoolTitle.get(store, QString())) + QStringLiteral("<p>");
 }
 
 QString ReportWebPages::GetTitleAndDateString(const QString &page) const {

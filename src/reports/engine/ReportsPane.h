@@ -45,7 +45,7 @@ struct CustomTextPrint {
 // the published check box, web name, report number, table number), the field list of the
 // selected report (six columns: name with its shown check box, heading, column index,
 // alignment, width, data column), one table list box per report laid over each other, the
-// sub-report menu, the custom report text field and the web extension. The pane's widgets
+// sub-report menu and the custom report text field. The pane's widgets
 // render these models; the engine never reads a widget.
 class ReportsPane {
 public:
@@ -54,8 +54,6 @@ public:
   virtual ReportListTable &reportList() = 0;
   virtual ReportListTable &fieldList() = 0;
   virtual void setFieldListEnabled(bool enabled) = 0;
-  // The extension of web report page files, dot included (pool setting "Web Reports Extension").
-  virtual QString webExtension() const = 0;
 
   // The table list box of a report; null when the report has none.
   virtual ReportTableModel *listbox(int report) = 0;
@@ -92,7 +90,6 @@ public:
   ReportListTable &reportList() override { return reportList_; }
   ReportListTable &fieldList() override { return fieldList_; }
   void setFieldListEnabled(bool enabled) override { fieldListEnabled = enabled; }
-  QString webExtension() const override { return htmlExt; }
 
   ReportTableModel *listbox(int report) override;
   int listboxCount() const override { return int(listboxes_.size()); }
@@ -109,7 +106,6 @@ public:
   }
   std::vector<CustomTextPrint> printedTexts;
 
-  QString htmlExt = QStringLiteral(".htm");
   bool fieldListEnabled = false;
   bool subReportMenuVisible = false;
 

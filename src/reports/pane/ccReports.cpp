@@ -11,6 +11,7 @@
 #include "document/PoolDocument.h"
 #include "document/PoolWindow.h"
 #include "model/KestrovaGlobals.h"
+#include "model/PoolSettings.h"
 #include "printing/pane/PrintModule.h"
 #include "printing/pane/PrinterSetupText.h"
 #include "printing/pane/ZrPrintEditField.h"
@@ -60,9 +61,6 @@
 
 namespace {
 
-const QString kLastSelected = QStringLiteral("Last Selected Report");
-const QString kVertKey = QStringLiteral("ssReportsVert");
-const QString kHorzKey = QStringLiteral("ssReportsHorz");
 // The vertical bar opens here whatever position the pool stored.
 constexpr int kVertOpenPosition = 200;
 // The horizontal bar's stored position counts from the page's top, where the report list
@@ -114,7 +112,7 @@ ccReports::ccReports(PoolWindow &window, QWidget *parent)
   web_->bracketPages = [this](const QString &folder, QString *error) {
     BracketPagesWriter writer(doc_, *rc_);
     const BracketPagesWriter::Result result =
-        writer.writeBracketPages(folder, htmlExt, writer.participants());
+        writer.writeBracketPages(folder, rc_->webExtension(), writer.participants());
     if (!result.ok() && error)
       *error = result.cancelled ? QStringLiteral("Cancelled.") : result.error;
     return result.ok();
@@ -124,6 +122,14 @@ ccReports::ccReports(PoolWindow &window, QWidget *parent)
 }
 
 ccReports::~ccReports() = default;
+
+QString ccReports::webExtension() const {
+  return rc_->webExtension();
+}
+
+void ccReports::setWebExtension(const QString &extension) {
+  doc_.setSetting(PoolSettings::kWebReportsExtension, extension);
+}
 
 // ---------------------------------------------------------------------------------------
 // Controls
@@ -318,7 +324,7 @@ void ccReports::enableMenuItems() {
     state.fieldSelected = state.fieldSelected || fieldList().selected(r);
   state.entriesUpperBound = int(doc_.poolEntries().size()) - 1;
   state.webSiteFolderExists =
-      doc_.fc() && !doc_.fc()->GetFolderItem(QStringLiteral("Web Site Folder"), QString(), true).isEmpty();
+      doc_.fc() && !doc_.fc()->GetFolderItem(PoolSettings::kWebSiteFolder, QString(), true).isEmpty();
   for (const auto &[name, on] : ReportMenuEnabling::items(state))
     if (QAction *item = Menu::instance().findItem(name))
       item->setEnabled(on);
@@ -331,12 +337,11 @@ void ccReports::Initialize(PoolWindow &window) {
   PoolPane::Initialize(window);
   FileClass &fc = *doc_.fc();
   rc_->definitions().SetReports(fc);
-  horzLayout_->setPosition(fc.GetInteger(kHorzKey, horzPosition()) - kListsTop);
+  horzLayout_->setPosition(PoolSettings::kSsReportsHorz.get(fc, horzPosition()) - kListsTop);
   // The stored vertical position is read for its side effects only: the bar opens at 200.
   vertLayout_->setPosition(kVertOpenPosition);
   CreateListboxes(int(rc_->Reports().size()) - 1);
-  htmlExt = KestrovaGlobals::WebReportsExtension(fc);
-  displayTeamRecords = fc.GetBoolean(QStringLiteral("Web Display Team Records"), true);
+  displayTeamRecords = PoolSettings::kWebDisplayTeamRecords.get(fc);
   registerCommands(window);
   showModels();
 }
@@ -344,8 +349,8 @@ void ccReports::Initialize(PoolWindow &window) {
 void ccReports::SavePrefs() {
   if (!doc_.fc())
     return;
-  doc_.fc()->SetInteger(kVertKey, vertPosition());
-  doc_.fc()->SetInteger(kHorzKey, horzPosition());
+  PoolSettings::kSsReportsVert.set(*doc_.fc(), vertPosition());
+  PoolSettings::kSsReportsHorz.set(*doc_.fc(), horzPosition());
 }
 
 int ccReports::vertPosition() const {
@@ -426,7 +431,7 @@ void ccReports::lbReportList_Change() {
       PreviewHTMLaction();
   }
   if (w_.currentPage() == PoolWindow::kReportsPage && doc_.fc())
-    doc_.fc()->SetInteger(kLastSelected, row);
+    PoolSettings::kLastSelectedReport.set(*doc_.fc(), row);
   showModels();
 }
 
@@ -498,7 +503,7 @@ void ccReports::lbFields_Change() {
   rc_->ReorderReportFields(fields);
   rc_->reordered = false;
   // A moved column is kept in the pool at once, not only at the next save.
-  doc_.fc()->Set_Report_Array(QStringLiteral("Reports"), rc_->Reports());
+  doc_.fc()->Set_Report_Array(PoolSettings::kReports, rc_->Reports());
   markUnsaved();
   showReportArea();
 }
@@ -605,7 +610,7 @@ void ccReports::PreviewHTMLaction() {
   if (row < 0)
     return;
   const int n = ReportManager::GetReportIndex(row, reportList());
-  const int lastRow = doc_.fc() ? doc_.fc()->GetInteger(QStringLiteral("Web Table Rows Count"), 1000) : 1000;
+  const int lastRow = doc_.fc() ? PoolSettings::kWebTableRowsCount.get(*doc_.fc()) : 1000;
   // The tournament results report has no table: its page is the results' bracket.
   const QString page =
       n == kResultsReport ? resultsBracketPage()
@@ -660,7 +665,7 @@ void ccReports::setCompareSelection(const QList<int> &positions) {
     return;
   constexpr int kCompareReport = 4;
   constexpr int kMostCompared = 61;
-  doc_.fc()->SetArrayInteger(QStringLiteral("Reports Compare Index Array"), positions.mid(0, kMostCompared));
+  doc_.fc()->SetArrayInteger(PoolSettings::kReportsCompareIndexArray, positions.mid(0, kMostCompared));
   // The choice is kept with the pool only when the pool is saved.
   markUnsaved();
   ReportRowBuilders builders(doc_, *rc_);
@@ -725,7 +730,7 @@ bool ccReports::ResetReports() {
     if (k.report->subreport == -2)
       fc.SetString(ReportManager::editfieldKey(n), k.text);
   }
-  fc.Set_Report_Array(QStringLiteral("Reports"), reports);
+  fc.Set_Report_Array(PoolSettings::kReports, reports);
   CreateListboxes(int(reports.size()) - 1);
   CreateDataSources();
   currentListIndex_ = -1;
@@ -741,8 +746,8 @@ bool ccReports::RestoreDefaultTemplates() {
                     QStringLiteral("This can not be un-done once you save your file.")))
     return false;
   const std::pair<const char *, const QString &(*)()> templates[] = {
-      {"MasterStyles.css", &Bundle::MasterStyles1},
-      {"BracketStyles.css", &Bundle::BracketStyles1},
+      {PoolSettings::kMasterStylesCss.key, &Bundle::MasterStyles1},
+      {PoolSettings::kBracketStylesCss.key, &Bundle::BracketStyles1},
       {"ReportTemplate.htm", &Bundle::ReportTemplate},
       {"BracketTemplate_horz.htm", &Bundle::BracketTemplate_horz},
       {"BracketTemplate_vert.htm", &Bundle::BracketTemplate_vert},
@@ -860,7 +865,7 @@ void ccReports::SaveSelectedEntries() {
     return;
   // The selected rows in list order, the results row among them when it is selected.
   const QList<int> entries = list->selectedEntries();
-  BracketPagesWriter(doc_, *rc_).saveSelectedEntries(entries, htmlExt, [this](const QString &suggested) {
+  BracketPagesWriter(doc_, *rc_).saveSelectedEntries(entries, rc_->webExtension(), [this](const QString &suggested) {
     QFileDialog dialog(&w_.widget(), QStringLiteral("Save Bracket File As..."),
                        KestrovaGlobals::DefaultFileDirectory());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -877,8 +882,6 @@ void ccReports::SaveSelectedEntries() {
 // Printing
 
 namespace {
-
-const QString kPrinterSettings = QStringLiteral("Printer Settings");
 
 QString defaultHeader() {
   return QStringLiteral("<StyledText><SectionText Font=\"Arial\" Size=\"18\" Color=\"000080\" Bold=\"true\" "
@@ -903,11 +906,11 @@ void ccReports::PrintSelectedReport() {
 
 bool ccReports::setUpReportJob(QPrinter &printer) {
   FileClass &fc = *doc_.fc();
-  PrinterSetupText::apply(printer, fc.GetString(kPrinterSettings, QString()));
+  PrinterSetupText::apply(printer, PoolSettings::kPrinterSettings.get(fc));
   if (!PrintModule::pageSetupDialog(printer, &w_.widget()))
     return false;
   // Kept with the pool at its next save; choosing a printer is no edit of the pool.
-  fc.SetString(kPrinterSettings, PrinterSetupText::toString(printer));
+  PoolSettings::kPrinterSettings.set(fc, PrinterSetupText::toString(printer));
   return PrintModule::printDialog(printer, &w_.widget());
 }
 
@@ -926,8 +929,8 @@ void ccReports::ReportsPrintSelected() {
     if (!setUpReportJob(printer))
       return;
     FileClass &fc = *doc_.fc();
-    rc_->SetHeadersAndFooters(fc.GetString(QStringLiteral("Reports Header Styled Text"), defaultHeader()),
-                              fc.GetString(QStringLiteral("Reports Footer Styled Text"), defaultFooter()));
+    rc_->SetHeadersAndFooters(PoolSettings::kReportsHeaderStyledText.get(fc, defaultHeader()),
+                              PoolSettings::kReportsFooterStyledText.get(fc, defaultFooter()));
     efStyledText header(this), footer(this);
     QPainter painter(&printer);
     ReportPainterSurface surface(painter, printer, printer.fromPage(), printer.toPage());

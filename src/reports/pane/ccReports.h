@@ -41,8 +41,9 @@ public:
   // ---- PoolReports ----
   PoolReports *reports() override { return this; }
   ReportManager &reportManager() override { return *rc_; }
-  QString webExtension() const override { return htmlExt; }
-  void setWebExtension(const QString &extension) override { htmlExt = extension; }
+  // The extension is the pool's setting; the pane keeps no copy of it.
+  QString webExtension() const override;
+  void setWebExtension(const QString &extension) override;
   void setDisplayTeamRecords(bool on) override { displayTeamRecords = on; }
 
   ReportManager &rc() { return *rc_; }

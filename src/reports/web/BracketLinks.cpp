@@ -3,6 +3,7 @@
 #include "model/FileClass.h"
 #include "model/Globals.h"
 #include "model/KestrovaGlobals.h"
+#include "model/PoolSettings.h"
 #include "model/TeamClass.h"
 
 #include <QUrl>
@@ -53,9 +54,8 @@ QString BracketLinks::scriptPageName(const QString &extension) {
 }
 
 QList<int> BracketLinks::firstFourSlots(const FileClass &store) {
-  QList<int> positions = Globals::SplitToIntArray(
-      store.GetString(QStringLiteral("First Four Next Team Indexes"), QStringLiteral("6,22,34,50")),
-      QStringLiteral(","));
+  QList<int> positions =
+      Globals::SplitToIntArray(PoolSettings::kFirstFourNextTeamIndexes.get(store), QStringLiteral(","));
   positions.resize(4);
   for (int &slot : positions)
     if (slot < 1 || slot > 64)
@@ -118,19 +118,17 @@ QString BracketLinks::queryValue(const QString &text) {
 }
 
 QString BracketLinks::popupFeatures(const FileClass &store) {
-  if (!store.GetBoolean(QStringLiteral("BracketLink Opens in new Window"), false))
+  if (!PoolSettings::kBracketLinkOpensInNewWindow.get(store))
     return {};
   // "width,height": a text without a comma is the width alone and leaves the height empty.
-  const QStringList parts =
-      store.GetString(QStringLiteral("BracketLink Window Popup Dimensions"), QStringLiteral("1000,750"))
-          .split(u',');
+  const QStringList parts = PoolSettings::kBracketLinkWindowPopupDimensions.get(store).split(u',');
   return QStringLiteral("width=") + parts.value(0) + QStringLiteral(",height=") + parts.value(1) +
          QStringLiteral(",toolbar=no,menubar=yes, scrollbars=yes, resizable=no,location=no, directories=no, "
                         "status=no");
 }
 
 QString BracketLinks::GetBracketWebLink(const EntryClass &entry, QStringList &warnings) const {
-  if (store_.GetBoolean(QStringLiteral("Use Javascript Brackets"), true))
+  if (PoolSettings::kUseJavascriptBrackets.get(store_))
     return GetBracketJavaLink(entry, warnings);
   return staticPageName(entry.ID, extension(store_));
 }
@@ -144,10 +142,10 @@ QString BracketLinks::GetBracketJavaLink(const EntryClass &entry, QStringList &w
   query += QStringLiteral("&name=") + queryValue(entry.name);
   query += QStringLiteral("&email=");
   // Blanks are no part of an address: they are dropped, not sent as %20.
-  if (store_.GetBoolean(QStringLiteral("Include Email Link on Brackets"), false))
+  if (PoolSettings::kIncludeEmailLinkOnBrackets.get(store_))
     query += queryValue(Globals::Strip_All(entry.email));
   for (int n = 1; n <= 5; ++n)
-    if (store_.GetBoolean(QStringLiteral("Include Info%1 on Brackets").arg(n - 1), false))
+    if (PoolSettings::kIncludeInfoOnBrackets.get(store_, n - 1))
       query += QStringLiteral("&i%1=").arg(n) + queryValue(entry.info.value(n - 1));
   if (tiebreaker_ != 0)
     query += QStringLiteral("&tie=") + queryValue(entry.tie);

@@ -5,6 +5,7 @@
 #include "model/FileClass.h"
 #include "model/Globals.h"
 #include "model/KestrovaGlobals.h"
+#include "model/PoolSettings.h"
 #include "model/TeamClass.h"
 #include "reports/engine/HtmlText.h"
 #include "reports/engine/PlaceholderFill.h"
@@ -69,7 +70,7 @@ QString BracketPageScript::dataStatements() const {
   const FileClass &fc = *doc_.fc();
   const TeamArray &teams = doc_.pool().poolTeams;
   const EntryRef results = doc_.pool().poolEntries.value(0);
-  const bool records = fc.GetBoolean(QStringLiteral("Web Display Team Records"), true);
+  const bool records = PoolSettings::kWebDisplayTeamRecords.get(fc);
   auto team = [&](int index) -> const TeamClass & {
     if (index < 0 || index >= teams.size() || !teams[index])
       throw std::out_of_range(QStringLiteral("The pool has no team %1.").arg(index).toStdString());
@@ -92,8 +93,7 @@ QString BracketPageScript::dataStatements() const {
   eliminated += KestrovaGlobals::UsingFirstFour(fc) ? QStringLiteral("usingFirstFour = true;")
                                                     : QStringLiteral("usingFirstFour = false;");
   eliminated += QStringLiteral("var firstFourStr=\",%1,\";")
-                    .arg(jsString(fc.GetString(QStringLiteral("First Four Next Team Indexes"),
-                                               QStringLiteral("6,22,34,50"))));
+                    .arg(jsString(PoolSettings::kFirstFourNextTeamIndexes.get(fc)));
   return names + QStringLiteral("\r\n") + keys + QStringLiteral("\r\n") + eliminated;
 }
 
@@ -108,7 +108,7 @@ QString BracketPageScript::page(QString *error) const {
     if (scriptHasMarker)
       script = PlaceholderFill().first(kInitVars, data).apply(script);
 
-    const bool horizontal = fc.GetBoolean(QStringLiteral("Use Horizontal Brackets"), false);
+    const bool horizontal = PoolSettings::kUseHorizontalBrackets.get(fc);
     PlaceholderFill bracketFill;
     for (int r = 1; r <= 4; ++r)
       bracketFill.every(QStringLiteral("#region_%1#").arg(r),
@@ -116,7 +116,7 @@ QString BracketPageScript::page(QString *error) const {
     // The script labels the information fields of the link with the names the pool gave them.
     for (int n = 1; n <= 5; ++n)
       bracketFill.every(QStringLiteral("#info%1_label#").arg(n),
-                        HtmlText::escape(fc.GetString(QStringLiteral("Entry Field Name %1").arg(n + 1), {})));
+                        HtmlText::escape(PoolSettings::kEntryFieldName.get(fc, n + 1)));
     const QString bracket = bracketFill.apply(
         rc_.web().GetTemplateContents(horizontal ? QStringLiteral("BracketJavaTemplate_horz.htm")
                                                  : QStringLiteral("BracketJavaTemplate_vert.htm")));
@@ -127,7 +127,7 @@ QString BracketPageScript::page(QString *error) const {
         // A bracket page has no sub-reports: their heading would show as the bare marker.
         .first(QStringLiteral("#subreport_title#"), QString())
         .every(QStringLiteral("#report_title#"), QStringLiteral("Bracket"));
-    if (fc.GetBoolean(QStringLiteral("BracketLink Opens in new Window"), false))
+    if (PoolSettings::kBracketLinkOpensInNewWindow.get(fc))
       fill.first(QStringLiteral("#report_links#"), QStringLiteral("&nbsp;"));
     else
       fill.every(QStringLiteral("#report_links#"), rc_.web().Get_HTML_Report_Menu(kResultsReport));
@@ -136,8 +136,8 @@ QString BracketPageScript::page(QString *error) const {
     if (!scriptHasMarker)
       fill.first(kInitVars, data);
     fill.first(QStringLiteral("#report#"), bracket)
-        .first(kStyleImport, rc_.web().GetTemplateContents(QStringLiteral("MasterStyles.css")) +
-                                 rc_.web().GetTemplateContents(QStringLiteral("BracketStyles.css")));
+        .first(kStyleImport, rc_.web().GetTemplateContents(PoolSettings::kMasterStylesCss.name()) +
+                                 rc_.web().GetTemplateContents(PoolSettings::kBracketStylesCss.name()));
     return fill.apply(rc_.web().GetTemplateContents(QStringLiteral("ReportTemplate.htm")));
   } catch (const std::exception &e) {
     if (error)

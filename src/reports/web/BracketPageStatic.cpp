@@ -4,6 +4,7 @@
 #include "model/FileClass.h"
 #include "model/Globals.h"
 #include "model/KestrovaGlobals.h"
+#include "model/PoolSettings.h"
 #include "model/TeamClass.h"
 #include "reports/engine/HtmlText.h"
 #include "reports/engine/PlaceholderFill.h"
@@ -65,34 +66,31 @@ BracketPageStatic::BracketPageStatic(const PoolDocument &document, const ReportM
   const PoolContext &pool = document.pool();
   results_ = pool.poolEntries.value(0).get();
   frameTemplate_ = rc.web().GetTemplateContents(QStringLiteral("ReportTemplate.htm"));
-  const bool horizontal = fc.GetBoolean(QStringLiteral("Use Horizontal Brackets"), false);
+  const bool horizontal = PoolSettings::kUseHorizontalBrackets.get(fc);
   // Line ends and runs of blanks in the bracket template are layout only; they go before any
   // pool text is put in.
   bracketTemplate_ = Globals::Strip_Whitespace(rc.web().GetTemplateContents(
       horizontal ? QStringLiteral("BracketTemplate_horz.htm") : QStringLiteral("BracketTemplate_vert.htm")));
-  styles_ = rc.web().GetTemplateContents(QStringLiteral("MasterStyles.css")) +
-            rc.web().GetTemplateContents(QStringLiteral("BracketStyles.css"));
+  styles_ = rc.web().GetTemplateContents(PoolSettings::kMasterStylesCss.name()) +
+            rc.web().GetTemplateContents(PoolSettings::kBracketStylesCss.name());
   reportMenu_ = rc.web().Get_HTML_Report_Menu(kResultsReport);
   dateLine_ = rc.web().dateLine();
   webTitleLine_ = rc.web().webTitleLine();
-  menuOnParticipants_ = !fc.GetBoolean(QStringLiteral("BracketLink Opens in new Window"), false);
-  marks_ = fc.GetBoolean(QStringLiteral("Web Bkt Correct & Incorrect"), true);
-  includeEmail_ = fc.GetBoolean(QStringLiteral("Include Email Link on Brackets"), false);
+  menuOnParticipants_ = !PoolSettings::kBracketLinkOpensInNewWindow.get(fc);
+  marks_ = PoolSettings::kWebBktCorrectIncorrect.get(fc);
+  includeEmail_ = PoolSettings::kIncludeEmailLinkOnBrackets.get(fc);
   tiebreaker_ = pool.tiebreaker > 0;
   firstFour_ = KestrovaGlobals::UsingFirstFour(fc);
   // The parts name the template's slot markers exactly as the pool stores them; a setting that
   // is not four slots means no First Four.
   if (firstFour_)
-    firstFourParts_ =
-        fc.GetString(QStringLiteral("First Four Next Team Indexes"), QStringLiteral("6,22,34,50"))
-            .split(u',');
+    firstFourParts_ = PoolSettings::kFirstFourNextTeamIndexes.get(fc).split(u',');
   for (int r = 0; r < 4; ++r)
     regions_ << HtmlText::escape(document.regionName().value(r));
   // The information fields go by the names the pool gave them.
   for (int n = 2; n <= 6; ++n)
-    infoLabels_ << HtmlText::escape(
-        fc.GetString(QStringLiteral("Entry Field Name ") + QString::number(n), {}));
-  const bool records = fc.GetBoolean(QStringLiteral("Web Display Team Records"), true);
+    infoLabels_ << HtmlText::escape(PoolSettings::kEntryFieldName.get(fc, n));
+  const bool records = PoolSettings::kWebDisplayTeamRecords.get(fc);
   for (const TeamRef &team : pool.poolTeams) {
     abbrs_ << (team ? HtmlText::escape(team->abbr) : QString());
     eliminated_ << (team && team->eliminated);

@@ -7,6 +7,7 @@
 #include "document/PoolDocument.h"
 #include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
+#include "model/PoolSettings.h"
 #include "reports/web/BracketLinks.h"
 #include "reports/web/BracketPageScript.h"
 #include "reports/web/BracketPageStatic.h"
@@ -59,7 +60,7 @@ BracketPagesWriter::ProgressPlan BracketPagesWriter::progressPlan(int entries) {
 BracketPagesWriter::Result BracketPagesWriter::writeBracketPages(const QString &folder,
                                                                  const QString &extension,
                                                                  const QList<int> &entries) {
-  if (doc_.fc()->GetBoolean(QStringLiteral("Use Javascript Brackets"), true))
+  if (PoolSettings::kUseJavascriptBrackets.get(*doc_.fc()))
     return writeScriptPage(folder, extension);
   return writeStaticPages(folder, extension, entries);
 }

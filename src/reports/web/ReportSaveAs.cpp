@@ -6,6 +6,7 @@
 #include "base/FolderBrowser.h"
 #include "document/PoolDocument.h"
 #include "model/KestrovaGlobals.h"
+#include "model/PoolSettings.h"
 #include "reports/engine/ReportManager.h"
 #include "reports/web/ReportListExport.h"
 #include "reports/web/WebSiteBuilder.h"
@@ -13,8 +14,6 @@
 #include <QFileInfo>
 
 namespace {
-const QString kFolderKey = QStringLiteral("Save Report As Folder");
-const QString kLastFilterKey = QStringLiteral("Last Filter");
 
 QString suffixOf(const QString &fileName) {
   const qsizetype dot = fileName.lastIndexOf(u'.');
@@ -73,11 +72,11 @@ bool ReportSaveAs::ReportsSaveAsAction() {
   if (report < 0 || report >= rc_.Reports().size() || !rc_.Reports()[report])
     return false;
   const FileClass &fc = *doc_.fc();
-  const QString folder = fc.GetFolderItem(kFolderKey, defaultFolder_, false);
-  const QString name = KestrovaGlobals::GetValidWebName(list.cell(row, 1)) + rc_.pane().webExtension();
+  const QString folder = fc.GetFolderItem(PoolSettings::kSaveReportAsFolder, defaultFolder_, false);
+  const QString name = KestrovaGlobals::GetValidWebName(list.cell(row, 1)) + rc_.webExtension();
   const QString filter = report == WebSiteBuilder::kResultsReport
                              ? FileTypesReports::WebPage().toText()
-                             : GetLastFilter(fc.GetString(kLastFilterKey, QStringLiteral("htm")));
+                             : GetLastFilter(PoolSettings::kLastFilter.get(fc));
   const QString path = chooseFile ? chooseFile(folder, name, filter) : QString();
   if (path.isEmpty())
     return false;
@@ -106,7 +105,7 @@ bool ReportSaveAs::customText(int report) const {
 
 bool ReportSaveAs::saveText(int report, Format format, const QString &path) {
   // The ending as typed; a later dialog lists its type first whatever its case.
-  doc_.fc()->SetString(kLastFilterKey, suffixOf(QFileInfo(path).fileName()));
+  PoolSettings::kLastFilter.set(*doc_.fc(), suffixOf(QFileInfo(path).fileName()));
   if (customText(report))
     return writeOut(path, rc_.pane().customField().text);
   const ListboxToText::List list = reportListExport(rc_.pane().listbox(report));
@@ -121,7 +120,7 @@ bool ReportSaveAs::saveText(int report, Format format, const QString &path) {
 
 bool ReportSaveAs::saveWebPage(int report, const QString &path) {
   // "html" is remembered as "htm": the dialog's types are keyed by three letters.
-  doc_.fc()->SetString(kLastFilterKey, suffixOf(QFileInfo(path).fileName()).left(3));
+  PoolSettings::kLastFilter.set(*doc_.fc(), suffixOf(QFileInfo(path).fileName()).left(3));
   if (report == WebSiteBuilder::kResultsReport)
     return writeOut(path, resultsBracketPage ? resultsBracketPage() : QString());
   const ReportClass &r = *rc_.Reports()[report];
@@ -134,8 +133,7 @@ bool ReportSaveAs::saveWebPage(int report, const QString &path) {
       ok = AtomicFile::Write(path, rc_.web().CreateWebReportOnePage(report, 0, -1, 0).toUtf8(), &why);
     } else {
       const int subreport = rc_.ReportHasSubreports(report) ? rc_.pane().subReportMenu().selectedIndex() : 0;
-      ok = rc_.web().CreateWebReport(path, report,
-                                     doc_.fc()->GetInteger(QStringLiteral("Web Table Rows Count"), 1000),
+      ok = rc_.web().CreateWebReport(path, report, PoolSettings::kWebTableRowsCount.get(*doc_.fc()),
                                      qMax(subreport, 0), &why);
     }
   } catch (const std::exception &) {
@@ -175,11 +173,11 @@ bool ReportSaveAs::writeOut(const QString &path, const QString &text) {
 }
 
 void ReportSaveAs::rememberFolder(const QString &path) {
-  doc_.fc()->SetFolderItem(kFolderKey, QFileInfo(path).absolutePath());
+  doc_.fc()->SetFolderItem(PoolSettings::kSaveReportAsFolder, QFileInfo(path).absolutePath());
 }
 
 void ReportSaveAs::showFolderOf(const QString &path) {
-  if (doc_.fc()->GetBoolean(QStringLiteral("Show Created Files in Finder"), true) && showFolderInBrowser)
+  if (PoolSettings::kShowCreatedFilesInFinder.get(*doc_.fc()) && showFolderInBrowser)
     folderNotShown_ = !showFolderInBrowser(QFileInfo(path).absolutePath());
 }
 

@@ -7,6 +7,7 @@
 #include "base/TimeBudget.h"
 #include "document/PoolDocument.h"
 #include "model/EntryClass.h"
+#include "model/PoolSettings.h"
 #include "reports/engine/ReportManager.h"
 #include "reports/web/ReportListExport.h"
 
@@ -17,7 +18,6 @@
 #include <stdexcept>
 
 namespace {
-const QString kSiteFolderKey = QStringLiteral("Web Site Folder");
 const QString kReportsLeft = QStringLiteral("Number of Reports left to create: ");
 const QString kSubreportsLeft = QStringLiteral("Number of SubReports left to create: ");
 } // namespace
@@ -28,7 +28,7 @@ WebSiteBuilder::WebSiteBuilder(PoolDocument &doc, ReportManager &rc, const QStri
 }
 
 QString WebSiteBuilder::storedSiteFolder(const PoolDocument &doc, const QString &defaultFolder) {
-  return doc.fc()->GetFolderItem(kSiteFolderKey, defaultFolder, false);
+  return doc.fc()->GetFolderItem(PoolSettings::kWebSiteFolder, defaultFolder, false);
 }
 
 WebSiteBuilder::Result WebSiteBuilder::CreateAllWebReports(bool showFolder, const QString &folder) {
@@ -54,7 +54,7 @@ WebSiteBuilder::Result WebSiteBuilder::CreateAllWebReports(bool showFolder, cons
   BusyGuard guard(doc_.pool().busy);
   const ProgressOwner owner(&doc_);
   folder_ = result.folder;
-  rowsPerPage_ = doc_.fc()->GetInteger(QStringLiteral("Web Table Rows Count"), 1000);
+  rowsPerPage_ = PoolSettings::kWebTableRowsCount.get(*doc_.fc());
   result.written = true;
   writeReports(result);
   if (!result.cancelled)
@@ -85,8 +85,8 @@ bool WebSiteBuilder::chooseTarget(Result &result) {
   // Linux paths differ by case, so only the very same folder counts as unchanged.
   if (QDir::cleanPath(QFileInfo(chosen).absoluteFilePath()) !=
       QDir::cleanPath(QFileInfo(start).absoluteFilePath())) {
-    doc_.fc()->SetFolderItem(kSiteFolderKey, chosen);
-    doc_.markSettingsChanged(kSiteFolderKey);
+    doc_.fc()->SetFolderItem(PoolSettings::kWebSiteFolder, chosen);
+    doc_.markSettingsChanged(PoolSettings::kWebSiteFolder.name());
   }
   return true;
 }
@@ -154,7 +154,7 @@ void WebSiteBuilder::writeTablePages(int report, Result &result) {
 
 void WebSiteBuilder::writeXml(int report, Result &result) {
   const ReportClass &r = *rc_.Reports()[report];
-  if (!doc_.fc()->GetBoolean(QStringLiteral("Create XML Files"), false) || r.subreport == -2)
+  if (!PoolSettings::kCreateXMLFiles.get(*doc_.fc()) || r.subreport == -2)
     return;
   const QString path = QDir(folder_).filePath(rc_.web().webBase(report) + QStringLiteral(".xml"));
   const ReportTableModel *listbox = rc_.pane().listbox(report);

@@ -1,5 +1,7 @@
 #include "settings/pool/AppearancePage.h"
 
+#include "model/PoolSettings.h"
+#include "model/ProgramSettings.h"
 #include "settings/pool/PicturePreview.h"
 
 #include "model/FileClass.h"
@@ -21,17 +23,6 @@
 
 namespace {
 
-const QString kBlankPicture = QStringLiteral("Bracket Bkgd Empty");
-const QString kTeamPicture = QStringLiteral("Bracket Bkgd With Text");
-const QString kBackgroundState = QStringLiteral("Background Appearance State");
-const QString kBackgroundColor = QStringLiteral("Background Appearance Color");
-const QString kCorrectColor = QStringLiteral("kCorrectPickColor");
-const QString kDontCountColor = QStringLiteral("kDontCountPickColor");
-const QString kHelpTags = QStringLiteral("Display Help Tags");
-const QString kVerify = QStringLiteral("Verify Brackets");
-const QString kMarks = QStringLiteral("GUI Bkt Correct & Incorrect");
-constexpr int kDefaultBlank = 8;
-constexpr int kDefaultTeam = 2;
 constexpr int kTransparent = 2;
 const QSize kCanvasSize(239, 86);
 const QSize kSlotPreviewSize(90, 16);
@@ -217,36 +208,34 @@ QImage AppearancePage::updateTheCanvas(const QWidget &canvas, const QColor &colo
 
 void AppearancePage::load(FileClass &store, const FileClass *appPrefs) {
   fc = &store;
-  cbHelpTags_->setChecked(store.GetBoolean(kHelpTags, true));
-  cbGUIvisuals_->setChecked(store.GetBoolean(kMarks, false));
-  cbVerifyBrackets_->setChecked(store.GetBoolean(kVerify, true));
+  cbHelpTags_->setChecked(PoolSettings::kDisplayHelpTags.get(store));
+  cbGUIvisuals_->setChecked(PoolSettings::kGUIBktCorrectIncorrect.get(store));
+  cbVerifyBrackets_->setChecked(PoolSettings::kVerifyBrackets.get(store));
   pmThemes_->setCurrentIndex(0);
-  selectPicture(
-      0, storedRow(appPrefs ? appPrefs->GetInteger(kBlankPicture, kDefaultBlank) : kDefaultBlank, kPictures));
-  selectPicture(
-      1, storedRow(appPrefs ? appPrefs->GetInteger(kTeamPicture, kDefaultTeam) : kDefaultTeam, kPictures));
-  selectState(storedRow(store.GetInteger(kBackgroundState, kTransparent), puBackgroundState_->count()));
-  cCorPick_->backcolor = store.GetColor(kCorrectColor, PoolContext::kDefaultCorrectPickColor);
-  cDontCntPick_->backcolor = store.GetColor(kDontCountColor, PoolContext::kDefaultDontCountPickColor);
+  selectPicture(0, storedRow(ProgramSettings::kBracketBkgdEmpty.get(appPrefs), kPictures));
+  selectPicture(1, storedRow(ProgramSettings::kBracketBkgdWithText.get(appPrefs), kPictures));
+  selectState(storedRow(PoolSettings::kBackgroundAppearanceState.get(store), puBackgroundState_->count()));
+  cCorPick_->backcolor = PoolSettings::kCorrectPickColor.get(store);
+  cDontCntPick_->backcolor = PoolSettings::kDontCountPickColor.get(store);
   cCorPick_->update();
   cDontCntPick_->update();
 }
 
 void AppearancePage::save(FileClass &store) const {
   if (AppearanceChanged && puBackgroundState_->currentIndex() >= 0)
-    store.SetInteger(kBackgroundState, puBackgroundState_->currentIndex());
-  store.SetBoolean(kMarks, cbGUIvisuals_->isChecked());
-  store.SetBoolean(kHelpTags, cbHelpTags_->isChecked());
-  store.SetBoolean(kVerify, cbVerifyBrackets_->isChecked());
+    PoolSettings::kBackgroundAppearanceState.set(store, puBackgroundState_->currentIndex());
+  PoolSettings::kGUIBktCorrectIncorrect.set(store, cbGUIvisuals_->isChecked());
+  PoolSettings::kDisplayHelpTags.set(store, cbHelpTags_->isChecked());
+  PoolSettings::kVerifyBrackets.set(store, cbVerifyBrackets_->isChecked());
 }
 
 void AppearancePage::savePictures(FileClass &appPrefs) const {
   if (!AppearanceChanged)
     return;
   if (popup_[0]->currentIndex() >= 0)
-    appPrefs.SetInteger(kBlankPicture, popup_[0]->currentIndex());
+    ProgramSettings::kBracketBkgdEmpty.set(appPrefs, popup_[0]->currentIndex());
   if (popup_[1]->currentIndex() >= 0)
-    appPrefs.SetInteger(kTeamPicture, popup_[1]->currentIndex());
+    ProgramSettings::kBracketBkgdWithText.set(appPrefs, popup_[1]->currentIndex());
 }
 
 void AppearancePage::selectPicture(int member, int row) {
@@ -317,10 +306,10 @@ void AppearancePage::bWin_back_color_Action() {
     return;
   cBack_->setBackdrop(updateTheCanvas(*cBack_, *chosen));
   if (fc)
-    fc->SetColor(kBackgroundColor, *chosen);
+    PoolSettings::kBackgroundAppearanceColor.set(*fc, *chosen);
 }
 
-void AppearancePage::pickInto(SimpleCanvasButton &swatch, const QString &key) {
+void AppearancePage::pickInto(SimpleCanvasButton &swatch, const Setting<QColor> &setting) {
   if (!pickColor)
     return;
   const std::optional<QColor> chosen = pickColor(swatch.backcolor);
@@ -328,15 +317,15 @@ void AppearancePage::pickInto(SimpleCanvasButton &swatch, const QString &key) {
     return;
   // Into this pool's settings copy only: the pool takes it on OK, other pools never.
   if (fc)
-    fc->SetColor(key, *chosen);
+    setting.set(*fc, *chosen);
   swatch.backcolor = *chosen;
   swatch.update();
 }
 
 void AppearancePage::cCorPick_Action() {
-  pickInto(*cCorPick_, kCorrectColor);
+  pickInto(*cCorPick_, PoolSettings::kCorrectPickColor);
 }
 
 void AppearancePage::cDontCntPick_Action() {
-  pickInto(*cDontCntPick_, kDontCountColor);
+  pickInto(*cDontCntPick_, PoolSettings::kDontCountPickColor);
 }

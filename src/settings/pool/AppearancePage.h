@@ -14,6 +14,7 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+template <typename T> struct Setting;
 class QPushButton;
 class SimpleCanvasButton;
 
@@ -71,7 +72,7 @@ private:
   QWidget *buildSwitches();
   void selectPicture(int member, int row);
   void selectState(int row);
-  void pickInto(SimpleCanvasButton &swatch, const QString &key);
+  void pickInto(SimpleCanvasButton &swatch, const Setting<QColor> &setting);
 
   FileClass *fc = nullptr;
   QGroupBox *groupBox3_ = nullptr;

@@ -1,6 +1,7 @@
 #include "settings/pool/FieldNamesPage.h"
 
 #include "model/FileClass.h"
+#include "model/PoolSettings.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -16,11 +17,11 @@ constexpr int kFirstInfoField = 2;
 constexpr int kFirstMultilineField = 5; // the address and the smack talk hold several lines
 
 QString nameKey(int field) {
-  return QStringLiteral("Entry Field Name ") + QString::number(field);
+  return PoolSettings::kEntryFieldName.key(field);
 }
 
 QString multilineKey(int field) {
-  return QStringLiteral("Entry Field Mult Lines ") + QString::number(field);
+  return PoolSettings::kEntryFieldMultLines.key(field);
 }
 
 QLabel *redLabel(const char *text, const char *name, int pixelSize, QWidget *parent) {

@@ -1,5 +1,6 @@
 #include "settings/pool/PayoutsPage.h"
 
+#include "model/PoolSettings.h"
 #include "settings/pool/PayoutLB.h"
 #include "settings/pool/PoolSettingsChecks.h"
 
@@ -20,10 +21,6 @@
 #include <exception>
 
 namespace {
-const QString kEntryFee = QStringLiteral("Entry Fee");
-const QString kQuikPikFee = QStringLiteral("QuikPik Entry Fee");
-const QString kShares = QStringLiteral("Payout Percentages");
-const QString kPlaces = QStringLiteral("Payout Places");
 const QList<double> kDefaultShares = {50, 20, 15, 10, 5};
 
 QLabel *label(const QString &text, const char *name, Qt::Alignment alignment, QWidget *parent) {
@@ -50,11 +47,11 @@ PayoutsPage::PayoutsPage(QWidget *parent) : QWidget(parent) {
   // The fees are written as typed, into the settings copy: Cancel drops them with the rest.
   connect(efEntryFee_, &QLineEdit::textChanged, this, [this](const QString &text) {
     if (fc)
-      fc->SetString(kEntryFee, text);
+      PoolSettings::kEntryFee.set(*fc, text);
   });
   connect(efQuikPikFee_, &QLineEdit::textChanged, this, [this](const QString &text) {
     if (fc)
-      fc->SetString(kQuikPikFee, text);
+      PoolSettings::kQuikPikEntryFee.set(*fc, text);
   });
   // The list follows the places once the number is typed in full: typing 12 over 5 must not
   // pass through one place and lose the shares of places 2 to 5.
@@ -112,11 +109,11 @@ void PayoutsPage::load(FileClass &store) {
   fc = &store;
   // Setting a field's text to what it already shows raises no change: the fee is written back
   // explicitly, as the page always did on opening.
-  for (const auto &[field, key, fallback] : {std::tuple{efEntryFee_, kEntryFee, QStringLiteral("$10")},
-                                             std::tuple{efQuikPikFee_, kQuikPikFee, QStringLiteral("$1")}}) {
-    const QString fee = store.GetString(key, fallback);
+  for (const auto &[field, setting] : {std::pair{efEntryFee_, &PoolSettings::kEntryFee},
+                                       std::pair{efQuikPikFee_, &PoolSettings::kQuikPikEntryFee}}) {
+    const QString fee = setting->get(store);
     field->setText(fee);
-    store.SetString(key, fee);
+    setting->set(store, fee);
   }
   PayoutsChanged = false;
   try {
@@ -128,17 +125,17 @@ void PayoutsPage::load(FileClass &store) {
 
 void PayoutsPage::loadShares() {
   QList<double> shares;
-  fc->GetArrayDouble(kShares, shares);
+  fc->GetArrayDouble(PoolSettings::kPayoutPercentages, shares);
   if (shares.isEmpty()) {
     shares = kDefaultShares;
-    fc->SetArrayDouble(kShares, shares);
+    fc->SetArrayDouble(PoolSettings::kPayoutPercentages, shares);
   }
   // The list shows at most as many places as the pool can count finishes for.
   if (shares.size() > KestrovaGlobals::kMaxPayoutPlaces)
     shares.resize(KestrovaGlobals::kMaxPayoutPlaces);
   const int places = int(shares.size());
-  if (fc->GetInteger(kPlaces, 5) != places)
-    fc->SetInteger(kPlaces, places);
+  if (PoolSettings::kPayoutPlaces.get(*fc) != places)
+    PoolSettings::kPayoutPlaces.set(*fc, places);
   setPlaces(QString::number(places));
   for (int row = 0; row < places; ++row)
     lbPayoutPct_->setCell(row, 1, NumberText::FromDouble(shares[row]));
@@ -167,8 +164,8 @@ void PayoutsPage::showTotal() {
 void PayoutsPage::save(FileClass &store) const {
   if (!PayoutsChanged)
     return;
-  store.SetArrayDouble(kShares, lbPayoutPct_->shares());
-  store.SetInteger(kPlaces, PoolSettingsChecks::listedPlaces(efPayoutPlaces_->text()));
+  store.SetArrayDouble(PoolSettings::kPayoutPercentages, lbPayoutPct_->shares());
+  PoolSettings::kPayoutPlaces.set(store, PoolSettingsChecks::listedPlaces(efPayoutPlaces_->text()));
 }
 
 void PayoutsPage::applyToPool(PoolDocument &document) const {

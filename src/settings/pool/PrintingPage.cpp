@@ -2,6 +2,7 @@
 
 #include "base/NumberText.h"
 #include "model/FileClass.h"
+#include "model/PoolSettings.h"
 #include "reports/engine/ReportDefinitionList.h"
 #include "ui/controls/buttons/SmallControls.h"
 #include "ui/controls/text/FontEditField.h"
@@ -19,17 +20,8 @@
 
 namespace {
 
-const QString kHeaderMargin = QStringLiteral("Print Header Margin");
-const QString kFooterMargin = QStringLiteral("Print Footer Margin");
-const QString kDisplayTitle = QStringLiteral("Display Report Title");
-const QString kShowDate = QStringLiteral("Display Report Date");
-const QString kPageNumbers = QStringLiteral("Display Page Numbers");
-const QString kPrintEmail = QStringLiteral("Show Email on Bracket");
-const QString kHeaderText = QStringLiteral("Reports Header Styled Text");
-const QString kFooterText = QStringLiteral("Reports Footer Styled Text");
 // The styled-text writer leaves out the font of a run in this face.
 const QString kDefaultFont = QStringLiteral("Arial");
-constexpr double kDefaultMargin = 0.5;
 
 QLabel *label(const char *text, const char *name, const QFont &font, QWidget *parent) {
   auto *l = new QLabel(QLatin1String(text), parent);
@@ -187,30 +179,32 @@ void PrintingPage::buildStyledFields(QGridLayout &grid, int row) {
 }
 
 void PrintingPage::load(const FileClass &store) {
-  efHeaderMargin_->setText(NumberText::FromDouble(store.GetDouble(kHeaderMargin, kDefaultMargin)));
-  efFooterMargin_->setText(NumberText::FromDouble(store.GetDouble(kFooterMargin, kDefaultMargin)));
+  efHeaderMargin_->setText(NumberText::FromDouble(PoolSettings::kPrintHeaderMargin.get(store)));
+  efFooterMargin_->setText(NumberText::FromDouble(PoolSettings::kPrintFooterMargin.get(store)));
   {
     const QSignalBlocker quiet(cbDisplayTitle_);
-    cbDisplayTitle_->setChecked(store.GetBoolean(kDisplayTitle, true));
+    cbDisplayTitle_->setChecked(PoolSettings::kDisplayReportTitle.get(store));
   }
   cbReportsDisplayTitle_Action();
-  cbShowDate_->setChecked(store.GetBoolean(kShowDate, true));
-  cbPageNumbers_->setChecked(store.GetBoolean(kPageNumbers, false));
-  cbPrintEmail_->setChecked(store.GetBoolean(kPrintEmail, true));
-  showStyled(*efHeaderST_, store.GetString(kHeaderText, ReportDefinitionList::defaultHeader()));
-  showStyled(*efFooterST_, store.GetString(kFooterText, ReportDefinitionList::defaultFooter()));
+  cbShowDate_->setChecked(PoolSettings::kDisplayReportDate.get(store));
+  cbPageNumbers_->setChecked(PoolSettings::kDisplayPageNumbers.get(store));
+  cbPrintEmail_->setChecked(PoolSettings::kShowEmailOnBracket.get(store));
+  showStyled(*efHeaderST_,
+             PoolSettings::kReportsHeaderStyledText.get(store, ReportDefinitionList::defaultHeader()));
+  showStyled(*efFooterST_,
+             PoolSettings::kReportsFooterStyledText.get(store, ReportDefinitionList::defaultFooter()));
 }
 
 void PrintingPage::save(FileClass &store) const {
-  store.SetBoolean(kPrintEmail, cbPrintEmail_->isChecked());
+  PoolSettings::kShowEmailOnBracket.set(store, cbPrintEmail_->isChecked());
   // Text that does not begin with a number is a margin of 0, as the field's number reads.
-  store.SetDouble(kHeaderMargin, NumberText::Parse(efHeaderMargin_->text()));
-  store.SetDouble(kFooterMargin, NumberText::Parse(efFooterMargin_->text()));
-  store.SetBoolean(kDisplayTitle, cbDisplayTitle_->isChecked());
-  store.SetBoolean(kShowDate, cbShowDate_->isChecked());
-  store.SetBoolean(kPageNumbers, cbPageNumbers_->isChecked());
-  store.SetString(kHeaderText, storedStyled(*efHeaderST_));
-  store.SetString(kFooterText, storedStyled(*efFooterST_));
+  PoolSettings::kPrintHeaderMargin.set(store, NumberText::Parse(efHeaderMargin_->text()));
+  PoolSettings::kPrintFooterMargin.set(store, NumberText::Parse(efFooterMargin_->text()));
+  PoolSettings::kDisplayReportTitle.set(store, cbDisplayTitle_->isChecked());
+  PoolSettings::kDisplayReportDate.set(store, cbShowDate_->isChecked());
+  PoolSettings::kDisplayPageNumbers.set(store, cbPageNumbers_->isChecked());
+  PoolSettings::kReportsHeaderStyledText.set(store, storedStyled(*efHeaderST_));
+  PoolSettings::kReportsFooterStyledText.set(store, storedStyled(*efFooterST_));
 }
 
 void PrintingPage::cbReportsDisplayTitle_Action() {

@@ -5,6 +5,7 @@
 #include "document/PoolReports.h"
 #include "document/PoolWindow.h"
 #include "model/FileClass.h"
+#include "model/PoolSettings.h"
 #include "model/ScoringSystemClass.h"
 #include "ui/controls/buttons/SmallControls.h"
 #include "ui/dialogs/ModalDialog.h"
@@ -23,48 +24,34 @@ namespace {
 // The page's check boxes and the boolean keys they stand for.
 struct Binding {
   const char *box;
-  const char *key;
-  bool fallback;
+  const Setting<bool> *setting;
   bool negated; // the box shows the opposite of the key
 };
 constexpr Binding kBindings[] = {
-    {"cbDisplayTitle", "Web Display Pool Title", false, false},
-    {"cbTeamRecords", "Web Display Team Records", true, false},
-    {"cbWebScores", "Web Bkt Correct & Incorrect", true, false},
-    {"cbMovement", "Show Movement on Standings", false, false},
-    {"cbShowResults", "Include Key on Reports", true, false},
-    {"cbIncludeUpsetsInTotal", "Include Upsets In Total Score", true, false},
-    {"cbIncludeUpsetsInScores", "Include Upsets In Round Scores", true, false},
-    {"cbTeamsEliminated", "Show Eliminated on Standings", true, false},
-    {"cbPromptPossibles", "Dont Ask for Possible Outcomes", false, true},
-    {"cbBracketHorizontal", "Use Horizontal Brackets", false, false},
-    {"cbInclDontCountsinPct", "Include Dont Counts In Pct", true, false},
-    {"cbIncludeBogusEntires", "Include Bogus Entries", false, false},
-    {"cbShowFiles", "Show Created Files in Finder", true, false},
-    {"cbCreateXMLFiles", "Create XML Files", false, false},
-    {"cbBracketType", "Use Javascript Brackets", true, false},
-    {"cbIncludeEmalLink", "Include Email Link on Brackets", false, false},
-    {"cbDisplayDate", "Web Display Date", true, false},
-    {"cbDisplayTime", "Web Display Time", true, false},
-    {"cbCompactView", "Final Four Compact Format", true, false},
-    {"cbBracketLinks", "BracketLink Opens in new Window", false, false},
+    {"cbDisplayTitle", &PoolSettings::kWebDisplayPoolTitle, false},
+    {"cbTeamRecords", &PoolSettings::kWebDisplayTeamRecords, false},
+    {"cbWebScores", &PoolSettings::kWebBktCorrectIncorrect, false},
+    {"cbMovement", &PoolSettings::kShowMovementOnStandings, false},
+    {"cbShowResults", &PoolSettings::kIncludeKeyOnReports, false},
+    {"cbIncludeUpsetsInTotal", &PoolSettings::kIncludeUpsetsInTotalScore, false},
+    {"cbIncludeUpsetsInScores", &PoolSettings::kIncludeUpsetsInRoundScores, false},
+    {"cbTeamsEliminated", &PoolSettings::kShowEliminatedOnStandings, false},
+    {"cbPromptPossibles", &PoolSettings::kDontAskForPossibleOutcomes, true},
+    {"cbBracketHorizontal", &PoolSettings::kUseHorizontalBrackets, false},
+    {"cbInclDontCountsinPct", &PoolSettings::kIncludeDontCountsInPct, false},
+    {"cbIncludeBogusEntires", &PoolSettings::kIncludeBogusEntries, false},
+    {"cbShowFiles", &PoolSettings::kShowCreatedFilesInFinder, false},
+    {"cbCreateXMLFiles", &PoolSettings::kCreateXMLFiles, false},
+    {"cbBracketType", &PoolSettings::kUseJavascriptBrackets, false},
+    {"cbIncludeEmalLink", &PoolSettings::kIncludeEmailLinkOnBrackets, false},
+    {"cbDisplayDate", &PoolSettings::kWebDisplayDate, false},
+    {"cbDisplayTime", &PoolSettings::kWebDisplayTime, false},
+    {"cbCompactView", &PoolSettings::kFinalFourCompactFormat, false},
+    {"cbBracketLinks", &PoolSettings::kBracketLinkOpensInNewWindow, false},
 };
 
-const QString kPoolTitle = QStringLiteral("Web Pool Title");
-const QString kRowsCount = QStringLiteral("Web Table Rows Count");
-const QString kExtension = QStringLiteral("Web Reports Extension");
-const QString kScoreFormat = QStringLiteral("Scoring Number Format");
-const QString kPopupSize = QStringLiteral("BracketLink Window Popup Dimensions");
-const QString kDontCounts = QStringLiteral("Include Dont Counts In Pct");
 const QString kComboTag =
     QStringLiteral("Select the LAST number of games to be used for calculating the overall statistics");
-
-QString infoKey(int i) {
-  return QStringLiteral("Include Info") + QString::number(i) + QStringLiteral(" on Brackets");
-}
-QString fieldNameKey(int field) {
-  return QStringLiteral("Entry Field Name ") + QString::number(field);
-}
 
 QLabel *label(const QString &text, const char *name, QWidget *parent) {
   auto *l = new QLabel(text, parent);
@@ -257,21 +244,22 @@ void ReportsPage::cbBracketLinks_Action() {
     w->setEnabled(on);
 }
 
-void ReportsPage::load(const FileClass &store, const QString &extensionNow, bool dontCountsNow) {
+void ReportsPage::load(const FileClass &store, bool dontCountsNow) {
   for (const Binding &b : kBindings) {
-    const QString key = QLatin1String(b.key);
-    const bool fallback = key == kDontCounts ? dontCountsNow : b.fallback;
-    checkBox(QLatin1String(b.box))->setChecked(store.GetBoolean(key, fallback) != b.negated);
+    const Setting<bool> &s = *b.setting;
+    const bool value =
+        &s == &PoolSettings::kIncludeDontCountsInPct ? s.get(store, dontCountsNow) : s.get(store);
+    checkBox(QLatin1String(b.box))->setChecked(value != b.negated);
   }
   for (int i = 0; i < kInfoBoxes; ++i) {
-    cbIncludeInfo(i)->setChecked(store.GetBoolean(infoKey(i), false));
-    cbIncludeInfo(i)->setText(store.GetString(fieldNameKey(i + 2), cbIncludeInfo(i)->text()));
+    cbIncludeInfo(i)->setChecked(PoolSettings::kIncludeInfoOnBrackets.get(store, i));
+    cbIncludeInfo(i)->setText(PoolSettings::kEntryFieldName.get(store, i + 2, cbIncludeInfo(i)->text()));
   }
-  efPoolTitle_->setText(store.GetString(kPoolTitle, QStringLiteral("Kestrova Madness 2015")));
-  efWebTableRows_->setText(QString::number(store.GetInteger(kRowsCount, 1000)));
-  cBoxWebReportExtension_->setCurrentText(store.GetString(kExtension, extensionNow));
-  cBoxScoreFormat_->setCurrentText(store.GetString(kScoreFormat, QStringLiteral("0")));
-  const QString size = store.GetString(kPopupSize, QStringLiteral("1000,750"));
+  efPoolTitle_->setText(PoolSettings::kWebPoolTitle.get(store));
+  efWebTableRows_->setText(QString::number(PoolSettings::kWebTableRowsCount.get(store)));
+  cBoxWebReportExtension_->setCurrentText(PoolSettings::kWebReportsExtension.get(store));
+  cBoxScoreFormat_->setCurrentText(PoolSettings::kScoringNumberFormat.get(store));
+  const QString size = PoolSettings::kBracketLinkWindowPopupDimensions.get(store);
   efBktWinPopupWidth_->setText(size.section(QLatin1Char(','), 0, 0));
   efBktWinPopupHeight_->setText(size.section(QLatin1Char(','), 1, 1));
   // A box set to the value it already had raises no toggle: the dependent states are set here.
@@ -280,32 +268,30 @@ void ReportsPage::load(const FileClass &store, const QString &extensionNow, bool
 }
 
 void ReportsPage::load(const FileClass &store, PoolDocument &document) {
-  QString extension = QStringLiteral(".htm");
-  if (PoolReports *reports = reportsOf(document))
-    extension = reports->webExtension();
+
   const bool dontCounts =
       document.pool().ScoringSystem ? document.pool().ScoringSystem->prefUseDontCountsInPct : true;
-  load(store, extension, dontCounts);
+  load(store, dontCounts);
 }
 
 void ReportsPage::save(FileClass &store) const {
   for (const Binding &b : kBindings)
-    store.SetBoolean(QLatin1String(b.key), checkBox(QLatin1String(b.box))->isChecked() != b.negated);
+    b.setting->set(store, checkBox(QLatin1String(b.box))->isChecked() != b.negated);
   for (int i = 0; i < kInfoBoxes; ++i)
-    store.SetBoolean(infoKey(i), cbIncludeInfo(i)->isChecked());
-  store.SetString(kPoolTitle, efPoolTitle_->text());
-  store.SetInteger(kRowsCount, NumberText::ParseInt(QStringView(efWebTableRows_->text()).trimmed()));
-  store.SetString(kExtension, cBoxWebReportExtension_->currentText());
-  store.SetString(kScoreFormat, cBoxScoreFormat_->currentText());
-  store.SetString(kPopupSize, efBktWinPopupWidth_->text() + QLatin1Char(',') + efBktWinPopupHeight_->text());
+    PoolSettings::kIncludeInfoOnBrackets.set(store, i, cbIncludeInfo(i)->isChecked());
+  PoolSettings::kWebPoolTitle.set(store, efPoolTitle_->text());
+  PoolSettings::kWebTableRowsCount.set(store,
+                                       NumberText::ParseInt(QStringView(efWebTableRows_->text()).trimmed()));
+  PoolSettings::kWebReportsExtension.set(store, cBoxWebReportExtension_->currentText());
+  PoolSettings::kScoringNumberFormat.set(store, cBoxScoreFormat_->currentText());
+  PoolSettings::kBracketLinkWindowPopupDimensions.set(store, efBktWinPopupWidth_->text() + QLatin1Char(',') +
+                                                                 efBktWinPopupHeight_->text());
 }
 
 void ReportsPage::applyToPool(PoolDocument &document) const {
   document.setPrefDisplayWebTitle(checkBox(QStringLiteral("cbDisplayTitle"))->isChecked());
   document.setPrefDisplayReportDate(checkBox(QStringLiteral("cbDisplayDate"))->isChecked());
   document.setPrefDisplayReportTime(checkBox(QStringLiteral("cbDisplayTime"))->isChecked());
-  if (PoolReports *reports = reportsOf(document)) {
-    reports->setWebExtension(cBoxWebReportExtension_->currentText());
+  if (PoolReports *reports = reportsOf(document))
     reports->setDisplayTeamRecords(checkBox(QStringLiteral("cbTeamRecords"))->isChecked());
-  }
 }

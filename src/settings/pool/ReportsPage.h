@@ -22,9 +22,9 @@ class ReportsPage : public QWidget {
 public:
   explicit ReportsPage(QWidget *parent = nullptr);
 
-  // Shows the settings copy's values. The extension and the don't-counts box default to what
-  // the pool's reports pane and scoring system use now.
-  void load(const FileClass &store, const QString &extensionNow, bool dontCountsNow);
+  // Shows the settings copy's values. The don't-counts box defaults to what the pool's scoring
+  // system uses now.
+  void load(const FileClass &store, bool dontCountsNow);
   // Shows the pool's settings, the defaults taken from the pool's reports pane and scoring.
   void load(const FileClass &store, PoolDocument &document);
   // Writes every setting of the page into the settings copy, disabled boxes included.

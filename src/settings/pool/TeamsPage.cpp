@@ -3,6 +3,7 @@
 #include "base/Feedback.h"
 #include "model/BracketModel.h"
 #include "model/FileClass.h"
+#include "model/PoolSettings.h"
 #include "settings/pool/RegionListModel.h"
 #include "settings/pool/TeamListModel.h"
 #include "ui/dialogs/ModalDialog.h"
@@ -17,11 +18,6 @@
 #include <QTreeView>
 
 namespace {
-const QString kRegionNames = QStringLiteral("Region Names");
-const QString kPoolTeams = QStringLiteral("Pool Teams");
-const QString kUpdateResults = QStringLiteral("Update The Results");
-const QString kFirstFourList = QStringLiteral("First Four Next Team Indexes");
-const QString kFirstFourOnTop = QStringLiteral("Display First Four on Top");
 constexpr int kRegions = RegionListModel::kRegions;
 constexpr int kTeamsPerRegion = 16;
 } // namespace
@@ -75,7 +71,7 @@ TeamsPage::TeamsPage(QWidget *parent) : QWidget(parent) {
   });
   connect(cbUpdateScores_, &QCheckBox::clicked, this, [this](bool on) {
     if (fc)
-      fc->SetBoolean(kUpdateResults, on);
+      PoolSettings::kUpdateTheResults.set(*fc, on);
   });
 }
 
@@ -133,8 +129,7 @@ QWidget *TeamsPage::buildFirstFour() {
 }
 
 QString TeamsPage::storedFirstFour() const {
-  return fc ? fc->GetString(kFirstFourList, BracketModel::kDefaultFirstFour)
-            : BracketModel::kDefaultFirstFour;
+  return PoolSettings::kFirstFourNextTeamIndexes.get(fc);
 }
 
 void TeamsPage::load(FileClass &store, const TeamArray &poolTeams, int entries) {
@@ -146,16 +141,16 @@ void TeamsPage::load(FileClass &store, const TeamArray &poolTeams, int entries) 
   for (const TeamRef &team : poolTeams)
     teams_.append(team ? std::make_shared<TeamClass>(*team) : nullptr);
   QStringList names;
-  store.GetArrayString(kRegionNames, names);
+  store.GetArrayString(PoolSettings::kRegionNames, names);
   const bool on = BracketModel::usesFirstFour(storedFirstFour());
   regions_->setRegions(names, on);
   cbFirstFour_->setChecked(on);
   firstFour_ = on ? storedFirstFour() : QStringLiteral(",,,");
-  cbDisplayFirstFour_->setChecked(store.GetBoolean(kFirstFourOnTop, true));
+  cbDisplayFirstFour_->setChecked(PoolSettings::kDisplayFirstFourOnTop.get(store));
   cbDisplayFirstFour_->setEnabled(on);
   // Through the selection only: a list that gets the focus later still offers its first region.
   lbRegion_->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::ClearAndSelect);
-  cbUpdateScores_->setChecked(store.GetBoolean(kUpdateResults, false));
+  cbUpdateScores_->setChecked(PoolSettings::kUpdateTheResults.get(store));
   teamsDidChange = false;
 }
 
@@ -173,15 +168,15 @@ void TeamsPage::save(FileClass &store) const {
     return;
   // The fifth name (the Final Four heading) is kept as stored.
   QStringList names;
-  store.GetArrayString(kRegionNames, names);
+  store.GetArrayString(PoolSettings::kRegionNames, names);
   if (names.size() < kRegions + 1)
     names.resize(kRegions + 1);
   for (int r = 0; r < kRegions; ++r)
     names[r] = regions_->name(r);
-  store.SetArrayString(kRegionNames, names);
-  store.Set_KV_Array_Team(kPoolTeams, teams_);
-  store.SetString(kFirstFourList, firstFour_);
-  store.SetBoolean(kFirstFourOnTop, cbDisplayFirstFour_->isChecked());
+  store.SetArrayString(PoolSettings::kRegionNames, names);
+  store.Set_KV_Array_Team(PoolSettings::kPoolTeams, teams_);
+  PoolSettings::kFirstFourNextTeamIndexes.set(store, firstFour_);
+  PoolSettings::kDisplayFirstFourOnTop.set(store, cbDisplayFirstFour_->isChecked());
 }
 
 void TeamsPage::cbFirstFour_Action() {

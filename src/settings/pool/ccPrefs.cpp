@@ -1,5 +1,6 @@
 #include "settings/pool/ccPrefs.h"
 
+#include "model/PoolSettings.h"
 #include "settings/pool/AppearancePage.h"
 #include "settings/pool/FieldNamesPage.h"
 #include "settings/pool/FirstFourRewrite.h"
@@ -29,8 +30,6 @@
 
 namespace {
 
-const QString kPanelIndex = QStringLiteral("Prefs Panel Index");
-const QString kWindowHeight = QStringLiteral("Prefs Window Height");
 // The page and height of a window closed without OK, kept on the document for this session
 // only: a cancelled window leaves the pool's store untouched.
 const char *const kSessionPage = "prefsPanelIndex";
@@ -174,15 +173,16 @@ void ccPrefs::Initialize(PoolDocument &document, QWidget *window) {
 
 int ccPrefs::storedPage() const {
   const QVariant session = wb->property(kSessionPage);
-  const int page = session.isValid() ? session.toInt() : session_->original().GetInteger(kPanelIndex, 0);
+  const int page =
+      session.isValid() ? session.toInt() : PoolSettings::kPrefsPanelIndex.get(session_->original());
   // A page the program never stores (a damaged or foreign document) opens the first page.
   return page >= 0 && page < kPages ? page : 0;
 }
 
 int ccPrefs::storedWindowHeight() const {
   const QVariant session = wb->property(kSessionHeight);
-  const int stored = session.isValid() ? session.toInt()
-                                       : session_->original().GetInteger(kWindowHeight, kDefaultWindowHeight);
+  const int stored =
+      session.isValid() ? session.toInt() : PoolSettings::kPrefsWindowHeight.get(session_->original());
   // The stored height counts the page plus the button area; the toolbar comes on top here.
   const int page = std::max(stored - kChromeHeight, 0);
   return page + (cw ? cw->minimumSizeHint().height() - ppPrefs_->minimumSizeHint().height() : 0);
@@ -235,8 +235,8 @@ void ccPrefs::ppPrefs_Close(bool confirmed) {
   const int page = ppPrefs_->currentIndex();
   const int height = pageHeight(page) + kChromeHeight;
   if (confirmed) {
-    session_->edit().SetInteger(kPanelIndex, page);
-    session_->edit().SetInteger(kWindowHeight, height);
+    PoolSettings::kPrefsPanelIndex.set(session_->edit(), page);
+    PoolSettings::kPrefsWindowHeight.set(session_->edit(), height);
   }
   wb->setProperty(kSessionPage, confirmed ? QVariant() : QVariant(page));
   wb->setProperty(kSessionHeight, confirmed ? QVariant() : QVariant(height));
@@ -258,10 +258,8 @@ void ccPrefs::SavePreferences() {
   // The picks follow the new First Four pairing while the pool still holds the old one.
   const bool teams = teamsPage_->teamsDidChange;
   if (teams)
-    FirstFourRewrite::apply(
-        wb->poolEntries(),
-        wb->fc()->GetString(QStringLiteral("First Four Next Team Indexes"), QStringLiteral("6,22,34,50")),
-        teamsPage_->firstFourList(), teamsPage_->cbFirstFour()->isChecked());
+    FirstFourRewrite::apply(wb->poolEntries(), PoolSettings::kFirstFourNextTeamIndexes.get(*wb->fc()),
+                            teamsPage_->firstFourList(), teamsPage_->cbFirstFour()->isChecked());
   session_->commit(*wb->fc());
   wb->pool().tiebreaker = ccScorePrefs_->tieBreakerSelection;
   wb->markSettingsChanged();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/PoolSettings.h"
 #include "settings/pool/PrefsEditSession.h"
 
 #include <QList>
@@ -37,7 +38,7 @@ public:
   };
   static const std::array<Page, kPages> &pages();
   static constexpr int kChromeHeight = 80;
-  static constexpr int kDefaultWindowHeight = 435;
+  static constexpr int kDefaultWindowHeight = PoolSettings::kPrefsWindowHeight.defaultValue;
 
   explicit ccPrefs(QWidget *parent = nullptr);
   ~ccPrefs() override;

@@ -6,6 +6,7 @@
 #include "document/PoolDocument.h"
 #include "document/PoolWindow.h"
 #include "model/KestrovaGlobals.h"
+#include "model/PoolSettings.h"
 #include "settings/pool/PayoutsPage.h"
 #include "settings/pool/PoolSettingsChecks.h"
 #include "settings/pool/ReportsPage.h"

@@ -1,18 +1,15 @@
 #include "settings/scoring/ScoringSettings.h"
 
 #include "model/FileClass.h"
-
-namespace {
-const QString kTiebreaker = QStringLiteral("Tiebreaker");
-const QString kTieFirstPlace = QStringLiteral("Tiebreaker First Place");
-} // namespace
+#include "model/PoolSettings.h"
 
 const ScoringSettings::ColumnKeys &ScoringSettings::keys(int column) {
+  using namespace PoolSettings;
   static const std::array<ColumnKeys, kColumns> table = {{
-      {QStringLiteral("Using Basic Scoring"), true, QStringLiteral("Scoring: Basic")},
-      {QStringLiteral("Using Seed X Round"), false, QStringLiteral("Scoring: Seed X Weights")},
-      {QStringLiteral("Using Upset Points"), false, QStringLiteral("Scoring: Every Upset")},
-      {QStringLiteral("Using Upset Seeds"), false, QStringLiteral("Scoring: Upset Seed Differential")},
+      {kUsingBasicScoring.name(), kUsingBasicScoring.defaultValue, kScoringBasic.name()},
+      {kUsingSeedXRound.name(), kUsingSeedXRound.defaultValue, kScoringSeedXWeights.name()},
+      {kUsingUpsetPoints.name(), kUsingUpsetPoints.defaultValue, kScoringEveryUpset.name()},
+      {kUsingUpsetSeeds.name(), kUsingUpsetSeeds.defaultValue, kScoringUpsetSeedDifferential.name()},
   }};
   return table.at(static_cast<size_t>(column));
 }
@@ -33,9 +30,9 @@ ScoringSettings ScoringSettings::read(const FileClass &store) {
     column.resize(kRounds, 0.0);
     settings.used[static_cast<size_t>(c)] = store.GetBoolean(keys(c).flag, keys(c).flagDefault);
   }
-  const int tiebreaker = store.GetInteger(kTiebreaker, 0);
+  const int tiebreaker = PoolSettings::kTiebreaker.get(store);
   settings.tiebreaker = tiebreaker >= 0 && tiebreaker <= 3 ? tiebreaker : 0;
-  settings.tieFirstPlace = store.GetBoolean(kTieFirstPlace, false);
+  settings.tieFirstPlace = PoolSettings::kTiebreakerFirstPlace.get(store);
   return settings;
 }
 
@@ -44,6 +41,6 @@ void ScoringSettings::write(FileClass &store) const {
     store.SetArrayDouble(keys(c).array, values[static_cast<size_t>(c)]);
   for (int c = 0; c < kColumns; ++c)
     store.SetBoolean(keys(c).flag, used[static_cast<size_t>(c)]);
-  store.SetBoolean(kTieFirstPlace, tieFirstPlace);
-  store.SetInteger(kTiebreaker, tiebreaker);
+  PoolSettings::kTiebreakerFirstPlace.set(store, tieFirstPlace);
+  PoolSettings::kTiebreaker.set(store, tiebreaker);
 }

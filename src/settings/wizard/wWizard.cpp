@@ -6,6 +6,7 @@
 #include "document/PoolWindow.h"
 #include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
+#include "model/PoolSettings.h"
 #include "settings/scoring/ccScoring.h"
 #include "ui/connection/dHTTP_Settings.h"
 #include "ui/connection/dSMTP_Server.h"
@@ -49,11 +50,11 @@ const std::array<FieldRow, wWizard::kFields> kFieldRows = {{
 }};
 
 QString fieldNameKey(int index) {
-  return QStringLiteral("Entry Field Name ") + QString::number(index);
+  return PoolSettings::kEntryFieldName.key(index);
 }
 
 QString multiLineKey(int index) {
-  return QStringLiteral("Entry Field Mult Lines ") + QString::number(index);
+  return PoolSettings::kEntryFieldMultLines.key(index);
 }
 
 QLabel *label(const char *name, const QString &text, const QFont &font, QWidget *parent) {

@@ -1,6 +1,7 @@
 #include "standings/pane/wBaselines.h"
 
 #include "document/PoolDocument.h"
+#include "model/PoolSettings.h"
 #include "standings/pane/BaselinesModel.h"
 
 #include <QCheckBox>
@@ -19,14 +20,7 @@
 
 namespace {
 
-const QString kPanelKey = QStringLiteral("Baselines Window Panel Index");
-const QString kMovementKey = QStringLiteral("Show Movement on Standings");
-const QString kPromptKey = QStringLiteral("Prompt for Baselines");
-const QString kTeamsLeftKey = QStringLiteral("Movement Baseline");
 const QString kTeamsLeftDefault = QStringLiteral(",48,32,24,16,12,8,6,4,2,1,");
-const QString kUpKey = QStringLiteral("Report UP Image URL v2");
-const QString kDownKey = QStringLiteral("Report DOWN Image URL v2");
-const QString kBoundsKey = QStringLiteral("Baselines Window");
 
 QFont sized(QFont font, int points) {
   font.setPointSize(points);
@@ -155,11 +149,12 @@ QWidget *wBaselines::buildPreferencesTab() {
   grid->setRowStretch(8, 1);
 
   FileClass &fc = *wb.fc();
-  connect(efUP, &QLineEdit::textChanged, this, [&fc](const QString &text) { fc.SetString(kUpKey, text); });
+  connect(efUP, &QLineEdit::textChanged, this,
+          [&fc](const QString &text) { PoolSettings::kReportUPImageURLV2.set(fc, text); });
   connect(efDOWN, &QLineEdit::textChanged, this,
-          [&fc](const QString &text) { fc.SetString(kDownKey, text); });
+          [&fc](const QString &text) { PoolSettings::kReportDOWNImageURLV2.set(fc, text); });
   connect(efBaselines, &QLineEdit::textChanged, this,
-          [&fc](const QString &text) { fc.SetString(kTeamsLeftKey, u',' + text + u','); });
+          [&fc](const QString &text) { PoolSettings::kMovementBaseline.set(fc, u',' + text + u','); });
   connect(cbMovement, &QCheckBox::toggled, this, &wBaselines::cbMovement_Action);
   connect(cbPrompt, &QCheckBox::toggled, this, [this](bool on) { efBaselines->setEnabled(on); });
   return tab;
@@ -167,14 +162,14 @@ QWidget *wBaselines::buildPreferencesTab() {
 
 void wBaselines::loadValues() {
   FileClass &fc = *wb.fc();
-  TabPanel1->setCurrentIndex(std::clamp(fc.GetInteger(kPanelKey, 2), 0, 2));
+  TabPanel1->setCurrentIndex(std::clamp(PoolSettings::kBaselinesWindowPanelIndex.get(fc), 0, 2));
   m_baselines = std::make_unique<StandingsBaselines>(wb.poolEntries(), m_store, m_store.storedLabels());
   const MovementImages images = MovementImages::read(fc);
   efUP->setText(images.up);
   efDOWN->setText(images.down);
-  const QString teamsLeft = fc.GetString(kTeamsLeftKey, kTeamsLeftDefault);
+  const QString teamsLeft = PoolSettings::kMovementBaseline.get(fc, kTeamsLeftDefault);
   efBaselines->setText(teamsLeft.mid(1, std::max<qsizetype>(0, teamsLeft.size() - 2)));
-  efBaselines->setEnabled(fc.GetBoolean(kMovementKey, false));
+  efBaselines->setEnabled(PoolSettings::kShowMovementOnStandings.get(fc));
   m_baselines->checkOnOpen();
   m_list = new BaselinesModel(*m_baselines, this);
   lbBaselines->setModel(m_list);
@@ -182,11 +177,11 @@ void wBaselines::loadValues() {
           [this] { bDelete->setEnabled(lbBaselines->selectionModel()->hasSelection()); });
   afterListEdit();
   // Their change logic runs only when the stored value differs from the unchecked start.
-  cbMovement->setChecked(fc.GetBoolean(kMovementKey, false));
-  cbPrompt->setChecked(fc.GetBoolean(kPromptKey, false));
+  cbMovement->setChecked(PoolSettings::kShowMovementOnStandings.get(fc));
+  cbPrompt->setChecked(PoolSettings::kPromptForBaselines.get(fc));
   QRect bounds;
   const QScreen *screen = QGuiApplication::primaryScreen();
-  if (screen && fc.GetWindow(kBoundsKey, bounds, screen->availableGeometry()))
+  if (screen && fc.GetWindow(PoolSettings::kBaselinesWindow, bounds, screen->availableGeometry()))
     setGeometry(bounds);
 }
 
@@ -236,10 +231,10 @@ void wBaselines::done(int result) {
   if (!m_closed) {
     m_closed = true;
     FileClass &fc = *wb.fc();
-    fc.SetInteger(kPanelKey, TabPanel1->currentIndex());
-    fc.SetBoolean(kMovementKey, cbMovement->isChecked());
-    fc.SetBoolean(kPromptKey, cbPrompt->isChecked());
-    fc.SetWindow(kBoundsKey, geometry());
+    PoolSettings::kBaselinesWindowPanelIndex.set(fc, TabPanel1->currentIndex());
+    PoolSettings::kShowMovementOnStandings.set(fc, cbMovement->isChecked());
+    PoolSettings::kPromptForBaselines.set(fc, cbPrompt->isChecked());
+    fc.SetWindow(PoolSettings::kBaselinesWindow, geometry());
   }
   QDialog::done(result);
 }

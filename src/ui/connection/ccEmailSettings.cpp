@@ -3,6 +3,7 @@
 #include "base/Feedback.h"
 #include "base/NumberText.h"
 #include "model/FileClass.h"
+#include "model/PoolSettings.h"
 #include "secrets/SecretStore.h"
 #include "ui/connection/ConnectionWidgets.h"
 #include "ui/dialogs/ModalDialog.h"
@@ -13,15 +14,7 @@
 #include <QRegularExpression>
 
 namespace {
-const QString kUsername = QStringLiteral("SMTP Username");
-const QString kPassword = QStringLiteral("SMTP Password");
-const QString kServer = QStringLiteral("SMTP Server");
-const QString kPort = QStringLiteral("SMTP Port");
-const QString kAddress = QStringLiteral("SMTP Email Address");
-const QString kName = QStringLiteral("SMTP Email Name");
-const QString kAuthentication = QStringLiteral("SMTP Authentication");
 // The stored key is spelt this way in every pool document and by the mail sender.
-const QString kUseSsl = QStringLiteral("SMTP Use SLL");
 using Form::place;
 } // namespace
 
@@ -65,14 +58,14 @@ ccEmailSettings::ccEmailSettings(QWidget *parent) : QWidget(parent) {
 
 void ccEmailSettings::Initialize(FileClass &store) {
   fc = &store;
-  usernameFld_->setText(fc->GetString(kUsername, QStringLiteral("YourUserName")));
-  passwordFld_->setText(PoolSecrets::read(*fc, kPassword));
-  efServer_->setText(fc->GetString(kServer, QLatin1String(kExampleServer)));
-  efPort_->setText(QString::number(fc->GetInteger(kPort, 25)));
-  efEmailAddress_->setText(fc->GetString(kAddress, QString()));
-  efEmailName_->setText(fc->GetString(kName, QString()));
-  cbUseAuthentication_->setChecked(fc->GetBoolean(kAuthentication, false));
-  cbUseSSL_->setChecked(fc->GetBoolean(kUseSsl, false));
+  usernameFld_->setText(PoolSettings::kSMTPUsername.get(*fc));
+  passwordFld_->setText(PoolSecrets::read(*fc, PoolSettings::kSMTPPassword));
+  efServer_->setText(PoolSettings::kSMTPServer.get(*fc, QLatin1String(kExampleServer)));
+  efPort_->setText(QString::number(PoolSettings::kSMTPPort.get(*fc)));
+  efEmailAddress_->setText(PoolSettings::kSMTPEmailAddress.get(*fc));
+  efEmailName_->setText(PoolSettings::kSMTPEmailName.get(*fc));
+  cbUseAuthentication_->setChecked(PoolSettings::kSMTPAuthentication.get(*fc));
+  cbUseSSL_->setChecked(PoolSettings::kSMTPUseSLL.get(*fc));
   // As a click would, also when the stored value leaves the box unchanged.
   cbUseAuthentication_Action();
 }
@@ -121,7 +114,8 @@ bool ccEmailSettings::SaveValues(QString &message) {
   const bool authentication = cbUseAuthentication_->isChecked();
   // The password goes first: if the secret store refuses it, nothing else is stored either.
   QString error;
-  if (!PoolSecrets::write(*fc, kPassword, authentication ? passwordFld_->text() : QString(), &error)) {
+  if (!PoolSecrets::write(*fc, PoolSettings::kSMTPPassword, authentication ? passwordFld_->text() : QString(),
+                          &error)) {
     message = QStringLiteral("The password could not be stored: ") + error;
     return false;
   }
@@ -135,12 +129,12 @@ bool ccEmailSettings::SaveValues(QString &message) {
     usernameFld_->clear();
     passwordFld_->clear();
   }
-  fc->SetString(kUsername, usernameFld_->text());
-  fc->SetString(kServer, efServer_->text());
-  fc->SetInteger(kPort, NumberText::ParseInt(efPort_->text()));
-  fc->SetString(kAddress, efEmailAddress_->text());
-  fc->SetString(kName, efEmailName_->text());
-  fc->SetBoolean(kAuthentication, authentication);
-  fc->SetBoolean(kUseSsl, cbUseSSL_->isChecked());
+  PoolSettings::kSMTPUsername.set(*fc, usernameFld_->text());
+  PoolSettings::kSMTPServer.set(*fc, efServer_->text());
+  PoolSettings::kSMTPPort.set(*fc, NumberText::ParseInt(efPort_->text()));
+  PoolSettings::kSMTPEmailAddress.set(*fc, efEmailAddress_->text());
+  PoolSettings::kSMTPEmailName.set(*fc, efEmailName_->text());
+  PoolSettings::kSMTPAuthentication.set(*fc, authentication);
+  PoolSettings::kSMTPUseSLL.set(*fc, cbUseSSL_->isChecked());
   return true;
 }

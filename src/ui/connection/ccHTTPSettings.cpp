@@ -4,6 +4,7 @@
 #include "base/NumberText.h"
 #include "model/FileClass.h"
 #include "model/Globals.h"
+#include "model/PoolSettings.h"
 #include "net/HttpClient.h"
 #include "ui/dialogs/ModalDialog.h"
 
@@ -11,12 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-
-namespace {
-const QString kType = QStringLiteral("Proxy Connection Type");
-const QString kAddress = QStringLiteral("HTTP Proxy Address");
-const QString kPort = QStringLiteral("HTTP Proxy Port");
-} // namespace
 
 ccHTTPSettings::ccHTTPSettings(QWidget *parent) : QWidget(parent) {
   using Form::place;
@@ -45,11 +40,11 @@ ccHTTPSettings::ccHTTPSettings(QWidget *parent) : QWidget(parent) {
 
 void ccHTTPSettings::Initialize(FileClass &store) {
   fc = &store;
-  const int index = fc->GetInteger(kType, 0) == 0 ? 0 : 1;
+  const int index = PoolSettings::kProxyConnectionType.get(*fc) == 0 ? 0 : 1;
   rbConnection(index)->setChecked(true);
   rbConnection_Action(index); // as a click does
-  fldProxy_->setText(fc->GetString(kAddress, QString()));
-  fldPort_->setText(QString::number(fc->GetInteger(kPort, HttpClient::kDefaultProxyPort)));
+  fldProxy_->setText(PoolSettings::kHTTPProxyAddress.get(*fc));
+  fldPort_->setText(QString::number(PoolSettings::kHTTPProxyPort.get(*fc)));
   cw = window();
 }
 
@@ -74,8 +69,8 @@ bool ccHTTPSettings::SaveSettings() {
   }
   if (!fc)
     return false;
-  fc->SetInteger(kType, rb_index);
-  fc->SetString(kAddress, Globals::Strip_All(fldProxy_->text()));
-  fc->SetInteger(kPort, NumberText::ParseInt(Globals::Strip_All(fldPort_->text())));
+  PoolSettings::kProxyConnectionType.set(*fc, rb_index);
+  PoolSettings::kHTTPProxyAddress.set(*fc, Globals::Strip_All(fldProxy_->text()));
+  PoolSettings::kHTTPProxyPort.set(*fc, NumberText::ParseInt(Globals::Strip_All(fldPort_->text())));
   return true;
 }

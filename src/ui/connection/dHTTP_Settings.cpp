@@ -1,6 +1,7 @@
 #include "ui/connection/dHTTP_Settings.h"
 
 #include "model/FileClass.h"
+#include "model/PoolSettings.h"
 #include "ui/connection/ccHTTPSettings.h"
 
 dHTTP_Settings::dHTTP_Settings(QWidget *mainWindow, FileClass &pool)
@@ -17,7 +18,7 @@ bool dHTTP_Settings::saveValues() {
 bool dHTTP_Settings::checkFirstUse(QWidget *mainWindow, FileClass &pool, bool *changed) {
   if (changed)
     *changed = false;
-  if (pool.GetInteger(QStringLiteral("Proxy Connection Type"), -1) != -1)
+  if (PoolSettings::kProxyConnectionType.get(pool, -1) != -1)
     return true;
   dHTTP_Settings dialog(mainWindow, pool);
   dialog.ShowModal();

@@ -1,6 +1,7 @@
 #include "ui/dialogs/wFind.h"
 
 #include "model/FileClass.h"
+#include "model/PoolSettings.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -10,10 +11,10 @@
 
 namespace {
 QString captionKey(int i) {
-  return QStringLiteral("Entry Field Name %1").arg(i);
+  return PoolSettings::kEntryFieldName.key(i);
 }
 QString stateKey(int i) {
-  return QStringLiteral("Find CB Value %1").arg(i);
+  return PoolSettings::kFindCBValue.key(i);
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "ui/dialogs/wMessage.h"
 
 #include "model/FileClass.h"
+#include "model/PoolSettings.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -40,9 +41,9 @@ wMessage::wMessage(QWidget *mainWindow, FileClass &pool)
 
   cbDontShow_ =
       place(new QCheckBox(QStringLiteral("Don't Show Again"), this), "cbDontShow", 20, 231, 200, 20);
-  cbDontShow_->setChecked(wb.GetBoolean(QLatin1String(kDontShowKey), false));
+  cbDontShow_->setChecked(PoolSettings::kMessageDontShowWebWizard.get(wb));
   connect(cbDontShow_, &QCheckBox::toggled, this,
-          [this](bool checked) { wb.SetBoolean(QLatin1String(kDontShowKey), checked); });
+          [this](bool checked) { PoolSettings::kMessageDontShowWebWizard.set(wb, checked); });
 
   pushButton1_ = place(new QPushButton(QStringLiteral("Close"), this), "PushButton1", 371, 232, 80, 20);
   pushButton1_->setAutoDefault(false);
@@ -62,11 +63,10 @@ void wMessage::resizeEvent(QResizeEvent *event) {
 }
 
 bool wMessage::runTeamsNotice(QWidget *mainWindow, FileClass &pool) {
-  if (pool.GetString(QStringLiteral("Pool Teams File Year"), QStringLiteral("2007")) ==
-      QLatin1String(kTournamentYear))
+  if (PoolSettings::kPoolTeamsFileYear.get(pool) == QLatin1String(kTournamentYear))
     return false;
   wMessage notice(mainWindow, pool);
-  if (!pool.GetBoolean(QLatin1String(kDontShowKey), false))
+  if (!PoolSettings::kMessageDontShowWebWizard.get(pool))
     notice.ShowModal();
   notice.Close();
   return true;

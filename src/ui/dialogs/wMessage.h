@@ -17,8 +17,6 @@ inline constexpr const char *kTournamentYear = "2015";
 class wMessage : public ModalDialog {
   Q_OBJECT
 public:
-  static constexpr const char *kDontShowKey = "Message Don't Show Web Wizard";
-
   wMessage(QWidget *mainWindow, FileClass &pool);
 
   FileClass &wb;

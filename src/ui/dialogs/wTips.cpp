@@ -1,6 +1,7 @@
 #include "ui/dialogs/wTips.h"
 
 #include "model/FileClass.h"
+#include "model/PoolSettings.h"
 #include "ui/richtext/StyledTextDocument.h"
 #include "ui/richtext/XMLStyledText.h"
 
@@ -54,9 +55,9 @@ void wTips::build() {
       place(new QCheckBox(QStringLiteral("Show Tips at startup"), this), "CheckBox1", 20, 210, 188, 20);
   checkBox1_->setFont(Form::systemFont(11));
   // CheckBox1_Open: before the open event, and before the change handler is attached.
-  checkBox1_->setChecked(fc.GetBoolean(QLatin1String(kStartupKey), false));
+  checkBox1_->setChecked(PoolSettings::kShowTipsAtStartup.get(fc));
   connect(checkBox1_, &QCheckBox::toggled, this,
-          [this](bool checked) { fc.SetBoolean(QLatin1String(kStartupKey), checked); });
+          [this](bool checked) { PoolSettings::kShowTipsAtStartup.set(fc, checked); });
 
   canvas1_ = place(new QWidget(this), "Canvas1", 268, 14, 65, 67);
   stTipCount_ = place(new QLabel(QStringLiteral("Tip X of XX"), this), "stTipCount", 267, 83, 73, 30);
@@ -74,13 +75,13 @@ void wTips::Event_Open() {
   data.remove(QLatin1Char('\n'));
   tips = data.split(QStringLiteral("\r\r"));
   number_of_tips = static_cast<int>(tips.size()); // never 0: splitting even "" gives one field
-  const int selection = fc.GetInteger(QLatin1String(kSelectionKey), 0);
+  const int selection = PoolSettings::kTipsSelection.get(fc);
   // A negative stored selection counts from the end rather than indexing before the first tip.
   tip_number = ((selection % number_of_tips) + number_of_tips) % number_of_tips;
   showCurrentTip();
   // Stored bounds apply only when they lie on the main screen.
   QRect bounds = geometry();
-  if (fc.GetWindow(QLatin1String(kWindowKey), bounds))
+  if (fc.GetWindow(PoolSettings::kTipsWindow, bounds))
     setGeometry(bounds);
 }
 
@@ -107,13 +108,12 @@ void wTips::bPrev_Action() {
 }
 
 void wTips::efTip_Close() {
-  const int selection = fc.GetInteger(QLatin1String(kSelectionKey), 0);
-  fc.SetInteger(QLatin1String(kSelectionKey),
-                selection == std::numeric_limits<int>::max() ? 0 : selection + 1);
+  const int selection = PoolSettings::kTipsSelection.get(fc);
+  PoolSettings::kTipsSelection.set(fc, selection == std::numeric_limits<int>::max() ? 0 : selection + 1);
 }
 
 void wTips::Event_Close() {
-  fc.SetWindow(QLatin1String(kWindowKey), geometry());
+  fc.SetWindow(PoolSettings::kTipsWindow, geometry());
 }
 
 void wTips::closeEvent(QCloseEvent *event) {

@@ -15,10 +15,6 @@ class FileClass;
 class wTips : public ModalDialog {
   Q_OBJECT
 public:
-  static constexpr const char *kSelectionKey = "Tips Selection";
-  static constexpr const char *kStartupKey = "Show Tips At Startup";
-  static constexpr const char *kWindowKey = "Tips Window";
-
   wTips(FileClass &store, const QString &text);
 
   QString data;

@@ -1,12 +1,10 @@
 #include "DocumentationSite.h"
 
 #include "model/FileClass.h"
+#include "model/ProgramSettings.h"
 
-const QString DocumentationSite::kHomePageKey = QStringLiteral("Documentation Home Page");
-const QString DocumentationSite::kDomainKey = QStringLiteral("Documentation Domain");
-const QString DocumentationSite::kDefaultHomePage =
-    QStringLiteral("https://www.kestrova.com/documentation/intro.htm");
-const QString DocumentationSite::kDefaultDomain = QStringLiteral("kestrova.com");
+const QString DocumentationSite::kDefaultHomePage = ProgramSettings::kDocumentationHomePage.defaultText();
+const QString DocumentationSite::kDefaultDomain = ProgramSettings::kDocumentationDomain.defaultText();
 
 DocumentationSite::DocumentationSite(const QString &homePage, const QString &domain)
     : m_homePage(homePage), m_domain(domain.trimmed().toLower()) {
@@ -15,8 +13,8 @@ DocumentationSite::DocumentationSite(const QString &homePage, const QString &dom
 }
 
 DocumentationSite DocumentationSite::fromSettings(const FileClass &applicationPreferences) {
-  return DocumentationSite(applicationPreferences.GetString(kHomePageKey, kDefaultHomePage),
-                           applicationPreferences.GetString(kDomainKey, kDefaultDomain));
+  return DocumentationSite(ProgramSettings::kDocumentationHomePage.get(applicationPreferences),
+                           ProgramSettings::kDocumentationDomain.get(applicationPreferences));
 }
 
 bool DocumentationSite::allows(const QUrl &address) const {

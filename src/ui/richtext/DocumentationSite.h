@@ -9,8 +9,6 @@ class FileClass;
 // Both are application settings with https defaults.
 class DocumentationSite {
 public:
-  static const QString kHomePageKey;
-  static const QString kDomainKey;
   static const QString kDefaultHomePage;
   static const QString kDefaultDomain;
 

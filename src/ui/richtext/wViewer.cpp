@@ -1,5 +1,6 @@
 #include "wViewer.h"
 
+#include "model/PoolSettings.h"
 #include "ui/controls/WindowPlacement.h"
 
 #include "PreviewFiles.h"
@@ -133,7 +134,7 @@ bool HTMLPreview::show(const QString &pageText, FileClass &poolStore, QWidget *p
     return false;
   }
   QPointer<wViewer> viewer = new wViewer(parent);
-  const QString key = QLatin1String(kBoundsKey);
+  const QString key = PoolSettings::kHTMLViewerWindow;
   QRect bounds = viewer->geometry();
   if (poolStore.GetWindow(key, bounds))
     viewer->setGeometry(bounds);

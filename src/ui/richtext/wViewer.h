@@ -49,7 +49,6 @@ private:
 
 // The three previews (scoring help, e-mail help, style sample) open through here.
 namespace HTMLPreview {
-inline const char *const kBoundsKey = "HTML Viewer Window";
 inline const char *const kCannotLaunchMessage = "The HTML Viewer could not be launched. ";
 // Shows a page modally over `parent`, at the bounds kept in the pool document, and stores
 // them again afterwards. False when the viewer could not be launched (the user was told).

@@ -9,6 +9,7 @@
 #include "bracket/entries/FavoritePicks.h"
 #include "bracket/entries/wQuikPik.h"
 #include "model/KestrovaGlobals.h"
+#include "model/PoolSettings.h"
 #include "ui/controls/buttons/SmallControls.h"
 
 #include <QApplication>
@@ -211,8 +212,9 @@ TEST_F(QuikPikCommandsTest, GeneratedEntriesCountOutcomesForEveryPaidPlace) {
 TEST_F(QuikPikCommandsTest, FirstFourCorrectionAsksCorrectsTheChosenEntriesAndMarksScoresStale) {
   const int winner = entry(0)->picks(64);
   ASSERT_NE(winner, 0) << "the generated results include the First Four";
-  const int target = BracketModel::parseFirstFour(doc().fc()->GetString(
-      QStringLiteral("First Four Next Team Indexes"), BracketModel::kDefaultFirstFour))[0];
+  const int target = BracketModel::parseFirstFour(
+      doc().fc()->GetString(QStringLiteral("First Four Next Team Indexes"),
+                          PoolSettings::kFirstFourNextTeamIndexes.defaultText()))[0];
   ASSERT_NE(target, 0);
   const int loser = winner == 65 ? target : 65;
   const int firstRound = (target + 1) / 2; // the first-round game the target slot plays in

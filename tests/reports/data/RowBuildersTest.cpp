@@ -1,5 +1,6 @@
 #include "PoolFixture.h"
 
+#include "model/PoolSettings.h"
 #include "reports/data/ReportDataRebuild.h"
 #include "reports/data/ReportRowBuilders.h"
 
@@ -127,8 +128,8 @@ TEST(CompareRows, ChoiceFollowsEntriesNotPositions) {
   EXPECT_EQ(rows[62].split('\t').size(), 5);
 
   // A pool saved before entry IDs were stored keeps its indexes; one beyond the last is dropped.
-  f.doc.fc()->DeletePref(ReportRowBuilders::kCompareIdKey + " NElements");
-  f.doc.fc()->SetArrayInteger(ReportRowBuilders::kCompareKey, {1, 40, 2});
+  f.doc.fc()->DeletePref(PoolSettings::kReportsCompareEntryIDs.name() + " NElements");
+  f.doc.fc()->SetArrayInteger(PoolSettings::kReportsCompareIndexArray.name(), {1, 40, 2});
   builders.CreateDScompare();
   EXPECT_EQ(report.fields.size(), 4);
 }
@@ -198,7 +199,7 @@ TEST(ReportDataRebuild, AsksFillsEveryReportAndClearsTheFlag) {
   ASSERT_TRUE(rebuild.CreateDataSources());
   ASSERT_EQ(f.feedback.questions.size(), 1);
   EXPECT_EQ(f.feedback.questions[0].checkBoxCaption, "Always Yes. Don't ask again.");
-  EXPECT_TRUE(f.doc.fc()->GetBoolean(ReportDataRebuild::kDontAskKey, false));
+  EXPECT_TRUE(f.doc.fc()->GetBoolean(PoolSettings::kDontAskForPossibleOutcomes.name(), false));
   EXPECT_FALSE(f.doc.outcomesCurrent()) << "No computes nothing now";
   QList<int> owners;
   for (const auto &table : f.rc.tables)

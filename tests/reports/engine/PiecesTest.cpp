@@ -1,6 +1,7 @@
 #include "EngineFixture.h"
 
 #include "base/BundleText.h"
+#include "model/PoolSettings.h"
 #include "reports/engine/ReportGlobals.h"
 
 #include <QHash>
@@ -42,7 +43,7 @@ TEST_F(Pieces, PageFileNames) {
               QString::fromLatin1(c.name))
         << c.name;
   EXPECT_EQ(manager.web().GetSubreportLinkName(1, 3), QStringLiteral("WhatIf4.htm"));
-  pane.htmlExt = QStringLiteral(".html");
+  PoolSettings::kWebReportsExtension.set(host.fc, QStringLiteral(".html"));
   EXPECT_EQ(manager.web().GetReportLinkName(0, 1, -1, QString()), QStringLiteral("Week1_Final.html"));
 }
 

@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 #include "ftp/pane/ccFTP.h"
+#include "model/PoolSettings.h"
 #include "reports/data/ReportDataRebuild.h"
 #include "reports/pane/ccReports.h"
 #include "reports/web/pane/WebReportsCommands.h"
@@ -238,7 +239,7 @@ TEST_F(WebCommandsTest, AutoUpdateButtonFollowsTheSchedule) {
 TEST_F(WebCommandsTest, RunPublishesOnlyAfterTheResultsArrived) {
   fc().SetInteger(QStringLiteral("AutoUpdate Type"), 1);
   fc().SetFolderItem(QStringLiteral("Web Site Folder"), site.path());
-  fc().SetBoolean(ReportDataRebuild::kDontAskKey, false);
+  fc().SetBoolean(PoolSettings::kDontAskForPossibleOutcomes.name(), false);
   bool downloaded = false;
   web->downloadResults = [&] { return downloaded; };
   web->RunAutoUpdateScript();
@@ -250,7 +251,7 @@ TEST_F(WebCommandsTest, RunPublishesOnlyAfterTheResultsArrived) {
   EXPECT_TRUE(shown.isEmpty());
   EXPECT_TRUE(offered.isEmpty()) << "a run never asks for a folder";
   EXPECT_FALSE(pane->isHidden()) << "the reports page is shown again after the build";
-  EXPECT_FALSE(fc().GetBoolean(ReportDataRebuild::kDontAskKey, true));
+  EXPECT_FALSE(fc().GetBoolean(PoolSettings::kDontAskForPossibleOutcomes.name(), true));
 }
 
 // A scheduled run may find the site folder gone (a removed or unplugged drive): it writes

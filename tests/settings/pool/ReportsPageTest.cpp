@@ -2,6 +2,7 @@
 
 #include "common/LayoutChecks.h"
 #include "common/TestPaths.h"
+#include "document/PoolReports.h"
 #include "model/ScoringSystemClass.h"
 #include "reports/pane/ccReports.h"
 #include "settings/pool/PayoutsPage.h"
@@ -98,9 +99,9 @@ TEST_F(ReportsPageTest, OkUpdatesTheCopiesTheReportsKeepCancelDoesNot) {
     bool operator==(const Copies &) const = default;
   };
   const auto copies = [this] {
-    return Copies{reportsPane().models().htmlExt, reportsPane().displayTeamRecords,
-                  doc().prefDisplayWebTitle(),    doc().prefDisplayReportDate(),
-                  doc().prefDisplayReportTime(),  doc().pool().ScoringSystem->prefUseDontCountsInPct};
+    return Copies{reportsPane().rc().webExtension(), reportsPane().displayTeamRecords,
+                  doc().prefDisplayWebTitle(),         doc().prefDisplayReportDate(),
+                  doc().prefDisplayReportTime(),       doc().pool().ScoringSystem->prefUseDontCountsInPct};
   };
   const Copies before = copies();
   ASSERT_EQ(before, (Copies{".htm", true, false, true, true, true}));
@@ -122,6 +123,27 @@ TEST_F(ReportsPageTest, OkUpdatesTheCopiesTheReportsKeepCancelDoesNot) {
   prefs.bOK_Action();
   ASSERT_TRUE(prefs.saved());
   EXPECT_EQ(copies(), (Copies{".html", false, true, false, false, false}));
+}
+
+// The web extension has one holder, the pool's setting: the reports service reads what the
+// store holds (a value that cannot end a file name reads as ".htm") and writes into the store.
+TEST_F(ReportsPageTest, ReportsServiceKeepsTheExtensionInThePoolSetting) {
+  PoolReports *reports = window->reports();
+  ASSERT_NE(reports, nullptr);
+  const struct {
+    const char *stored;
+    const char *read;
+  } cases[] = {{".html", ".html"}, {".php", ".php"}, {"/../x", ".htm"}, {".htm", ".htm"}};
+  for (const auto &c : cases) {
+    store().SetString(QStringLiteral("Web Reports Extension"), QString::fromLatin1(c.stored));
+    EXPECT_EQ(reports->webExtension(), QString::fromLatin1(c.read)) << c.stored;
+    EXPECT_EQ(reportsPane().rc().webExtension(), QString::fromLatin1(c.read)) << c.stored;
+  }
+  doc().SetSaved(true);
+  reports->setWebExtension(QStringLiteral(".html"));
+  EXPECT_EQ(store().GetString(QStringLiteral("Web Reports Extension"), {}), QStringLiteral(".html"));
+  EXPECT_EQ(reportsPane().rc().webExtension(), QStringLiteral(".html"));
+  EXPECT_FALSE(doc().Saved());
 }
 
 TEST_F(ReportsPageTest, OptionsButtonOpensTheWindowOnTheReportsPage) {

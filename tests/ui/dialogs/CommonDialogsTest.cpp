@@ -1,5 +1,6 @@
 #include "base/BundlePictures.h"
 #include "model/FileClass.h"
+#include "model/PoolSettings.h"
 #include "ui/dialogs/GuiFeedback.h"
 #include "ui/dialogs/ModalDialog.h"
 #include "ui/dialogs/ModalDriver.h"
@@ -440,7 +441,7 @@ TEST(MessageWindowTest, NoticeRunsOnlyForPoolsWhoseTeamsAreNotCurrent) {
     FileClass pool;
     if (c.year)
       pool.SetString(QStringLiteral("Pool Teams File Year"), QLatin1String(c.year));
-    pool.SetBoolean(QLatin1String(wMessage::kDontShowKey), c.dontShow);
+    pool.SetBoolean(PoolSettings::kMessageDontShowWebWizard.name(), c.dontShow);
     bool shown = false;
     QTimer::singleShot(0, [&] {
       if (auto *w = qobject_cast<wMessage *>(QApplication::activeModalWidget())) {
@@ -462,12 +463,12 @@ TEST(MessageWindowTest, TextsNameTheYearAndTheBoxStoresItsLastState) {
   EXPECT_EQ(message.StaticText1(1)->text().count(QStringLiteral("2015")), 2);
   afterShow(message, [&] {
     message.cbDontShow()->click();
-    EXPECT_TRUE(pool.GetBoolean(QLatin1String(wMessage::kDontShowKey), false)); // stored at once
+    EXPECT_TRUE(pool.GetBoolean(PoolSettings::kMessageDontShowWebWizard.name(), false)); // stored at once
     message.cbDontShow()->click();
     message.close(); // the close box ends the wait too
   });
   message.ShowModal();
-  EXPECT_FALSE(pool.GetBoolean(QLatin1String(wMessage::kDontShowKey), true));
+  EXPECT_FALSE(pool.GetBoolean(PoolSettings::kMessageDontShowWebWizard.name(), true));
 
   message.show();
   message.resize(600, 400);

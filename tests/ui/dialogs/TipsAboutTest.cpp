@@ -1,6 +1,7 @@
 #include "common/TestPaths.h"
 #include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
+#include "model/PoolSettings.h"
 #include "ui/controls/buttons/SmallControls.h"
 #include "ui/dialogs/ModalDriver.h"
 #include "ui/dialogs/dPromptUserSheet.h"
@@ -72,7 +73,7 @@ TEST(TipsWindowTest, TipsAreSplitAtEmptyLinesOfCarriageReturns) {
   };
   for (const auto &c : cases) {
     FileClass pool;
-    pool.SetInteger(QLatin1String(wTips::kSelectionKey), c.selection);
+    pool.SetInteger(PoolSettings::kTipsSelection.name(), c.selection);
     wTips tips(pool, c.text);
     EXPECT_EQ(tips.numberOfTips(), c.count) << c.name;
     EXPECT_EQ(tips.stTipCount()->text(), QStringLiteral("%1 of %2").arg(c.shown).arg(c.count)) << c.name;
@@ -81,7 +82,7 @@ TEST(TipsWindowTest, TipsAreSplitAtEmptyLinesOfCarriageReturns) {
 
 TEST(TipsWindowTest, StyledTipShowsItsTextAndButtonsWrapAround) {
   FileClass pool;
-  pool.SetInteger(QLatin1String(wTips::kSelectionKey), 2);
+  pool.SetInteger(PoolSettings::kTipsSelection.name(), 2);
   wTips tips(pool, tipsText(3, QStringLiteral("\r\r")));
   EXPECT_EQ(tips.efTip()->toPlainText(), QStringLiteral("Tip 3"));
   const QTextCharFormat format = tips.efTip()->document()->firstBlock().begin().fragment().charFormat();
@@ -91,7 +92,7 @@ TEST(TipsWindowTest, StyledTipShowsItsTextAndButtonsWrapAround) {
   EXPECT_EQ(tips.stTipCount()->text(), QStringLiteral("1 of 3"));
   tips.bPrev()->click();
   EXPECT_EQ(tips.stTipCount()->text(), QStringLiteral("3 of 3"));
-  EXPECT_EQ(pool.GetInteger(QLatin1String(wTips::kSelectionKey), -1), 2); // buttons write nothing
+  EXPECT_EQ(pool.GetInteger(PoolSettings::kTipsSelection.name(), -1), 2); // buttons write nothing
 
   wTips single(pool, QStringLiteral("plain words"));
   single.bNext()->click();
@@ -102,32 +103,32 @@ TEST(TipsWindowTest, StyledTipShowsItsTextAndButtonsWrapAround) {
 
 TEST(TipsWindowTest, ClosingAdvancesTheStoredSelectionAndKeepsTheBounds) {
   FileClass pool;
-  pool.SetInteger(QLatin1String(wTips::kSelectionKey), 7);
+  pool.SetInteger(PoolSettings::kTipsSelection.name(), 7);
   wTips tips(pool, tipsText(5, QStringLiteral("\r\n\r\n")));
   afterShow(tips, [&] {
     tips.bNext()->click(); // browsing plays no part in the next start
     tips.CheckBox1()->click();
-    EXPECT_TRUE(pool.GetBoolean(QLatin1String(wTips::kStartupKey), false)); // stored at once
+    EXPECT_TRUE(pool.GetBoolean(PoolSettings::kShowTipsAtStartup.name(), false)); // stored at once
     press(tips, Qt::Key_Return);                                            // Close is the default
   });
   tips.ShowModal();
   EXPECT_FALSE(tips.isVisible());
-  EXPECT_EQ(pool.GetInteger(QLatin1String(wTips::kSelectionKey), -1), 7); // not yet closed
+  EXPECT_EQ(pool.GetInteger(PoolSettings::kTipsSelection.name(), -1), 7); // not yet closed
   tips.Close();
   tips.Close(); // a second close runs the close events only once
-  EXPECT_EQ(pool.GetInteger(QLatin1String(wTips::kSelectionKey), -1), 8);
+  EXPECT_EQ(pool.GetInteger(PoolSettings::kTipsSelection.name(), -1), 8);
   const QStringList bounds =
-      pool.GetString(QLatin1String(wTips::kWindowKey), QString()).split(QLatin1Char(','));
+      pool.GetString(PoolSettings::kTipsWindow.name(), QString()).split(QLatin1Char(','));
   ASSERT_EQ(bounds.size(), 4);
   EXPECT_EQ(bounds[2], QStringLiteral("360"));
 
-  pool.SetString(QLatin1String(wTips::kWindowKey), QStringLiteral("30,40,500,400"));
+  pool.SetString(PoolSettings::kTipsWindow.name(), QStringLiteral("30,40,500,400"));
   wTips again(pool, tipsText(5, QStringLiteral("\r\r")));
   EXPECT_EQ(again.stTipCount()->text(), QStringLiteral("4 of 5"));
   EXPECT_TRUE(again.CheckBox1()->isChecked());
   EXPECT_EQ(again.geometry(), QRect(30, 40, 500, 400));
 
-  pool.SetString(QLatin1String(wTips::kWindowKey), QStringLiteral("-500,40,500,400"));
+  pool.SetString(PoolSettings::kTipsWindow.name(), QStringLiteral("-500,40,500,400"));
   wTips offScreen(pool, QString());
   EXPECT_EQ(offScreen.size(), QSize(360, 250));
 }
@@ -137,9 +138,9 @@ TEST(TipsWindowTest, CloseBoxReturnsWithTheCloseEventsRun) {
   wTips tips(pool, tipsText(2, QStringLiteral("\r\r")));
   afterShow(tips, [&] { tips.close(); });
   tips.ShowModal();
-  EXPECT_EQ(pool.GetInteger(QLatin1String(wTips::kSelectionKey), -1), 1);
+  EXPECT_EQ(pool.GetInteger(PoolSettings::kTipsSelection.name(), -1), 1);
   tips.Close();
-  EXPECT_EQ(pool.GetInteger(QLatin1String(wTips::kSelectionKey), -1), 1);
+  EXPECT_EQ(pool.GetInteger(PoolSettings::kTipsSelection.name(), -1), 1);
 }
 
 TEST(TipsWindowTest, BiggerWindowKeepsControlsAtTheirEdges) {

@@ -2,6 +2,7 @@
 #include "QtPrinters.h"
 #include "common/ScriptedFeedback.h"
 #include "model/FileClass.h"
+#include "model/PoolSettings.h"
 #include "ui/richtext/PreviewFiles.h"
 #include "ui/richtext/wViewer.h"
 
@@ -30,7 +31,7 @@ TEST(PreviewWithoutTemporaryFolder, TellsTheUserAndOpensNoWindow) {
     EXPECT_EQ(feedback.questions[0].message, c.told) << c.name;
     EXPECT_EQ(feedback.questions[0].icon, FeedbackIcon::Caution) << c.name;
     EXPECT_EQ(feedback.questions[0].actionCaption, "OK") << c.name;
-    EXPECT_FALSE(pool.HasKey(HTMLPreview::kBoundsKey)) << c.name;
+    EXPECT_FALSE(pool.HasKey(PoolSettings::kHTMLViewerWindow)) << c.name;
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty()) << c.name;
   }
 }

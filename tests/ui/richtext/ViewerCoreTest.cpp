@@ -1,5 +1,6 @@
 #include "QtPrinters.h"
 #include "model/FileClass.h"
+#include "model/ProgramSettings.h"
 #include "ui/richtext/DocumentationSite.h"
 #include "ui/richtext/PreviewFiles.h"
 
@@ -40,8 +41,9 @@ TEST(DocumentationSite, SettingsWithHttpsDefaults) {
   EXPECT_TRUE(defaults.homePage().startsWith("https://"));
   EXPECT_TRUE(defaults.homePage().endsWith("/documentation/intro.htm"));
   EXPECT_TRUE(defaults.allows(QUrl(defaults.homePage())));
-  settings.SetString(DocumentationSite::kHomePageKey, "https://help.local.test/documentation/intro.htm");
-  settings.SetString(DocumentationSite::kDomainKey, "local.test");
+  settings.SetString(ProgramSettings::kDocumentationHomePage.name(),
+                     "https://help.local.test/documentation/intro.htm");
+  settings.SetString(ProgramSettings::kDocumentationDomain.name(), "local.test");
   EXPECT_TRUE(DocumentationSite::fromSettings(settings).allows(QUrl("https://help.local.test/x")));
 }
 

@@ -4,6 +4,7 @@
 #include "common/ChildProcess.h"
 #include "common/TestPaths.h"
 #include "model/FileClass.h"
+#include "model/ProgramSettings.h"
 #include "ui/richtext/PreviewFiles.h"
 #include "ui/richtext/WebViewer.h"
 #include "ui/richtext/wBrowser.h"
@@ -164,8 +165,8 @@ TEST(DocumentationBrowser, WalksTheSiteAndRefusesEverythingElse) {
   DocsServer server;
   ASSERT_TRUE(server.ready) << "the local HTTPS documentation server did not start";
   FileClass app;
-  app.SetString(DocumentationSite::kHomePageKey, server.url("/documentation/intro.htm"));
-  app.SetString(DocumentationSite::kDomainKey, "127.0.0.1");
+  app.SetString(ProgramSettings::kDocumentationHomePage.name(), server.url("/documentation/intro.htm"));
+  app.SetString(ProgramSettings::kDocumentationDomain.name(), "127.0.0.1");
 
   QPointer<wBrowser> browser = wBrowser::openDocumentation(app);
   const auto showsPage = [&](const QString &path) {

@@ -8,6 +8,7 @@
 #include "document/WebUpload.h"
 #include "exchange/pane/ExchangeCommands.h"
 #include "model/KestrovaGlobals.h"
+#include "model/PoolSettings.h"
 #include "reports/data/ReportDataRebuild.h"
 #include "reports/web/ReportSaveAs.h"
 #include "reports/web/pane/wAutoUpdate.h"
@@ -53,8 +54,7 @@ WebReportsCommands::WebReportsCommands(PoolWindow &window, ReportManager &rc, QW
   connect(&schedule_, &AutoUpdateSchedule::onChanged, this, &WebReportsCommands::showScheduleState);
   if (buttons_.createWeb)
     connect(buttons_.createWeb, &QPushButton::clicked, this, [this] {
-      tellBuilt(CreateAllWebReports(
-          window_.document().fc()->GetBoolean(QStringLiteral("Show Created Files in Finder"), true)));
+      tellBuilt(CreateAllWebReports(PoolSettings::kShowCreatedFilesInFinder.get(*window_.document().fc())));
     });
   if (buttons_.saveAs)
     connect(buttons_.saveAs, &QPushButton::clicked, this, [this] { ReportsSaveAsAction(); });
@@ -107,8 +107,7 @@ void WebReportsCommands::WebReportsCreateAll(bool rebuild) {
   const int before = window_.currentPage();
   if (before != PoolWindow::kReportsPage)
     window_.GoToPanel(PoolWindow::kReportsPage);
-  tellBuilt(
-      CreateAllWebReports(doc.fc()->GetBoolean(QStringLiteral("Show Created Files in Finder"), true), folder));
+  tellBuilt(CreateAllWebReports(PoolSettings::kShowCreatedFilesInFinder.get(*doc.fc()), folder));
   if (before != PoolWindow::kReportsPage)
     window_.GoToPanel(before);
 }
@@ -187,15 +186,15 @@ void WebReportsCommands::RunAutoUpdateScript() {
     return;
   PoolDocument &doc = window_.document();
   FileClass &fc = *doc.fc();
-  const bool dontAsk = fc.GetBoolean(ReportDataRebuild::kDontAskKey, false);
-  if (fc.GetInteger(QStringLiteral("AutoUpdate Type"), 0) == 0) {
+  const bool dontAsk = PoolSettings::kDontAskForPossibleOutcomes.get(fc);
+  if (PoolSettings::kAutoUpdateType.get(fc) == 0) {
     window_.GoToPanel(PoolWindow::kFtpPage);
     if (WebUpload *upload = window_.webUpload())
       upload->startAutomaticUpload();
   } else {
     rebuildSiteUnattended();
   }
-  fc.SetBoolean(ReportDataRebuild::kDontAskKey, dontAsk);
+  PoolSettings::kDontAskForPossibleOutcomes.set(fc, dontAsk);
 }
 
 // Nobody may be at the computer: what went wrong goes on the status line, and nothing waits

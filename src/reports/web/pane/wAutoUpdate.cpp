@@ -4,6 +4,7 @@
 #include "base/Feedback.h"
 #include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
+#include "model/PoolSettings.h"
 #include "ui/dialogs/wTips.h"
 
 #include <QButtonGroup>
@@ -24,12 +25,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kStartKey = QStringLiteral("FTP Start Auto Script");
-const QString kPeriodKey = QStringLiteral("FTP Interval Script");
-const QString kStopKey = QStringLiteral("FTP Stop Auto Script");
-const QString kTypeKey = QStringLiteral("AutoUpdate Type");
-const QString kSiteFolderKey = QStringLiteral("Web Site Folder");
-const QString kWarningKey = QStringLiteral("Dont Ask for FTP Warning");
 
 QLabel *label(const QString &text, const char *name, QWidget *parent) {
   auto *l = new QLabel(text, parent);
@@ -150,25 +145,25 @@ void wAutoUpdate::build() {
 }
 
 void wAutoUpdate::Event_Open() {
-  cbPeriod_->setEditText(fc_.GetString(kPeriodKey, cbPeriod_->currentText()));
-  cbStop_->setEditText(fc_.GetString(kStopKey, cbStop_->currentText()));
-  cbStart_->setEditText(fc_.GetString(kStartKey, cbStart_->currentText()));
+  cbPeriod_->setEditText(PoolSettings::kFTPIntervalScript.get(fc_, cbPeriod_->currentText()));
+  cbStop_->setEditText(PoolSettings::kFTPStopAutoScript.get(fc_, cbStop_->currentText()));
+  cbStart_->setEditText(PoolSettings::kFTPStartAutoScript.get(fc_, cbStart_->currentText()));
   // Another stored kind than the two shows neither selected; a run treats it as a folder.
-  if (QRadioButton *rb = rbType(fc_.GetInteger(kTypeKey, 0)))
+  if (QRadioButton *rb = rbType(PoolSettings::kAutoUpdateType.get(fc_)))
     rb->setChecked(true);
 }
 
 void wAutoUpdate::rbType_Action(int element) {
-  fc_.SetInteger(kTypeKey, element);
+  PoolSettings::kAutoUpdateType.set(fc_, element);
   if (element != 1)
     return;
-  const QString stored = fc_.GetFolderItemNil(kSiteFolderKey, QString());
+  const QString stored = fc_.GetFolderItemNil(PoolSettings::kWebSiteFolder, QString());
   if (!stored.isEmpty() && QFileInfo(stored).isDir())
     return;
   const QString start = stored.isEmpty() ? KestrovaGlobals::DefaultFileDirectory() : stored;
   const QString chosen = chooseFolder ? chooseFolder(start) : QString();
   if (!chosen.isEmpty() && QFileInfo(chosen).isDir()) {
-    fc_.SetFolderItem(kSiteFolderKey, chosen);
+    fc_.SetFolderItem(PoolSettings::kWebSiteFolder, chosen);
     return;
   }
   rbType_[0]->setChecked(true);
@@ -184,7 +179,7 @@ void wAutoUpdate::bStartScript_Action() {
       return;
     }
   }
-  if (!fc_.GetBoolean(kWarningKey, false)) {
+  if (!PoolSettings::kDontAskForFTPWarning.get(fc_)) {
     Question warning;
     warning.message = QStringLiteral(
         "Are all prompt dialogs disabled (Connection settings, Baselines, Possible Outcomes, Select folder "
@@ -193,9 +188,9 @@ void wAutoUpdate::bStartScript_Action() {
     warning.actionCaption = QStringLiteral("Yes");
     warning.cancelCaption = QStringLiteral("No");
     warning.checkBoxCaption = QStringLiteral("Do not display message anymore");
-    bool dontAsk = fc_.GetBoolean(kWarningKey, false);
+    bool dontAsk = PoolSettings::kDontAskForFTPWarning.get(fc_);
     const int reply = Feedback::instance().askWithCheckBox(warning, dontAsk);
-    fc_.SetBoolean(kWarningKey, dontAsk);
+    PoolSettings::kDontAskForFTPWarning.set(fc_, dontAsk);
     if (reply != Feedback::kAction)
       return;
   }
@@ -230,9 +225,9 @@ void wAutoUpdate::AddLogEntry(const QString &text) {
 void wAutoUpdate::closeEvent(QCloseEvent *event) {
   // The texts are kept as they stand, whichever button answered.
   if (!stored_) {
-    fc_.SetString(kStartKey, cbStart_->currentText());
-    fc_.SetString(kPeriodKey, cbPeriod_->currentText());
-    fc_.SetString(kStopKey, cbStop_->currentText());
+    PoolSettings::kFTPStartAutoScript.set(fc_, cbStart_->currentText());
+    PoolSettings::kFTPIntervalScript.set(fc_, cbPeriod_->currentText());
+    PoolSettings::kFTPStopAutoScript.set(fc_, cbStop_->currentText());
     stored_ = true;
   }
   ModalDialog::closeEvent(event);

@@ -1,4 +1,5 @@
 #include "reports/web/pane/wCSS.h"
+#include "model/PoolSettings.h"
 #include "reports/engine/ReportGlobals.h"
 
 #include "base/BundlePictures.h"
@@ -28,11 +29,6 @@
 
 namespace {
 
-const QString kMainKey = QStringLiteral("MasterStyles.css");
-const QString kBracketKey = QStringLiteral("BracketStyles.css");
-const QString kColorPickerKey = QStringLiteral("CSS Use Color Picker");
-const QString kSplitterKey = QStringLiteral("Splitter CSS position");
-const QString kBoundsKey = QStringLiteral("CSS Styles Window");
 constexpr int kSplitterDefault = 195;
 constexpr int kMargin = 20;
 
@@ -90,13 +86,13 @@ wCSS::wCSS(PoolDocument &document, ReportManager &rc, QWidget *parent)
   convertTemplate = &ReportGlobals::ConvertTemplate;
   buildControls();
   connectControls();
-  cbColor_->setChecked(doc_.fc()->GetBoolean(kColorPickerKey, true));
+  cbColor_->setChecked(PoolSettings::kCSSUseColorPicker.get(*doc_.fc()));
   themes_ = cssTheme::LoadThemes(Bundle::cssthemes());
   fillThemes();
   CloseMe = false;
-  splitLayout_->setPosition(doc_.fc()->GetInteger(kSplitterKey, kSplitterDefault));
-  cssMain_ = rc_.web().GetTemplateContents(kMainKey);
-  cssBracket_ = rc_.web().GetTemplateContents(kBracketKey);
+  splitLayout_->setPosition(PoolSettings::kSplitterCSSPosition.get(*doc_.fc(), kSplitterDefault));
+  cssMain_ = rc_.web().GetTemplateContents(PoolSettings::kMasterStylesCss.name());
+  cssBracket_ = rc_.web().GetTemplateContents(PoolSettings::kBracketStylesCss.name());
   puStyles_->setCurrentIndex(kMainReport);
   puStyles_Change(kMainReport);
 }
@@ -111,11 +107,11 @@ wCSS::~wCSS() {
 void wCSS::ModifyStylesAction(QWidget *window, PoolDocument &document, ReportManager &rc) {
   wCSS editor(document, rc, window);
   QRect bounds = editor.geometry();
-  if (document.fc()->GetWindow(kBoundsKey, bounds))
+  if (document.fc()->GetWindow(PoolSettings::kCSSStylesWindow, bounds))
     editor.setGeometry(bounds);
   editor.setWindowModality(Qt::WindowModal);
   editor.exec();
-  document.fc()->SetWindow(kBoundsKey, editor.geometry());
+  document.fc()->SetWindow(PoolSettings::kCSSStylesWindow, editor.geometry());
   editor.close();
 }
 
@@ -329,7 +325,8 @@ void wCSS::SaveToFile() {
   for (int sheet : {kMainReport, kBracket}) {
     if (!edited_[sheet])
       continue;
-    doc_.fc()->SetString(sheet == kMainReport ? kMainKey : kBracketKey, sheetText(sheet));
+    (sheet == kMainReport ? PoolSettings::kMasterStylesCss : PoolSettings::kBracketStylesCss)
+        .set(*doc_.fc(), sheetText(sheet));
     edited_[sheet] = false;
     written = true;
   }
@@ -361,7 +358,7 @@ void wCSS::closeEvent(QCloseEvent *event) {
     event->ignore();
     return;
   }
-  doc_.fc()->SetInteger(kSplitterKey, splitterPosition());
-  doc_.fc()->SetBoolean(kColorPickerKey, cbColor_->isChecked());
+  PoolSettings::kSplitterCSSPosition.set(*doc_.fc(), splitterPosition());
+  PoolSettings::kCSSUseColorPicker.set(*doc_.fc(), cbColor_->isChecked());
   event->accept();
 }

@@ -1,5 +1,6 @@
 #include "base/AppFolders.h"
 #include "base/Feedback.h"
+#include "model/PoolSettings.h"
 #include "reports/web/pane/wCSS.h"
 
 #include <QComboBox>
@@ -62,8 +63,8 @@ void wCSS::ChangeTheme(int index) {
 
 void wCSS::convertOlderSheets() {
   keepShownSheet();
-  const QString main = convertTemplate(QStringLiteral("MasterStyles.css"));
-  const QString bracket = convertTemplate(QStringLiteral("BracketStyles.css"));
+  const QString main = convertTemplate(PoolSettings::kMasterStylesCss.name());
+  const QString bracket = convertTemplate(PoolSettings::kBracketStylesCss.name());
   // Each sheet the older edition kept is taken over; the message says whether any was.
   if (!main.isEmpty()) {
     cssMain_ = main;

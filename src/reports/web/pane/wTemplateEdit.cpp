@@ -1,5 +1,6 @@
 #include "reports/web/pane/wTemplateEdit.h"
 
+#include "model/PoolSettings.h"
 #include "ui/controls/WindowPlacement.h"
 
 #include "document/PoolDocument.h"
@@ -17,16 +18,14 @@
 
 namespace {
 
-const QString kBoundsKey = QStringLiteral("wTemplateEdit Window");
-
 struct Row {
   const char *caption; // nullptr: a separator
   const char *key;
 };
 
 const Row kRowTable[wTemplateEdit::kRows] = {
-    {"Master Styles (CSS)", "MasterStyles.css"},
-    {"Bracket Styles (CSS)", "BracketStyles.css"},
+    {"Master Styles (CSS)", PoolSettings::kMasterStylesCss.key},
+    {"Bracket Styles (CSS)", PoolSettings::kBracketStylesCss.key},
     {nullptr, ""},
     {"Report Template", "ReportTemplate.htm"},
     {"Bracket Template (Horizontal)", "BracketTemplate_horz.htm"},
@@ -74,7 +73,7 @@ wTemplateEdit::wTemplateEdit(PoolDocument &document, QWidget *mainWindow)
   }
   originalTemplate_ = template_;
   QRect bounds = geometry();
-  if (store.GetWindow(kBoundsKey, bounds))
+  if (store.GetWindow(PoolSettings::kWTemplateEditWindow, bounds))
     setGeometry(bounds);
   pmTemplate_->setCurrentIndex(0);
   pmTemplate_Change(0);
@@ -203,6 +202,6 @@ void wTemplateEdit::bSave_Action() {
 }
 
 void wTemplateEdit::closeEvent(QCloseEvent *event) {
-  doc_.fc()->SetWindow(kBoundsKey, geometry());
+  doc_.fc()->SetWindow(PoolSettings::kWTemplateEditWindow, geometry());
   WindowMenuWindow::closeEvent(event);
 }

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "model/Setting.h"
+
+// The program's own settings, kept in the preferences file.
+//
+// Each setting is declared here once: its key, its type and the value it reads as when the
+// store lacks it. Keys and defaults are what stored files hold, so they must never change.
+namespace ProgramSettings {
+
+// The slot pictures of the bracket (0 to 10): empty slots and slots with a team.
+inline constexpr Setting<int> kBracketBkgdEmpty{"Bracket Bkgd Empty", 8};
+inline constexpr Setting<int> kBracketBkgdWithText{"Bracket Bkgd With Text", 2};
+// Bounds on what one HTTP request may take: seconds, and kilobytes of reply.
+inline constexpr Setting<int> kHTTPTimeOutSeconds{"HTTP Time-out Seconds", 60};
+inline constexpr Setting<int> kHTTPReplyLimitKB{"HTTP Reply Limit KB", 16 * 1024};
+inline constexpr TextSetting kDocumentationDomain{"Documentation Domain", "kestrova.com"};
+inline constexpr TextSetting kDocumentationHomePage{"Documentation Home Page",
+                                                    "https://www.kestrova.com/documentation/intro.htm"};
+inline constexpr StoreKey kLastFileOpened2015{"Last File Opened 2015"};
+inline constexpr StoreKey kMacOpenSaveFolder{"Mac OpenSave Folder"};
+inline constexpr TextSetting kPoolFileCipherKeyText{"Pool File Cipher Key Text"};
+inline constexpr TextSetting kResultsServiceAddress{"Results Service Address"};
+inline constexpr TextSetting kWebServiceAddress{"Web Service Address"};
+inline constexpr TextSetting kWebSiteAddress{"Web Site Address"};
+
+} // namespace ProgramSettings
