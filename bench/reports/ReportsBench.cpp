@@ -2,6 +2,7 @@
 
 #include "base/Feedback.h"
 #include "document/PoolDocument.h"
+#include "model/PoolSettings.h"
 #include "reports/data/ReportDataRebuild.h"
 #include "reports/data/ReportTableModel.h"
 #include "sample/PoolGenerator.h"
@@ -23,7 +24,7 @@ std::unique_ptr<PoolDocument> makePool(int entries) {
   PoolGenerator::Store(PoolGenerator(spec.seed).Generate(spec), *doc->fc());
   doc->InitializeAndLoadControls();
   doc->prepareScoring();
-  doc->fc()->SetBoolean(ReportDataRebuild::kDontAskKey, true);
+  PoolSettings::kDontAskForPossibleOutcomes.set(*doc->fc(), true);
   return doc;
 }
 

@@ -1,6 +1,7 @@
 #include "base/Feedback.h"
 #include "document/PoolDocument.h"
 #include "model/KestrovaGlobals.h"
+#include "model/PoolSettings.h"
 #include "reports/data/ReportDataRebuild.h"
 #include "reports/engine/PoolDocumentReportHost.h"
 #include "reports/engine/ReportManager.h"
@@ -20,7 +21,7 @@ namespace {
 struct Pool {
   explicit Pool(int entries) : host(doc), manager(host, pane) {
     BenchPools::intoDocument(BenchPools::spec(entries, 4, 0), doc);
-    doc.fc()->SetBoolean(ReportDataRebuild::kDontAskKey, true);
+    PoolSettings::kDontAskForPossibleOutcomes.set(*doc.fc(), true);
     manager.definitions().SetReports(*doc.fc());
     ReportDataRebuild rebuild(doc, manager);
     rebuild.paneVisible = false;
