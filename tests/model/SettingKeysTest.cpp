@@ -160,8 +160,9 @@ TEST(Setting, TidyStoresTheCheckedValueOnlyWhenTheCheckChangesIt) {
       PoolSettings::kFirstFourNextTeamIndexes.set(store, QString::fromLatin1(c.stored));
     EXPECT_EQ(PoolSettings::kFirstFourNextTeamIndexes.tidy(store), QLatin1String(c.value)) << c.value;
     EXPECT_EQ(store.HasKey(PoolSettings::kFirstFourNextTeamIndexes.name()), c.stored != nullptr) << c.value;
-    if (c.stored)
+    if (c.stored) {
       EXPECT_EQ(store.StoredValue(PoolSettings::kFirstFourNextTeamIndexes.name()),
                 QLatin1String(c.rewritten ? c.value : c.stored));
+    }
   }
 }
