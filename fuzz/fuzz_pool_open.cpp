@@ -15,11 +15,11 @@
 
 namespace {
 
-struct Setting {
+struct Harness {
   QTemporaryDir dir;
   std::unique_ptr<FileClass> prefs;
 
-  Setting() {
+  Harness() {
     qputenv("KESTROVA_RESOURCES", KESTROVA_RESOURCES_DIR);
     // An old password in a pool moves to the secret store: a file in the scratch folder here,
     // never the user's keyring.
@@ -42,7 +42,7 @@ void rankStandings(PoolContext &pool) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  static Setting setting;
+  static Harness setting;
   const QString path = setting.dir.filePath(QStringLiteral("input.kvl"));
   {
     QFile f(path);
@@ -52,12 +52,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   }
   ScriptedFeedback feedback;
   PoolDocument doc;
-  doc.initializingFile = true;
+  doc.setInitializingFile(true);
   if (!doc.OpenFileData(path))
     return 0;
   doc.prepareScoring();
   doc.CheckFillToResultsBug();
   doc.CalculateAllScores();
-  rankStandings(doc.pool);
+  rankStandings(doc.pool());
   return 0;
 }
