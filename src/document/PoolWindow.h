@@ -38,9 +38,6 @@ public:
   void GotoBracket() { GoToPanel(kBracketPage); }
   // The bracket page selects the entries added after pool index lastIndex (an import's).
   virtual void selectEntriesAddedAfter(int lastIndex) = 0;
-  // The import page's choice: 0 a folder of mails, 1 one mail file, 2 the pasted contents.
-  virtual int emailImportChoice() const = 0;
-  virtual QString pastedEmail() const = 0;
 
   // ---- busy guard and status line ----
   // Says on the status line why a command was refused while the pool is busy.

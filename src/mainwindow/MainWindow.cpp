@@ -5,6 +5,7 @@
 #include "document/PoolPane.h"
 #include "document/PoolReports.h"
 #include "exchange/PoolTeamList.h"
+#include "exchange/pane/EmailImportBox.h"
 #include "exchange/pane/ExchangeCommands.h"
 #include "ftp/pane/ccFTP.h"
 #include "mail/pane/ccEmailManager.h"
@@ -74,13 +75,6 @@ protected:
     painter.drawRoundedRect(QRectF(0.5, 0.5, width() - 1, height() - 1), 2.5, 2.5);
   }
 };
-
-QLabel *smallLabel(const QString &text, QWidget *parent) {
-  auto *label = new QLabel(text, parent);
-  label->setWordWrap(true);
-  label->setFont(Form::smallSystemFont());
-  return label;
-}
 
 constexpr int kMenuAllowance = 78;
 
@@ -291,10 +285,7 @@ void MainWindow::buildWebFormPage(QWidget *page) {
 }
 
 void MainWindow::buildImportPage(QWidget *page) {
-  groupBox1_ = new QGroupBox(QStringLiteral("Import from Emails"), page);
-  groupBox1_->setObjectName(QStringLiteral("GroupBox1"));
-  groupBox1_->setFont(Form::systemFont());
-  buildEmailImportBox();
+  groupBox1_ = new EmailImportBox(*this, page);
 
   groupBox2_ = new QGroupBox(QStringLiteral("Import from Online Database"), page);
   groupBox2_->setObjectName(QStringLiteral("GroupBox2"));
@@ -322,75 +313,6 @@ void MainWindow::buildImportPage(QWidget *page) {
   auto *layout = new SmartSplitterLayout(groupBox1_, splitterDatabase_, groupBox2_, page);
   layout->setContentsMargins(8, 17, 17, 6);
   layout->setGaps(1, 3);
-}
-
-void MainWindow::buildEmailImportBox() {
-  auto *select = new QLabel(QStringLiteral("Select one of the options below:"), groupBox1_);
-  select->setObjectName(QStringLiteral("StaticText1_8"));
-  select->setWordWrap(true);
-  static const char *const kImportCaptions[] = {"Import Directory of Emails", "Import Single Email File",
-                                                "Import Email Contents"};
-  for (int member = 0; member < 3; ++member) {
-    auto *radio = new QRadioButton(QLatin1String(kImportCaptions[member]), groupBox1_);
-    radio->setObjectName(QStringLiteral("rbEmailImport"));
-    radio->setProperty("member", member);
-    radio->setChecked(member == 0);
-    radio->setFont(Form::smallSystemFont());
-    rbEmailImport_.append(radio);
-  }
-  bImportEmail_ = new QPushButton(QStringLiteral("Import Emails..."), groupBox1_);
-  bImportEmail_->setObjectName(QStringLiteral("bImportEmail"));
-  bImportEmail_->setFont(Form::smallSystemFont());
-  auto *copyHint =
-      smallLabel(QStringLiteral("Copy the SOURCE of Email and Paste it into the field below."), groupBox1_);
-  copyHint->setObjectName(QStringLiteral("StaticText1_7"));
-  bImportContents_ = new QPushButton(QStringLiteral("Import Email Contents"), groupBox1_);
-  bImportContents_->setObjectName(QStringLiteral("bImportContents"));
-  bImportContents_->setFont(Form::smallSystemFont());
-  bImportContents_->setEnabled(false);
-  efWebEntryContents_ = new QPlainTextEdit(groupBox1_);
-  efWebEntryContents_->setObjectName(QStringLiteral("efWebEntryContents"));
-  efWebEntryContents_->setTabChangesFocus(true);
-  efWebEntryContents_->setMinimumHeight(60);
-
-  // Choices on the left, their buttons at the right edge; the text area takes the rest.
-  auto *grid = new QGridLayout(groupBox1_);
-  grid->setContentsMargins(13, 12, 16, 12);
-  grid->setHorizontalSpacing(8);
-  grid->addWidget(select, 0, 0, 1, 2);
-  for (int member = 0; member < 3; ++member)
-    grid->addWidget(rbEmailImport_[member], member + 1, 0);
-  grid->addWidget(bImportEmail_, 1, 1);
-  grid->setRowMinimumHeight(4, 8);
-  grid->addWidget(copyHint, 5, 0, Qt::AlignTop);
-  grid->addWidget(bImportContents_, 5, 1, Qt::AlignTop);
-  grid->addWidget(efWebEntryContents_, 6, 0, 1, 2);
-  grid->setColumnStretch(0, 1);
-  grid->setRowStretch(6, 1);
-
-  for (int member = 0; member < rbEmailImport_.size(); ++member)
-    connect(rbEmailImport_[member], &QRadioButton::clicked, this,
-            [this, member] { rbEmailImport_Action(member); });
-  connect(efWebEntryContents_, &QPlainTextEdit::textChanged, this,
-          &MainWindow::efWebEntryContents_TextChange);
-  // The import subsystem registers what the buttons do under their names.
-  connect(bImportEmail_, &QPushButton::clicked, this,
-          [this] { commands_.run(QStringLiteral("bImportEmail")); });
-  connect(bImportContents_, &QPushButton::clicked, this,
-          [this] { commands_.run(QStringLiteral("bImportContents")); });
-}
-
-void MainWindow::efWebEntryContents_TextChange() {
-  const bool hasText = !efWebEntryContents_->toPlainText().isEmpty();
-  if (hasText) {
-    rbEmailImport_[2]->setChecked(true);
-    rbEmailImport_Action(2);
-  }
-  bImportContents_->setEnabled(hasText);
-}
-
-void MainWindow::rbEmailImport_Action(int member) {
-  bImportEmail_->setEnabled(member != 2);
 }
 
 void MainWindow::makePanes() {
@@ -622,17 +544,6 @@ int MainWindow::currentPage() const {
 
 void MainWindow::selectEntriesAddedAfter(int lastIndex) {
   ccBracket()->Select_Last_Entries_Added(lastIndex);
-}
-
-int MainWindow::emailImportChoice() const {
-  for (int member = 0; member < rbEmailImport_.size(); ++member)
-    if (rbEmailImport_[member]->isChecked())
-      return member;
-  return -1;
-}
-
-QString MainWindow::pastedEmail() const {
-  return efWebEntryContents_->toPlainText();
 }
 
 void MainWindow::ppWindow_Change(int page) {

@@ -14,6 +14,7 @@
 #include <memory>
 
 class ApplicationCommands;
+class EmailImportBox;
 class MainToolbar;
 class PoolPane;
 class QAction;
@@ -59,12 +60,8 @@ public:
   PoolPane *cclWebEntryForm() const { return panes_[4]; }
   PoolPane *cclFTP() const { return panes_[5]; }
   QWidget *cWebFormBack() const { return cWebFormBack_; }
-  QGroupBox *GroupBox1() const { return groupBox1_; }
+  EmailImportBox *GroupBox1() const { return groupBox1_; }
   QGroupBox *GroupBox2() const { return groupBox2_; }
-  QPlainTextEdit *efWebEntryContents() const { return efWebEntryContents_; }
-  QRadioButton *rbEmailImport(int member) const { return rbEmailImport_.value(member); }
-  QPushButton *bImportEmail() const { return bImportEmail_; }
-  QPushButton *bImportContents() const { return bImportContents_; }
   QPushButton *bDefaultPrefs() const { return bDefaultPrefs_; }
   SmartSplitter *Splitterdatabase() const { return splitterDatabase_; }
   MainToolbar *MainToolbar1() const { return toolbar_; }
@@ -88,8 +85,6 @@ public:
   void GoToPanel(int page) override;
   int currentPage() const override;
   void selectEntriesAddedAfter(int lastIndex) override;
-  int emailImportChoice() const override;
-  QString pastedEmail() const override;
   void InitializeSplitters();
   bool _ViewResetSplitterViews_Action();
   void ToggleHelpTags(bool on);
@@ -154,15 +149,12 @@ private:
   void buildPages();
   void makePanes();
   void buildImportPage(QWidget *page);
-  void buildEmailImportBox();
   void buildWebFormPage(QWidget *page);
   void placeImportSplitter(int position);
   void ppWindow_Change(int page);
   void keepOnScreen();
   void fitNewWindow();
   void showOpenedDocument();
-  void efWebEntryContents_TextChange();
-  void rbEmailImport_Action(int member);
   void openWebPage(const QString &path);
   void forEachPane(const std::function<void(PoolPane &)> &f);
 
@@ -171,12 +163,8 @@ private:
   QStackedWidget *ppWindow_ = nullptr;
   QList<PoolPane *> panes_;
   QWidget *cWebFormBack_ = nullptr;
-  QGroupBox *groupBox1_ = nullptr;
+  EmailImportBox *groupBox1_ = nullptr;
   QGroupBox *groupBox2_ = nullptr;
-  QPlainTextEdit *efWebEntryContents_ = nullptr;
-  QList<QRadioButton *> rbEmailImport_;
-  QPushButton *bImportEmail_ = nullptr;
-  QPushButton *bImportContents_ = nullptr;
   QPushButton *bDefaultPrefs_ = nullptr;
   SmartSplitter *splitterDatabase_ = nullptr;
   MainToolbar *toolbar_ = nullptr;

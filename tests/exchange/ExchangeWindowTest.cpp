@@ -1,6 +1,7 @@
 // The import and download commands as a pool window runs them: the import page's controls,
 // the results download shown beside the bracket, and the results file.
 #include "MainWindowFixture.h"
+#include "exchange/pane/EmailImportBox.h"
 #include "ServerProcess.h"
 #include "common/FileDialogAnswer.h"
 
@@ -55,24 +56,24 @@ TEST_F(ExchangeWindowTest, ImportPageControlsFollowTheOptionAndThePastedText) {
   MainWindow *window = openWithBracket();
   ASSERT_TRUE(window);
   window->GoToPanel(3);
-  EXPECT_TRUE(window->rbEmailImport(0)->isChecked());
-  EXPECT_TRUE(window->bImportEmail()->isEnabled());
-  EXPECT_FALSE(window->bImportContents()->isEnabled());
+  EXPECT_TRUE(window->GroupBox1()->rbEmailImport(0)->isChecked());
+  EXPECT_TRUE(window->GroupBox1()->bImportEmail()->isEnabled());
+  EXPECT_FALSE(window->GroupBox1()->bImportContents()->isEnabled());
 
-  QTest::keyClicks(window->efWebEntryContents(), QStringLiteral("x"));
-  EXPECT_TRUE(window->rbEmailImport(2)->isChecked()) << "typing chooses the pasted-contents option";
-  EXPECT_TRUE(window->bImportContents()->isEnabled());
-  EXPECT_FALSE(window->bImportEmail()->isEnabled());
-  window->efWebEntryContents()->clear();
-  EXPECT_FALSE(window->bImportContents()->isEnabled());
-  EXPECT_TRUE(window->rbEmailImport(2)->isChecked()) << "emptying the field keeps the option";
-  window->rbEmailImport(1)->click();
-  EXPECT_TRUE(window->bImportEmail()->isEnabled());
+  QTest::keyClicks(window->GroupBox1()->efWebEntryContents(), QStringLiteral("x"));
+  EXPECT_TRUE(window->GroupBox1()->rbEmailImport(2)->isChecked()) << "typing chooses the pasted-contents option";
+  EXPECT_TRUE(window->GroupBox1()->bImportContents()->isEnabled());
+  EXPECT_FALSE(window->GroupBox1()->bImportEmail()->isEnabled());
+  window->GroupBox1()->efWebEntryContents()->clear();
+  EXPECT_FALSE(window->GroupBox1()->bImportContents()->isEnabled());
+  EXPECT_TRUE(window->GroupBox1()->rbEmailImport(2)->isChecked()) << "emptying the field keeps the option";
+  window->GroupBox1()->rbEmailImport(1)->click();
+  EXPECT_TRUE(window->GroupBox1()->bImportEmail()->isEnabled());
 
   // Text that holds no record is refused with a message and changes nothing.
   const int before = window->document().poolEntries().size();
-  window->efWebEntryContents()->setPlainText(QStringLiteral("hello"));
-  window->bImportContents()->click();
+  window->GroupBox1()->efWebEntryContents()->setPlainText(QStringLiteral("hello"));
+  window->GroupBox1()->bImportContents()->click();
   ASSERT_EQ(feedback.questions.size(), 1);
   EXPECT_EQ(feedback.questions[0].message,
             QStringLiteral("Could not import. Contents in import field are not from a Web Entry Email"));
@@ -87,8 +88,8 @@ TEST_F(ExchangeWindowTest, ImportPageControlsFollowTheOptionAndThePastedText) {
         .arg(name, picks.join(u','));
   };
   const QString pasted = record(QStringLiteral("Pasted")) + record(QStringLiteral("Second"));
-  window->efWebEntryContents()->setPlainText(pasted);
-  window->bImportContents()->click();
+  window->GroupBox1()->efWebEntryContents()->setPlainText(pasted);
+  window->GroupBox1()->bImportContents()->click();
   ASSERT_EQ(window->document().poolEntries().size(), before + 2);
   EXPECT_EQ(window->document().poolEntries()[before]->name, QStringLiteral("Pasted"));
   EXPECT_EQ(window->ppWindow()->currentIndex(), 0);
@@ -99,7 +100,7 @@ TEST_F(ExchangeWindowTest, ImportPageControlsFollowTheOptionAndThePastedText) {
   std::sort(selected.begin(), selected.end());
   EXPECT_EQ(selected, (QList<int>{int(before), int(before) + 1})) << "the new entries are selected";
   EXPECT_NE(pane->editor()->currentIndex(), -1);
-  EXPECT_EQ(window->efWebEntryContents()->toPlainText(), pasted);
+  EXPECT_EQ(window->GroupBox1()->efWebEntryContents()->toPlainText(), pasted);
 }
 
 // Records that are refused are named in one message, and the good ones beside them come in.
@@ -113,10 +114,10 @@ TEST_F(ExchangeWindowTest, PastedRecordsThatAreRefusedAreNamed) {
   };
   const QString huge(100000, u'n');
   const int before = window->document().poolEntries().size();
-  window->efWebEntryContents()->setPlainText(
+  window->GroupBox1()->efWebEntryContents()->setPlainText(
       record(QString(), picks) + record(QStringLiteral("Kept"), picks) +
       record(QStringLiteral("Pickless"), QString()) + record(huge, picks));
-  window->bImportContents()->click();
+  window->GroupBox1()->bImportContents()->click();
   ASSERT_EQ(window->document().poolEntries().size(), before + 1);
   EXPECT_EQ(window->document().poolEntries()[before]->name, QStringLiteral("Kept"));
   ASSERT_FALSE(feedback.notices.isEmpty());

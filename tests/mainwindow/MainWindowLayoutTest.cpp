@@ -1,3 +1,4 @@
+#include "exchange/pane/EmailImportBox.h"
 #include "MainWindowFixture.h"
 #include "common/LayoutChecks.h"
 #include "common/TestPaths.h"

@@ -1,4 +1,5 @@
 #include "mainwindow/MainWindow.h"
+#include "exchange/pane/EmailImportBox.h"
 #include "MainWindowFixture.h"
 #include "PoolFiles.h"
 #include "app/AppClass.h"
@@ -557,18 +558,18 @@ TEST_F(MainWindowTest, BusyPoolRefusesToSaveAndCloseAndSaysWhy) {
 TEST_F(MainWindowTest, EmailImportControlsFollowTheChoiceAndTheText) {
   MainWindow *window = open(2);
   ASSERT_NE(window, nullptr);
-  EXPECT_TRUE(window->rbEmailImport(0)->isChecked());
-  EXPECT_FALSE(window->bImportContents()->isEnabled());
-  window->rbEmailImport(2)->click();
-  EXPECT_FALSE(window->bImportEmail()->isEnabled());
-  window->rbEmailImport(1)->click();
-  EXPECT_TRUE(window->bImportEmail()->isEnabled());
-  window->efWebEntryContents()->setPlainText(QStringLiteral("JavaName: x"));
-  EXPECT_TRUE(window->rbEmailImport(2)->isChecked());
-  EXPECT_TRUE(window->bImportContents()->isEnabled());
-  EXPECT_FALSE(window->bImportEmail()->isEnabled());
-  window->efWebEntryContents()->clear();
-  EXPECT_FALSE(window->bImportContents()->isEnabled());
+  EXPECT_TRUE(window->GroupBox1()->rbEmailImport(0)->isChecked());
+  EXPECT_FALSE(window->GroupBox1()->bImportContents()->isEnabled());
+  window->GroupBox1()->rbEmailImport(2)->click();
+  EXPECT_FALSE(window->GroupBox1()->bImportEmail()->isEnabled());
+  window->GroupBox1()->rbEmailImport(1)->click();
+  EXPECT_TRUE(window->GroupBox1()->bImportEmail()->isEnabled());
+  window->GroupBox1()->efWebEntryContents()->setPlainText(QStringLiteral("JavaName: x"));
+  EXPECT_TRUE(window->GroupBox1()->rbEmailImport(2)->isChecked());
+  EXPECT_TRUE(window->GroupBox1()->bImportContents()->isEnabled());
+  EXPECT_FALSE(window->GroupBox1()->bImportEmail()->isEnabled());
+  window->GroupBox1()->efWebEntryContents()->clear();
+  EXPECT_FALSE(window->GroupBox1()->bImportContents()->isEnabled());
 }
 
 TEST_F(MainWindowTest, WindowSizeFitsTheScreen) {

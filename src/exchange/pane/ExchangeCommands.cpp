@@ -234,15 +234,17 @@ const QString kMailProblem = QStringLiteral(
     "Kestrova encountered a problem with a file. Be sure to include only Web Entry Files in a folder "
     "you are importing or be sure you are importing a compatible Web Enty file.");
 
-// "Import Emails...": a folder of mails or one mail file or mailbox, as the page's option says.
-void importEmails(PoolWindow &window) {
+} // namespace
+
+void importEmails(PoolWindow &window, int choice) {
   PoolDocument &doc = window.document();
+  if (doc.busy())
+    return;
   const int lastIndex = static_cast<int>(doc.poolEntries().size()) - 1;
   const QString start = WebEntryMail::startFolder(doc, KestrovaGlobals::DefaultFileDirectory());
   WebEntryRecord::ImportReport report;
   int added = 0;
   try {
-    const int choice = window.emailImportChoice();
     if (choice == 0) {
       const QString folder = QFileDialog::getExistingDirectory(
           &window.widget(), QStringLiteral("Select a Folder with Web Entry Emails"), start);
@@ -274,11 +276,13 @@ void importEmails(PoolWindow &window) {
   WebEntryRecord::tellNotImported(report);
 }
 
-void importContents(PoolWindow &window) {
+void importContents(PoolWindow &window, const QString &pasted) {
+  if (window.document().busy())
+    return;
   const int lastIndex = static_cast<int>(window.document().poolEntries().size()) - 1;
   WebEntryRecord::ImportReport report;
   const std::optional<int> added =
-      WebEntryMail::importPasted(window.document(), window.pastedEmail(), &report);
+      WebEntryMail::importPasted(window.document(), pasted, &report);
   if (!added) {
     KestrovaGlobals::MsgBoxZr(
         QStringLiteral("Could not import. Contents in import field are not from a Web Entry Email"));
@@ -288,6 +292,8 @@ void importContents(PoolWindow &window) {
   window.GotoBracket();
   WebEntryRecord::tellNotImported(report);
 }
+
+namespace {
 
 // Each command refuses to run while the pool is busy with other work.
 std::function<void()> guarded(PoolWindow &window, void (*command)(PoolWindow &)) {
@@ -356,9 +362,6 @@ void registerOn(PoolWindow &window) {
   window.addCommand(QStringLiteral("BracketsDownloadResults"), guarded(window, downloadResults));
   window.addCommand(QStringLiteral("FileImportKVFile"), guarded(window, FileImport2004orNewerFile));
   window.addCommand(QStringLiteral("FileGetTournamentTeams"), guarded(window, getTournamentTeams));
-  // The import page's buttons run these by name.
-  window.addCommand(QStringLiteral("bImportEmail"), guarded(window, importEmails));
-  window.addCommand(QStringLiteral("bImportContents"), guarded(window, importContents));
 }
 
 } // namespace ExchangeCommands

@@ -18,6 +18,10 @@ bool Save_Results_For_Upload(PoolWindow &window);
 // the bracket's status line. Synchronous (the scheduled update): true when the results were
 // received and stored. False without a network connection, the status line saying so.
 bool Download_Results_Action(PoolWindow &window, bool async);
+// "Import Emails...": a folder of mails (choice 0) or one mail file or mailbox (choice 1).
+void importEmails(PoolWindow &window, int choice);
+// "Import Email Contents": the source of one mail, pasted by the user.
+void importContents(PoolWindow &window, const QString &pasted);
 // The save dialog of the results file; tests name the file themselves.
 extern std::function<QString(PoolWindow &window)> chooseResultsFile;
 } // namespace ExchangeCommands
