@@ -341,7 +341,6 @@ void ccReports::Initialize(PoolWindow &window) {
   // The stored vertical position is read for its side effects only: the bar opens at 200.
   vertLayout_->setPosition(kVertOpenPosition);
   CreateListboxes(int(rc_->Reports().size()) - 1);
-  displayTeamRecords = PoolSettings::kWebDisplayTeamRecords.get(fc);
   registerCommands(window);
   showModels();
 }

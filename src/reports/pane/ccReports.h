@@ -44,7 +44,6 @@ public:
   // The extension is the pool's setting; the pane keeps no copy of it.
   QString webExtension() const override;
   void setWebExtension(const QString &extension) override;
-  void setDisplayTeamRecords(bool on) override { displayTeamRecords = on; }
 
   ReportManager &rc() { return *rc_; }
   // Building the web site, saving a report as a file, the automatic update.
@@ -81,8 +80,6 @@ public:
   QPushButton *bReportCreateWeb() const { return bReportCreateWeb_; }
   QPushButton *bAutoUpdate() const { return bAutoUpdate_; }
   QCheckBox *cbHtmlPreview() const { return cbHtmlPreview_; }
-
-  bool displayTeamRecords = false;
 
   // ---- the user's actions, as the widgets raise them ----
   void lbReportList_Change();

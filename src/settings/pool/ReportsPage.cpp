@@ -2,8 +2,6 @@
 
 #include "base/NumberText.h"
 #include "document/PoolDocument.h"
-#include "document/PoolReports.h"
-#include "document/PoolWindow.h"
 #include "model/FileClass.h"
 #include "model/PoolSettings.h"
 #include "model/ScoringSystemClass.h"
@@ -67,12 +65,6 @@ QHBoxLayout *row(std::initializer_list<QWidget *> widgets, int indent = 0) {
     line->addWidget(w);
   line->addStretch(1);
   return line;
-}
-
-// The reports of the window that shows the pool; none without a window or its reports page.
-PoolReports *reportsOf(PoolDocument &document) {
-  auto *window = dynamic_cast<PoolWindow *>(&document.view());
-  return window ? window->reports() : nullptr;
 }
 
 } // namespace
@@ -292,6 +284,4 @@ void ReportsPage::applyToPool(PoolDocument &document) const {
   document.setPrefDisplayWebTitle(checkBox(QStringLiteral("cbDisplayTitle"))->isChecked());
   document.setPrefDisplayReportDate(checkBox(QStringLiteral("cbDisplayDate"))->isChecked());
   document.setPrefDisplayReportTime(checkBox(QStringLiteral("cbDisplayTime"))->isChecked());
-  if (PoolReports *reports = reportsOf(document))
-    reports->setDisplayTeamRecords(checkBox(QStringLiteral("cbTeamRecords"))->isChecked());
 }

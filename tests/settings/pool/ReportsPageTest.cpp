@@ -3,6 +3,7 @@
 #include "common/LayoutChecks.h"
 #include "common/TestPaths.h"
 #include "document/PoolReports.h"
+#include "model/PoolSettings.h"
 #include "model/ScoringSystemClass.h"
 #include "reports/pane/ccReports.h"
 #include "settings/pool/PayoutsPage.h"
@@ -90,8 +91,9 @@ TEST_F(ReportsPageTest, InformationBoxesShowTheEntryFieldNames) {
   prefs.bCancel_Action();
 }
 
-// The report manager, the reports pane and the scoring system keep copies of some settings:
-// OK hands them the new values at once, Cancel leaves them alone.
+// The report manager, the document and the scoring system keep copies of some settings, and the
+// web pages read the team records setting: OK hands them the new values at once, Cancel leaves
+// them alone.
 TEST_F(ReportsPageTest, OkUpdatesTheCopiesTheReportsKeepCancelDoesNot) {
   struct Copies {
     QString extension;
@@ -99,7 +101,7 @@ TEST_F(ReportsPageTest, OkUpdatesTheCopiesTheReportsKeepCancelDoesNot) {
     bool operator==(const Copies &) const = default;
   };
   const auto copies = [this] {
-    return Copies{reportsPane().rc().webExtension(), reportsPane().displayTeamRecords,
+    return Copies{reportsPane().rc().webExtension(), PoolSettings::kWebDisplayTeamRecords.get(*doc().fc()),
                   doc().prefDisplayWebTitle(),         doc().prefDisplayReportDate(),
                   doc().prefDisplayReportTime(),       doc().pool().ScoringSystem->prefUseDontCountsInPct};
   };
