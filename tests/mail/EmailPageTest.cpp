@@ -2,6 +2,7 @@
 // addresses, stored options (loading and looking are no edits), the mail program's link, and
 // sending through aiosmtpd on the loopback with standings and bracket attachments.
 #include "EmailPageFixture.h"
+#include "bracket/entries/EntryEdits.h"
 #include "SmtpTestServer.h"
 #include "common/LayoutChecks.h"
 #include "common/TestPaths.h"
@@ -100,6 +101,27 @@ TEST_F(EmailPageTest, ListsFiltersAndMarksParticipantsPaid) {
   EXPECT_TRUE(window->document().reportsNeedUpdating());
   page->bPaid()->click();
   EXPECT_FALSE(entry(2).paid || entry(4).paid);
+}
+
+// Entries deleted on the bracket page while the mail page shows its list: the rows keep their own
+// entries, so a paid click marks the participant the row names and no other.
+TEST_F(EmailPageTest, RowsKeepTheirEntriesWhenOtherPagesDeleteEntries) {
+  ASSERT_NE(openPage(4), nullptr);
+  for (int i = 1; i <= 4; ++i) {
+    entry(i).name = QStringLiteral("P%1").arg(i);
+    entry(i).paid = false;
+  }
+  page->DisplayChanged();
+  select({0});
+  ASSERT_TRUE(page->bPaid()->isEnabled());
+  EntryEdits::deleteEntries(window->document(), {1});
+  EXPECT_EQ(column(1), QStringList({"P2", "P3", "P4"}));
+  EXPECT_EQ(column(0), QStringList({"1", "2", "3"}));
+  EXPECT_FALSE(page->bPaid()->isEnabled()) << "the selected participant is gone";
+  select({1});
+  page->bPaid()->click();
+  EXPECT_TRUE(entry(2).paid) << "P3, now pool entry 2";
+  EXPECT_FALSE(entry(1).paid || entry(3).paid);
 }
 
 // Names that differ only at their end stay apart; a name or an address cut short tells its

@@ -1,6 +1,9 @@
-// The mail page's participant model: the filter picks the rows when the list is filled, and a
-// paid state changed on a row is announced for that row's name and status only.
+// The mail page's participant model: the filter picks the rows when the list is filled, a
+// paid state changed on a row is announced for that row's name and status only, and the rows
+// follow the document's entries as other pages add, remove and edit them.
 #include "mail/pane/MailParticipantsModel.h"
+
+#include "bracket/entries/EntriesPool.h"
 
 #include <QAbstractItemModelTester>
 #include <QFont>
@@ -58,6 +61,52 @@ TEST(MailParticipantsModel, FilterPicksRowsAndPaidChangesShowInPlace) {
   EXPECT_EQ(model.rowCount(), 2) << "the row stays until the list is filled again";
   EXPECT_EQ(model.index(1, 2).data().toString(), QStringLiteral("Paid"));
   EXPECT_FALSE(font(1, 1).bold());
+}
+
+// Each row as "number name", in list order.
+QStringList shown(const MailParticipantsModel &model) {
+  QStringList rows;
+  for (int row = 0; row < model.rowCount(); ++row)
+    rows << model.index(row, 0).data().toString() + QLatin1Char(' ') + model.index(row, 1).data().toString();
+  return rows;
+}
+
+TEST(MailParticipantsModel, RowsFollowTheDocumentsEntries) {
+  EntriesPool pool;
+  for (const char *name : {"Ann", "Bob", "Cy", "Dee"})
+    pool.add(QLatin1String(name));
+  pool.entry(2)->paid = true;
+  MailParticipantsModel model;
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  model.fill(pool.doc.poolEntries(), MailParticipantsModel::UnpaidOnly);
+  model.follow(pool.doc);
+  ASSERT_EQ(shown(model), QStringList({"1 Ann", "3 Cy", "4 Dee"}));
+
+  // A removal on another page: the rows after it move up with their entries.
+  pool.doc.removeEntries({1, 3});
+  EXPECT_EQ(shown(model), QStringList({"2 Dee"}));
+  ASSERT_EQ(model.entry(0), pool.entry(2).get());
+
+  // Entries added: those that pass the filter are appended.
+  for (bool paid : {true, false}) {
+    auto entry = pool.doc.pool().newEntry();
+    entry->name = paid ? QStringLiteral("Paid") : QStringLiteral("Owes");
+    entry->paid = paid;
+    pool.doc.appendEntry(entry);
+  }
+  EXPECT_EQ(shown(model), QStringList({"2 Dee", "4 Owes"}));
+
+  // Edits show in place; a row stays listed when its entry stops passing the filter.
+  QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+  pool.doc.editEntries({4}, EntryField::Name, [](EntryClass &e) { return e.name = QStringLiteral("Eve"), true; });
+  pool.doc.editEntries({2}, EntryField::Paid, [](EntryClass &e) { return e.paid = true, true; });
+  EXPECT_EQ(changed.size(), 2);
+  EXPECT_EQ(shown(model), QStringList({"2 Dee", "4 Eve"}));
+  EXPECT_EQ(model.index(0, 2).data().toString(), QStringLiteral("Paid"));
+
+  // A change to every entry at once chooses the rows again.
+  pool.doc.markEntriesChanged();
+  EXPECT_EQ(shown(model), QStringList({"4 Eve"}));
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 #include "mail/pane/MailParticipantsModel.h"
 
 #include "base/TimeBudget.h"
+#include "document/PoolDocument.h"
 
 #include <QFont>
+
+#include <algorithm>
 
 namespace {
 enum Column { Number, Name, Status, Email, kColumns };
@@ -11,15 +14,85 @@ enum Column { Number, Name, Status, Email, kColumns };
 void MailParticipantsModel::fill(const EntryArray &entries, int filter) {
   beginResetModel();
   entries_ = &entries;
+  filter_ = filter;
   rows_.clear();
   TimeBudget budget;
   // Element 0 holds the results, never a participant.
   for (int i = 1; i < entries.size(); ++i) {
-    if (entries[i] && (filter == All || (filter == PaidOnly) == entries[i]->paid))
+    if (passes(entries[i].get()))
       rows_.append(i);
     budget.tick();
   }
   endResetModel();
+}
+
+bool MailParticipantsModel::passes(const EntryClass *entry) const {
+  return entry && (filter_ == All || (filter_ == PaidOnly) == entry->paid);
+}
+
+int MailParticipantsModel::rowOf(int index) const {
+  const auto at = std::lower_bound(rows_.cbegin(), rows_.cend(), index);
+  return at != rows_.cend() && *at == index ? int(at - rows_.cbegin()) : -1;
+}
+
+void MailParticipantsModel::follow(const PoolDocument &document) {
+  connect(&document, &PoolDocument::entriesChanged, this,
+          &MailParticipantsModel::entriesChanged);
+  connect(&document, &PoolDocument::entriesInserted, this, &MailParticipantsModel::entriesInserted);
+  connect(&document, &PoolDocument::entriesRemoved, this, &MailParticipantsModel::entriesRemoved);
+}
+
+void MailParticipantsModel::entriesChanged(const QList<int> &indexes, EntryField field) {
+  if (!entries_)
+    return;
+  // Entries reordered or changed wholesale: the rows are chosen again.
+  if (indexes.isEmpty()) {
+    fill(*entries_, filter_);
+    return;
+  }
+  // An edited entry keeps its row even when it no longer passes the filter, as a paid click does.
+  for (int index : indexes)
+    if (const int row = rowOf(index); row < 0)
+      continue;
+    else if (field == EntryField::Paid)
+      paidChanged(row);
+    else
+      emit dataChanged(this->index(row, Number), this->index(row, kColumns - 1));
+}
+
+void MailParticipantsModel::entriesInserted(int first, int last) {
+  if (!entries_)
+    return;
+  QList<int> added;
+  for (int i = std::max(first, 1); i <= last && i < entries_->size(); ++i)
+    if (passes(entries_->at(i).get()))
+      added.append(i);
+  if (added.isEmpty())
+    return;
+  // Appended entries come after every listed one.
+  beginInsertRows({}, rowCount(), rowCount() + int(added.size()) - 1);
+  rows_.append(added);
+  endInsertRows();
+}
+
+void MailParticipantsModel::entriesRemoved(const QList<int> &indexes) {
+  if (!entries_ || indexes.isEmpty())
+    return;
+  // Highest first, so each index is still the entry's own when its row goes.
+  for (int index : indexes) {
+    if (const int row = rowOf(index); row >= 0) {
+      beginRemoveRows({}, row, row);
+      rows_.removeAt(row);
+      endRemoveRows();
+    }
+  }
+  // The entries after a removed one moved up: the rows follow them and their numbers change.
+  QList<int> sorted = indexes;
+  std::sort(sorted.begin(), sorted.end());
+  for (int &shown : rows_)
+    shown -= int(std::lower_bound(sorted.cbegin(), sorted.cend(), shown) - sorted.cbegin());
+  if (!rows_.isEmpty())
+    emit dataChanged(index(0, Number), index(rowCount() - 1, Number));
 }
 
 const EntryClass *MailParticipantsModel::entry(int row) const {

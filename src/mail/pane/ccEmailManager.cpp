@@ -241,6 +241,9 @@ void ccEmailManager::connectControls() {
   });
   connect(lb_entries_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &ccEmailManager::lb_entries_Change);
+  // Rows go with entries removed on other pages, and a refill drops the selection without a word.
+  connect(participants_, &QAbstractItemModel::rowsRemoved, this, &ccEmailManager::lb_entries_Change);
+  connect(participants_, &QAbstractItemModel::modelReset, this, &ccEmailManager::lb_entries_Change);
   connect(bPaid_, &QPushButton::clicked, this, &ccEmailManager::bPaid_Action);
   connect(bEmails_, &QPushButton::clicked, this, &ccEmailManager::bEmails_Action);
   connect(mailToFld_, &QPlainTextEdit::textChanged, this, &ccEmailManager::mailToFld_TextChange);
@@ -318,6 +321,7 @@ void ccEmailManager::Initialize(PoolWindow &window) {
   PoolPane::Initialize(window);
   wb_ = &window;
   doc_ = &window.document();
+  participants_->follow(*doc_);
   if (!doc_->fc())
     return;
   loadSettings();
@@ -446,22 +450,20 @@ void ccEmailManager::bPaid_Action() {
   const bool paid = !firstSelectedPaid();
   const qsizetype size = doc_->poolEntries().size();
   const QItemSelectionModel *selection = lb_entries_->selectionModel();
-  QList<int> chosen, rows;
+  QList<int> chosen;
   TimeBudget budget;
   for (int row = 0; row < participants_->rowCount(); ++row) {
     const int index = participants_->entryIndex(row);
     if (selection->isSelected(participants_->index(row, 0)) && index >= 1 && index < size &&
         doc_->poolEntries()[index]) {
       chosen.append(index);
-      rows.append(row);
     }
     budget.tick();
   }
   bPaid_->setText(paid ? QStringLiteral("Not Paid") : QStringLiteral("Paid"));
   doc_->setReportsNeedUpdating(true);
+  // The list follows the document: the rows show their new state and stay.
   doc_->editEntries(chosen, EntryField::Paid, [paid](EntryClass &entry) { return entry.paid = paid, true; });
-  for (int row : rows)
-    participants_->paidChanged(row);
 }
 
 QString ccEmailManager::pmTransfer_Email_Addresses() {
