@@ -172,7 +172,7 @@ void getTournamentTeams(PoolWindow &window) {
     dialog.setGeometry(bounds);
   dialog.exec();
   doc.fc()->SetWindow(PoolSettings::kImportTeamsWindow, dialog.geometry());
-  doc.SetSaved(false);
+  doc.markSettingsChanged(PoolSettings::kImportTeamsWindow);
   if (!dialog.Pool_Teams_Data.isEmpty()) {
     if (PoolTeamList::importPoolTeams(doc, dialog.Pool_Teams_Data, KestrovaGlobals::SystemPrefs()))
       PoolTeamList::afterTeamsImported(doc);
@@ -188,12 +188,10 @@ void FileImport2004orNewerFile(PoolWindow &window) {
                                     "2006 Document;2005 Document;2004 Document"));
   if (path.isEmpty())
     return;
-  if (!OlderPoolImport::Import_File(window.document(), path)) {
+  // An import that reads the file tells the document of the entries it added.
+  if (!OlderPoolImport::Import_File(window.document(), path))
     KestrovaGlobals::MsgBoxZr(
         QStringLiteral("Problem occured with import. Be sure this is a 2004 or newer Kestrova file."));
-    return;
-  }
-  window.document().SetSaved(false);
 }
 
 // The download runs on the window's own downloader; its progress and outcome show beside the
