@@ -31,6 +31,12 @@ void removeAt(int i) {
   item->deleteLater();
 }
 
+// The items' enabling drops entries whose file has gone: it runs whenever the list changes.
+void listChanged() {
+  if (Menu *menu = Menu::existing())
+    menu->scheduleRefresh();
+}
+
 bool isFile(const QString &path) {
   return !path.isEmpty() && QFileInfo(path).isFile();
 }
@@ -96,6 +102,7 @@ void Add(const QString &file) {
       removeAt(i);
   for (int i = static_cast<int>(items().size()) - 1; i >= kMaxItems; --i)
     removeAt(i);
+  listChanged();
 }
 
 void Remove(RecentMenuItem *item) {
@@ -105,6 +112,7 @@ void Remove(RecentMenuItem *item) {
 void Clear() {
   for (int i = static_cast<int>(items().size()) - 1; i >= 0; --i)
     removeAt(i);
+  listChanged();
 }
 
 void Load() {
@@ -116,6 +124,7 @@ void Load() {
       continue;
     items().prepend(new RecentMenuItem(ref));
   }
+  listChanged();
 }
 
 bool Save() {

@@ -441,7 +441,10 @@ bool ccBracketControl::command(const QString &name) {
 
 void ccBracketControl::toggleSetting(const char *item, void (BracketEditor::*toggle)()) {
   (editor_.get()->*toggle)();
-  enableMenuItems();
+  if (window_)
+    window_->updateMenuItems();
+  else
+    enableMenuItems();
   if (QAction *action = menuItem(item))
     action->setChecked(std::string_view(item) == "BracketsLockBrackets" ? editor_->locked()
                                                                         : editor_->showIncorrects());

@@ -18,7 +18,8 @@ public:
   virtual void Initialize(PoolWindow &) { initialized = true; }
   // Writes the pane's settings into the document store before a save.
   virtual void SavePrefs() {}
-  // Enables the pane's own menu items at a menu update.
+  // Enables the pane's own menu items at a menu update; a pane whose selection or state
+  // changes what they may do asks its window for one (PoolWindow::updateMenuItems).
   virtual void enableMenuItems() {}
   // The View menu's reset moves the pane's splitter to this position.
   virtual void resetSplitter(int /*position*/) {}

@@ -29,7 +29,8 @@ public:
   virtual void addCommand(const QString &itemName, std::function<void()> handler) = 0;
   // Runs a registered command as its menu item would; false when none is registered.
   virtual bool runCommand(const QString &itemName) = 0;
-  // A pane's selection changed what its menu items may do.
+  // A pane's selection or state changed what its menu items may do. The items (and every
+  // pane's enableMenuItems()) are set once the current burst of changes is over.
   virtual void updateMenuItems() = 0;
 
   // ---- pages ----

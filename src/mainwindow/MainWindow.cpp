@@ -168,6 +168,8 @@ void MainWindow::connectDocument() {
   connect(&doc_, &PoolDocument::entriesChanged, this, &MainWindow::documentStateChanged);
   connect(&doc_, &PoolDocument::entriesInserted, this, &MainWindow::documentStateChanged);
   connect(&doc_, &PoolDocument::entriesRemoved, this, &MainWindow::documentStateChanged);
+  // The reports items read the web site folder, the Help menu's check mark the help tags choice.
+  connect(&doc_, &PoolDocument::settingChanged, this, &MainWindow::updateMenuItems);
   documentStateChanged();
   doc_.pool().bringToFront = [this] {
     show();
@@ -178,16 +180,16 @@ void MainWindow::connectDocument() {
 
 void MainWindow::documentStateChanged() {
   setWindowModified(!doc_.Saved());
-  if (toolbar_)
-    toolbar_->tbSave->setEnabled(!doc_.Saved());
   updateMenuItems();
 }
 
 void MainWindow::updateMenuItems() {
-  // Every window shows the one shared menu bar: only the front window's state goes into it.
-  const QList<QWidget *> order = WindowMenuManager::windowsFrontToBack();
-  if (!order.isEmpty() && order.first() == this)
-    enableMenuItems();
+  // The toolbar is this window's own and follows its pool even behind other windows.
+  if (toolbar_)
+    toolbar_->tbSave->setEnabled(!doc_.Saved());
+  // Every window shows the one shared menu bar; its refresh asks only the window in front.
+  if (Menu *menu = Menu::existing())
+    menu->scheduleRefresh();
 }
 
 MainWindow::~MainWindow() {
@@ -259,6 +261,7 @@ void MainWindow::buildPages() {
 
   ppWindow_->setCurrentIndex(0);
   connect(ppWindow_, &QStackedWidget::currentChanged, this, &MainWindow::ppWindow_Change);
+  connect(ppWindow_, &QStackedWidget::currentChanged, this, &MainWindow::updateMenuItems);
 }
 
 void MainWindow::buildWebFormPage(QWidget *page) {
@@ -610,6 +613,7 @@ void MainWindow::ToggleHelpTags(bool on) {
   checkHelpTagsItem(on);
   if (doc_.fc())
     PoolSettings::kDisplayHelpTags.set(*doc_.fc(), on);
+  updateMenuItems();
 }
 
 void MainWindow::DrawBracketBackdrop() {

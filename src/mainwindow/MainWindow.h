@@ -99,8 +99,9 @@ public:
   // Runs a registered command as its menu item would; false when none is registered.
   bool runCommand(const QString &itemName) override { return onMenuCommand(itemName); }
   bool MainToolbar1_Action(QAction *item);
-  // Brings the shared menu bar's items in line with this pool's state and its panes' selections,
-  // when this window is the one in front.
+  // Brings the toolbar in line with this pool's state at once, and the shared menu bar's items
+  // with this pool's state and its panes' selections once the burst of changes is over, when
+  // this window is the one in front.
   void updateMenuItems() override;
   void MenuAction_FilePrint();
   void MenuAction_CreateWebForm();

@@ -314,6 +314,18 @@ TEST_F(RecentList, SurvivesQuitAndStartInOrderAndDropsVanishedFiles) {
   EXPECT_EQ(QFileInfo(AppFolders::recentItemsFile()).size(), 0);
 }
 
+// A change of the list is enough for a vanished file's item to go: no menu is opened.
+TEST_F(RecentList, DropsAVanishedFileWhenTheListChanges) {
+  const QString a = poolFile(QStringLiteral("a.kvl")), b = poolFile(QStringLiteral("b.kvl")),
+                c = poolFile(QStringLiteral("c.kvl"));
+  RecentFilesMgr::Add(a);
+  RecentFilesMgr::Add(b);
+  QFile::remove(b);
+  RecentFilesMgr::Add(c);
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(RecentFilesMgr::files(), (QStringList{c, a}));
+}
+
 using WindowMenu = Shell;
 
 namespace {
@@ -347,6 +359,19 @@ TEST_F(WindowMenu, ListsWindowsInOpeningOrderAndForgetsClosedOnes) {
   EXPECT_EQ(windowMenuTitles(), (QStringList{QStringLiteral("A"), QStringLiteral("C")}));
   MenuItems::WindowMenu()->menu()->actions().last()->trigger();
   EXPECT_TRUE(c->isVisible());
+}
+
+// The items follow their windows' titles and closing without a menu being opened.
+TEST_F(WindowMenu, FollowsRenamedAndClosedWindowsAtOnce) {
+  auto *a = new TestWindow(QStringLiteral("A"));
+  auto *b = new TestWindow(QStringLiteral("B"));
+  for (TestWindow *w : {a, b})
+    w->show();
+  a->setWindowTitle(QStringLiteral("A2"));
+  b->close();
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(windowMenuTitles(), QStringList{QStringLiteral("A2")});
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(WindowMenu, MinimizeAndZoomFollowTheWindowInFront) {

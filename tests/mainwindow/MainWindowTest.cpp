@@ -302,7 +302,9 @@ TEST_F(MainWindowTest, DocumentSignalsDriveTheSaveItemsTheMenusAndTheTitle) {
   };
   for (const Step &step : steps) {
     step.act();
-    // No menu refresh in between: the signals alone carry the state.
+    // No menu refresh in between: the signals alone carry the state, into the items once the
+    // burst of changes is over.
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(window->MainToolbar1()->tbSave->isEnabled(), !step.saved) << step.what;
     EXPECT_EQ(enabled("FileSave"), !step.saved) << step.what;
     EXPECT_EQ(window->isWindowModified(), !step.saved) << step.what;

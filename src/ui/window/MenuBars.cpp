@@ -5,11 +5,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaObject>
 #include <QWidget>
+#include <QWindow>
 
 #include <memory>
 
@@ -225,6 +227,13 @@ void quitApplication() {
 
 } // namespace
 
+SharedMenuBar::SharedMenuBar() {
+  // Cut, Copy and Paste follow the focused control, everything else the window in front.
+  connect(qApp, &QApplication::focusChanged, this, &SharedMenuBar::scheduleRefresh);
+  connect(qApp, &QGuiApplication::focusWindowChanged, this, &SharedMenuBar::scheduleRefresh);
+  qApp->installEventFilter(this);
+}
+
 SharedMenuBar::~SharedMenuBar() {
   qDeleteAll(menus_);
 }
@@ -291,7 +300,6 @@ void SharedMenuBar::appendMenu(const char *name, const char *caption, bool autoE
   auto *menu = new QMenu(QString::fromUtf8(caption));
   menu->menuAction()->setObjectName(QString::fromLatin1(name));
   menu->menuAction()->setProperty("autoEnable", autoEnable);
-  connect(menu, &QMenu::aboutToShow, this, &SharedMenuBar::refresh);
   menus_ << menu;
 }
 
@@ -301,7 +309,6 @@ QAction *SharedMenuBar::makeItem(const MenuItemRow &row, QMenu *parentMenu) {
   QAction *action = nullptr;
   if (row.isSubmenu) {
     auto *submenu = new QMenu(caption, parentMenu);
-    connect(submenu, &QMenu::aboutToShow, this, &SharedMenuBar::refresh);
     action = submenu->menuAction();
   } else {
     // A separator's caption "-" stays out of its text: some styles draw a separator's text as a
@@ -355,7 +362,30 @@ void SharedMenuBar::appendItems(const char *menuName, const MenuItemRow *rows, s
   }
 }
 
+void SharedMenuBar::scheduleRefresh() {
+  if (refreshPending_)
+    return;
+  refreshPending_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (refreshPending_)
+          refresh();
+      },
+      Qt::QueuedConnection);
+}
+
+bool SharedMenuBar::eventFilter(QObject *watched, QEvent *event) {
+  // The shortcut map reads the items' enabled state right after this event. A key read in the
+  // same turn as the click before it (both queued while the program was busy) must find the
+  // items as that click left them.
+  if (refreshPending_ && event->type() == QEvent::ShortcutOverride)
+    refresh();
+  return QObject::eventFilter(watched, event);
+}
+
 void SharedMenuBar::refresh() {
+  refreshPending_ = false;
   for (QAction *action : std::as_const(tableItems_))
     if (!action->isSeparator())
       action->setEnabled(action->property("autoEnable").toBool());

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QAction;
+class QEvent;
 class QMenu;
 class QMenuBar;
 
@@ -26,9 +27,13 @@ struct MenuItemRow {
 // A menu bar built once and shared by every window that installs it: Linux has no
 // application-wide bar, so each window's own QMenuBar shows these very menus and actions, and
 // an item enabled, checked or retitled anywhere changes everywhere.
+//
+// The items' state follows events, never the opening of a menu: a disabled item's key does not
+// fire, so an item left stale until a menu opens would refuse its key.
 class SharedMenuBar : public QObject {
   Q_OBJECT
 public:
+  SharedMenuBar();
   ~SharedMenuBar() override;
 
   void installOn(QMenuBar *bar) const;
@@ -41,6 +46,11 @@ public:
   // Brings the items to their refreshed state: AutoEnable items enabled, the others disabled,
   // then the live items (recent files, windows) and the front window's enabling handler.
   void refresh();
+  // A refresh once the current burst of changes is over: however many changes one turn of the
+  // event loop brings, the items are set once, after the last of them. Focus moving and windows
+  // activating ask for one by themselves; documents, panes and lists ask when what the items
+  // read changes.
+  void scheduleRefresh();
 
   // "Cmd+Option+M" to a key sequence text ("Ctrl+Alt+M"); a bare key gets Ctrl.
   static QString toKeySequenceText(const QString &shortcut);
@@ -50,6 +60,7 @@ signals:
   void enableMenu();
 
 protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
   void appendMenu(const char *name, const char *caption, bool autoEnable);
   void appendItems(const char *menuName, const MenuItemRow *rows, size_t count);
 
@@ -57,6 +68,7 @@ private:
   QAction *makeItem(const MenuItemRow &row, QMenu *parentMenu);
   QList<QMenu *> menus_;
   QList<QAction *> tableItems_;
+  bool refreshPending_ = false;
 };
 
 // The main menu bar: File, Edit, View, Brackets, Reports, FTP, Window, Help.

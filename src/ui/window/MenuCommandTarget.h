@@ -10,6 +10,7 @@ public:
   virtual ~MenuCommandTarget() = default;
   // True when the command was carried out.
   virtual bool menuCommand(const QString &itemName) = 0;
-  // The menus are about to be used: enable the items this window can serve.
+  // Enables the items this window can serve. The shared bar calls it on the window in front
+  // whenever it refreshes: on activation, on focus moves and when the window asks for one.
   virtual void enableMenuItems() {}
 };

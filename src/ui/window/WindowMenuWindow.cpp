@@ -19,6 +19,11 @@ QList<QPointer<QWidget>> &stack() {
   return windows;
 }
 
+void scheduleMenuRefresh() {
+  if (Menu *menu = Menu::existing())
+    menu->scheduleRefresh();
+}
+
 void toFront(QWidget *window) {
   auto &s = stack();
   s.removeIf([window](const QPointer<QWidget> &w) { return w.isNull() || w == window; });
@@ -49,13 +54,15 @@ bool WindowMenuWindow::event(QEvent *e) {
   case QEvent::WindowActivate:
     toFront(this);
     // The shared menu bar now shows this window's state, not the one before.
-    if (Menu *menu = Menu::existing())
-      menu->refresh();
+    scheduleMenuRefresh();
     break;
   case QEvent::Close: {
     const bool handled = QMainWindow::event(e);
-    if (e->isAccepted())
+    if (e->isAccepted()) {
       closed_ = true;
+      // Its Window menu item goes.
+      scheduleMenuRefresh();
+    }
     return handled;
   }
   default:
@@ -108,6 +115,9 @@ WindowMenuItem::WindowMenuItem(QWidget *window) : mWindow(window) {
     }
   });
   connect(&Menu::instance(), &SharedMenuBar::enableMenu, this, &WindowMenuItem::enableMenu);
+  // The item follows its window's title and goes with the window.
+  connect(window, &QWidget::windowTitleChanged, this, scheduleMenuRefresh);
+  connect(window, &QObject::destroyed, this, scheduleMenuRefresh);
 }
 
 void WindowMenuItem::enableMenu() {
@@ -131,6 +141,7 @@ void Add(QWidget *window) {
   auto *item = new WindowMenuItem(window);
   item->setParent(menu->menu());
   menu->menu()->addAction(item);
+  scheduleMenuRefresh();
 }
 
 QList<QWidget *> windowsFrontToBack() {

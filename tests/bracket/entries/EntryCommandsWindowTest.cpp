@@ -6,10 +6,15 @@
 #include "bracket/entries/EntriesListView.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "ui/window/MenuBars.h"
+#include "ui/window/Toolbars.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
 #include <QStackedWidget>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -116,6 +121,147 @@ TEST_F(EntryCommandsWindowTest, EntryKeysAnswerAsSoonAsARowIsChosen) {
   QTest::keyClick(view, Qt::Key_M, Qt::ControlModifier | Qt::AltModifier);
   EXPECT_TRUE(entry->paid);
   EXPECT_FALSE(doc().Saved());
+}
+
+} // namespace
+
+namespace {
+
+// No menu is opened and nothing asks for a refresh in these tests: the items follow the change
+// alone, once the event loop has had its turn.
+class MenuEnablingTest : public EntryCommandsWindowTest {
+protected:
+  void SetUp() override {
+    EntryCommandsWindowTest::SetUp();
+    if (HasFatalFailure())
+      return;
+    window->GoToPanel(0);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    settle();
+  }
+  static QAction *item(const char *name) { return Menu::instance().findItem(QLatin1String(name)); }
+  static void settle() { QCoreApplication::sendPostedEvents(); }
+  // The first entry row whose entry is not bogus (row 0 is the results).
+  int firstRowNotBogus() const {
+    int row = 1;
+    while (pane->entriesList()->model()->entry(row) && pane->entriesList()->model()->entry(row)->bogus)
+      ++row;
+    return row;
+  }
+  void pressMarkAsBogus() { QTest::keyClick(window, Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier); }
+
+  static constexpr const char *kEntryItems[] = {"BracketsDeleteEntry", "BracketsMarkAsPaid",
+                                                "BracketsMarkasBogus"};
+};
+
+TEST_F(MenuEnablingTest, ChoosingAnEntryRowEnablesItsItemsAndTheirKeys) {
+  pane->selectRow(-1);
+  settle();
+  for (const char *name : kEntryItems)
+    EXPECT_FALSE(item(name)->isEnabled()) << name;
+
+  const int row = firstRowNotBogus();
+  const EntryRef entry = pane->entriesList()->model()->entry(row);
+  ASSERT_TRUE(entry);
+  pane->selectRow(row);
+  settle();
+  for (const char *name : kEntryItems)
+    EXPECT_TRUE(item(name)->isEnabled()) << name;
+  pressMarkAsBogus();
+  EXPECT_TRUE(entry->bogus);
+  settle();
+  EXPECT_EQ(item("BracketsMarkasBogus")->text(), QStringLiteral("Mark as Not Bogus"));
+
+  pane->selectRow(-1);
+  settle();
+  for (const char *name : kEntryItems)
+    EXPECT_FALSE(item(name)->isEnabled()) << name;
+}
+
+// A key pressed in the same turn as the change before it (both read from a busy queue) finds
+// the items as that change left them.
+TEST_F(MenuEnablingTest, AKeyRightAfterTheChoiceFindsItsItemEnabled) {
+  pane->selectRow(-1);
+  settle();
+  const EntryRef entry = pane->entriesList()->model()->entry(firstRowNotBogus());
+  ASSERT_TRUE(entry);
+  pane->selectRow(firstRowNotBogus());
+  pressMarkAsBogus();
+  EXPECT_TRUE(entry->bogus);
+}
+
+TEST_F(MenuEnablingTest, AnEditThatLeavesThePoolUnsavedEnablesSave) {
+  doc().SetSaved(true);
+  settle();
+  ASSERT_FALSE(item("FileSave")->isEnabled());
+  ASSERT_FALSE(window->MainToolbar1()->tbSave->isEnabled());
+  doc().editEntries({1}, EntryField::Paid, [](EntryClass &entry) {
+    entry.paid = !entry.paid;
+    return true;
+  });
+  settle();
+  EXPECT_TRUE(item("FileSave")->isEnabled());
+  EXPECT_TRUE(window->MainToolbar1()->tbSave->isEnabled());
+}
+
+TEST_F(MenuEnablingTest, EditingItemsFollowTheFocusedControl) {
+  const char *const editing[] = {"EditCut", "EditCopy", "EditPaste"};
+  pane->selectRow(1); // the entry's fields show
+  pane->focusNameField(false);
+  ASSERT_TRUE(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+  settle();
+  for (const char *name : editing)
+    EXPECT_TRUE(item(name)->isEnabled()) << name;
+  pane->eLb()->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), pane->eLb());
+  settle();
+  for (const char *name : editing)
+    EXPECT_FALSE(item(name)->isEnabled()) << name;
+}
+
+// Each row's item is first set against what it should show, so only the update that the
+// change itself brings can put it right.
+TEST_F(MenuEnablingTest, EachRuleFollowsTheChangeOfWhatItReads) {
+  ASSERT_FALSE(pane->editor()->locked());
+  auto allEntries = [this] {
+    QList<int> indexes;
+    for (int i = 1; i < doc().poolEntries().size(); ++i)
+      indexes.append(i);
+    return indexes;
+  };
+  struct Case {
+    const char *what;
+    std::function<void()> change;
+    const char *item;
+    bool checkMark; // the item's check mark rather than its enabling
+    bool on;
+  };
+  const Case cases[] = {
+      {"a setting changed", [&] { doc().markSettingsChanged(); }, "FileSave", false, true},
+      {"saved", [&] { doc().SetSaved(true); }, "FileSave", false, false},
+      {"a row chosen", [&] { pane->selectRow(1); }, "EditDuplicateEntry", false, true},
+      {"no row chosen", [&] { pane->selectRow(-1); }, "EditDuplicateEntry", false, false},
+      {"the reports page shown", [&] { window->GoToPanel(PoolWindow::kReportsPage); }, "ReportsAddReport",
+       false, true},
+      {"the bracket page shown", [&] { window->GoToPanel(PoolWindow::kBracketPage); }, "ReportsAddReport",
+       false, false},
+      {"every entry removed", [&] { doc().removeEntries(allEntries()); }, "ShowReports", false, false},
+      {"an entry added", [&] { doc().appendEntry(std::make_shared<EntryClass>()); }, "ShowReports", false,
+       true},
+      {"brackets locked", [&] { window->runCommand(QStringLiteral("BracketsLockBrackets")); },
+       "BracketsLockBrackets", true, true},
+  };
+  for (const Case &c : cases) {
+    QAction *action = item(c.item);
+    if (c.checkMark)
+      action->setChecked(!c.on);
+    else
+      action->setEnabled(!c.on);
+    c.change();
+    settle();
+    EXPECT_EQ(c.checkMark ? action->isChecked() : action->isEnabled(), c.on) << c.what;
+  }
 }
 
 } // namespace
