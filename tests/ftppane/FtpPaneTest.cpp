@@ -17,6 +17,7 @@
 #include "model/KestrovaGlobals.h"
 #include "ui/controls/buttons/AutoButton.h"
 #include "ui/dialogs/wProgressBar.h"
+#include "ui/window/MenuBars.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -59,6 +60,11 @@ QList<ErrorWin *> errorWindows() {
     if (auto *error = qobject_cast<ErrorWin *>(widget); error && error->isVisible())
       found.append(error);
   return found;
+}
+
+bool menuItemEnabled(const char *name) {
+  const QAction *item = Menu::instance().findItem(QLatin1String(name));
+  return item && item->isEnabled();
 }
 
 QStringList names(const QTreeView *list) {
@@ -521,6 +527,69 @@ TEST_P(FtpPaneServerTest, AutomaticUploadSendsTheWebSiteAndTellsWhatFailed) {
 
 INSTANTIATE_TEST_SUITE_P(PlainAndTls, FtpPaneServerTest, ::testing::Values(false, true),
                          [](const auto &info) { return info.param ? "Tls" : "Plain"; });
+
+// The FTP menu follows the session and the list's selection as they change, with no menu opened
+// and nothing else asking the window for its menus. Before each step the items show the opposite
+// of what the step must leave them at.
+TEST_F(FtpPaneTest, FtpMenuFollowsTheSessionAndTheSelectionWithNoMenuOpened) {
+  ASSERT_NE(openPane(), nullptr);
+  startServer(false);
+  pane->site().PathField()->setText(QStringLiteral("/www"));
+  window->show(); // the front window: its panes set the shared menu bar
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  QObject counting;
+  int menuRefreshes = 0;
+  QObject::connect(&Menu::instance(), &SharedMenuBar::enableMenu, &counting, [&] { ++menuRefreshes; });
+  QTreeView *list = pane->browser().FileList();
+  auto selectFirstRow = [list] {
+    list->selectionModel()->select(list->model()->index(0, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  };
+  ScriptedFtpServer dropping;
+  auto connectTo = [&](int port) {
+    pane->site().PortField()->setText(QString::number(port));
+    pane->site().bConnect()->click();
+  };
+  const struct {
+    const char *step;
+    std::function<void()> act;
+    std::function<bool()> settled; // nullptr: the step is over when act returns
+    bool refresh, remove;          // what "FTPRefresh" and "FTPDelete" show after the step
+  } steps[] = {
+      {"logged in", [&] { connectTo(server.port()); }, [&] { return listed(QStringLiteral("/www")); }, true,
+       false},
+      {"a row selected", selectFirstRow, nullptr, true, true},
+      {"the selection cleared", [list] { list->clearSelection(); }, nullptr, true, false},
+      {"listed again under a selection",
+       [&] {
+         selectFirstRow();
+         pane->browser().Refresh();
+       },
+       [list] { return !list->selectionModel()->hasSelection(); }, true, false},
+      {"disconnected", [&] { pane->site().bConnect()->click(); }, nullptr, false, false},
+      {"logged in again",
+       [&] {
+         pane->site().PathField()->clear();
+         connectTo(dropping.port());
+       },
+       [&] { return pane->session().socket()->IsLoggedIn() && pane->session().socket()->IsIdle(); }, true,
+       false},
+      {"the connection lost", [&] { dropping.closeControl(); }, [] { return errorWindows().size() == 1; },
+       false, false},
+  };
+  for (const auto &s : steps) {
+    SCOPED_TRACE(s.step);
+    Menu::instance().findItem(QStringLiteral("FTPRefresh"))->setEnabled(!s.refresh);
+    Menu::instance().findItem(QStringLiteral("FTPDelete"))->setEnabled(!s.remove);
+    s.act();
+    if (s.settled) {
+      ASSERT_TRUE(waitUntil(s.settled, 20000));
+    }
+    EXPECT_EQ(menuItemEnabled("FTPRefresh"), s.refresh);
+    EXPECT_EQ(menuItemEnabled("FTPDelete"), s.remove);
+  }
+  EXPECT_EQ(menuRefreshes, 0) << "no menu was opened or refreshed on the way";
+}
 
 TEST_F(FtpPaneTest, FailuresOpenOneErrorSheetEach) {
   ASSERT_NE(openPane(), nullptr);
