@@ -38,7 +38,7 @@ void FtpSession::connectSocket() {
     ShowProgress();
     myProgress->Transfer(done, total, chunk);
   });
-  // The first file that goes up ends what an automatic login asked for.
+  // Once a file transfer has finished, the session is no longer the automatic upload's.
   connect(socket_, &FTPSocket::FileComplete, this, [this] { AutoLogin = false; });
 }
 

@@ -27,6 +27,7 @@ public:
   void StartSession(bool autoLogin);
   // Ends the session on show, as the connect button does.
   void DisconnectSession();
+  // The session was made for the automatic upload; cleared by the first file transfer to end.
   bool autoLogin() const { return AutoLogin; }
   // Stops the running transfer; a login still under way is dropped.
   void AbortTransfer();
