@@ -6,12 +6,18 @@
 #include "PyFtpServer.h"
 #include "common/LayoutChecks.h"
 #include "ftp/pane/ErrorWin.h"
+#include "ftp/pane/FtpBrowser.h"
+#include "ftp/pane/FtpFileCommands.h"
+#include "ftp/pane/FtpReportsUpload.h"
+#include "ftp/pane/FtpSession.h"
+#include "ftp/pane/FtpSiteSettings.h"
 #include "ftp/pane/ProgressWin.h"
 #include "ftp/pane/ccFTP.h"
 #include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
 #include "ui/controls/buttons/AutoButton.h"
 #include "ui/dialogs/wProgressBar.h"
+#include "ui/window/MenuBars.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -56,6 +62,11 @@ QList<ErrorWin *> errorWindows() {
   return found;
 }
 
+bool menuItemEnabled(const char *name) {
+  const QAction *item = Menu::instance().findItem(QLatin1String(name));
+  return item && item->isEnabled();
+}
+
 QStringList names(const QTreeView *list) {
   QStringList rows;
   for (int row = 0; row < list->model()->rowCount(); ++row)
@@ -90,12 +101,12 @@ protected:
     writeRemote(QStringLiteral("www/.hidden"), "x");
     const QString error = server.start(root.path(), tls);
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-    pane->ServerField()->setText(QStringLiteral("127.0.0.1"));
-    pane->PortField()->setText(QString::number(server.port()));
-    pane->UserField()->setText(PyFtpServer::user());
-    pane->PassField()->setText(PyFtpServer::password());
-    pane->SecureBox()->setChecked(tls);
-    pane->mySocket()->SetCaCertificates(PyFtpServer::caCertificates());
+    pane->site().ServerField()->setText(QStringLiteral("127.0.0.1"));
+    pane->site().PortField()->setText(QString::number(server.port()));
+    pane->site().UserField()->setText(PyFtpServer::user());
+    pane->site().PassField()->setText(PyFtpServer::password());
+    pane->site().SecureBox()->setChecked(tls);
+    pane->session().socket()->SetCaCertificates(PyFtpServer::caCertificates());
   }
   void writeRemote(const QString &name, const QByteArray &bytes) {
     QFile file(root.filePath(name));
@@ -104,7 +115,8 @@ protected:
   }
   // Waits until the connection has gone idle with a listing of `path` on show.
   bool listed(const QString &path) {
-    return waitUntil([&] { return pane->currentPath() == path && pane->mySocket()->IsIdle(); }, 20000);
+    return waitUntil(
+        [&] { return pane->browser().currentPath() == path && pane->session().socket()->IsIdle(); }, 20000);
   }
 
   MainWindow *window = nullptr;
@@ -119,30 +131,30 @@ TEST_F(FtpPaneTest, SettingsLoadSaveAndMarkThePool) {
                       {QStringLiteral("FTP Login Password"), QStringLiteral("old-secret")},
                       {QStringLiteral("FTP Anonymous"), QStringLiteral("True")}}),
             nullptr);
-  EXPECT_EQ(pane->ServerField()->text(), QStringLiteral(" ftp.example.org "));
-  EXPECT_EQ(pane->PortField()->text(), QStringLiteral("21"));
-  EXPECT_FALSE(pane->UserField()->isEnabled());
-  EXPECT_TRUE(pane->UserField()->text().isEmpty());
-  EXPECT_TRUE(pane->PassField()->text().isEmpty());
-  EXPECT_EQ(pane->PassField()->echoMode(), QLineEdit::Password);
-  EXPECT_TRUE(pane->bConnect()->isEnabled());
+  EXPECT_EQ(pane->site().ServerField()->text(), QStringLiteral(" ftp.example.org "));
+  EXPECT_EQ(pane->site().PortField()->text(), QStringLiteral("21"));
+  EXPECT_FALSE(pane->site().UserField()->isEnabled());
+  EXPECT_TRUE(pane->site().UserField()->text().isEmpty());
+  EXPECT_TRUE(pane->site().PassField()->text().isEmpty());
+  EXPECT_EQ(pane->site().PassField()->echoMode(), QLineEdit::Password);
+  EXPECT_TRUE(pane->site().bConnect()->isEnabled());
   EXPECT_TRUE(window->document().Saved()) << "loading is no edit";
 
   // Every setting written at the next save marks the pool unsaved when the user edits it.
   const std::function<void()> edits[] = {
-      [&] { QTest::keyClicks(pane->PortField(), QStringLiteral("1")); },
-      [&] { QTest::keyClicks(pane->PathField(), QStringLiteral("/www")); },
-      [&] { pane->SecureBox()->click(); },
-      [&] { pane->AnonymousBox()->click(); },
-      [&] { QTest::keyClicks(pane->UserField(), QStringLiteral("u")); },
-      [&] { QTest::keyClicks(pane->PassField(), QStringLiteral("new-secret")); },
+      [&] { QTest::keyClicks(pane->site().PortField(), QStringLiteral("1")); },
+      [&] { QTest::keyClicks(pane->site().PathField(), QStringLiteral("/www")); },
+      [&] { pane->site().SecureBox()->click(); },
+      [&] { pane->site().AnonymousBox()->click(); },
+      [&] { QTest::keyClicks(pane->site().UserField(), QStringLiteral("u")); },
+      [&] { QTest::keyClicks(pane->site().PassField(), QStringLiteral("new-secret")); },
   };
   for (const auto &edit : edits) {
     window->document().SetSaved(true);
     edit();
     EXPECT_FALSE(window->document().Saved());
   }
-  EXPECT_TRUE(pane->UserField()->isEnabled()) << "unticking Anonymous enables the fields";
+  EXPECT_TRUE(pane->site().UserField()->isEnabled()) << "unticking Anonymous enables the fields";
 
   pane->SavePrefs();
   FileClass &store = *window->document().fc();
@@ -163,9 +175,9 @@ TEST_F(FtpPaneTest, ConnectButtonFollowsServerAndPort) {
   } cases[] = {{"host", "21", true},   {"host", "21abc", true}, {"host", "0", false}, {"host", "abc", false},
                {"host", "-21", false}, {"host", "", false},     {"", "21", false}};
   for (const auto &c : cases) {
-    pane->ServerField()->setText(QString::fromUtf8(c.server));
-    pane->PortField()->setText(QString::fromUtf8(c.port));
-    EXPECT_EQ(pane->bConnect()->isEnabled(), c.enabled) << c.server << " " << c.port;
+    pane->site().ServerField()->setText(QString::fromUtf8(c.server));
+    pane->site().PortField()->setText(QString::fromUtf8(c.port));
+    EXPECT_EQ(pane->site().bConnect()->isEnabled(), c.enabled) << c.server << " " << c.port;
   }
 }
 
@@ -178,10 +190,10 @@ TEST_F(FtpPaneTest, PaneLayoutIsUsable) {
   EXPECT_EQ(LayoutChecks::faults(
                 pane, {QStringLiteral("RootButton"), QStringLiteral("TypeMenu"), QStringLiteral("bTest")}),
             QStringList());
-  const int listWidth = pane->FileList()->width();
+  const int listWidth = pane->browser().FileList()->width();
   window->resize(1500, 1000);
   QApplication::processEvents();
-  EXPECT_GT(pane->FileList()->width(), listWidth) << "the list takes the new room";
+  EXPECT_GT(pane->browser().FileList()->width(), listWidth) << "the list takes the new room";
 }
 
 class FtpPaneServerTest : public FtpPaneTest, public ::testing::WithParamInterface<bool> {};
@@ -189,46 +201,48 @@ class FtpPaneServerTest : public FtpPaneTest, public ::testing::WithParamInterfa
 TEST_P(FtpPaneServerTest, ConnectBrowseAndDisconnect) {
   ASSERT_NE(openPane(), nullptr);
   startServer(GetParam());
-  pane->PathField()->setText(QStringLiteral("/www"));
-  pane->bConnect()->click();
-  ASSERT_TRUE(listed(QStringLiteral("/www"))) << pane->stPath()->text().toStdString();
-  EXPECT_EQ(pane->bConnect()->text(), QStringLiteral("Disconnect"));
-  EXPECT_EQ(names(pane->FileList()), (QStringList{QStringLiteral("index.htm"), QStringLiteral("pool")}))
+  pane->site().PathField()->setText(QStringLiteral("/www"));
+  pane->site().bConnect()->click();
+  ASSERT_TRUE(listed(QStringLiteral("/www"))) << pane->browser().stPath()->text().toStdString();
+  EXPECT_EQ(pane->site().bConnect()->text(), QStringLiteral("Disconnect"));
+  EXPECT_EQ(names(pane->browser().FileList()),
+            (QStringList{QStringLiteral("index.htm"), QStringLiteral("pool")}))
       << "hidden entries are not shown";
-  EXPECT_EQ(pane->stPath()->text(), QStringLiteral("127.0.0.1/www"));
-  EXPECT_EQ(pane->pmListPath()->count(), 1);
-  ASSERT_NE(pane->progressWindow(), nullptr);
-  EXPECT_FALSE(pane->progressWindow()->isVisible()) << "an idle connection hides the progress sheet";
+  EXPECT_EQ(pane->browser().stPath()->text(), QStringLiteral("127.0.0.1/www"));
+  EXPECT_EQ(pane->browser().pmListPath()->count(), 1);
+  ASSERT_NE(pane->session().progressWindow(), nullptr);
+  EXPECT_FALSE(pane->session().progressWindow()->isVisible())
+      << "an idle connection hides the progress sheet";
 
   // Into the folder, back through the path popup, then up to the root.
-  const int folder = names(pane->FileList()).indexOf(QStringLiteral("pool"));
-  pane->TakeAction(pane->entryAt(folder));
+  const int folder = names(pane->browser().FileList()).indexOf(QStringLiteral("pool"));
+  pane->browser().TakeAction(pane->browser().entryAt(folder));
   ASSERT_TRUE(listed(QStringLiteral("/www/pool")));
-  EXPECT_EQ(pane->pmListPath()->itemText(0), QStringLiteral("pool"));
-  pane->pmListPath()->activated(1); // the popup's row www
+  EXPECT_EQ(pane->browser().pmListPath()->itemText(0), QStringLiteral("pool"));
+  pane->browser().pmListPath()->activated(1); // the popup's row www
   ASSERT_TRUE(listed(QStringLiteral("/www")));
-  pane->UpLevelButton()->Action();
+  pane->browser().UpLevelButton()->Action();
   ASSERT_TRUE(listed(QStringLiteral("/")));
-  EXPECT_EQ(pane->pmListPath()->count(), 0) << "at the root no earlier folder stays on show";
+  EXPECT_EQ(pane->browser().pmListPath()->count(), 0) << "at the root no earlier folder stays on show";
 
   // A file opens as a download; an existing local copy is replaced only when the user agrees.
   QTemporaryDir desktop;
-  pane->downloadFolder = desktop.path();
+  pane->commands().downloadFolder = desktop.path();
   QFile mine(desktop.filePath(QStringLiteral("index.htm")));
   ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
   mine.write("mine");
   mine.close();
-  pane->confirmReplace = [](const QString &) { return false; };
-  pane->TakeAction(pane->entryAt(0)); // the folder www
+  pane->commands().confirmReplace = [](const QString &) { return false; };
+  pane->browser().TakeAction(pane->browser().entryAt(0)); // the folder www
   ASSERT_TRUE(listed(QStringLiteral("/www")));
-  pane->TakeAction(pane->entryAt(0));
+  pane->browser().TakeAction(pane->browser().entryAt(0));
   QApplication::processEvents();
-  EXPECT_TRUE(pane->mySocket()->IsIdle()) << "refused: nothing downloaded";
+  EXPECT_TRUE(pane->session().socket()->IsIdle()) << "refused: nothing downloaded";
   ASSERT_TRUE(mine.open(QIODevice::ReadOnly));
   EXPECT_EQ(mine.readAll(), QByteArray("mine")) << "refused: the local file stays";
   mine.close();
-  pane->confirmReplace = [](const QString &) { return true; };
-  pane->TakeAction(pane->entryAt(0));
+  pane->commands().confirmReplace = [](const QString &) { return true; };
+  pane->browser().TakeAction(pane->browser().entryAt(0));
   ASSERT_TRUE(waitUntil(
       [&] {
         QFile back(desktop.filePath(QStringLiteral("index.htm")));
@@ -236,10 +250,10 @@ TEST_P(FtpPaneServerTest, ConnectBrowseAndDisconnect) {
       },
       20000));
 
-  pane->bConnect()->click();
-  EXPECT_EQ(pane->bConnect()->text(), QStringLiteral("Connect"));
-  EXPECT_EQ(pane->FileList()->model()->rowCount(), 0);
-  EXPECT_EQ(pane->pmListPath()->count(), 0);
+  pane->site().bConnect()->click();
+  EXPECT_EQ(pane->site().bConnect()->text(), QStringLiteral("Connect"));
+  EXPECT_EQ(pane->browser().FileList()->model()->rowCount(), 0);
+  EXPECT_EQ(pane->browser().pmListPath()->count(), 0);
   EXPECT_TRUE(errorWindows().isEmpty());
 }
 
@@ -249,23 +263,24 @@ TEST_P(FtpPaneServerTest, FileCommandsChangeTheServerAndRefreshTheList) {
   QDir(root.path()).mkpath(QStringLiteral("www/old/inner"));
   writeRemote(QStringLiteral("www/old/inner/deep.txt"), "deep");
   writeRemote(QStringLiteral("www/gone.txt"), "gone");
-  pane->PathField()->setText(QStringLiteral("/www"));
-  pane->bConnect()->click();
+  pane->site().PathField()->setText(QStringLiteral("/www"));
+  pane->site().bConnect()->click();
   ASSERT_TRUE(listed(QStringLiteral("/www")));
   auto select = [&](const QStringList &wanted) {
-    pane->FileList()->clearSelection();
-    for (int row = 0; row < pane->FileList()->model()->rowCount(); ++row)
-      if (wanted.contains(names(pane->FileList()).at(row)))
-        pane->FileList()->selectionModel()->select(pane->FileList()->model()->index(row, 0),
-                                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    pane->browser().FileList()->clearSelection();
+    for (int row = 0; row < pane->browser().FileList()->model()->rowCount(); ++row)
+      if (wanted.contains(names(pane->browser().FileList()).at(row)))
+        pane->browser().FileList()->selectionModel()->select(
+            pane->browser().FileList()->model()->index(row, 0),
+            QItemSelectionModel::Select | QItemSelectionModel::Rows);
   };
   auto settled = [&](const std::function<bool()> &done) {
-    return waitUntil([&] { return done() && pane->mySocket()->IsIdle(); }, 20000);
+    return waitUntil([&] { return done() && pane->session().socket()->IsIdle(); }, 20000);
   };
 
   // The action menu follows the connection and the selection.
   QMenu menu;
-  pane->FileList()->clearSelection();
+  pane->browser().FileList()->clearSelection();
   pane->MenuConstructAction(menu);
   QStringList enabled;
   for (QAction *item : menu.actions())
@@ -277,43 +292,45 @@ TEST_P(FtpPaneServerTest, FileCommandsChangeTheServerAndRefreshTheList) {
 
   // Download a file and a folder in one queue.
   QTemporaryDir local;
-  pane->chooseLocal = [&](bool, const QString &) { return local.path(); };
+  pane->commands().chooseLocal = [&](bool, const QString &) { return local.path(); };
   select({QStringLiteral("index.htm"), QStringLiteral("old")});
-  pane->DownloadFiles();
+  pane->commands().DownloadFiles();
   ASSERT_TRUE(settled([&] { return QFile::exists(local.filePath(QStringLiteral("old/inner/deep.txt"))); }));
   EXPECT_TRUE(QFile::exists(local.filePath(QStringLiteral("index.htm"))));
 
   // Rename the first selected entry only.
-  pane->askName = [](const QString &, const QString &) {
+  pane->commands().askName = [](const QString &, const QString &) {
     return std::optional<QString>(QStringLiteral("renamed.htm"));
   };
   select({QStringLiteral("index.htm"), QStringLiteral("gone.txt")});
-  pane->RenameFile();
+  pane->commands().RenameFile();
   ASSERT_TRUE(settled([&] { return QFile::exists(root.filePath(QStringLiteral("www/renamed.htm"))); }));
 
   // Delete a file and a whole folder after the user agrees.
   feedback.answers = {Feedback::kAction};
-  pane->Refresh();
-  ASSERT_TRUE(settled([&] { return names(pane->FileList()).contains(QStringLiteral("renamed.htm")); }));
+  pane->browser().Refresh();
+  ASSERT_TRUE(
+      settled([&] { return names(pane->browser().FileList()).contains(QStringLiteral("renamed.htm")); }));
   select({QStringLiteral("gone.txt"), QStringLiteral("old")});
-  pane->DeleteSelectedItemsFromServer();
+  pane->commands().DeleteSelectedItemsFromServer();
   ASSERT_TRUE(settled([&] { return !QDir(root.filePath(QStringLiteral("www/old"))).exists(); }));
   EXPECT_FALSE(QFile::exists(root.filePath(QStringLiteral("www/gone.txt"))));
-  ASSERT_TRUE(settled([&] { return !names(pane->FileList()).contains(QStringLiteral("old")); }))
+  ASSERT_TRUE(settled([&] { return !names(pane->browser().FileList()).contains(QStringLiteral("old")); }))
       << "the list is read again";
 
   // New folders: a plain name is created; a name that climbs out of the folder is refused.
-  pane->askName = [](const QString &, const QString &) {
+  pane->commands().askName = [](const QString &, const QString &) {
     return std::optional<QString>(QStringLiteral("NewFolder"));
   };
-  pane->CreateFolderOnServer();
-  ASSERT_TRUE(settled([&] { return names(pane->FileList()).contains(QStringLiteral("NewFolder")); }));
+  pane->commands().CreateFolderOnServer();
+  ASSERT_TRUE(
+      settled([&] { return names(pane->browser().FileList()).contains(QStringLiteral("NewFolder")); }));
   EXPECT_TRUE(QDir(root.filePath(QStringLiteral("www/NewFolder"))).exists());
-  pane->askName = [](const QString &, const QString &) {
+  pane->commands().askName = [](const QString &, const QString &) {
     return std::optional<QString>(QStringLiteral("../up"));
   };
-  pane->CreateFolderOnServer();
-  EXPECT_TRUE(pane->mySocket()->IsIdle());
+  pane->commands().CreateFolderOnServer();
+  EXPECT_TRUE(pane->session().socket()->IsIdle());
   EXPECT_FALSE(QDir(root.filePath(QStringLiteral("up"))).exists());
 
   // Upload a file; the list follows.
@@ -321,19 +338,19 @@ TEST_P(FtpPaneServerTest, FileCommandsChangeTheServerAndRefreshTheList) {
   ASSERT_TRUE(upload.open(QIODevice::WriteOnly));
   upload.write("uploaded");
   upload.close();
-  pane->UploadItem(false, upload.fileName());
-  ASSERT_TRUE(settled([&] { return names(pane->FileList()).contains(QStringLiteral("up.txt")); }));
+  pane->commands().UploadItem(false, upload.fileName());
+  ASSERT_TRUE(settled([&] { return names(pane->browser().FileList()).contains(QStringLiteral("up.txt")); }));
   EXPECT_TRUE(errorWindows().isEmpty());
 }
 
 TEST_P(FtpPaneServerTest, DownloadAsksBeforeReplacingAndDroppedItemsUpload) {
   ASSERT_NE(openPane(), nullptr);
   startServer(GetParam());
-  pane->PathField()->setText(QStringLiteral("/www"));
-  pane->bConnect()->click();
+  pane->site().PathField()->setText(QStringLiteral("/www"));
+  pane->site().bConnect()->click();
   ASSERT_TRUE(listed(QStringLiteral("/www")));
   auto settled = [&](const std::function<bool()> &done) {
-    return waitUntil([&] { return done() && pane->mySocket()->IsIdle(); }, 20000);
+    return waitUntil([&] { return done() && pane->session().socket()->IsIdle(); }, 20000);
   };
 
   // "Download..." asks once for each item already there and skips the ones the user keeps.
@@ -343,13 +360,13 @@ TEST_P(FtpPaneServerTest, DownloadAsksBeforeReplacingAndDroppedItemsUpload) {
   mine.write("mine");
   mine.close();
   QStringList asked;
-  pane->confirmReplace = [&](const QString &file) {
+  pane->commands().confirmReplace = [&](const QString &file) {
     asked.append(QFileInfo(file).fileName());
     return false;
   };
-  pane->chooseLocal = [&](bool, const QString &) { return local.path(); };
-  pane->FileList()->selectAll();
-  pane->DownloadFiles();
+  pane->commands().chooseLocal = [&](bool, const QString &) { return local.path(); };
+  pane->browser().FileList()->selectAll();
+  pane->commands().DownloadFiles();
   ASSERT_TRUE(settled([&] { return QDir(local.filePath(QStringLiteral("pool"))).exists(); }));
   EXPECT_EQ(asked, QStringList{QStringLiteral("index.htm")});
   ASSERT_TRUE(mine.open(QIODevice::ReadOnly));
@@ -365,7 +382,7 @@ TEST_P(FtpPaneServerTest, DownloadAsksBeforeReplacingAndDroppedItemsUpload) {
     file->close();
   }
   auto drop = [&](QMimeData &data) {
-    QWidget *target = pane->FileList()->viewport();
+    QWidget *target = pane->browser().FileList()->viewport();
     const QPointF at(target->width() / 2.0, target->height() / 2.0);
     QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &enter);
@@ -379,8 +396,9 @@ TEST_P(FtpPaneServerTest, DownloadAsksBeforeReplacingAndDroppedItemsUpload) {
   QMimeData files;
   files.setUrls({QUrl::fromLocalFile(first.fileName()), QUrl::fromLocalFile(second.fileName())});
   EXPECT_TRUE(drop(files));
-  ASSERT_TRUE(settled([&] { return names(pane->FileList()).contains(QStringLiteral("first.txt")); }))
-      << "the list is read again after the upload";
+  ASSERT_TRUE(settled([&] {
+    return names(pane->browser().FileList()).contains(QStringLiteral("first.txt"));
+  })) << "the list is read again after the upload";
   EXPECT_TRUE(QFile::exists(root.filePath(QStringLiteral("www/first.txt"))));
   EXPECT_FALSE(QFile::exists(root.filePath(QStringLiteral("www/second.txt"))));
   EXPECT_TRUE(errorWindows().isEmpty());
@@ -402,7 +420,7 @@ TEST_F(FtpPaneTest, ActionMenuOverThePictureBackdropShowsThePageAgain) {
       if (QWidget *popup = QApplication::activePopupWidget())
         popup->close();
     });
-    emit pane->cSetButton()->MouseDown();
+    emit pane->browser().cSetButton()->MouseDown();
     pane->removeEventFilter(&counter);
     EXPECT_EQ(hides, state == 0 ? 1 : 0);
     EXPECT_EQ(shows, state == 0 ? 1 : 0);
@@ -419,28 +437,30 @@ TEST_P(FtpPaneServerTest, AbortButtonOfTheMainWindowStopsAQueue) {
   startServer(GetParam());
   for (int i = 0; i < 40; ++i)
     writeRemote(QStringLiteral("www/big%1.bin").arg(i), QByteArray(400000, 'x'));
-  pane->PathField()->setText(QStringLiteral("/www"));
-  pane->bConnect()->click();
+  pane->site().PathField()->setText(QStringLiteral("/www"));
+  pane->site().bConnect()->click();
   ASSERT_TRUE(listed(QStringLiteral("/www")));
   QTemporaryDir local;
-  pane->chooseLocal = [&](bool, const QString &) { return local.path(); };
-  pane->FileList()->selectAll();
-  pane->DownloadFiles();
-  ASSERT_TRUE(waitUntil([&] { return pane->progressWindow()->isVisible() && pane->mySocket()->IsBusy(); }));
+  pane->commands().chooseLocal = [&](bool, const QString &) { return local.path(); };
+  pane->browser().FileList()->selectAll();
+  pane->commands().DownloadFiles();
+  ASSERT_TRUE(waitUntil(
+      [&] { return pane->session().progressWindow()->isVisible() && pane->session().socket()->IsBusy(); }));
   window->AbortTransfer();
-  ASSERT_TRUE(
-      waitUntil([&] { return pane->mySocket()->IsIdle() && !pane->progressWindow()->isVisible(); }, 20000));
+  ASSERT_TRUE(waitUntil(
+      [&] { return pane->session().socket()->IsIdle() && !pane->session().progressWindow()->isVisible(); },
+      20000));
   EXPECT_LT(QDir(local.path()).entryList(QDir::Files).size(), 40) << "the queue was dropped";
-  pane->Refresh();
+  pane->browser().Refresh();
   EXPECT_TRUE(listed(QStringLiteral("/www"))) << "the session stays usable";
 }
 
 TEST_P(FtpPaneServerTest, AutomaticUploadSendsTheWebSiteAndTellsWhatFailed) {
   ASSERT_NE(openPane(), nullptr);
   startServer(GetParam());
-  pane->PathField()->setText(QStringLiteral("/www"));
+  pane->site().PathField()->setText(QStringLiteral("/www"));
   QStringList written;
-  pane->writeWebSite = [&](const QString &folder) {
+  pane->reportsUpload().writeWebSite = [&](const QString &folder) {
     written.append(folder);
     for (const char *name : {"index.htm", "standings.htm", "logo.gif"}) {
       QFile file(QDir(folder).filePath(QLatin1String(name)));
@@ -450,55 +470,57 @@ TEST_P(FtpPaneServerTest, AutomaticUploadSendsTheWebSiteAndTellsWhatFailed) {
     }
     return QDir(folder).mkdir(QStringLiteral("sub"));
   };
-  pane->bTest()->click();
+  pane->browser().bTest()->click();
   ASSERT_TRUE(waitUntil(
-      [&] { return pane->bConnect()->text() == QLatin1String("Connect") && !written.isEmpty(); }, 20000));
-  EXPECT_EQ(pane->stStatus()->text(),
+      [&] { return pane->site().bConnect()->text() == QLatin1String("Connect") && !written.isEmpty(); },
+      20000));
+  EXPECT_EQ(pane->site().stStatus()->text(),
             QStringLiteral("All Selected Reports have been uploaded to the following FTP Server Path: /www"));
   QFile logo(root.filePath(QStringLiteral("www/logo.gif")));
   ASSERT_TRUE(logo.open(QIODevice::ReadOnly));
   EXPECT_EQ(logo.readAll(), QByteArray("logo.gif"));
   EXPECT_FALSE(QDir(root.filePath(QStringLiteral("www/sub"))).exists()) << "sub-folders stay local";
-  EXPECT_FALSE(pane->mySocket()->IsConnected());
+  EXPECT_FALSE(pane->session().socket()->IsConnected());
   EXPECT_FALSE(written.at(0).startsWith(QDir::temp().filePath(QStringLiteral("Kestrova"))));
 
   // A remote folder named like a report is never deleted; its upload fails and the status says so.
   ASSERT_TRUE(QFile::remove(root.filePath(QStringLiteral("www/standings.htm"))));
   ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("www/standings.htm/keep")));
-  pane->StartSession(true);
+  pane->session().StartSession(true);
   ASSERT_TRUE(waitUntil(
       [&] {
-        return written.size() == 2 && !pane->mySocket()->IsConnected() &&
-               pane->stStatus()->text().startsWith(QStringLiteral("Some reports"));
+        return written.size() == 2 && !pane->session().socket()->IsConnected() &&
+               pane->site().stStatus()->text().startsWith(QStringLiteral("Some reports"));
       },
       20000))
-      << pane->stStatus()->text().toStdString();
+      << pane->site().stStatus()->text().toStdString();
   EXPECT_TRUE(QDir(root.filePath(QStringLiteral("www/standings.htm/keep"))).exists());
-  EXPECT_FALSE(pane->uploadingReports());
+  EXPECT_FALSE(pane->reportsUpload().uploadingReports());
 
   // A site with a page that could not be written: the rest goes up and the status says so.
-  pane->writeWebSite = [](const QString &folder) {
+  pane->reportsUpload().writeWebSite = [](const QString &folder) {
     QFile file(QDir(folder).filePath(QStringLiteral("index.htm")));
     if (file.open(QIODevice::WriteOnly))
       file.write("index");
     return false;
   };
-  pane->StartSession(true);
+  pane->session().StartSession(true);
   ASSERT_TRUE(waitUntil(
       [&] {
-        return !pane->mySocket()->IsConnected() &&
-               pane->stStatus()->text().startsWith(QStringLiteral("Some reports could not be written"));
+        return !pane->session().socket()->IsConnected() &&
+               pane->site().stStatus()->text().startsWith(
+                   QStringLiteral("Some reports could not be written"));
       },
       20000))
-      << pane->stStatus()->text().toStdString();
+      << pane->site().stStatus()->text().toStdString();
 
   // Nothing written: the session still ends.
-  pane->writeWebSite = [](const QString &) { return false; };
-  pane->StartSession(true);
+  pane->reportsUpload().writeWebSite = [](const QString &) { return false; };
+  pane->session().StartSession(true);
   ASSERT_TRUE(waitUntil(
       [&] {
-        return pane->stStatus()->text().startsWith(QStringLiteral("No reports")) &&
-               !pane->mySocket()->IsConnected();
+        return pane->site().stStatus()->text().startsWith(QStringLiteral("No reports")) &&
+               !pane->session().socket()->IsConnected();
       },
       20000));
 }
@@ -506,28 +528,91 @@ TEST_P(FtpPaneServerTest, AutomaticUploadSendsTheWebSiteAndTellsWhatFailed) {
 INSTANTIATE_TEST_SUITE_P(PlainAndTls, FtpPaneServerTest, ::testing::Values(false, true),
                          [](const auto &info) { return info.param ? "Tls" : "Plain"; });
 
+// The FTP menu follows the session and the list's selection as they change, with no menu opened
+// and nothing else asking the window for its menus. Before each step the items show the opposite
+// of what the step must leave them at.
+TEST_F(FtpPaneTest, FtpMenuFollowsTheSessionAndTheSelectionWithNoMenuOpened) {
+  ASSERT_NE(openPane(), nullptr);
+  startServer(false);
+  pane->site().PathField()->setText(QStringLiteral("/www"));
+  window->show(); // the front window: its panes set the shared menu bar
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  QObject counting;
+  int menuRefreshes = 0;
+  QObject::connect(&Menu::instance(), &SharedMenuBar::enableMenu, &counting, [&] { ++menuRefreshes; });
+  QTreeView *list = pane->browser().FileList();
+  auto selectFirstRow = [list] {
+    list->selectionModel()->select(list->model()->index(0, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  };
+  ScriptedFtpServer dropping;
+  auto connectTo = [&](int port) {
+    pane->site().PortField()->setText(QString::number(port));
+    pane->site().bConnect()->click();
+  };
+  const struct {
+    const char *step;
+    std::function<void()> act;
+    std::function<bool()> settled; // nullptr: the step is over when act returns
+    bool refresh, remove;          // what "FTPRefresh" and "FTPDelete" show after the step
+  } steps[] = {
+      {"logged in", [&] { connectTo(server.port()); }, [&] { return listed(QStringLiteral("/www")); }, true,
+       false},
+      {"a row selected", selectFirstRow, nullptr, true, true},
+      {"the selection cleared", [list] { list->clearSelection(); }, nullptr, true, false},
+      {"listed again under a selection",
+       [&] {
+         selectFirstRow();
+         pane->browser().Refresh();
+       },
+       [list] { return !list->selectionModel()->hasSelection(); }, true, false},
+      {"disconnected", [&] { pane->site().bConnect()->click(); }, nullptr, false, false},
+      {"logged in again",
+       [&] {
+         pane->site().PathField()->clear();
+         connectTo(dropping.port());
+       },
+       [&] { return pane->session().socket()->IsLoggedIn() && pane->session().socket()->IsIdle(); }, true,
+       false},
+      {"the connection lost", [&] { dropping.closeControl(); }, [] { return errorWindows().size() == 1; },
+       false, false},
+  };
+  for (const auto &s : steps) {
+    SCOPED_TRACE(s.step);
+    Menu::instance().findItem(QStringLiteral("FTPRefresh"))->setEnabled(!s.refresh);
+    Menu::instance().findItem(QStringLiteral("FTPDelete"))->setEnabled(!s.remove);
+    s.act();
+    if (s.settled) {
+      ASSERT_TRUE(waitUntil(s.settled, 20000));
+    }
+    EXPECT_EQ(menuItemEnabled("FTPRefresh"), s.refresh);
+    EXPECT_EQ(menuItemEnabled("FTPDelete"), s.remove);
+  }
+  EXPECT_EQ(menuRefreshes, 0) << "no menu was opened or refreshed on the way";
+}
+
 TEST_F(FtpPaneTest, FailuresOpenOneErrorSheetEach) {
   ASSERT_NE(openPane(), nullptr);
   startServer(false);
-  pane->PassField()->setText(QStringLiteral("wrong"));
-  pane->bConnect()->click();
+  pane->site().PassField()->setText(QStringLiteral("wrong"));
+  pane->site().bConnect()->click();
   ASSERT_TRUE(waitUntil([] { return errorWindows().size() == 1; }, 20000));
   EXPECT_EQ(errorWindows().at(0)->TitleField()->text(), QStringLiteral("Login Failure"));
   EXPECT_TRUE(errorWindows().at(0)->MessageField()->text().startsWith(QStringLiteral("530")));
-  EXPECT_EQ(pane->bConnect()->text(), QStringLiteral("Connect"));
+  EXPECT_EQ(pane->site().bConnect()->text(), QStringLiteral("Connect"));
 
   // A folder the server refuses: a protocol error over an open connection.
-  pane->PassField()->setText(PyFtpServer::password());
-  pane->PathField()->setText(QStringLiteral("/missing"));
-  pane->bConnect()->click();
+  pane->site().PassField()->setText(PyFtpServer::password());
+  pane->site().PathField()->setText(QStringLiteral("/missing"));
+  pane->site().bConnect()->click();
   ASSERT_TRUE(waitUntil([] { return errorWindows().size() == 2; }, 20000));
   QStringList titles;
   for (ErrorWin *error : errorWindows())
     titles.append(error->TitleField()->text());
   titles.sort();
   EXPECT_EQ(titles, (QStringList{QStringLiteral("Login Failure"), QStringLiteral("Protocol Error")}));
-  EXPECT_EQ(pane->bConnect()->text(), QStringLiteral("Disconnect"));
-  EXPECT_TRUE(pane->mySocket()->IsConnected());
+  EXPECT_EQ(pane->site().bConnect()->text(), QStringLiteral("Disconnect"));
+  EXPECT_TRUE(pane->session().socket()->IsConnected());
   errorWindows().constFirst()->OKButton()->click();
   QApplication::processEvents();
   EXPECT_EQ(errorWindows().size(), 1);
@@ -550,9 +635,9 @@ TEST_F(FtpPaneTest, LostConnectionNamesTheServerAndTheCause) {
   } cases[] = {{refusedPort, "A TCP Error 1 was encountered.", "Connection refused"},
                {closing.port(), "A TCP Error 102 was encountered.", "421 Too many users"}};
   for (const auto &c : cases) {
-    pane->ServerField()->setText(QStringLiteral("127.0.0.1"));
-    pane->PortField()->setText(QString::number(c.port));
-    pane->bConnect()->click();
+    pane->site().ServerField()->setText(QStringLiteral("127.0.0.1"));
+    pane->site().PortField()->setText(QString::number(c.port));
+    pane->site().bConnect()->click();
     ASSERT_TRUE(waitUntil([] { return errorWindows().size() == 1; }, 20000)) << c.reason;
     ErrorWin *error = errorWindows().constFirst();
     EXPECT_EQ(error->TitleField()->text(), QStringLiteral("Connection Lost"));
@@ -603,14 +688,14 @@ TEST_F(FtpPaneTest, ConnectsOverIpv6AndShowsTheHostItWasGiven) {
   QDir(root.path()).mkpath(QStringLiteral("www"));
   const QString error = server.start(root.path(), PyFtpServer::Options{false, true});
   ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-  pane->ServerField()->setText(QStringLiteral("::1"));
-  pane->PortField()->setText(QString::number(server.port()));
-  pane->UserField()->setText(PyFtpServer::user());
-  pane->PassField()->setText(PyFtpServer::password());
-  pane->PathField()->setText(QStringLiteral("/www"));
-  pane->bConnect()->click();
+  pane->site().ServerField()->setText(QStringLiteral("::1"));
+  pane->site().PortField()->setText(QString::number(server.port()));
+  pane->site().UserField()->setText(PyFtpServer::user());
+  pane->site().PassField()->setText(PyFtpServer::password());
+  pane->site().PathField()->setText(QStringLiteral("/www"));
+  pane->site().bConnect()->click();
   ASSERT_TRUE(listed(QStringLiteral("/www")));
-  EXPECT_EQ(pane->stPath()->text(), QStringLiteral("::1/www"));
+  EXPECT_EQ(pane->browser().stPath()->text(), QStringLiteral("::1/www"));
 }
 
 TEST_F(FtpPaneTest, ListedNamesThatLeaveTheFolderAreRefused) {
@@ -619,11 +704,11 @@ TEST_F(FtpPaneTest, ListedNamesThatLeaveTheFolderAreRefused) {
   scripted.listing = "-rw-r--r-- 1 a b 3 Jan 1 2001 ../x\r\n"
                      "-rw-r--r-- 1 a b 3 Jan 1 2001 /abs\r\n"
                      "-rw-r--r-- 1 a b 3 Jan 1 2001 good.htm\r\n";
-  pane->ServerField()->setText(QStringLiteral("127.0.0.1"));
-  pane->PortField()->setText(QString::number(scripted.port()));
-  pane->bConnect()->click();
-  ASSERT_TRUE(waitUntil([&] { return pane->FileList()->model()->rowCount() > 0; }, 20000));
-  EXPECT_EQ(names(pane->FileList()), QStringList{QStringLiteral("good.htm")});
+  pane->site().ServerField()->setText(QStringLiteral("127.0.0.1"));
+  pane->site().PortField()->setText(QString::number(scripted.port()));
+  pane->site().bConnect()->click();
+  ASSERT_TRUE(waitUntil([&] { return pane->browser().FileList()->model()->rowCount() > 0; }, 20000));
+  EXPECT_EQ(names(pane->browser().FileList()), QStringList{QStringLiteral("good.htm")});
 }
 
 TEST_F(FtpPaneTest, ProgressSheetShowsBytesAndAborts) {
@@ -659,13 +744,14 @@ TEST_F(FtpPaneTest, ProgressSheetShowsBytesAndAborts) {
   // Abort while the login is under way: the sheet hides and the connection closes.
   ScriptedFtpServer silent;
   silent.greeting.clear();
-  pane->ServerField()->setText(QStringLiteral("127.0.0.1"));
-  pane->PortField()->setText(QString::number(silent.port()));
-  pane->bConnect()->click();
-  ASSERT_TRUE(waitUntil([&] { return pane->progressWindow() && pane->progressWindow()->isVisible(); }));
-  pane->progressWindow()->AbortButton()->click();
-  EXPECT_FALSE(pane->progressWindow()->isVisible());
-  EXPECT_FALSE(pane->mySocket()->IsConnected());
+  pane->site().ServerField()->setText(QStringLiteral("127.0.0.1"));
+  pane->site().PortField()->setText(QString::number(silent.port()));
+  pane->site().bConnect()->click();
+  ASSERT_TRUE(waitUntil(
+      [&] { return pane->session().progressWindow() && pane->session().progressWindow()->isVisible(); }));
+  pane->session().progressWindow()->AbortButton()->click();
+  EXPECT_FALSE(pane->session().progressWindow()->isVisible());
+  EXPECT_FALSE(pane->session().socket()->IsConnected());
 }
 
 } // namespace

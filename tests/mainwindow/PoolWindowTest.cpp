@@ -6,6 +6,7 @@
 #include "document/EntryListing.h"
 #include "document/PoolReports.h"
 #include "document/WebUpload.h"
+#include "ftp/pane/FtpReportsUpload.h"
 #include "ftp/pane/ccFTP.h"
 #include "printing/pane/PrintModule.h"
 #include "reports/pane/ccReports.h"
@@ -68,7 +69,7 @@ TEST_F(PoolWindowTest, EachPageOffersItsServiceThroughTheWindow) {
   EXPECT_EQ(face.reports(), static_cast<PoolReports *>(reports));
   EXPECT_EQ(face.webUpload(), static_cast<WebUpload *>(ftp));
   // The reports page gave the upload its site build when it was made.
-  EXPECT_TRUE(ftp->writeWebSite);
+  EXPECT_TRUE(ftp->reportsUpload().writeWebSite);
 }
 
 TEST_F(PoolWindowTest, PagesWithoutTheirPanesOfferNothingAndTheirUsersDoNothing) {

@@ -1,231 +1,76 @@
 #include "ftp/pane/ccFTP.h"
 
-#include "base/NumberText.h"
-#include "base/ResourcePaths.h"
 #include "document/PoolDocument.h"
 #include "document/PoolWindow.h"
-#include "ftp/pane/FtpListingModel.h"
-#include "ftp/pane/FtpPaneText.h"
-#include "ftp/pane/ProgressWin.h"
+#include "ftp/engine/FTPSocket.h"
+#include "ftp/pane/FtpBrowser.h"
+#include "ftp/pane/FtpFileCommands.h"
+#include "ftp/pane/FtpReportsUpload.h"
+#include "ftp/pane/FtpSession.h"
+#include "ftp/pane/FtpSiteSettings.h"
 #include "model/PoolSettings.h"
-#include "secrets/SecretStore.h"
 #include "ui/controls/buttons/AutoButton.h"
-#include "ui/dialogs/ModalDialog.h"
+#include "ui/window/MenuBars.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTreeView>
-#include <QVBoxLayout>
-
-namespace {
-
-QLabel *caption(const char *name, const QString &text, QWidget *parent) {
-  auto *label = new QLabel(text, parent);
-  label->setObjectName(QLatin1String(name));
-  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  label->setFont(Form::smallSystemFont());
-  return label;
-}
-
-template <class W> W *named(W *widget, const char *name) {
-  widget->setObjectName(QLatin1String(name));
-  widget->setFont(Form::smallSystemFont());
-  return widget;
-}
-
-// A picture button whose pressed look is drawn a good deal darker than the default.
-AutoButton *pictureButton(const char *name, const QString &picture, QSize size, QWidget *parent) {
-  auto *button = named(new AutoButton(parent), name);
-  button->setBackdrop(BundlePictures::get(picture));
-  button->setFixedSize(size);
-  QObject::connect(button, &AutoButton::open, button, [button] {
-    button->darknessValue = 0.3;
-    if (button->enabledIcon)
-      button->pressedIcon = button->makePressedIcon(*button->enabledIcon);
-  });
-  return button;
-}
-
-} // namespace
 
 ccFTP::ccFTP(QWidget *parent) : PoolPane(parent) {
   setFocusPolicy(Qt::NoFocus);
   buildControls();
-  connectControls();
-  connectSocket();
+  connectParts();
 }
 
 ccFTP::~ccFTP() {
-  socket_->disconnect(this);
-  socket_->Disconnect();
-  if (myProgress)
-    delete myProgress.data();
+  // The parts go with the page after this: nothing they report may reach the window any more.
+  browser_->disconnect(this);
+  session_->disconnect(this);
 }
 
 void ccFTP::buildControls() {
-  socket_ = new FTPSocket(this);
-  socket_->setObjectName(QStringLiteral("mySocket"));
-  socket_->SetConnectionType(0);
+  site_ = new FtpSiteSettings(this);
+  session_ = new FtpSession(*site_, *this);
+  browser_ = new FtpBrowser(*session_, this);
+  commands_ = new FtpFileCommands(*session_->socket(), *browser_, *site_, *this);
+  upload_ = new FtpReportsUpload(*session_, *browser_, *site_);
   auto *layout = new QHBoxLayout(this);
   layout->setContentsMargins(4, 14, 20, 14);
   layout->setSpacing(14);
-  layout->addWidget(buildSettingsColumn(), 0);
-  layout->addWidget(buildBrowser(), 1);
-  setTabOrder(serverField_, pathField_);
-  setTabOrder(pathField_, portField_);
-  setTabOrder(portField_, userField_);
-  setTabOrder(userField_, passField_);
-  setTabOrder(passField_, anonymousBox_);
-  setTabOrder(anonymousBox_, secureBox_);
-  setTabOrder(secureBox_, fileList_);
-  setTabOrder(fileList_, bConnect_);
-  setTabOrder(bConnect_, pmListPath_);
-  setTabOrder(pmListPath_, bSetPath_);
+  layout->addWidget(site_, 0);
+  layout->addWidget(browser_, 1);
+  setTabOrder(site_->ServerField(), site_->PathField());
+  setTabOrder(site_->PathField(), site_->PortField());
+  setTabOrder(site_->PortField(), site_->UserField());
+  setTabOrder(site_->UserField(), site_->PassField());
+  setTabOrder(site_->PassField(), site_->AnonymousBox());
+  setTabOrder(site_->AnonymousBox(), site_->SecureBox());
+  setTabOrder(site_->SecureBox(), browser_->FileList());
+  setTabOrder(browser_->FileList(), site_->bConnect());
+  setTabOrder(site_->bConnect(), browser_->pmListPath());
+  setTabOrder(browser_->pmListPath(), site_->bSetPath());
 }
 
-QWidget *ccFTP::buildSettingsColumn() {
-  auto *column = new QWidget(this);
-  column->setObjectName(QStringLiteral("ftpSettings"));
-  auto *grid = new QGridLayout(column);
-  grid->setContentsMargins(0, 0, 0, 0);
-  grid->setHorizontalSpacing(8);
-  bConnect_ = named(new QPushButton(QStringLiteral("Connect"), column), "bConnect");
-  bConnect_->setIcon(QIcon(ResourcePaths::file(QStringLiteral("ftp_connect.png"))));
-  serverField_ = named(new QLineEdit(column), "ServerField");
-  serverField_->setToolTip(QStringLiteral("Example: ftp.example.com"));
-  pathField_ = named(new QLineEdit(column), "PathField");
-  const QString pathTip = QStringLiteral("The path to the folder or directory to upload the files.");
-  pathField_->setToolTip(pathTip);
-  bSetPath_ = named(new QPushButton(QStringLiteral("Set Path"), column), "bSetPath");
-  bSetPath_->setToolTip(
-      QStringLiteral("When connected, sets the current FTP Directory to the default path."));
-  portField_ = named(new QLineEdit(QStringLiteral("21"), column), "PortField");
-  portField_->setFixedWidth(60);
-  userField_ = named(new QLineEdit(column), "UserField");
-  passField_ = named(new QLineEdit(column), "PassField");
-  passField_->setEchoMode(QLineEdit::Password);
-  anonymousBox_ = named(new QCheckBox(QStringLiteral("Anonymous Login"), column), "AnonymousBox");
-  secureBox_ = named(new QCheckBox(QStringLiteral("Secure Connection"), column), "SecureBox");
-  stStatus_ = named(new QLabel(column), "stStatus");
-  stStatus_->setWordWrap(true);
-  stStatus_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  stStatus_->setMinimumSize(203, 77);
-  rootButton_ = named(new QPushButton(QStringLiteral("Root Directory"), column), "RootButton");
-  rootButton_->hide();
-  typeMenu_ = named(new QComboBox(column), "TypeMenu");
-  typeMenu_->addItems({QStringLiteral("Automatic"), QStringLiteral("Binary"), QStringLiteral("Text")});
-  typeMenu_->setEnabled(false);
-  typeMenu_->hide();
-  for (QLineEdit *field : {serverField_, pathField_, userField_, passField_})
-    field->setMinimumWidth(150);
-
-  auto *pathLabel = caption("StaticText5", QStringLiteral("Path:"), column);
-  pathLabel->setToolTip(pathTip);
-  grid->addWidget(bConnect_, 0, 1, Qt::AlignLeft);
-  grid->addWidget(caption("StaticText1", QStringLiteral("Server:"), column), 1, 0);
-  grid->addWidget(serverField_, 1, 1);
-  grid->addWidget(pathLabel, 2, 0);
-  grid->addWidget(pathField_, 2, 1);
-  grid->addWidget(bSetPath_, 3, 1, Qt::AlignLeft);
-  grid->addWidget(caption("StaticText2", QStringLiteral("Port:"), column), 4, 0);
-  grid->addWidget(portField_, 4, 1, Qt::AlignLeft);
-  grid->addWidget(caption("StaticText3", QStringLiteral("Username:"), column), 5, 0);
-  grid->addWidget(userField_, 5, 1);
-  grid->addWidget(caption("StaticText4", QStringLiteral("Password:"), column), 6, 0);
-  grid->addWidget(passField_, 6, 1);
-  grid->addWidget(anonymousBox_, 7, 1);
-  grid->addWidget(secureBox_, 8, 1);
-  grid->addWidget(stStatus_, 9, 0, 1, 2);
-  grid->setRowStretch(10, 1);
-  grid->addWidget(rootButton_, 11, 0, 1, 2);
-  grid->addWidget(typeMenu_, 12, 0, 1, 2);
-  return column;
-}
-
-QWidget *ccFTP::buildBrowser() {
-  auto *browser = new QWidget(this);
-  browser->setObjectName(QStringLiteral("ftpBrowser"));
-  auto *box = new QVBoxLayout(browser);
-  box->setContentsMargins(0, 0, 0, 0);
-  auto *bar = new QHBoxLayout;
-  cSetButton_ = pictureButton("cSetButton", QStringLiteral("popupmenuIcon.png"), {51, 22}, browser);
-  upLevelButton_ = pictureButton("UpLevelButton", QStringLiteral("ftpUpLevel.png"), {37, 22}, browser);
-  pmListPath_ = new QComboBox(browser);
-  pmListPath_->setObjectName(QStringLiteral("pmListPath"));
-  pmListPath_->setMinimumWidth(250);
-  bTest_ = named(new QPushButton(QStringLiteral("Test Auto Upload"), browser), "bTest");
-  bTest_->hide();
-  bar->addWidget(cSetButton_);
-  bar->addWidget(upLevelButton_);
-  bar->addWidget(pmListPath_);
-  bar->addStretch(1);
-  bar->addWidget(bTest_);
-  box->addLayout(bar);
-
-  listing_ = new FtpListingModel(this);
-  fileList_ = named(new QTreeView(browser), "FileList");
-  fileList_->setModel(listing_);
-  fileList_->setRootIsDecorated(false);
-  fileList_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  fileList_->setSortingEnabled(false);
-  fileList_->setAlternatingRowColors(true);
-  // Even rows striped light blue, odd rows plain; selected rows keep the selection colour.
-  QPalette stripes = fileList_->palette();
-  stripes.setColor(QPalette::Base, QColor(237, 243, 254));
-  stripes.setColor(QPalette::AlternateBase, Qt::white);
-  fileList_->setPalette(stripes);
-  fileList_->header()->setSectionResizeMode(QHeaderView::Interactive);
-  fileList_->setMinimumSize(300, 200);
-  // Local files and folders dropped on the list are uploaded into the folder on show.
-  fileList_->setAcceptDrops(true);
-  fileList_->setDragDropMode(QAbstractItemView::DropOnly);
-  fileList_->viewport()->installEventFilter(this);
-  for (auto [column, width] : {std::pair{0, 200}, {1, 100}, {2, 250}, {3, 100}})
-    fileList_->setColumnWidth(column, width);
-  box->addWidget(fileList_, 1);
-  stPath_ = named(new QLabel(browser), "stPath");
-  stPath_->setMinimumHeight(22);
-  box->addWidget(stPath_);
-  return browser;
-}
-
-void ccFTP::connectControls() {
-  connect(serverField_, &QLineEdit::textChanged, this, &ccFTP::updateConnectButton);
-  connect(portField_, &QLineEdit::textChanged, this, &ccFTP::updateConnectButton);
-  connect(pathField_, &QLineEdit::textChanged, this, &ccFTP::updateConnectButton);
-  // Every setting written at the next save marks the pool unsaved, so closing asks.
-  for (QLineEdit *field : {serverField_, portField_, pathField_, userField_, passField_})
-    connect(field, &QLineEdit::textEdited, this, &ccFTP::settingEdited);
-  connect(anonymousBox_, &QCheckBox::toggled, this, &ccFTP::AnonymousBox_Action);
-  connect(anonymousBox_, &QCheckBox::toggled, this, &ccFTP::settingEdited);
-  connect(secureBox_, &QCheckBox::toggled, this, &ccFTP::settingEdited);
-  connect(bConnect_, &QPushButton::clicked, this, &ccFTP::bConnect_Action);
-  connect(bTest_, &QPushButton::clicked, this, [this] { StartSession(true); });
-  connect(rootButton_, &QPushButton::clicked, this,
-          [this] { socket_->ListFiles(QStringLiteral("/"), false); });
-  connect(upLevelButton_, &AutoButton::Action, this, &ccFTP::UpLevelButton_Action);
-  connect(pmListPath_, &QComboBox::activated, this, &ccFTP::pmListPath_Change);
-  connect(bSetPath_, &QPushButton::clicked, this, &ccFTP::bSetPath_Action);
-  connect(fileList_, &QTreeView::doubleClicked, this, &ccFTP::FileList_DoubleClick);
-  connect(cSetButton_, &AutoButton::MouseDown, this, &ccFTP::popUpActionMenu);
-  fileList_->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(fileList_, &QTreeView::customContextMenuRequested, this, [this](const QPoint &at) {
+void ccFTP::connectParts() {
+  connect(site_, &FtpSiteSettings::edited, this, &ccFTP::markChanged);
+  connect(site_->bSetPath(), &QPushButton::clicked, this, &ccFTP::bSetPath_Action);
+  connect(site_->RootButton(), &QPushButton::clicked, this,
+          [this] { session_->socket()->ListFiles(QStringLiteral("/"), false); });
+  connect(browser_->bTest(), &QPushButton::clicked, this, [this] { session_->StartSession(true); });
+  connect(browser_->cSetButton(), &AutoButton::MouseDown, this, &ccFTP::popUpActionMenu);
+  QTreeView *list = browser_->FileList();
+  connect(list, &QTreeView::customContextMenuRequested, this, [this, list](const QPoint &at) {
     QMenu menu;
     MenuConstructAction(menu);
-    MenuHitItemAction(menu.exec(fileList_->viewport()->mapToGlobal(at)));
+    MenuHitItemAction(menu.exec(list->viewport()->mapToGlobal(at)));
   });
-  connect(fileList_, &QTreeView::activated, this, [this] {
-    if (fileList_->selectionModel()->selectedRows().size() == 1)
-      FileList_DoubleClick();
-  });
+  for (auto changed : {&FtpSession::loggedIn, &FtpSession::ended, &FtpSession::failed})
+    connect(session_, changed, this, &ccFTP::menuStateChanged);
+  connect(browser_, &FtpBrowser::selectionChanged, this, &ccFTP::menuStateChanged);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -235,42 +80,16 @@ void ccFTP::Initialize(PoolWindow &window) {
   PoolPane::Initialize(window);
   w = &window;
   fc = window.document().fc();
+  session_->setWindow(window);
+  commands_->setWindow(window);
   registerCommands();
-  if (!fc)
-    return;
-  loading_ = true;
-  serverField_->setText(PoolSettings::kFTPServerName.get(*fc, serverField_->text()));
-  portField_->setText(PoolSettings::kFTPServerPort.get(*fc, portField_->text()));
-  pathField_->setText(PoolSettings::kFTPServerPath.get(*fc, pathField_->text()));
-  userField_->setText(PoolSettings::kFTPLoginUserName.get(*fc, userField_->text()));
-  passField_->setText(PoolSecrets::read(*fc, PoolSettings::kFTPLoginPassword));
-  anonymousBox_->setChecked(PoolSettings::kFTPAnonymous.get(*fc, anonymousBox_->isChecked()));
-  secureBox_->setChecked(PoolSettings::kFTPSecure.get(*fc, secureBox_->isChecked()));
-  loading_ = false;
+  if (fc)
+    site_->Load(*fc);
 }
 
 void ccFTP::SavePrefs() {
-  if (!fc)
-    return;
-  PoolSettings::kFTPServerName.set(*fc, serverField_->text());
-  PoolSettings::kFTPServerPort.set(*fc, portField_->text());
-  PoolSettings::kFTPServerPath.set(*fc, pathField_->text());
-  PoolSettings::kFTPLoginUserName.set(*fc, userField_->text());
-  // The password goes to the secret store; a failure leaves the pool without it rather than
-  // writing it into the document.
-  PoolSecrets::write(*fc, PoolSettings::kFTPLoginPassword, passField_->text());
-  PoolSettings::kFTPAnonymous.set(*fc, anonymousBox_->isChecked());
-  PoolSettings::kFTPSecure.set(*fc, secureBox_->isChecked());
-}
-
-void ccFTP::updateConnectButton() {
-  bConnect_->setEnabled(!serverField_->text().isEmpty() &&
-                        NumberText::Parse(portField_->text().trimmed()) > 0);
-}
-
-void ccFTP::settingEdited() {
-  if (!loading_)
-    markChanged();
+  if (fc)
+    site_->Save(*fc);
 }
 
 void ccFTP::markChanged() {
@@ -278,18 +97,122 @@ void ccFTP::markChanged() {
     w->document().markSettingsChanged();
 }
 
-void ccFTP::AnonymousBox_Action() {
-  const bool anonymous = anonymousBox_->isChecked();
-  userField_->setEnabled(!anonymous);
-  passField_->setEnabled(!anonymous);
-  if (anonymous) {
-    userField_->clear();
-    passField_->clear();
-  } else {
-    userField_->setFocus();
-  }
+void ccFTP::bSetPath_Action() {
+  if (session_->socket()->IsConnected())
+    site_->PathField()->setText(browser_->currentPath());
+  markChanged();
 }
 
-ProgressWin *ccFTP::progressWindow() const {
-  return myProgress;
+void ccFTP::menuStateChanged() {
+  if (w)
+    w->updateMenuItems();
+}
+
+// ---------------------------------------------------------------------------------------
+// Menus
+
+void ccFTP::registerCommands() {
+  if (!w)
+    return;
+  w->addCommand(QStringLiteral("FTPShowFTP"), [this] { w->GoToPanel(5); });
+  w->addCommand(QStringLiteral("FTPUploadReports"), [this] { upload_->UploadReports(); });
+  w->addCommand(QStringLiteral("FTPRefresh"), [this] { browser_->Refresh(); });
+  w->addCommand(QStringLiteral("FTPUploadFile"), [this] { commands_->UploadItem(false, QString()); });
+  w->addCommand(QStringLiteral("FTPUploadFolder"), [this] { commands_->UploadItem(true, QString()); });
+  w->addCommand(QStringLiteral("FTPDownload"), [this] { commands_->DownloadFiles(); });
+  w->addCommand(QStringLiteral("FTPRenameItem"), [this] { commands_->RenameFile(); });
+  w->addCommand(QStringLiteral("FTPDelete"), [this] { commands_->DeleteSelectedItemsFromServer(); });
+  w->addCommand(QStringLiteral("FTPCreateNewFolder"), [this] { commands_->CreateFolderOnServer(); });
+}
+
+void ccFTP::enableMenuItems() {
+  const bool connected = session_->socket()->IsConnected();
+  const bool selected = browser_->hasSelection();
+  auto enable = [](const char *name, bool on) {
+    if (QAction *item = Menu::instance().findItem(QLatin1String(name)))
+      item->setEnabled(on);
+  };
+  enable("FTPShowFTP", true);
+  for (const char *name :
+       {"FTPCreateNewFolder", "FTPRefresh", "FTPUploadFile", "FTPUploadFolder", "FTPUploadReports"})
+    enable(name, connected);
+  for (const char *name : {"FTPDelete", "FTPDownload", "FTPRenameItem"})
+    enable(name, selected);
+}
+
+void ccFTP::MenuConstructAction(QMenu &menu) const {
+  const bool connected = session_->socket()->IsConnected();
+  const bool selected = browser_->hasSelection();
+  auto add = [&](const QString &caption, bool enabled) { menu.addAction(caption)->setEnabled(enabled); };
+  QAction *upload = menu.addAction(QStringLiteral("Upload Reports"));
+  upload->setEnabled(connected);
+  upload->setShortcut(QKeySequence(QStringLiteral("U")));
+  menu.addSeparator();
+  add(QStringLiteral("Refresh"), connected);
+  add(QStringLiteral("Upload File..."), connected);
+  add(QStringLiteral("Upload Folder..."), connected);
+  menu.addSeparator();
+  add(QStringLiteral("Download..."), selected);
+  menu.addSeparator();
+  add(QStringLiteral("Rename..."), selected);
+  add(QStringLiteral("Delete"), selected);
+  menu.addSeparator();
+  add(QStringLiteral("New Folder"), connected);
+}
+
+void ccFTP::MenuHitItemAction(const QAction *item) {
+  if (!item)
+    return;
+  const QString caption = item->text();
+  const std::pair<const char *, std::function<void()>> commands[] = {
+      {"Refresh", [this] { browser_->Refresh(); }},
+      {"Upload File...", [this] { commands_->UploadItem(false, QString()); }},
+      {"Upload Folder...", [this] { commands_->UploadItem(true, QString()); }},
+      {"Download...", [this] { commands_->DownloadFiles(); }},
+      {"Rename...", [this] { commands_->RenameFile(); }},
+      {"Delete", [this] { commands_->DeleteSelectedItemsFromServer(); }},
+      {"New Folder", [this] { commands_->CreateFolderOnServer(); }},
+      {"Upload Reports", [this] { upload_->UploadReports(); }},
+  };
+  for (const auto &[name, command] : commands)
+    if (caption.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) {
+      command();
+      return;
+    }
+}
+
+void ccFTP::popUpActionMenu() {
+  AutoButton *button = browser_->cSetButton();
+  button->DrawPressed();
+  QMenu menu;
+  MenuConstructAction(menu);
+  const QAction *chosen = menu.exec(button->mapToGlobal(QPoint(0, button->height() + 5)));
+  button->mePainted = false;
+  button->DrawIt();
+  button->update();
+  // Over the picture backdrop the menu leaves a hole that only a fresh showing of the page fills.
+  if (fc && PoolSettings::kBackgroundAppearanceState.get(*fc) == 0) {
+    hide();
+    show();
+  }
+  MenuHitItemAction(chosen);
+}
+
+// ---------------------------------------------------------------------------------------
+// Web reports upload and transfers
+
+void ccFTP::setSiteWriter(std::function<bool(const QString &folder)> write) {
+  upload_->writeWebSite = std::move(write);
+}
+
+void ccFTP::startAutomaticUpload() {
+  session_->StartSession(true);
+}
+
+bool ccFTP::holdsConnection() const {
+  return upload_->holdsConnection();
+}
+
+void ccFTP::AbortTransfer() {
+  session_->AbortTransfer();
 }

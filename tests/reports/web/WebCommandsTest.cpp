@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "ftp/pane/FtpReportsUpload.h"
 #include "ftp/pane/ccFTP.h"
 #include "model/PoolSettings.h"
 #include "reports/data/ReportDataRebuild.h"
@@ -98,9 +99,9 @@ TEST_F(WebCommandsTest, BuildRebuildAndTheFtpUploadWriteTheSameSite) {
 
   auto *ftp = dynamic_cast<ccFTP *>(window->cclFTP());
   ASSERT_NE(ftp, nullptr);
-  ASSERT_TRUE(ftp->writeWebSite);
+  ASSERT_TRUE(ftp->reportsUpload().writeWebSite);
   QTemporaryDir upload;
-  EXPECT_TRUE(ftp->writeWebSite(upload.path()));
+  EXPECT_TRUE(ftp->reportsUpload().writeWebSite(upload.path()));
   EXPECT_EQ(pagesIn(upload.path()), built);
   EXPECT_EQ(shown.size(), 2) << "the upload's folder is never shown";
 }

@@ -1,0 +1,93 @@
+#include "ftp/pane/FtpReportsUpload.h"
+
+#include "ftp/engine/FTPSocket.h"
+#include "ftp/pane/FtpBrowser.h"
+#include "ftp/pane/FtpSession.h"
+#include "ftp/pane/FtpSiteSettings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+FtpReportsUpload::FtpReportsUpload(FtpSession &session, const FtpBrowser &browser, FtpSiteSettings &site)
+    : QObject(&session), session_(session), browser_(browser), site_(site) {
+  FTPSocket *socket = session_.socket();
+  // An automatic login uploads as soon as the folder is listed.
+  connect(socket, &FTPSocket::ListReceived, this, [this](const FTPListingPtr &listing) {
+    if (listing && session_.autoLogin())
+      UploadReports();
+  });
+  connect(socket, &FTPSocket::QueueCompleted, this, &FtpReportsUpload::mySocket_QueueCompleted);
+  // An abort drops the queue without QueueCompleted.
+  connect(socket, &FTPSocket::AbortSuccess, this, [this] { uploading_ = false; });
+  connect(&session_, &FtpSession::ended, this, [this] { uploading_ = false; });
+  connect(&session_, &FtpSession::failed, this, [this] { uploading_ = false; });
+}
+
+FtpReportsUpload::~FtpReportsUpload() = default;
+
+bool FtpReportsUpload::holdsConnection() const {
+  return uploadingReports() || (session_.autoLogin() && session_.socket()->IsConnected());
+}
+
+void FtpReportsUpload::UploadReports() {
+  FTPSocket *socket = session_.socket();
+  if (!socket->IsConnected()) {
+    site_.showStatus(QStringLiteral("Not connected to server. Make sure FTP settings are correct."));
+    return;
+  }
+  auto folder = std::make_unique<QTemporaryDir>();
+  if (!folder->isValid())
+    return;
+  reportFolder_ = std::move(folder);
+  siteIncomplete_ = writeWebSite && !writeWebSite(reportFolder_->path());
+  // Uploads replace the server's copies, so nothing is deleted first: a remote folder that
+  // happens to share a report's name stays, and its upload fails visibly instead.
+  auto queue = std::make_shared<FTPQueue>();
+  const QFileInfoList files =
+      QDir(reportFolder_->path()).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
+  for (auto file = files.crbegin(); file != files.crend(); ++file)
+    queue->Upload({.localPath = file->absoluteFilePath(),
+                   .remoteFolder = browser_.currentPath(),
+                   .remotePath = file->fileName(),
+                   .isText = true});
+  if (files.isEmpty()) {
+    if (session_.autoLogin())
+      finishAutoUpload(QStringLiteral("No reports were written, so nothing was uploaded."));
+    return;
+  }
+  uploading_ = true;
+  socket->Perform(queue);
+  uploading_ = socket->IsBusy();
+}
+
+void FtpReportsUpload::finishAutoUpload(const QString &message) {
+  site_.showStatus(message);
+  session_.DisconnectSession();
+}
+
+void FtpReportsUpload::mySocket_QueueCompleted(const FTPQueuePtr &queue) {
+  const bool reports = uploading_;
+  uploading_ = false;
+  // A queue of the user's own: the browser reads the folder again.
+  if (!session_.autoLogin() || !reports)
+    return;
+  const QString path = browser_.currentPath();
+  if (queue && queue->HasErrors()) {
+    QStringList replies;
+    for (const FTPResponsePtr &reply : queue->Errors())
+      if (reply)
+        replies.append(reply->Text());
+    finishAutoUpload(QStringLiteral("Some reports could not be uploaded to the following FTP Server Path: ") +
+                     path + QLatin1Char('\n') + replies.join(QLatin1Char('\n')));
+    return;
+  }
+  // The pages that could not be written were not sent: the status must not claim them.
+  finishAutoUpload(siteIncomplete_
+                       ? QStringLiteral("Some reports could not be written; the others have been "
+                                        "uploaded to the following FTP Server Path: ") +
+                             path
+                       : QStringLiteral("All Selected Reports have been uploaded to the following "
+                                        "FTP Server Path: ") +
+                             path);
+}

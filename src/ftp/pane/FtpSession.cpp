@@ -1,0 +1,147 @@
+#include "ftp/pane/FtpSession.h"
+
+#include "document/PoolWindow.h"
+#include "ftp/pane/ErrorWin.h"
+#include "ftp/pane/FtpSiteSettings.h"
+#include "ftp/pane/ProgressWin.h"
+
+#include <QPushButton>
+
+FtpSession::FtpSession(FtpSiteSettings &site, QWidget &page) : QObject(&page), site_(site), page_(page) {
+  socket_ = new FTPSocket(this);
+  socket_->setObjectName(QStringLiteral("mySocket"));
+  socket_->SetConnectionType(0);
+  connectSocket();
+  connect(site_.bConnect(), &QPushButton::clicked, this, &FtpSession::bConnect_Action);
+}
+
+FtpSession::~FtpSession() {
+  socket_->disconnect(this);
+  socket_->Disconnect();
+  if (myProgress)
+    delete myProgress.data();
+}
+
+void FtpSession::connectSocket() {
+  connect(socket_, &FTPSocket::LoggedIn, this, &FtpSession::mySocket_LoggedIn);
+  connect(socket_, &FTPSocket::LoginFailed, this, &FtpSession::mySocket_LoginFailed);
+  connect(socket_, &FTPSocket::TimedOut, this, &FtpSession::mySocket_TimedOut);
+  connect(socket_, &FTPSocket::ProtocolError, this, &FtpSession::mySocket_ProtocolError);
+  connect(socket_, &FTPSocket::TCPError, this, &FtpSession::mySocket_TCPError);
+  connect(socket_, &FTPSocket::OperationCompleted, this, &FtpSession::mySocket_OperationCompleted);
+  connect(socket_, &FTPSocket::AbortSuccess, this, &FtpSession::CloseProgress);
+  connect(socket_, &FTPSocket::ProgressChange, this, [this](const QString &task, const QString &detail) {
+    ShowProgress();
+    myProgress->Update(task, detail);
+  });
+  connect(socket_, &FTPSocket::TransferProgress, this, [this](double done, double total, double chunk) {
+    ShowProgress();
+    myProgress->Transfer(done, total, chunk);
+  });
+  // Once a file transfer has finished, the session is no longer the automatic upload's.
+  connect(socket_, &FTPSocket::FileComplete, this, [this] { AutoLogin = false; });
+}
+
+void FtpSession::StartSession(bool autoLogin) {
+  AutoLogin = autoLogin;
+  // Set before every login, so a plain connection after a secure one follows the box.
+  socket_->SetConnectionType(site_.secure() ? FTPSocket::kSecureConnection : 0);
+  socket_->SetEncoding(QStringConverter::Utf8);
+  socket_->Login(site_.host(), site_.port(), site_.user(), site_.password());
+}
+
+void FtpSession::bConnect_Action() {
+  if (!sessionShown_)
+    StartSession(false);
+  else
+    DisconnectSession();
+}
+
+void FtpSession::setConnectCaption(bool connected) {
+  sessionShown_ = connected;
+  site_.showSession(connected);
+}
+
+void FtpSession::DisconnectSession() {
+  socket_->Disconnect();
+  setConnectCaption(false);
+  emit ended();
+}
+
+void FtpSession::mySocket_LoggedIn() {
+  setConnectCaption(true);
+  socket_->ListFiles(site_.path(), true);
+  emit loggedIn();
+}
+
+void FtpSession::mySocket_LoginFailed(const FTPResponsePtr &reply) {
+  fail(QStringLiteral("Login Failure"), reply ? reply->Text() : QString());
+}
+
+void FtpSession::mySocket_TimedOut() {
+  fail(QStringLiteral("Connection closed"),
+       QStringLiteral("The server exceeded the %1 second timeout.").arg(socket_->Timeout()));
+}
+
+void FtpSession::mySocket_ProtocolError(const FTPResponsePtr &reply) {
+  // The next progress report opens a fresh window.
+  if (myProgress)
+    myProgress->close();
+  myProgress = nullptr;
+  ShowError(QStringLiteral("Protocol Error"), reply ? reply->Text() : QString());
+}
+
+void FtpSession::mySocket_TCPError(int code) {
+  // The code alone tells neither which server broke off nor why: both follow on a line of their own.
+  QString where = QStringLiteral("%1, port %2").arg(socket_->Host()).arg(socket_->Port());
+  if (const QString reason = socket_->LastErrorString(); !reason.isEmpty())
+    where += QStringLiteral(": ") + reason;
+  fail(QStringLiteral("Connection Lost"),
+       QStringLiteral("A TCP Error %1 was encountered.").arg(code) + QLatin1Char('\n') + where);
+}
+
+void FtpSession::fail(const QString &title, const QString &message) {
+  emit failed();
+  CloseProgress();
+  ShowError(title, message);
+}
+
+void FtpSession::mySocket_OperationCompleted() {
+  if (socket_->IsIdle())
+    CloseProgress();
+}
+
+void FtpSession::AbortTransfer() {
+  if (socket_->IsLoggedIn()) {
+    socket_->Abort(true);
+  } else {
+    CloseProgress();
+    socket_->Disconnect();
+  }
+}
+
+ProgressWin *FtpSession::progressWindow() const {
+  return myProgress;
+}
+
+QWidget *FtpSession::sheetOwner() const {
+  return window_ ? &window_->widget() : page_.window();
+}
+
+void FtpSession::ShowProgress() {
+  if (myProgress)
+    return;
+  myProgress = new ProgressWin(sheetOwner());
+  myProgress->onAbort = [this] { AbortTransfer(); };
+  myProgress->Set();
+}
+
+void FtpSession::CloseProgress() {
+  if (myProgress)
+    myProgress->Hide();
+}
+
+void FtpSession::ShowError(const QString &title, const QString &message) {
+  auto *error = new ErrorWin(sheetOwner());
+  error->Set(title, message);
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "ftp/engine/FTPSocket.h"
+
+#include <QObject>
+#include <QPointer>
+
+class FtpSiteSettings;
+class PoolWindow;
+class ProgressWin;
+class QWidget;
+
+// The FTP page's control connection: logging in with the site settings and out again, and
+// what the connection's work shows the user (the progress sheet, one error sheet for each
+// failure), whichever part of the page started that work.
+class FtpSession : public QObject {
+  Q_OBJECT
+public:
+  // The sheets stand over the pool's window once it is set, over the page's window until then.
+  FtpSession(FtpSiteSettings &site, QWidget &page);
+  ~FtpSession() override;
+  void setWindow(PoolWindow &window) { window_ = &window; }
+
+  FTPSocket *socket() const { return socket_; }
+  // Logs in with the settings as they stand; autoLogin marks a connection made for the
+  // automatic upload of the web reports.
+  void StartSession(bool autoLogin);
+  // Ends the session on show, as the connect button does.
+  void DisconnectSession();
+  // The session was made for the automatic upload; cleared by the first file transfer to end.
+  bool autoLogin() const { return AutoLogin; }
+  // Stops the running transfer; a login still under way is dropped.
+  void AbortTransfer();
+  ProgressWin *progressWindow() const;
+
+signals:
+  void loggedIn();
+  // The session was ended from this side: nothing of it stays on show.
+  void ended();
+  // The login was refused or the connection broke off.
+  void failed();
+
+private:
+  void connectSocket();
+  void bConnect_Action();
+  void setConnectCaption(bool connected);
+  void mySocket_LoggedIn();
+  void mySocket_LoginFailed(const FTPResponsePtr &reply);
+  void mySocket_TimedOut();
+  void mySocket_ProtocolError(const FTPResponsePtr &reply);
+  void mySocket_TCPError(int code);
+  void mySocket_OperationCompleted();
+  void fail(const QString &title, const QString &message);
+  QWidget *sheetOwner() const;
+  void ShowProgress();
+  void CloseProgress();
+  void ShowError(const QString &title, const QString &message);
+
+  FtpSiteSettings &site_;
+  QWidget &page_;
+  PoolWindow *window_ = nullptr;
+  FTPSocket *socket_ = nullptr;
+  QPointer<ProgressWin> myProgress;
+  bool AutoLogin = false;
+  // From a login until the manager or the page ends the session: what the connect button
+  // offers, even after the server dropped the connection under it.
+  bool sessionShown_ = false;
+};
