@@ -12,7 +12,6 @@ public:
   virtual ReportManager &reportManager() = 0;
   // The extension of the web report files (".htm" until the pool says otherwise).
   virtual QString webExtension() const = 0;
-  virtual void setWebExtension(const QString &extension) = 0;
   virtual void setDisplayTeamRecords(bool on) = 0;
   virtual void PrintSelectedReport() = 0;
 };
