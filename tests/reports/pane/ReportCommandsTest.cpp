@@ -25,6 +25,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -395,6 +396,43 @@ TEST_F(ReportCommandsTest, ListSelectionSetsTheReportsMenuWithoutAMenuUpdate) {
   forceOpposite("ReportsEditField", false);
   fields->selectionModel()->clearSelection();
   EXPECT_FALSE(menuEnabled("ReportsEditField"));
+}
+
+// Every edit of the reports from the page goes through the document: the pool is unsaved and
+// its listeners hear, once, that the reports changed.
+TEST_F(ReportCommandsTest, ReportEditsTellTheDocumentTheReportsChanged) {
+  ccReports *pane = openReports();
+  ASSERT_NE(pane, nullptr);
+  PoolDocument &doc = window->document();
+  const int standings = rowOfReport(*pane, 0);
+  ASSERT_GE(standings, 0);
+  const auto command = [this](const char *name) { return window->menuCommand(QLatin1String(name)); };
+  const struct {
+    const char *what;
+    std::function<void()> edit;
+  } cases[] = {
+      {"a report added", [&] { EXPECT_TRUE(command("ReportsAddReport")); }},
+      {"a report's check box cleared",
+       [&] { pane->lbReportList()->item(standings)->setCheckState(Qt::Unchecked); }},
+      {"every column hidden",
+       [&] {
+         pane->selectRow(standings);
+         EXPECT_TRUE(command("FieldsUncheckAll"));
+       }},
+      {"a compare choice", [&] { pane->compareViews().setCompareSelection({1, 2}); }},
+      {"a sort by heading",
+       [&] {
+         pane->selectRow(standings);
+         pane->ReportsClone_HeaderPressed(1);
+       }},
+  };
+  for (const auto &c : cases) {
+    doc.SetSaved(true);
+    QSignalSpy changed(&doc, &PoolDocument::reportsChanged);
+    c.edit();
+    EXPECT_EQ(changed.count(), 1) << c.what;
+    EXPECT_FALSE(doc.Saved()) << c.what;
+  }
 }
 
 } // namespace
