@@ -57,7 +57,8 @@ void ReportCommands::DuplicateReport() {
   const ReportClass &source = *rc.Reports()[n];
   const int before = int(rc.Reports().size());
   if (source.subreport == -2)
-    rc.definitions().AddCustomReport(page_.document().fc()->GetString(ReportManager::editfieldKey(n), QString()));
+    rc.definitions().AddCustomReport(
+        page_.document().fc()->GetString(ReportManager::editfieldKey(n), QString()));
   else if (n == 0 || n == 1)
     rc.DuplicateReport(source);
   else
@@ -215,7 +216,8 @@ void ReportCommands::editSelectedField() {
   const ReportListTable &fields = models.fieldList();
   for (int r = 0; r < fields.rowCount(); ++r)
     if (fields.selected(r)) {
-      EditField(ReportManager::GetReportIndex(row, models.reportList()), NumberText::ParseInt(fields.cell(r, 2)));
+      EditField(ReportManager::GetReportIndex(row, models.reportList()),
+                NumberText::ParseInt(fields.cell(r, 2)));
       return;
     }
 }
@@ -293,7 +295,8 @@ void ReportCommands::applyFieldEdit(int n, int f, const wEditReport &dialog) {
     models.fieldList().setCell(row, 1, field.webName);
     models.fieldList().setCell(row, 4, field.width);
   }
-  if (ReportTableModel *table = models.listbox(n); table && field.order >= 0 && field.order < table->columnCount()) {
+  if (ReportTableModel *table = models.listbox(n);
+      table && field.order >= 0 && field.order < table->columnCount()) {
     table->setHeading(field.order, field.webName);
     QStringList widths;
     for (int column = 0; column < table->columnCount(); ++column)

@@ -10,6 +10,15 @@
 #include <QListWidget>
 #include <QSignalBlocker>
 
+namespace {
+
+// A drag that moved a row of the list somewhere else.
+bool isMove(const ReportListTable &list, int newPosition, int row) {
+  return newPosition != row && list.validRow(row) && list.validRow(newPosition);
+}
+
+} // namespace
+
 ReportLists::ReportLists(ReportsPageHost &page, QListWidget *reports, QListWidget *fields, QObject *parent)
     : QObject(parent), page_(page), reports_(reports), fields_(fields) {
   connectSelection();
@@ -83,10 +92,9 @@ void ReportLists::showList(QListWidget *view, const ReportListTable &list) {
 }
 
 void ReportLists::ToggleHelpTags(bool on) {
-  reports_->setToolTip(
-      on ? QStringLiteral("To reorder reports select and drag the report to a new position. "
-                          "Checked reports will be built when selecting Build Website.")
-         : QString());
+  reports_->setToolTip(on ? QStringLiteral("To reorder reports select and drag the report to a new position. "
+                                           "Checked reports will be built when selecting Build Website.")
+                          : QString());
   fields_->setToolTip(
       on ? QStringLiteral("To reorder fields select and drag a field to a new position. Checked "
                           "fields will be displayed on a report.")
@@ -116,7 +124,7 @@ void ReportLists::lbFields_CellAction(int row) {
 
 void ReportLists::lbReportList_DragReorderRows(int newPosition, int row) {
   ReportListTable &list = page_.models().reportList();
-  if (newPosition == row || !list.validRow(row) || !list.validRow(newPosition))
+  if (!isMove(list, newPosition, row))
     return;
   ReportManager &rc = page_.rc();
   rc.SetReportOrder(newPosition, row);
@@ -131,7 +139,7 @@ void ReportLists::lbReportList_DragReorderRows(int newPosition, int row) {
 
 void ReportLists::lbFields_DragReorderRows(int newPosition, int row) {
   ReportListTable &fields = page_.models().fieldList();
-  if (newPosition == row || !fields.validRow(row) || !fields.validRow(newPosition))
+  if (!isMove(fields, newPosition, row))
     return;
   page_.rc().reordered = true;
   // The list box has moved the row; the field list's contents follow it.

@@ -22,7 +22,8 @@ public:
   void ReportsPrintSelected();
   // Every checked report of the list in one job, each starting on a page of its own.
   void ReportsPrintAll();
-  void printCustomText(ReportPrintSurface *graphics, const ReportPageSetup *setup, const CustomTextPrint &job);
+  void printCustomText(ReportPrintSurface *graphics, const ReportPageSetup *setup,
+                       const CustomTextPrint &job);
 
 private:
   // The page setup and print dialogs of report printing, with the pool's stored printer

@@ -115,7 +115,6 @@ void ccReports::makeParts() {
   compareViews_ = std::make_unique<ReportCompareViews>(page);
 }
 
-
 // ---------------------------------------------------------------------------------------
 // Controls
 
@@ -261,7 +260,6 @@ void ccReports::registerCommands(PoolWindow &window) {
   window.addCommand(QStringLiteral("ReportsEditReport"), [&commands] { commands.editSelectedReport(); });
   window.addCommand(QStringLiteral("ReportsEditField"), [&commands] { commands.editSelectedField(); });
 }
-
 
 void ccReports::enableMenuItems() {
   ReportMenuEnabling::State state;
@@ -447,7 +445,6 @@ void ccReports::showModels() {
   showSelectionControls();
   showing_ = false;
 }
-
 
 void ccReports::showReportArea() {
   const int row = selectedReportRow();

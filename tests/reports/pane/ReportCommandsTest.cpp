@@ -383,8 +383,9 @@ TEST_F(ReportCommandsTest, ListSelectionSetsTheReportsMenuWithoutAMenuUpdate) {
       list->selectionModel()->select(list->model()->index(row, 0), QItemSelectionModel::ClearAndSelect);
     }
     EXPECT_EQ(menuEnabled("ReportsEditReport"), c.edit) << c.what;
-    if (c.duplicate)
+    if (c.duplicate) {
       EXPECT_EQ(menuEnabled("ReportsDuplicateReport"), *c.duplicate) << c.what;
+    }
   }
 
   // The column items follow the field list's selection the same way.
