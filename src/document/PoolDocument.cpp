@@ -561,6 +561,11 @@ void PoolDocument::markSettingsChanged(const QString &key) {
   emit settingChanged(key);
 }
 
+void PoolDocument::markReportsChanged() {
+  SetSaved(false);
+  emit reportsChanged();
+}
+
 // ---------------------------------------------------------------------------------------
 // Saving and closing
 

@@ -157,6 +157,9 @@ public:
   // A pool setting kept in the store changed (help tags, tips, connection settings, splitters);
   // no key when a dialog may have changed several.
   void markSettingsChanged(const QString &key = QString());
+  // The reports page changed the report definitions, their order or choices, or a stored
+  // report text or template.
+  void markReportsChanged();
   // Writes a declared setting into the pool's store and marks the pool unsaved; listeners
   // hear which key changed when the stored value is a new one.
   template <typename S> void setSetting(const S &setting, const typename S::Value &value) {
@@ -230,6 +233,8 @@ signals:
   // A pool setting kept in the store changed; `key` is its key text, empty when several may
   // have changed.
   void settingChanged(const QString &key);
+  // The report definitions, their order or choices, or a stored report text changed.
+  void reportsChanged();
 
 private:
   // The pool's entries from `first` on among these indexes, each once, ascending.

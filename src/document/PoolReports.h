@@ -12,6 +12,5 @@ public:
   virtual ReportManager &reportManager() = 0;
   // The extension of the web report files (".htm" until the pool says otherwise).
   virtual QString webExtension() const = 0;
-  virtual void setWebExtension(const QString &extension) = 0;
   virtual void PrintSelectedReport() = 0;
 };

@@ -6,6 +6,10 @@
 #include "reports/data/ReportTableModel.h"
 #include "reports/data/ReportTableView.h"
 #include "reports/engine/ReportManager.h"
+#include "reports/pane/ReportCommands.h"
+#include "reports/pane/ReportCompareViews.h"
+#include "reports/pane/ReportLists.h"
+#include "reports/pane/ReportPreview.h"
 #include "reports/web/BracketPageStatic.h"
 #include "ui/controls/lists/ZrListbox.h"
 #include "ui/richtext/PreviewFiles.h"
@@ -21,6 +25,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -28,6 +33,7 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace {
@@ -88,9 +94,9 @@ TEST_F(ReportCommandsTest, PreviewShowsTheReportPageFromThisProcesssOwnFolder) {
   // From the menu with the box unchecked, the preview shows all the same.
   ASSERT_FALSE(pane->cbHtmlPreview()->isChecked());
   EXPECT_TRUE(window->menuCommand(QStringLiteral("WebReportsPreview")));
-  ASSERT_NE(pane->htmlPreview(), nullptr);
-  EXPECT_TRUE(pane->htmlPreview()->isVisible());
-  const QString file = pane->previewFile();
+  ASSERT_NE(pane->preview().htmlPreview(), nullptr);
+  EXPECT_TRUE(pane->preview().htmlPreview()->isVisible());
+  const QString file = pane->preview().previewFile();
   EXPECT_TRUE(file.startsWith(PreviewFiles::folder() + u'/'));
   EXPECT_NE(QFileInfo(file).absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
   QFile page(file);
@@ -98,13 +104,13 @@ TEST_F(ReportCommandsTest, PreviewShowsTheReportPageFromThisProcesssOwnFolder) {
   EXPECT_TRUE(QString::fromUtf8(page.readAll()).contains(doc.reports()[0]->webName));
   // Choosing another report goes back to its table; with the box checked the preview follows.
   pane->selectRow(1);
-  EXPECT_FALSE(pane->htmlPreview()->isVisible());
+  EXPECT_FALSE(pane->preview().htmlPreview()->isVisible());
   pane->cbHtmlPreview()->click();
-  EXPECT_TRUE(pane->htmlPreview()->isVisible());
+  EXPECT_TRUE(pane->preview().htmlPreview()->isVisible());
   pane->selectRow(0);
-  EXPECT_TRUE(pane->htmlPreview()->isVisible());
+  EXPECT_TRUE(pane->preview().htmlPreview()->isVisible());
   pane->cbHtmlPreview()->click();
-  EXPECT_FALSE(pane->htmlPreview()->isVisible());
+  EXPECT_FALSE(pane->preview().htmlPreview()->isVisible());
   EXPECT_TRUE(pane->reportTable()->isVisible());
 }
 
@@ -148,11 +154,11 @@ TEST_F(ReportCommandsTest, PreviewOfEntryNotesAndTournamentResults) {
       pane->selectRow(-1);
       if (pane->cbHtmlPreview()->isChecked())
         pane->cbHtmlPreview()->click();
-      QFile::remove(pane->previewFile());
+      QFile::remove(pane->preview().previewFile());
       EXPECT_NO_THROW(way.preview(row));
-      ASSERT_NE(pane->htmlPreview(), nullptr);
-      EXPECT_TRUE(pane->htmlPreview()->isVisible());
-      QFile page(pane->previewFile());
+      ASSERT_NE(pane->preview().htmlPreview(), nullptr);
+      EXPECT_TRUE(pane->preview().htmlPreview()->isVisible());
+      QFile page(pane->preview().previewFile());
       ASSERT_TRUE(page.open(QIODevice::ReadOnly));
       const QString text = QString::fromUtf8(page.readAll()).remove(madeAt);
       if (report == 8)
@@ -177,9 +183,9 @@ TEST_F(ReportCommandsTest, DraggingAReportRenumbersTheListOrder) {
   ASSERT_GE(before.size(), 6);
   pane->selectRow(1);
   doc.SetSaved(true);
-  pane->lbReportList_DragReorderRows(1, 1); // onto its own row: nothing
+  pane->lists().lbReportList_DragReorderRows(1, 1); // onto its own row: nothing
   EXPECT_TRUE(doc.Saved());
-  pane->lbReportList_DragReorderRows(4, 1);
+  pane->lists().lbReportList_DragReorderRows(4, 1);
   QList<int> down = before;
   down.move(1, 4);
   EXPECT_EQ(numbers(), down);
@@ -208,7 +214,7 @@ TEST_F(ReportCommandsTest, ResetReportsRestoresTheBuiltInsAndKeepsTheUsersOwn) {
   doc.SetSaved(true);
 
   feedback.answers = {Feedback::kCancel};
-  EXPECT_FALSE(pane->ResetReports());
+  EXPECT_FALSE(pane->commands().ResetReports());
   EXPECT_EQ(doc.reports()[0]->name, QStringLiteral("Renamed"));
   EXPECT_TRUE(doc.Saved());
 
@@ -240,9 +246,9 @@ TEST_F(ReportCommandsTest, RestoreDefaultTemplatesRewritesTheNineTemplates) {
   doc.fc()->SetString(noSubmit, QStringLiteral("kept"));
   doc.SetSaved(true);
   feedback.answers = {Feedback::kCancel};
-  EXPECT_FALSE(pane->RestoreDefaultTemplates());
+  EXPECT_FALSE(pane->commands().RestoreDefaultTemplates());
   EXPECT_EQ(doc.fc()->GetString(QStringLiteral("ReportTemplate.htm"), QString()), QStringLiteral("edited"));
-  EXPECT_TRUE(pane->RestoreDefaultTemplates());
+  EXPECT_TRUE(pane->commands().RestoreDefaultTemplates());
   EXPECT_EQ(doc.fc()->GetString(QStringLiteral("ReportTemplate.htm"), QString()), Bundle::ReportTemplate());
   EXPECT_EQ(doc.fc()->GetString(QStringLiteral("MasterStyles.css"), QString()), Bundle::MasterStyles1());
   EXPECT_EQ(doc.fc()->GetString(QStringLiteral("KV_WebEntryForm_Template_2015_Vert.html"), QString()),
@@ -262,7 +268,7 @@ TEST_F(ReportCommandsTest, SeedSumsShowInPlaceOfTheSummaryWithoutChangingItsData
   const QString summaryHeading = summary->heading(0);
   pane->findChild<QPushButton *>(QStringLiteral("bSumSeeds"))->click();
   ReportTableModel *sums = pane->reportTable()->reportModel();
-  ASSERT_EQ(sums, pane->seedSums());
+  ASSERT_EQ(sums, pane->compareViews().seedSums());
   EXPECT_EQ(sums->rowCount(), doc.poolEntries().size());
   EXPECT_EQ(sums->heading(7), QStringLiteral("Sum 6"));
   // Sorting the sums by a heading leaves the summary's own rows and data alone.
@@ -321,7 +327,7 @@ TEST_F(ReportCommandsTest, CompareChoiceIsStoredInDialogOrderAndMarksThePool) {
   QList<int> many;
   for (int i = 0; i < 70; ++i)
     many << i % doc.poolEntries().size();
-  pane->setCompareSelection(many);
+  pane->compareViews().setCompareSelection(many);
   EXPECT_EQ(doc.fc()->GetInteger(key + QStringLiteral(" NElements"), -1), 60);
 }
 
@@ -341,6 +347,93 @@ TEST_F(ReportCommandsTest, MenuUpdateEnablesTheReportItemsByPageAndSelection) {
   pane->enableMenuItems();
   EXPECT_FALSE(menuEnabled("ReportsAddReport"));
   EXPECT_TRUE(menuEnabled("ReportsResetReports"));
+}
+
+// Choosing a row through a list's selection model, with no menu opened and no menu update
+// asked for, sets the Reports menu's items for that row. Each item is first set the other way,
+// so only the selection can have set it.
+TEST_F(ReportCommandsTest, ListSelectionSetsTheReportsMenuWithoutAMenuUpdate) {
+  ccReports *pane = openReports();
+  ASSERT_NE(pane, nullptr);
+  const auto forceOpposite = [](const char *name, bool expected) {
+    if (QAction *item = Menu::instance().findItem(QLatin1String(name)))
+      item->setEnabled(!expected);
+  };
+  const struct {
+    const char *what;
+    int report; // -1: the selection cleared
+    bool edit;
+    std::optional<bool> duplicate; // unset: the item is not the selection's to set
+  } cases[] = {
+      {"standings", 0, true, true},
+      {"built-in report 5", 5, true, false},
+      {"nothing", -1, false, std::nullopt},
+      {"second standings", 1, true, true},
+  };
+  QListWidget *list = pane->lbReportList();
+  for (const auto &c : cases) {
+    forceOpposite("ReportsEditReport", c.edit);
+    if (c.duplicate)
+      forceOpposite("ReportsDuplicateReport", *c.duplicate);
+    if (c.report < 0) {
+      list->selectionModel()->clearSelection();
+    } else {
+      const int row = rowOfReport(*pane, c.report);
+      ASSERT_GE(row, 0) << c.what;
+      list->selectionModel()->select(list->model()->index(row, 0), QItemSelectionModel::ClearAndSelect);
+    }
+    EXPECT_EQ(menuEnabled("ReportsEditReport"), c.edit) << c.what;
+    if (c.duplicate) {
+      EXPECT_EQ(menuEnabled("ReportsDuplicateReport"), *c.duplicate) << c.what;
+    }
+  }
+
+  // The column items follow the field list's selection the same way.
+  QListWidget *fields = pane->lbFields();
+  ASSERT_GT(fields->count(), 0);
+  forceOpposite("ReportsEditField", true);
+  fields->selectionModel()->select(fields->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
+  EXPECT_TRUE(menuEnabled("ReportsEditField"));
+  forceOpposite("ReportsEditField", false);
+  fields->selectionModel()->clearSelection();
+  EXPECT_FALSE(menuEnabled("ReportsEditField"));
+}
+
+// Every edit of the reports from the page goes through the document: the pool is unsaved and
+// its listeners hear, once, that the reports changed.
+TEST_F(ReportCommandsTest, ReportEditsTellTheDocumentTheReportsChanged) {
+  ccReports *pane = openReports();
+  ASSERT_NE(pane, nullptr);
+  PoolDocument &doc = window->document();
+  const int standings = rowOfReport(*pane, 0);
+  ASSERT_GE(standings, 0);
+  const auto command = [this](const char *name) { return window->menuCommand(QLatin1String(name)); };
+  const struct {
+    const char *what;
+    std::function<void()> edit;
+  } cases[] = {
+      {"a report added", [&] { EXPECT_TRUE(command("ReportsAddReport")); }},
+      {"a report's check box cleared",
+       [&] { pane->lbReportList()->item(standings)->setCheckState(Qt::Unchecked); }},
+      {"every column hidden",
+       [&] {
+         pane->selectRow(standings);
+         EXPECT_TRUE(command("FieldsUncheckAll"));
+       }},
+      {"a compare choice", [&] { pane->compareViews().setCompareSelection({1, 2}); }},
+      {"a sort by heading",
+       [&] {
+         pane->selectRow(standings);
+         pane->ReportsClone_HeaderPressed(1);
+       }},
+  };
+  for (const auto &c : cases) {
+    doc.SetSaved(true);
+    QSignalSpy changed(&doc, &PoolDocument::reportsChanged);
+    c.edit();
+    EXPECT_EQ(changed.count(), 1) << c.what;
+    EXPECT_FALSE(doc.Saved()) << c.what;
+  }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "reports/data/ReportTableModel.h"
 #include "reports/data/ReportTableView.h"
 #include "reports/engine/ReportManager.h"
+#include "reports/pane/ReportCommands.h"
 #include "reports/pane/wEditReport.h"
 #include "ui/controls/buttons/SmallControls.h"
 
@@ -38,7 +39,7 @@ protected:
   ReportListTable &fields() { return pane->models().fieldList(); }
   // The dialog as the user answers it: `fill` types into it, then `button` is clicked.
   void answer(std::function<void(wEditReport &)> fill, QPushButton *(wEditReport::*button)() const) {
-    pane->showEditDialog = [=](wEditReport &dialog) {
+    pane->commands().showEditDialog = [=](wEditReport &dialog) {
       dialog.show();
       fill(dialog);
       (dialog.*button)()->click();
@@ -74,7 +75,7 @@ TEST_F(ReportEditTest, ColumnWidthKeepsItsUnitUnlessTheNumberChanges) {
             dialog.efColumnWidth()->setText(QString::fromLatin1(c.typed));
         },
         &wEditReport::bOK);
-    pane->EditField(0, f);
+    pane->commands().EditField(0, f);
     EXPECT_EQ(shown, QString::fromLatin1(c.shown));
     EXPECT_EQ(field().width, QString::fromLatin1(c.kept));
     EXPECT_EQ(fields().cell(kRow, 4), QString::fromLatin1(c.kept));
@@ -86,7 +87,7 @@ TEST_F(ReportEditTest, ColumnWidthKeepsItsUnitUnlessTheNumberChanges) {
 TEST_F(ReportEditTest, NewColumnTitleReachesThePrintedAndWebData) {
   answer([](wEditReport &dialog) { dialog.efWebName()->setText(QStringLiteral("Total Points")); },
          &wEditReport::bOK);
-  pane->EditField(0, f);
+  pane->commands().EditField(0, f);
   EXPECT_EQ(table().heading(field().order), QStringLiteral("Total Points"));
   EXPECT_EQ(pane->rc().table(pane->rc().DSIndex).Heading(field().order), QStringLiteral("Total Points"));
   EXPECT_TRUE(
@@ -113,7 +114,7 @@ TEST_F(ReportEditTest, ColumnEditStoresEveryFieldAndShowsItAtOnce) {
       },
       &wEditReport::bOK);
   const int align = field().align == 3 ? 2 : 3;
-  pane->EditField(0, f);
+  pane->commands().EditField(0, f);
   EXPECT_FALSE(wasChanged) << "filling the dialog is no change of alignment";
   EXPECT_EQ(field().name, QStringLiteral("Points"));
   EXPECT_EQ(field().webName, QStringLiteral("Pts & More"));
@@ -167,16 +168,16 @@ TEST_F(ReportEditTest, CancelAndEscapeStoreNothing) {
     dialog.pmAlign()->setCurrentIndex((dialog.pmAlign()->currentIndex() + 1) % 4);
   };
   answer(typeEverything, &wEditReport::bCancel);
-  pane->EditField(0, f);
+  pane->commands().EditField(0, f);
   answer(typeEverything, &wEditReport::bCancel);
-  pane->EditReport(0);
-  pane->showEditDialog = [&](wEditReport &dialog) {
+  pane->commands().EditReport(0);
+  pane->commands().showEditDialog = [&](wEditReport &dialog) {
     dialog.show();
     typeEverything(dialog);
     QTest::keyClick(&dialog, Qt::Key_Escape);
     EXPECT_FALSE(dialog.isVisible());
   };
-  pane->EditField(0, f);
+  pane->commands().EditField(0, f);
   EXPECT_EQ(field().name, name);
   EXPECT_EQ(field().webName, webName);
   EXPECT_EQ(field().width, width);

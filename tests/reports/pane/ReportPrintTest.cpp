@@ -7,6 +7,7 @@
 #include "printing/pane/PrintModule.h"
 #include "printing/pane/ZrPrintEditField.h"
 #include "reports/engine/ReportManager.h"
+#include "reports/pane/ReportPrinting.h"
 #include "reports/pane/ccReports.h"
 
 #include <QCoreApplication>
@@ -30,7 +31,7 @@ TEST_F(ReportPrintTest, NoSelectedReportIsToldOnlyThroughFilePrint) {
   ASSERT_EQ(feedback.questions.size(), 1);
   EXPECT_EQ(feedback.questions[0].message, QStringLiteral("No report is selected."));
   EXPECT_EQ(feedback.questions[0].explanation, QStringLiteral("Please select a report to print."));
-  pane->ReportsPrintSelected();
+  pane->printing().ReportsPrintSelected();
   EXPECT_EQ(feedback.questions.size(), 1);
   EXPECT_EQ(dialogs.pageSetups, 0);
 }
@@ -57,7 +58,7 @@ TEST_F(ReportPrintTest, TableReportPrintsWithThePoolHeaderAndFooterAndKeepsThePr
       doc.fc()->GetString(kPrinterSettings, QString()).contains(QStringLiteral("orientation=landscape")));
   EXPECT_TRUE(doc.Saved());
   EXPECT_EQ(dialogs.orientationOffered, QPageLayout::Portrait);
-  pane->ReportsPrintSelected();
+  pane->printing().ReportsPrintSelected();
   EXPECT_EQ(dialogs.orientationOffered, QPageLayout::Landscape);
 }
 
@@ -67,11 +68,11 @@ TEST_F(ReportPrintTest, CancelledDialogsPrintNothing) {
   PoolDocument &doc = window->document();
   pane->selectRow(0);
   dialogs.pageSetupAnswer = false;
-  pane->ReportsPrintSelected();
+  pane->printing().ReportsPrintSelected();
   EXPECT_TRUE(doc.fc()->GetString(kPrinterSettings, QStringLiteral("unset")) == QStringLiteral("unset"));
   dialogs.pageSetupAnswer = true;
   dialogs.printAnswer = false;
-  pane->ReportsPrintSelected();
+  pane->printing().ReportsPrintSelected();
   EXPECT_FALSE(QFile::exists(pdf()));
   EXPECT_FALSE(doc.fc()->GetString(kPrinterSettings, QString()).isEmpty());
   EXPECT_TRUE(doc.Saved());
@@ -87,7 +88,7 @@ TEST_F(ReportPrintTest, CustomReportPrintsItsStoredTextAndTheFieldShowsItsOwnAga
   ASSERT_EQ(pane->efReport()->toPlainText(), QStringLiteral("Printed custom words"));
   PoolDocument &doc = window->document();
   doc.SetSaved(true);
-  pane->ReportsPrintSelected();
+  pane->printing().ReportsPrintSelected();
   const QString text = printedText();
   EXPECT_TRUE(text.contains(QStringLiteral("Printed custom words"))) << qPrintable(text);
   EXPECT_TRUE(text.contains(QStringLiteral("Custom Report")));
@@ -105,7 +106,7 @@ TEST_F(ReportPrintTest, TournamentResultsPrintAsTheResultsBracket) {
   auto *bracket = static_cast<ccBracketControl *>(window->ccBracket());
   bracket->eLb()->selectRows({2});
   pane->selectRow(rowOfReport(*pane, 8));
-  pane->ReportsPrintSelected();
+  pane->printing().ReportsPrintSelected();
   const QList<PdfText::Page> pages = PdfText::read(pdf());
   ASSERT_EQ(pages.size(), 1);
   EXPECT_TRUE(PdfText::text(pages[0]).contains(QStringLiteral("The Results")));

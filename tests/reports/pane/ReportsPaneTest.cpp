@@ -6,6 +6,8 @@
 #include "common/TestPaths.h"
 #include "reports/data/ReportTableModel.h"
 #include "reports/data/ReportTableView.h"
+#include "reports/pane/ReportCommands.h"
+#include "reports/pane/ReportLists.h"
 #include "reports/pane/ccReports.h"
 #include "reports/pane/wEditReport.h"
 #include "settings/pool/wPrefsWin.h"
@@ -156,13 +158,13 @@ TEST_F(ReportsPaneTest, DuplicateAndDeleteKeepTheListInStepAndMarkThePool) {
   // Built-in reports are never deleted; the copy is, after the user agrees.
   doc.SetSaved(true);
   pane->selectRow(2);
-  EXPECT_FALSE(pane->DeleteReport());
+  EXPECT_FALSE(pane->commands().DeleteReport());
   EXPECT_TRUE(doc.Saved());
   pane->selectRow(last);
   feedback.answers = {Feedback::kCancel};
-  EXPECT_FALSE(pane->DeleteReport());
+  EXPECT_FALSE(pane->commands().DeleteReport());
   EXPECT_EQ(int(doc.reports().size()), reports + 1);
-  EXPECT_TRUE(pane->DeleteReport());
+  EXPECT_TRUE(pane->commands().DeleteReport());
   EXPECT_EQ(int(doc.reports().size()), reports);
   EXPECT_EQ(pane->lbReportList()->count(), last);
   EXPECT_EQ(pane->models().selectedReportRow(), -1);
@@ -177,20 +179,20 @@ TEST_F(ReportsPaneTest, FieldCommandsShowHideAndToggleColumns) {
   ReportListTable &fields = pane->models().fieldList();
   const int rows = fields.rowCount();
   ASSERT_GT(rows, 3);
-  pane->setFieldChecks(0);
+  pane->lists().setFieldChecks(0);
   for (int row = 0; row < rows; ++row)
     EXPECT_EQ(table->columnWidth(row), QStringLiteral("0")) << row;
   EXPECT_FALSE(window->document().Saved());
   for (int row = 0; row < rows; ++row)
     fields.setSelected(row, row == 1 || row == 3);
   fields.setChecked(1, true); // row 1 checked, row 3 not: the toggle hides 1 and shows 3
-  pane->setFieldChecks(-1);
+  pane->lists().setFieldChecks(-1);
   EXPECT_FALSE(fields.checked(1));
   EXPECT_TRUE(fields.checked(3));
   EXPECT_EQ(table->columnWidth(1), QStringLiteral("0"));
   EXPECT_EQ(table->columnWidth(3), fields.cell(3, 4).trimmed());
   EXPECT_FALSE(fields.checked(2));
-  pane->setFieldChecks(1);
+  pane->lists().setFieldChecks(1);
   for (int row = 0; row < rows; ++row)
     EXPECT_EQ(table->columnWidth(row), fields.cell(row, 4).trimmed()) << row;
   EXPECT_EQ(pane->lbFields()->item(2)->checkState(), Qt::Checked);

@@ -2,6 +2,7 @@
 
 #include "common/LayoutChecks.h"
 #include "common/TestPaths.h"
+#include "document/PoolDocument.h"
 #include "document/PoolReports.h"
 #include "model/PoolSettings.h"
 #include "model/ScoringSystemClass.h"
@@ -128,7 +129,8 @@ TEST_F(ReportsPageTest, OkUpdatesTheCopiesTheReportsKeepCancelDoesNot) {
 }
 
 // The web extension has one holder, the pool's setting: the reports service reads what the
-// store holds (a value that cannot end a file name reads as ".htm") and writes into the store.
+// store holds (a value that cannot end a file name reads as ".htm"), also after the setting is
+// written through the document.
 TEST_F(ReportsPageTest, ReportsServiceKeepsTheExtensionInThePoolSetting) {
   PoolReports *reports = window->reports();
   ASSERT_NE(reports, nullptr);
@@ -142,7 +144,7 @@ TEST_F(ReportsPageTest, ReportsServiceKeepsTheExtensionInThePoolSetting) {
     EXPECT_EQ(reportsPane().rc().webExtension(), QString::fromLatin1(c.read)) << c.stored;
   }
   doc().SetSaved(true);
-  reports->setWebExtension(QStringLiteral(".html"));
+  doc().setSetting(PoolSettings::kWebReportsExtension, QStringLiteral(".html"));
   EXPECT_EQ(store().GetString(QStringLiteral("Web Reports Extension"), {}), QStringLiteral(".html"));
   EXPECT_EQ(reportsPane().rc().webExtension(), QStringLiteral(".html"));
   EXPECT_FALSE(doc().Saved());

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QListWidget;
+class QStackedWidget;
+class ReportsPageHost;
+class WebViewer;
+
+// The HTML preview of the reports page: the selected report's web page written into this
+// process's preview folder and shown in the report area in place of the report.
+class ReportPreview : public QObject {
+  Q_OBJECT
+public:
+  // The viewer joins `area` on the first preview; `reportList` keeps the keyboard's focus.
+  ReportPreview(ReportsPageHost &page, QStackedWidget *area, QListWidget *reportList, QObject *parent);
+
+  void PreviewHTMLaction();
+  // The preview box: a check shows the selected report's preview, a clear the report.
+  void cbHtmlPreview_Action(bool checked);
+  // Whether the report area shows the preview rather than the report.
+  bool shown() const;
+  WebViewer *htmlPreview() const { return htmlPreview_; }
+  QString previewFile() const { return previewFile_; }
+  // The tournament results' bracket page: what the results report publishes and previews.
+  QString resultsBracketPage() const;
+
+private:
+  // Where the page goes: false (and the user told) when it could not be written.
+  bool writePage(const QString &page);
+  void showViewer();
+
+  ReportsPageHost &page_;
+  QStackedWidget *area_;
+  QListWidget *reportList_;
+  WebViewer *htmlPreview_ = nullptr; // made on the first preview
+  QString previewFile_;
+};
