@@ -350,7 +350,7 @@ TEST_F(ReportCommandsTest, MenuUpdateEnablesTheReportItemsByPageAndSelection) {
 }
 
 // Choosing a row through a list's selection model, with no menu opened and no menu update
-// asked for, sets the Reports menu's items for that row. Each item is first set the other way,
+// asked for by the test, sets the Reports menu's items for that row. Each item is first set the other way,
 // so only the selection can have set it.
 TEST_F(ReportCommandsTest, ListSelectionSetsTheReportsMenuWithoutAMenuUpdate) {
   ccReports *pane = openReports();
@@ -359,6 +359,10 @@ TEST_F(ReportCommandsTest, ListSelectionSetsTheReportsMenuWithoutAMenuUpdate) {
     if (QAction *item = Menu::instance().findItem(QLatin1String(name)))
       item->setEnabled(!expected);
   };
+  // The shared bar shows the active window's items once the burst of changes is over.
+  QApplication::setActiveWindow(window);
+  const auto settle = [] { QCoreApplication::sendPostedEvents(); };
+  settle();
   const struct {
     const char *what;
     int report; // -1: the selection cleared
@@ -382,6 +386,7 @@ TEST_F(ReportCommandsTest, ListSelectionSetsTheReportsMenuWithoutAMenuUpdate) {
       ASSERT_GE(row, 0) << c.what;
       list->selectionModel()->select(list->model()->index(row, 0), QItemSelectionModel::ClearAndSelect);
     }
+    settle();
     EXPECT_EQ(menuEnabled("ReportsEditReport"), c.edit) << c.what;
     if (c.duplicate) {
       EXPECT_EQ(menuEnabled("ReportsDuplicateReport"), *c.duplicate) << c.what;
@@ -393,9 +398,11 @@ TEST_F(ReportCommandsTest, ListSelectionSetsTheReportsMenuWithoutAMenuUpdate) {
   ASSERT_GT(fields->count(), 0);
   forceOpposite("ReportsEditField", true);
   fields->selectionModel()->select(fields->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
+  settle();
   EXPECT_TRUE(menuEnabled("ReportsEditField"));
   forceOpposite("ReportsEditField", false);
   fields->selectionModel()->clearSelection();
+  settle();
   EXPECT_FALSE(menuEnabled("ReportsEditField"));
 }
 
