@@ -1,9 +1,9 @@
 // The import and download commands as a pool window runs them: the import page's controls,
 // the results download shown beside the bracket, and the results file.
 #include "MainWindowFixture.h"
-#include "exchange/pane/EmailImportBox.h"
 #include "ServerProcess.h"
 #include "common/FileDialogAnswer.h"
+#include "exchange/pane/EmailImportBox.h"
 
 #include "bracket/BracketEditor.h"
 #include "bracket/ccBracketControl.h"
@@ -61,7 +61,8 @@ TEST_F(ExchangeWindowTest, ImportPageControlsFollowTheOptionAndThePastedText) {
   EXPECT_FALSE(window->GroupBox1()->bImportContents()->isEnabled());
 
   QTest::keyClicks(window->GroupBox1()->efWebEntryContents(), QStringLiteral("x"));
-  EXPECT_TRUE(window->GroupBox1()->rbEmailImport(2)->isChecked()) << "typing chooses the pasted-contents option";
+  EXPECT_TRUE(window->GroupBox1()->rbEmailImport(2)->isChecked())
+      << "typing chooses the pasted-contents option";
   EXPECT_TRUE(window->GroupBox1()->bImportContents()->isEnabled());
   EXPECT_FALSE(window->GroupBox1()->bImportEmail()->isEnabled());
   window->GroupBox1()->efWebEntryContents()->clear();

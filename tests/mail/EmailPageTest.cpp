@@ -2,8 +2,8 @@
 // addresses, stored options (loading and looking are no edits), the mail program's link, and
 // sending through aiosmtpd on the loopback with standings and bracket attachments.
 #include "EmailPageFixture.h"
-#include "bracket/entries/EntryEdits.h"
 #include "SmtpTestServer.h"
+#include "bracket/entries/EntryEdits.h"
 #include "common/LayoutChecks.h"
 #include "common/TestPaths.h"
 #include "mail/SmtpClient.h"

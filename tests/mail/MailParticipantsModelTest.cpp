@@ -98,7 +98,8 @@ TEST(MailParticipantsModel, RowsFollowTheDocumentsEntries) {
 
   // Edits show in place; a row stays listed when its entry stops passing the filter.
   QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
-  pool.doc.editEntries({4}, EntryField::Name, [](EntryClass &e) { return e.name = QStringLiteral("Eve"), true; });
+  pool.doc.editEntries({4}, EntryField::Name,
+                       [](EntryClass &e) { return e.name = QStringLiteral("Eve"), true; });
   pool.doc.editEntries({2}, EntryField::Paid, [](EntryClass &e) { return e.paid = true, true; });
   EXPECT_EQ(changed.size(), 2);
   EXPECT_EQ(shown(model), QStringList({"2 Dee", "4 Eve"}));

@@ -1,8 +1,8 @@
-#include "exchange/pane/EmailImportBox.h"
 #include "MainWindowFixture.h"
 #include "common/LayoutChecks.h"
 #include "common/TestPaths.h"
 #include "document/PoolPane.h"
+#include "exchange/pane/EmailImportBox.h"
 #include "ui/controls/splitter/SmartSplitter.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,4 @@
 #include "mainwindow/MainWindow.h"
-#include "exchange/pane/EmailImportBox.h"
 #include "MainWindowFixture.h"
 #include "PoolFiles.h"
 #include "app/AppClass.h"
@@ -12,6 +11,7 @@
 #include "common/ScriptedFeedback.h"
 #include "common/TestPaths.h"
 #include "document/PoolPane.h"
+#include "exchange/pane/EmailImportBox.h"
 #include "model/KestrovaGlobals.h"
 #include "printing/pane/PrintModule.h"
 #include "secrets/SecretStore.h"

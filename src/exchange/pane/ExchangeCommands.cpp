@@ -279,8 +279,7 @@ void importContents(PoolWindow &window, const QString &pasted) {
     return;
   const int lastIndex = static_cast<int>(window.document().poolEntries().size()) - 1;
   WebEntryRecord::ImportReport report;
-  const std::optional<int> added =
-      WebEntryMail::importPasted(window.document(), pasted, &report);
+  const std::optional<int> added = WebEntryMail::importPasted(window.document(), pasted, &report);
   if (!added) {
     KestrovaGlobals::MsgBoxZr(
         QStringLiteral("Could not import. Contents in import field are not from a Web Entry Email"));

@@ -36,8 +36,7 @@ int MailParticipantsModel::rowOf(int index) const {
 }
 
 void MailParticipantsModel::follow(const PoolDocument &document) {
-  connect(&document, &PoolDocument::entriesChanged, this,
-          &MailParticipantsModel::entriesChanged);
+  connect(&document, &PoolDocument::entriesChanged, this, &MailParticipantsModel::entriesChanged);
   connect(&document, &PoolDocument::entriesInserted, this, &MailParticipantsModel::entriesInserted);
   connect(&document, &PoolDocument::entriesRemoved, this, &MailParticipantsModel::entriesRemoved);
 }

@@ -129,9 +129,7 @@ void wPrefsWin::bOK_Action() {
   hide();
   cclPrefs_->SavePreferences();
   saved_ = true;
-  // The pool's window follows the confirmed settings.
-  if (auto *window = dynamic_cast<PoolWindow *>(parentWidget()))
-    window->preferencesChanged();
+  emit confirmed();
   done(QDialog::Accepted);
 }
 
@@ -179,6 +177,8 @@ bool wPrefsWin::open(PoolWindow &window, const QString &item) {
     return false;
   }
   wPrefsWin prefs(document, &window.widget());
+  // The pool's window follows the confirmed settings.
+  connect(&prefs, &wPrefsWin::confirmed, &window.widget(), [&window] { window.preferencesChanged(); });
   if (QGuiApplication::screens().size() > 1)
     prefs.move(window.widget().x() + 100, prefs.y());
   if (!item.isEmpty())

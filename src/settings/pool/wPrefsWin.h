@@ -33,6 +33,11 @@ public:
   void bOK_Action();
   void bCancel_Action();
 
+signals:
+  // OK stored the settings; the window that shows the pool follows them.
+  void confirmed();
+
+public:
   // The Window menu: Minimize collapses the window; it has no zoom button, so no Zoom.
   bool menuCommand(const QString &itemName) override;
   void enableMenuItems() override;

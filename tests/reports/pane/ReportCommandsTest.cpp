@@ -427,7 +427,10 @@ TEST_F(ReportCommandsTest, ReportEditsTellTheDocumentTheReportsChanged) {
          pane->selectRow(standings);
          EXPECT_TRUE(command("FieldsUncheckAll"));
        }},
-      {"a compare choice", [&] { pane->compareViews().setCompareSelection({1, 2}); }},
+      {"a compare choice",
+       [&] {
+         pane->compareViews().setCompareSelection({1, 2});
+       }},
       {"a sort by heading",
        [&] {
          pane->selectRow(standings);

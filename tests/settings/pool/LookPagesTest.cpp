@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "PrefsPagesFixture.h"
 #include "bracket/BracketCanvas.h"
 #include "bracket/BracketEditor.h"
 #include "bracket/BracketInfoPanel.h"
@@ -337,34 +338,32 @@ TEST_F(LookPagesTest, FieldNamesCaptionTheInfoBoxesAtOnceAndTheBracketOnOk) {
   BracketCanvas &canvas = *pane->canvas();
   const QString nameCaption = canvas.stFld1->text();
 
-  wPrefsWin prefs(doc(), window);
-  FieldNamesPage &page = *prefs.cclPrefs()->fieldNamesPage();
-  QSignalSpy renamed(&page, &FieldNamesPage::infoFieldRenamed);
-  page.load(prefs.cclPrefs()->editedStore());
-  ASSERT_EQ(renamed.size(), 5) << "each information field's name is announced as it loads";
-  for (int member = 0; member < 5; ++member) {
-    EXPECT_EQ(renamed[member][0].toInt(), member);
-    EXPECT_EQ(renamed[member][1].toString(), FieldNamesPage::defaultName(member + 2));
-  }
-  renamed.clear();
-  page.fldInfo(4)->clear();
-  page.fldInfo(0)->setText(QStringLiteral("Player"));
-  page.fldInfo(6)->setText(QStringLiteral("Motto"));
-  ASSERT_EQ(renamed.size(), 2) << "the name and e-mail fields caption no box";
-  EXPECT_EQ(renamed[0], (QList<QVariant>{2, QString()}));
-  EXPECT_EQ(renamed[1], (QList<QVariant>{4, QStringLiteral("Motto")}));
-  ReportsPage &reports = *prefs.cclPrefs()->reportsPage();
-  EXPECT_EQ(reports.cbIncludeInfo(2)->text(), QString())
-      << "the Reports page's boxes follow the names at once";
-  EXPECT_EQ(reports.cbIncludeInfo(4)->text(), QStringLiteral("Motto"));
-  EXPECT_EQ(reports.cbIncludeInfo(0)->text(), FieldNamesPage::defaultName(2));
-  EXPECT_FALSE(page.fldInfo(1)->isEnabled());
-  EXPECT_FALSE(page.cbMultiline(0)->isVisibleTo(&page));
-  EXPECT_FALSE(page.cbMultiline(1)->isVisibleTo(&page));
-  EXPECT_EQ(canvas.stFld1->text(), nameCaption);
-
-  prefs.bOK_Action();
-  ASSERT_TRUE(prefs.saved());
+  ASSERT_TRUE(confirmPrefsFromMenu(*window, [&](wPrefsWin &prefs) {
+    FieldNamesPage &page = *prefs.cclPrefs()->fieldNamesPage();
+    QSignalSpy renamed(&page, &FieldNamesPage::infoFieldRenamed);
+    page.load(prefs.cclPrefs()->editedStore());
+    ASSERT_EQ(renamed.size(), 5) << "each information field's name is announced as it loads";
+    for (int member = 0; member < 5; ++member) {
+      EXPECT_EQ(renamed[member][0].toInt(), member);
+      EXPECT_EQ(renamed[member][1].toString(), FieldNamesPage::defaultName(member + 2));
+    }
+    renamed.clear();
+    page.fldInfo(4)->clear();
+    page.fldInfo(0)->setText(QStringLiteral("Player"));
+    page.fldInfo(6)->setText(QStringLiteral("Motto"));
+    ASSERT_EQ(renamed.size(), 2) << "the name and e-mail fields caption no box";
+    EXPECT_EQ(renamed[0], (QList<QVariant>{2, QString()}));
+    EXPECT_EQ(renamed[1], (QList<QVariant>{4, QStringLiteral("Motto")}));
+    ReportsPage &reports = *prefs.cclPrefs()->reportsPage();
+    EXPECT_EQ(reports.cbIncludeInfo(2)->text(), QString())
+        << "the Reports page's boxes follow the names at once";
+    EXPECT_EQ(reports.cbIncludeInfo(4)->text(), QStringLiteral("Motto"));
+    EXPECT_EQ(reports.cbIncludeInfo(0)->text(), FieldNamesPage::defaultName(2));
+    EXPECT_FALSE(page.fldInfo(1)->isEnabled());
+    EXPECT_FALSE(page.cbMultiline(0)->isVisibleTo(&page));
+    EXPECT_FALSE(page.cbMultiline(1)->isVisibleTo(&page));
+    EXPECT_EQ(canvas.stFld1->text(), nameCaption);
+  }));
   EXPECT_EQ(canvas.stFld1->text(), QStringLiteral("Player"));
   EXPECT_EQ(canvas.stFld2->text(), QStringLiteral("Email"));
   EXPECT_EQ(canvas.ccInfo->stInfo(0)->text(), QStringLiteral("First Name"));
@@ -387,9 +386,8 @@ TEST_F(LookPagesTest, MarkingPicksRedrawsTheEntryShown) {
     return count;
   };
   ASSERT_EQ(marked(), 0);
-  wPrefsWin prefs(doc(), window);
-  prefs.cclPrefs()->appearancePage()->cbGUIvisuals()->click();
-  prefs.bOK_Action();
+  ASSERT_TRUE(confirmPrefsFromMenu(
+      *window, [](wPrefsWin &prefs) { prefs.cclPrefs()->appearancePage()->cbGUIvisuals()->click(); }));
   EXPECT_GT(marked(), 0);
 }
 

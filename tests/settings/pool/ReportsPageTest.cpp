@@ -103,8 +103,8 @@ TEST_F(ReportsPageTest, OkUpdatesTheCopiesTheReportsKeepCancelDoesNot) {
   };
   const auto copies = [this] {
     return Copies{reportsPane().rc().webExtension(), PoolSettings::kWebDisplayTeamRecords.get(*doc().fc()),
-                  doc().prefDisplayWebTitle(),         doc().prefDisplayReportDate(),
-                  doc().prefDisplayReportTime(),       doc().pool().ScoringSystem->prefUseDontCountsInPct};
+                  doc().prefDisplayWebTitle(),       doc().prefDisplayReportDate(),
+                  doc().prefDisplayReportTime(),     doc().pool().ScoringSystem->prefUseDontCountsInPct};
   };
   const Copies before = copies();
   ASSERT_EQ(before, (Copies{".htm", true, false, true, true, true}));
