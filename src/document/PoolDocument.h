@@ -221,7 +221,8 @@ signals:
   // The scores were worked out again, or an edit made them stale.
   void scoresChanged();
   // These entries (pool indexes) changed in `field`. No indexes: any entry may have changed,
-  // or entries were added, removed or reordered together, so lists are built again.
+  // or entries were added, removed or reordered together, so lists are built again. The results
+  // are entry 0: a result entered or downloaded is heard here as index 0 (or no indexes).
   void entriesChanged(const QList<int> &indexes, EntryField field);
   // Entries were appended at pool indexes first to last.
   void entriesInserted(int first, int last);
