@@ -609,6 +609,12 @@ int PoolDocument::appendEntry(const EntryRef &entry) {
   return index;
 }
 
+void PoolDocument::followRemoval(QList<int> &indexes, QList<int> removed) {
+  std::sort(removed.begin(), removed.end());
+  for (int &index : indexes)
+    index -= int(std::lower_bound(removed.cbegin(), removed.cend(), index) - removed.cbegin());
+}
+
 QList<int> PoolDocument::removeEntries(const QList<int> &indexes) {
   QList<int> doomed = entryIndexes(indexes, 1);
   std::reverse(doomed.begin(), doomed.end());

@@ -209,6 +209,11 @@ public:
   // Busy guard counter of this pool (shared with its PoolContext).
   bool busy() const { return pool_.busy > 0; }
 
+  // Moves pool indexes that a list holds past a removal (`removed` as entriesRemoved gives it):
+  // each index drops by the number of removed entries before it. The list drops the removed
+  // entries' own indexes first.
+  static void followRemoval(QList<int> &indexes, QList<int> removed);
+
   // Pool keys whose values are secrets: never written into the document.
   static const QStringList &secretKeys();
 

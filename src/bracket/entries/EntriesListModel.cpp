@@ -180,11 +180,7 @@ void EntriesListModel::removeRowsOf(const QList<int> &poolIndexes) {
     rowEntries_.removeAt(row);
     endRemoveRows();
   }
-  // The entries after a removed one moved up by one for each removed before them.
-  QList<int> gone = poolIndexes;
-  std::sort(gone.begin(), gone.end());
-  for (int &index : rows_)
-    index -= int(std::lower_bound(gone.begin(), gone.end(), index) - gone.begin());
+  PoolDocument::followRemoval(rows_, poolIndexes);
 }
 
 void EntriesListModel::takeEntriesOfRows() {

@@ -24,15 +24,9 @@
 
 namespace {
 
-template <class W> W *named(W *widget, const char *name) {
-  widget->setObjectName(QLatin1String(name));
-  widget->setFont(Form::smallSystemFont());
-  return widget;
-}
-
 // A picture button whose pressed look is drawn a good deal darker than the default.
 AutoButton *pictureButton(const char *name, const QString &picture, QSize size, QWidget *parent) {
-  auto *button = named(new AutoButton(parent), name);
+  auto *button = Form::smallNamed(new AutoButton(parent), name);
   button->setBackdrop(BundlePictures::get(picture));
   button->setFixedSize(size);
   QObject::connect(button, &AutoButton::open, button, [button] {
@@ -52,7 +46,7 @@ FtpBrowser::FtpBrowser(FtpSession &session, QWidget *parent)
   box->setContentsMargins(0, 0, 0, 0);
   box->addLayout(buildBar());
   box->addWidget(buildList(), 1);
-  stPath_ = named(new QLabel(this), "stPath");
+  stPath_ = Form::smallNamed(new QLabel(this), "stPath");
   stPath_->setMinimumHeight(22);
   box->addWidget(stPath_);
   connectControls();
@@ -65,7 +59,7 @@ QHBoxLayout *FtpBrowser::buildBar() {
   pmListPath_ = new QComboBox(this);
   pmListPath_->setObjectName(QStringLiteral("pmListPath"));
   pmListPath_->setMinimumWidth(250);
-  bTest_ = named(new QPushButton(QStringLiteral("Test Auto Upload"), this), "bTest");
+  bTest_ = Form::smallNamed(new QPushButton(QStringLiteral("Test Auto Upload"), this), "bTest");
   bTest_->hide();
   bar->addWidget(cSetButton_);
   bar->addWidget(upLevelButton_);
@@ -77,7 +71,7 @@ QHBoxLayout *FtpBrowser::buildBar() {
 
 QTreeView *FtpBrowser::buildList() {
   listing_ = new FtpListingModel(this);
-  fileList_ = named(new QTreeView(this), "FileList");
+  fileList_ = Form::smallNamed(new QTreeView(this), "FileList");
   fileList_->setModel(listing_);
   fileList_->setRootIsDecorated(false);
   fileList_->setSelectionMode(QAbstractItemView::ExtendedSelection);

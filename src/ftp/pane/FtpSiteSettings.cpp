@@ -23,12 +23,6 @@ QLabel *caption(const char *name, const QString &text, QWidget *parent) {
   return label;
 }
 
-template <class W> W *named(W *widget, const char *name) {
-  widget->setObjectName(QLatin1String(name));
-  widget->setFont(Form::smallSystemFont());
-  return widget;
-}
-
 const QString kPathTip = QStringLiteral("The path to the folder or directory to upload the files.");
 
 } // namespace
@@ -41,29 +35,29 @@ FtpSiteSettings::FtpSiteSettings(QWidget *parent) : QWidget(parent) {
 }
 
 void FtpSiteSettings::createControls() {
-  bConnect_ = named(new QPushButton(QStringLiteral("Connect"), this), "bConnect");
+  bConnect_ = Form::smallNamed(new QPushButton(QStringLiteral("Connect"), this), "bConnect");
   bConnect_->setIcon(QIcon(ResourcePaths::file(QStringLiteral("ftp_connect.png"))));
-  serverField_ = named(new QLineEdit(this), "ServerField");
+  serverField_ = Form::smallNamed(new QLineEdit(this), "ServerField");
   serverField_->setToolTip(QStringLiteral("Example: ftp.example.com"));
-  pathField_ = named(new QLineEdit(this), "PathField");
+  pathField_ = Form::smallNamed(new QLineEdit(this), "PathField");
   pathField_->setToolTip(kPathTip);
-  bSetPath_ = named(new QPushButton(QStringLiteral("Set Path"), this), "bSetPath");
+  bSetPath_ = Form::smallNamed(new QPushButton(QStringLiteral("Set Path"), this), "bSetPath");
   bSetPath_->setToolTip(
       QStringLiteral("When connected, sets the current FTP Directory to the default path."));
-  portField_ = named(new QLineEdit(QStringLiteral("21"), this), "PortField");
+  portField_ = Form::smallNamed(new QLineEdit(QStringLiteral("21"), this), "PortField");
   portField_->setFixedWidth(60);
-  userField_ = named(new QLineEdit(this), "UserField");
-  passField_ = named(new QLineEdit(this), "PassField");
+  userField_ = Form::smallNamed(new QLineEdit(this), "UserField");
+  passField_ = Form::smallNamed(new QLineEdit(this), "PassField");
   passField_->setEchoMode(QLineEdit::Password);
-  anonymousBox_ = named(new QCheckBox(QStringLiteral("Anonymous Login"), this), "AnonymousBox");
-  secureBox_ = named(new QCheckBox(QStringLiteral("Secure Connection"), this), "SecureBox");
-  stStatus_ = named(new QLabel(this), "stStatus");
+  anonymousBox_ = Form::smallNamed(new QCheckBox(QStringLiteral("Anonymous Login"), this), "AnonymousBox");
+  secureBox_ = Form::smallNamed(new QCheckBox(QStringLiteral("Secure Connection"), this), "SecureBox");
+  stStatus_ = Form::smallNamed(new QLabel(this), "stStatus");
   stStatus_->setWordWrap(true);
   stStatus_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   stStatus_->setMinimumSize(203, 77);
-  rootButton_ = named(new QPushButton(QStringLiteral("Root Directory"), this), "RootButton");
+  rootButton_ = Form::smallNamed(new QPushButton(QStringLiteral("Root Directory"), this), "RootButton");
   rootButton_->hide();
-  typeMenu_ = named(new QComboBox(this), "TypeMenu");
+  typeMenu_ = Form::smallNamed(new QComboBox(this), "TypeMenu");
   typeMenu_->addItems({QStringLiteral("Automatic"), QStringLiteral("Binary"), QStringLiteral("Text")});
   typeMenu_->setEnabled(false);
   typeMenu_->hide();

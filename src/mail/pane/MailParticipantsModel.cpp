@@ -86,10 +86,7 @@ void MailParticipantsModel::entriesRemoved(const QList<int> &indexes) {
     }
   }
   // The entries after a removed one moved up: the rows follow them and their numbers change.
-  QList<int> sorted = indexes;
-  std::sort(sorted.begin(), sorted.end());
-  for (int &shown : rows_)
-    shown -= int(std::lower_bound(sorted.cbegin(), sorted.cend(), shown) - sorted.cbegin());
+  PoolDocument::followRemoval(rows_, indexes);
   if (!rows_.isEmpty())
     emit dataChanged(index(0, Number), index(rowCount() - 1, Number));
 }

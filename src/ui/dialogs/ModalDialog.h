@@ -19,6 +19,13 @@ QFont systemFont(int size = 13, bool bold = false);
 inline QFont smallSystemFont() {
   return systemFont(11);
 }
+
+// Names a control as the form names it, in the forms' small font.
+template <class W> W *smallNamed(W *widget, const char *name) {
+  widget->setObjectName(QLatin1String(name));
+  widget->setFont(smallSystemFont());
+  return widget;
+}
 } // namespace Form
 
 // The program's dialogs follow one pattern: the caller makes a fresh dialog, fills it, shows

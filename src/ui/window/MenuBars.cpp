@@ -398,6 +398,10 @@ void SharedMenuBar::refresh() {
     }
   }
   emit enableMenu();
+  // The windows' enabling handlers set the main bar's items: the wizard's bar, refreshed on the
+  // same focus changes, would only run them a second time.
+  if (this != Menu::existing())
+    return;
   if (auto *target = dynamic_cast<MenuCommandTarget *>(QApplication::activeWindow()))
     target->enableMenuItems();
 }

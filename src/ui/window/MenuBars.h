@@ -44,7 +44,8 @@ public:
   QAction *findItem(const QString &name) const;
 
   // Brings the items to their refreshed state: AutoEnable items enabled, the others disabled,
-  // then the live items (recent files, windows) and the front window's enabling handler.
+  // then the live items (recent files, windows) and, for the main bar, the front window's
+  // enabling handler.
   void refresh();
   // A refresh once the current burst of changes is over: however many changes one turn of the
   // event loop brings, the items are set once, after the last of them. Focus moving and windows
