@@ -3,6 +3,7 @@
 // Servers taken from the distribution's packages for the tests that run them: unpacked into the
 // build folder by a script of the test's area (never installed), then run in the foreground.
 #include <QDir>
+#include <QFile>
 #include <QLockFile>
 #include <QProcess>
 #include <QString>
@@ -26,6 +27,13 @@ inline QString unpack(const QString &script, const QString &dest) {
     return script + QStringLiteral(" failed: ") + QString::fromLocal8Bit(fetch.readAll()) +
            fetch.errorString();
   return QString();
+}
+
+// The unpacked library folders, for LD_LIBRARY_PATH: the unpacking script wrote them into `dest`
+// and checked every server against them, so a server run with them finds all it needs.
+inline QString libraryPath(const QString &dest) {
+  QFile file(dest + QStringLiteral("/library_path"));
+  return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()).trimmed() : QString();
 }
 
 // Whether a server listens on host:port and greets with "220", as FTP and SMTP servers do.
