@@ -23,10 +23,12 @@ inline QString unpack(const QString &script, const QString &dest) {
   QProcess fetch;
   fetch.setProcessChannelMode(QProcess::MergedChannels);
   fetch.start(QStringLiteral("/bin/sh"), {script, dest});
-  if (!fetch.waitForFinished(300000) || fetch.exitStatus() != QProcess::NormalExit || fetch.exitCode() != 0)
-    return script + QStringLiteral(" failed: ") + QString::fromLocal8Bit(fetch.readAll()) +
-           fetch.errorString();
-  return QString();
+  const bool ran = fetch.waitForFinished(300000) && fetch.exitStatus() == QProcess::NormalExit;
+  if (ran && fetch.exitCode() == 0)
+    return QString();
+  // The script's own output says what it missed; QProcess's error only when it did not run through.
+  return script + QStringLiteral(" failed: ") + QString::fromLocal8Bit(fetch.readAll()) +
+         (ran ? QString() : fetch.errorString());
 }
 
 // The unpacked library folders, for LD_LIBRARY_PATH: the unpacking script wrote them into `dest`

@@ -64,9 +64,10 @@ if [ -f "$stamp" ] && [ -d "$dest/root" ] && [ -f "$dest/library_path" ] &&
 fi
 
 rm -f "$stamp"
-# apt-get download keeps the file under the name it fetched; it works in any writable folder.
+# apt-get download keeps the file under the name it fetched; it works in any writable folder. As
+# root it would hand the download to its user _apt, who may not enter a build folder.
 # shellcheck disable=SC2086 # one word per package
-(cd "$work" && apt-get download -q $names)
+(cd "$work" && apt-get download -q -o APT::Sandbox::User=root $names)
 
 rm -rf "$dest/root"
 for deb in "$work"/*.deb; do
