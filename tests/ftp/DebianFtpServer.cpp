@@ -34,20 +34,10 @@ QString serversRoot() {
   return QStringLiteral(KESTROVA_FTP_SERVERS_DIR "/root");
 }
 
-// The unpacked libraries the servers need beside the system's own.
-QString libraryPath() {
-  QStringList paths;
-  for (const QString &lib : {QStringLiteral("/usr/lib"), QStringLiteral("/lib")}) {
-    const QDir dir(serversRoot() + lib);
-    for (const QString &arch : dir.entryList({QStringLiteral("*-linux-gnu*")}, QDir::Dirs))
-      paths << dir.filePath(arch);
-  }
-  return paths.join(QLatin1Char(':'));
-}
-
 QProcessEnvironment serverEnvironment() {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(QStringLiteral("LD_LIBRARY_PATH"), libraryPath());
+  environment.insert(QStringLiteral("LD_LIBRARY_PATH"),
+                     DebianPackages::libraryPath(QStringLiteral(KESTROVA_FTP_SERVERS_DIR)));
   return environment;
 }
 

@@ -135,6 +135,8 @@ QString EximServer::start() {
   if (!QFile::link(eximRoot() + QStringLiteral("/usr/sbin/exim4"), eximPath()))
     return QStringLiteral("could not link exim into ") + dir_.path();
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("LD_LIBRARY_PATH"),
+                     DebianPackages::libraryPath(QStringLiteral(KESTROVA_EXIM_DIR)));
   environment.insert(QStringLiteral("LD_PRELOAD"), nssWrapper());
   environment.insert(QStringLiteral("NSS_WRAPPER_PASSWD"), dir_.filePath(QStringLiteral("passwd")));
   environment.insert(QStringLiteral("NSS_WRAPPER_GROUP"), dir_.filePath(QStringLiteral("group")));
@@ -197,9 +199,10 @@ QString EximServer::configure() {
   const QString login = QString::number(port(Port::StartTlsLogin));
   QString config;
   config += QStringLiteral("exim_path = %1\n").arg(eximPath());
-  config += QStringLiteral("keep_environment = LD_PRELOAD : NSS_WRAPPER_PASSWD : NSS_WRAPPER_GROUP\n"
-                           "primary_hostname = kestrova.test\nhost_lookup =\nrfc1413_hosts =\n"
-                           "local_interfaces = 127.0.0.1\n");
+  config += QStringLiteral(
+      "keep_environment = LD_LIBRARY_PATH : LD_PRELOAD : NSS_WRAPPER_PASSWD : NSS_WRAPPER_GROUP\n"
+      "primary_hostname = kestrova.test\nhost_lookup =\nrfc1413_hosts =\n"
+      "local_interfaces = 127.0.0.1\n");
   // Each log line names its process, which tells a failed delivery from the session before it.
   config += QStringLiteral("log_selector = +pid\n");
   // Delivery goes on in the process that received the message. Otherwise exim runs its binary
