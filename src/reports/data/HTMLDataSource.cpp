@@ -110,9 +110,8 @@ QString HTMLDataSource::linkAttributes(const QString &target, const QString &win
         continue;
       features += c;
     }
-    const QString script =
-        QStringLiteral("window.open(this.href,'window") + windowId + QStringLiteral("','") + features +
-        QStringLiteral("');return false;");
+    const QString script = QStringLiteral("window.open(this.href,'window") + windowId +
+                           QStringLiteral("','") + features + QStringLiteral("');return false;");
     out += QStringLiteral(" onclick=\"") + script.toHtmlEscaped() + u'"';
   }
   return out;
@@ -128,12 +127,14 @@ QString HTMLDataSource::checkForLink(int row, int column) const {
     // Only digits count as the ID: the name of a window must not carry anything into the script.
     if (const qsizetype at = target.lastIndexOf(kWindowMarker); at >= 0) {
       const QString id = target.mid(at + kWindowMarker.size());
-      if (!id.isEmpty() && std::all_of(id.cbegin(), id.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+      if (!id.isEmpty() &&
+          std::all_of(id.cbegin(), id.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
         windowId = id;
       target.truncate(at);
     }
     if (safeLinkTarget(target))
-      content = QStringLiteral("<a") + linkAttributes(target, windowId) + u'>' + text + QStringLiteral("</a>");
+      content =
+          QStringLiteral("<a") + linkAttributes(target, windowId) + u'>' + text + QStringLiteral("</a>");
   } else if (tag == u"#correct#") {
     content = QStringLiteral("<span class=\"cor\">") + text + QStringLiteral("</span>");
   } else if (tag == u"#strikethru#") {

@@ -91,8 +91,8 @@ QStringList ReportRowBuilders::standingsRows(bool quikPik, bool outcomeColumns) 
   rows.reserve(entries.size());
   for (const EntryRef &entry : std::as_const(entries)) {
     // The entry's ID rides along behind the target so that a pop-up gets a window of its own.
-    const QString link = QStringLiteral("#lnk#") + bracketLink(*entry, warnings) + HTMLDataSource::kWindowMarker +
-                         QString::number(entry->ID);
+    const QString link = QStringLiteral("#lnk#") + bracketLink(*entry, warnings) +
+                         HTMLDataSource::kWindowMarker + QString::number(entry->ID);
     QString row = entry->GetDataSourceStandings(pool.poolTeams, pool.Teams_Left, outcomeColumns, marks, link,
                                                 compact, format, pool.movementImages);
     if (outcomeColumns && !outcomesCurrent)

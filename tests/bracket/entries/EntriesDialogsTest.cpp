@@ -149,9 +149,11 @@ TEST(CompareSelectTest, HelpTagNamesTheKeyThatSelectsSeveral) {
   wCompareSelect dialog(pool.doc);
   dialog.show();
   ZrListbox &list = *dialog.lbEntries();
-  EXPECT_EQ(list.toolTip().toStdString(), "To select multiple entries hold down the Ctrl key while selecting");
+  EXPECT_EQ(list.toolTip().toStdString(),
+            "To select multiple entries hold down the Ctrl key while selecting");
   auto click = [&](int row, Qt::KeyboardModifiers keys) {
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, keys, list.visualRect(list.model()->index(row, 2)).center());
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, keys,
+                      list.visualRect(list.model()->index(row, 2)).center());
   };
   click(1, Qt::NoModifier);
   click(3, Qt::ControlModifier);

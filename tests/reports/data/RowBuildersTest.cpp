@@ -54,10 +54,11 @@ TEST(StandingsRows, RanksTiesBogusAndKeyRow) {
   HTMLDataSource popup = table;
   popup.linkPopupFeatures = QStringLiteral("width=1000,height=750");
   const QString html = popup.CreateHTML(0, -1);
-  EXPECT_TRUE(html.contains(QString("<a href=\"bracket%1.htm\" onclick=\"window.open(this.href,'window%1',")
-                                .arg(entries[1]->ID)))
+  EXPECT_TRUE(html.contains(
+      QString("<a href=\"bracket%1.htm\" onclick=\"window.open(this.href,'window%1',").arg(entries[1]->ID)))
       << qPrintable(html);
-  EXPECT_TRUE(html.contains(QStringLiteral("<a href=\"bracket99.htm\" onclick=\"window.open(this.href,'window99',")))
+  EXPECT_TRUE(
+      html.contains(QStringLiteral("<a href=\"bracket99.htm\" onclick=\"window.open(this.href,'window99',")))
       << qPrintable(html);
   EXPECT_EQ(f.rc.tables[1]->ListCount(), 0) << "no QuikPiks, no key row, still a table";
 }

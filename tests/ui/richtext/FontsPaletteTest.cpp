@@ -220,7 +220,8 @@ TEST_F(FontsPaletteWindow, AFieldInAModalWindowReachesAWorkingPalette) {
   bool italic = false;
   bool fromMenu = false;
   auto clickPalette = [](wTextEdit *palette, QWidget *button) {
-    QTest::mouseClick(palette->windowHandle(), Qt::LeftButton, {}, button->mapTo(palette, button->rect().center()));
+    QTest::mouseClick(palette->windowHandle(), Qt::LeftButton, {},
+                      button->mapTo(palette, button->rect().center()));
   };
   QTimer::singleShot(0, &dialog, [&] {
     field->setFocus();
