@@ -514,6 +514,12 @@ void MainWindow::keepOnScreen() {
     bounds.setHeight(available.height() - kMenuAllowance);
     bounds.moveTop(available.top() + kMenuAllowance);
   }
+  // The rules above leave a window that was saved maximised (or nearly) running past the
+  // bottom edge once its top moves down: the status line and the last rows would be out of reach.
+  if (bounds.left() < available.left())
+    bounds.moveLeft(available.left());
+  if (bounds.bottom() > available.bottom())
+    bounds.setBottom(available.bottom());
   // A second pool opened at the same place would hide the first one completely.
   QList<QRect> taken;
   for (const MainWindow *other : openWindows())
@@ -877,6 +883,12 @@ void MainWindow::closeEvent(QCloseEvent *event) {
     tellBusy(QStringLiteral("The pool cannot be closed while it is busy"));
     event->ignore();
     return;
+  }
+  // Quitting with several pools open asks about each in turn: the pool asked about comes to
+  // the front, so the question is plainly about it.
+  if (!doc_.Saved() && isVisible()) {
+    raise();
+    activateWindow();
   }
   if (doc_.CancelClose()) {
     event->ignore();

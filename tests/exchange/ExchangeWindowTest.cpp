@@ -317,4 +317,17 @@ TEST_F(ExchangeWindowTest, ResultsFileHoldsTheResultsListWhenANameIsChosen) {
   EXPECT_FALSE(text.contains('-')) << "a don't-count result is written as its team";
 }
 
+// New tournament teams make the brackets obsolete: the question keeps them on Return.
+TEST_F(ExchangeWindowTest, GettingTeamsIntoAPoolWithBracketsAsksWithCancelAsTheDefault) {
+  MainWindow *window = openWithBracket();
+  ASSERT_TRUE(window);
+  ASSERT_GT(window->document().poolEntries().size(), 1);
+  feedback.answers = {Feedback::kCancel};
+  EXPECT_TRUE(window->menuCommand(QStringLiteral("FileGetTournamentTeams")));
+  ASSERT_EQ(feedback.questions.size(), 1);
+  EXPECT_TRUE(feedback.questions[0].message.startsWith(QStringLiteral("This pool already has brackets.")));
+  EXPECT_TRUE(feedback.questions[0].cancelIsDefault);
+  EXPECT_TRUE(window->document().Saved()) << "cancelled: nothing changed";
+}
+
 } // namespace

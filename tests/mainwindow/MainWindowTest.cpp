@@ -506,7 +506,12 @@ TEST_F(MainWindowTest, StoredBoundsAreKeptOnTheScreen) {
   for (const Case &c :
        {Case{QRect(40, area.top() + 10, 600, 420), QRect(40, area.top() + 78, 600, 420)},
         Case{QRect(40, 100, area.width(), 420), QRect(area.left(), 100, area.width(), 420)},
-        Case{QRect(40, 100, 600, tall), QRect(40, area.top() + 78, 600, area.height() - 78)}}) {
+        Case{QRect(40, 100, 600, tall), QRect(40, area.top() + 78, 600, area.height() - 78)},
+        // Saved maximised: not taller than the screen, but its moved top would push its bottom off.
+        Case{QRect(area.left(), area.top(), area.width(), area.height() - 19),
+             QRect(area.left(), area.top() + 78, area.width(), area.height() - 78)},
+        Case{QRect(area.left() - 60, area.top() + 300, 600, area.height() - 200),
+             QRect(area.left(), area.top() + 300, 600, area.height() - 300)}}) {
     const QString bounds = QStringLiteral("%1,%2,%3,%4")
                                .arg(c.stored.left())
                                .arg(c.stored.top())

@@ -142,7 +142,10 @@ void EntryCommands::RemoveDuplicates(bool byEmail) {
   const QString message =
       byEmail ? QStringLiteral("Are you sure you want to delete all duplicate brackets based ONLY on emails?")
               : QStringLiteral("Are you sure you want to delete all duplicate brackets?");
-  if (Feedback::instance().ask(yesNo(message)) == Feedback::kAction) {
+  Question question = yesNo(message);
+  // Deleted brackets cannot be had back: Return keeps them.
+  question.cancelIsDefault = true;
+  if (Feedback::instance().ask(question) == Feedback::kAction) {
     page_.showNoEntry();
     page_.entriesList()->selectRow(-1);
     const int removed = DuplicateRemoval::RemoveDuplicateEntries(doc, byEmail);

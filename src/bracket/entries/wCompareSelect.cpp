@@ -119,7 +119,7 @@ void wCompareSelect::lbEntries_Open() {
                 int(i));
   list.setSortedColumn(3, -1);
   list.Sort();
-  list.setToolTip(QStringLiteral("To select multiple entries hold down the Command key while selecting"));
+  list.setToolTip(QStringLiteral("To select multiple entries hold down the Ctrl key while selecting"));
   list.clearSelection();
 }
 

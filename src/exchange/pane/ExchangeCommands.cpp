@@ -163,6 +163,8 @@ void getTournamentTeams(PoolWindow &window) {
                        "filled-out brackets obsolete. Are you sure you want to continue?");
     question.actionCaption = QStringLiteral("Yes");
     question.cancelCaption = QStringLiteral("Cancel");
+    // New teams make every filled-out bracket obsolete: Return keeps the pool as it is.
+    question.cancelIsDefault = true;
     if (Feedback::instance().ask(question) != Feedback::kAction)
       return;
   }

@@ -5,6 +5,7 @@
 
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 
 #include <atomic>
@@ -95,7 +96,9 @@ QString HTMLDataSource::CreateHTML(int firstRow, int lastRow) {
   return html;
 }
 
-QString HTMLDataSource::linkAttributes(const QString &target) const {
+const QString HTMLDataSource::kWindowMarker = QStringLiteral("#win#");
+
+QString HTMLDataSource::linkAttributes(const QString &target, const QString &windowId) const {
   QString out = QStringLiteral(" href=\"") + target.toHtmlEscaped() + u'"';
   if (!linkPopupFeatures.isEmpty()) {
     // The features come from the pool file: a JS string inside an HTML attribute.
@@ -107,8 +110,8 @@ QString HTMLDataSource::linkAttributes(const QString &target) const {
         continue;
       features += c;
     }
-    const QString script =
-        QStringLiteral("window.open(this.href,'bracket','") + features + QStringLiteral("');return false;");
+    const QString script = QStringLiteral("window.open(this.href,'window") + windowId +
+                           QStringLiteral("','") + features + QStringLiteral("');return false;");
     out += QStringLiteral(" onclick=\"") + script.toHtmlEscaped() + u'"';
   }
   return out;
@@ -119,9 +122,19 @@ QString HTMLDataSource::checkForLink(int row, int column) const {
   const QString text = escapedText(Cell(row, column));
   QString content = text;
   if (tag.endsWith(kLnk)) {
-    const QString target = tag.chopped(kLnk.size());
+    QString target = tag.chopped(kLnk.size());
+    QString windowId;
+    // Only digits count as the ID: the name of a window must not carry anything into the script.
+    if (const qsizetype at = target.lastIndexOf(kWindowMarker); at >= 0) {
+      const QString id = target.mid(at + kWindowMarker.size());
+      if (!id.isEmpty() &&
+          std::all_of(id.cbegin(), id.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        windowId = id;
+      target.truncate(at);
+    }
     if (safeLinkTarget(target))
-      content = QStringLiteral("<a") + linkAttributes(target) + u'>' + text + QStringLiteral("</a>");
+      content =
+          QStringLiteral("<a") + linkAttributes(target, windowId) + u'>' + text + QStringLiteral("</a>");
   } else if (tag == u"#correct#") {
     content = QStringLiteral("<span class=\"cor\">") + text + QStringLiteral("</span>");
   } else if (tag == u"#strikethru#") {

@@ -18,6 +18,9 @@ public:
   // The window.open features of the window a bracket link opens in; empty opens the link in
   // place.
   QString linkPopupFeatures;
+  // Put by the row maker between a link's target and the entry's ID: each entry's bracket then
+  // opens in a window of its own ("window" + ID), so two can be read side by side.
+  static const QString kWindowMarker;
 
   // Rows first to last, both included; -1 or a last row beyond the table means its last row.
   QString CreateHTML(int firstRow, int lastRow);
@@ -36,12 +39,12 @@ public:
 
 private:
   QString checkForLink(int row, int column) const;
+  QString linkAttributes(const QString &target, const QString &windowId) const;
   QString addCellTag(const QString &content, int alignment, const HtmlWidth *width) const;
   QString addRowTag(const QString &content, const QString &cssClass) const;
   QString addTableTag(const QString &content, bool sortable) const;
   QString createHeading() const;
   QString createTotals(int row) const;
-  QString linkAttributes(const QString &target) const;
 
   QString css_evenrow = QStringLiteral("alternaterow");
   QString css_oddrow = QStringLiteral("tablerow");

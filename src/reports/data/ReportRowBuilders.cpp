@@ -8,6 +8,7 @@
 #include "model/KestrovaGlobals.h"
 #include "model/NumberFormat.h"
 #include "model/PoolSettings.h"
+#include "reports/data/HTMLDataSource.h"
 #include "reports/data/ReportDataTarget.h"
 
 #include <array>
@@ -89,7 +90,9 @@ QStringList ReportRowBuilders::standingsRows(bool quikPik, bool outcomeColumns) 
   const QString format = PoolSettings::kScoringNumberFormat.get(fc);
   rows.reserve(entries.size());
   for (const EntryRef &entry : std::as_const(entries)) {
-    const QString link = QStringLiteral("#lnk#") + bracketLink(*entry, warnings);
+    // The entry's ID rides along behind the target so that a pop-up gets a window of its own.
+    const QString link = QStringLiteral("#lnk#") + bracketLink(*entry, warnings) +
+                         HTMLDataSource::kWindowMarker + QString::number(entry->ID);
     QString row = entry->GetDataSourceStandings(pool.poolTeams, pool.Teams_Left, outcomeColumns, marks, link,
                                                 compact, format, pool.movementImages);
     if (outcomeColumns && !outcomesCurrent)

@@ -36,6 +36,8 @@ bool confirmReset(const QString &message, const QString &explanation) {
   question.explanation = explanation;
   question.actionCaption = QStringLiteral("Reset");
   question.cancelCaption = QStringLiteral("Cancel");
+  // What a reset replaces cannot be had back: Return keeps it.
+  question.cancelIsDefault = true;
   return Feedback::instance().ask(question) == Feedback::kAction;
 }
 

@@ -143,6 +143,23 @@ TEST(CompareSelectTest, ListsEveryEntryByScoreAndCountsTheSelection) {
   EXPECT_TRUE(dialog.user_canceled);
 }
 
+// The list's help tag names the key that picks several entries here, and that key does it.
+TEST(CompareSelectTest, HelpTagNamesTheKeyThatSelectsSeveral) {
+  BracketPool pool(8);
+  wCompareSelect dialog(pool.doc);
+  dialog.show();
+  ZrListbox &list = *dialog.lbEntries();
+  EXPECT_EQ(list.toolTip().toStdString(),
+            "To select multiple entries hold down the Ctrl key while selecting");
+  auto click = [&](int row, Qt::KeyboardModifiers keys) {
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, keys,
+                      list.visualRect(list.model()->index(row, 2)).center());
+  };
+  click(1, Qt::NoModifier);
+  click(3, Qt::ControlModifier);
+  EXPECT_EQ(list.selectionModel()->selectedRows().size(), 2);
+}
+
 // Names that differ only at their end stay apart: cut in the middle, and a cut name tells
 // the whole of itself; a name that fits leaves the list's own help tag.
 TEST(CompareSelectTest, LongNamesKeepTheirEndsAndTellTheWholeName) {

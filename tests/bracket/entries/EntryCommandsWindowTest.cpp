@@ -75,7 +75,10 @@ TEST_F(EntryCommandsWindowTest, CommandsMarkThePoolAndWhatTheyMadeStale) {
   EXPECT_EQ(doc().pool().idToIndexMap.size(), doc().poolEntries().size());
 
   doc().poolEntries().last()->name = QStringLiteral("NEW ENTRY");
+  feedback.questions.clear();
   run("BracketsRemoveDuplicates");
+  ASSERT_FALSE(feedback.questions.isEmpty());
+  EXPECT_TRUE(feedback.questions[0].cancelIsDefault) << "Return keeps the brackets";
   EXPECT_TRUE(doc().scoresNeedUpdating());
   EXPECT_EQ(doc().poolEntries().size(), before) << "the renamed copy of the blank entry went";
 }

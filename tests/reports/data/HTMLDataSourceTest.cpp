@@ -91,10 +91,20 @@ TEST(HTMLDataSource, ParticipantsTextIsEscapedAndOnlyProgramLinksBecomeLinks) {
   HTMLDataSource headed(makeReport({{"<i>Name</i>", 0, 0, "*"}}));
   EXPECT_TRUE(headed.CreateHTML(0, -1).contains("&lt;i&gt;Name&lt;/i&gt;"));
 
-  HTMLDataSource popup = twoColumns({"Bob#lnk#bracket7.htm\t1"});
+  HTMLDataSource popup = twoColumns({"Bob#lnk#bracket7.htm#win#7\t1"});
   popup.linkPopupFeatures = QStringLiteral("width=1000,height=750,toolbar=no");
-  EXPECT_TRUE(popup.CreateHTML(0, -1).contains("<a href=\"bracket7.htm\" onclick=\"window.open(this.href,'bracket',"
-                                               "'width=1000,height=750,toolbar=no');return false;\">"));
+  EXPECT_TRUE(
+      popup.CreateHTML(0, -1).contains("<a href=\"bracket7.htm\" onclick=\"window.open(this.href,'window7',"
+                                       "'width=1000,height=750,toolbar=no');return false;\">"));
+  // Only a number names the window; anything else after the marker is dropped with it.
+  for (const char *field : {"Bob#lnk#bracket7.htm#win#7');alert(1);//\t1", "Bob#lnk#bracket7.htm#win#\t1"}) {
+    HTMLDataSource odd = twoColumns({field});
+    odd.linkPopupFeatures = QStringLiteral("width=1");
+    const QString html = odd.CreateHTML(0, -1);
+    EXPECT_TRUE(html.contains("<a href=\"bracket7.htm\" onclick=\"window.open(this.href,'window','width=1')"))
+        << html.toStdString();
+    EXPECT_FALSE(html.contains("alert")) << field;
+  }
   popup.linkPopupFeatures = QStringLiteral("width=1'\"<,height=");
   EXPECT_TRUE(popup.CreateHTML(0, -1).contains("'width=1\\'&quot;&lt;,height=');return false;\">"));
 }

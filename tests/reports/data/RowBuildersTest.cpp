@@ -49,7 +49,17 @@ TEST(StandingsRows, RanksTiesBogusAndKeyRow) {
   EXPECT_EQ(QSet<QString>(names.begin() + 3, names.begin() + 5), (QSet<QString>{"Ben", "Cid"}));
   EXPECT_EQ(names[5], "Dee");
   EXPECT_FALSE(table.CellItalic(1, 2));
-  EXPECT_EQ(table.CellTag(1, 2), QString("bracket%1.htm#lnk#").arg(entries[1]->ID));
+  EXPECT_EQ(table.CellTag(1, 2), QString("bracket%1.htm#win#%1#lnk#").arg(entries[1]->ID));
+  // Each entry's bracket pop-up is a window of its own, named after the entry's ID.
+  HTMLDataSource popup = table;
+  popup.linkPopupFeatures = QStringLiteral("width=1000,height=750");
+  const QString html = popup.CreateHTML(0, -1);
+  EXPECT_TRUE(html.contains(
+      QString("<a href=\"bracket%1.htm\" onclick=\"window.open(this.href,'window%1',").arg(entries[1]->ID)))
+      << qPrintable(html);
+  EXPECT_TRUE(
+      html.contains(QStringLiteral("<a href=\"bracket99.htm\" onclick=\"window.open(this.href,'window99',")))
+      << qPrintable(html);
   EXPECT_EQ(f.rc.tables[1]->ListCount(), 0) << "no QuikPiks, no key row, still a table";
 }
 

@@ -224,6 +224,7 @@ TEST_F(ReportCommandsTest, ResetReportsRestoresTheBuiltInsAndKeepsTheUsersOwn) {
   EXPECT_EQ(feedback.questions[0].message,
             QStringLiteral("Are you sure you want to reset the built-in reports to the Kestrova defaults?"));
   EXPECT_EQ(feedback.questions[0].actionCaption, QStringLiteral("Reset"));
+  EXPECT_TRUE(feedback.questions[0].cancelIsDefault) << "Return keeps the reports";
   EXPECT_EQ(doc.reports()[0]->name, standingsName);
   ASSERT_EQ(int(doc.reports().size()), mine + 1);
   EXPECT_EQ(doc.reports()[mine]->subreport, -2);
@@ -246,7 +247,10 @@ TEST_F(ReportCommandsTest, RestoreDefaultTemplatesRewritesTheNineTemplates) {
   doc.fc()->SetString(noSubmit, QStringLiteral("kept"));
   doc.SetSaved(true);
   feedback.answers = {Feedback::kCancel};
+  feedback.questions.clear();
   EXPECT_FALSE(pane->commands().RestoreDefaultTemplates());
+  ASSERT_EQ(feedback.questions.size(), 1);
+  EXPECT_TRUE(feedback.questions[0].cancelIsDefault) << "Return keeps the templates";
   EXPECT_EQ(doc.fc()->GetString(QStringLiteral("ReportTemplate.htm"), QString()), QStringLiteral("edited"));
   EXPECT_TRUE(pane->commands().RestoreDefaultTemplates());
   EXPECT_EQ(doc.fc()->GetString(QStringLiteral("ReportTemplate.htm"), QString()), Bundle::ReportTemplate());

@@ -4,11 +4,15 @@
 #include "ui/richtext/wTextEdit.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDialog>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -201,6 +205,60 @@ TEST_F(FontsPaletteWindow, TargetThatGoesAwayIsDropped) {
   EXPECT_EQ(palette->TextField(), nullptr);
   palette->SizeMenu_Action("9");
   EXPECT_TRUE(palette->SizeMenu()->text().isEmpty());
+}
+
+// Inside a modal window (the preferences) the main window's Edit menu is out of reach: the
+// field opens the palette on the menu item's key and from its own context menu, and the
+// palette's buttons work although the window is modal.
+TEST_F(FontsPaletteWindow, AFieldInAModalWindowReachesAWorkingPalette) {
+  showFonts.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+  QDialog dialog;
+  auto *field = new FontEditField(&dialog);
+  field->setGeometry(20, 20, 300, 80);
+  field->setPlainText("Footer");
+  dialog.resize(400, 200);
+  bool italic = false;
+  bool fromMenu = false;
+  auto clickPalette = [](wTextEdit *palette, QWidget *button) {
+    QTest::mouseClick(palette->windowHandle(), Qt::LeftButton, {},
+                      button->mapTo(palette, button->rect().center()));
+  };
+  QTimer::singleShot(0, &dialog, [&] {
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_T, Qt::ControlModifier);
+    wTextEdit *palette = wTextEdit::existing();
+    EXPECT_NE(palette, nullptr) << "Ctrl+T opened no palette";
+    if (palette && QTest::qWaitForWindowExposed(palette)) {
+      EXPECT_EQ(palette->parentWidget(), &dialog);
+      // The offscreen platform activates every new window, which takes the focus (and with it
+      // the palette's target) from the field; a real palette never takes it.
+      dialog.activateWindow();
+      field->setFocus();
+      EXPECT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }, 60000));
+      clickPalette(palette, palette->italicButton());
+      QTextCursor cursor(field->document());
+      cursor.setPosition(3);
+      italic = cursor.charFormat().fontItalic();
+      palette->close();
+    }
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(10, 10), field->mapToGlobal(QPoint(10, 10)));
+    QCoreApplication::sendEvent(field->viewport(), &menuEvent);
+    if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+      QAction *item = menu->findChild<QAction *>(QStringLiteral("ShowFonts"));
+      menu->close();
+      if (item) {
+        EXPECT_EQ(item->text(), "Show Fonts");
+        item->trigger();
+        fromMenu = wTextEdit::existing() != nullptr;
+      }
+    }
+    dialog.reject();
+  });
+  QTimer::singleShot(60000, &dialog, [&] { dialog.reject(); });
+  dialog.exec();
+  EXPECT_TRUE(italic) << "the palette's Italic reached the field while the window was modal";
+  EXPECT_TRUE(fromMenu) << "the field's context menu opened the palette";
 }
 
 } // namespace

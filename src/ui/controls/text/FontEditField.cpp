@@ -3,7 +3,10 @@
 #include "ui/controls/text/FontsPalette.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QMenu>
 
 FontEditField::FontEditField(QWidget *parent) : QTextEdit(parent) {
   connect(FontsPalette::showFontsAction(), &QAction::triggered, this, [this] {
@@ -80,6 +83,32 @@ void FontEditField::showEvent(QShowEvent *event) {
     m_watchedWindow = top;
     top->installEventFilter(this);
   }
+}
+
+void FontEditField::contextMenuEvent(QContextMenuEvent *event) {
+  QMenu *menu = createStandardContextMenu(event->pos());
+  if (isStyled()) {
+    menu->addSeparator();
+    QAction *fonts = menu->addAction(FontsPalette::showFontsAction()->text());
+    fonts->setObjectName(QStringLiteral("ShowFonts"));
+    connect(fonts, &QAction::triggered, this, [this] {
+      setFocus();
+      ShowTheFontPanel();
+    });
+  }
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(event->globalPos());
+}
+
+void FontEditField::keyPressEvent(QKeyEvent *event) {
+  // Where the Edit menu answers the key (the main window), it never gets here.
+  const QKeySequence key = FontsPalette::showFontsAction()->shortcut();
+  if (isStyled() && !key.isEmpty() && QKeySequence(event->keyCombination()) == key) {
+    ShowTheFontPanel();
+    event->accept();
+    return;
+  }
+  QTextEdit::keyPressEvent(event);
 }
 
 bool FontEditField::eventFilter(QObject *watched, QEvent *event) {

@@ -32,6 +32,10 @@ protected:
   void focusInEvent(QFocusEvent *event) override;
   void focusOutEvent(QFocusEvent *event) override;
   void showEvent(QShowEvent *event) override;
+  // Inside a modal window the main window's Edit menu cannot be reached: the field offers the
+  // palette itself, in its context menu and on the menu item's key.
+  void contextMenuEvent(QContextMenuEvent *event) override;
+  void keyPressEvent(QKeyEvent *event) override;
   bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
