@@ -821,6 +821,7 @@ bool PoolDocument::CancelClose() {
   question.actionCaption = QStringLiteral("Save");
   question.cancelCaption = QStringLiteral("Cancel");
   question.alternateCaption = QStringLiteral("Don't Save");
+  const ProgressOwner owner(this);
   switch (Feedback::instance().ask(question)) {
   case Feedback::kAction:
     // The window goes only once the pool is really on disk.

@@ -539,6 +539,39 @@ TEST_F(MainWindowTest, ASecondPoolOpensCascadedFromTheFirst) {
   EXPECT_EQ(second->geometry(), first->geometry().translated(22, 22));
 }
 
+// With several pools open, the save question of each stands over its own pool's window, even
+// when another window is in front as the question comes.
+TEST_F(MainWindowTest, TheSaveQuestionOnCloseStandsOverItsOwnPool) {
+  MainWindow *first = open(2);
+  ASSERT_NE(first, nullptr);
+  const QString otherFile = dir.filePath(QStringLiteral("Second Pool.kvl"));
+  ASSERT_TRUE(PoolFiles::writeEnciphered(otherFile, PoolFiles::documentText(PoolFiles::generate(2), {})));
+  QPointer<MainWindow> second = MainWindow::openFile(otherFile);
+  ASSERT_NE(second, nullptr);
+  second->document().SetSaved(false);
+  first->activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == first; }, 60000));
+
+  GuiFeedback gui;
+  Feedback *previous = Feedback::install(&gui);
+  QPointer<QWidget> over;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!box)
+      return;
+    over = box->parentWidget() ? box->parentWidget()->window() : nullptr;
+    for (QAbstractButton *button : box->buttons())
+      if (button->text() == QLatin1String("Don't Save"))
+        button->click();
+  });
+  answer.start(20);
+  second->close();
+  answer.stop();
+  Feedback::install(previous);
+  EXPECT_EQ(over.data(), static_cast<QWidget *>(second.data())) << "the question stood over another window";
+}
+
 TEST_F(MainWindowTest, BusyPoolRefusesToSaveAndCloseAndSaysWhy) {
   MainWindow *window = open(2);
   ASSERT_NE(window, nullptr);

@@ -11,9 +11,14 @@
 
 namespace {
 
-QWidget *dialogParent() {
+// A dialog that is up keeps the question over itself; otherwise the question stands over the
+// window of the pool it is about (closing one of several pools asks over that pool's window),
+// and over the window in front when the asker names no pool.
+QWidget *dialogParent(QWidget *owner) {
   if (QWidget *modal = QApplication::activeModalWidget())
     return modal;
+  if (owner && owner->isVisible())
+    return owner;
   return QApplication::activeWindow();
 }
 
@@ -68,7 +73,7 @@ int GuiFeedback::askWithCheckBox(const Question &question, bool &checked) {
 
 int GuiFeedback::askQuestion(const Question &question, bool *checked) {
   QMessageBox box(boxIcon(question.icon), question.title, question.message, QMessageBox::NoButton,
-                  dialogParent());
+                  dialogParent(ownerWindow()));
   box.setInformativeText(question.explanation);
   if (checked) {
     // The message box owns its check box.
@@ -99,7 +104,7 @@ int GuiFeedback::askQuestion(const Question &question, bool *checked) {
 }
 
 void GuiFeedback::notify(const QString &message, const QString &explanation) {
-  QMessageBox box(QMessageBox::NoIcon, QString(), message, QMessageBox::Ok, dialogParent());
+  QMessageBox box(QMessageBox::NoIcon, QString(), message, QMessageBox::Ok, dialogParent(ownerWindow()));
   // Notices can carry text from outside (a service's reply): it shows as written, never as mark-up.
   box.setTextFormat(Qt::PlainText);
   box.setInformativeText(explanation);
