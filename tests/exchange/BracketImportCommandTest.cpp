@@ -97,7 +97,7 @@ TEST_F(BracketImportCommandTest, NoticeSaysWhatBecameOfThePoolsBrackets) {
     EXPECT_EQ(doc.poolEntries().size() - 1, c.bracketsAfter);
     EXPECT_EQ(doc.Saved(), c.bracketsAfter == 40) << "a changed pool is unsaved";
     ASSERT_EQ(feedback.notices.size(), 1);
-    EXPECT_EQ(feedback.notices[0], c.notice);
+    EXPECT_EQ(feedback.notices[0].toStdString(), c.notice.toStdString());
     const QString explanation = feedback.noticeExplanations[0];
     EXPECT_EQ(explanation.isEmpty(), c.explanationHas.isEmpty()) << explanation.toStdString();
     for (const QString &part : c.explanationHas)
