@@ -12,6 +12,12 @@ Option Explicit
 Const ALLOWED_RECIPIENTS = ""
 Const POOL_SITE = ""
 
+' The longest value Kestrova's import takes for each field of the record, in its own count of
+' characters (VBScript counts alike); it refuses a longer one. Such a value was not typed into
+' the entry form, and cleaning it of markers takes time that grows faster than its length, so
+' it is refused here before anything else is done with it.
+Const FIELD_LIMITS = "field0=200,field1=254,field2=2000,field3=2000,field4=2000,field5=2000,field6=2000,tiebreaker=20,picks=1000"
+
 ' A value inside the record, made safe for the way Kestrova reads it back: it drops some
 ' control characters and decodes "=" with two hex digits before it looks for the markers and
 ' the record end, in any letter case (the Kelvin sign counting as K). So control characters
@@ -89,12 +95,19 @@ Sub Page(title, message)
   Response.End
 End Sub
 
-Dim recipient, name, email, picks, record, i, subject, title, redirect, msg, allowed, ok, item
+Dim recipient, name, email, picks, record, i, subject, title, redirect, msg, allowed, ok, item, parts, longest
 
 If Request.ServerVariables("REQUEST_METHOD") <> "POST" Then Page "Entry not sent", "Please send your bracket from the entry form."
 
 recipient = Recipients()
 If recipient = "" Then Page "Entry not sent", "This script has no valid pool manager address."
+
+For Each item In Split(FIELD_LIMITS, ",")
+  parts = Split(item, "=")
+  longest = CLng(parts(1))
+  If Len(CStr(Request.Form(parts(0)))) > longest Then Page "Entry not sent", "The entry form sent a value longer than " & _
+    longest & " characters, more than a bracket entry holds. Please send your bracket again from the form."
+Next
 
 name = RecordValue(Request.Form("field0"))
 email = RecordValue(Request.Form("field1"))

@@ -15,6 +15,22 @@ set_exception_handler(function ($e) {
   kv_page('Entry not sent', 'The server could not process your entry. Please try again later.');
 });
 
+/* The longest value Kestrova's import takes for each field of the record, in its own count of
+   characters; it refuses a longer one. Such a value was not typed into the entry form, and
+   cleaning it of markers takes time that grows faster than its length, so it is refused here
+   before anything else is done with it. */
+$FIELD_LIMITS = array(
+  'field0' => 200,
+  'field1' => 254,
+  'field2' => 2000,
+  'field3' => 2000,
+  'field4' => 2000,
+  'field5' => 2000,
+  'field6' => 2000,
+  'tiebreaker' => 20,
+  'picks' => 1000,
+);
+
 function kv_field($name) {
   if (!isset($_POST[$name])) return '';
   $value = is_array($_POST[$name]) ? '' : (string)$_POST[$name];
@@ -65,6 +81,12 @@ function kv_recipients($allowed) {
   return $list;
 }
 
+/* A UTF-8 value's length as Kestrova counts it (UTF-16 code units): each character counts once,
+   or twice when it lies beyond the first 65,536. */
+function kv_length($value) {
+  return strlen($value) - preg_match_all('/[\x80-\xBF]/', $value) + preg_match_all('/[\xF0-\xF7]/', $value);
+}
+
 /* post_max_size as a number of bytes ("8M" and the like). */
 function kv_ini_bytes($text) {
   $text = trim((string)$text);
@@ -96,6 +118,12 @@ if ($limit > 0 && isset($_SERVER['CONTENT_LENGTH']) && (int)$_SERVER['CONTENT_LE
 
 $recipients = kv_recipients($ALLOWED_RECIPIENTS);
 if (count($recipients) === 0) kv_page('Entry not sent', 'This script has no valid pool manager address.');
+
+foreach ($FIELD_LIMITS as $field => $longest) {
+  if (kv_length(kv_field($field)) > $longest)
+    kv_page('Entry not sent', 'The entry form sent a value longer than ' . $longest . ' characters, ' .
+            'more than a bracket entry holds. Please send your bracket again from the form.');
+}
 
 $name = kv_record_value(kv_field('field0'));
 $email = kv_record_value(kv_field('field1'));

@@ -177,21 +177,48 @@ ImportResult ImportBracketsFromTextFile(PoolDocument &doc, const QString &text, 
   if (append) {
     assignAppendedIds(doc, added);
   } else {
+    result.removed = static_cast<int>(std::max<qsizetype>(entries.size() - 1, 0));
     entries.resize(std::min<qsizetype>(entries.size(), 1));
     for (const EntryRef &entry : added)
       entry->ID = KestrovaGlobals::getNextID(*doc.fc());
   }
   entries.append(added);
   result.imported = static_cast<int>(added.size());
+  result.held = static_cast<int>(std::max<qsizetype>(entries.size() - 1, 0));
   doc.pool().rebuildIdToIndexMap();
   doc.markEntriesChanged();
   doc.CalculateAllScores();
   return result;
 }
 
+namespace {
+
+QString brackets(int count) {
+  return count == 1 ? QStringLiteral("1 Bracket") : QString::number(count) + QStringLiteral(" Brackets");
+}
+
+} // namespace
+
 void tellImportResult(const ImportResult &result) {
   const int n = result.imported;
+  // An overwrite that took brackets out leaves the pool unsaved, and saving it makes that final.
+  QString overwritten;
+  if (result.removed > 0)
+    overwritten = QStringLiteral("The pool's ") + brackets(result.removed) +
+                  (result.removed == 1 ? QStringLiteral(" was removed.") : QStringLiteral(" were removed."));
+  const QString keepOld = QStringLiteral(" To keep the old Brackets, close the pool without saving it.");
+  if (result.removed > 0 && n == 0) {
+    // A valid file without bracket lines emptied the pool: no formatting problem to ask about.
+    Feedback::instance().notify(
+        QStringLiteral("No Brackets were Imported. ") + overwritten,
+        QStringLiteral("The file holds a valid header but no Brackets, so the pool now holds none.") +
+            keepOld);
+    return;
+  }
   QString explanation;
+  if (result.removed > 0)
+    explanation = overwritten + QStringLiteral(" It now holds only the ") + brackets(result.held) +
+                  QStringLiteral(" from the file.") + keepOld;
   if (n == 0)
     explanation =
         QStringLiteral("File must be tab-delimited and contain a valid header (Hint: Use File -> Export "

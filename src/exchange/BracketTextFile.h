@@ -35,13 +35,16 @@ struct ImportResult {
   bool appended = false;
   int imported = 0;
   int skipped = 0; // non-empty lines that could not be read
+  int removed = 0; // the pool's brackets that an overwrite took out
+  int held = 0;    // the brackets the pool holds after the import
 };
 // Reads every line first; only a file with a valid header changes the pool, and only when a
 // line was read or, when overwriting, the file holds no bracket line at all. Appending keeps
 // the file's IDs unless one is taken already; overwriting gives new IDs in file order.
 ImportResult ImportBracketsFromTextFile(PoolDocument &doc, const QString &text, const QString &delimiter,
                                         bool append);
-// The notice that reports an import.
+// The notice that reports an import; after an overwrite it says what became of the pool's
+// brackets, which the import alone does not show before the pool is saved.
 void tellImportResult(const ImportResult &result);
 
 } // namespace BracketTextFile

@@ -11,7 +11,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QThread>
 #include <QUrl>
@@ -40,11 +42,14 @@ protected:
     sh.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     port = TestPaths::freeLocalPort();
     php.setWorkingDirectory(site);
-    // Errors are displayed, as on many hosts, so a script that fails shows it in its page.
+    // Errors are displayed, as on many hosts, so a script that fails shows it in its page. The
+    // time limit (of processor time) is far below a host's usual 30 seconds: a script whose work
+    // grows too fast with what a post holds runs into it.
     php.start(QStringLiteral("php"),
               {QStringLiteral("-d"), QStringLiteral("sendmail_path=") + capture, QStringLiteral("-d"),
                QStringLiteral("display_errors=1"), QStringLiteral("-d"), QStringLiteral("post_max_size=8M"),
-               QStringLiteral("-S"), QStringLiteral("127.0.0.1:%1").arg(port), QStringLiteral("-t"), site});
+               QStringLiteral("-d"), QStringLiteral("max_execution_time=5"), QStringLiteral("-S"),
+               QStringLiteral("127.0.0.1:%1").arg(port), QStringLiteral("-t"), site});
     ASSERT_TRUE(php.waitForStarted()) << "php-cli is missing";
     for (int i = 0; i < 100; ++i) {
       QTcpSocket probe;
@@ -432,6 +437,145 @@ TEST_F(MailScriptPhpTest, AspScriptCleansValuesAndTakesAddressesAsThePhpScriptDo
   // The redirect is checked before the entry goes, as the title is.
   EXPECT_LT(asp->indexOf(QStringLiteral("redirect = HeaderValue(")),
             asp->indexOf(QStringLiteral("msg.Send")));
+}
+
+} // namespace
+
+namespace {
+
+// The longest value the import takes for each field, as each script states it.
+QMap<QString, int> limitsIn(const QString &text, const QString &start, const QString &end,
+                            const QString &entry) {
+  const qsizetype from = text.indexOf(start) + start.size();
+  const QString table = text.mid(from, text.indexOf(end, from) - from);
+  QMap<QString, int> limits;
+  const QRegularExpression pattern(entry);
+  for (auto it = pattern.globalMatch(table); it.hasNext();) {
+    const auto match = it.next();
+    limits.insert(match.captured(1), match.captured(2).toInt());
+  }
+  return limits;
+}
+
+// A field longer than the import takes is refused before the script cleans it of markers, work
+// that grows faster than the value's length: the longest value nested as deep as it goes is
+// still mailed within php's low time limit, and a much longer one is refused, not left to run.
+TEST_F(MailScriptPhpTest, FieldsLongerThanTheImportTakesAreRefusedBeforeTheyAreCleaned) {
+  writeScript(QStringLiteral("pm@pool.example"));
+  const QString picks = picksOf(entry(2));
+  // "x", k times ":E", k times "ND", "y": each pass of the clean-up finds only the innermost
+  // ":END", and taking it out joins the next one.
+  auto nested = [](qsizetype length) {
+    const qsizetype k = (length - 2) / 4;
+    return QStringLiteral("x") + QStringLiteral(":E").repeated(k) + QStringLiteral("ND").repeated(k) +
+           QStringLiteral("y").repeated(length - 1 - 4 * k);
+  };
+  const QString emoji = QString::fromUcs4(U"\U0001F3C0"); // two UTF-16 units, as the import counts
+  const QString address = QStringLiteral("@example.com");
+  struct Case {
+    const char *what;
+    QString field, value;
+    QString imported; // the value the import reads back; empty when the post is refused
+  };
+  const Case cases[] = {
+      {"name at the limit", "field0", QString(200, u'a'), QString(200, u'a')},
+      {"name of 200 accented letters", "field0", QString(200, QChar(0xE9)), QString(200, QChar(0xE9))},
+      {"name over the limit", "field0", QString(201, u'a'), {}},
+      {"name over the limit in UTF-16 units", "field0", emoji.repeated(101), {}},
+      {"e-mail address at the limit", "field1", QString(254 - address.size(), u'a') + address,
+       QString(254 - address.size(), u'a') + address},
+      {"e-mail address over the limit", "field1", QString(255 - address.size(), u'a') + address, {}},
+      {"information field nested at the limit", "field2", nested(2000), "xyyy"},
+      {"information field over the limit", "field6", QString(2001, u'a'), {}},
+      {"information field nested, 192 KB", "field2", nested(192 * 1024), {}},
+      {"information field of 7 MB", "field4", QString(7 * 1024 * 1024, u'a'), {}},
+      {"tiebreaker at the limit", "tiebreaker", QString(20, u'1'), QString(20, u'1')},
+      {"tiebreaker over the limit", "tiebreaker", QString(21, u'1'), {}},
+      {"picks over the limit", "picks", picks + u',' + QString(1000 - picks.size(), u'0'), {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    QList<std::pair<QString, QString>> form{
+        {"field0", "Ann Lee"}, {"field1", "ann@example.com"}, {"field2", "Hawks"}, {"picks", picks}};
+    bool replaced = false;
+    for (auto &[key, value] : form)
+      if (key == c.field) {
+        value = c.value;
+        replaced = true;
+      }
+    if (!replaced)
+      form.append({c.field, c.value});
+    const Reply reply = request(QStringLiteral("SendMail_WebEntry.php"), form);
+    expectPlainPage(reply);
+    const QStringList sent = takeMails();
+    if (c.imported.isEmpty()) {
+      EXPECT_TRUE(reply.body.contains(QStringLiteral("Entry not sent")))
+          << reply.body.left(2000).toStdString();
+      EXPECT_TRUE(reply.body.contains(QStringLiteral("longer than"))) << reply.body.left(2000).toStdString();
+      EXPECT_TRUE(sent.isEmpty());
+      continue;
+    }
+    EXPECT_TRUE(reply.body.contains(QStringLiteral("Your bracket has been sent")))
+        << reply.headers.toStdString() << reply.body.left(2000).toStdString();
+    ASSERT_EQ(sent.size(), 1);
+    const QList<EntryClass> added = importMail(sent.first());
+    ASSERT_EQ(added.size(), 1);
+    const EntryClass &e = added.first();
+    const QString got = c.field == QLatin1String("field0")   ? e.name
+                        : c.field == QLatin1String("field1") ? e.email
+                        : c.field == QLatin1String("field2") ? e.info.value(0)
+                                                             : e.tie;
+    EXPECT_EQ(got, c.imported);
+  }
+}
+
+// The ASP script cannot run here: it refuses the same fields at the same lengths as the PHP
+// script, and those are the import's own: a record with a value at the limit imports, one a
+// character longer does not.
+TEST_F(MailScriptPhpTest, BothScriptsRefuseWhatTheImportRefusesAndNothingItTakes) {
+  const QString php = MailScripts::PHPscript(QStringLiteral("pm@pool.example"), {});
+  const auto asp =
+      MailScripts::ASPscript(QStringLiteral("smtp.pool.example"), QStringLiteral("pm@pool.example"),
+                             QStringLiteral("https://pool.example/"));
+  ASSERT_TRUE(asp);
+  const QMap<QString, int> phpLimits = limitsIn(php, QStringLiteral("$FIELD_LIMITS = array("),
+                                                QStringLiteral(");"), QStringLiteral("'(\\w+)' => (\\d+)"));
+  const QMap<QString, int> aspLimits = limitsIn(*asp, QStringLiteral("Const FIELD_LIMITS = \""),
+                                                QStringLiteral("\""), QStringLiteral("(\\w+)=(\\d+)"));
+  EXPECT_EQ(phpLimits.keys(), (QStringList{"field0", "field1", "field2", "field3", "field4", "field5",
+                                           "field6", "picks", "tiebreaker"}));
+  EXPECT_EQ(aspLimits, phpLimits);
+  // Each script checks before it cleans the first value.
+  EXPECT_LT(php.indexOf(QStringLiteral("foreach ($FIELD_LIMITS")),
+            php.indexOf(QStringLiteral("$name = kv_record_value(")));
+  EXPECT_LT(asp->indexOf(QStringLiteral("For Each item In Split(FIELD_LIMITS")),
+            asp->indexOf(QStringLiteral("name = RecordValue(")));
+
+  const QString picks = picksOf(entry(2));
+  auto record = [&](const QString &field, const QString &value) {
+    QMap<QString, QString> values{{"field0", "Ann"}, {"field1", "ann@example.com"}, {"picks", picks}};
+    values.insert(field, value);
+    QString text = "JavaName:" + values["field0"] + ":END\r\nJavaEmail:" + values["field1"] + ":END\r\n";
+    for (int i = 1; i <= 5; ++i)
+      text += QStringLiteral("JavaInfo%1:").arg(i) + values.value(QStringLiteral("field%1").arg(i + 1)) +
+              ":END\r\n";
+    text +=
+        "JavaTiebreaker:" + values.value("tiebreaker") + ":END\r\nJavaData:" + values["picks"] + ":END\r\n";
+    return text;
+  };
+  for (auto it = phpLimits.cbegin(); it != phpLimits.cend(); ++it) {
+    SCOPED_TRACE(it.key().toStdString());
+    // A value of that length that the field may hold: digits, or letters before a picks list's end.
+    auto value = [&](int length) {
+      if (it.key() == QLatin1String("picks"))
+        return picks + u',' + QString(length - picks.size() - 1, u'0');
+      if (it.key() == QLatin1String("tiebreaker"))
+        return QString(length, u'1');
+      return QString(length, u'a');
+    };
+    EXPECT_EQ(WebEntryRecord::Import_Java_File(doc, record(it.key(), value(it.value()))), 1);
+    EXPECT_EQ(WebEntryRecord::Import_Java_File(doc, record(it.key(), value(it.value() + 1))), 0);
+  }
 }
 
 } // namespace

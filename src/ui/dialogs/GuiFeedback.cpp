@@ -38,6 +38,17 @@ QMessageBox::Icon boxIcon(FeedbackIcon icon) {
   return QMessageBox::NoIcon;
 }
 
+// Questions and notices carry participants' names and files' text: every label of the box shows
+// it as written, never as mark-up or a link. Qt reads the informative text as rich text when it
+// looks like it, and only the main text has a format setting of its own.
+void showTextLiterally(QMessageBox &box) {
+  box.setTextFormat(Qt::PlainText);
+  for (QLabel *label : box.findChildren<QLabel *>()) {
+    label->setTextFormat(Qt::PlainText);
+    label->setOpenExternalLinks(false);
+  }
+}
+
 } // namespace
 
 GuiFeedback::GuiFeedback() = default;
@@ -75,6 +86,7 @@ int GuiFeedback::askQuestion(const Question &question, bool *checked) {
   QMessageBox box(boxIcon(question.icon), question.title, question.message, QMessageBox::NoButton,
                   dialogParent(ownerWindow()));
   box.setInformativeText(question.explanation);
+  showTextLiterally(box);
   if (checked) {
     // The message box owns its check box.
     auto *checkBox = new QCheckBox(question.checkBoxCaption);
@@ -105,9 +117,8 @@ int GuiFeedback::askQuestion(const Question &question, bool *checked) {
 
 void GuiFeedback::notify(const QString &message, const QString &explanation) {
   QMessageBox box(QMessageBox::NoIcon, QString(), message, QMessageBox::Ok, dialogParent(ownerWindow()));
-  // Notices can carry text from outside (a service's reply): it shows as written, never as mark-up.
-  box.setTextFormat(Qt::PlainText);
   box.setInformativeText(explanation);
+  showTextLiterally(box);
   box.setDefaultButton(QMessageBox::Ok);
   runBox(box);
 }

@@ -31,6 +31,8 @@ void dPromptUserSheet::build() {
   stMessage_->setWordWrap(true);
   stMessage_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   stMessage_->setTextInteractionFlags(Qt::NoTextInteraction);
+  // Callers' messages can hold names from the pool: they show as written, never as mark-up.
+  stMessage_->setTextFormat(Qt::PlainText);
 
   canvas_ = place(new QLabel(this), "Canvas1", 15, 13, 64, 64);
   canvas_->setFocusPolicy(Qt::NoFocus);

@@ -61,9 +61,11 @@ void wFind::reject() {
 void wFind::prepareFromPool(const FileClass &pool) {
   for (int i = 0; i < kBoxes; ++i) {
     QCheckBox *box = cbInfo(i);
-    box->setText(pool.GetString(captionKey(i), QString()));
+    const QString caption = pool.GetString(captionKey(i), QString());
+    // The pool's field name shows as written: an "&" in it is no shortcut mark.
+    box->setText(QString(caption).replace(QLatin1Char('&'), QLatin1String("&&")));
     // Only the caption's width counts; the box keeps its place even if it then overlaps.
-    box->resize(QFontMetrics(box->font()).horizontalAdvance(box->text()) + 25, box->height());
+    box->resize(QFontMetrics(box->font()).horizontalAdvance(caption) + 25, box->height());
     box->setChecked(pool.GetBoolean(stateKey(i), box->isChecked()));
   }
 }

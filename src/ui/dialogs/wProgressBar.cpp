@@ -54,6 +54,8 @@ void wProgressBar::build() {
   action_->setObjectName(QStringLiteral("action"));
   action_->setGeometry(20, 14, 312, 20);
   action_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  // The work names what it does, at times with text from the pool: shown as written.
+  action_->setTextFormat(Qt::PlainText);
 
   cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
   cancel_->setObjectName(QStringLiteral("bCancel"));

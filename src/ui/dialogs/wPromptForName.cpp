@@ -11,6 +11,7 @@ wPromptForName::wPromptForName() {
 
   efName_ = place(new QLineEdit(this), "efName", 20, 39, 160, 20);
   stCaption_ = place(new QLabel(QStringLiteral("Save Set As:"), this), "stCaption", 20, 14, 160, 20);
+  stCaption_->setTextFormat(Qt::PlainText); // the caller's caption, never mark-up
   bAction_ = place(new QPushButton(QStringLiteral("Save"), this), "bAction", 110, 73, 70, 20);
   bCancel_ = place(new QPushButton(QStringLiteral("Cancel"), this), "bCancel", 28, 73, 70, 20);
   bAction_->setDefault(true);
