@@ -8,11 +8,22 @@
 #include "database/pane/wDatabaseSettings.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
 
 namespace {
+
+// A shown or resized window reaches the screen through the window system and posted layout
+// requests: once it is exposed, a round trip to the window system brings its answer to the
+// latest geometry, and the layout requests that follow are carried out, before anything is
+// measured.
+void settleLayout(QWidget *window) {
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 30000));
+  QGuiApplication::sync();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
 
 class DatabaseLayout : public MainWindowFixture {};
 
@@ -30,7 +41,7 @@ TEST_F(DatabaseLayout, PaneAndAccountWindowFitAtEachSize) {
   for (const QSize size : {QSize(976, 725), QSize(1500, 1100)}) {
     window->resize(size);
     window->show();
-    QTest::qWait(150);
+    settleLayout(window);
     const QStringList faults = LayoutChecks::faults(pane);
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
     window->grab().save(
@@ -39,7 +50,7 @@ TEST_F(DatabaseLayout, PaneAndAccountWindowFitAtEachSize) {
   wDatabaseSettings dialog(window, *window->document().fc());
   dialog.PopupArrow1()->click();
   dialog.show();
-  QTest::qWait(150);
+  settleLayout(&dialog);
   const QStringList faults = LayoutChecks::faults(&dialog, {"stNote"});
   EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
   dialog.grab().save(QDir(TestPaths::outputDir()).filePath(QStringLiteral("database-settings.png")));

@@ -285,7 +285,11 @@ TEST_F(ExchangeWindowTest, WithoutANetworkBothDownloadsSaySoAndStoreNothing) {
     EXPECT_EQ(window->ppWindow()->currentIndex(), 0);
     EXPECT_EQ(status->text(), QStringLiteral("Could not download. No Internet Connection"));
     EXPECT_TRUE(bar->isHidden());
-    QTest::qWait(50);
+    // A download put off to the event loop would run before anything queued after it.
+    bool queuedAfter = false;
+    QTimer::singleShot(0, window, [&] { queuedAfter = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return queuedAfter; }, 30000));
+    EXPECT_TRUE(bar->isHidden());
     EXPECT_EQ(ResultsDownload::ResultsList(*results), before);
   }
 

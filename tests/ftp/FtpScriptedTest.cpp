@@ -92,13 +92,15 @@ TEST_P(LoginVariants, EndsAsExpected) {
   })) << c.name;
   const QStringList ends = recorder.since(QStringLiteral("Log")) + recorder.since(QStringLiteral("TCPError"));
   EXPECT_EQ(ends.value(0), c.outcome) << c.name;
-  waitUntil([] { return false; }, 50);
-  QStringList received = server.commands;
-  received.removeAll(QStringLiteral("QUIT"));
-  EXPECT_EQ(received, c.commands) << c.name;
   if (!c.directory.isNull()) {
     EXPECT_EQ(socket.CurrentDirectory(), c.directory) << c.name;
   }
+  // Once the client has closed the connection, a command it has not sent it never sends.
+  socket.Disconnect();
+  ASSERT_TRUE(waitUntil([&] { return server.controlClosed(); })) << c.name;
+  QStringList received = server.commands;
+  received.removeAll(QStringLiteral("QUIT"));
+  EXPECT_EQ(received, c.commands) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -184,7 +186,7 @@ TEST_F(ScriptedFtp, SilentServerEndsTheLoginWithATimeOut) {
   server.greeting.clear();
   socket.SetTimeout(1);
   login();
-  ASSERT_TRUE(recorder.waitFor(QStringLiteral("TimedOut"), 5000));
+  ASSERT_TRUE(recorder.waitFor(QStringLiteral("TimedOut")));
   EXPECT_FALSE(socket.IsConnected());
   EXPECT_TRUE(recorder.since(QStringLiteral("LoggedIn")).isEmpty());
 }
@@ -229,9 +231,18 @@ TEST_F(ScriptedFtp, OperationsAreDroppedWhileBusyOrClosed) {
   server.files[QStringLiteral("a.bin")] = "x";
   socket.DownloadFile(QStringLiteral("a.bin"), temp(QStringLiteral("a.bin")), false, false);
   socket.ListFiles(true);
-  waitUntil([&] { return server.commands.contains(QStringLiteral("RETR a.bin")); });
-  EXPECT_FALSE(server.commands.contains(QStringLiteral("LIST -a")));
+  ASSERT_TRUE(waitUntil([&] { return server.commands.contains(QStringLiteral("RETR a.bin")); }));
   EXPECT_TRUE(socket.IsBusy());
+  // A listing kept for later instead of dropped would go out once the download ends, before
+  // anything asked for after it.
+  server.reply(QStringLiteral("550 No such file"));
+  ASSERT_TRUE(recorder.waitFor(QStringLiteral("OperationCompleted")));
+  socket.SendCommand(QStringLiteral("NOOP"), QString(), QString());
+  ASSERT_TRUE(waitUntil([&] {
+    return server.commands.contains(QStringLiteral("NOOP")) ||
+           !server.commands.filter(QStringLiteral("LIST")).isEmpty();
+  }));
+  EXPECT_EQ(server.commands.filter(QStringLiteral("LIST")), QStringList());
 }
 
 struct Interruption {
@@ -239,6 +250,7 @@ struct Interruption {
   // What happens while the client still parses a long listing.
   std::function<void(ScriptedFtpServer &, FTPSocket &)> act;
   QString event;
+  bool keepsSession; // whether the client still talks to the server afterwards
 };
 
 class InterruptedListing : public ScriptedFtp, public ::testing::WithParamInterface<Interruption> {};
@@ -267,8 +279,16 @@ TEST_P(InterruptedListing, EndsCleanly) {
   if (!GetParam().event.isEmpty()) {
     ASSERT_TRUE(recorder.waitFor(GetParam().event));
   }
-  waitUntil([] { return false; }, 200);
   EXPECT_TRUE(socket.IsIdle());
+  // Replies are dealt with in order: once a later command has its answer, or the client has
+  // closed the connection, nothing of the listing is still to come.
+  if (GetParam().keepsSession) {
+    socket.SendCommand(QStringLiteral("NOOP"), QString(), QString());
+    ASSERT_TRUE(recorder.waitFor(QStringLiteral("CustomSuccess NOOP")));
+    EXPECT_TRUE(socket.IsIdle());
+  } else {
+    ASSERT_TRUE(waitUntil([&] { return server.controlClosed(); }));
+  }
   // A listing finished before the interruption may be reported; none after it.
   const QStringList events = recorder.since();
   const qsizetype interrupted = events.indexOf(QStringLiteral("Interrupted"));
@@ -280,10 +300,10 @@ INSTANTIATE_TEST_SUITE_P(
     Events, InterruptedListing,
     ::testing::Values(Interruption{"abort",
                                    [](ScriptedFtpServer &, FTPSocket &socket) { socket.Abort(true); },
-                                   QStringLiteral("AbortSuccess")},
+                                   QStringLiteral("AbortSuccess"), true},
                       Interruption{"disconnect",
                                    [](ScriptedFtpServer &, FTPSocket &socket) { socket.Disconnect(); },
-                                   QString()}),
+                                   QString(), false}),
     [](const ::testing::TestParamInfo<Interruption> &info) { return std::string(info.param.name); });
 
 TEST_F(ScriptedFtp, ChangeDirectoryToTheCurrentFolderSendsNothing) {
@@ -405,7 +425,7 @@ TEST_F(ScriptedFtp, SilenceDuringAnOperationTimesOut) {
   socket.SetTimeout(1);
   server.handlers[QStringLiteral("NOOP")] = silent();
   socket.SendCommand(QStringLiteral("NOOP"), QString(), QString());
-  ASSERT_TRUE(recorder.waitFor(QStringLiteral("TimedOut"), 5000));
+  ASSERT_TRUE(recorder.waitFor(QStringLiteral("TimedOut")));
   EXPECT_EQ(recorder.since(QStringLiteral("TimedOut")).value(0), QStringLiteral("TimedOut NOOP"));
   EXPECT_FALSE(socket.IsConnected());
   EXPECT_FALSE(socket.IsLoggedIn());
@@ -455,7 +475,8 @@ TEST_F(ScriptedFtp, AbortWithAndWithoutAWaitingFinalReply) {
   };
   socket.DownloadFile(QStringLiteral("big.bin"), temp(QStringLiteral("big.bin")), false, false);
   ASSERT_TRUE(waitUntil([&] { return !recorder.progressDone.isEmpty(); }));
-  waitUntil([] { return false; }, 200); // let the 226 arrive first
+  // The data may overtake the 226 sent ahead of it; the abort comes once the client has it.
+  ASSERT_TRUE(waitUntil([&] { return server.repliesReadBy(socket); }));
   socket.Abort(true);
   EXPECT_EQ(recorder.since(QStringLiteral("AbortSuccess")).size(), 1)
       << recorder.events.join(QLatin1Char('\n')).toStdString();
@@ -825,7 +846,8 @@ TEST_F(ScriptedFtp, AbortThatKeepsTheQueueGoesOnWithTheNextItem) {
   queue->DownloadFile(QStringLiteral("b.bin"), temp(QStringLiteral("b.bin")), false, false);
   socket.Perform(FTPSequencePtr(queue));
   ASSERT_TRUE(waitUntil([&] { return server.commands.contains(QStringLiteral("RETR slow.bin")); }));
-  waitUntil([] { return false; }, 100);
+  // The abort comes once the transfer has begun: the client has the 150.
+  ASSERT_TRUE(waitUntil([&] { return server.repliesReadBy(socket); }));
   socket.Abort(false);
   server.reply(QStringLiteral("426 Transfer aborted"));
   ASSERT_TRUE(recorder.waitFor(QStringLiteral("QueueCompleted")));
@@ -1030,7 +1052,8 @@ TEST_P(AbortedTransfer, LeavesTheSessionInStep) {
   else
     socket.DownloadFile(QStringLiteral("big.bin"), temp(QStringLiteral("big.bin")), false, false);
   ASSERT_TRUE(waitUntil([&] { return server.commands.contains(c.stallAt); }));
-  waitUntil([] { return false; }, 100);
+  // The abort comes once the client has whatever the stalled command was answered with so far.
+  ASSERT_TRUE(waitUntil([&] { return server.repliesReadBy(socket); }));
   const qsizetype sent = server.commands.size();
   socket.Abort(true);
   if (!c.owedReply.isEmpty())
@@ -1147,7 +1170,7 @@ TEST_F(ScriptedFtp, AnAbortTheServerNeverAnswersEndsTheSession) {
   ASSERT_TRUE(waitUntil([&] { return server.commands.contains(QStringLiteral("DELE /a.htm")); }));
   socket.Abort(true);
   // Its late reply would answer whatever came next: the session cannot go on.
-  ASSERT_TRUE(recorder.waitFor(QStringLiteral("TimedOut"), 5000));
+  ASSERT_TRUE(recorder.waitFor(QStringLiteral("TimedOut")));
   EXPECT_TRUE(recorder.since(QStringLiteral("AbortSuccess")).isEmpty());
   EXPECT_FALSE(socket.IsConnected());
 }

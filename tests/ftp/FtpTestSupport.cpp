@@ -5,8 +5,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSslSocket>
 
 #include <gtest/gtest.h>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 
 QByteArray readFile(const QString &path) {
   QFile file(path);
@@ -192,7 +195,15 @@ void ScriptedFtpServer::installDefaults() {
 void ScriptedFtpServer::onConnection() {
   while (QTcpSocket *socket = myServer.nextPendingConnection()) {
     myControl = socket;
+    myControlClosed = false;
     connect(socket, &QTcpSocket::readyRead, this, &ScriptedFtpServer::onReadyRead);
+    connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+      // Lines that came with the close are commands too.
+      if (socket == myControl) {
+        onReadyRead();
+        myControlClosed = true;
+      }
+    });
     for (const QString &line : greeting)
       reply(line);
   }
@@ -214,7 +225,36 @@ void ScriptedFtpServer::closeControl() {
     myControl->disconnectFromHost();
 }
 
+namespace {
+
+// Bytes a socket's kernel buffer holds for the request (SIOCOUTQ: written but not yet
+// acknowledged by the peer; FIONREAD: received but not yet read); -1 when it cannot tell.
+int kernelQueue(qintptr descriptor, unsigned long request) {
+  int bytes = 0;
+  return descriptor >= 0 && ::ioctl(int(descriptor), request, &bytes) == 0 ? bytes : -1;
+}
+
+} // namespace
+
+bool ScriptedFtpServer::repliesReadBy(const FTPSocket &client) const {
+  if (!myControl || myControl->bytesToWrite() > 0 ||
+      kernelQueue(myControl->socketDescriptor(), SIOCOUTQ) != 0)
+    return false;
+  // The engine reads its control socket whole whenever bytes arrive: once the socket and its
+  // kernel buffer are empty, everything acknowledged above has been dealt with.
+  const auto sockets = client.findChildren<QSslSocket *>(QString(), Qt::FindDirectChildrenOnly);
+  for (const QSslSocket *control : sockets) {
+    if (control->state() != QAbstractSocket::ConnectedState)
+      continue;
+    if (control->bytesAvailable() > 0 || kernelQueue(control->socketDescriptor(), FIONREAD) != 0)
+      return false;
+  }
+  return true;
+}
+
 void ScriptedFtpServer::onReadyRead() {
+  if (!myControl)
+    return;
   myInput += myControl->readAll();
   qsizetype end;
   while ((end = myInput.indexOf("\r\n")) >= 0) {

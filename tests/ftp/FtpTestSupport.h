@@ -14,8 +14,9 @@ QByteArray readFile(const QString &path);
 // Writes a file, making its folder; fails the calling test when it cannot.
 void writeFile(const QString &path, const QByteArray &bytes);
 
-// Runs the event loop until pred holds or ms have passed; answers pred().
-bool waitUntil(const std::function<bool()> &pred, int ms = 10000);
+// Runs the event loop until pred holds or ms have passed; answers pred(). The default bound is
+// only there so that a hang fails: a loaded machine runs the sanitized engine slowly.
+bool waitUntil(const std::function<bool()> &pred, int ms = 30000);
 
 // Records every event of an FTPSocket as one line of text, for asserting orders.
 class EventRecorder {
@@ -28,7 +29,7 @@ public:
   QList<double> progressDone;
   QList<double> progressTotal;
   // Waits for an event line that starts with prefix, recorded after the last mark().
-  bool waitFor(const QString &prefix, int ms = 10000);
+  bool waitFor(const QString &prefix, int ms = 30000);
   void mark() { myMark = int(events.size()); }
   // Event lines recorded since the last mark() that start with prefix.
   QStringList since(const QString &prefix = QString()) const;
@@ -64,6 +65,13 @@ public:
   // Gathers an upload until the client closes the data connection, then calls done.
   void receiveData(std::function<void(const QByteArray &)> done);
   void closeControl();
+  // True once the client has closed the control connection: every command it sent before is in
+  // commands, so what it did not send by then it never sent.
+  bool controlClosed() const { return myControlClosed; }
+  // True once client's engine has read every byte written on the control connection so far:
+  // nothing is unsent, unacknowledged or still waiting in the client's socket. A reply the
+  // engine has read is one it has dealt with.
+  bool repliesReadBy(const FTPSocket &client) const;
   // Forgets the commands received and not yet handled, as a server that reads the control
   // connection in one piece while it sends does with whatever follows the line it wanted.
   void dropUnhandledCommands() { myInput.clear(); }
@@ -78,4 +86,5 @@ private:
   QTcpSocket *myControl = nullptr;
   QTcpSocket *myData = nullptr;
   QByteArray myInput;
+  bool myControlClosed = false;
 };

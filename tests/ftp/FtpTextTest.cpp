@@ -17,6 +17,7 @@
 
 #include "FtpTestSupport.h"
 
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -250,9 +251,13 @@ TEST(FTPTimerTest, StartsOneShotPeriods) {
   EXPECT_EQ(timer.Period(), std::numeric_limits<int>::max());
   EXPECT_TRUE(timer.IsRunning());
   timer.Start(0.01);
-  ASSERT_TRUE(waitUntil([&] { return !timer.IsRunning(); }, 5000));
-  waitUntil([] { return false; }, 30);
-  EXPECT_FALSE(timer.IsRunning()); // fired once and stays off, with no socket to tell
+  ASSERT_TRUE(waitUntil([&] { return !timer.IsRunning(); }));
+  // Fired once and stays off, with no socket to tell: one that began again whenever it fired
+  // would be running once more when a timer of the same period, started now, ends.
+  bool later = false;
+  QTimer::singleShot(timer.Period(), Qt::PreciseTimer, [&] { later = true; });
+  ASSERT_TRUE(waitUntil([&] { return later; }));
+  EXPECT_FALSE(timer.IsRunning());
 }
 
 TEST(FTPListItemTest, ReadsUnixAndDosLines) {

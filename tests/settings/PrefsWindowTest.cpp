@@ -42,6 +42,14 @@ namespace {
 const QString kSmtpServer = QStringLiteral("SMTP Server");
 const QString kProxyAddress = QStringLiteral("HTTP Proxy Address");
 
+// A page change or a resize reaches the window through the window system and posted layout
+// requests: a round trip to the window system brings its answer, and the layout requests that
+// follow are carried out, before anything is measured.
+void settleLayout() {
+  QGuiApplication::sync();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
 // The Teams page's lists, reached through their models as the user sees them.
 void chooseRow(QAbstractItemView *list, int row) {
   list->selectionModel()->setCurrentIndex(list->model()->index(row, 0),
@@ -306,8 +314,8 @@ TEST_F(PrefsWindowTest, BuiltPagesLayOutWithoutClipping) {
   prefs.show();
   for (const char *item : {"tbTeams", "tbScoring", "tbEmail", "tbInternet"}) {
     prefs.cclPrefs()->GoToPanel(QLatin1String(item));
-    ModalDriver::waitFor([] { return AKCore::instance().Tasks().isEmpty(); });
-    QTest::qWait(50);
+    ASSERT_TRUE(ModalDriver::waitFor([] { return AKCore::instance().Tasks().isEmpty(); }, 30000));
+    settleLayout();
     QWidget *page = prefs.cclPrefs()->ppPrefs()->currentWidget();
     if (page == prefs.cclPrefs()->teamsPage()) {
       chooseRow(prefs.cclPrefs()->teamsPage()->lbRegion(), 0);

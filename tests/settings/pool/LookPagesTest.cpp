@@ -39,6 +39,14 @@ namespace {
 
 const QColor kPicked(255, 0, 0);
 
+// A page change or a resize reaches the window through the window system and posted layout
+// requests: a round trip to the window system brings its answer, and the layout requests that
+// follow are carried out, before anything is measured.
+void settleLayout() {
+  QGuiApplication::sync();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
 // Pool windows whose preferences window opens with a mail account that passes OK's checks,
 // and the program's preferences in a store of the test's own.
 class LookPagesTest : public MainWindowFixture {
@@ -443,8 +451,8 @@ TEST_F(LookPagesTest, PagesLayOutWithoutClipping) {
                               QStringLiteral("bFontPanel")};
   for (const char *item : {"tbAppearance", "tbFieldNames", "tbPrinting"}) {
     prefs.cclPrefs()->GoToPanel(QLatin1String(item));
-    ModalDriver::waitFor([] { return AKCore::instance().Tasks().isEmpty(); });
-    QTest::qWait(50);
+    ASSERT_TRUE(ModalDriver::waitFor([] { return AKCore::instance().Tasks().isEmpty(); }, 30000));
+    settleLayout();
     QWidget *page = prefs.cclPrefs()->ppPrefs()->currentWidget();
     QStringList faults = LayoutChecks::faults(page, hidden);
     EXPECT_TRUE(faults.isEmpty()) << item << '\n' << faults.join('\n').toStdString();
@@ -453,7 +461,7 @@ TEST_F(LookPagesTest, PagesLayOutWithoutClipping) {
     const QSize size = prefs.size();
     prefs.setFixedWidth(1100);
     prefs.resize(1100, 900);
-    QTest::qWait(50);
+    settleLayout();
     faults = LayoutChecks::faults(page, hidden);
     EXPECT_TRUE(faults.isEmpty()) << item << " large\n" << faults.join('\n').toStdString();
     prefs.grab().save(TestPaths::outputDir() +

@@ -23,6 +23,14 @@
 
 namespace {
 
+// A page change or a resize reaches the window through the window system and posted layout
+// requests: a round trip to the window system brings its answer, and the layout requests that
+// follow are carried out, before anything is measured.
+void settleLayout() {
+  QGuiApplication::sync();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
 class ReportsPageTest : public PrefsPagesFixture {
 protected:
   ccReports &reportsPane() { return *dynamic_cast<ccReports *>(window->cclReports()); }
@@ -171,10 +179,10 @@ TEST_F(ReportsPageTest, PagesLayOutWithoutClipping) {
   prefs.show();
   for (const char *item : {"tbPayouts", "tbReports"}) {
     prefs.cclPrefs()->GoToPanel(QLatin1String(item));
-    ModalDriver::waitFor([] { return AKCore::instance().Tasks().isEmpty(); });
+    ASSERT_TRUE(ModalDriver::waitFor([] { return AKCore::instance().Tasks().isEmpty(); }, 30000));
     for (const int extra : {0, 300}) {
       prefs.resize(prefs.width(), prefs.height() + extra);
-      QTest::qWait(50);
+      settleLayout();
       QWidget *page = prefs.cclPrefs()->ppPrefs()->currentWidget();
       const QStringList faults = LayoutChecks::faults(page);
       EXPECT_TRUE(faults.isEmpty()) << item << "\n" << faults.join('\n').toStdString();

@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTcpServer>
@@ -23,20 +24,75 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
 constexpr int kLoadTimeoutMs = 30000;
 
-QImage screenshot(QWidget *window, const QString &name) {
-  QTest::qWait(300); // let the page paint
-  const QImage image = window->grab().toImage();
+// The window once its page has painted: a page renders apart from the window, so the
+// screenshot waits until the viewer shows what painted() looks for.
+QImage screenshot(QWidget *window, const QString &name, const std::function<bool(const QImage &)> &painted) {
+  QImage image;
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        image = window->grab().toImage();
+        return painted(image);
+      },
+      kLoadTimeoutMs))
+      << name.toStdString();
   QDir().mkpath(TestPaths::outputDir());
   image.save(TestPaths::outputDir() + "/" + name);
   return image;
 }
+
+// Whether the viewer shows a page's background colour near its lower left corner, where
+// the test pages have no text.
+bool showsBackground(const QImage &image, const QWidget *window, const QWidget *viewer,
+                     const QColor &colour) {
+  const QPoint at = viewer->mapTo(window, QPoint(8, viewer->height() - 8));
+  return image.pixelColor(at) == colour;
+}
+
+// Follows a viewer's navigations: each one put to its guard, and each load that has ended,
+// refused ones included. A navigation that was let through by mistake shows its effects by
+// the time its load has ended.
+class LoadWatch {
+public:
+  explicit LoadWatch(WebViewer *viewer) : viewer_(viewer), guard_(viewer->CancelLoad) {
+    viewer->CancelLoad = [this](const QUrl &address, bool isMainFrame) {
+      asked.append(address);
+      return guard_ && guard_(address, isMainFrame);
+    };
+    QObject::connect(viewer->page(), &QWebEnginePage::loadingChanged, &context_,
+                     [this](const QWebEngineLoadingInfo &info) {
+                       if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
+                         ended.append(info.url());
+                     });
+  }
+  ~LoadWatch() {
+    if (viewer_)
+      viewer_->CancelLoad = guard_;
+  }
+  // Waits until a navigation to address has been put to the guard and its load has ended.
+  bool settled(const QUrl &address) {
+    return QTest::qWaitFor([&] { return asked.contains(address) && ended.contains(address); },
+                           kLoadTimeoutMs);
+  }
+
+  QList<QUrl> asked;
+  QList<QUrl> ended;
+
+private:
+  QPointer<WebViewer> viewer_;
+  std::function<bool(const QUrl &, bool)> guard_;
+  QObject context_;
+};
 
 wViewer *openViewer() {
   for (QWidget *w : QApplication::topLevelWidgets())
@@ -70,7 +126,10 @@ TEST(PreviewWindow, ShowsOnePageAndKeepsItsBounds) {
                                 kLoadTimeoutMs));
     EXPECT_EQ(viewer->geometry(), QRect(100, 120, 600, 500));
     EXPECT_TRUE(viewer->isModal());
-    const QImage shot = screenshot(viewer, "preview-window.png");
+    // The page's own background, or the red a script would have painted over it.
+    const QImage shot = screenshot(viewer, "preview-window.png", [](const QImage &image) {
+      return image.pixelColor(60, 300) == QColor(0, 255, 0) || image.pixelColor(60, 300) == QColor(255, 0, 0);
+    });
     // Scripts are off: the script that would turn the page red never ran.
     EXPECT_EQ(shot.pixelColor(60, 300), QColor(0, 255, 0));
     EXPECT_EQ(remoteRequests, 0); // the local page reached no remote address
@@ -81,13 +140,19 @@ TEST(PreviewWindow, ShowsOnePageAndKeepsItsBounds) {
     const int windows = int(QApplication::topLevelWidgets().size());
     QWidget *surface = viewer->htmlPreview()->focusProxy();
     ASSERT_NE(surface, nullptr);
-    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(15, 68)); // the word "link"
-    QTest::qWait(500);
-    EXPECT_EQ(viewer->htmlPreview()->url(), shown);
-    EXPECT_EQ(QApplication::topLevelWidgets().size(), windows);
-    viewer->htmlPreview()->load(QUrl("http://127.0.0.1:9/elsewhere.htm"));
-    QTest::qWait(500);
-    EXPECT_EQ(viewer->htmlPreview()->url(), shown);
+    const QUrl elsewhere("http://127.0.0.1:9/elsewhere.htm");
+    {
+      LoadWatch loads(viewer->htmlPreview());
+      QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(15, 68)); // the word "link"
+      ASSERT_TRUE(loads.settled(elsewhere)) << "the click did not reach the link";
+      EXPECT_EQ(viewer->htmlPreview()->url(), shown);
+      EXPECT_EQ(QApplication::topLevelWidgets().size(), windows);
+      loads.asked.clear();
+      loads.ended.clear();
+      viewer->htmlPreview()->load(elsewhere);
+      ASSERT_TRUE(loads.settled(elsewhere));
+      EXPECT_EQ(viewer->htmlPreview()->url(), shown);
+    }
 
     // It is listed in the Window menu and answers the Edit items itself.
     QStringList titles;
@@ -121,8 +186,7 @@ TEST(PreviewWindow, ShowsOnePageAndKeepsItsBounds) {
                                 kLoadTimeoutMs));
     EXPECT_EQ(viewer->geometry(), QRect(100, 120, 640, 520));
     QTest::keyClick(viewer, Qt::Key_Return); // Done is the default button
-    QTest::qWait(50);
-    EXPECT_FALSE(viewer->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !viewer->isVisible(); }, kLoadTimeoutMs));
     if (viewer->isVisible())
       viewer->menuCommand("FileClose");
   });
@@ -183,7 +247,11 @@ TEST(DocumentationBrowser, WalksTheSiteAndRefusesEverythingElse) {
   EXPECT_FALSE(browser->efUrl()->isVisible());
   EXPECT_FALSE(browser->bBack()->isEnabled());
   EXPECT_FALSE(browser->bForward()->isEnabled());
-  screenshot(browser, "documentation-browser.png");
+  const QColor introBackground(0x30, 0x60, 0xc0);
+  screenshot(browser, "documentation-browser.png", [&](const QImage &image) {
+    return showsBackground(image, browser, browser->hViewer(), introBackground);
+  });
+  LoadWatch loads(browser->hViewer());
 
   browser->hViewer()->load(QUrl(server.url("/b.htm")));
   ASSERT_TRUE(showsPage("/b.htm"));
@@ -196,7 +264,7 @@ TEST(DocumentationBrowser, WalksTheSiteAndRefusesEverythingElse) {
   for (const QString &outside : {QString("https://localhost:%1/127.0.0.1/b.htm").arg(server.port),
                                  QString("http://127.0.0.1:%1/b.htm").arg(server.port)}) {
     browser->hViewer()->load(QUrl(outside));
-    QTest::qWait(400);
+    ASSERT_TRUE(loads.settled(QUrl(outside))) << outside.toStdString();
     EXPECT_EQ(browser->hViewer()->url(), QUrl(server.url("/c.htm"))) << outside.toStdString();
   }
   EXPECT_EQ(browser->URLhistory().entries().size(), 3);
@@ -209,19 +277,23 @@ TEST(DocumentationBrowser, WalksTheSiteAndRefusesEverythingElse) {
   EXPECT_TRUE(browser->bForward()->isEnabled());
   browser->bForward()->click();
   ASSERT_TRUE(showsPage("/b.htm"));
-  // Return in an empty address field loads nothing.
+  // Return in an empty address field loads nothing: navigations reach the guard in the order
+  // they start, so the Home button's is the first one after it.
   browser->efUrl()->clear();
+  loads.asked.clear();
   QTest::keyClick(browser->efUrl(), Qt::Key_Return);
-  QTest::qWait(200);
   EXPECT_EQ(browser->hViewer()->url(), QUrl(server.url("/b.htm")));
   EXPECT_EQ(browser->URLhistory().entries().size(), 3);
 
   browser->bHome()->click();
   ASSERT_TRUE(showsPage("/documentation/intro.htm"));
+  EXPECT_EQ(loads.asked.value(0), QUrl(server.url("/documentation/intro.htm")));
   EXPECT_EQ(browser->URLhistory().entries().size(), 4);
   EXPECT_FALSE(browser->bForward()->isEnabled());
   EXPECT_TRUE(browser->bBack()->isEnabled());
-  screenshot(browser, "documentation-browser-home.png");
+  screenshot(browser, "documentation-browser-home.png", [&](const QImage &image) {
+    return showsBackground(image, browser, browser->hViewer(), introBackground);
+  });
   browser->close();
   EXPECT_TRUE(QTest::qWaitFor([&] { return browser.isNull(); }, 5000));
 }
