@@ -60,12 +60,10 @@ set(KESTROVA_SHARED_TEST_SOURCES
   mail/SmtpTestServer.cpp reports/data/ReportFixtures.cpp printing/PdfText.cpp)
 
 # The program finds its bundle data in the "resources" folder beside its executable; a test or
-# benchmark program finds it the same way, through a link in the folder it is built in.
-function(kestrova_resources_beside_programs)
-  if(NOT EXISTS "${CMAKE_CURRENT_BINARY_DIR}/resources")
-    file(MAKE_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
-    file(CREATE_LINK "${PROJECT_SOURCE_DIR}/resources" "${CMAKE_CURRENT_BINARY_DIR}/resources" SYMBOLIC)
-  endif()
+# benchmark program finds it the same way, through a link in DIR, the folder it is built in.
+function(kestrova_resources_beside_programs dir)
+  file(MAKE_DIRECTORY "${dir}")
+  file(CREATE_LINK "${PROJECT_SOURCE_DIR}/resources" "${dir}/resources" SYMBOLIC)
 endfunction()
 
 # Sets OUT to the object library of SOURCE when it is one of those fixtures, else to "".
@@ -103,7 +101,10 @@ function(kestrova_add_test)
     endif()
   endforeach()
   add_executable(${T_NAME} ${_own})
-  kestrova_resources_beside_programs()
+  # Every test program has a folder of its own, so one that points its resources link at a
+  # scratch bundle (tests/common/ScratchBundle.h) never changes what another running test reads.
+  set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}.d")
+  kestrova_resources_beside_programs("${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}.d")
   target_link_libraries(${T_NAME} PRIVATE ${_fixtures})
   target_compile_options(${T_NAME} PRIVATE ${KESTROVA_WARNINGS})
   if(T_GUI)
@@ -173,7 +174,7 @@ endfunction()
 function(kestrova_add_benchmark)
   cmake_parse_arguments(B "" "NAME;SMOKE_FILTER" "SOURCES;LIBS" ${ARGN})
   add_executable(${B_NAME} ${B_SOURCES})
-  kestrova_resources_beside_programs()
+  kestrova_resources_beside_programs("${CMAKE_CURRENT_BINARY_DIR}")
   target_compile_options(${B_NAME} PRIVATE ${KESTROVA_WARNINGS})
   target_link_libraries(${B_NAME} PRIVATE kestrova_core benchmark::benchmark ${B_LIBS})
   target_include_directories(${B_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/bench)

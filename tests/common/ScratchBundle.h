@@ -11,9 +11,10 @@
 #include <gtest/gtest.h>
 
 // The program looks for its bundle data in the "resources" folder beside its executable; the
-// build puts a link to the repository's folder there. This points that link at an empty folder
-// of the test's own while it lives, so files can appear and vanish mid-run, and points it back
-// at the repository's folder afterwards.
+// build puts a link to the repository's folder there, in a folder each test program has to
+// itself. This points that link at an empty folder of the test's own while it lives, so files
+// can appear and vanish mid-run, and points it back at the repository's folder afterwards (a
+// run that crashed in between leaves it to the next configure to put back).
 class ScratchBundle {
 public:
   ScratchBundle() { point(dir_.path()); }
