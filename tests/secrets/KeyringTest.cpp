@@ -68,6 +68,7 @@ protected:
     ASSERT_TRUE(daemon_->waitForStarted(kStartMs))
         << "gnome-keyring-daemon: " << daemon_->errorString().toStdString();
     daemon_->write("test keyring password");
+    ASSERT_TRUE(daemon_->waitForBytesWritten(kStartMs));
     daemon_->closeWriteChannel();
 
     // Ready once the Secret Service's name is on the bus.
@@ -80,7 +81,11 @@ protected:
     ASSERT_EQ(wait.exitCode(), 0) << wait.readAllStandardError().toStdString()
                                   << daemon_->readAllStandardError().toStdString();
 
-    // The program reads the same environment: this bus, this data folder.
+    // The program reads the same environment: this bus, this data folder, and a desktop whose
+    // keyring is the Secret Service (whatever desktop the tests run on).
+    for (const char *name : {"DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"})
+      qunsetenv(name);
+    qputenv("XDG_CURRENT_DESKTOP", "GNOME");
     qputenv("DBUS_SESSION_BUS_ADDRESS", address);
     qputenv("XDG_DATA_HOME", env_->value(QStringLiteral("XDG_DATA_HOME")).toLocal8Bit());
   }
