@@ -119,7 +119,7 @@ TEST_F(TeamListImport, TextsArriveAsTheListHoldsThem) {
   EXPECT_EQ(teams[3]->name, QStringLiteral("Club 3 ") + kPayloads[3]);
   EXPECT_EQ(teams[3]->record, kPayloads[4]);
   EXPECT_EQ(teams[3]->abbr, QStringLiteral("C3") + kPayloads[5]);
-  EXPECT_EQ(doc().regionName(1), QStringLiteral("Region 1 ") + kPayloads[1]);
+  EXPECT_EQ(doc().regionName().value(1), QStringLiteral("Region 1 ") + kPayloads[1]);
 }
 
 TEST_F(TeamListImport, ScriptBracketPageShowsTheTeamTextsAndRunsNone) {
