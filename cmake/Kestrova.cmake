@@ -3,6 +3,9 @@
 
 set(KESTROVA_WARNINGS -Wall -Wextra -Werror)
 
+# A session bus address where no bus ever answers (see kestrova_add_test).
+set(KESTROVA_NO_SESSION_BUS "unix:path=${CMAKE_BINARY_DIR}/no-session-bus")
+
 # Add every folder below DIR that holds a CMakeLists.txt (no nesting of area lists).
 function(kestrova_add_area_folders dir)
   file(GLOB_RECURSE _lists CONFIGURE_DEPENDS "${dir}/*/CMakeLists.txt")
@@ -52,9 +55,16 @@ endfunction()
 # object library whose object is linked into every program that lists it. They need only the
 # core library.
 set(KESTROVA_SHARED_TEST_SOURCES
-  app/ResourcesEnv.cpp mainwindow/PoolFiles.cpp exchange/ExchangeFixture.cpp
+  mainwindow/PoolFiles.cpp exchange/ExchangeFixture.cpp
   reports/engine/EngineFixture.cpp model/PoolFixture.cpp bracket/BracketPool.cpp
   mail/SmtpTestServer.cpp reports/data/ReportFixtures.cpp printing/PdfText.cpp)
+
+# The program finds its bundle data in the "resources" folder beside its executable; a test or
+# benchmark program finds it the same way, through a link in DIR, the folder it is built in.
+function(kestrova_resources_beside_programs dir)
+  file(MAKE_DIRECTORY "${dir}")
+  file(CREATE_LINK "${PROJECT_SOURCE_DIR}/resources" "${dir}/resources" SYMBOLIC)
+endfunction()
 
 # Sets OUT to the object library of SOURCE when it is one of those fixtures, else to "".
 function(kestrova_shared_test_object out source)
@@ -91,6 +101,10 @@ function(kestrova_add_test)
     endif()
   endforeach()
   add_executable(${T_NAME} ${_own})
+  # Every test program has a folder of its own, so one that points its resources link at a
+  # scratch bundle (tests/common/ScratchBundle.h) never changes what another running test reads.
+  set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}.d")
+  kestrova_resources_beside_programs("${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}.d")
   target_link_libraries(${T_NAME} PRIVATE ${_fixtures})
   target_compile_options(${T_NAME} PRIVATE ${KESTROVA_WARNINGS})
   if(T_GUI)
@@ -117,8 +131,13 @@ function(kestrova_add_test)
     endif()
     add_dependencies(kestrova_optimised_tests ${T_NAME})
   endif()
-  # Later entries win, so ENV can replace the defaults (the platform, for instance).
-  set(_env "QT_QPA_PLATFORM=offscreen;KESTROVA_RESOURCES=${PROJECT_SOURCE_DIR}/resources;KESTROVA_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output;${T_ENV}")
+  # Later entries win, so ENV can replace the defaults (the platform, for instance). No test talks
+  # to the desktop's session bus: secrets then go to the program's own file in a data folder of
+  # the test program's own, never into the keyring of whoever runs the tests. A test that needs a
+  # keyring starts its own bus.
+  set(_env "QT_QPA_PLATFORM=offscreen;KESTROVA_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output"
+    "DBUS_SESSION_BUS_ADDRESS=${KESTROVA_NO_SESSION_BUS}"
+    "XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}.data" ${T_ENV})
   if(NOT KESTROVA_TEST_PER_CASE)
     # One process per program: starting a sanitized Qt program costs about a second, which
     # across 1,600 cases was a third of the run. GoogleTest's output names each failing case.
@@ -155,6 +174,7 @@ endfunction()
 function(kestrova_add_benchmark)
   cmake_parse_arguments(B "" "NAME;SMOKE_FILTER" "SOURCES;LIBS" ${ARGN})
   add_executable(${B_NAME} ${B_SOURCES})
+  kestrova_resources_beside_programs("${CMAKE_CURRENT_BINARY_DIR}")
   target_compile_options(${B_NAME} PRIVATE ${KESTROVA_WARNINGS})
   target_link_libraries(${B_NAME} PRIVATE kestrova_core benchmark::benchmark ${B_LIBS})
   target_include_directories(${B_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/bench)
@@ -170,6 +190,6 @@ function(kestrova_add_benchmark)
     add_test(NAME ${B_NAME}.smoke
       COMMAND ${B_NAME} --benchmark_filter=${B_SMOKE_FILTER} --benchmark_min_time=0)
     set_tests_properties(${B_NAME}.smoke PROPERTIES LABELS bench TIMEOUT 600
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KESTROVA_RESOURCES=${PROJECT_SOURCE_DIR}/resources")
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endif()
 endfunction()

@@ -4,8 +4,8 @@
 #include "common/ScriptedFeedback.h"
 #include "document/PoolDocument.h"
 #include "model/KestrovaGlobals.h"
-#include "secrets/SecretStore.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -16,15 +16,20 @@
 namespace {
 
 struct Harness {
+  // The program's application object: the bundle folder is found beside the executable, and the
+  // secret store waits for its keyring jobs in an event loop.
+  int argc = 1;
+  char name[16] = "fuzz_pool_open";
+  char *argv[2] = {name, nullptr};
+  QCoreApplication app{argc, argv};
   QTemporaryDir dir;
   std::unique_ptr<FileClass> prefs;
 
   Harness() {
-    qputenv("KESTROVA_RESOURCES", KESTROVA_RESOURCES_DIR);
-    // An old password in a pool moves to the secret store: a file in the scratch folder here,
-    // never the user's keyring.
-    SecretStore::setFallbackOnly(true);
-    SecretStore::setFallbackFolder(dir.filePath(QStringLiteral("secrets")));
+    // An old password in a pool moves to the secret store: with no session bus answering, a
+    // file in the scratch data folder here, never the user's keyring.
+    qputenv("XDG_DATA_HOME", dir.path().toLocal8Bit());
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + dir.filePath(QStringLiteral("no-bus")).toLocal8Bit());
     prefs = std::make_unique<FileClass>(QFileInfo(dir.filePath(QStringLiteral("prefs.txt"))));
     KestrovaGlobals::setSystemPrefs(prefs.get());
   }

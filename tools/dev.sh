@@ -16,6 +16,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth python3 python3-pyftpdlib python3-aiosmtpd python3-openssl
   chromium fonts-dejavu-core curl openssl poppler-utils php-cli
+  dbus-daemon libglib2.0-bin gnome-keyring libsecret-1-0 libsecret-tools
 )
 
 # Only what is missing is installed; on a ready machine no apt-get runs at all. Every name above is

@@ -2,7 +2,6 @@
 // to a shown window is in MainWindowBench.cpp).
 #include "document/PoolDocument.h"
 #include "sample/PoolGenerator.h"
-#include "secrets/SecretStore.h"
 #include "store/ZrCrypt.h"
 
 #include <QApplication>
@@ -118,10 +117,12 @@ int main(int argc, char **argv) {
   qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Passwords the pools carry go to the program's own file in a scratch data folder: no session
+  // bus answers, so the keyring of whoever runs the benchmarks is never touched.
+  QTemporaryDir data;
+  qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+  qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + data.filePath(QStringLiteral("no-bus")).toLocal8Bit());
   QApplication app(argc, argv);
-  QTemporaryDir secrets;
-  SecretStore::setFallbackOnly(true);
-  SecretStore::setFallbackFolder(secrets.path());
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

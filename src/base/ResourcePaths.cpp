@@ -7,9 +7,6 @@
 namespace ResourcePaths {
 
 QString folder() {
-  const QByteArray env = qgetenv("KESTROVA_RESOURCES");
-  if (!env.isEmpty())
-    return QDir(QString::fromLocal8Bit(env)).absolutePath();
   const QString exeDir = QCoreApplication::applicationDirPath();
   for (const QString &candidate :
        {exeDir + QStringLiteral("/resources"), exeDir + QStringLiteral("/../share/kestrova/resources")}) {

@@ -18,9 +18,6 @@ namespace {
 
 const QString kService = QStringLiteral("Kestrova");
 
-bool fallbackOnly_ = false;
-QString fallbackFolder_;
-
 QString fallbackFile() {
   return SecretStore::fallbackFolder() + QStringLiteral("/secrets.json");
 }
@@ -67,38 +64,27 @@ bool keyringUnavailable(const QKeychain::Job &job) {
 
 } // namespace
 
-void SecretStore::setFallbackOnly(bool fallbackOnly) {
-  fallbackOnly_ = fallbackOnly;
-}
-void SecretStore::setFallbackFolder(const QString &folder) {
-  fallbackFolder_ = folder;
-}
-
 QString SecretStore::fallbackFolder() {
-  if (!fallbackFolder_.isEmpty())
-    return fallbackFolder_;
   return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/secrets");
 }
 
 bool SecretStore::write(const QString &name, const QString &secret, QString *error) {
-  if (!fallbackOnly_) {
-    QKeychain::WritePasswordJob job(kService);
-    job.setKey(name);
-    job.setTextData(secret);
-    if (runJob(job)) {
-      // A stale copy in the fallback file must not outlive the keyring entry.
-      QJsonObject all = readFallback();
-      if (all.contains(name)) {
-        all.remove(name);
-        writeFallback(all, nullptr);
-      }
-      return true;
+  QKeychain::WritePasswordJob job(kService);
+  job.setKey(name);
+  job.setTextData(secret);
+  if (runJob(job)) {
+    // A stale copy in the fallback file must not outlive the keyring entry.
+    QJsonObject all = readFallback();
+    if (all.contains(name)) {
+      all.remove(name);
+      writeFallback(all, nullptr);
     }
-    if (!keyringUnavailable(job)) {
-      if (error)
-        *error = job.errorString();
-      return false;
-    }
+    return true;
+  }
+  if (!keyringUnavailable(job)) {
+    if (error)
+      *error = job.errorString();
+    return false;
   }
   QJsonObject all = readFallback();
   all.insert(name, secret);
@@ -106,21 +92,17 @@ bool SecretStore::write(const QString &name, const QString &secret, QString *err
 }
 
 QString SecretStore::read(const QString &name) {
-  if (!fallbackOnly_) {
-    QKeychain::ReadPasswordJob job(kService);
-    job.setKey(name);
-    if (runJob(job))
-      return job.textData();
-  }
+  QKeychain::ReadPasswordJob job(kService);
+  job.setKey(name);
+  if (runJob(job))
+    return job.textData();
   return readFallback().value(name).toString();
 }
 
 void SecretStore::remove(const QString &name) {
-  if (!fallbackOnly_) {
-    QKeychain::DeletePasswordJob job(kService);
-    job.setKey(name);
-    runJob(job);
-  }
+  QKeychain::DeletePasswordJob job(kService);
+  job.setKey(name);
+  runJob(job);
   QJsonObject all = readFallback();
   if (all.contains(name)) {
     all.remove(name);

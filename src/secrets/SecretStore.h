@@ -5,8 +5,9 @@
 class FileClass;
 
 // Passwords of the pool's services (SMTP, FTP, online database). They live in the desktop
-// keyring; where no keyring runs, in a file only the user can read (0600) inside a private
-// folder. They never go into a pool document and are never logged.
+// keyring (a Secret Service on the session bus); where none answers, in a file only the user
+// can read (0600) inside a private folder of the user's data folder. They never go into a pool
+// document and are never logged.
 class SecretStore {
 public:
   // True when stored; an error text (no secret in it) otherwise.
@@ -15,9 +16,7 @@ public:
   static QString read(const QString &name);
   static void remove(const QString &name);
 
-  // Tests (and machines without a keyring) use only the file fallback in this folder.
-  static void setFallbackOnly(bool fallbackOnly);
-  static void setFallbackFolder(const QString &folder);
+  // Where the file kept when no keyring answers lies.
   static QString fallbackFolder();
 };
 

@@ -3,6 +3,7 @@
 #include "base/BundlePictures.h"
 #include "base/BundleText.h"
 #include "base/FileTypes.h"
+#include "common/ScratchBundle.h"
 #include "store/WriteFailure.h"
 
 #include <QDir>
@@ -15,18 +16,14 @@
 
 namespace {
 
-// A resources folder of the test's own, so files can appear and vanish mid-run.
+// A resources folder of the test's own beside the program, so files can appear and vanish mid-run.
 class ScratchResources : public ::testing::Test {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
-    saved = qgetenv("KESTROVA_RESOURCES");
-    qputenv("KESTROVA_RESOURCES", dir.path().toLocal8Bit());
     Bundle::forgetTextsForTesting();
     Bundle::forgetPicturesForTesting();
   }
   void TearDown() override {
-    qputenv("KESTROVA_RESOURCES", saved);
     Bundle::forgetTextsForTesting();
     Bundle::forgetPicturesForTesting();
   }
@@ -37,8 +34,7 @@ protected:
   }
   void writeImage(const QString &name, const QImage &image) { ASSERT_TRUE(image.save(dir.filePath(name))); }
 
-  QTemporaryDir dir;
-  QByteArray saved;
+  ScratchBundle dir;
 };
 
 QImage solid(int w, int h, QColor colour) {
@@ -69,7 +65,7 @@ TEST_F(TextItems, AMissingFileStaysEmptyForTheRun) {
 }
 
 TEST_F(TextItems, NoResourcesFolderGivesEmptyTexts) {
-  qputenv("KESTROVA_RESOURCES", (dir.path() + QStringLiteral("/missing")).toLocal8Bit());
+  dir.takeAway();
   EXPECT_TRUE(Bundle::cssthemes().isEmpty());
   EXPECT_TRUE(Bundle::DefaultPreferences().isEmpty());
 }

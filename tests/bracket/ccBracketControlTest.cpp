@@ -13,7 +13,6 @@
 #include "mainwindow/MainWindow.h"
 #include "model/FileClass.h"
 #include "sample/PoolGenerator.h"
-#include "secrets/SecretStore.h"
 #include "ui/window/MenuBars.h"
 
 #include <QAction>
@@ -337,8 +336,6 @@ TEST(ccBracketControl, IsPageZeroOfAnOpenedPool) {
   ASSERT_TRUE(dir.isValid());
   const QByteArray savedHome = qgetenv("XDG_DATA_HOME");
   qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("home")).toLocal8Bit());
-  SecretStore::setFallbackOnly(true);
-  SecretStore::setFallbackFolder(dir.filePath(QStringLiteral("secrets")));
   ScriptedFeedback feedback;
   PoolSpec spec;
   spec.entries = 12;

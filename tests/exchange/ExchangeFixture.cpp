@@ -2,12 +2,9 @@
 
 #include "../mainwindow/PoolFiles.h"
 #include "model/KestrovaGlobals.h"
-#include "secrets/SecretStore.h"
 
 void ExchangeFixture::SetUp() {
   ASSERT_TRUE(dir.isValid());
-  SecretStore::setFallbackOnly(true);
-  SecretStore::setFallbackFolder(dir.filePath(QStringLiteral("secrets")));
   prefs = std::make_unique<FileClass>(QFileInfo(dir.filePath(QStringLiteral("prefs.txt"))));
   KestrovaGlobals::setSystemPrefs(prefs.get());
   const QString file = dir.filePath(QStringLiteral("Spring Pool.kvl"));

@@ -4,7 +4,6 @@
 #include "exchange/pane/wImportTeams.h"
 #include "mainwindow/MainWindow.h"
 #include "model/KestrovaGlobals.h"
-#include "secrets/SecretStore.h"
 
 #include <gtest/gtest.h>
 
@@ -43,8 +42,6 @@ class ImportTeamsWindowTest : public ::testing::Test {
 protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
-    SecretStore::setFallbackOnly(true);
-    SecretStore::setFallbackFolder(dir.filePath(QStringLiteral("secrets")));
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("site/TournamentTeams")));
     ASSERT_GT(server.port(), 0);
     KestrovaGlobals::setSystemPrefs(&prefs);

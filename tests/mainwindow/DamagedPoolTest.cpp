@@ -4,7 +4,6 @@
 #include "common/ScriptedFeedback.h"
 #include "document/PoolDocument.h"
 #include "model/KestrovaGlobals.h"
-#include "secrets/SecretStore.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +17,6 @@ class DamagedPool : public ::testing::Test {
 protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
-    SecretStore::setFallbackOnly(true);
-    SecretStore::setFallbackFolder(dir.filePath(QStringLiteral("secrets")));
     prefs = std::make_unique<FileClass>(QFileInfo(dir.filePath(QStringLiteral("prefs.txt"))));
     KestrovaGlobals::setSystemPrefs(prefs.get());
   }

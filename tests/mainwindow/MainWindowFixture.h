@@ -3,7 +3,6 @@
 #include "PoolFiles.h"
 #include "common/ScriptedFeedback.h"
 #include "mainwindow/MainWindow.h"
-#include "secrets/SecretStore.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +17,6 @@ protected:
     ASSERT_TRUE(dir.isValid());
     savedHome = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("home")).toLocal8Bit());
-    SecretStore::setFallbackOnly(true);
-    SecretStore::setFallbackFolder(dir.filePath(QStringLiteral("secrets")));
   }
   void TearDown() override {
     for (MainWindow *window : MainWindow::windows()) {

@@ -45,8 +45,6 @@ class PoolDocumentTest : public ::testing::Test {
 protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
-    SecretStore::setFallbackOnly(true);
-    SecretStore::setFallbackFolder(dir.filePath(QStringLiteral("secrets")));
     prefs = std::make_unique<FileClass>(QFileInfo(dir.filePath(QStringLiteral("prefs.txt"))));
     KestrovaGlobals::setSystemPrefs(prefs.get());
     prefs->SetFolderItem(QStringLiteral("Mac OpenSave Folder"), dir.path());

@@ -1,3 +1,4 @@
+#include "common/ScratchBundle.h"
 #include "common/ScriptedFeedback.h"
 #include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
@@ -52,12 +53,11 @@ TEST(OpenFiles, SameFileOnlyAndBroughtToFront) {
 }
 
 TEST(Pictures, BackgroundIsTiledFromTheTopLeft) {
-  QTemporaryDir resources;
+  ScratchBundle resources;
   QImage tile(40, 40, QImage::Format_RGB32);
   tile.fill(Qt::blue);
   tile.setPixelColor(0, 0, Qt::red);
   ASSERT_TRUE(tile.save(resources.filePath(QStringLiteral("background.bmp"))));
-  qputenv("KESTROVA_RESOURCES", resources.path().toLocal8Bit());
   const QImage picture = Draw_Picture(100, 50);
   ASSERT_FALSE(picture.isNull());
   EXPECT_EQ(picture.size(), QSize(100, 50));
@@ -121,13 +121,12 @@ TEST(Filters, DialogFilters) {
 }
 
 TEST(Pictures, SlotBackgroundsFollowThePreferences) {
-  QTemporaryDir resources;
+  ScratchBundle resources;
   QImage red(4, 4, QImage::Format_RGB32);
   red.fill(Qt::white);
   red.setPixelColor(1, 1, Qt::red);
   ASSERT_TRUE(red.save(resources.filePath(QStringLiteral("BlueDkRd.png"))));   // 1: white made transparent
   ASSERT_TRUE(red.save(resources.filePath(QStringLiteral("SilverDkSq.png")))); // 3: drawn opaque
-  qputenv("KESTROVA_RESOURCES", resources.path().toLocal8Bit());
   FileClass prefs;
   prefs.SetInteger(QStringLiteral("Bracket Bkgd Empty"), 1);
   prefs.SetInteger(QStringLiteral("Bracket Bkgd With Text"), 3);

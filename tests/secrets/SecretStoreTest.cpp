@@ -12,27 +12,40 @@
 
 namespace {
 
+// No Secret Service answers here: the test program's session bus address leads nowhere (see
+// kestrova_add_test), so the store keeps its secrets in its own file, in the user's data folder,
+// which each case gets fresh.
 class SecretStoreTest : public ::testing::Test {
 protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
-    SecretStore::setFallbackOnly(true);
-    SecretStore::setFallbackFolder(dir.path() + QStringLiteral("/secrets"));
+    ASSERT_TRUE(qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS").startsWith(QStringLiteral("unix:path=")));
+    ASSERT_FALSE(QFileInfo::exists(qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS").mid(10)));
+    savedData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", dir.path().toLocal8Bit());
   }
-  void TearDown() override { SecretStore::setFallbackFolder(QString()); }
+  void TearDown() override { qputenv("XDG_DATA_HOME", savedData); }
   QByteArray fileBytes() const {
     QFile file(SecretStore::fallbackFolder() + QStringLiteral("/secrets.json"));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
   }
 
   QTemporaryDir dir;
+  QByteArray savedData;
   FileClass pool;
 };
 
 TEST_F(SecretStoreTest, FallbackFileIsReadableByTheUserOnly) {
   ASSERT_TRUE(SecretStore::write(QStringLiteral("a/SMTP Password"), QStringLiteral("s3cret")));
   EXPECT_EQ(SecretStore::read(QStringLiteral("a/SMTP Password")), QStringLiteral("s3cret"));
+  // In the user's data folder, in a folder only the user may enter.
+  EXPECT_TRUE(SecretStore::fallbackFolder().startsWith(dir.path() + u'/'));
+  EXPECT_EQ(
+      QFileInfo(SecretStore::fallbackFolder()).permissions() &
+          (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::ExeGroup | QFileDevice::ExeOther),
+      QFileDevice::Permissions());
   const QFileInfo file(SecretStore::fallbackFolder() + QStringLiteral("/secrets.json"));
+  ASSERT_TRUE(file.isFile());
   EXPECT_EQ(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
                                   QFileDevice::WriteOther),
             QFileDevice::Permissions());

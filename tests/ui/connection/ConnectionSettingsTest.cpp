@@ -25,12 +25,13 @@ namespace {
 
 class SmtpSettingsTest : public ::testing::Test {
 protected:
+  // The secrets of each case go to a data folder of its own (no keyring answers in the tests).
   void SetUp() override {
     ASSERT_TRUE(secrets.isValid());
-    SecretStore::setFallbackOnly(true);
-    SecretStore::setFallbackFolder(secrets.path());
+    savedData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", secrets.path().toLocal8Bit());
   }
-  void TearDown() override { SecretStore::setFallbackFolder(QString()); }
+  void TearDown() override { qputenv("XDG_DATA_HOME", savedData); }
 
   // A pane filled as the user would, from a pool with a valid account.
   void fill(ccEmailSettings &pane, const QString &address, const QString &server, const QString &port,
@@ -45,6 +46,7 @@ protected:
   }
 
   QTemporaryDir secrets;
+  QByteArray savedData;
   FileClass pool;
   ScriptedFeedback feedback;
 };
@@ -399,7 +401,6 @@ TEST(HttpSettingsDialogTest, FirstUseShowsTheDialogUntilTheTypeIsSet) {
 
 TEST(ConnectionFormsTest, DialogsRenderAtTheirSizes) {
   FileClass pool;
-  SecretStore::setFallbackOnly(true);
   dSMTP_Server smtp(nullptr, pool);
   dHTTP_Settings http(nullptr, pool);
   EXPECT_EQ(smtp.size(), QSize(401, 308));

@@ -1,3 +1,4 @@
+#include "common/ScratchBundle.h"
 #include "ui/controls/buttons/AutoButton.h"
 #include "ui/controls/buttons/PictureButtons.h"
 #include "ui/controls/buttons/SmallControls.h"
@@ -9,6 +10,8 @@
 #include "TestNames.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -165,19 +168,18 @@ TEST(AutoButton, BuiltInTypeTakesItsBundlePictureOrStaysBlank) {
   const Case cases[] = {{"type outside 1 to 8", 9, false},
                         {"type 0", 0, false},
                         {"bundle picture cannot be read", 1, true}};
-  const QByteArray saved = qgetenv("KESTROVA_RESOURCES");
-  QTemporaryDir emptyFolder;
   for (const Case &c : cases) {
     BundlePictures::clearCache();
+    std::optional<ScratchBundle> emptyFolder;
     if (c.emptyBundle)
-      qputenv("KESTROVA_RESOURCES", emptyFolder.path().toLocal8Bit());
+      emptyFolder.emplace();
     AutoButton none;
     none.resize(16, 16);
     none.ButtonType = c.type;
     bool opened = false;
     QObject::connect(&none, &AutoButton::open, [&] { opened = true; });
     none.openButton();
-    qputenv("KESTROVA_RESOURCES", saved);
+    emptyFolder.reset();
     EXPECT_TRUE(opened) << c.what;
     EXPECT_FALSE(none.enabledIcon) << c.what;
     EXPECT_FALSE(none.disabledIcon) << c.what;

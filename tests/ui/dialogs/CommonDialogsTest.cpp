@@ -1,4 +1,5 @@
 #include "base/BundlePictures.h"
+#include "common/ScratchBundle.h"
 #include "model/FileClass.h"
 #include "model/PoolSettings.h"
 #include "ui/dialogs/GuiFeedback.h"
@@ -20,6 +21,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using ModalDriver::afterShow;
 using ModalDriver::press;
@@ -304,10 +307,7 @@ TEST(PromptSheetFormTest, FormDefaultsAndPlacement) {
 }
 
 TEST(PromptSheetFormTest, CanvasShowsTheMaskedLogoOrStaysEmptyWithoutIt) {
-  QTemporaryDir resources;
-  ASSERT_TRUE(resources.isValid());
-  const QByteArray savedFolder = qgetenv("KESTROVA_RESOURCES");
-  qputenv("KESTROVA_RESOURCES", resources.path().toLocal8Bit());
+  auto resources = std::make_optional<ScratchBundle>();
   Bundle::forgetPicturesForTesting();
   {
     dPromptUserSheet withoutLogo;
@@ -321,8 +321,8 @@ TEST(PromptSheetFormTest, CanvasShowsTheMaskedLogoOrStaysEmptyWithoutIt) {
   for (int y = 0; y < 64; ++y)
     for (int x = 32; x < 64; ++x)
       mask.setPixel(x, y, qRgb(255, 255, 255));
-  ASSERT_TRUE(logo.save(resources.filePath(QStringLiteral("logo.png"))));
-  ASSERT_TRUE(mask.save(resources.filePath(QStringLiteral("logo_mask.png"))));
+  ASSERT_TRUE(logo.save(resources->filePath(QStringLiteral("logo.png"))));
+  ASSERT_TRUE(mask.save(resources->filePath(QStringLiteral("logo_mask.png"))));
   {
     dPromptUserSheet sheet;
     const QImage shown = sheet.Canvas1()->pixmap().toImage();
@@ -330,7 +330,7 @@ TEST(PromptSheetFormTest, CanvasShowsTheMaskedLogoOrStaysEmptyWithoutIt) {
     EXPECT_EQ(shown.pixelColor(5, 30), QColor(Qt::red));
     EXPECT_EQ(shown.pixelColor(60, 30).alpha(), 0);
   }
-  qputenv("KESTROVA_RESOURCES", savedFolder);
+  resources.reset();
   Bundle::forgetPicturesForTesting();
 }
 
