@@ -7,14 +7,17 @@
 #include "reports/engine/ReportManager.h"
 #include "reports/engine/ReportsPane.h"
 #include "reports/pane/ReportsPageHost.h"
+#include "reports/web/BracketLinks.h"
 #include "reports/web/BracketPageStatic.h"
 #include "ui/richtext/PreviewFiles.h"
 #include "ui/richtext/WebViewer.h"
 
+#include <QFileInfo>
 #include <QListWidget>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QUrl>
+#include <QUrlQuery>
 
 namespace {
 // The tournament results report: the results bracket, explained in the text field.
@@ -77,6 +80,11 @@ void ReportPreview::showViewer() {
     // The arrow keys go on moving through the reports while the preview shows.
     connect(htmlPreview_, &WebViewer::DocumentComplete, this,
             [this] { QTimer::singleShot(20, reportList_, [this] { reportList_->setFocus(); }); });
+    htmlPreview_->CancelLoad = [this](const QUrl &address, bool isMainFrame) {
+      if (isMainFrame)
+        writeLinkedBracket(address);
+      return false;
+    };
   }
   htmlPreview_->load(QUrl::fromLocalFile(previewFile_));
   // The preview shows whichever way it was asked for, the menu included.
@@ -87,4 +95,34 @@ QString ReportPreview::resultsBracketPage() const {
   PoolDocument &doc = page_.document();
   const EntryRef results = doc.results();
   return results ? BracketPageStatic(doc, page_.rc()).BuildBracket(*results) : QString();
+}
+
+bool ReportPreview::writeLinkedBracket(const QUrl &address) {
+  if (!address.isLocalFile() || previewFile_.isEmpty())
+    return false;
+  const QFileInfo target(address.toLocalFile());
+  const QFileInfo preview(previewFile_);
+  if (target.absolutePath() != preview.absolutePath() || target.fileName() == preview.fileName())
+    return false;
+  PoolDocument &doc = page_.document();
+  if (!doc.fc())
+    return false;
+  // The link names its entry only through the page and query the standings gave it: the entry
+  // whose own link resolves to the same page and query is the one.
+  const QUrl base = QUrl::fromLocalFile(preview.absoluteFilePath());
+  const auto items = [](const QUrl &url) { return QUrlQuery(url).queryItems(QUrl::FullyDecoded); };
+  const auto wanted = items(address);
+  const BracketLinks links(*doc.fc(), doc.pool().poolTeams, doc.pool().tiebreaker);
+  QStringList warnings;
+  for (const EntryRef &entry : doc.poolEntries()) {
+    if (!entry)
+      continue;
+    const QUrl link = base.resolved(QUrl(links.GetBracketWebLink(*entry, warnings)));
+    if (link.toLocalFile() != address.toLocalFile() || items(link) != wanted)
+      continue;
+    // The script page's name takes the entry's static page: the query is no part of a file.
+    return AtomicFile::Write(target.absoluteFilePath(),
+                             BracketPageStatic(doc, page_.rc()).BuildBracket(*entry).toUtf8());
+  }
+  return false;
 }

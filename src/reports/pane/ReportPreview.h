@@ -30,6 +30,11 @@ private:
   // Where the page goes: false (and the user told) when it could not be written.
   bool writePage(const QString &page);
   void showViewer();
+  // A standings name link followed in the preview: the page it names exists only on the
+  // published site (and the script page needs scripts the preview does not run), so the
+  // entry's static bracket is written beside the preview under the name the link goes to.
+  // False: not such a link, or nothing written.
+  bool writeLinkedBracket(const QUrl &address);
 
   ReportsPageHost &page_;
   QStackedWidget *area_;

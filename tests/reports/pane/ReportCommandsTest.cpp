@@ -2,6 +2,7 @@
 
 #include "base/BundleText.h"
 #include "bracket/entries/wCompareSelect.h"
+#include "model/PoolSettings.h"
 #include "printing/pane/ZrPrintEditField.h"
 #include "reports/data/ReportTableModel.h"
 #include "reports/data/ReportTableView.h"
