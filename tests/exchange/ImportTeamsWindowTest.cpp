@@ -109,7 +109,7 @@ TEST_F(ImportTeamsWindowTest, ListsThenDownloadsOnlyWebAddressesThatHoldTeamList
       EXPECT_EQ(teams.result(), int(QDialog::Accepted)) << teams.stStatus()->text().toStdString();
       EXPECT_EQ(teams.Pool_Teams_Data, teamList());
     } else {
-      EXPECT_EQ(teams.stStatus()->text(), QStringLiteral("File is not available at this time.")) << c.row;
+      EXPECT_EQ(teams.stStatus()->text().toStdString(), "File is not available at this time.") << c.row;
       EXPECT_TRUE(teams.Pool_Teams_Data.isEmpty()) << c.row;
     }
   }
@@ -124,8 +124,8 @@ TEST_F(ImportTeamsWindowTest, ListWithoutBothBracketsOrMissingIsRefused) {
     wImportTeams teams(*window);
     teams.bCheckForFiles_Action();
     ASSERT_TRUE(answered(teams));
-    EXPECT_EQ(teams.stStatus()->text(),
-              QStringLiteral("List is not available at this time. Contact Kestrova via email."));
+    EXPECT_EQ(teams.stStatus()->text().toStdString(),
+              "List is not available at this time. Contact Kestrova via email.");
     EXPECT_EQ(teams.lbFilesAvailable()->count(), 0);
   }
 }
@@ -154,8 +154,10 @@ TEST_F(ImportTeamsWindowTest, ConnectionFailuresNameTheirCode) {
       teams.bDownload_Action();
     }
     ASSERT_TRUE(answered(teams));
-    EXPECT_EQ(teams.stStatus()->text(), QStringLiteral("Error code %1 has occurred. Connection refused")
-                                            .arg(int(QNetworkReply::ConnectionRefusedError)))
+    EXPECT_EQ(teams.stStatus()->text().toStdString(),
+              QStringLiteral("Error code %1 has occurred. Connection refused")
+                  .arg(int(QNetworkReply::ConnectionRefusedError))
+                  .toStdString())
         << (list ? "list" : "team list");
   }
 }
