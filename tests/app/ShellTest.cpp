@@ -3,8 +3,10 @@
 #include "app/RecentFilesMgr.h"
 #include "app/RecentItemsFile.h"
 #include "base/AppFolders.h"
+#include "common/ChildProcess.h"
 #include "common/ScriptedFeedback.h"
 #include "common/TestPaths.h"
+#include "common/WaitUntil.h"
 #include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
 #include "sample/PoolGenerator.h"
@@ -17,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -555,41 +558,50 @@ TEST(Program, StartsWithAPoolFileAndShowsItsMenusAndToolbar) {
   if (display)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
   program.setProcessEnvironment(env);
+  ChildProcess::endWithTestProgram(program);
   program.start(QStringLiteral(KESTROVA_PROGRAM), {pool});
-  ASSERT_TRUE(program.waitForStarted());
-  // Up and waiting in its event loop, its data folder made.
-  for (int i = 0; i < 100 && !QFileInfo(home.path() + QStringLiteral("/Kestrova 2015")).isDir(); ++i)
-    QTest::qWait(50);
-  EXPECT_TRUE(QFileInfo(home.path() + QStringLiteral("/Kestrova 2015")).isDir());
-  EXPECT_FALSE(program.waitForFinished(1500)) << program.readAllStandardError().toStdString();
+  ASSERT_TRUE(program.waitForStarted(int(TestWait::kHangBound.count())));
+  // Up and reading its pool, its data folder made.
+  const QString data = home.path() + QStringLiteral("/Kestrova 2015");
+  EXPECT_TRUE(TestWait::untilWhileRunning(
+      program, [&] { return QFileInfo(data).isDir(); }, "its data folder"));
   if (display) {
-    // What the display shows: the pool's window with its menu bar and toolbar icons. On a busy
-    // machine the window may not have painted yet, so the display is looked at again until it
-    // has (a handful of tries, not a time limit on the program).
+    // What the display shows: the pool's window with its menu bar and toolbar icons, looked at
+    // until the window has painted. The basketball of the Teams button, orange, stands somewhere
+    // in the toolbar.
     const QString shot = TestPaths::outputDir() + QStringLiteral("/program-on-display.png");
-    int orange = 0;
-    for (int attempt = 0; attempt < 20 && orange <= 20; ++attempt) {
-      if (attempt > 0)
-        QTest::qWait(500);
+    QString grabFailure;
+    QElapsedTimer sinceGrab;
+    const auto toolbarShown = [&] {
+      if (sinceGrab.isValid() && sinceGrab.elapsed() < 250)
+        return false;
+      sinceGrab.start();
       QFile::remove(shot);
       QProcess grab;
       grab.setProcessEnvironment(env);
       grab.start(QStringLiteral(KESTROVA_SCREEN_GRAB), {shot});
-      ASSERT_TRUE(grab.waitForFinished(30000));
-      EXPECT_EQ(grab.exitCode(), 0) << grab.readAllStandardError().toStdString();
-      const QImage image(shot);
-      ASSERT_FALSE(image.isNull());
-      // The basketball of the Teams button, orange, stands somewhere in the toolbar.
-      orange = 0;
+      const QImage image = grab.waitForFinished(int(TestWait::kHangBound.count())) && grab.exitCode() == 0
+                               ? QImage(shot)
+                               : QImage();
+      if (image.isNull()) {
+        grabFailure = QStringLiteral("no picture of the display: ") +
+                      QString::fromLocal8Bit(grab.readAllStandardError());
+        return true;
+      }
+      int orange = 0;
       for (int y = 0; y < qMin(image.height(), 160); ++y)
         for (int x = 0; x < qMin(image.width(), 1000); ++x) {
           const QColor c = image.pixelColor(x, y);
           if (c.red() > 200 && c.green() > 80 && c.green() < 170 && c.blue() < 80)
             ++orange;
         }
-    }
-    EXPECT_GT(orange, 20);
+      return orange > 20;
+    };
+    EXPECT_TRUE(
+        TestWait::untilWhileRunning(program, toolbarShown, "the toolbar's Teams button on the display"));
+    EXPECT_TRUE(grabFailure.isEmpty()) << grabFailure.toStdString();
   }
+  EXPECT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
   program.terminate();
   program.waitForFinished(5000);
 }

@@ -1,6 +1,7 @@
 #include "../mainwindow/PoolFiles.h"
 #include "ServerProcess.h"
 #include "common/ScriptedFeedback.h"
+#include "common/WaitUntil.h"
 #include "exchange/pane/wImportTeams.h"
 #include "mainwindow/MainWindow.h"
 #include "model/KestrovaGlobals.h"
@@ -17,7 +18,6 @@
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTemporaryDir>
-#include <QTest>
 
 namespace {
 
@@ -36,6 +36,13 @@ QString teamList() {
         << "-"
         << "Results2015.txt";
   return lines.join(QStringLiteral("\r\n"));
+}
+
+// A request clears the status; the answer, whatever it is, either writes one or imports.
+::testing::AssertionResult answered(const wImportTeams &teams) {
+  return TestWait::until(
+      [&] { return !teams.stStatus()->text().isEmpty() || teams.result() == QDialog::Accepted; },
+      "the window to take the server's answer");
 }
 
 class ImportTeamsWindowTest : public ::testing::Test {
@@ -81,7 +88,8 @@ TEST_F(ImportTeamsWindowTest, ListsThenDownloadsOnlyWebAddressesThatHoldTeamList
                 .arg(url(QStringLiteral("men.tms")), url(QStringLiteral("broken.tms"))));
   wImportTeams teams(*window);
   teams.bCheckForFiles_Action();
-  QTRY_COMPARE_WITH_TIMEOUT(teams.lbFilesAvailable()->count(), 3, 10000);
+  ASSERT_TRUE(answered(teams));
+  ASSERT_EQ(teams.lbFilesAvailable()->count(), 3) << teams.stStatus()->text().toStdString();
   EXPECT_TRUE(teams.stStatus()->text().startsWith(QStringLiteral("Successful Download of List.")));
   EXPECT_FALSE(teams.bDownload()->isEnabled());
 
@@ -93,12 +101,12 @@ TEST_F(ImportTeamsWindowTest, ListsThenDownloadsOnlyWebAddressesThatHoldTeamList
     teams.lbFilesAvailable()->setCurrentRow(c.row);
     EXPECT_TRUE(teams.bDownload()->isEnabled());
     teams.bDownload_Action();
+    ASSERT_TRUE(answered(teams));
     if (c.imported) {
-      QTRY_COMPARE_WITH_TIMEOUT(teams.result(), int(QDialog::Accepted), 10000);
+      EXPECT_EQ(teams.result(), int(QDialog::Accepted)) << teams.stStatus()->text().toStdString();
       EXPECT_EQ(teams.Pool_Teams_Data, teamList());
     } else {
-      QTRY_COMPARE_WITH_TIMEOUT(teams.stStatus()->text(),
-                                QStringLiteral("File is not available at this time."), 10000);
+      EXPECT_EQ(teams.stStatus()->text().toStdString(), "File is not available at this time.") << c.row;
       EXPECT_TRUE(teams.Pool_Teams_Data.isEmpty()) << c.row;
     }
   }
@@ -112,9 +120,9 @@ TEST_F(ImportTeamsWindowTest, ListWithoutBothBracketsOrMissingIsRefused) {
       writeFile(path, QStringLiteral("2015 Men's Bracket,%1").arg(url(QStringLiteral("men.tms"))));
     wImportTeams teams(*window);
     teams.bCheckForFiles_Action();
-    QTRY_COMPARE_WITH_TIMEOUT(
-        teams.stStatus()->text(),
-        QStringLiteral("List is not available at this time. Contact Kestrova via email."), 10000);
+    ASSERT_TRUE(answered(teams));
+    EXPECT_EQ(teams.stStatus()->text().toStdString(),
+              "List is not available at this time. Contact Kestrova via email.");
     EXPECT_EQ(teams.lbFilesAvailable()->count(), 0);
   }
 }
@@ -136,15 +144,17 @@ TEST_F(ImportTeamsWindowTest, ConnectionFailuresNameTheirCode) {
     prefs.SetString(QStringLiteral("Web Service Address"), list ? refused : url(QString()));
     wImportTeams teams(*window);
     teams.bCheckForFiles_Action();
-    // QTest's own comparisons would report to QTest, not to this test.
     if (!list) {
-      ASSERT_TRUE(QTest::qWaitFor([&] { return teams.lbFilesAvailable()->count() == 2; }, 10000));
+      ASSERT_TRUE(answered(teams));
+      ASSERT_EQ(teams.lbFilesAvailable()->count(), 2) << teams.stStatus()->text().toStdString();
       teams.lbFilesAvailable()->setCurrentRow(0);
       teams.bDownload_Action();
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !teams.stStatus()->text().isEmpty(); }, 10000));
-    EXPECT_EQ(teams.stStatus()->text(), QStringLiteral("Error code %1 has occurred. Connection refused")
-                                            .arg(int(QNetworkReply::ConnectionRefusedError)))
+    ASSERT_TRUE(answered(teams));
+    EXPECT_EQ(teams.stStatus()->text().toStdString(),
+              QStringLiteral("Error code %1 has occurred. Connection refused")
+                  .arg(int(QNetworkReply::ConnectionRefusedError))
+                  .toStdString())
         << (list ? "list" : "team list");
   }
 }

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSslSocket>
@@ -24,14 +23,7 @@ void writeFile(const QString &path, const QByteArray &bytes) {
 }
 
 bool waitUntil(const std::function<bool()> &pred, int ms) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!pred()) {
-    if (clock.elapsed() > ms)
-      return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-  }
-  return true;
+  return TestWait::runUntil(pred, std::chrono::milliseconds(ms));
 }
 
 EventRecorder::EventRecorder(FTPSocket &s) {

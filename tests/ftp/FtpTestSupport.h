@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/WaitUntil.h"
 #include "ftp/engine/FTPSocket.h"
 
 #include <QByteArray>
@@ -14,9 +15,9 @@ QByteArray readFile(const QString &path);
 // Writes a file, making its folder; fails the calling test when it cannot.
 void writeFile(const QString &path, const QByteArray &bytes);
 
-// Runs the event loop until pred holds or ms have passed; answers pred(). The default bound is
-// only there so that a hang fails: a loaded machine runs the sanitized engine slowly.
-bool waitUntil(const std::function<bool()> &pred, int ms = 30000);
+// Runs the event loop until pred holds or ms have passed; answers pred(). Without ms, only a hang
+// reaches the bound.
+bool waitUntil(const std::function<bool()> &pred, int ms = int(TestWait::kHangBound.count()));
 
 // Records every event of an FTPSocket as one line of text, for asserting orders.
 class EventRecorder {
@@ -29,7 +30,7 @@ public:
   QList<double> progressDone;
   QList<double> progressTotal;
   // Waits for an event line that starts with prefix, recorded after the last mark().
-  bool waitFor(const QString &prefix, int ms = 30000);
+  bool waitFor(const QString &prefix, int ms = int(TestWait::kHangBound.count()));
   void mark() { myMark = int(events.size()); }
   // Event lines recorded since the last mark() that start with prefix.
   QStringList since(const QString &prefix = QString()) const;

@@ -7,9 +7,11 @@
 #include "base/TimeBudget.h"
 #include "bracket/ccBracketControl.h"
 #include "bracket/entries/EntriesListView.h"
+#include "common/ChildProcess.h"
 #include "common/FileDialogAnswer.h"
 #include "common/ScriptedFeedback.h"
 #include "common/TestPaths.h"
+#include "common/WaitUntil.h"
 #include "document/PoolPane.h"
 #include "exchange/pane/EmailImportBox.h"
 #include "model/KestrovaGlobals.h"
@@ -867,28 +869,31 @@ TEST_F(MainWindowTest, ProgramShowsAPoolGivenOnItsCommandLine) {
   if (onDisplay)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
   program.setProcessEnvironment(env);
+  ChildProcess::endWithTestProgram(program);
   program.start(QStringLiteral(KESTROVA_PROGRAM), {pool});
-  ASSERT_TRUE(program.waitForStarted());
-  QString found;
+  ASSERT_TRUE(program.waitForStarted(int(TestWait::kHangBound.count())));
   if (onDisplay) {
     // The title may carry the unsaved marker while the opening still asks its questions.
     static const QRegularExpression kWindow(QStringLiteral("\"Started Pool\\*?\".*\\s(\\d+)x(\\d+)\\+"));
     // The window exists (unmapped, at its form's size) from the moment the reading's progress
     // window stands over it; it takes the pool's bounds before it shows.
-    for (int i = 0; i < 100 && found != QLatin1String("700x480"); ++i) {
+    QString found;
+    bool xwininfo = true;
+    const auto atItsSize = [&] {
       QProcess info;
       info.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
-      ASSERT_TRUE(info.waitForFinished(5000)) << "xwininfo is needed to find the window";
+      xwininfo = info.waitForFinished(int(TestWait::kHangBound.count())) && info.exitCode() == 0;
       const QRegularExpressionMatch match =
           kWindow.match(QString::fromLocal8Bit(info.readAllStandardOutput()));
       if (match.hasMatch())
         found = match.captured(1) + QLatin1Char('x') + match.captured(2);
-      if (found != QLatin1String("700x480"))
-        program.waitForFinished(100);
-    }
-    EXPECT_EQ(found, QStringLiteral("700x480"));
+      return !xwininfo || found == QLatin1String("700x480");
+    };
+    EXPECT_TRUE(TestWait::untilWhileRunning(program, atItsSize, "its window at 700x480"))
+        << "last seen at " << found.toStdString();
+    ASSERT_TRUE(xwininfo) << "xwininfo is needed to find the window";
   }
-  EXPECT_FALSE(program.waitForFinished(500)) << program.readAllStandardError().toStdString();
+  EXPECT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
   program.terminate();
   program.waitForFinished(5000);
 }

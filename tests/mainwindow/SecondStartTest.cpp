@@ -1,4 +1,6 @@
 #include "PoolFiles.h"
+#include "common/ChildProcess.h"
+#include "common/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +9,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <memory>
 
@@ -43,8 +44,9 @@ protected:
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     program->setProcessEnvironment(env);
+    ChildProcess::endWithTestProgram(*program);
     program->start(QStringLiteral(KESTROVA_PROGRAM), files);
-    program->waitForStarted();
+    EXPECT_TRUE(program->waitForStarted(int(TestWait::kHangBound.count())));
     programs.push_back(std::move(program));
     return programs.back().get();
   }
@@ -53,20 +55,23 @@ protected:
   static int windowsTitled(const QString &title) {
     QProcess info;
     info.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
-    if (!info.waitForFinished(5000))
+    if (!info.waitForFinished(int(TestWait::kHangBound.count())))
       return -1;
     const QRegularExpression window(QLatin1Char('"') + QRegularExpression::escape(title) +
                                     QStringLiteral("\": \\("));
     return int(QString::fromLocal8Bit(info.readAllStandardOutput()).count(window));
   }
 
-  static bool waitForWindow(const QString &title) {
-    return QTest::qWaitFor([&] { return windowsTitled(title) > 0; }, 20000);
+  // A window of the running program comes up; a failure also says when the program ended first.
+  static ::testing::AssertionResult waitForWindow(QProcess *program, const QString &title) {
+    return TestWait::untilWhileRunning(
+        *program, [&] { return windowsTitled(title) > 0; }, "a window titled " + title.toStdString());
   }
 
   // A start that hands its files over ends by itself, successfully.
   static void expectHandedOver(QProcess *program) {
-    ASSERT_TRUE(program->waitForFinished(15000)) << "the second start keeps running";
+    ASSERT_TRUE(program->waitForFinished(int(TestWait::kHangBound.count())))
+        << "the second start keeps running";
     EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program->exitCode(), 0) << program->readAllStandardError().toStdString();
   }
@@ -79,10 +84,10 @@ protected:
 TEST_F(SecondStart, HandsItsFilesToTheRunningProgramAndEnds) {
   ASSERT_GE(windowsTitled(QStringLiteral("Alpha Pool")), 0) << "xwininfo is needed to find the windows";
   QProcess *first = start({pool("Alpha Pool")});
-  ASSERT_TRUE(waitForWindow(QStringLiteral("Alpha Pool"))) << first->readAllStandardError().toStdString();
+  ASSERT_TRUE(waitForWindow(first, QStringLiteral("Alpha Pool")));
 
   expectHandedOver(start({pool("Beta Pool")}));
-  EXPECT_TRUE(waitForWindow(QStringLiteral("Beta Pool"))) << "the running program opens the file";
+  EXPECT_TRUE(waitForWindow(first, QStringLiteral("Beta Pool"))) << "the running program opens the file";
   // The same pool again, and a start with no file: no second window on the pool, no new one.
   expectHandedOver(start({pool("Alpha Pool")}));
   expectHandedOver(start({}));
@@ -93,16 +98,16 @@ TEST_F(SecondStart, HandsItsFilesToTheRunningProgramAndEnds) {
 
 TEST_F(SecondStart, TakesOverTheSocketOfAProgramThatDied) {
   QProcess *first = start({pool("Alpha Pool")});
-  ASSERT_TRUE(waitForWindow(QStringLiteral("Alpha Pool")));
+  ASSERT_TRUE(waitForWindow(first, QStringLiteral("Alpha Pool")));
   first->kill();
-  first->waitForFinished(5000);
+  ASSERT_TRUE(first->waitForFinished(int(TestWait::kHangBound.count())));
   EXPECT_FALSE(QDir(runtime).entryList(QDir::System | QDir::NoDotAndDotDot).isEmpty())
       << "a killed program leaves its socket behind";
 
   QProcess *second = start({pool("Beta Pool")});
-  ASSERT_TRUE(waitForWindow(QStringLiteral("Beta Pool"))) << second->readAllStandardError().toStdString();
+  ASSERT_TRUE(waitForWindow(second, QStringLiteral("Beta Pool")));
   expectHandedOver(start({pool("Alpha Pool")}));
-  EXPECT_TRUE(waitForWindow(QStringLiteral("Alpha Pool")));
+  EXPECT_TRUE(waitForWindow(second, QStringLiteral("Alpha Pool")));
   EXPECT_EQ(second->state(), QProcess::Running);
 }
 

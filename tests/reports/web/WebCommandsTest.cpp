@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "common/WaitUntil.h"
 #include "ftp/pane/FtpReportsUpload.h"
 #include "ftp/pane/ccFTP.h"
 #include "model/PoolSettings.h"
@@ -277,7 +278,8 @@ TEST_F(WebCommandsTest, ScheduledRunIntoAMissingFolderWritesNothingAndWaitsForNo
     feedback.questions.clear();
     // The run comes from the schedule's own timer, as a test run does.
     web->schedule().Test();
-    QTRY_VERIFY_WITH_TIMEOUT(!web->schedule().timerRunAutoUpdate.isActive(), 30000);
+    ASSERT_TRUE(TestWait::until([&] { return !web->schedule().timerRunAutoUpdate.isActive(); },
+                                "the scheduled run to end"));
     EXPECT_EQ(QDir(parent.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Stray"});
     EXPECT_EQ(QFileInfo(stray).size(), 0);
     EXPECT_TRUE(feedback.notices.isEmpty()) << feedback.notices.join(u'\n').toStdString();
@@ -290,7 +292,8 @@ TEST_F(WebCommandsTest, ScheduledRunIntoAMissingFolderWritesNothingAndWaitsForNo
   ASSERT_TRUE(QDir(parent.path()).mkdir(QStringLiteral("Site")));
   fc().SetFolderItem(QStringLiteral("Web Site Folder"), folder);
   web->schedule().Test();
-  QTRY_VERIFY_WITH_TIMEOUT(pagesIn(folder).size() >= 3, 30000);
-  QTRY_VERIFY_WITH_TIMEOUT(!web->schedule().timerRunAutoUpdate.isActive(), 30000);
+  EXPECT_TRUE(TestWait::until([&] { return pagesIn(folder).size() >= 3; }, "the site's pages in the folder"));
+  ASSERT_TRUE(TestWait::until([&] { return !web->schedule().timerRunAutoUpdate.isActive(); },
+                              "the scheduled run to end"));
   EXPECT_TRUE(window->statusBar()->currentMessage().isEmpty());
 }

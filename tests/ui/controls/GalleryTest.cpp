@@ -1,4 +1,5 @@
 #include "common/TestPaths.h"
+#include "common/WaitUntil.h"
 #include "ui/controls/animation/AKCore.h"
 #include "ui/controls/buttons/AutoButton.h"
 #include "ui/controls/buttons/PictureButtons.h"
@@ -159,8 +160,7 @@ TEST(Gallery, EveryControlInOneWindow) {
   toggle->handleMouseUp(5, 5);
   bar->setPosition(250);
   AKCore::Animate(moving, QRect(600, 420, 120, 60), 0.05, 29);
-  QTRY_VERIFY_WITH_TIMEOUT(AKCore::instance().Tasks().isEmpty(), 3000);
-  QTest::qWait(50);
+  ASSERT_TRUE(TestWait::until([] { return AKCore::instance().Tasks().isEmpty(); }, "the animation to end"));
 
   EXPECT_EQ(number->text(), QStringLiteral("12.5"));
   EXPECT_EQ(bar->x(), 250);

@@ -1,5 +1,6 @@
 #include "base/BundlePictures.h"
 #include "common/ScratchBundle.h"
+#include "common/WaitUntil.h"
 #include "model/FileClass.h"
 #include "model/PoolSettings.h"
 #include "ui/dialogs/GuiFeedback.h"
@@ -472,7 +473,10 @@ TEST(MessageWindowTest, TextsNameTheYearAndTheBoxStoresItsLastState) {
 
   message.show();
   message.resize(600, 400);
-  QTRY_COMPARE_WITH_TIMEOUT_GTEST(message.PushButton1()->pos(), QPoint(500, 361));
+  // The layout places the controls as the resize arrives.
+  ASSERT_TRUE(TestWait::untilEqual(
+      "the window's size", [&] { return message.size(); }, QSize(600, 400)));
+  EXPECT_EQ(message.PushButton1()->pos(), QPoint(500, 361));
   message.hide();
 }
 

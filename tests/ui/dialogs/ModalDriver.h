@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/WaitUntil.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QTest>
@@ -11,11 +13,11 @@
 
 namespace ModalDriver {
 
-// Runs `step` once the dialog's modal loop is running. A dialog still open after a few
-// seconds is hidden with a failure, so a broken button cannot hang the test.
+// Runs `step` once the dialog's modal loop is running. A dialog still open when only a hang
+// would keep it so is hidden with a failure, so a broken button cannot hang the test.
 inline void afterShow(QWidget &dialog, std::function<void()> step) {
   QTimer::singleShot(0, &dialog, std::move(step));
-  QTimer::singleShot(5000, &dialog, [&dialog] {
+  QTimer::singleShot(TestWait::kHangBound, &dialog, [&dialog] {
     if (dialog.isVisible()) {
       ADD_FAILURE() << "modal dialog was left open";
       dialog.hide();
@@ -30,16 +32,8 @@ inline void press(QWidget &dialog, int key, Qt::KeyboardModifiers modifiers = Qt
 }
 
 // Lets the event loop run until the condition holds (window-system events arrive queued).
-inline bool waitFor(const std::function<bool()> &condition, int timeoutMs = 2000) {
-  for (int waited = 0; !condition() && waited < timeoutMs; waited += 10)
-    QTest::qWait(10);
-  return condition();
+inline bool waitFor(const std::function<bool()> &condition) {
+  return TestWait::runUntil(condition);
 }
 
 } // namespace ModalDriver
-
-#define QTRY_COMPARE_WITH_TIMEOUT_GTEST(actual, expected)                                                    \
-  do {                                                                                                       \
-    ModalDriver::waitFor([&] { return (actual) == (expected); });                                            \
-    EXPECT_EQ((actual), (expected));                                                                         \
-  } while (false)

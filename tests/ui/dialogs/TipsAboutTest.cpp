@@ -1,4 +1,5 @@
 #include "common/TestPaths.h"
+#include "common/WaitUntil.h"
 #include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
 #include "model/PoolSettings.h"
@@ -148,7 +149,10 @@ TEST(TipsWindowTest, BiggerWindowKeepsControlsAtTheirEdges) {
   wTips tips(pool, QString());
   tips.show();
   tips.resize(460, 350);
-  QTRY_COMPARE_WITH_TIMEOUT_GTEST(tips.bClose()->pos(), QPoint(360, 310));
+  // The layout places the controls as the resize arrives.
+  ASSERT_TRUE(TestWait::untilEqual(
+      "the window's size", [&] { return tips.size(); }, QSize(460, 350)));
+  EXPECT_EQ(tips.bClose()->pos(), QPoint(360, 310));
   EXPECT_EQ(tips.efTip()->size(), QSize(323, 282));
   EXPECT_EQ(tips.CheckBox1()->pos(), QPoint(20, 310));
   EXPECT_EQ(tips.stTipCount()->pos(), QPoint(367, 83));
