@@ -11,6 +11,7 @@
 #include "database/pane/wDatabaseSettings.h"
 #include "model/KestrovaGlobals.h"
 #include "model/PoolSettings.h"
+#include "secrets/SecretStore.h"
 #include "ui/controls/buttons/SmallControls.h"
 
 #include <QCheckBox>
