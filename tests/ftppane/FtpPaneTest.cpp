@@ -11,6 +11,7 @@
 #include "ftp/pane/FtpReportsUpload.h"
 #include "ftp/pane/FtpSession.h"
 #include "ftp/pane/FtpSiteSettings.h"
+#include "secrets/SecretStore.h"
 #include "ftp/pane/ProgressWin.h"
 #include "ftp/pane/ccFTP.h"
 #include "model/FileClass.h"

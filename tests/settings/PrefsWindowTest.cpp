@@ -314,7 +314,7 @@ TEST_F(PrefsWindowTest, BuiltPagesLayOutWithoutClipping) {
   prefs.show();
   for (const char *item : {"tbTeams", "tbScoring", "tbEmail", "tbInternet"}) {
     prefs.cclPrefs()->GoToPanel(QLatin1String(item));
-    ASSERT_TRUE(ModalDriver::waitFor([] { return AKCore::instance().Tasks().isEmpty(); }, 30000));
+    ASSERT_TRUE(TestWait::until([] { return AKCore::instance().Tasks().isEmpty(); }, "the pages' queued tasks"));
     settleLayout();
     QWidget *page = prefs.cclPrefs()->ppPrefs()->currentWidget();
     if (page == prefs.cclPrefs()->teamsPage()) {

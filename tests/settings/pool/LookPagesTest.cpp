@@ -451,7 +451,7 @@ TEST_F(LookPagesTest, PagesLayOutWithoutClipping) {
                               QStringLiteral("bFontPanel")};
   for (const char *item : {"tbAppearance", "tbFieldNames", "tbPrinting"}) {
     prefs.cclPrefs()->GoToPanel(QLatin1String(item));
-    ASSERT_TRUE(ModalDriver::waitFor([] { return AKCore::instance().Tasks().isEmpty(); }, 30000));
+    ASSERT_TRUE(TestWait::until([] { return AKCore::instance().Tasks().isEmpty(); }, "the pages' queued tasks"));
     settleLayout();
     QWidget *page = prefs.cclPrefs()->ppPrefs()->currentWidget();
     QStringList faults = LayoutChecks::faults(page, hidden);

@@ -179,7 +179,7 @@ TEST_F(ReportsPageTest, PagesLayOutWithoutClipping) {
   prefs.show();
   for (const char *item : {"tbPayouts", "tbReports"}) {
     prefs.cclPrefs()->GoToPanel(QLatin1String(item));
-    ASSERT_TRUE(ModalDriver::waitFor([] { return AKCore::instance().Tasks().isEmpty(); }, 30000));
+    ASSERT_TRUE(TestWait::until([] { return AKCore::instance().Tasks().isEmpty(); }, "the pages' queued tasks"));
     for (const int extra : {0, 300}) {
       prefs.resize(prefs.width(), prefs.height() + extra);
       settleLayout();
