@@ -79,7 +79,11 @@ int onDebug(CURL *, curl_infotype type, char *data, size_t size, void *user) {
 }
 
 int onProgress(void *user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  return static_cast<SmtpRunControl *>(user)->cancel.load() ? 1 : 0;
+  // Once a socket exists, cancelling hangs up on it, which ends any wait at once; before that
+  // (looking up the server's name) this is the only way in.
+  auto *control = static_cast<SmtpRunControl *>(user);
+  const std::lock_guard lock(control->mutex);
+  return control->cancel.load() && control->socket == CURL_SOCKET_BAD ? 1 : 0;
 }
 
 curl_socket_t onOpenSocket(void *user, curlsocktype, curl_sockaddr *address) {

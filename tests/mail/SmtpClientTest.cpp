@@ -287,8 +287,8 @@ TEST(SmtpClient, SilenceCostsOneTimeOutAndTheReplyToQuitNone) {
   }
 }
 
-TEST(SmtpClient, CancelAndClosingDoNotWaitForTheReplyToQuit) {
-  StubServer stub("quit");
+TEST(SmtpClient, CancelAndClosingHangUpOnASilentServer) {
+  StubServer stub("rcpt");
   SmtpTestServer server(false);
   ASSERT_TRUE(stub.ready() && server.ready());
   // Only hanging up can end these runs within the bound: the time-out is far beyond it.
@@ -300,10 +300,12 @@ TEST(SmtpClient, CancelAndClosingDoNotWaitForTheReplyToQuit) {
   client.append(message({"amy@x.org"}));
   Events run(client);
   client.send();
-  ASSERT_TRUE(stub.waitFor("quit"));
+  ASSERT_TRUE(stub.waitFor("silent"));
   client.close();
   ASSERT_TRUE(run.wait(1, kBoundMs));
-  EXPECT_TRUE(run.finished.first().first().toBool()) << "the server accepted the message";
+  EXPECT_FALSE(run.finished.first().first().toBool());
+  EXPECT_EQ(run.failure(), "Sending was cancelled.");
+  EXPECT_TRUE(stub.waitFor("closed"));
   // The next send goes out at once.
   client.setSettings({"127.0.0.1", server.port(), {}, {}, false, {}});
   client.append(message({"bob@x.org"}));
@@ -317,11 +319,8 @@ TEST(SmtpClient, CancelAndClosingDoNotWaitForTheReplyToQuit) {
   closing->setSettings(silent);
   closing->append(message({"amy@x.org"}));
   closing->send();
-  ASSERT_TRUE(stub.waitFor("quit"));
-  QElapsedTimer destroying;
-  destroying.start();
+  ASSERT_TRUE(stub.waitFor("silent"));
   closing.reset();
-  EXPECT_LT(destroying.elapsed(), kBoundMs);
   EXPECT_TRUE(stub.waitFor("closed"));
 }
 
