@@ -18,7 +18,7 @@
 #include <mutex>
 
 // What the client's thread shares with a run's worker: the cancel flag and the run's socket.
-// Cancelling shuts the socket down, so that a wait inside libcurl for a silent server (its
+// Hanging up shuts the socket down, so that a wait inside libcurl for a silent server (its
 // greeting, a reply, the reply to QUIT) ends at once rather than at its time-out. The socket is
 // only shut down, never closed, from outside: its number cannot have been reused meanwhile.
 struct SmtpRunControl {
@@ -26,11 +26,14 @@ struct SmtpRunControl {
   std::mutex mutex;
   curl_socket_t socket = CURL_SOCKET_BAD;
 
-  void abort() {
+  void hangUp() {
     const std::lock_guard lock(mutex);
-    cancel = true;
     if (socket != CURL_SOCKET_BAD)
       ::shutdown(socket, SHUT_RDWR);
+  }
+  void abort() {
+    cancel = true;
+    hangUp();
   }
 };
 
@@ -46,15 +49,24 @@ struct RunEvents {
 // The server's lines as libcurl reads them: the greeting and the latest reply, for messages.
 struct Conversation {
   const RunEvents *events = nullptr;
+  SmtpRunControl *control = nullptr;
   bool greeted = false;
   QString lastReply; // the latest refusal (4xx or 5xx)
 };
 
 int onDebug(CURL *, curl_infotype type, char *data, size_t size, void *user) {
-  // Only the server's replies are looked at: what the client sends carries the credentials.
+  auto *talk = static_cast<Conversation *>(user);
+  // QUIT goes out once the message was accepted or the run failed: its answer can change
+  // neither, so the client hangs up as soon as it is said. A server that never answers it, or a
+  // connection that just timed out, then costs no second time-out.
+  if (type == CURLINFO_HEADER_OUT && size >= 4 && qstrnicmp(data, "QUIT", 4) == 0) {
+    talk->control->hangUp();
+    return 0;
+  }
+  // Otherwise only the server's replies are looked at: what the client sends carries the
+  // credentials.
   if (type != CURLINFO_HEADER_IN)
     return 0;
-  auto *talk = static_cast<Conversation *>(user);
   const QString line = MailHeaders::oneLine(QString::fromUtf8(data, static_cast<qsizetype>(size))).trimmed();
   if (!talk->greeted && line.startsWith(QLatin1String("220"))) {
     talk->greeted = true;
@@ -67,7 +79,11 @@ int onDebug(CURL *, curl_infotype type, char *data, size_t size, void *user) {
 }
 
 int onProgress(void *user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  return static_cast<SmtpRunControl *>(user)->cancel.load() ? 1 : 0;
+  // Once a socket exists, cancelling hangs up on it, which ends any wait at once; before that
+  // (looking up the server's name) this is the only way in.
+  auto *control = static_cast<SmtpRunControl *>(user);
+  const std::lock_guard lock(control->mutex);
+  return control->cancel.load() && control->socket == CURL_SOCKET_BAD ? 1 : 0;
 }
 
 curl_socket_t onOpenSocket(void *user, curlsocktype, curl_sockaddr *address) {
@@ -204,6 +220,7 @@ bool runMessages(const SmtpSettings &settings, const QList<MailMessage> &message
                    password = settings.password.toUtf8(), caFile = QFile::encodeName(settings.caFile);
   Conversation talk;
   talk.events = &events;
+  talk.control = &control;
   char errorText[CURL_ERROR_SIZE] = {};
   setConnection(curl, settings, url, user, password, caFile);
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
@@ -262,6 +279,9 @@ bool runMessages(const SmtpSettings &settings, const QList<MailMessage> &message
   curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, nullptr);
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
   curl_easy_setopt(curl, CURLOPT_MIMEPOST, nullptr);
+  // A connection still open here is one a failure left behind. Cleaning up says QUIT on it
+  // outside this handle's time-out and callbacks, and waits two minutes for an answer.
+  control.hangUp();
   curl_easy_cleanup(curl);
   return connected;
 }

@@ -21,7 +21,8 @@ struct SmtpSettings {
   bool secure = false;
   // Certificates to trust instead of the system's (a test's own CA); empty for the system's.
   QString caFile;
-  // The longest wait for the server: connecting, each reply, a stalled upload and the reply to QUIT.
+  // The longest wait for the server: connecting, each reply and a stalled upload. The reply to
+  // QUIT is never waited for.
   int timeoutSeconds = 60;
   // The port whose connections are TLS from the first byte (SMTPS).
   int implicitTlsPort = 465;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -21,7 +22,26 @@ const char *const kStoppedTime = "time";
 const char *const kStoppedSize = "size";
 const char *const kStoppedFraming = "framing";
 const char *const kLimitProperty = "kestrovaSizeLimit";
-constexpr qint64 kReadSlack = 64 * 1024;
+// How much body Qt may hand over before the client has taken the last of it. Qt holds each piece
+// it parsed as an object of its own, one per chunk however short, so this bound, not the size
+// limit, decides what an endless stream of one-byte chunks can cost: kept small, the client's
+// own copy of the body dominates.
+constexpr qint64 kReadAhead = 4 * 1024;
+
+// The body as the client takes it in: read out of the reply as soon as Qt hands it over, so that
+// what Qt holds stays within the read-ahead and the body is one block of its own.
+class ReplyBody : public QObject {
+public:
+  explicit ReplyBody(QNetworkReply *reply) : QObject(reply) { setObjectName(QStringLiteral("kestrovaBody")); }
+  static ReplyBody *of(const QNetworkReply *reply) {
+    return reply->findChild<ReplyBody *>(QStringLiteral("kestrovaBody"), Qt::FindDirectChildrenOnly);
+  }
+  void take(QNetworkReply *reply) {
+    if (reply->isOpen()) // a stopped reply is closed, and what it held is dropped
+      data += reply->readAll();
+  }
+  QByteArray data;
+};
 
 // Two different lengths, or one no count of bytes can reach, leave the end of the body unknown
 // (RFC 9112 6.3); Qt then reads up to the close and would report whatever came as the whole.
@@ -41,7 +61,31 @@ bool lengthIsAmbiguous(const QNetworkReply *reply) {
       declared = length;
     }
   }
-  return false;
+  // A length beside a chunked body: the two disagree on where the body ends (RFC 9112 6.1).
+  return declared && reply->hasRawHeader("Transfer-Encoding");
+}
+
+// The declared length of a body, if any: what the client compares with what arrived.
+std::optional<qint64> declaredLength(const QNetworkReply *reply) {
+  const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+  if (!length.isValid())
+    return std::nullopt;
+  return length.toLongLong();
+}
+
+// The client asks for the body as it stands. A coding the server applies anyway is refused
+// rather than undone: a small compressed body can unpack to gigabytes.
+QByteArray unaskedCoding(const QNetworkReply *reply) {
+  const QByteArray coding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+  return coding.isEmpty() || coding == "identity" ? QByteArray() : coding;
+}
+
+// Qt's text for a failure, whole: some of its texts end where a reason was left empty.
+QString failureText(const QNetworkReply *reply) {
+  QString text = reply->errorString().trimmed();
+  if (text.endsWith(QLatin1Char(':')))
+    text += QStringLiteral(" no reason given (error %1)").arg(static_cast<int>(reply->error()));
+  return text;
 }
 
 // Qt reports an HTTP error status with codes from 100 up, and then the body is the whole error
@@ -104,12 +148,11 @@ QByteArray HttpClient::encodeForm(const FormFields &fields) {
 
 QNetworkReply *HttpClient::limited(QNetworkReply *reply, int timeoutMs, qint64 sizeLimit) {
   reply->setProperty(kLimitProperty, sizeLimit);
+  auto *body = new ReplyBody(reply);
   // The signals below come only when Qt hands the reply what it has read. Without a bound on its
   // buffer, Qt keeps parsing a chunked body for as long as bytes are waiting on the socket, so
   // an endless stream of small chunks never reaches the reply and only grows in Qt's own buffer.
-  // With a bound, Qt passes the body on in pieces; the bound lies a block past the limit, since
-  // Qt may stop short of it, and what it holds must pass the limit for the checks to see it.
-  reply->setReadBufferSize(sizeLimit + kReadSlack);
+  reply->setReadBufferSize(kReadAhead);
   // Qt passes the bound on only to a request it has started, and a post starts from a call Qt
   // queues when the reply is made. Set again from a call queued behind that one, the bound
   // follows the request to Qt's network thread straight away instead of once the body has gone
@@ -124,9 +167,8 @@ QNetworkReply *HttpClient::limited(QNetworkReply *reply, int timeoutMs, qint64 s
     if (!reply->isFinished())
       reply->abort();
   };
-  // The declared length stops a reply before its body; the bytes held unread are checked as
-  // each block arrives, since the progress signal comes only every so often, and the total
-  // (which also counts what a caller has read already) as that signal comes.
+  // The declared length stops a reply before its body; the body is taken in and checked as each
+  // block arrives.
   connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, tooLarge] {
     if (lengthIsAmbiguous(reply)) {
       reply->setProperty(kStopProperty, QByteArray(kStoppedFraming));
@@ -134,13 +176,13 @@ QNetworkReply *HttpClient::limited(QNetworkReply *reply, int timeoutMs, qint64 s
         reply->abort();
       return;
     }
-    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-    if (length.isValid())
-      tooLarge(length.toLongLong());
+    if (const std::optional<qint64> length = declaredLength(reply))
+      tooLarge(*length);
   });
-  connect(reply, &QNetworkReply::readyRead, reply, [reply, tooLarge] { tooLarge(reply->bytesAvailable()); });
-  connect(reply, &QNetworkReply::downloadProgress, reply,
-          [tooLarge](qint64 received, qint64) { tooLarge(received); });
+  connect(reply, &QNetworkReply::readyRead, body, [reply, body, tooLarge] {
+    body->take(reply);
+    tooLarge(body->data.size());
+  });
   auto *deadline = new QTimer(reply);
   deadline->setSingleShot(true);
   connect(deadline, &QTimer::timeout, reply, [reply] {
@@ -155,14 +197,23 @@ QNetworkReply *HttpClient::limited(QNetworkReply *reply, int timeoutMs, qint64 s
   return reply;
 }
 
-QNetworkReply *HttpClient::startGet(const QUrl &url, const HttpSettings &settings, int timeoutMs) {
+namespace {
+QNetworkRequest requestFor(const QUrl &url) {
   QNetworkRequest request(url);
+  // Set here, the header also keeps Qt from unpacking a compressed body on its own.
+  request.setRawHeader("Accept-Encoding", "identity");
+  return request;
+}
+} // namespace
+
+QNetworkReply *HttpClient::startGet(const QUrl &url, const HttpSettings &settings, int timeoutMs) {
+  const QNetworkRequest request = requestFor(url);
   return limited(managerFor(settings)->get(request), timeoutMs, settings.limits.sizeLimitBytes);
 }
 
 QNetworkReply *HttpClient::startPost(const QUrl &url, const FormFields &fields, const HttpSettings &settings,
                                      int timeoutMs) {
-  QNetworkRequest request(url);
+  QNetworkRequest request = requestFor(url);
   request.setHeader(QNetworkRequest::ContentTypeHeader,
                     QByteArrayLiteral("application/x-www-form-urlencoded"));
   return limited(managerFor(settings)->post(request, encodeForm(fields)), timeoutMs,
@@ -182,31 +233,57 @@ QNetworkReply *HttpClient::postForm(const QUrl &url, const FormFields &fields) {
 HttpResult HttpClient::resultOf(QNetworkReply *reply) {
   HttpResult result;
   result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  QByteArray body;
+  if (ReplyBody *taken = ReplyBody::of(reply)) {
+    taken->take(reply);
+    body = std::exchange(taken->data, {});
+  } else {
+    body = reply->readAll();
+  }
   const QByteArray stopped = reply->property(kStopProperty).toByteArray();
   if (stopped == kStoppedTime) {
     result.timedOut = true;
     result.error = QStringLiteral("The request timed out.");
-  } else if (stopped == kStoppedSize) {
+    return result;
+  }
+  if (stopped == kStoppedSize) {
     // What arrived is only the start of the reply: no caller may take it for the whole.
     result.tooLarge = true;
     result.error = QStringLiteral("The reply is larger than the limit of %1 KB.")
                        .arg(reply->property(kLimitProperty).toLongLong() / 1024);
     return result;
-  } else if (stopped == kStoppedFraming) {
+  }
+  if (stopped == kStoppedFraming) {
     result.error = QStringLiteral("The reply states conflicting or invalid lengths.");
     return result;
   }
-  if (!result.error.isEmpty())
+  // From here on a failure carries no body: a cut reply must never pass for the whole of one,
+  // even to a caller that ignores `ok`.
+  if (const QByteArray coding = unaskedCoding(reply); !coding.isEmpty()) {
+    result.error = QStringLiteral("The reply came encoded as \"%1\", which was not asked for.")
+                       .arg(QString::fromLatin1(coding.left(40)));
     return result;
-  // A cut reply must never pass for the whole of one, even to a caller that ignores `ok`.
-  if (!failedInTransit(reply->error()))
-    result.body = reply->readAll();
+  }
+  // Qt may end a reply whose peer closed early as if it had come whole; only the count tells.
+  if (const std::optional<qint64> length = declaredLength(reply); length && *length != body.size()) {
+    result.error = QStringLiteral("The reply was cut off: %1 of the %2 bytes it announced arrived.")
+                       .arg(body.size())
+                       .arg(*length);
+    return result;
+  }
+  const bool errorPage = result.status >= 300;
   if (reply->error() != QNetworkReply::NoError) {
-    result.error = reply->errorString();
+    result.error = failureText(reply);
+    // Qt reports an HTTP error status with codes from 100 up, and then the body is the whole
+    // error page; anything else means the transfer or its content failed.
+    if (errorPage && !failedInTransit(reply->error()))
+      result.body = body;
   } else if (result.status < 200 || result.status > 299) {
     result.error = QStringLiteral("HTTP status %1").arg(result.status);
+    result.body = body;
   } else {
     result.ok = true;
+    result.body = body;
   }
   return result;
 }

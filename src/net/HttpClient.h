@@ -24,7 +24,7 @@ struct HttpResult {
   bool tooLarge = false; // the reply passed the size limit; its body is dropped
   int status = 0;        // HTTP status, 0 when none arrived
   QByteArray body;       // empty unless the reply arrived whole (an error page counts)
-  QString error; // why it failed; empty on success
+  QString error;         // why it failed; empty on success
 };
 
 // What one request takes from the settings: the pool's proxy and the program's limits.
@@ -60,6 +60,7 @@ public:
 
   // Asynchronous forms, with the time-out of the settings: the reply belongs to the caller
   // (deleteLater it when finished); a stopped reply finishes with an error like any other.
+  // The client takes the body in as it arrives: read the outcome with resultOf.
   QNetworkReply *get(const QUrl &url);
   QNetworkReply *postForm(const QUrl &url, const FormFields &fields);
 

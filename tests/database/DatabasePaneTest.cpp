@@ -179,6 +179,29 @@ TEST_F(DatabasePaneTest, ACutOffReplyIsNotTakenForTheList) {
   EXPECT_EQ(names(), QStringList({"Amy"}));
 }
 
+// A server that fails may still send a page that reads like an answer (a stale copy, a proxy's
+// page): neither the list nor the account settings are taken from it.
+TEST_F(DatabasePaneTest, AnErrorPageIsNotAnAnswer) {
+  ASSERT_TRUE(stub->ready());
+  ASSERT_NE(openPane(kAccount), nullptr);
+  download("Kestrova Brackets Query\n" + row(1, "Amy", record("Amy")));
+  serve("rows", "Kestrova Brackets Query\n" + row(2, "Bob", record("Bob")));
+  serve("status500-rows");
+  pane->bLoad()->click();
+  EXPECT_EQ(pane->stStatus()->text(),
+            "Server or connection problem: Database access returned an invalid response.");
+  EXPECT_EQ(names(), QStringList({"Amy"}));
+
+  wDatabaseSettings settings(window, *window->document().fc());
+  serve("id", "<Pool Manager ID>4711</Pool Manager ID>");
+  serve("status500-id");
+  settings.efPassword()->setText("new-code");
+  settings.bSave()->click();
+  EXPECT_EQ(settings.stStatusMessage()->text(), "Invalid response from database. Password could not be set.");
+  EXPECT_EQ(settings.UserAction, 0);
+  EXPECT_EQ(window->document().fc()->GetString("DB poolMgrID", {}), "7");
+}
+
 TEST_F(DatabasePaneTest, ImportsNewRowsAndRetriesUnreadableOnes) {
   ASSERT_TRUE(stub->ready());
   Keys keys = kAccount;

@@ -33,11 +33,14 @@ using namespace smtptest;
 // when it hung up.
 class StubServer {
 public:
-  explicit StubServer(const char *mode) {
+  // With a hold, the stub's silence ends after that many seconds (see the script).
+  explicit StubServer(const char *mode, int holdSeconds = 0) {
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     ChildProcess::endWithTestProgram(process_);
-    process_.start(QStringLiteral("/usr/bin/python3"),
-                   {QStringLiteral(KESTROVA_TEST_SOURCE_DIR "/mail/smtp_stub.py"), QLatin1String(mode)});
+    QStringList arguments{QStringLiteral(KESTROVA_TEST_SOURCE_DIR "/mail/smtp_stub.py"), QLatin1String(mode)};
+    if (holdSeconds > 0)
+      arguments << QString::number(holdSeconds);
+    process_.start(QStringLiteral("/usr/bin/python3"), arguments);
     if (process_.waitForStarted(5000) && process_.waitForReadyRead(30000)) {
       const QList<QByteArray> words = process_.readLine().trimmed().split(' ');
       if (words.size() == 2 && words.at(0) == "ready")
@@ -51,15 +54,19 @@ public:
   int port() const { return port_; }
   bool ready() const { return port_ > 0; }
   // Waits for the stub's next line that is `word`, passing over others.
-  bool waitFor(const QByteArray &word) {
-    return QTest::qWaitFor(
+  bool waitFor(const QByteArray &word) { return firstOf({word}) == word; }
+  // The first of the stub's next lines that is one of `words`; empty when none came.
+  QByteArray firstOf(const QList<QByteArray> &words, int boundMs = 30000) {
+    QByteArray found;
+    static_cast<void>(QTest::qWaitFor(
         [&] {
-          while (process_.canReadLine())
-            if (process_.readLine().trimmed() == word)
-              return true;
-          return false;
+          while (found.isEmpty() && process_.canReadLine())
+            if (const QByteArray line = process_.readLine().trimmed(); words.contains(line))
+              found = line;
+          return !found.isEmpty();
         },
-        30000);
+        boundMs));
+    return found;
   }
 
 private:
@@ -236,8 +243,52 @@ TEST(SmtpClient, AServerThatStopsAnsweringEndsTheRunWithinTheTimeOut) {
   }
 }
 
-TEST(SmtpClient, CancelAndClosingDoNotWaitForTheReplyToQuit) {
-  StubServer stub("quit");
+// Silence costs the client one time-out, and the reply to QUIT none. Each stub holds its silence
+// for longer than the client may wait and then hangs up itself: a client that waited for it (a
+// second time-out on QUIT after a silent reply, or the reply to QUIT after an accepted message)
+// is still there when the stub lets go.
+TEST(SmtpClient, SilenceCostsOneTimeOutAndTheReplyToQuitNone) {
+  struct Case {
+    const char *mode; // where the stub falls silent
+    int timeoutSeconds;
+    int holdSeconds; // past one time-out, short of two
+    int messages;
+    bool sent;
+    bool saysQuit; // the client says QUIT to a server that accepted everything
+  } cases[] = {
+      {"rcpt", 4, 7, 1, false, false},
+      {"data", 4, 7, 1, false, false},
+      // The connection is left over after the first message and cleaned up after the run.
+      {"data", 4, 7, 2, false, false},
+      {"quit", 600, 7, 1, true, true},
+      {"quit", 600, 7, 2, true, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.mode) + " after " + std::to_string(c.messages) + " message(s)");
+    StubServer stub(c.mode, c.holdSeconds);
+    ASSERT_TRUE(stub.ready());
+    SmtpClient client;
+    SmtpSettings settings{"127.0.0.1", stub.port(), {}, {}, false, {}};
+    settings.timeoutSeconds = c.timeoutSeconds;
+    client.setSettings(settings);
+    for (int i = 0; i < c.messages; ++i)
+      client.append(message({"amy@x.org"}));
+    Events run(client);
+    client.send();
+    ASSERT_TRUE(stub.waitFor("connected"));
+    if (c.saysQuit)
+      EXPECT_EQ(stub.firstOf({"quit", "closed", "released"}), "quit") << "QUIT is said before hanging up";
+    EXPECT_EQ(stub.firstOf({"closed", "released"}, (c.holdSeconds + 30) * 1000), "closed")
+        << "the client waited on a silent server past its time-out";
+    ASSERT_TRUE(run.wait(1, kBoundMs));
+    EXPECT_EQ(run.sent.count(), c.sent ? 1 : 0);
+    EXPECT_EQ(run.failed.count(), c.sent ? 0 : 1);
+    EXPECT_EQ(run.finished.first().first().toBool(), c.sent);
+  }
+}
+
+TEST(SmtpClient, CancelAndClosingHangUpOnASilentServer) {
+  StubServer stub("rcpt");
   SmtpTestServer server(false);
   ASSERT_TRUE(stub.ready() && server.ready());
   // Only hanging up can end these runs within the bound: the time-out is far beyond it.
@@ -249,10 +300,12 @@ TEST(SmtpClient, CancelAndClosingDoNotWaitForTheReplyToQuit) {
   client.append(message({"amy@x.org"}));
   Events run(client);
   client.send();
-  ASSERT_TRUE(stub.waitFor("quit"));
+  ASSERT_TRUE(stub.waitFor("silent"));
   client.close();
   ASSERT_TRUE(run.wait(1, kBoundMs));
-  EXPECT_TRUE(run.finished.first().first().toBool()) << "the server accepted the message";
+  EXPECT_FALSE(run.finished.first().first().toBool());
+  EXPECT_EQ(run.failure(), "Sending was cancelled.");
+  EXPECT_TRUE(stub.waitFor("closed"));
   // The next send goes out at once.
   client.setSettings({"127.0.0.1", server.port(), {}, {}, false, {}});
   client.append(message({"bob@x.org"}));
@@ -266,11 +319,8 @@ TEST(SmtpClient, CancelAndClosingDoNotWaitForTheReplyToQuit) {
   closing->setSettings(silent);
   closing->append(message({"amy@x.org"}));
   closing->send();
-  ASSERT_TRUE(stub.waitFor("quit"));
-  QElapsedTimer destroying;
-  destroying.start();
+  ASSERT_TRUE(stub.waitFor("silent"));
   closing.reset();
-  EXPECT_LT(destroying.elapsed(), kBoundMs);
   EXPECT_TRUE(stub.waitFor("closed"));
 }
 

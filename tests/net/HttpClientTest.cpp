@@ -12,11 +12,57 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include <algorithm>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KESTROVA_TEST_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define KESTROVA_TEST_ASAN 1
+#endif
+#ifdef KESTROVA_TEST_ASAN
+#include <sanitizer/allocator_interface.h>
+#else
+#include <malloc.h>
+#endif
+
 namespace {
+
+// The bytes the heap holds for the whole program, every thread's allocations included (Qt parses
+// replies on a thread of its own).
+qint64 heapInUse() {
+#ifdef KESTROVA_TEST_ASAN
+  return static_cast<qint64>(__sanitizer_get_current_allocated_bytes());
+#else
+  // glibc reports its arenas one by one only here.
+  char *text = nullptr;
+  size_t size = 0;
+  FILE *out = open_memstream(&text, &size);
+  if (!out)
+    return -1;
+  malloc_info(0, out);
+  std::fclose(out);
+  const QByteArray info(text, static_cast<qsizetype>(size));
+  std::free(text);
+  qint64 total = 0;
+  for (const char *kind : {"<system type=\"current\" size=\"", "<total type=\"mmap\" count=\""}) {
+    const qsizetype at = info.lastIndexOf(kind);
+    if (at < 0)
+      return -1;
+    qsizetype from = info.indexOf("size=\"", at) + 6;
+    total += info.mid(from, info.indexOf('"', from) - from).toLongLong();
+  }
+  return total;
+#endif
+}
 
 class HttpClientTest : public ::testing::Test {
 protected:
@@ -162,25 +208,61 @@ TEST_F(HttpClientTest, ErrorsAndTimeOutsAreReportedNotSuccess) {
 }
 
 // The end of a body must be known: a peer that closes early or states its length ambiguously
-// gives a failure with no body, never a shorter answer that passes for the whole.
+// gives a failure with no body, never a shorter answer that passes for the whole. Qt itself
+// sometimes ends a cut reply without an error, so the client's own count must be what catches
+// it: the failure names the bytes that arrived and the bytes announced.
 TEST_F(HttpClientTest, CutOrAmbiguouslyFramedRepliesAreFailuresWithoutBody) {
   struct Case {
     const char *path;
-    bool ok;
+    QByteArray body; // empty: a failure
+    const char *error = "";
   };
+  const QByteArray digits("0123456789");
   const Case cases[] = {
-      {"/length/10", true},    {"/length/10,10", true}, // a repeated equal length is still one length
-      {"/length/20", false},                            // closed after 10 of the 20 bytes it declared
-      {"/length/3,10", false}, {"/length/10,3", false}, {"/length/99999999999999999999", false},
-      {"/length/-1", false},
+      {"/length/10", digits},
+      {"/length/10,10", digits}, // a repeated equal length is still one length
+      {"/length/20", {}, "The reply was cut off: 10 of the 20 bytes it announced arrived."},
+      // Three of ten rows of a bracket list: "Clear" would delete all ten on the service.
+      {"/cut/2177/669", {}, "The reply was cut off: 669 of the 2177 bytes it announced arrived."},
+      {"/cut/2177/0", {}, "The reply was cut off: 0 of the 2177 bytes it announced arrived."},
+      {"/length/3,10", {}, "The reply states conflicting or invalid lengths."},
+      {"/length/10,3", {}, "The reply states conflicting or invalid lengths."},
+      {"/length/99999999999999999999", {}, "The reply states conflicting or invalid lengths."},
+      {"/length/-1", {}, "The reply states conflicting or invalid lengths."},
+      {"/chunked-and-length", {}, "The reply states conflicting or invalid lengths."},
   };
   HttpClient client(settings());
   for (const Case &c : cases) {
-    const HttpResult result = client.getSync(origin_->url(QString::fromLatin1(c.path)), 10000);
-    EXPECT_EQ(result.ok, c.ok) << c.path << ": " << result.error.toStdString();
-    EXPECT_EQ(result.body, c.ok ? QByteArray("0123456789") : QByteArray()) << c.path;
-    EXPECT_EQ(result.error.isEmpty(), c.ok) << c.path;
+    SCOPED_TRACE(c.path);
+    for (const bool post : {false, true}) {
+      const QUrl url = origin_->url(QString::fromLatin1(c.path));
+      const HttpResult result = post ? client.postFormSync(url, {{"a", "b"}}, 10000) : client.getSync(url, 10000);
+      EXPECT_EQ(result.ok, !c.body.isEmpty()) << result.error.toStdString();
+      EXPECT_EQ(result.body, c.body);
+      EXPECT_EQ(result.error.isEmpty(), result.ok);
+      if (*c.error)
+        EXPECT_EQ(result.error.toStdString(), c.error);
+    }
   }
+}
+
+// A body packed small that unpacks to gigabytes never gets unpacked: the client asks for none,
+// and a reply that comes packed all the same is a failure that says why and carries no body.
+TEST_F(HttpClientTest, PackedRepliesThatWereNotAskedForAreRefusedWhole) {
+  HttpClient client(settings());
+  for (const char *coding : {"gzip", "deflate"}) {
+    SCOPED_TRACE(coding);
+    const HttpResult result = client.getSync(origin_->url(QStringLiteral("/bomb/") + coding), 10000);
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.tooLarge);
+    EXPECT_TRUE(result.body.isEmpty()) << result.body.size();
+    EXPECT_EQ(result.error, QStringLiteral("The reply came encoded as \"%1\", which was not asked for.")
+                                .arg(QLatin1String(coding)));
+  }
+  // The request itself says so.
+  const HttpResult echoed = client.getSync(origin_->url(QStringLiteral("/headers")), 10000);
+  ASSERT_TRUE(echoed.ok) << echoed.error.toStdString();
+  EXPECT_TRUE(echoed.body.contains("\nAccept-Encoding: identity\n")) << echoed.body.toStdString();
 }
 
 TEST_F(HttpClientTest, ClientClosedDuringTheWaitEndsItWithAnError) {
@@ -217,6 +299,33 @@ TEST_F(HttpClientTest, AsynchronousGetFinishesThroughTheProxy) {
 
 // ---------------------------------------------------------------------------------------
 // Limits of a request
+
+// Qt keeps every chunk it parsed as an object of its own: one-byte chunks cost it a hundred times
+// their size. What the request holds while an endless stream of them comes in stays within a
+// few times the size limit.
+TEST_F(HttpClientTest, EndlessOneByteChunksHoldLittleMoreThanTheLimit) {
+  constexpr int kLimitKB = 1024;
+  preferences.SetInteger(HttpLimits::kSizeLimitKey, kLimitKB);
+  preferences.SetInteger(HttpLimits::kTimeoutKey, 600); // only the size limit may end it
+  HttpClient client(settings());
+  const qint64 before = heapInUse();
+  ASSERT_GE(before, 0) << "the heap's size cannot be read";
+  qint64 most = 0;
+  std::unique_ptr<QNetworkReply> reply(client.get(origin_->url(QStringLiteral("/chunked-endless"))));
+  const auto sample = [&] { most = std::max(most, heapInUse() - before); };
+  QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), sample);
+  QTimer sampler;
+  QObject::connect(&sampler, &QTimer::timeout, sample);
+  sampler.start(5);
+  QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+  ASSERT_TRUE(finished.wait(600000)) << "the request never ended";
+  sample();
+  const HttpResult result = HttpClient::resultOf(reply.get());
+  EXPECT_TRUE(result.tooLarge) << result.error.toStdString();
+  EXPECT_TRUE(result.body.isEmpty());
+  EXPECT_LE(most, 6 * kLimitKB * 1024) << "held at most " << most / 1024 << " KB";
+  std::cout << "held at most " << most / 1024 << " KB for a limit of " << kLimitKB << " KB\n";
+}
 
 TEST(HttpLimitsTest, SettingsOutsideSaneBoundsFallBackToTheDefaults) {
   struct Case {

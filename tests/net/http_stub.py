@@ -6,12 +6,17 @@ With "tls" it serves HTTPS with a fresh self-signed certificate, which clients m
 Misbehaving peers: "/silent" never answers; "/endless" streams a body without end (with no length,
 or, for "/endless-declared", under a declared length of 1 GB); "/bytes/N" answers exactly N bytes
 (with "?unstated", without a stated length); "/chunked-endless" streams one-byte chunks without end;
-"/length/A,B,..." sends one Content-Length header per value, then the body "0123456789" and closes.
+"/length/A,B,..." sends one Content-Length header per value, then the body "0123456789" and closes;
+"/cut/DECLARED/SENT" declares DECLARED bytes, always sends only SENT of them and closes;
+"/chunked-and-length" frames a whole body both ways (and states a length too);
+"/headers" adds the request's header lines; "/bomb/gzip" and "/bomb/deflate" answer 64 MB of zeros packed small, though the request asked for none.
 With "replies=FOLDER", "/canned/NAME/..." answers the file FOLDER/NAME as it stands (404 when there is
 none), and every such request is logged to FOLDER/requests.log as the path, a tab and the body;
-"/canned/cut-NAME/..." declares the whole of that file but closes after its first half."""
+"/canned/cut-NAME/..." declares the whole of that file but closes after its first half;
+"/canned/status500-NAME/..." answers the file whole under the status 500."""
 import os
 import ssl
+import zlib
 import subprocess
 import sys
 import tempfile
@@ -67,17 +72,43 @@ class Handler(BaseHTTPRequestHandler):
         self.wfile.flush()
         self.close_connection = True
 
+    def _raw(self, data):
+        self.wfile.write(data)
+        self.wfile.flush()
+        self.close_connection = True
+
+    def _cut(self, declared, sent):
+        head = b"HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\n"
+        self._raw(head + b"Content-Length: %d\r\n\r\n" % declared + b"r" * sent)
+
+    def _chunked(self):
+        head = b"HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nTransfer-Encoding: chunked\r\n"
+        head += b"Content-Length: 30\r\n"
+        body = b"a\r\n0123456789\r\n" * 3 + b"0\r\n\r\n"
+        self._raw(head + b"Connection: close\r\n\r\n" + body)
+
+    def _bomb(self, coding):
+        packer = zlib.compressobj(9, zlib.DEFLATED, 31 if coding == "gzip" else 15)
+        zeros = bytes(1 << 20)
+        packed = b"".join(packer.compress(zeros) for _ in range(64)) + packer.flush()
+        head = b"HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\n"
+        head += b"Content-Encoding: %s\r\nContent-Length: %d\r\n\r\n" % (coding.encode(), len(packed))
+        self._raw(head + packed)
+
     def _canned(self, path, body):
         name = os.path.basename(path.split("/")[2])
         cut = name.startswith("cut-")
         if cut:
             name = name[4:]
+        failing = name.startswith("status500-")
+        if failing:
+            name = name[len("status500-"):]
         with open(os.path.join(REPLIES, "requests.log"), "ab") as log:
             log.write(path.encode() + b"\t" + body + b"\n")
         file = os.path.join(REPLIES, name)
         found = os.path.isfile(file)
         text = open(file, "rb").read() if found else b"missing"
-        self.send_response(200 if found else 404)
+        self.send_response(500 if failing else 200 if found else 404)
         self.send_header("Content-Type", "text/html")
         self.send_header("Content-Length", str(len(text)))
         if cut:
@@ -99,6 +130,13 @@ class Handler(BaseHTTPRequestHandler):
             return
         if path.endswith("/chunked-endless"):
             return self._chunked_endless()
+        if "/cut/" in path:
+            declared, sent = path.rsplit("/", 2)[1:]
+            return self._cut(int(declared), int(sent))
+        if path.endswith("/chunked-and-length"):
+            return self._chunked()
+        if "/bomb/" in path:
+            return self._bomb(path.rsplit("/", 1)[1])
         if "/length/" in path:
             return self._lengths(path.rsplit("/", 1)[1])
         if "/endless" in path:
@@ -108,6 +146,8 @@ class Handler(BaseHTTPRequestHandler):
         if self.path.endswith("/slow"):
             time.sleep(3)  # answers too late: the client's time-out must end the wait
         text = ("%s %s %s\n" % (sys.argv[2], self.command, self.path)).encode() + body
+        if path.endswith("/headers"):
+            text += b"".join(b"\n%s: %s" % (k.encode(), v.encode()) for k, v in self.headers.items()) + b"\n"
         status = 404 if self.path.endswith("/missing") else 200
         self.send_response(status)
         self.send_header("Content-Type", "text/plain")

@@ -196,7 +196,8 @@ void wDatabaseSettings::bSave_Action() {
     const FileClass *appPrefs = KestrovaGlobals::SystemPrefs();
     const HttpResult reply = DatabaseService::post(fc, appPrefs, DatabaseService::baseUrl(appPrefs),
                                                    QStringLiteral("setPoolMgrPassword.php"), fields);
-    if (!DatabaseService::poolManagerId(QString::fromUtf8(reply.body), id)) {
+    // Only a whole reply with a success status sets the code: an error page may quote the tag.
+    if (!reply.ok || !DatabaseService::poolManagerId(QString::fromUtf8(reply.body), id)) {
       refuse(QStringLiteral("Invalid response from database. Password could not be set."));
       return;
     }
