@@ -191,6 +191,8 @@ QString DebianFtpServer::vsftpd(QStringList &arguments) {
             "ssl_enable=YES\nallow_anon_ssl=YES\nforce_anon_logins_ssl=YES\n"
             "force_anon_data_ssl=YES\nstrict_ssl_read_eof=YES\nrsa_cert_file=%1\nrsa_private_key_file=%2\n")
             .arg(certificate, key);
+    if (myOptions.strictShutdown)
+      config += QStringLiteral("strict_ssl_write_shutdown=YES\n");
   }
   const QString file = state + QStringLiteral("/vsftpd.conf");
   if (!writeText(file, config))

@@ -7,7 +7,8 @@
 // vsftpd, ProFTPD or Pure-FTPd as the distribution ships them, unpacked into the build folder by
 // fetch_ftp_servers.sh (run on first use) and started in the foreground as this test's own
 // process, with a configuration of its own, on a free loopback port. Plain, or with TLS required
-// on the control and the data connections (certificate from the CA of PyFtpServer).
+// on the control and the data connections (certificate from the CA of PyFtpServer), for vsftpd
+// optionally insisting on a TLS shutdown in both directions.
 class DebianFtpServer {
 public:
   enum class Kind { Vsftpd, ProFtpd, PureFtpd };
@@ -15,6 +16,9 @@ public:
     Kind kind = Kind::Vsftpd;
     bool tls = false;
     bool ipv6 = false;
+    // vsftpd only: a download also ends only once the client has answered the server's
+    // close_notify with its own (strict_ssl_write_shutdown).
+    bool strictShutdown = false;
   };
 
   explicit DebianFtpServer(const Options &options) : myOptions(options) {}

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@
 namespace {
 
 using Kind = DebianFtpServer::Kind;
-using Mode = std::tuple<Kind, bool /*tls*/, bool /*ipv6*/>;
+using Mode = std::tuple<Kind, bool /*tls*/, bool /*ipv6*/, bool /*strictShutdown*/>;
 
 QByteArray pattern(qsizetype size, quint32 seed) {
   QByteArray bytes(size, Qt::Uninitialized);
@@ -38,8 +39,8 @@ protected:
   static DebianFtpServer *server(const Mode &mode, QString &error) {
     auto &slot = servers()[mode];
     if (!slot) {
-      auto started = std::make_unique<DebianFtpServer>(
-          DebianFtpServer::Options{std::get<0>(mode), std::get<1>(mode), std::get<2>(mode)});
+      auto started = std::make_unique<DebianFtpServer>(DebianFtpServer::Options{
+          std::get<0>(mode), std::get<1>(mode), std::get<2>(mode), std::get<3>(mode)});
       error = started->start();
       if (!error.isEmpty())
         return nullptr;
@@ -184,16 +185,64 @@ TEST_P(DebianServer, AbortedDownloadKeepsTheUsersFileAndTheSession) {
   EXPECT_TRUE(readFile(mine(QStringLiteral("big.bin"))) == big);
 }
 
+// vsftpd told to end every TLS data connection with close_notify in both directions: a
+// download, a listing (also the one under a folder delete) ends only once the client has
+// answered the server's close_notify, an upload only on the client's own.
+using StrictTlsShutdown = DebianServer;
+
+TEST_P(StrictTlsShutdown, ListDownloadUploadAndDeleteFolder) {
+  const QString folder = QStringLiteral("strict");
+  const QByteArray page = pattern(200000, 3);
+  writeFile(remote(folder + QStringLiteral("/page.bin")), page);
+  writeFile(remote(folder + QStringLiteral("/sub/deep.htm")), "deep\n");
+
+  run([&] { socket.ListFiles(home + folder, false); });
+  ASSERT_TRUE(recorder.listing);
+  const auto visible = recorder.listing->VisibleFiles();
+  QStringList names;
+  for (int i = 0; i < visible->Count(); ++i)
+    names << visible->Item(i)->Name();
+  names.sort();
+  EXPECT_EQ(names, (QStringList{QStringLiteral("page.bin"), QStringLiteral("sub")}));
+
+  run([&] {
+    socket.DownloadFile(home + folder + QStringLiteral("/page.bin"), mine(QStringLiteral("page.bin")), false,
+                        false);
+  });
+  EXPECT_EQ(readFile(mine(QStringLiteral("page.bin"))), page);
+
+  const QByteArray upload = pattern(150000, 4);
+  writeFile(mine(QStringLiteral("up.bin")), upload);
+  run([&] {
+    socket.Upload({.localPath = mine(QStringLiteral("up.bin")),
+                   .remoteFolder = home + folder,
+                   .remotePath = QStringLiteral("up.bin"),
+                   .folder = false,
+                   .isText = false});
+  });
+  EXPECT_EQ(readFile(remote(folder + QStringLiteral("/up.bin"))), upload);
+
+  run([&] { socket.Delete(home + folder, true); });
+  EXPECT_TRUE(recorder.since(QStringLiteral("DeleteSuccess"))
+                  .contains(QStringLiteral("DeleteSuccess %1 1").arg(home + folder)))
+      << recorder.events.join(QLatin1Char('\n')).toStdString();
+  EXPECT_FALSE(QFileInfo::exists(remote(folder)));
+}
+
 std::string modeName(const ::testing::TestParamInfo<Mode> &info) {
-  const auto [kind, tls, ipv6] = info.param;
+  const auto [kind, tls, ipv6, strictShutdown] = info.param;
   return (DebianFtpServer::name(kind) + (tls ? QStringLiteral("Tls") : QStringLiteral("Plain")) +
-          (ipv6 ? QStringLiteral("Ipv6") : QStringLiteral("Ipv4")))
+          (ipv6 ? QStringLiteral("Ipv6") : QStringLiteral("Ipv4")) +
+          (strictShutdown ? QStringLiteral("StrictShutdown") : QString()))
       .toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, DebianServer,
                          ::testing::Combine(::testing::Values(Kind::Vsftpd, Kind::ProFtpd, Kind::PureFtpd),
-                                            ::testing::Bool(), ::testing::Bool()),
+                                            ::testing::Bool(), ::testing::Bool(), ::testing::Values(false)),
+                         modeName);
+
+INSTANTIATE_TEST_SUITE_P(Servers, StrictTlsShutdown, ::testing::Values(Mode{Kind::Vsftpd, true, false, true}),
                          modeName);
 
 } // namespace

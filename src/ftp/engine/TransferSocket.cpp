@@ -140,7 +140,7 @@ void TransferSocket::acceptConnection() {
       auto *secure = static_cast<QSslSocket *>(myData);
       secure->setSslConfiguration(*myTls);
       secure->setPeerVerifyName(myPeerName);
-      secure->startClientEncryption();
+      myTlsState = TlsCloseNotify::startClientEncryption(secure);
     }
     onConnected();
   }
@@ -154,18 +154,21 @@ void TransferSocket::Protect(const QSslConfiguration &configuration, const QStri
 void TransferSocket::Connect(const QHostAddress &host, quint16 port) {
   QTcpSocket *socket = newDataSocket(myTls.has_value(), this);
   adopt(socket);
-  connect(socket, &QTcpSocket::connected, this, [this] {
+  connect(socket, &QTcpSocket::connected, this, [this, socket] {
+    // Secured here rather than by connecting encrypted, so that the TLS state comes into
+    // being within a call of ours and can be told from any other.
+    if (myTls)
+      myTlsState = TlsCloseNotify::startClientEncryption(static_cast<QSslSocket *>(socket));
     onConnected();
     if (mySocket)
       mySocket->DataConnectionReady(this);
   });
-  if (!myTls) {
-    socket->connectToHost(host, port);
-    return;
+  if (myTls) {
+    auto *secure = static_cast<QSslSocket *>(socket);
+    secure->setSslConfiguration(*myTls);
+    secure->setPeerVerifyName(myPeerName);
   }
-  auto *secure = static_cast<QSslSocket *>(socket);
-  secure->setSslConfiguration(*myTls);
-  secure->connectToHostEncrypted(host.toString(), port, myPeerName);
+  socket->connectToHost(host, port);
 }
 
 void TransferSocket::adopt(QTcpSocket *socket) {
@@ -496,9 +499,14 @@ bool TransferSocket::Commit(bool final) {
 void TransferSocket::onPeerClosed() {
   QTcpSocket *data = myData;
   onClosed();
-  // Our close_notify goes out where the TLS layer still sends one, then the connection closes.
-  if (data == myData && data->state() == QAbstractSocket::ConnectedState)
-    data->disconnectFromHost();
+  // The server's close_notify is answered with ours before the connection closes: servers that
+  // insist on a clean TLS shutdown (vsftpd's strict_ssl_write_shutdown) fail the transfer with
+  // 426 otherwise, and Qt sends none once the peer has sent its own.
+  if (data == myData && data->state() == QAbstractSocket::ConnectedState) {
+    TlsCloseNotify::answer(myTlsState, static_cast<QSslSocket *>(data));
+    if (data == myData && data->state() == QAbstractSocket::ConnectedState)
+      data->disconnectFromHost();
+  }
 }
 
 void TransferSocket::onClosed() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ftp/engine/FTPCommand.h"
+#include "ftp/engine/TlsCloseNotify.h"
 
 #include <QHostAddress>
 #include <QIODevice>
@@ -93,6 +94,7 @@ private:
   QHostAddress myServerAddress;
   std::optional<QSslConfiguration> myTls;
   QString myPeerName;
+  TlsCloseNotify::Handle myTlsState = nullptr;
   qsizetype myLineLength = 0;
   double currentProgress = 0;
   qint64 currentOffset = 0;
