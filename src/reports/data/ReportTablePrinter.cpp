@@ -94,7 +94,7 @@ namespace {
 
 // Fonts below this share of the report's text size are no longer comfortable to read on paper;
 // a table that would need a smaller one continues its columns on further pages instead.
-constexpr double kSmallestTextScale = 0.7;
+constexpr double kSmallestTextScale = 0.6;
 
 } // namespace
 
