@@ -94,7 +94,7 @@ namespace {
 
 // Fonts below this share of the report's text size are no longer comfortable to read on paper;
 // a table that would need a smaller one continues its columns on further pages instead.
-constexpr double kSmallestTextScale = 0.6;
+constexpr double kSmallestTextScale = 0.55;
 
 } // namespace
 
@@ -113,7 +113,7 @@ void ReportTablePrinter::fitColumnsToPage() {
     if (w <= 0 && !star)
       continue;
     // A little room beyond the measure: text widths do not shrink exactly with the font size.
-    const double heading = g.stringWidth(t.Heading(c)) * 1.08 + 2 * geo.cellPad + 6;
+    const double heading = g.stringWidth(t.Heading(c)) * 1.02 + 2 * geo.cellPad + 5;
     wanted[c] = std::max<double>(w, heading);
     total += wanted[c];
   }

@@ -192,9 +192,9 @@ TEST(PrintTable, WideTablesShrinkToThePageOrContinueOnFurtherPages) {
   EXPECT_TRUE(g.ops.contains("fill #000000 36,0 252x19")) << g.ops.mid(0, 4).join('\n').toStdString();
   EXPECT_NEAR(g.size, 10 * 504.0 / 600, 0.01);
 
-  // Three would need a text under six tenths of its size: the last column continues on a page
-  // of its own, rows and all, and no cell reaches past the right margin.
-  DataSourceClass wide = printable(2, "300,300,300");
+  // Three would need a text under 0.55 of its size: the last column continues on a page of its
+  // own, rows and all, and no cell reaches past the right margin.
+  DataSourceClass wide = printable(2, "400,400,400");
   SizedSurface w;
   wide.Print(&w, &setup, 0);
   ASSERT_EQ(w.ops.count("next"), 1);
@@ -205,7 +205,7 @@ TEST(PrintTable, WideTablesShrinkToThePageOrContinueOnFurtherPages) {
   EXPECT_TRUE(first.filter(QRegularExpression("^text Right")).isEmpty());
   EXPECT_FALSE(second.filter(QRegularExpression("^text Right")).isEmpty());
   EXPECT_EQ(second.filter(QRegularExpression("^text abcd")).size(), 2) << "its rows follow it";
-  EXPECT_NEAR(w.size, 6, 0.01);
+  EXPECT_NEAR(w.size, 5.5, 0.01);
   const QRegularExpression box("^fill \\S+ (\\d+),\\d+ (\\d+)x");
   for (const QString &op : w.ops) {
     const QRegularExpressionMatch m = box.match(op);
