@@ -44,35 +44,44 @@ HTMLDataSource::HTMLDataSource(const ReportClass &report)
 QList<HTMLDataSource::HtmlWidth> HTMLDataSource::htmlColumnWidths(const QString &widths, int columns) {
   const QList<ReportWidthEntry> entries = ReportWidthEntry::parseAll(widths);
   QList<HtmlWidth> out(columns);
-  QList<double> weight(columns, 0);
   double weights = 0, percents = 0;
+  bool pixels = false;
   for (int c = 0; c < columns; ++c) {
     const ReportWidthEntry e = c < entries.size() ? entries[c] : ReportWidthEntry{ReportWidthEntry::Share, 1};
-    if (e.kind == ReportWidthEntry::Share) {
-      weight[c] = std::max(0.0, std::trunc(e.number));
-      weights += weight[c];
-    } else if (e.kind == ReportWidthEntry::Percent) {
+    if (e.kind == ReportWidthEntry::Share)
+      out[c] = {HtmlWidth::Share, int(std::max(0.0, std::trunc(e.number)))};
+    else if (e.kind == ReportWidthEntry::Percent)
       out[c] = {HtmlWidth::Percent, int(e.number)};
-      percents += std::max(0, out[c].value);
-    } else {
+    else
       out[c] = {HtmlWidth::Pixels, int(e.number)};
-    }
-    if (out[c].value <= 0 && weight[c] == 0)
+    if (out[c].value <= 0)
       out[c] = {};
+    weights += out[c].unit == HtmlWidth::Share ? out[c].value : 0;
+    percents += out[c].unit == HtmlWidth::Percent ? out[c].value : 0;
+    pixels = pixels || out[c].unit == HtmlWidth::Pixels;
   }
+  // Beside pixel columns a star column gets no width of its own: a per cent there would take
+  // the table's width from them, so the browser hands it the room they leave instead. Without
+  // any, the star columns share the per cent the others leave, in proportion to their weights.
+  if (pixels)
+    return out;
   const double left = std::max(0.0, 100 - percents);
-  for (int c = 0; c < columns; ++c) {
-    if (weight[c] <= 0)
+  for (HtmlWidth &w : out) {
+    if (w.unit != HtmlWidth::Share)
       continue;
-    const int share = int(weight[c] / weights * left);
     // A star column keeps at least one per cent, so no shown column disappears from the page.
-    out[c] = {HtmlWidth::Percent, std::max(share, 1)};
+    w = {HtmlWidth::Percent, std::max(int(w.value / weights * left), 1)};
   }
   return out;
 }
 
 QString HTMLDataSource::CreateHTML(int firstRow, int lastRow) {
   m_widths = htmlColumnWidths(ColumnWidths, ColumnCount());
+  // The browser's own layout widens a pixel column beyond its width to fit its content and
+  // shrinks others to make room; laid out from the heading's widths, pixel columns keep them
+  // and the star columns share what is left of the table's width.
+  m_fixedLayout = HasHeading() && std::any_of(m_widths.cbegin(), m_widths.cend(),
+                                              [](const HtmlWidth &w) { return w.unit == HtmlWidth::Pixels; });
   if (lastRow == -1 || lastRow > ListCount() - 1)
     lastRow = ListCount() - 1;
   QString content;
@@ -152,7 +161,7 @@ QString HTMLDataSource::addCellTag(const QString &content, int alignment, const 
   QString out = alignment == 2   ? QStringLiteral("<td align=\"center\"")
                 : alignment == 3 ? QStringLiteral("<td align=\"right\"")
                                  : QStringLiteral("<td");
-  if (width && width->unit != HtmlWidth::Hidden)
+  if (width && (width->unit == HtmlWidth::Percent || width->unit == HtmlWidth::Pixels))
     out +=
         QStringLiteral(" width=\"%1%2\"").arg(width->value).arg(width->unit == HtmlWidth::Percent ? "%" : "");
   out += u'>';
@@ -172,7 +181,10 @@ QString HTMLDataSource::addTableTag(const QString &content, bool sortable) const
   QString out = QStringLiteral("<table ");
   if (sortable)
     out += QStringLiteral("class=\"sortable\" id=\"") + m_tableId + QStringLiteral("\" ");
-  return out + table_attributes + u'>' + content + QStringLiteral("</table>");
+  out += table_attributes;
+  if (m_fixedLayout)
+    out += QStringLiteral(" style=\"table-layout:fixed\"");
+  return out + u'>' + content + QStringLiteral("</table>");
 }
 
 QString HTMLDataSource::createHeading() const {

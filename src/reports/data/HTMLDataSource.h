@@ -28,13 +28,14 @@ public:
   // The id of the sortable table, different for every table of the program run.
   QString tableId() const { return m_tableId; }
 
-  // The width of one display column in HTML: a percentage, a pixel count or left out.
+  // The width of one display column in HTML: a percentage, a pixel count, a share of what the
+  // other columns leave (written without a width, so the browser gives it the rest) or left out.
   struct HtmlWidth {
-    enum Unit { Hidden, Percent, Pixels } unit = Hidden;
+    enum Unit { Hidden, Percent, Pixels, Share } unit = Hidden;
     int value = 0;
   };
   // Widths from a column-widths text: "n%" per cent, a plain n pixels (points on screen), "n*"
-  // a share of the per cent the other columns leave ("*" and an empty entry weigh 1), "0" hidden.
+  // a share of the room the other columns leave ("*" and an empty entry weigh 1), "0" hidden.
   static QList<HtmlWidth> htmlColumnWidths(const QString &widths, int columns);
 
 private:
@@ -52,5 +53,6 @@ private:
   QString table_attributes =
       QStringLiteral("width=100% border=0 cellpadding=3 cellspacing=0 align=\"center\"");
   QList<HtmlWidth> m_widths;
+  bool m_fixedLayout = false;
   QString m_tableId;
 };

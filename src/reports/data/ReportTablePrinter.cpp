@@ -4,10 +4,12 @@
 #include "reports/data/DataSourceClass.h"
 #include "reports/data/ReportPrintSurface.h"
 #include "reports/data/ReportStyledText.h"
+#include "reports/data/ReportWidthEntry.h"
 
 #include <QDate>
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 void DataSourceClass::Print(ReportPrintSurface *g, const ReportPageSetup *setup, int startY) {
@@ -46,10 +48,14 @@ void ReportTablePrinter::printOneCopy() {
   s.defaultRowHeight = t.DefaultRowHeight;
   s.textSize = t.TextSize;
   geo = ReportPrintGeometry::compute(s, setup);
-  t.ColWidths = geo.colWidths;
   g.setTextFont(t.TextFont);
   g.setTextSize(t.TextSize * double(geo.scale));
   g.setPenSize(int(t.LineWidth * geo.scale));
+  fitColumnsToPage();
+  t.ColWidths = fittedWidths;
+  band = 0;
+  geo.colWidths = fittedWidths;
+  startNextBand();
   currentRow = 0;
   currentPage = 1;
   while (printOnePage()) {
@@ -76,7 +82,71 @@ bool ReportTablePrinter::printOnePage() {
   }
   for (int printed = 0; printed < rowsPerPage && currentRow < t.ListCount(); ++printed)
     printRow(currentRow++);
-  return currentRow < t.ListCount();
+  if (currentRow < t.ListCount())
+    return true;
+  if (!startNextBand())
+    return false;
+  currentRow = 0;
+  return true;
+}
+
+namespace {
+
+// Fonts below this share of the report's text size are no longer comfortable to read on paper;
+// a table that would need a smaller one continues its columns on further pages instead.
+constexpr double kSmallestTextScale = 0.55;
+
+} // namespace
+
+void ReportTablePrinter::fitColumnsToPage() {
+  const QList<ReportWidthEntry> entries = ReportWidthEntry::parseAll(t.ColumnWidths);
+  bool anyShare = false;
+  for (const ReportWidthEntry &e : entries)
+    anyShare = anyShare || (e.kind == ReportWidthEntry::Share && e.number > 0);
+  // Each shown column is at least as wide as its heading, so no heading is cut; a star column
+  // squeezed out by wide fixed ones still prints. Widths and text shrink together below.
+  QList<double> wanted(t.ColumnCount(), 0);
+  double total = 0;
+  for (int c = 0; c < t.ColumnCount(); ++c) {
+    const int w = geo.colWidths.value(c);
+    const bool star = c < entries.size() && entries[c].kind == ReportWidthEntry::Share && anyShare;
+    if (w <= 0 && !star)
+      continue;
+    // A little room beyond the measure: text widths do not shrink exactly with the font size.
+    const double heading = g.stringWidth(t.Heading(c)) * 1.02 + 2 * geo.cellPad + 5;
+    wanted[c] = std::max<double>(w, heading);
+    total += wanted[c];
+  }
+  const int room = std::max(1, geo.tableWidth);
+  double factor = total > room ? double(room) / total : 1.0;
+  factor = std::max(factor, kSmallestTextScale);
+  textSize = t.TextSize * double(geo.scale) * std::min(factor, 1.0);
+  g.setTextSize(textSize);
+  fittedWidths = QList<int>(t.ColumnCount(), 0);
+  for (int c = 0; c < t.ColumnCount(); ++c)
+    fittedWidths[c] = std::min(room, int(wanted[c] * factor));
+  bands.clear();
+  int first = 0, used = 0;
+  for (int c = 0; c < t.ColumnCount(); ++c) {
+    if (fittedWidths[c] <= 0)
+      continue;
+    if (used > 0 && used + fittedWidths[c] > room) {
+      bands.append({first, c});
+      first = c;
+      used = 0;
+    }
+    used += fittedWidths[c];
+  }
+  bands.append({first, int(t.ColumnCount())});
+}
+
+bool ReportTablePrinter::startNextBand() {
+  if (band >= bands.size())
+    return false;
+  const auto [first, end] = bands[band++];
+  for (int c = 0; c < fittedWidths.size(); ++c)
+    geo.colWidths[c] = c >= first && c < end ? fittedWidths[c] : 0;
+  return true;
 }
 
 int ReportTablePrinter::baselineFor(int y) const {
@@ -97,7 +167,7 @@ void ReportTablePrinter::printHeader() {
     const QString text = header.plainText();
     const int w = int(g.stringWidth(text));
     g.drawString(text, geo.x0 + int((geo.printPageWidth - w) / 2.0), y + g.textHeight());
-    g.setTextSize(t.TextSize * double(geo.scale));
+    g.setTextSize(textSize);
     g.setTextFont(t.TextFont);
     g.setForeColor(Qt::black);
     y = int(t.HdrMargin * geo.scale);
@@ -106,7 +176,7 @@ void ReportTablePrinter::printHeader() {
   t.VPosition = y + 2 * g.textHeight() + geo.pitch;
   const int available = int(float(g.height() - t.VPosition) - t.FtrMargin * geo.scale);
   rowsPerPage = ReportPrintGeometry::rowsPerPage(geo.pitch, available);
-  pageTotal = rowsPerPage > 0 ? (t.ListCount() + rowsPerPage - 1) / rowsPerPage : 0;
+  pageTotal = rowsPerPage > 0 ? int(bands.size()) * ((t.ListCount() + rowsPerPage - 1) / rowsPerPage) : 0;
   if (t.DisplayPageNumbers) {
     const QString text = QStringLiteral("Page %1 of %2").arg(currentPage).arg(pageTotal);
     const int w = int(g.stringWidth(text) + 5);

@@ -3,7 +3,10 @@
 #include "reports/data/ReportPrintGeometry.h"
 #include "reports/data/ReportPrintSurface.h"
 
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 class DataSourceClass;
 class ReportPrintSurface;
@@ -29,6 +32,8 @@ private:
   int doCell(int row, int column, int x, int y, int baseline);
   int baselineFor(int y) const;
   QString fit(const QString &text, int width) const;
+  void fitColumnsToPage();
+  bool startNextBand();
 
   DataSourceClass &t;
   ReportPrintSurface &g;
@@ -38,4 +43,10 @@ private:
   int currentPage = 0;
   int rowsPerPage = 0;
   int pageTotal = 0;
+  // The widths of every column once fitted to the page, and the runs of columns that print
+  // side by side; each run prints all the rows before the next one starts on a new page.
+  QList<int> fittedWidths;
+  QList<std::pair<int, int>> bands; // first column, one past the last
+  int band = 0;
+  double textSize = 0; // of headings and cells, device units
 };

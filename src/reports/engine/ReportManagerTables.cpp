@@ -92,18 +92,30 @@ void ReportManager::Refresh() {
       r.subreport >= 0 ? r.sourceIndex + qMax(pane_.subReportMenu().selectedIndex(), 0) : r.sourceIndex;
   HTMLDataSource &data = table(shown);
   data.LoadReport(r);
+  // Rebuilding the rows puts them back in the order the report data was made in; the table
+  // and everything made from it (preview, web pages, print) show them in the report's sort.
   data.LoadDataSource();
-  if (ReportTableModel *listbox = pane_.listbox(ReportIndex))
+  if (ReportTableModel *listbox = pane_.listbox(ReportIndex)) {
     data.LoadListbox(*listbox);
+    SortReportListbox(*listbox, ReportIndex);
+    data.SyncListboxToDataSource(*listbox);
+  }
 }
 
 void ReportManager::ReorderReportFields(const ReportListTable &fieldList) {
   ReportClass &r = at(ReportIndex);
+  // The sort is kept as a column position: it has to follow its field to where it now stands.
+  FieldClass *sorted = nullptr;
+  for (const auto &field : r.fields)
+    if (field && field->order == r.sortcolumn)
+      sorted = field.get();
   for (int row = 0; row < fieldList.rowCount(); ++row) {
     const int f = NumberText::ParseInt(fieldList.cell(row, 2));
     if (f >= 0 && f < r.fields.size() && r.fields[f])
       r.fields[f]->order = row;
   }
+  if (sorted)
+    r.sortcolumn = sorted->order;
   Refresh();
 }
 

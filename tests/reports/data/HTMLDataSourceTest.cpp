@@ -120,7 +120,10 @@ TEST(HTMLDataSource, ColumnWidthsNormalise) {
       {"40%,3*,2*", {{W::Percent, 40}, {W::Percent, 36}, {W::Percent, 24}}},
       {"120,60", {{W::Pixels, 120}, {W::Pixels, 60}}},
       {"0,1*", {{W::Hidden, 0}, {W::Percent, 100}}},
-      {"1*,200", {{W::Percent, 100}, {W::Pixels, 200}}},
+      // Beside pixel columns star columns take the rest, whatever it is.
+      {"1*,200", {{W::Share, 1}, {W::Pixels, 200}}},
+      {"40,160,2*,2*", {{W::Pixels, 40}, {W::Pixels, 160}, {W::Share, 2}, {W::Share, 2}}},
+      {"20%,160,3*", {{W::Percent, 20}, {W::Pixels, 160}, {W::Share, 3}}},
       {"*, ,0%,0*", {{W::Percent, 50}, {W::Percent, 50}, {W::Hidden, 0}, {W::Hidden, 0}}},
       {"100%,1*", {{W::Percent, 100}, {W::Percent, 1}}},
   };
@@ -138,6 +141,13 @@ TEST(HTMLDataSource, ColumnWidthsNormalise) {
   EXPECT_FALSE(html.contains(">A<"));
   EXPECT_FALSE(html.contains(kTotals));
   EXPECT_TRUE(html.contains("<td align=\"right\" width=\"100%\">2</td>"));
+  // Pixel columns keep their width beside a star column, which writes none, in a table laid
+  // out from those widths rather than widened to its content.
+  HTMLDataSource mixed = twoColumns({"A\t1"}, "160", "2*");
+  const QString mixedHtml = mixed.CreateHTML(0, -1);
+  EXPECT_TRUE(mixedHtml.contains("<td width=\"160\">Name</td><td>Score</td>")) << mixedHtml.toStdString();
+  EXPECT_TRUE(mixedHtml.contains(" style=\"table-layout:fixed\">")) << mixedHtml.toStdString();
+  EXPECT_FALSE(twoColumns({"A\t1"}).CreateHTML(0, -1).contains("table-layout")) << "per cents alone";
 }
 
 TEST(HTMLDataSource, HostileNamesStayTextInABrowser) {

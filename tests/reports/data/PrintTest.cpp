@@ -178,6 +178,42 @@ TEST(PrintTable, PagesTitlesPageRangesAndCopies) {
   EXPECT_TRUE(copies.ops.mid(second).contains("fill #000000 36,0 100x19")) << "second copy from the top";
 }
 
+TEST(PrintTable, WideTablesShrinkToThePageOrContinueOnFurtherPages) {
+  // 504 wide between the margins. Columns of 300 shrink to 168 each, with their text.
+  struct SizedSurface : RecordingSurface {
+    double size = 0;
+    void setTextSize(double s) override { size = s; }
+  };
+  ReportPageSetup setup;
+  DataSourceClass fits = printable(2, "300,300,0");
+  SizedSurface g;
+  fits.Print(&g, &setup, 0);
+  EXPECT_EQ(g.ops.count("next"), 0);
+  EXPECT_TRUE(g.ops.contains("fill #000000 36,0 252x19")) << g.ops.mid(0, 4).join('\n').toStdString();
+  EXPECT_NEAR(g.size, 10 * 504.0 / 600, 0.01);
+
+  // Three would need a text under 0.55 of its size: the last column continues on a page of its
+  // own, rows and all, and no cell reaches past the right margin.
+  DataSourceClass wide = printable(2, "400,400,400");
+  SizedSurface w;
+  wide.Print(&w, &setup, 0);
+  ASSERT_EQ(w.ops.count("next"), 1);
+  const qsizetype next = w.ops.indexOf("next");
+  const QStringList first = w.ops.mid(0, next), second = w.ops.mid(next);
+  EXPECT_FALSE(first.filter(QRegularExpression("^text Left")).isEmpty());
+  EXPECT_FALSE(first.filter(QRegularExpression("^text Mid")).isEmpty());
+  EXPECT_TRUE(first.filter(QRegularExpression("^text Right")).isEmpty());
+  EXPECT_FALSE(second.filter(QRegularExpression("^text Right")).isEmpty());
+  EXPECT_EQ(second.filter(QRegularExpression("^text abcd")).size(), 2) << "its rows follow it";
+  EXPECT_NEAR(w.size, 5.5, 0.01);
+  const QRegularExpression box("^fill \\S+ (\\d+),\\d+ (\\d+)x");
+  for (const QString &op : w.ops) {
+    const QRegularExpressionMatch m = box.match(op);
+    if (m.hasMatch())
+      EXPECT_LE(m.captured(1).toInt() + m.captured(2).toInt(), 36 + 504) << op.toStdString();
+  }
+}
+
 TEST(PrintTable, NoRoomForRowsSaysSo) {
   ScriptedFeedback feedback;
   DataSourceClass table = printable(3);

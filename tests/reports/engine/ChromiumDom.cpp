@@ -10,15 +10,18 @@
 
 #include <gtest/gtest.h>
 
-QString ChromiumDom::renderedDom(const QString &path) {
+QString ChromiumDom::renderedDom(const QString &path, const QString &windowSize) {
   const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
   EXPECT_FALSE(chromium.isEmpty()) << "chromium is needed to check the web pages";
   if (chromium.isEmpty())
     return {};
   QProcess browser;
-  browser.start(chromium, {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"),
-                           QStringLiteral("--disable-gpu"), QStringLiteral("--virtual-time-budget=3000"),
-                           QStringLiteral("--dump-dom"), QUrl::fromLocalFile(path).toString()});
+  QStringList args{QStringLiteral("--headless"), QStringLiteral("--no-sandbox"),
+                   QStringLiteral("--disable-gpu"), QStringLiteral("--virtual-time-budget=3000")};
+  if (!windowSize.isEmpty())
+    args << QStringLiteral("--window-size=") + windowSize;
+  args << QStringLiteral("--dump-dom") << QUrl::fromLocalFile(path).toString();
+  browser.start(chromium, args);
   EXPECT_TRUE(browser.waitForFinished(90000));
   return QString::fromUtf8(browser.readAllStandardOutput());
 }

@@ -6,11 +6,14 @@
 #include "bracket/ccBracketControl.h"
 #include "printing/pane/PrintModule.h"
 #include "printing/pane/ZrPrintEditField.h"
+#include "reports/data/ReportTableModel.h"
+#include "reports/data/ReportTableView.h"
 #include "reports/engine/ReportManager.h"
 #include "reports/pane/ReportPrinting.h"
 #include "reports/pane/ccReports.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QListWidget>
 #include <QPrinter>
 #include <QPushButton>
@@ -60,6 +63,46 @@ TEST_F(ReportPrintTest, TableReportPrintsWithThePoolHeaderAndFooterAndKeepsThePr
   EXPECT_EQ(dialogs.orientationOffered, QPageLayout::Portrait);
   pane->printing().ReportsPrintSelected();
   EXPECT_EQ(dialogs.orientationOffered, QPageLayout::Landscape);
+}
+
+// The standings show more columns than a portrait A4 sheet holds at their stored widths; every
+// one of them still reaches the paper, whole and inside the sheet.
+TEST_F(ReportPrintTest, StandingsOnPortraitA4PrintEveryShownColumnWhole) {
+  ccReports *pane = openReports();
+  ASSERT_NE(pane, nullptr);
+  dialogs.pageSetupTurnsLandscape = false;
+  window->document().fc()->SetString(kPrinterSettings, QStringLiteral("paper=A4;orientation=portrait"));
+  const int row = rowOfReport(*pane, 0);
+  ASSERT_GE(row, 0);
+  pane->selectRow(row);
+  const ReportTableModel *table = pane->reportTable()->reportModel();
+  ASSERT_NE(table, nullptr);
+  QStringList headings;
+  for (int c = 0; c < table->columnCount(); ++c)
+    if (table->columnWidth(c) != QStringLiteral("0"))
+      headings << table->heading(c);
+  ASSERT_GE(headings.size(), 10) << qPrintable(headings.join(u','));
+  pane->bReportPrint()->click();
+
+  const QList<QSizeF> sizes = PdfText::pageSizes(pdf());
+  const QList<PdfText::Page> pages = PdfText::read(pdf());
+  ASSERT_FALSE(pages.isEmpty());
+  ASSERT_EQ(sizes.size(), pages.size());
+  EXPECT_NEAR(sizes[0].width(), 595, 2) << "portrait A4";
+  QString all;
+  for (qsizetype p = 0; p < pages.size(); ++p) {
+    all += PdfText::text(pages[p]) + u' ';
+    for (const PdfText::Word &word : pages[p]) {
+      EXPECT_GE(word.xMin, 0) << qPrintable(word.text) << " page " << p + 1;
+      EXPECT_LE(word.xMax, sizes[p].width()) << qPrintable(word.text) << " page " << p + 1;
+    }
+  }
+  // Two columns are headed "Final Four": each heading must stand whole as often as it is shown.
+  for (const QString &heading : std::as_const(headings))
+    EXPECT_GE(all.count(heading), headings.count(heading)) << qPrintable(heading);
+  const QString kept = TestPaths::outputDir() + QStringLiteral("/report-standings-a4.pdf");
+  QFile::remove(kept);
+  QFile::copy(pdf(), kept);
 }
 
 TEST_F(ReportPrintTest, CancelledDialogsPrintNothing) {

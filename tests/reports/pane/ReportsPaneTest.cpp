@@ -6,6 +6,8 @@
 #include "common/TestPaths.h"
 #include "reports/data/ReportTableModel.h"
 #include "reports/data/ReportTableView.h"
+#include "reports/engine/ReportManager.h"
+#include "reports/engine/ReportWebPages.h"
 #include "reports/pane/ReportCommands.h"
 #include "reports/pane/ReportLists.h"
 #include "reports/pane/ccReports.h"
@@ -27,6 +29,8 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -238,6 +242,76 @@ TEST_F(ReportsPaneTest, DraggingAFieldMovesTheColumnAndKeepsTheOrderInThePool) {
     delete window;
     window = nullptr;
   }
+}
+
+TEST_F(ReportsPaneTest, DraggingAFieldKeepsTheRowsInTheReportsSort) {
+  ccReports *pane = openReports({}, 0);
+  ASSERT_NE(pane, nullptr);
+  ASSERT_EQ(pane->rc().ReportIndex, 0) << "the standings";
+  const ReportTableModel *table = pane->reportTable()->reportModel();
+  ASSERT_NE(table, nullptr);
+  const auto columnOf = [&](const QString &heading) {
+    for (int c = 0; c < table->columnCount(); ++c)
+      if (table->heading(c) == heading)
+        return c;
+    return -1;
+  };
+  const auto names = [&] {
+    QStringList out;
+    const int c = columnOf(QStringLiteral("Name"));
+    for (int r = 0; c >= 0 && r < table->rowCount(); ++r)
+      out << table->cell(r, c);
+    return out;
+  };
+  // Each name's place in the standings page, top to bottom.
+  const auto pageOrder = [&](const QStringList &expected) {
+    const QString html = pane->rc().web().CreateWebReportOnePage(0, 0, -1, -1);
+    QList<qsizetype> at;
+    for (const QString &name : expected)
+      at << html.indexOf(u'>' + name.toHtmlEscaped() + u'<');
+    return at;
+  };
+  const QStringList before = names();
+  ASSERT_GT(before.size(), 3);
+  const QString sortedBy = table->heading(table->sortedColumn());
+  QListWidget *list = pane->lbFields();
+  int nameRow = -1, scoreRow = -1;
+  for (int row = 0; row < list->count(); ++row) {
+    if (list->item(row)->text() == QStringLiteral("Name"))
+      nameRow = row;
+    if (list->item(row)->text() == QStringLiteral("Score"))
+      scoreRow = row;
+  }
+  ASSERT_GE(nameRow, 0);
+  ASSERT_GT(scoreRow, nameRow);
+
+  list->item(scoreRow)->setSelected(true);
+  ASSERT_TRUE(list->model()->moveRow(QModelIndex(), scoreRow, QModelIndex(), nameRow));
+  ASSERT_EQ(table->heading(nameRow), QStringLiteral("Score")) << "the column moved";
+  EXPECT_EQ(names(), before);
+  EXPECT_EQ(table->heading(table->sortedColumn()), sortedBy);
+  const QList<qsizetype> at = pageOrder(before);
+  ASSERT_FALSE(at.contains(-1));
+  EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << "the published page keeps the order";
+
+  // Choosing another report and the standings again shows them in the same order.
+  const auto rowOf = [&](int report) {
+    for (int row = 0; row < pane->models().reportList().rowCount(); ++row)
+      if (pane->models().reportList().cell(row, 2).toInt() == report)
+        return row;
+    return -1;
+  };
+  ASSERT_GE(rowOf(2), 0);
+  ASSERT_GE(rowOf(0), 0);
+  clickRow(*pane, rowOf(2));
+  QCoreApplication::processEvents();
+  clickRow(*pane, rowOf(0));
+  QCoreApplication::processEvents();
+  table = pane->reportTable()->reportModel();
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(names(), before);
+  EXPECT_EQ(table->heading(table->sortedColumn()), sortedBy);
+  window->document().SetSaved(true);
 }
 
 // With 16 teams left every rebuild of the report data runs the possible outcomes; settings
