@@ -53,8 +53,6 @@ void GuiFeedback::installForApplication() {
 }
 
 void GuiFeedback::runBox(QMessageBox &box) {
-  if (hook_)
-    hook_(box);
   box.exec();
 }
 
