@@ -84,7 +84,7 @@ TEST(ZrPrintEditField, PageFurnitureStandsWhereTheSettingsPutIt) {
 TEST(ZrPrintEditField, TheDateLineIsTheOneSetForThisPrint) {
   ZrPrintEditField field;
   field.SetHeaderAndFooter(nullptr, nullptr, QStringLiteral("T"), true, false);
-  for (const QString printed : {QStringLiteral("3/20/26"), QStringLiteral("3/21/26")}) {
+  for (const QString &printed : {QStringLiteral("3/20/26"), QStringLiteral("3/21/26")}) {
     field.dateText = printed;
     RecordingSurface g;
     field.Print(&g, &k72Dpi, 0);
