@@ -16,15 +16,12 @@ struct PictureItem {
   std::unique_ptr<QImage> pic;
 };
 
-int opens = 0;
-
 QImage *open(PictureItem &item) {
   if (item.pic)
     return item.pic.get();
   const QString folder = ResourcePaths::folder();
   if (!QFileInfo(folder).isDir())
     return nullptr;
-  ++opens;
   QImage image(QDir(folder).filePath(QString::fromLatin1(item.fileName)));
   if (image.isNull())
     return nullptr; // tried again at the next call
@@ -134,16 +131,6 @@ QString bracketCellBackgroundName(int index) {
 bool bracketCellWhiteTransparent(int index) {
   return index >= 0 && index < static_cast<int>(kCells.size()) &&
          kCells[static_cast<size_t>(index)].whiteTransparent;
-}
-
-int pictureFileOpens() {
-  return opens;
-}
-
-void forgetPicturesForTesting() {
-  for (PictureItem &item : table())
-    item.pic.reset();
-  opens = 0;
 }
 
 } // namespace Bundle

@@ -108,9 +108,4 @@ QString bracketCellBackgroundName(int index);
 // Whether white is drawn transparent for the background at that index.
 bool bracketCellWhiteTransparent(int index);
 
-// How many times a picture file has been opened in this run (tests check the kept copies).
-int pictureFileOpens();
-// Tests only: drop every kept picture.
-void forgetPicturesForTesting();
-
 } // namespace Bundle

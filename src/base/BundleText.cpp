@@ -109,11 +109,4 @@ void releaseTexts() {
     item.permaText.clear();
 }
 
-void forgetTextsForTesting() {
-  for (TextItem &item : items) {
-    item.permaText.clear();
-    item.loaded = false;
-  }
-}
-
 } // namespace Bundle

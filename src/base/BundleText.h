@@ -79,7 +79,5 @@ const TeamListRow *teamListRow(int row);
 
 // At quit the kept texts are released; the loaded flags stay set.
 void releaseTexts();
-// Tests only: back to "not loaded" so an item reads its file again.
-void forgetTextsForTesting();
 
 } // namespace Bundle

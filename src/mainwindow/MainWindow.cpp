@@ -1,6 +1,7 @@
 #include "mainwindow/MainWindow.h"
 
 #include "base/BundleText.h"
+#include "bracket/ccBracketControl.h"
 #include "database/pane/ccDatabase.h"
 #include "document/PoolPane.h"
 #include "document/PoolReports.h"
@@ -55,6 +56,7 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -92,11 +94,10 @@ namespace {
 
 using PaneMaker = std::function<PoolPane *(PoolWindow &)>;
 
-// Every page's pane is made here, by page. The bracket page keeps its stand-in until the
-// program gives it its pane.
-std::array<PaneMaker, 6> &paneMakers() {
-  static std::array<PaneMaker, 6> makers = {
-      PaneMaker(),
+// Every page's pane is made here, by page.
+const std::array<PaneMaker, 6> &paneMakers() {
+  static const std::array<PaneMaker, 6> makers = {
+      [](PoolWindow &) -> PoolPane * { return new ccBracketControl; },
       [](PoolWindow &window) -> PoolPane * { return new ccReports(window); },
       [](PoolWindow &) -> PoolPane * { return new ccEmailManager; },
       [](PoolWindow &) -> PoolPane * { return new ccDatabase; },
@@ -116,12 +117,6 @@ ApplicationCommands *&theApplication() {
 }
 
 } // namespace
-
-void MainWindow::setPaneFactory(int page, PaneFactory factory) {
-  if (page < 0 || page >= int(paneMakers().size()))
-    return;
-  paneMakers()[page] = factory ? PaneMaker([factory](PoolWindow &) { return factory(); }) : PaneMaker();
-}
 
 void MainWindow::setApplication(ApplicationCommands *application) {
   theApplication() = application;
@@ -321,8 +316,7 @@ void MainWindow::buildImportPage(QWidget *page) {
 void MainWindow::makePanes() {
   // The panes take their stand-ins' places; the stand-in's layout slot keeps the page's margins.
   for (int page : kMakingOrder)
-    if (const PaneMaker &make = paneMakers()[page])
-      setPane(page, make(*this));
+    setPane(page, paneMakers()[page](*this));
 }
 
 void MainWindow::setPane(int page, PoolPane *pane) {
@@ -375,14 +369,16 @@ MainWindow *MainWindow::openFile(const QString &path) {
 namespace {
 
 MainWindow::WizardFactory &wizardFactory() {
-  static MainWindow::WizardFactory factory;
+  static MainWindow::WizardFactory factory = [](MainWindow &window) {
+    return std::make_unique<wWizard>(window);
+  };
   return factory;
 }
 
 } // namespace
 
-void MainWindow::setWizardFactory(WizardFactory factory) {
-  wizardFactory() = std::move(factory);
+MainWindow::WizardFactory MainWindow::setWizardFactory(WizardFactory factory) {
+  return std::exchange(wizardFactory(), std::move(factory));
 }
 
 MainWindow *MainWindow::openNew() {
@@ -406,8 +402,7 @@ void MainWindow::showOpenedDocument() {
 bool MainWindow::OpenNewStartupWizard() {
   try {
     doc_.replaceStore();
-    std::unique_ptr<NewPoolWizard> wizard =
-        wizardFactory() ? wizardFactory()(*this) : std::make_unique<wWizard>(*this);
+    std::unique_ptr<NewPoolWizard> wizard = wizardFactory()(*this);
     for (;;) {
       wizard->ShowModal();
       if (wizard->UserCancelled) {

@@ -40,9 +40,10 @@ public:
   // A new pool in a new window through the new-pool wizard; nullptr when the wizard was
   // cancelled or the pool it chose could not be opened.
   static MainWindow *openNew();
-  // The new-pool wizard of a window: the program's own wizard unless a test installs another.
+  // Makes the new-pool wizard of every window from here on (the program's own wizard until
+  // another is installed); returns the one it replaces.
   using WizardFactory = std::function<std::unique_ptr<NewPoolWizard>(MainWindow &)>;
-  static void setWizardFactory(WizardFactory factory);
+  static WizardFactory setWizardFactory(WizardFactory factory);
   static QList<MainWindow *> windows();
   // The application the windows ask for File > New, File > Open and the Open Recent list;
   // without one those do nothing.
@@ -68,10 +69,6 @@ public:
 
   // Replaces a page's pane by another one (page 0 to 5).
   void setPane(int page, PoolPane *pane);
-  // Makes every new window build a page's pane with the factory, in place of the page's own
-  // pane or its stand-in; an empty factory leaves the stand-in.
-  using PaneFactory = std::function<PoolPane *()>;
-  static void setPaneFactory(int page, PaneFactory factory);
 
   // ---- opening ----
   void SuperWindowOnOpen();

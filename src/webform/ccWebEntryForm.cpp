@@ -738,10 +738,6 @@ void ccWebEntryForm::connectHandlers() {
           [this] { QDesktopServices::openUrl(QUrl(simple_URL->text(), QUrl::TolerantMode)); });
   connect(bCreateSmpleFile, &QPushButton::clicked, this, [this] { bCreateSmpleFile_Action(); });
   connect(bShowTemplate, &QPushButton::clicked, this, [this] {
-    if (openTemplateEditor) {
-      openTemplateEditor();
-      return;
-    }
     if (!wb)
       return;
     // The editor opens on the entry form template this pool's form is made from.

@@ -42,7 +42,6 @@ public:
   std::function<QString(const QString &folder, const QString &name, const QString &filter)> chooseSaveFile;
   std::function<QString(const QString &folder)> chooseFolder;
   std::function<void(const QString &folder)> openFolder;
-  std::function<void()> openTemplateEditor; // tests; unset, the template editor opens
 
   // ---- controls ----
   QStackedWidget *PagePanel1 = nullptr;

@@ -3,6 +3,7 @@
 #include "base/BundlePictures.h"
 #include "base/BundleText.h"
 #include "base/FileTypes.h"
+#include "common/FreshProcess.h"
 #include "common/ScratchBundle.h"
 #include "store/WriteFailure.h"
 
@@ -16,25 +17,29 @@
 
 namespace {
 
-// A resources folder of the test's own beside the program, so files can appear and vanish mid-run.
+// Each case runs in a fresh run of the program with a resources folder of its own, so files
+// can appear and vanish mid-run and nothing read before the case is kept.
 class ScratchResources : public ::testing::Test {
 protected:
-  void SetUp() override {
-    Bundle::forgetTextsForTesting();
-    Bundle::forgetPicturesForTesting();
+  void inScratch(const std::function<void()> &body) {
+    inFreshProcess([&] {
+      ScratchBundle scratch;
+      bundle = &scratch;
+      folder = scratch.path();
+      body();
+      bundle = nullptr;
+    });
   }
-  void TearDown() override {
-    Bundle::forgetTextsForTesting();
-    Bundle::forgetPicturesForTesting();
-  }
+  QString filePath(const QString &name) const { return QDir(folder).filePath(name); }
   void write(const QString &name, const QByteArray &bytes) {
-    QFile f(dir.filePath(name));
+    QFile f(filePath(name));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
   }
-  void writeImage(const QString &name, const QImage &image) { ASSERT_TRUE(image.save(dir.filePath(name))); }
+  void writeImage(const QString &name, const QImage &image) { ASSERT_TRUE(image.save(filePath(name))); }
 
-  ScratchBundle dir;
+  QString folder;
+  ScratchBundle *bundle = nullptr;
 };
 
 QImage solid(int w, int h, QColor colour) {
@@ -48,90 +53,109 @@ QImage solid(int w, int h, QColor colour) {
 using TextItems = ScratchResources;
 
 TEST_F(TextItems, FirstReadIsKeptAndNeverRepeated) {
-  write(QStringLiteral("ReportTemplate.htm"), "<p>one</p>\r\n<p>two</p>\r\n");
-  const QString &first = Bundle::ReportTemplate();
-  EXPECT_EQ(first, QStringLiteral("<p>one</p>\r\n<p>two</p>\r\n")); // bytes unchanged, CR LF kept
-  QFile::remove(dir.filePath(QStringLiteral("ReportTemplate.htm")));
-  const QString &second = Bundle::ReportTemplate();
-  EXPECT_EQ(&first, &second);
-  EXPECT_EQ(second, QStringLiteral("<p>one</p>\r\n<p>two</p>\r\n"));
+  inScratch([&] {
+    write(QStringLiteral("ReportTemplate.htm"), "<p>one</p>\r\n<p>two</p>\r\n");
+    const QString &first = Bundle::ReportTemplate();
+    EXPECT_EQ(first, QStringLiteral("<p>one</p>\r\n<p>two</p>\r\n")); // bytes unchanged, CR LF kept
+    QFile::remove(filePath(QStringLiteral("ReportTemplate.htm")));
+    const QString &second = Bundle::ReportTemplate();
+    EXPECT_EQ(&first, &second);
+    EXPECT_EQ(second, QStringLiteral("<p>one</p>\r\n<p>two</p>\r\n"));
+  });
 }
 
 TEST_F(TextItems, AMissingFileStaysEmptyForTheRun) {
-  EXPECT_TRUE(Bundle::Teams_2013_Men_NIT().isEmpty());
-  write(QStringLiteral("Teams_2013_Men_NIT.tms"), "late");
-  EXPECT_TRUE(Bundle::Teams_2013_Men_NIT().isEmpty());
-  EXPECT_TRUE(Bundle::textItem(QStringLiteral("Teams_2013_Men_NIT.tms")).isEmpty());
+  inScratch([&] {
+    EXPECT_TRUE(Bundle::Teams_2013_Men_NIT().isEmpty());
+    write(QStringLiteral("Teams_2013_Men_NIT.tms"), "late");
+    EXPECT_TRUE(Bundle::Teams_2013_Men_NIT().isEmpty());
+    EXPECT_TRUE(Bundle::textItem(QStringLiteral("Teams_2013_Men_NIT.tms")).isEmpty());
+  });
 }
 
 TEST_F(TextItems, NoResourcesFolderGivesEmptyTexts) {
-  dir.takeAway();
-  EXPECT_TRUE(Bundle::cssthemes().isEmpty());
-  EXPECT_TRUE(Bundle::DefaultPreferences().isEmpty());
+  inScratch([&] {
+    bundle->takeAway();
+    EXPECT_TRUE(Bundle::cssthemes().isEmpty());
+    EXPECT_TRUE(Bundle::DefaultPreferences().isEmpty());
+  });
 }
 
 TEST_F(TextItems, FileNamesAreExact) {
-  write(QStringLiteral("css themes"), "themes");
-  write(QStringLiteral("KV_WebEntryForm_Template_2015_Vert_no_submit.html"), "form");
-  EXPECT_EQ(Bundle::cssthemes(), QStringLiteral("themes"));
-  EXPECT_EQ(Bundle::KV_WebEntryForm_Template_2015_Vert_no_submit(), QStringLiteral("form"));
-  EXPECT_TRUE(Bundle::textItem(QStringLiteral("../etc/passwd")).isEmpty());
+  inScratch([&] {
+    write(QStringLiteral("css themes"), "themes");
+    write(QStringLiteral("KV_WebEntryForm_Template_2015_Vert_no_submit.html"), "form");
+    EXPECT_EQ(Bundle::cssthemes(), QStringLiteral("themes"));
+    EXPECT_EQ(Bundle::KV_WebEntryForm_Template_2015_Vert_no_submit(), QStringLiteral("form"));
+    EXPECT_TRUE(Bundle::textItem(QStringLiteral("../etc/passwd")).isEmpty());
+  });
 }
 
 using PictureItems = ScratchResources;
 
 TEST_F(PictureItems, KeptPictureIsOneSharedObject) {
-  writeImage(QStringLiteral("RedltSq.bmp"), solid(95, 16, Qt::red));
-  QImage *first = Bundle::RedltSq();
-  ASSERT_NE(first, nullptr);
-  const int opens = Bundle::pictureFileOpens();
-  EXPECT_EQ(Bundle::RedltSq(), first);
-  EXPECT_EQ(Bundle::bracketCellBackground(8), first);
-  EXPECT_EQ(Bundle::pictureFileOpens(), opens); // no second read
-  EXPECT_EQ(Bundle::bracketCellBackgroundName(8), QStringLiteral("Silver Red"));
-  EXPECT_FALSE(Bundle::bracketCellWhiteTransparent(8));
-  EXPECT_TRUE(Bundle::bracketCellWhiteTransparent(0));
+  inScratch([&] {
+    writeImage(QStringLiteral("RedltSq.bmp"), solid(95, 16, Qt::red));
+    QImage *first = Bundle::RedltSq();
+    ASSERT_NE(first, nullptr);
+    // A changed file is not read again: the kept picture stays as first read.
+    writeImage(QStringLiteral("RedltSq.bmp"), solid(95, 16, Qt::blue));
+    EXPECT_EQ(Bundle::RedltSq(), first);
+    EXPECT_EQ(Bundle::bracketCellBackground(8), first);
+    EXPECT_EQ(first->pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(Bundle::bracketCellBackgroundName(8), QStringLiteral("Silver Red"));
+    EXPECT_FALSE(Bundle::bracketCellWhiteTransparent(8));
+    EXPECT_TRUE(Bundle::bracketCellWhiteTransparent(0));
+  });
 }
 
 TEST_F(PictureItems, AMissingPictureIsTriedAgain) {
-  EXPECT_EQ(Bundle::logo(), nullptr);
-  EXPECT_EQ(Bundle::logo(), nullptr);
-  writeImage(QStringLiteral("logo.png"), solid(4, 4, Qt::blue));
-  writeImage(QStringLiteral("logo_mask.png"), solid(4, 4, Qt::black));
-  ASSERT_NE(Bundle::logo(), nullptr);
-  EXPECT_EQ(qAlpha(Bundle::logo()->pixel(0, 0)), 255);
+  inScratch([&] {
+    EXPECT_EQ(Bundle::logo(), nullptr);
+    EXPECT_EQ(Bundle::logo(), nullptr);
+    writeImage(QStringLiteral("logo.png"), solid(4, 4, Qt::blue));
+    writeImage(QStringLiteral("logo_mask.png"), solid(4, 4, Qt::black));
+    ASSERT_NE(Bundle::logo(), nullptr);
+    EXPECT_EQ(qAlpha(Bundle::logo()->pixel(0, 0)), 255);
+  });
 }
 
 TEST_F(PictureItems, MaskSetsTransparencyOnce) {
-  writeImage(QStringLiteral("save.png"), solid(4, 4, Qt::green));
-  QImage mask = solid(4, 4, Qt::black);
-  mask.setPixel(0, 0, qRgb(255, 255, 255)); // white: clear
-  writeImage(QStringLiteral("save_mask.png"), mask);
-  QImage *pic = Bundle::save();
-  ASSERT_NE(pic, nullptr);
-  EXPECT_EQ(qAlpha(pic->pixel(0, 0)), 0);
-  EXPECT_EQ(qAlpha(pic->pixel(1, 1)), 255);
-  // A transparency set by one user is seen by every other.
-  pic->setPixel(2, 2, qRgba(0, 0, 0, 0));
-  EXPECT_EQ(qAlpha(Bundle::save()->pixel(2, 2)), 0);
+  inScratch([&] {
+    writeImage(QStringLiteral("save.png"), solid(4, 4, Qt::green));
+    QImage mask = solid(4, 4, Qt::black);
+    mask.setPixel(0, 0, qRgb(255, 255, 255)); // white: clear
+    writeImage(QStringLiteral("save_mask.png"), mask);
+    QImage *pic = Bundle::save();
+    ASSERT_NE(pic, nullptr);
+    EXPECT_EQ(qAlpha(pic->pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(pic->pixel(1, 1)), 255);
+    // A transparency set by one user is seen by every other.
+    pic->setPixel(2, 2, qRgba(0, 0, 0, 0));
+    EXPECT_EQ(qAlpha(Bundle::save()->pixel(2, 2)), 0);
+  });
 }
 
 TEST_F(PictureItems, IconWithoutItsMaskIsKeptUnmasked) {
-  writeImage(QStringLiteral("print.png"), solid(4, 4, Qt::gray));
-  QImage *pic = Bundle::print();
-  ASSERT_NE(pic, nullptr);
-  EXPECT_EQ(qAlpha(pic->pixel(0, 0)), 255);
-  writeImage(QStringLiteral("print_mask.png"), solid(4, 4, Qt::white));
-  EXPECT_EQ(Bundle::print(), pic);
-  EXPECT_EQ(qAlpha(pic->pixel(0, 0)), 255); // the mask is never drawn later
+  inScratch([&] {
+    writeImage(QStringLiteral("print.png"), solid(4, 4, Qt::gray));
+    QImage *pic = Bundle::print();
+    ASSERT_NE(pic, nullptr);
+    EXPECT_EQ(qAlpha(pic->pixel(0, 0)), 255);
+    writeImage(QStringLiteral("print_mask.png"), solid(4, 4, Qt::white));
+    EXPECT_EQ(Bundle::print(), pic);
+    EXPECT_EQ(qAlpha(pic->pixel(0, 0)), 255); // the mask is never drawn later
+  });
 }
 
 TEST_F(PictureItems, HelpHasNoMaskButHelpDownHasOne) {
-  writeImage(QStringLiteral("Help.bmp"), solid(4, 4, Qt::blue));
-  writeImage(QStringLiteral("Help_down.bmp"), solid(4, 4, Qt::blue));
-  writeImage(QStringLiteral("Help_mask.bmp"), solid(4, 4, Qt::white));
-  EXPECT_EQ(qAlpha(Bundle::Help()->pixel(0, 0)), 255);
-  EXPECT_EQ(qAlpha(Bundle::Help_down()->pixel(0, 0)), 0);
+  inScratch([&] {
+    writeImage(QStringLiteral("Help.bmp"), solid(4, 4, Qt::blue));
+    writeImage(QStringLiteral("Help_down.bmp"), solid(4, 4, Qt::blue));
+    writeImage(QStringLiteral("Help_mask.bmp"), solid(4, 4, Qt::white));
+    EXPECT_EQ(qAlpha(Bundle::Help()->pixel(0, 0)), 255);
+    EXPECT_EQ(qAlpha(Bundle::Help_down()->pixel(0, 0)), 0);
+  });
 }
 
 TEST(FileTypes, TablesNamesAndFilters) {

@@ -341,9 +341,7 @@ TEST(ccBracketControl, IsPageZeroOfAnOpenedPool) {
   spec.entries = 12;
   const QString file = dir.filePath(QStringLiteral("Bracket Pool.kvl"));
   ASSERT_TRUE(PoolGenerator::WriteDocumentFile(PoolGenerator(spec.seed).Generate(spec), file));
-  MainWindow::setPaneFactory(0, [] { return new ccBracketControl; });
   MainWindow *window = MainWindow::openFile(file);
-  MainWindow::setPaneFactory(0, {});
   ASSERT_TRUE(window);
   auto *pane = qobject_cast<ccBracketControl *>(window->ccBracket());
   ASSERT_TRUE(pane);

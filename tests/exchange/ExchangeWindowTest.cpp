@@ -41,9 +41,7 @@ protected:
     KestrovaGlobals::setSystemPrefs(nullptr);
   }
   MainWindow *openWithBracket(const QList<std::pair<QString, QString>> &keys = {}) {
-    MainWindow::setPaneFactory(0, [] { return new ccBracketControl; });
     MainWindow *window = open(4, keys);
-    MainWindow::setPaneFactory(0, {});
     if (window)
       window->document().SetSaved(true);
     return window;

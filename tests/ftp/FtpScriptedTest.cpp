@@ -860,15 +860,10 @@ TEST_F(ScriptedFtp, AbortThatKeepsTheQueueGoesOnWithTheNextItem) {
 
 TEST_F(ScriptedFtp, LoginAgainQuitsTheOldSessionFirst) {
   loginOk();
-  int updates = 0;
-  socket.SetFileUpdatedHandler([&](const QString &, const QString &, bool, bool, bool) {
-    ++updates;
-    return true;
-  });
   server.files[QStringLiteral("a.bin")] = "x";
   socket.DownloadFile(QStringLiteral("a.bin"), temp(QStringLiteral("a.bin")), false, false);
   ASSERT_TRUE(recorder.waitFor(QStringLiteral("OperationCompleted")));
-  EXPECT_EQ(updates, 1);
+  EXPECT_EQ(readFile(temp(QStringLiteral("a.bin"))), QByteArray("x"));
 
   socket.Disconnect();
   EXPECT_FALSE(socket.IsLoggedIn());

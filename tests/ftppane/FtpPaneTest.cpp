@@ -233,7 +233,7 @@ TEST_P(FtpPaneServerTest, ConnectBrowseAndDisconnect) {
   ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
   mine.write("mine");
   mine.close();
-  pane->commands().confirmReplace = [](const QString &) { return false; };
+  feedback.answers = {Feedback::kCancel};
   pane->browser().TakeAction(pane->browser().entryAt(0)); // the folder www
   ASSERT_TRUE(listed(QStringLiteral("/www")));
   pane->browser().TakeAction(pane->browser().entryAt(0));
@@ -242,7 +242,9 @@ TEST_P(FtpPaneServerTest, ConnectBrowseAndDisconnect) {
   ASSERT_TRUE(mine.open(QIODevice::ReadOnly));
   EXPECT_EQ(mine.readAll(), QByteArray("mine")) << "refused: the local file stays";
   mine.close();
-  pane->commands().confirmReplace = [](const QString &) { return true; };
+  ASSERT_FALSE(feedback.questions.isEmpty());
+  EXPECT_EQ(feedback.questions.last().message, QStringLiteral("Replace the existing \"index.htm\"?"));
+  feedback.answers = {Feedback::kAction};
   pane->browser().TakeAction(pane->browser().entryAt(0));
   ASSERT_TRUE(waitUntil(
       [&] {
@@ -293,7 +295,7 @@ TEST_P(FtpPaneServerTest, FileCommandsChangeTheServerAndRefreshTheList) {
 
   // Download a file and a folder in one queue.
   QTemporaryDir local;
-  pane->commands().chooseLocal = [&](bool, const QString &) { return local.path(); };
+  pane->commands().chooseLocal = [&](bool, const QString &, const QString &) { return local.path(); };
   select({QStringLiteral("index.htm"), QStringLiteral("old")});
   pane->commands().DownloadFiles();
   ASSERT_TRUE(settled([&] { return QFile::exists(local.filePath(QStringLiteral("old/inner/deep.txt"))); }));
@@ -360,16 +362,16 @@ TEST_P(FtpPaneServerTest, DownloadAsksBeforeReplacingAndDroppedItemsUpload) {
   ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
   mine.write("mine");
   mine.close();
-  QStringList asked;
-  pane->commands().confirmReplace = [&](const QString &file) {
-    asked.append(QFileInfo(file).fileName());
-    return false;
-  };
-  pane->commands().chooseLocal = [&](bool, const QString &) { return local.path(); };
+  feedback.questions.clear();
+  feedback.answers = {Feedback::kCancel};
+  pane->commands().chooseLocal = [&](bool, const QString &, const QString &) { return local.path(); };
   pane->browser().FileList()->selectAll();
   pane->commands().DownloadFiles();
   ASSERT_TRUE(settled([&] { return QDir(local.filePath(QStringLiteral("pool"))).exists(); }));
-  EXPECT_EQ(asked, QStringList{QStringLiteral("index.htm")});
+  QStringList asked;
+  for (const Question &question : std::as_const(feedback.questions))
+    asked.append(question.message);
+  EXPECT_EQ(asked, QStringList{QStringLiteral("Replace the existing \"index.htm\"?")});
   ASSERT_TRUE(mine.open(QIODevice::ReadOnly));
   EXPECT_EQ(mine.readAll(), QByteArray("mine")) << "kept: the local file is not replaced";
   mine.close();
@@ -442,7 +444,7 @@ TEST_P(FtpPaneServerTest, AbortButtonOfTheMainWindowStopsAQueue) {
   pane->site().bConnect()->click();
   ASSERT_TRUE(listed(QStringLiteral("/www")));
   QTemporaryDir local;
-  pane->commands().chooseLocal = [&](bool, const QString &) { return local.path(); };
+  pane->commands().chooseLocal = [&](bool, const QString &, const QString &) { return local.path(); };
   pane->browser().FileList()->selectAll();
   pane->commands().DownloadFiles();
   ASSERT_TRUE(waitUntil(

@@ -98,17 +98,18 @@ protected:
   // File > New in these tests finishes its wizard at once with the 2014 men's teams.
   void SetUp() override {
     MainWindowFixture::SetUp();
-    MainWindow::setWizardFactory(
+    programsWizard = MainWindow::setWizardFactory(
         [](MainWindow &) { return std::make_unique<ScriptedWizard>(false, QString(), nullptr); });
   }
   void TearDown() override {
-    MainWindow::setWizardFactory({});
+    MainWindow::setWizardFactory(programsWizard);
     MainWindowFixture::TearDown();
   }
   static bool enabled(const char *name) {
     const QAction *item = Menu::instance().findItem(QLatin1String(name));
     return item && item->isEnabled();
   }
+  MainWindow::WizardFactory programsWizard;
 };
 
 TEST_F(MainWindowTest, OpensAtItsStoredPageAndBoundsSavedAndScored) {
@@ -154,10 +155,10 @@ TEST_P(NewPoolPath, EndsAsTheWizardDecides) {
   }
   RecentFilesMgr::Clear();
   int closes = 0;
-  MainWindow::setWizardFactory(
+  const MainWindow::WizardFactory before = MainWindow::setWizardFactory(
       [&](MainWindow &) { return std::make_unique<ScriptedWizard>(c.cancel, existing, &closes); });
   MainWindow *window = MainWindow::openNew();
-  MainWindow::setWizardFactory({});
+  MainWindow::setWizardFactory(before);
 
   EXPECT_EQ(window != nullptr, c.window);
   EXPECT_EQ(MainWindow::windows().size(), c.window ? 1 : 0);
@@ -409,17 +410,18 @@ TEST_F(MainWindowTest, TheProgressWindowPaintsAndCancelStopsALongOpen) {
   const QString file = dir.filePath(QStringLiteral("Large Pool.kvl"));
   ASSERT_TRUE(PoolFiles::writeEnciphered(file, PoolFiles::documentText(PoolFiles::generate(20), extra)));
   GuiFeedback gui;
-  QStringList messages;
-  gui.setMessageBoxHook([&](QMessageBox &box) {
-    messages.append(box.text());
-    QTimer::singleShot(0, &box, &QMessageBox::accept);
-  });
   Feedback *previous = Feedback::install(&gui);
-  // Watches the progress windows: the first paint is answered with a click on Cancel.
+  // Watches the progress windows: the first paint is answered with a click on Cancel. A message
+  // box that comes up is noted and answered.
   struct Watch : QObject {
     int paints = 0;
     bool cancelOffered = false;
+    QStringList messages;
     bool eventFilter(QObject *watched, QEvent *event) override {
+      if (auto *box = qobject_cast<QMessageBox *>(watched); box && event->type() == QEvent::Show) {
+        messages.append(box->text());
+        QTimer::singleShot(0, box, &QMessageBox::accept);
+      }
       auto *progress = qobject_cast<wProgressBar *>(watched);
       if (progress && event->type() == QEvent::Paint && ++paints == 1) {
         auto *cancel = progress->findChild<QPushButton *>(QStringLiteral("bCancel"));
@@ -437,7 +439,8 @@ TEST_F(MainWindowTest, TheProgressWindowPaintsAndCancelStopsALongOpen) {
   EXPECT_GT(watch.paints, 0) << "the progress window painted while the pool was read";
   EXPECT_TRUE(watch.cancelOffered);
   EXPECT_EQ(window, nullptr) << "Cancel stopped the open";
-  EXPECT_TRUE(messages.isEmpty()) << "a cancelled open is no refusal: " << messages.join(u'|').toStdString();
+  EXPECT_TRUE(watch.messages.isEmpty())
+      << "a cancelled open is no refusal: " << watch.messages.join(u'|').toStdString();
   EXPECT_TRUE(MainWindow::windows().isEmpty());
 }
 
@@ -764,9 +767,7 @@ TEST_F(MainWindowTest, BaselinesCommandRescoresOpensItsWindowAndMarksChanges) {
 
 // "Go to Reports..." leaves the window on the reports page with The Results chosen.
 TEST_F(MainWindowTest, BaselinesGoToReportsShowsTheReportsOfTheResults) {
-  MainWindow::setPaneFactory(0, [] { return new ccBracketControl; });
   MainWindow *window = open(3);
-  MainWindow::setPaneFactory(0, {});
   ASSERT_NE(window, nullptr);
   auto *bracket = qobject_cast<ccBracketControl *>(window->ccBracket());
   ASSERT_NE(bracket, nullptr);

@@ -31,13 +31,6 @@ protected:
     MainWindow::setApplication(nullptr);
     MainWindowFixture::TearDown();
   }
-  // A pool window with the program's bracket page.
-  MainWindow *openWithBracket(int entries) {
-    MainWindow::setPaneFactory(PoolWindow::kBracketPage, [] { return new ccBracketControl; });
-    MainWindow *window = open(entries);
-    MainWindow::setPaneFactory(PoolWindow::kBracketPage, {});
-    return window;
-  }
 };
 
 TEST_F(PoolWindowTest, OpeningAndTheToolbarGoToTheApplication) {
@@ -58,7 +51,7 @@ TEST_F(PoolWindowTest, OpeningAndTheToolbarGoToTheApplication) {
 }
 
 TEST_F(PoolWindowTest, EachPageOffersItsServiceThroughTheWindow) {
-  MainWindow *window = openWithBracket(3);
+  MainWindow *window = open(3);
   ASSERT_TRUE(window);
   PoolWindow &face = *window;
   auto *bracket = qobject_cast<ccBracketControl *>(window->ccBracket());
@@ -78,18 +71,15 @@ TEST_F(PoolWindowTest, PagesWithoutTheirPanesOfferNothingAndTheirUsersDoNothing)
   window->setPane(PoolWindow::kReportsPage, new PoolPane);
   window->setPane(PoolWindow::kFtpPage, new PoolPane);
   PoolWindow &face = *window;
-  EXPECT_EQ(face.entryListing(), nullptr);
   EXPECT_EQ(face.reports(), nullptr);
   EXPECT_EQ(face.webUpload(), nullptr);
-  EXPECT_TRUE(PrintModule::listedEntries(face, false).isEmpty());
-  PrintModule::selectResultsRow(face);
   // Printing on the reports page asks the reports; with none it prints nothing.
   face.GoToPanel(PoolWindow::kReportsPage);
   EXPECT_TRUE(window->runCommand(QStringLiteral("FilePrint")));
 }
 
 TEST_F(PoolWindowTest, TheEntryListingFollowsTheBracketList) {
-  MainWindow *window = openWithBracket(6);
+  MainWindow *window = open(6);
   ASSERT_TRUE(window);
   auto *bracket = qobject_cast<ccBracketControl *>(window->ccBracket());
   ASSERT_TRUE(bracket && bracket->eLb());

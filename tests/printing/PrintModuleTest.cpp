@@ -27,15 +27,6 @@ namespace {
 // the test.
 class PrintModuleTest : public MainWindowFixture {
 protected:
-  void SetUp() override {
-    MainWindowFixture::SetUp();
-    MainWindow::setPaneFactory(0, [] { return new ccBracketControl; });
-  }
-  void TearDown() override {
-    MainWindowFixture::TearDown();
-    MainWindow::setPaneFactory(0, {});
-  }
-
   MainWindow *openLandscape(int entries) {
     MainWindow *window = open(entries);
     if (window)

@@ -7,8 +7,6 @@
 #include "reports/data/ReportPainterSurface.h"
 #include "reports/pane/efStyledText.h"
 
-#include <QDate>
-#include <QLocale>
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -82,21 +80,17 @@ TEST(ZrPrintEditField, PageFurnitureStandsWhereTheSettingsPutIt) {
   }
 }
 
-// The field lives as long as its pool window: each print dates itself on the day it is printed.
-TEST(ZrPrintEditField, TheDateLineIsTheDayOfPrinting) {
-  QDate day(2026, 3, 20);
+// The field lives as long as its pool window: each print shows the date it is given then.
+TEST(ZrPrintEditField, TheDateLineIsTheOneSetForThisPrint) {
   ZrPrintEditField field;
-  field.today = [&day] { return day; };
   field.SetHeaderAndFooter(nullptr, nullptr, QStringLiteral("T"), true, false);
-  for (const QDate printed : {QDate(2026, 3, 20), QDate(2026, 3, 21)}) {
-    day = printed;
+  for (const QString &printed : {QStringLiteral("3/20/26"), QStringLiteral("3/21/26")}) {
+    field.dateText = printed;
     RecordingSurface g;
     field.Print(&g, &k72Dpi, 0);
-    const QString line =
-        QStringLiteral("(as of %1)").arg(QLocale::system().toString(printed, QLocale::ShortFormat));
     const QStringList dates = g.ops.filter(QStringLiteral("(as of "));
     ASSERT_EQ(dates.size(), 1) << g.ops.join(u'|').toStdString();
-    EXPECT_TRUE(dates[0].startsWith(line + QStringLiteral(" @"))) << dates[0].toStdString();
+    EXPECT_TRUE(dates[0].startsWith(QStringLiteral("(as of %1) @").arg(printed))) << dates[0].toStdString();
   }
 }
 

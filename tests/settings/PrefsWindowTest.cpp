@@ -536,9 +536,9 @@ TEST_F(FirstFourPageTest, ReturnInTheSwitchOffQuestionCancels) {
   GuiFeedback gui;
   Feedback *scripted = Feedback::install(&gui);
   QString seen;
-  gui.setMessageBoxHook([&seen](QMessageBox &box) {
+  ModalDriver::whenModalShows<QMessageBox>([&seen](QMessageBox &box) {
     seen = box.text();
-    ModalDriver::afterShow(box, [&box] { ModalDriver::press(box, Qt::Key_Return); });
+    ModalDriver::press(box, Qt::Key_Return);
   });
   wPrefsWin prefs(doc(), window);
   TeamsPage &page = *prefs.cclPrefs()->teamsPage();

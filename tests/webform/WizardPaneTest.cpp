@@ -2,6 +2,7 @@
 
 #include "base/BundlePictures.h"
 #include "common/TestPaths.h"
+#include "reports/web/pane/wTemplateEdit.h"
 #include "ui/controls/buttons/PictureButtons.h"
 #include "ui/controls/buttons/SmallControls.h"
 #include "webform/ccWebEntryForm.h"
@@ -85,6 +86,26 @@ TEST_F(WizardPaneTest, FreshPoolOpensOnTheFirstPageWithTheDefaults) {
   QTest::qWait(50);
   EXPECT_TRUE(
       window->grab().save(TestPaths::outputDir() + QStringLiteral("/webform-wizard-fields-large.png")));
+}
+
+// "Edit Template..." opens the template editor on the template the form is made from.
+TEST_F(WizardPaneTest, EditTemplateOpensTheEditorOnTheFormsTemplate) {
+  ccWebEntryForm *pane = openWizard();
+  ASSERT_NE(pane, nullptr);
+  for (const bool horizontal : {false, true}) {
+    pane->cbHorizontalLayout->setChecked(horizontal);
+    pane->bShowTemplate->click();
+    QList<wTemplateEdit *> editors;
+    for (QWidget *top : QApplication::topLevelWidgets())
+      if (auto *editor = qobject_cast<wTemplateEdit *>(top); editor && editor->isVisible())
+        editors.append(editor);
+    ASSERT_EQ(editors.size(), 1) << horizontal;
+    const QString shown = wTemplateEdit::rowKey(editors[0]->pmTemplate()->currentIndex());
+    const QString expected = horizontal ? QStringLiteral("KV_WebEntryForm_Template_2015_Horz.html")
+                                        : QStringLiteral("KV_WebEntryForm_Template_2015_Vert.html");
+    EXPECT_EQ(shown.compare(expected, Qt::CaseInsensitive), 0) << shown.toStdString();
+    editors[0]->close();
+  }
 }
 
 TEST_F(WizardPaneTest, SettingsAreStoredAsTheyChange) {

@@ -60,10 +60,6 @@ public:
   void SetTimeout(int seconds) { myTimeout = seconds; }
   // The anonymous login's password.
   static QString AnonymousPassword() { return QStringLiteral("kestrova@example.invalid"); }
-  // Owner's answer to FileUpdated: true when it dealt with the written file itself.
-  using FileUpdatedHandler = std::function<bool(const QString &remotePath, const QString &localFile,
-                                                bool customMode, bool isText, bool resumed)>;
-  void SetFileUpdatedHandler(FileUpdatedHandler handler) { myFileUpdated = std::move(handler); }
 
   // Session.
   void Login(const QString &host, int port, const QString &user, const QString &password);
@@ -193,7 +189,6 @@ private:
   int myConnectionType = 0;
   QList<QSslCertificate> myCaCertificates;
   QString myErrorString;
-  FileUpdatedHandler myFileUpdated;
 
   FTPActionPtr myAction;
   FTPSequencePtr mySequence;

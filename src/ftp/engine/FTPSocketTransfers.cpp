@@ -176,9 +176,6 @@ void FTPSocket::UpdateFile() {
   auto download = std::dynamic_pointer_cast<DownloadAction>(myAction);
   if (!download)
     return;
-  if (myFileUpdated && myFileUpdated(download->Path(), download->File(), download->CustomMode(),
-                                     download->IsText(), download->Resumed()))
-    return;
   LocalFileCodes::Set(download->File(), QStringLiteral("????"), QStringLiteral("????"));
 }
 

@@ -24,6 +24,12 @@ FtpFileCommands::FtpFileCommands(FTPSocket &socket, FtpBrowser &browser, const F
   connect(&browser_, &FtpBrowser::fileOpened, this, &FtpFileCommands::DownloadEntry);
   connect(&browser_, &FtpBrowser::itemDropped, this,
           [this](const QString &item) { UploadItem(QFileInfo(item).isDir(), item); });
+  chooseLocal = [this](bool folder, const QString &prompt, const QString &button) {
+    return openDialog(folder, prompt, button);
+  };
+  askName = [this](const QString &caption, const QString &suggestion) {
+    return namePrompt(caption, suggestion);
+  };
 }
 
 FtpFileCommands::~FtpFileCommands() = default;
@@ -32,8 +38,6 @@ bool FtpFileCommands::mayReplace(const QString &local) {
   const QFileInfo info(local);
   if (!info.exists())
     return true;
-  if (confirmReplace)
-    return confirmReplace(local);
   Question question;
   question.icon = FeedbackIcon::Caution;
   question.message = QStringLiteral("Replace the existing \"%1\"?").arg(info.fileName());
@@ -43,9 +47,7 @@ bool FtpFileCommands::mayReplace(const QString &local) {
   return Feedback::instance().ask(question) == Feedback::kAction;
 }
 
-QString FtpFileCommands::askLocal(bool folder, const QString &prompt, const QString &button) {
-  if (chooseLocal)
-    return chooseLocal(folder, prompt);
+QString FtpFileCommands::openDialog(bool folder, const QString &prompt, const QString &button) {
   QFileDialog dialog(window_ ? &window_->widget() : &page_, prompt, KestrovaGlobals::DefaultFileDirectory());
   dialog.setFileMode(folder ? QFileDialog::Directory : QFileDialog::ExistingFile);
   if (folder)
@@ -56,9 +58,7 @@ QString FtpFileCommands::askLocal(bool folder, const QString &prompt, const QStr
   return dialog.selectedFiles().first();
 }
 
-std::optional<QString> FtpFileCommands::askForName(const QString &caption, const QString &suggestion) {
-  if (askName)
-    return askName(caption, suggestion);
+std::optional<QString> FtpFileCommands::namePrompt(const QString &caption, const QString &suggestion) {
   wPromptForName prompt;
   prompt.stCaption()->setText(caption);
   prompt.efName()->setText(suggestion);
@@ -81,10 +81,10 @@ void FtpFileCommands::DownloadEntry(const FTPListItemPtr &entry) {
 }
 
 void FtpFileCommands::UploadItem(bool folder, const QString &item) {
-  const QString local = item.isEmpty() ? askLocal(folder,
-                                                  folder ? QStringLiteral("Select Folder to Upload")
-                                                         : QStringLiteral("Select File to Upload"),
-                                                  QStringLiteral("Upload"))
+  const QString local = item.isEmpty() ? chooseLocal(folder,
+                                                     folder ? QStringLiteral("Select Folder to Upload")
+                                                            : QStringLiteral("Select File to Upload"),
+                                                     QStringLiteral("Upload"))
                                        : item;
   if (local.isEmpty())
     return;
@@ -98,7 +98,7 @@ void FtpFileCommands::UploadItem(bool folder, const QString &item) {
 
 void FtpFileCommands::DownloadFiles() {
   const QString folder =
-      askLocal(true, QStringLiteral("Download the selected files to..."), QStringLiteral("Download"));
+      chooseLocal(true, QStringLiteral("Download the selected files to..."), QStringLiteral("Download"));
   if (folder.isEmpty())
     return;
   auto queue = std::make_shared<FTPQueue>();
@@ -131,13 +131,13 @@ void FtpFileCommands::RenameFile() {
   if (selected.isEmpty())
     return;
   const FTPListItemPtr entry = selected.first();
-  if (const std::optional<QString> name = askForName(QStringLiteral("Enter New Name:"), entry->Name()))
+  if (const std::optional<QString> name = askName(QStringLiteral("Enter New Name:"), entry->Name()))
     socket_.Rename(entry->Name(), *name);
 }
 
 void FtpFileCommands::CreateFolderOnServer() {
   const std::optional<QString> name =
-      askForName(QStringLiteral("Enter Folder Name:"), QStringLiteral("NewFolder"));
+      askName(QStringLiteral("Enter Folder Name:"), QStringLiteral("NewFolder"));
   // Only a plain name becomes a folder; nothing is ever deleted by a typed name.
   if (!name || !FtpPaneText::IsSafeName(*name))
     return;

@@ -33,20 +33,19 @@ public:
   // Downloads one listed file into the download folder (a double-click or Return on it).
   void DownloadEntry(const FTPListItemPtr &entry);
 
-  // Asks before a download replaces a local file; tests answer it themselves.
-  std::function<bool(const QString &localFile)> confirmReplace;
   // Where double-clicked files go; the user's Desktop unless set.
   QString downloadFolder;
-  // The questions the commands ask; the dialogs unless a test answers them. chooseLocal
-  // answers an empty text when cancelled; askName nothing when cancelled.
-  std::function<QString(bool folder, const QString &prompt)> chooseLocal;
+  // The dialogs the commands ask through, set to the program's own when made: chooseLocal
+  // (the open dialog, with its button's caption) answers an empty text when cancelled; askName
+  // (the name prompt) nothing when cancelled.
+  std::function<QString(bool folder, const QString &prompt, const QString &button)> chooseLocal;
   std::function<std::optional<QString>(const QString &caption, const QString &suggestion)> askName;
 
 private:
   // Asks before a download lands on an existing local file or folder.
   bool mayReplace(const QString &local);
-  QString askLocal(bool folder, const QString &prompt, const QString &button);
-  std::optional<QString> askForName(const QString &caption, const QString &suggestion);
+  QString openDialog(bool folder, const QString &prompt, const QString &button);
+  std::optional<QString> namePrompt(const QString &caption, const QString &suggestion);
 
   FTPSocket &socket_;
   FtpBrowser &browser_;

@@ -5,8 +5,6 @@
 #include "reports/data/ReportPrintSurface.h"
 #include "reports/data/ReportStyledText.h"
 
-#include <QDate>
-#include <QLocale>
 #include <QPainter>
 
 #include <cmath>
@@ -115,11 +113,8 @@ bool ZrPrintEditField::PrintHeader(ReportPrintSurface &g, const ReportPageSetup 
 
 void ZrPrintEditField::PrintReportTitle(ReportPrintSurface &g, const ReportPageSetup &setup, int x, int &y) {
   QString text = ReportTitle;
-  if (DisplayDateOnReport) {
-    const QString date =
-        dateText.isEmpty() ? QLocale::system().toString(today(), QLocale::ShortFormat) : dateText;
-    text += QStringLiteral("\r(as of ") + date + u')';
-  }
+  if (DisplayDateOnReport)
+    text += QStringLiteral("\r(as of ") + dateText + u')';
   const int w = setup.width;
   const int step = int(g.textHeight() * 1.1);
   for (const QString &line : text.split(u'\r')) {

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QDate>
 #include <QString>
 #include <QTextEdit>
 
-#include <functional>
 #include <memory>
 
 class ReportPrintSurface;
@@ -33,10 +31,8 @@ public:
   const ReportStyledText *Footer = nullptr;
   // Top of the body on the page being composed, in device units.
   int VPosition = 0;
-  // The date under the title, in the short form: the day the report is printed, unless set.
+  // The date under the title, as the "(as of" line shows it; whoever prints sets the day.
   QString dateText;
-  // Today, as the date line reads it when it prints.
-  std::function<QDate()> today = &QDate::currentDate;
 
   int headerMarginPoints() const { return HdrMargin; }
   int footerMarginPoints() const { return FtrMargin; }

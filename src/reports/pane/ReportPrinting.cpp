@@ -14,6 +14,8 @@
 #include "reports/pane/ReportsPageHost.h"
 #include "reports/pane/efStyledText.h"
 
+#include <QDate>
+#include <QLocale>
 #include <QPainter>
 #include <QPrinter>
 #include <QSignalBlocker>
@@ -122,6 +124,8 @@ void ReportPrinting::printCustomText(ReportPrintSurface *graphics, const ReportP
                                      const CustomTextPrint &job) {
   textField_->SetMargins(job.headerMargin, job.footerMargin);
   textField_->SetHeaderAndFooter(job.header, job.footer, job.title, job.showDate, job.showPageNumbers);
+  // The field lives as long as its window: each print is dated the day it is printed.
+  textField_->dateText = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
   // The field prints the report's text and shows its own again afterwards, also when the
   // print fails.
   const QString shown = textField_->toHtml();

@@ -112,6 +112,10 @@ wWizard::wWizard(PoolWindow &window, QWidget *parent)
       wb(window), fc(*window.document().fc()) {
   setObjectName(QStringLiteral("wWizard"));
   setWindowTitle(QStringLiteral("Kestrova Wizard"));
+  chooseFile = [this](const QString &title, const QString &filter) {
+    return QFileDialog::getOpenFileName(this, title, KestrovaGlobals::DefaultFileDirectory(),
+                                        FileTypeFilters::dialogFilterText(filter));
+  };
 
   pages_ = new QStackedWidget(this);
   pages_->setObjectName(QStringLiteral("PageWizard"));
@@ -486,10 +490,7 @@ void wWizard::rbFile_Action(int index) {
                                    : QStringLiteral("Select an Kestrova 2005 or later file...");
   const QString filter =
       index == 1 ? KestrovaGlobals::DIALOG_FILTER() : KestrovaGlobals::DIALOG_FILTER_2005();
-  const QString chosen =
-      chooseFile ? chooseFile(title, filter)
-                 : QFileDialog::getOpenFileName(this, title, KestrovaGlobals::DefaultFileDirectory(),
-                                                FileTypeFilters::dialogFilterText(filter));
+  const QString chosen = chooseFile(title, filter);
   if (chosen.isEmpty()) {
     rbFile_[0]->setChecked(true);
     return;

@@ -51,8 +51,8 @@ public:
   QLabel *StaticText6() const { return staticText6_; }
   QMenuBar *MenuBar1() const { return menuBar_; }
 
-  // The open dialog of the page 0 choice (title, filter of file types); tests answer it
-  // themselves. An empty text is a cancelled dialog.
+  // The open dialog of the page 0 choice (title, filter of file types), the platform's unless
+  // replaced. An empty text is a cancelled dialog.
   std::function<QString(const QString &title, const QString &filter)> chooseFile;
 
   // The default name of an entry field, as the names page shows it at first.

@@ -69,8 +69,6 @@ void GuiFeedback::installForApplication() {
 }
 
 void GuiFeedback::runBox(QMessageBox &box) {
-  if (hook_)
-    hook_(box);
   box.exec();
 }
 

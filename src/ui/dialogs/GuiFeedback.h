@@ -6,8 +6,6 @@
 #include <QObject>
 #include <QPointer>
 
-#include <functional>
-
 class wProgressBar;
 class QMessageBox;
 
@@ -37,8 +35,6 @@ public:
 
   // The progress window of the current owner's window; nullptr when none runs.
   wProgressBar *progressWindow() const;
-  // Hands every message box to the hook before it runs (tests answer them).
-  void setMessageBoxHook(std::function<void(QMessageBox &)> hook) { hook_ = std::move(hook); }
 
   // The user-cancel key pressed in any window stops cancellable work.
   bool eventFilter(QObject *watched, QEvent *event) override;
@@ -52,5 +48,4 @@ private:
 
   // Progress windows by the window they stand over (nullptr: work without a window).
   QHash<QWidget *, QPointer<wProgressBar>> progress_;
-  std::function<void(QMessageBox &)> hook_;
 };

@@ -24,9 +24,7 @@ class EntryCommandsWindowTest : public MainWindowFixture {
 protected:
   void SetUp() override {
     MainWindowFixture::SetUp();
-    MainWindow::setPaneFactory(0, [] { return new ccBracketControl; });
     window = open(12, {{QStringLiteral("Verify Brackets"), QStringLiteral("False")}});
-    MainWindow::setPaneFactory(0, {});
     ASSERT_TRUE(window);
     pane = qobject_cast<ccBracketControl *>(window->ccBracket());
     ASSERT_TRUE(pane);

@@ -46,9 +46,7 @@ class QuikPikCommandsTest : public MainWindowFixture {
 protected:
   void SetUp() override {
     MainWindowFixture::SetUp();
-    MainWindow::setPaneFactory(0, [] { return new ccBracketControl; });
     window = open(12);
-    MainWindow::setPaneFactory(0, {});
     ASSERT_TRUE(window);
     pane = qobject_cast<ccBracketControl *>(window->ccBracket());
     ASSERT_TRUE(pane);

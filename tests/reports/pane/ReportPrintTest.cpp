@@ -13,8 +13,10 @@
 #include "reports/pane/ccReports.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QFile>
 #include <QListWidget>
+#include <QLocale>
 #include <QPrinter>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -131,10 +133,18 @@ TEST_F(ReportPrintTest, CustomReportPrintsItsStoredTextAndTheFieldShowsItsOwnAga
   ASSERT_EQ(pane->efReport()->toPlainText(), QStringLiteral("Printed custom words"));
   PoolDocument &doc = window->document();
   doc.SetSaved(true);
+  const QDate before = QDate::currentDate();
   pane->printing().ReportsPrintSelected();
+  const QDate after = QDate::currentDate();
   const QString text = printedText();
   EXPECT_TRUE(text.contains(QStringLiteral("Printed custom words"))) << qPrintable(text);
   EXPECT_TRUE(text.contains(QStringLiteral("Custom Report")));
+  // The date line is the day of printing.
+  const auto datedOn = [&text](const QDate &day) {
+    return text.contains(
+        QStringLiteral("(as of %1)").arg(QLocale::system().toString(day, QLocale::ShortFormat)));
+  };
+  EXPECT_TRUE(datedOn(before) || datedOn(after)) << qPrintable(text);
   // Printing is no edit: the field, the stored text and the pool stay as they were.
   EXPECT_EQ(pane->efReport()->toPlainText(), QStringLiteral("Printed custom words"));
   EXPECT_EQ(doc.fc()->GetString(ReportManager::editfieldKey(number), QString()),

@@ -18,12 +18,7 @@ class ReportsPageFixture : public MainWindowFixture {
 protected:
   void SetUp() override {
     MainWindowFixture::SetUp();
-    MainWindow::setPaneFactory(0, [] { return new ccBracketControl; });
     dialogs.pageSetupTurnsLandscape = true;
-  }
-  void TearDown() override {
-    MainWindowFixture::TearDown();
-    MainWindow::setPaneFactory(0, {});
   }
 
   ccReports *openReports() {

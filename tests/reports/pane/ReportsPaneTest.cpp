@@ -388,10 +388,7 @@ TEST_F(ReportsPaneTest, StandingsNamesLinkToTheEntriesBrackets) {
 }
 
 TEST_F(ReportsPaneTest, SaveBracketsAsWritesTheSelectedEntrysPage) {
-  // The entries list lives on the bracket page, which this window needs for real.
-  MainWindow::setPaneFactory(0, [] { return new ccBracketControl; });
   ccReports *pane = openReports();
-  MainWindow::setPaneFactory(0, {});
   ASSERT_NE(pane, nullptr);
   auto *bracket = dynamic_cast<ccBracketControl *>(window->ccBracket());
   ASSERT_NE(bracket, nullptr);

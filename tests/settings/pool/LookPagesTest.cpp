@@ -55,8 +55,6 @@ protected:
     MainWindowFixture::SetUp();
     previousPrefs = KestrovaGlobals::SystemPrefs();
     KestrovaGlobals::setSystemPrefs(&appPrefs);
-    // The real bracket page, whose captions and marks follow the settings.
-    MainWindow::setPaneFactory(0, [] { return new ccBracketControl; });
     window = open(6);
     ASSERT_NE(window, nullptr);
     doc().fc()->SetString(QStringLiteral("SMTP Email Address"), QStringLiteral("old@example.org"));
@@ -65,7 +63,6 @@ protected:
   void TearDown() override {
     AKCore::instance().reset();
     MainWindowFixture::TearDown();
-    MainWindow::setPaneFactory(0, {});
     KestrovaGlobals::setSystemPrefs(previousPrefs);
   }
   PoolDocument &doc() { return window->document(); }

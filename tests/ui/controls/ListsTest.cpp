@@ -91,18 +91,11 @@ TEST_F(TypeSelectFixture, TypingSelectsByName) {
   EXPECT_EQ(l.ListIndex(), 4) << "a new prefix after 30 ticks; the later of equal texts";
 }
 
-TEST_F(TypeSelectFixture, HostKeysAndModifiersPassOn) {
-  QStringList seen;
-  l.KeyDown = [&](const QString &k) {
-    seen << k;
-    return k == QLatin1String("z");
-  };
-  EXPECT_FALSE(l.Event_KeyDown(QStringLiteral("z"), false));
-  EXPECT_EQ(l.typeAhead().buffer(), QStringLiteral("z"));
+TEST_F(TypeSelectFixture, ModifiedKeysAndArrowsPassOn) {
   EXPECT_FALSE(l.Event_KeyDown(QStringLiteral("a"), true)) << "with a modifier the key goes on";
+  EXPECT_EQ(l.typeAhead().buffer(), QStringLiteral("a"));
   EXPECT_TRUE(l.Event_KeyDown(QStringLiteral("a"), false));
   EXPECT_EQ(l.ListIndex(), 3) << "'aa' extends the passed-on 'a'; Adams is the first text not before it";
-  EXPECT_EQ(seen.size(), 3);
   l.setListIndex(0);
   QTest::keyClick(&l, Qt::Key_Down);
   EXPECT_EQ(l.ListIndex(), 1) << "arrows still move the selection";
@@ -178,17 +171,17 @@ TEST_F(EditFixture, KeyFilterRules) {
 }
 
 TEST_F(EditFixture, ClicksAndEditMode) {
-  l.handleCellClick(1, 1, 2, 2);
+  l.handleCellClick(1, 1);
   EXPECT_EQ(l.ActiveCell(), nullptr) << "outside edit mode a click opens nothing";
-  EXPECT_FALSE(l.handleCellClick(1, 9, 2, 2));
-  EXPECT_EQ(l.col, 1);
+  l.handleCellClick(1, 9);
+  EXPECT_EQ(l.col, 1) << "a click past the last column is ignored";
   l.setListIndex(1);
   l.handleDoubleClick();
   ASSERT_NE(l.ActiveCell(), nullptr);
   EXPECT_TRUE(l.editMode);
   EXPECT_EQ(l.ActiveCell()->selectedText(), QStringLiteral("a"));
   l.EditableColumns(QStringLiteral("1"), true);
-  l.handleCellClick(2, 0, 1, 1); // not editable: leaves edit mode
+  l.handleCellClick(2, 0); // not editable: leaves edit mode
   EXPECT_FALSE(l.editMode);
 }
 

@@ -1,4 +1,5 @@
 #include "base/BundlePictures.h"
+#include "common/FreshProcess.h"
 #include "common/ScratchBundle.h"
 #include "common/WaitUntil.h"
 #include "model/FileClass.h"
@@ -27,6 +28,7 @@
 
 using ModalDriver::afterShow;
 using ModalDriver::press;
+using ModalDriver::whenModalShows;
 
 namespace {
 
@@ -101,17 +103,15 @@ TEST(GuiFeedbackTest, ButtonsKeepTheirRoles) {
                {nullptr, Qt::Key_Escape, Feedback::kCancel}};
   for (const auto &c : cases) {
     QString seenText;
-    feedback.setMessageBoxHook([&](QMessageBox &box) {
+    whenModalShows<QMessageBox>([&seenText, c](QMessageBox &box) {
       seenText = box.text() + QLatin1Char('|') + box.informativeText();
-      afterShow(box, [&box, c] {
-        if (c.press) {
-          for (QAbstractButton *b : box.buttons())
-            if (b->text() == QLatin1String(c.press))
-              b->click();
-        } else {
-          QTest::keyClick(&box, static_cast<Qt::Key>(c.key));
-        }
-      });
+      if (c.press) {
+        for (QAbstractButton *b : box.buttons())
+          if (b->text() == QLatin1String(c.press))
+            b->click();
+      } else {
+        QTest::keyClick(&box, static_cast<Qt::Key>(c.key));
+      }
     });
     EXPECT_EQ(feedback.ask(q), c.expected) << (c.press ? c.press : "key");
     EXPECT_EQ(seenText, QStringLiteral("Save changes?|Your changes will be lost."));
@@ -128,16 +128,14 @@ TEST(GuiFeedbackTest, CheckBoxUnderTheMessageReportsItsState) {
   q.checkBoxCaption = QStringLiteral("Don't ask again");
   for (const bool tick : {false, true}) {
     QString seenTitle;
-    feedback.setMessageBoxHook([&](QMessageBox &box) {
+    whenModalShows<QMessageBox>([&seenTitle, tick](QMessageBox &box) {
       seenTitle = box.windowTitle();
-      afterShow(box, [&box, tick] {
-        ASSERT_NE(box.checkBox(), nullptr);
-        EXPECT_EQ(box.checkBox()->text(), QStringLiteral("Don't ask again"));
-        box.checkBox()->setChecked(tick);
-        for (QAbstractButton *b : box.buttons())
-          if (b->text() == QLatin1String("No"))
-            b->click();
-      });
+      ASSERT_NE(box.checkBox(), nullptr);
+      EXPECT_EQ(box.checkBox()->text(), QStringLiteral("Don't ask again"));
+      box.checkBox()->setChecked(tick);
+      for (QAbstractButton *b : box.buttons())
+        if (b->text() == QLatin1String("No"))
+          b->click();
     });
     bool checked = !tick;
     EXPECT_EQ(feedback.askWithCheckBox(q, checked), Feedback::kCancel);
@@ -149,9 +147,9 @@ TEST(GuiFeedbackTest, CheckBoxUnderTheMessageReportsItsState) {
 TEST(GuiFeedbackTest, NoticesShowTheirTextAsWrittenNeverAsMarkUp) {
   GuiFeedback feedback;
   Qt::TextFormat format = Qt::RichText;
-  feedback.setMessageBoxHook([&](QMessageBox &box) {
+  whenModalShows<QMessageBox>([&format](QMessageBox &box) {
     format = box.textFormat();
-    afterShow(box, [&box] { box.button(QMessageBox::Ok)->click(); });
+    box.button(QMessageBox::Ok)->click();
   });
   feedback.notify(QStringLiteral("<h1>reply</h1><img src=x>"));
   EXPECT_EQ(format, Qt::PlainText);
@@ -190,9 +188,7 @@ TEST(GuiFeedbackTest, EscapeInAQuestionDuringWorkAnswersTheQuestionNotTheWork) {
   q.message = QStringLiteral("Go on?");
   q.actionCaption = QStringLiteral("Yes");
   q.cancelCaption = QStringLiteral("No");
-  feedback.setMessageBoxHook([](QMessageBox &box) {
-    afterShow(box, [&box] { QTest::keyClick(box.focusWidget() ? box.focusWidget() : &box, Qt::Key_Escape); });
-  });
+  whenModalShows<QMessageBox>([](QMessageBox &box) { press(box, Qt::Key_Escape); });
   EXPECT_EQ(feedback.ask(q), Feedback::kCancel);
   EXPECT_FALSE(feedback.progressCancelled());
   // Outside any question the key still stops the work, whichever window has it.
@@ -307,32 +303,30 @@ TEST(PromptSheetFormTest, FormDefaultsAndPlacement) {
   EXPECT_TRUE(placed.threeButtons);
 }
 
+// In a fresh run of the program with a resources folder of its own: the logo is read once a run.
 TEST(PromptSheetFormTest, CanvasShowsTheMaskedLogoOrStaysEmptyWithoutIt) {
-  auto resources = std::make_optional<ScratchBundle>();
-  Bundle::forgetPicturesForTesting();
-  {
-    dPromptUserSheet withoutLogo;
-    EXPECT_TRUE(withoutLogo.Canvas1()->pixmap().isNull());
-  }
-  // A red logo whose mask hides its right half.
-  QImage logo(64, 64, QImage::Format_RGB32);
-  logo.fill(Qt::red);
-  QImage mask(64, 64, QImage::Format_RGB32);
-  mask.fill(Qt::black);
-  for (int y = 0; y < 64; ++y)
-    for (int x = 32; x < 64; ++x)
-      mask.setPixel(x, y, qRgb(255, 255, 255));
-  ASSERT_TRUE(logo.save(resources->filePath(QStringLiteral("logo.png"))));
-  ASSERT_TRUE(mask.save(resources->filePath(QStringLiteral("logo_mask.png"))));
-  {
+  inFreshProcess([] {
+    ScratchBundle resources;
+    {
+      dPromptUserSheet withoutLogo;
+      EXPECT_TRUE(withoutLogo.Canvas1()->pixmap().isNull());
+    }
+    // A red logo whose mask hides its right half.
+    QImage logo(64, 64, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    QImage mask(64, 64, QImage::Format_RGB32);
+    mask.fill(Qt::black);
+    for (int y = 0; y < 64; ++y)
+      for (int x = 32; x < 64; ++x)
+        mask.setPixel(x, y, qRgb(255, 255, 255));
+    ASSERT_TRUE(logo.save(resources.filePath(QStringLiteral("logo.png"))));
+    ASSERT_TRUE(mask.save(resources.filePath(QStringLiteral("logo_mask.png"))));
     dPromptUserSheet sheet;
     const QImage shown = sheet.Canvas1()->pixmap().toImage();
     ASSERT_EQ(shown.size(), QSize(64, 64));
     EXPECT_EQ(shown.pixelColor(5, 30), QColor(Qt::red));
     EXPECT_EQ(shown.pixelColor(60, 30).alpha(), 0);
-  }
-  resources.reset();
-  Bundle::forgetPicturesForTesting();
+  });
 }
 
 // ---- Name prompt -----------------------------------------------------------------------

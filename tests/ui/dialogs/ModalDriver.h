@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace ModalDriver {
 
@@ -23,6 +24,30 @@ inline void afterShow(QWidget &dialog, std::function<void()> step) {
       dialog.hide();
     }
   });
+}
+
+// Runs `step` on the next modal dialog of type D once it is up and its modal loop runs, as a
+// person answering it would; the dialog is left to the code that opened it. No such dialog
+// within the bound fails the test.
+template <class D> void whenModalShows(std::function<void(D &)> step, int timeoutMs = 20000) {
+  auto *poll = new QTimer;
+  poll->setInterval(10);
+  auto waited = std::make_shared<int>(0);
+  QObject::connect(poll, &QTimer::timeout, [poll, waited, timeoutMs, step = std::move(step)] {
+    if (auto *dialog = qobject_cast<D *>(QApplication::activeModalWidget())) {
+      poll->stop();
+      poll->deleteLater();
+      afterShow(*dialog, [dialog, step] { step(*dialog); });
+      return;
+    }
+    *waited += poll->interval();
+    if (*waited >= timeoutMs) {
+      ADD_FAILURE() << "no modal dialog came up";
+      poll->stop();
+      poll->deleteLater();
+    }
+  });
+  poll->start();
 }
 
 // Presses a key as the user would: on the focused control, which hands it on to the dialog.

@@ -145,9 +145,9 @@ void EditListbox::ExitEditMode() {
   setListIndex(ListIndex());
 }
 
-bool EditListbox::handleCellClick(int row, int column, int x, int y) {
+void EditListbox::handleCellClick(int row, int column) {
   if (column < 0 || column >= ColumnCount())
-    return false;
+    return;
   col = column;
   currRow = row;
   if (editMode && editable(column)) {
@@ -157,7 +157,6 @@ bool EditListbox::handleCellClick(int row, int column, int x, int y) {
     closeCell(); // the list takes the click, as the focus leaves an open cell
     editMode = false;
   }
-  return CellClick ? CellClick(row, column, x, y) : false;
 }
 
 void EditListbox::handleDoubleClick() {
@@ -171,10 +170,8 @@ void EditListbox::mousePressEvent(QMouseEvent *event) {
     ListboxBase::mousePressEvent(event);
     return;
   }
-  const QRect cell = visualRect(i);
-  const QPoint p = event->position().toPoint() - cell.topLeft();
   selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-  handleCellClick(i.row(), i.column(), p.x(), p.y());
+  handleCellClick(i.row(), i.column());
 }
 
 void EditListbox::mouseDoubleClickEvent(QMouseEvent *) {

@@ -30,8 +30,6 @@ public:
   QList<int> ColumnTieBreaker;
   QList<bool> NumberIsDecimal;
 
-  // The host's CellClick; true means the click is fully handled.
-  std::function<bool(int row, int column, int x, int y)> CellClick;
   // Shows a plain message ("Error in Editable Columns"); a message box by default.
   std::function<void(const QString &)> showMessage;
 
@@ -49,7 +47,7 @@ public:
   void DecreaseFontSize() { stepFontSize(-1); }
 
   // The toolkit's events as the list box handles them (the widget's own events call these).
-  bool handleCellClick(int row, int column, int x, int y);
+  void handleCellClick(int row, int column);
   void handleDoubleClick();
   // A key typed into the open cell: true when the list box used it up.
   bool handleCellKeyDown(int row, int column, const QString &key);

@@ -10,8 +10,7 @@ void TypeSelectListbox::setTickClock(std::function<int()> ticks) {
 }
 
 bool TypeSelectListbox::Event_KeyDown(const QString &key, bool modifierHeld) {
-  const bool hostDealt = KeyDown && KeyDown(key);
-  if (!hostDealt && TypeAhead::isTypeAheadKey(key, modifierHeld)) {
+  if (TypeAhead::isTypeAheadKey(key, modifierHeld)) {
     const int row =
         m_typeAhead.typeKey(key, ListCount(), [this](int r) { return Cell(r, TypeSelectColumn); });
     if (row >= 0)

@@ -12,8 +12,6 @@ public:
   explicit TypeSelectListbox(QWidget *parent = nullptr);
 
   int TypeSelectColumn = 0;
-  // The host's KeyDown: sees every key first; true means it dealt with the key.
-  std::function<bool(const QString &key)> KeyDown;
   // Ticks (sixtieths of a second); replaceable for tests.
   void setTickClock(std::function<int()> ticks);
 
