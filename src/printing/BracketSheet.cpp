@@ -220,8 +220,8 @@ void BracketSheet::PrintPicks(QPainter &p, int left, int top, const EntryClass &
 
   const int centre = BracketOutline::xCenter();
   // The entry's lines stand between the Sweet 16 picks of the lower regions, which end one
-  // pick's room past their start on either side.
-  const double entryRoom = 2 * (centre - (leftX + 2 * bx[2] + kPickRoom)) - 4;
+  // pick's room past their start on either side, clear of the Elite 8 connectors just above.
+  const double entryRoom = 2 * (centre - (leftX + 2 * bx[2] + kPickRoom)) - 16;
   setFont(p, KestrovaGlobals::font_print(), 14);
   int y = top + 14 * by[3];
   drawCentred(p, entry.name, centre, y, entryRoom);

@@ -265,8 +265,8 @@ TEST_F(BracketPrintTest, LongNamesStayBetweenTheLines) {
       {"left finalist", Align::Left, 316, 381, 236},
       {"right finalist", Align::Right, 347, 412, 316},
       {"champion", Align::Centre, 315, 413, 279},
-      {"entry name", Align::Centre, 270, 458, 481},
-      {"entry e-mail", Align::Centre, 270, 458, 494},
+      {"entry name", Align::Centre, 276, 452, 481},
+      {"entry e-mail", Align::Centre, 276, 452, 494},
   };
   for (const Case &c : cases) {
     // The words of the text: those that start (or, right-aligned, end) inside the region, or
