@@ -14,6 +14,14 @@ const QString kArial = QStringLiteral("Arial");
 // How far a team's text may be narrowed to fit its box before its name is shortened; any
 // narrower and the letters run together.
 constexpr double kNarrowest = 0.7;
+// A pick is written 3 points past one round's connector and must end 3 points before the next.
+constexpr double kPickRoom = 62 - 6;
+// The finalists' boxes (70 wide; their texts start and end 3 points inside) and the champion's
+// grey box (102 wide), less a little air.
+constexpr double kFinalistRoom = 70 - 5;
+constexpr double kChampionRoom = 102 - 4;
+// The tiebreaker stands between the two semifinal connectors, 62 points apart.
+constexpr double kTiebreakerRoom = 62 - 4;
 } // namespace
 
 BracketSheet::BracketSheet(const PoolDocument &pool) : pool_(pool) {}
@@ -82,31 +90,39 @@ double BracketSheet::width(const QPainter &p, const QString &text) const {
   return QFontMetricsF(p.font()).horizontalAdvance(text);
 }
 
-void BracketSheet::drawCentred(QPainter &p, const QString &text, int x, int y) {
-  p.drawText(QPointF(x - int(width(p, text) / 2), y), text);
+void BracketSheet::drawFitted(QPainter &p, const QString &text, int x, int y, double room, Align align,
+                              const QString &kept) {
+  QString shown = text + kept;
+  double w = width(p, shown);
+  if (room <= 0 || w <= room) {
+    const double left = align == Align::Left ? x : align == Align::Right ? int(x - w) : x - int(w / 2);
+    p.drawText(QPointF(left, y), shown);
+    return;
+  }
+  // What is kept (a team's record) stays whole: the text gives way when narrowing alone cannot
+  // make room.
+  if (const double widest = room / kNarrowest; w > widest) {
+    shown = QFontMetricsF(p.font()).elidedText(text, Qt::ElideRight, widest - width(p, kept)) + kept;
+    w = width(p, shown);
+  }
+  const double left = align == Align::Left ? x : align == Align::Right ? x - room : x - room / 2;
+  p.save();
+  p.translate(left, y);
+  p.scale(room / w, 1);
+  p.drawText(QPointF(0, 0), shown);
+  p.restore();
 }
 
-void BracketSheet::drawRightAligned(QPainter &p, const QString &text, int x, int y) {
-  p.drawText(QPointF(int(x - width(p, text)), y), text);
+void BracketSheet::drawCentred(QPainter &p, const QString &text, int x, int y, double room) {
+  drawFitted(p, text, x, y, room, Align::Centre);
+}
+
+void BracketSheet::drawRightAligned(QPainter &p, const QString &text, int x, int y, double room) {
+  drawFitted(p, text, x, y, room, Align::Right);
 }
 
 void BracketSheet::drawTeam(QPainter &p, const QString &name, const QString &record, int x, int y, int room) {
-  QString text = name + record;
-  double w = width(p, text);
-  if (w <= room) {
-    p.drawText(QPointF(x, y), text);
-    return;
-  }
-  // The record stays whole: the name gives way when narrowing alone cannot make room.
-  if (const double widest = room / kNarrowest; w > widest) {
-    text = QFontMetricsF(p.font()).elidedText(name, Qt::ElideRight, widest - width(p, record)) + record;
-    w = width(p, text);
-  }
-  p.save();
-  p.translate(x, y);
-  p.scale(room / w, 1);
-  p.drawText(QPointF(0, 0), text);
-  p.restore();
+  drawFitted(p, name, x, y, room, Align::Left, record);
 }
 
 void BracketSheet::PrintTitle(QPainter &p, int left, int top, const QString &title) {
@@ -114,7 +130,8 @@ void BracketSheet::PrintTitle(QPainter &p, int left, int top, const QString &tit
   const int *by = BracketOutline::by;
   p.setPen(Qt::black);
   setFont(p, KestrovaGlobals::font_print(), 24, true);
-  drawCentred(p, title, BracketOutline::xCenter(), 24);
+  // Between the first-round boxes of both sides, which the title's line crosses.
+  drawCentred(p, title, BracketOutline::xCenter(), 24, 9 * bx[2] + 2 * bx[3] - 8);
   setFont(p, KestrovaGlobals::font_print(), 14);
   const int leftX = int(1.5 * bx[2] + bx[1] + bx[3] + left);
   const int rightX = int(6.5 * bx[2] + bx[1] + bx[3] + left);
@@ -160,22 +177,22 @@ QString BracketSheet::pickName(const EntryClass &entry, int game) const {
 
 void BracketSheet::leftPicks(QPainter &p, int x, int y, int half, const EntryClass &entry) {
   for (int k = 0; k < 8; ++k)
-    p.drawText(QPointF(x, y + 34 * k), pickName(entry, 1 + 8 * half + k));
+    drawFitted(p, pickName(entry, 1 + 8 * half + k), x, y + 34 * k, kPickRoom, Align::Left);
   for (int k = 0; k < 4; ++k)
-    p.drawText(QPointF(x + 62, y + 17 + 68 * k), pickName(entry, 33 + 4 * half + k));
+    drawFitted(p, pickName(entry, 33 + 4 * half + k), x + 62, y + 17 + 68 * k, kPickRoom, Align::Left);
   for (int k = 0; k < 2; ++k)
-    p.drawText(QPointF(x + 124, y + 51 + 136 * k), pickName(entry, 49 + 2 * half + k));
-  p.drawText(QPointF(x + 186, y + 119), pickName(entry, 57 + half));
+    drawFitted(p, pickName(entry, 49 + 2 * half + k), x + 124, y + 51 + 136 * k, kPickRoom, Align::Left);
+  drawFitted(p, pickName(entry, 57 + half), x + 186, y + 119, kPickRoom, Align::Left);
 }
 
 void BracketSheet::rightPicks(QPainter &p, int x, int y, int half, const EntryClass &entry) {
   for (int k = 0; k < 8; ++k)
-    drawRightAligned(p, pickName(entry, 17 + 8 * half + k), x, y + 34 * k);
+    drawRightAligned(p, pickName(entry, 17 + 8 * half + k), x, y + 34 * k, kPickRoom);
   for (int k = 0; k < 4; ++k)
-    drawRightAligned(p, pickName(entry, 41 + 4 * half + k), x - 62, y + 17 + 68 * k);
+    drawRightAligned(p, pickName(entry, 41 + 4 * half + k), x - 62, y + 17 + 68 * k, kPickRoom);
   for (int k = 0; k < 2; ++k)
-    drawRightAligned(p, pickName(entry, 53 + 2 * half + k), x - 124, y + 51 + 136 * k);
-  drawRightAligned(p, pickName(entry, 59 + half), x - 186, y + 119);
+    drawRightAligned(p, pickName(entry, 53 + 2 * half + k), x - 124, y + 51 + 136 * k, kPickRoom);
+  drawRightAligned(p, pickName(entry, 59 + half), x - 186, y + 119, kPickRoom);
 }
 
 void BracketSheet::PrintPicks(QPainter &p, int left, int top, const EntryClass &entry) {
@@ -190,28 +207,33 @@ void BracketSheet::PrintPicks(QPainter &p, int left, int top, const EntryClass &
   rightPicks(p, rightX, y0 + 8 * by[3], 1, entry);
 
   const int yF = int(6.5 * by[3] + 0.5 * by[2] + 0.5 * by[1] + top - 3);
-  p.drawText(QPointF(bx[1] + bx[3] + 4 * bx[2] + left - 17, yF), pickName(entry, 61));
-  drawRightAligned(p, pickName(entry, 62), bx[1] + bx[3] + 5 * bx[2] + left + 17, yF + 2 * by[3] + by[1]);
+  drawFitted(p, pickName(entry, 61), bx[1] + bx[3] + 4 * bx[2] + left - 17, yF, kFinalistRoom, Align::Left);
+  drawRightAligned(p, pickName(entry, 62), bx[1] + bx[3] + 5 * bx[2] + left + 17, yF + 2 * by[3] + by[1],
+                   kFinalistRoom);
   const int middle = int(bx[1] + bx[3] + 4.5 * bx[2] + left);
   const int mode = pool_.pool().tiebreaker;
   if (mode == 1 || mode == 2)
-    drawCentred(p, QStringLiteral("Tiebreaker: ") + entry.tie, middle, int(top + 8 * by[3] + 1.5 * by[1]));
+    drawCentred(p, QStringLiteral("Tiebreaker: ") + entry.tie, middle, int(top + 8 * by[3] + 1.5 * by[1]),
+                kTiebreakerRoom);
   setFont(p, kArial, 12);
-  drawCentred(p, pickName(entry, 63), middle, top + 8 * by[3] + 2);
+  drawCentred(p, pickName(entry, 63), middle, top + 8 * by[3] + 2, kChampionRoom);
 
   const int centre = BracketOutline::xCenter();
+  // The entry's lines stand between the Sweet 16 picks of the lower regions, which end one
+  // pick's room past their start on either side, clear of the Elite 8 connectors just above.
+  const double entryRoom = 2 * (centre - (leftX + 2 * bx[2] + kPickRoom)) - 16;
   setFont(p, KestrovaGlobals::font_print(), 14);
   int y = top + 14 * by[3];
-  drawCentred(p, entry.name, centre, y);
+  drawCentred(p, entry.name, centre, y, entryRoom);
   const bool showEmail = pool_.fc() ? PoolSettings::kShowEmailOnBracket.get(*pool_.fc()) : true;
   if (showEmail) {
     setFont(p, KestrovaGlobals::font_print(), 10, true);
     y += 13;
-    drawCentred(p, entry.email, centre, y);
+    drawCentred(p, entry.email, centre, y, entryRoom);
   }
   setFont(p, KestrovaGlobals::font_print(), 10, false, true);
   y += 13;
-  drawCentred(p, QStringLiteral("Current Score: ") + Globals::Str(entry.score), centre, y);
+  drawCentred(p, QStringLiteral("Current Score: ") + Globals::Str(entry.score), centre, y, entryRoom);
   setFont(p, KestrovaGlobals::font_print(), 10);
   if (entry.quikPik) {
     y += 13;

@@ -39,9 +39,14 @@ private:
   void setTeamTexts(int slot, int team);
   void setFont(QPainter &p, const QString &family, int size, bool italic = false, bool bold = false);
   double width(const QPainter &p, const QString &text) const;
-  // Text centred on x (half the width, fraction dropped) or ending at x.
-  void drawCentred(QPainter &p, const QString &text, int x, int y);
-  void drawRightAligned(QPainter &p, const QString &text, int x, int y);
+  enum class Align { Left, Right, Centre };
+  // Text from x, ending at x, or centred on x (half the width, fraction dropped). With a room
+  // (points), a wider text is narrowed, and cut short when narrowing alone cannot make it fit,
+  // so it never runs over the lines and texts beside it.
+  void drawFitted(QPainter &p, const QString &text, int x, int y, double room, Align align,
+                  const QString &kept = {});
+  void drawCentred(QPainter &p, const QString &text, int x, int y, double room = 0);
+  void drawRightAligned(QPainter &p, const QString &text, int x, int y, double room = 0);
   // A team's name and record from x, kept within `room` points of its box.
   void drawTeam(QPainter &p, const QString &name, const QString &record, int x, int y, int room);
 

@@ -238,6 +238,61 @@ TEST_F(BracketPrintTest, EntryPagesCarryPicksAndTheEntryInTheOrderGiven) {
   EXPECT_TRUE(at(pages[1], QStringLiteral("(QuikPik)"), Align::Centre, 364, 520));
 }
 
+// Long team and participant names stay in their places: each pick between the connectors of
+// its round, the finalists and the champion in their boxes, the entry's lines between the
+// lower regions' picks. Each region is from..to on the page, with its line's baseline.
+TEST_F(BracketPrintTest, LongNamesStayBetweenTheLines) {
+  for (int i = 1; i < doc.poolTeams().size(); ++i)
+    doc.poolTeams()[i]->name = QStringLiteral("George Washington University Colonials %1").arg(i);
+  doc.pool().tiebreaker = 1;
+  EntryClass &entry = *doc.poolEntries()[5];
+  entry.name = QStringLiteral("The Westfield Elementary Parent Teacher Association Bracket Number One");
+  entry.email = QStringLiteral("a.very.long.address.of.the.westfield.parents@elementary-school.example.org");
+  const QList<PdfText::Page> pages = print(QStringLiteral("bracket-long-names"), {5});
+  ASSERT_EQ(pages.size(), 1);
+  struct Case {
+    const char *what;
+    Align align;
+    double from, to, baseline;
+  };
+  const Case cases[] = {
+      {"first-round pick", Align::Left, 88, 144, 17},
+      {"second-round pick", Align::Left, 150, 206, 34},
+      {"Sweet 16 pick", Align::Left, 212, 268, 68},
+      {"Elite 8 pick", Align::Left, 274, 330, 408},
+      {"right first-round pick", Align::Right, 584, 640, 17},
+      {"right Elite 8 pick", Align::Right, 398, 454, 136},
+      {"left finalist", Align::Left, 316, 381, 236},
+      {"right finalist", Align::Right, 347, 412, 316},
+      {"champion", Align::Centre, 315, 413, 279},
+      {"entry name", Align::Centre, 276, 452, 481},
+      {"entry e-mail", Align::Centre, 276, 452, 494},
+  };
+  for (const Case &c : cases) {
+    // The words of the text: those that start (or, right-aligned, end) inside the region, or
+    // any on the line that crosses the centre of a centred one.
+    QStringList words;
+    double left = 1e9, right = -1e9;
+    for (const PdfText::Word &w : pages[0]) {
+      const double y = c.baseline + kMargin;
+      if (w.yMin > y || y > w.yMax)
+        continue;
+      const double from = c.from + kMargin, to = c.to + kMargin;
+      const bool ours = c.align == Align::Left    ? w.xMin >= from - 1 && w.xMin < to
+                        : c.align == Align::Right ? w.xMax <= to + 1 && w.xMax > from
+                                                  : w.xMax > from - 60 && w.xMin < to + 60;
+      if (!ours)
+        continue;
+      words << w.text;
+      left = std::min(left, w.xMin);
+      right = std::max(right, w.xMax);
+    }
+    ASSERT_FALSE(words.isEmpty()) << c.what;
+    EXPECT_GE(left, c.from + kMargin - 0.5) << c.what << ": " << qPrintable(words.join(u' '));
+    EXPECT_LE(right, c.to + kMargin + 0.5) << c.what << ": " << qPrintable(words.join(u' '));
+  }
+}
+
 TEST_F(BracketPrintTest, TiebreakerAndEmailLinesFollowThePoolSettings) {
   struct Case {
     int mode;
