@@ -104,20 +104,26 @@ QStringList sourceFiles() {
 // The text with its comments blanked, line breaks kept: a call in a comment is no use of a key,
 // and a "//" inside a string (an address) starts no comment.
 QString withoutComments(QString text) {
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    if (text.mid(i, 2) == QLatin1String("//")) {
-      for (; i < text.size() && text[i] != u'\n'; ++i)
-        text[i] = u' ';
-    } else if (text.mid(i, 2) == QLatin1String("/*")) {
-      for (; i < text.size() && text.mid(i, 2) != QLatin1String("*/"); ++i)
-        if (text[i] != u'\n')
-          text[i] = u' ';
-      if (i < text.size())
-        text[i] = text[i + 1] = u' ';
+  QChar *c = text.data();
+  const qsizetype n = text.size();
+  const auto at = [&](qsizetype j) { return j >= 0 && j < n ? c[j] : QChar(); };
+  const auto identifier = [&](qsizetype j) { return at(j).isLetterOrNumber() || at(j) == u'_'; };
+  for (qsizetype i = 0; i < n; ++i) {
+    if (c[i] == u'/' && at(i + 1) == u'/') {
+      for (; i < n && c[i] != u'\n'; ++i)
+        c[i] = u' ';
+    } else if (c[i] == u'/' && at(i + 1) == u'*') {
+      for (; i < n && !(c[i] == u'*' && at(i + 1) == u'/'); ++i)
+        if (c[i] != u'\n')
+          c[i] = u' ';
+      if (i + 1 < n)
+        c[i] = c[i + 1] = u' ';
       ++i;
-    } else if (text[i] == u'R' && text.mid(i + 1, 1) == QLatin1String("\"") &&
-               (i == 0 || !(text[i - 1].isLetterOrNumber() || text[i - 1] == u'_') ||
-                text.mid(i - 1, 1) == QLatin1String("u") || text.mid(i - 1, 1) == QLatin1String("8"))) {
+    } else if (c[i] == u'R' && at(i + 1) == u'"' &&
+               (!identifier(i - 1) ||
+                ((at(i - 1) == u'u' || at(i - 1) == u'8' || at(i - 1) == u'L' || at(i - 1) == u'U') &&
+                 !identifier(i - 2)))) {
+      // A raw string: its closing is ")" + its delimiter + a quote.
       const qsizetype open = text.indexOf(u'(', i);
       if (open < 0)
         break;
@@ -126,10 +132,10 @@ QString withoutComments(QString text) {
       if (end < 0)
         break;
       i = end + close.size() - 1;
-    } else if (text[i] == u'"' || text[i] == u'\'') {
-      const QChar quote = text[i];
-      for (++i; i < text.size() && text[i] != quote && text[i] != u'\n'; ++i)
-        if (text[i] == u'\\')
+    } else if (c[i] == u'"' || c[i] == u'\'') {
+      const QChar quote = c[i];
+      for (++i; i < n && c[i] != quote && c[i] != u'\n'; ++i)
+        if (c[i] == u'\\')
           ++i;
     }
   }
@@ -233,6 +239,7 @@ TEST(SettingKeys, FindsKeysSpelledWhereTheStoreIsCalled) {
        {{1, "Local"}, {2, "Text"}}},
       {"const auto url = \"https://example.org\"; store.GetInteger(\"After Address\", 0);",
        {{1, "After Address"}}},
+      {"auto css = R\"(a { /* \" */ })\"; store.GetInteger(\"After Raw\", 0);", {{1, "After Raw"}}},
       // Through a declaration, in a comment, or not the store's first argument: none.
       {"PoolSettings::kVerifyBrackets.get(store); store.GetBoolean(kKey.name(), false);", {}},
       {"// store.GetBoolean(QStringLiteral(\"Commented\"), false);\n/* fc_->HasKey(\"Block\") */", {}},
