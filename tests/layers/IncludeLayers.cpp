@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTextStream>
 
 #include <algorithm>
@@ -31,7 +32,8 @@ Unit unitOf(const QString &file, std::span<const LayerOrder::Place> places) {
   int bestLength = -1;
   for (const auto &place : places) {
     const QString folder = QString::fromUtf8(place.folder.data(), qsizetype(place.folder.size()));
-    const bool inside = folder.isEmpty() || file.startsWith(folder + QLatin1Char('/'));
+    const bool inside =
+        folder.isEmpty() ? !file.contains(QLatin1Char('/')) : file.startsWith(folder + QLatin1Char('/'));
     if (inside && folder.size() > bestLength) {
       best = {folder, place.layer};
       bestLength = int(folder.size());
@@ -51,20 +53,46 @@ QString unitName(const QString &folder) {
   return folder.isEmpty() ? QStringLiteral("src/") : folder + QLatin1Char('/');
 }
 
-// Only the project's own headers count; an include that names no file of the tree (a Qt
-// header in quotes, a generated file) is left alone.
-std::vector<Include> readIncludes(const QString &sourceDir) {
-  static const QRegularExpression includeLine(QStringLiteral(R"re(^\s*#\s*include\s+"([^"]+)")re"));
-  const QDir root(sourceDir);
+// The suffixes compilers take as C++ (and C) sources, headers and included fragments; matched
+// case-sensitively, as the compilers do (".C" and ".H" are C++ on this system).
+bool isSourceFile(const QString &name) {
+  static const QSet<QString> suffixes = {
+      QStringLiteral("h"),    QStringLiteral("hh"),  QStringLiteral("hpp"), QStringLiteral("hxx"),
+      QStringLiteral("h++"),  QStringLiteral("H"),   QStringLiteral("inl"), QStringLiteral("ipp"),
+      QStringLiteral("tpp"),  QStringLiteral("txx"), QStringLiteral("inc"), QStringLiteral("ixx"),
+      QStringLiteral("cppm"), QStringLiteral("c"),   QStringLiteral("cpp"), QStringLiteral("cc"),
+      QStringLiteral("cxx"),  QStringLiteral("c++"), QStringLiteral("C"),   QStringLiteral("cp"),
+      QStringLiteral("CPP")};
+  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+  return dot > 0 && suffixes.contains(name.mid(dot + 1));
+}
+
+struct Tree {
+  QStringList files; // relative to the source folder
+  QStringList unreadable;
   std::vector<Include> includes;
-  QDirIterator it(sourceDir, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
-                  QDirIterator::Subdirectories);
+};
+
+// Only the project's own headers count; an include that names no file of the tree (a Qt
+// header, a generated file) is left alone. A quoted name is looked for beside the including
+// file first, as the compiler does; both forms are then looked for from the source folder.
+Tree readTree(const QString &sourceDir) {
+  static const QRegularExpression includeLine(
+      QStringLiteral(R"re(^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>))re"));
+  const QDir root(sourceDir);
+  Tree tree;
+  QDirIterator it(sourceDir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString path = it.next();
-    const QString from = root.relativeFilePath(path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!isSourceFile(it.fileName()))
       continue;
+    const QString from = root.relativeFilePath(path);
+    tree.files << from;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+      tree.unreadable << from;
+      continue;
+    }
     QTextStream in(&file);
     int number = 0;
     while (!in.atEnd()) {
@@ -73,21 +101,23 @@ std::vector<Include> readIncludes(const QString &sourceDir) {
       const auto match = includeLine.match(text);
       if (!match.hasMatch())
         continue;
-      const QString named = match.captured(1);
+      const bool quoted = match.hasCaptured(1);
+      const QString named = match.captured(quoted ? 1 : 2);
       const QString besideIt = QDir::cleanPath(QFileInfo(from).path() + QLatin1Char('/') + named);
       QString to;
-      if (QFileInfo::exists(root.filePath(besideIt)))
+      if (quoted && QFileInfo::exists(root.filePath(besideIt)))
         to = besideIt;
       else if (QFileInfo::exists(root.filePath(named)))
         to = QDir::cleanPath(named);
       if (!to.isEmpty())
-        includes.push_back({from, number, to});
+        tree.includes.push_back({from, number, to});
     }
   }
-  std::sort(includes.begin(), includes.end(), [](const Include &a, const Include &b) {
+  tree.files.sort();
+  std::sort(tree.includes.begin(), tree.includes.end(), [](const Include &a, const Include &b) {
     return a.from != b.from ? a.from < b.from : a.line < b.line;
   });
-  return includes;
+  return tree;
 }
 
 // Tarjan's strongly connected components over the folder graph; each component of more than one
@@ -135,16 +165,26 @@ std::vector<std::vector<QString>> circles(const std::map<QString, std::set<QStri
 } // namespace
 
 QStringList Violations(const QString &sourceDir, std::span<const LayerOrder::Place> places) {
+  if (!QFileInfo(sourceDir).isDir())
+    return {QStringLiteral("%1 is not a folder").arg(sourceDir)};
+  const Tree tree = readTree(sourceDir);
+  if (tree.files.isEmpty())
+    return {QStringLiteral("%1 holds no C++ file").arg(sourceDir)};
   QStringList problems;
+  for (const QString &file : tree.unreadable)
+    problems << QStringLiteral("src/%1 could not be read").arg(file);
+  // Every folder needs a place, whether or not its files include anything of the tree.
   std::set<QString> unplaced;
+  for (const QString &file : tree.files)
+    if (unitOf(file, places).layer < 0 && unplaced.insert(QFileInfo(file).path()).second)
+      problems << QStringLiteral("src/%1 has no place in the layer order").arg(QFileInfo(file).path());
   std::map<QString, std::set<QString>> graph;
   std::map<std::pair<QString, QString>, Include> firstEdge;
-  for (const Include &inc : readIncludes(sourceDir)) {
+  for (const Include &inc : tree.includes) {
     const Unit from = unitOf(inc.from, places);
     const Unit to = unitOf(inc.to, places);
-    for (const auto &[unit, file] : {std::pair{from, inc.from}, std::pair{to, inc.to}})
-      if (unit.layer < 0 && unplaced.insert(QFileInfo(file).path()).second)
-        problems << QStringLiteral("src/%1 has no place in the layer order").arg(QFileInfo(file).path());
+    if (to.layer < 0 && unplaced.insert(QFileInfo(inc.to).path()).second)
+      problems << QStringLiteral("src/%1 has no place in the layer order").arg(QFileInfo(inc.to).path());
     if (from.layer < 0 || to.layer < 0)
       continue;
     if (to.layer > from.layer)

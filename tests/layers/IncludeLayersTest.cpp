@@ -14,12 +14,41 @@ namespace {
 
 TEST(Layers, TheProgramsIncludesFollowTheLayerOrder) {
   const QStringList problems =
-      IncludeLayers::Violations(QStringLiteral(KESTROVA_SOURCE_DIR), LayerOrder::kPlaces);
+      IncludeLayers::Violations(QStringLiteral(KESTROVA_LAYERS_SOURCE_DIR), LayerOrder::kPlaces);
   EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 }
 
+// A check handed the wrong folder must not pass by reading nothing, nor by finding the program's
+// folders unplaced below another root and saying nothing.
+TEST(Layers, AFolderThatIsNotTheProgramsFails) {
+  QTemporaryDir empty;
+  ASSERT_TRUE(empty.isValid());
+  ASSERT_TRUE(QDir(empty.path()).mkpath(QStringLiteral("docs")));
+  QFile notes(empty.filePath(QStringLiteral("docs/notes.txt")));
+  ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+  notes.write("#include \"base/x.h\"\n");
+  notes.close();
+  EXPECT_EQ(IncludeLayers::Violations(empty.path(), LayerOrder::kPlaces),
+            QStringList{empty.path() + QStringLiteral(" holds no C++ file")});
+
+  const QString missing = empty.filePath(QStringLiteral("missing"));
+  EXPECT_EQ(IncludeLayers::Violations(missing, LayerOrder::kPlaces),
+            QStringList{missing + QStringLiteral(" is not a folder")});
+
+  // The project's root rather than its src/: the folders below it have no place in the order.
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("src/base")));
+  QFile upwards(root.filePath(QStringLiteral("src/base/x.cpp")));
+  ASSERT_TRUE(upwards.open(QIODevice::WriteOnly));
+  upwards.write("#include <QString>\n");
+  upwards.close();
+  EXPECT_EQ(IncludeLayers::Violations(root.path(), LayerOrder::kPlaces),
+            QStringList{QStringLiteral("src/src/base has no place in the layer order")});
+}
+
 // A small tree of its own shows that the check finds what it is for, named by file and line.
-constexpr LayerOrder::Place kSmallOrder[] = {{"low", 0}, {"high", 1}, {"high/pane", 2}, {"side", 1}};
+constexpr LayerOrder::Place kSmallOrder[] = {{"low", 0}, {"high", 1}, {"high/pane", 2}, {"side", 1}, {"", 3}};
 
 struct Case {
   const char *name;
@@ -66,7 +95,47 @@ INSTANTIATE_TEST_SUITE_P(
               "src/side/s.cpp:2 includes high/a.h)"}},
         Case{"a folder with no place",
              {{"stray/x.cpp", "#include \"low/b.h\"\n"}, {"low/b.h", ""}},
-             {"src/stray has no place in the layer order"}}),
+             {"src/stray has no place in the layer order"}},
+        Case{"a folder with no place that includes nothing of the tree",
+             {{"stray/deeper/x.h", "#include <QString>\n"}, {"low/b.h", ""}},
+             {"src/stray/deeper has no place in the layer order"}},
+        Case{"angle brackets",
+             {{"low/b.cpp", "#include <high/a.h>\n"}, {"high/a.h", ""}},
+             {"src/low/b.cpp:1 includes high/a.h, which is above it (base includes store)"}},
+        Case{"no space before the name",
+             {{"low/b.cpp", "#include\"high/a.h\"\n#include<high/a.h>\n"}, {"high/a.h", ""}},
+             {"src/low/b.cpp:1 includes high/a.h, which is above it (base includes store)",
+              "src/low/b.cpp:2 includes high/a.h, which is above it (base includes store)"}},
+        Case{"spaces and tabs around the hash",
+             {{"low/b.cpp", "\t# \tinclude \t<high/a.h>\n"}, {"high/a.h", ""}},
+             {"src/low/b.cpp:1 includes high/a.h, which is above it (base includes store)"}},
+        Case{"every suffix of a C++ file",
+             {{"low/a.hpp", "#include \"high/a.h\"\n"},
+              {"low/b.hh", "#include \"high/a.h\"\n"},
+              {"low/c.hxx", "#include \"high/a.h\"\n"},
+              {"low/d.cc", "#include \"high/a.h\"\n"},
+              {"low/e.cxx", "#include \"high/a.h\"\n"},
+              {"low/f.ipp", "#include \"high/a.h\"\n"},
+              {"low/g.inl", "#include \"high/a.h\"\n"},
+              {"low/h.tpp", "#include \"high/a.h\"\n"},
+              {"high/a.h", ""}},
+             {"src/low/a.hpp:1 includes high/a.h, which is above it (base includes store)",
+              "src/low/b.hh:1 includes high/a.h, which is above it (base includes store)",
+              "src/low/c.hxx:1 includes high/a.h, which is above it (base includes store)",
+              "src/low/d.cc:1 includes high/a.h, which is above it (base includes store)",
+              "src/low/e.cxx:1 includes high/a.h, which is above it (base includes store)",
+              "src/low/f.ipp:1 includes high/a.h, which is above it (base includes store)",
+              "src/low/g.inl:1 includes high/a.h, which is above it (base includes store)",
+              "src/low/h.tpp:1 includes high/a.h, which is above it (base includes store)"}},
+        Case{"a header of another suffix included",
+             {{"low/b.cpp", "#include \"high/a.hpp\"\n"}, {"high/a.hpp", ""}},
+             {"src/low/b.cpp:1 includes high/a.hpp, which is above it (base includes store)"}},
+        Case{"files of the top folder itself are placed; its folders are not",
+             {{"main.cpp", "#include \"high/a.h\"\n"}, {"high/a.h", ""}, {"top/x.h", ""}},
+             {"src/top has no place in the layer order"}},
+        Case{"a file that is not C++ is not read",
+             {{"low/notes.txt", "#include \"high/a.h\"\n"}, {"low/b.h", ""}, {"high/a.h", ""}},
+             {}}),
     [](const auto &info) {
       std::string name = info.param.name;
       for (char &c : name)

@@ -5,17 +5,18 @@
 
 // The order of src/, bottom first: a file may include files of its own layer or below, never
 // above, and folders of one layer may not include each other in a circle. A folder takes the
-// place of the longest entry that starts its path; every folder of src/ needs one.
+// place of the longest entry that starts its path; every folder of src/ needs one, so a new
+// folder is placed on purpose rather than by default.
 namespace LayerOrder {
 
 struct Place {
-  std::string_view folder; // relative to src/; "" is src/ itself
+  std::string_view folder; // relative to src/; "" is the files of src/ itself, not its folders
   int layer;
 };
 
 inline constexpr std::array<std::string_view, 9> kLayerNames = {
-    "base", "store", "model", "document", "engines", "widgets and panes", "main window", "application",
-    "program"};
+    "base",        "store",       "model",  "document", "engines", "widgets and panes",
+    "main window", "application", "program"};
 
 inline constexpr Place kPlaces[] = {
     {"base", 0},

@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 const QString kSource = QStringLiteral(KESTROVA_SOURCE_DIR "/src/");
@@ -88,6 +87,102 @@ QStringList declaredKeys() {
   return keys;
 }
 
+// The C++ files of src/, relative to it.
+QStringList sourceFiles() {
+  QStringList files;
+  QDirIterator it(kSource,
+                  {QStringLiteral("*.h"), QStringLiteral("*.hpp"), QStringLiteral("*.hh"),
+                   QStringLiteral("*.hxx"), QStringLiteral("*.cpp"), QStringLiteral("*.cc"),
+                   QStringLiteral("*.cxx"), QStringLiteral("*.ipp"), QStringLiteral("*.inl")},
+                  QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext())
+    files << it.next().mid(kSource.size());
+  files.sort();
+  return files;
+}
+
+// The text with its comments blanked, line breaks kept: a call in a comment is no use of a key,
+// and a "//" inside a string (an address) starts no comment.
+QString withoutComments(QString text) {
+  QChar *c = text.data();
+  const qsizetype n = text.size();
+  const auto at = [&](qsizetype j) { return j >= 0 && j < n ? c[j] : QChar(); };
+  const auto identifier = [&](qsizetype j) { return at(j).isLetterOrNumber() || at(j) == u'_'; };
+  for (qsizetype i = 0; i < n; ++i) {
+    if (c[i] == u'/' && at(i + 1) == u'/') {
+      for (; i < n && c[i] != u'\n'; ++i)
+        c[i] = u' ';
+    } else if (c[i] == u'/' && at(i + 1) == u'*') {
+      for (; i < n && !(c[i] == u'*' && at(i + 1) == u'/'); ++i)
+        if (c[i] != u'\n')
+          c[i] = u' ';
+      if (i + 1 < n)
+        c[i] = c[i + 1] = u' ';
+      ++i;
+    } else if (c[i] == u'R' && at(i + 1) == u'"' &&
+               (!identifier(i - 1) ||
+                ((at(i - 1) == u'u' || at(i - 1) == u'8' || at(i - 1) == u'L' || at(i - 1) == u'U') &&
+                 !identifier(i - 2)))) {
+      // A raw string: its closing is ")" + its delimiter + a quote.
+      const qsizetype open = text.indexOf(u'(', i);
+      if (open < 0)
+        break;
+      const QString close = u')' + text.mid(i + 2, open - i - 2) + u'"';
+      const qsizetype end = text.indexOf(close, open);
+      if (end < 0)
+        break;
+      i = end + close.size() - 1;
+    } else if (c[i] == u'"' || c[i] == u'\'') {
+      const QChar quote = c[i];
+      for (++i; i < n && c[i] != quote && c[i] != u'\n'; ++i)
+        if (c[i] == u'\\')
+          ++i;
+    }
+  }
+  return text;
+}
+
+struct RawKey {
+  int line;
+  QString key;
+};
+
+// Keys spelled as text where they meet the store: the first argument of a call of the store's
+// keyed readers and writers (their names read from its header, so a new one is covered) or of
+// the document's change notice, the key of a pool secret, and a setting declared outside the
+// two declaration files. Through any of them a key would live with no declaration of it.
+QList<RawKey> rawKeys(const QString &source) {
+  static const QString literal = QStringLiteral(
+      R"re((?:(?:QStringLiteral|QLatin1String|QLatin1StringView|QStringView|QString|QString::fromLatin1|)re"
+      R"re(QString::fromUtf8)\s*\(\s*)?(?:u8|u|L)?"((?:[^"\\]|\\.)*)")re");
+  static const QRegularExpression uses = [] {
+    static const QRegularExpression keyedMember(QStringLiteral(R"re(\b(\w+)\(const QString &key\b)re"));
+    QStringList names = {QStringLiteral("markSettingsChanged")};
+    auto it = keyedMember.globalMatch(readSource(kSource + QStringLiteral("model/FileClass.h")));
+    while (it.hasNext())
+      names << it.next().captured(1);
+    EXPECT_GT(names.size(), 40) << "the store's keyed members were not found";
+    names.removeDuplicates();
+    return QRegularExpression(
+        QStringLiteral(R"re(\b(?:%1)\s*\(\s*%2|\bPoolSecrets::(?:read|write)\s*\(\s*[^,;()]*,\s*%2|)re"
+                       R"re(\b(?:Setting\s*<[^;{}()]*>|TextSetting|StoreKey|SettingFamily\s*<[^;{}()]*>|)re"
+                       R"re(TextSettingFamily|KeyPattern)\s+\w+\s*[{(]\s*%2)re")
+            .arg(names.join(u'|'), literal));
+  }();
+  QList<RawKey> keys;
+  const QString text = withoutComments(source);
+  auto it = uses.globalMatch(text);
+  while (it.hasNext()) {
+    const auto match = it.next();
+    for (int group = 1; group <= match.lastCapturedIndex(); ++group)
+      if (match.hasCaptured(group)) {
+        keys.append({int(text.left(match.capturedStart(group)).count(u'\n')) + 1, match.captured(group)});
+        break;
+      }
+  }
+  return keys;
+}
+
 } // namespace
 
 TEST(SettingKeys, EachKeyIsSpelledOnlyInItsDeclaration) {
@@ -100,19 +195,62 @@ TEST(SettingKeys, EachKeyIsSpelledOnlyInItsDeclaration) {
       lookFor.insert(key.chopped(2));
 
   QStringList found;
-  QDirIterator it(kSource, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                  QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    const QString relative = path.mid(kSource.size());
+  for (const QString &relative : sourceFiles()) {
     if (kDeclarations.contains(relative))
       continue;
-    for (const auto &[line, literal] : literals(readSource(path)))
+    for (const auto &[line, literal] : literals(readSource(kSource + relative)))
       if (lookFor.contains(literal) && !kSameTextNotAKey.contains({relative, literal}))
         found << QStringLiteral("src/%1:%2: \"%3\"").arg(relative).arg(line).arg(literal);
   }
   EXPECT_TRUE(found.isEmpty()) << "setting keys spelled outside their declaration:\n"
                                << found.join(u'\n').toStdString();
+}
+
+// The test above finds only keys that are declared; a key spelled where the store is called
+// and declared nowhere (in one file or in several) is found here.
+TEST(SettingKeys, TheStoreIsHandedKeysOnlyThroughTheirDeclarations) {
+  const QStringList keys = declaredKeys();
+  const QSet<QString> declared(keys.begin(), keys.end());
+  QStringList found;
+  for (const QString &relative : sourceFiles()) {
+    if (kDeclarations.contains(relative))
+      continue;
+    for (const auto &[line, key] : rawKeys(readSource(kSource + relative)))
+      found << QStringLiteral("src/%1:%2: \"%3\"%4")
+                   .arg(relative)
+                   .arg(line)
+                   .arg(key, declared.contains(key) ? QString() : QStringLiteral(" (declared nowhere)"));
+  }
+  EXPECT_TRUE(found.isEmpty()) << "setting keys spelled where the store is called:\n"
+                               << found.join(u'\n').toStdString();
+}
+
+TEST(SettingKeys, FindsKeysSpelledWhereTheStoreIsCalled) {
+  const struct {
+    const char *source;
+    QList<QPair<int, QString>> expected; // line, key
+  } cases[] = {
+      {"store.GetBoolean(QStringLiteral(\"Scratch\"), false);", {{1, "Scratch"}}},
+      {"fc_->SetString(\n    QLatin1String(\"Split Key\"), text);", {{2, "Split Key"}}},
+      {"pool.HasKey(\"Bare\") && pool.DeletePref(u\"Wide\");", {{1, "Bare"}, {1, "Wide"}}},
+      {"doc.markSettingsChanged(QStringLiteral(\"Changed\"));", {{1, "Changed"}}},
+      {"PoolSecrets::read(*fc_, QStringLiteral(\"Secret\"));", {{1, "Secret"}}},
+      {"constexpr Setting<bool> kLocal{\"Local\", false};\nconstexpr TextSetting kText{\"Text\"};",
+       {{1, "Local"}, {2, "Text"}}},
+      {"const auto url = \"https://example.org\"; store.GetInteger(\"After Address\", 0);",
+       {{1, "After Address"}}},
+      {"auto css = R\"(a { /* \" */ })\"; store.GetInteger(\"After Raw\", 0);", {{1, "After Raw"}}},
+      // Through a declaration, in a comment, or not the store's first argument: none.
+      {"PoolSettings::kVerifyBrackets.get(store); store.GetBoolean(kKey.name(), false);", {}},
+      {"// store.GetBoolean(QStringLiteral(\"Commented\"), false);\n/* fc_->HasKey(\"Block\") */", {}},
+      {"store.SetString(key + QStringLiteral(\" Data\"), text); ui->SetTask(QStringLiteral(\"Task\"));", {}},
+  };
+  for (const auto &c : cases) {
+    QList<QPair<int, QString>> got;
+    for (const auto &[line, key] : rawKeys(QString::fromUtf8(c.source)))
+      got.append({line, key});
+    EXPECT_EQ(got, c.expected) << c.source;
+  }
 }
 
 TEST(SettingKeys, NoKeyIsDeclaredTwice) {
