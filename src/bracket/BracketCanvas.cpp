@@ -106,13 +106,32 @@ template <typename W> W *BracketCanvas::add(W *widget, const char *name, const Q
 void BracketCanvas::place(QWidget *control) {
   const QRect r = design_.value(control);
   auto px = [this](int v) { return int(v * scale_ + 0.5); };
-  control->setGeometry(px(r.left()), px(r.top()), qMax(1, px(r.right() + 1) - px(r.left())),
-                       qMax(1, px(r.bottom() + 1) - px(r.top())));
   if (fontPixels_.contains(control)) {
     QFont font = control->font();
     font.setPixelSize(qMax(8, px(fontPixels_.value(control))));
     control->setFont(font);
   }
+  QRect shown(px(r.left()), px(r.top()), qMax(1, px(r.right() + 1) - px(r.left())),
+              qMax(1, px(r.bottom() + 1) - px(r.top())));
+  // The design's sizes were drawn for smaller fonts than a desktop's: a control whose font
+  // needs more grows about its design centre in height, so it stays level with its caption, and
+  // in width away from the edge its text is aligned to.
+  const QSize needed = control->minimumSizeHint().expandedTo(control->minimumSize());
+  if (needed.height() > shown.height()) {
+    shown.moveTop(shown.top() - (needed.height() - shown.height()) / 2);
+    shown.setHeight(needed.height());
+  }
+  if (needed.width() > shown.width()) {
+    const auto *label = qobject_cast<QLabel *>(control);
+    const Qt::Alignment align = label ? label->alignment() : Qt::AlignLeft;
+    const int extra = needed.width() - shown.width();
+    if (align & Qt::AlignRight)
+      shown.moveLeft(shown.left() - extra);
+    else if (align & Qt::AlignHCenter)
+      shown.moveLeft(shown.left() - extra / 2);
+    shown.setWidth(needed.width());
+  }
+  control->setGeometry(shown);
 }
 
 void BracketCanvas::relayout() {
@@ -143,9 +162,16 @@ void BracketCanvas::setRegionNames(const QStringList &names) {
 
 void BracketCanvas::setScale(double scale) {
   scale_ = scale;
-  resize(int(BracketLayout::kExtentWidth * scale_ + 0.5), int(BracketLayout::kExtentHeight * scale_ + 0.5));
+  // Fixed, so the layout that holds the canvas gives it exactly its drawing's size.
+  setFixedSize(int(BracketLayout::kExtentWidth * scale_ + 0.5),
+               int(BracketLayout::kExtentHeight * scale_ + 0.5));
   for (auto it = design_.cbegin(); it != design_.cend(); ++it)
     place(it.key());
+  // "QuikPik" keeps its design gap after "More Info..." when that button had to grow.
+  const int gap = design_.value(cbQuikPik).left() - design_.value(bbMoreInfo).right() - 1;
+  const int after = bbMoreInfo->geometry().right() + 1 + int(gap * scale_ + 0.5);
+  if (cbQuikPik->x() < after)
+    cbQuikPik->move(after, cbQuikPik->y());
   if (editor_.pool().fc)
     ccInfo->UpdateAttributes(*editor_.pool().fc, scale_);
   update();

@@ -93,8 +93,7 @@ ccBracketControl::ccBracketControl(QWidget *parent) : PoolPane(parent) {
   scroll_ = new QScrollArea(splitter_);
   scroll_->setObjectName(QStringLiteral("bracketScroller"));
   scroll_->setFrameShape(QFrame::NoFrame);
-  scroll_->setWidgetResizable(false);
-  scroll_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  scroll_->setWidgetResizable(true);
   scroll_->horizontalScrollBar()->setSingleStep(25);
   scroll_->verticalScrollBar()->setSingleStep(25);
   scroll_->viewport()->installEventFilter(this);
@@ -133,11 +132,17 @@ void ccBracketControl::attach(PoolDocument &document) {
   doc_ = &document;
   host_ = std::make_unique<DocumentBracketHost>(document);
   editor_ = std::make_unique<BracketEditor>(*host_);
+  // The canvas stands centred at the top of a holder at least as large as the scroll area's
+  // view, so the canvas always lies inside what carries it and the holder is what scrolls.
+  auto *holder = new QWidget;
+  auto *holderLayout = new QVBoxLayout(holder);
+  holderLayout->setContentsMargins(0, 0, 0, 0);
   canvas_ = new BracketCanvas(*editor_);
-  scroll_->setWidget(canvas_);
-  // The scroll area turns the background on; a picture would then start again at the canvas's
+  holderLayout->addWidget(canvas_, 0, Qt::AlignHCenter | Qt::AlignTop);
+  scroll_->setWidget(holder);
+  // The scroll area turns the background on; a picture would then start again at the holder's
   // corner instead of lining up with the window's.
-  canvas_->setAutoFillBackground(false);
+  holder->setAutoFillBackground(false);
   if (const QImage *download = Bundle::download(); download && !download->isNull())
     canvas_->bbUpdate->setIcon(QIcon(QPixmap::fromImage(*download)));
   connect(editor_.get(), &BracketEditor::shownEntryChanged, this, &ccBracketControl::showEntryFields);
@@ -347,7 +352,8 @@ bool ccBracketControl::eventFilter(QObject *watched, QEvent *event) {
 void ccBracketControl::fitScale() {
   if (!canvas_)
     return;
-  // The bracket grows with the space it gets and scrolls at its design size when squeezed.
+  // The bracket grows with the space it gets and scrolls at its design size when squeezed:
+  // smaller, the row of "More Info..." and "QuikPik" no longer holds its captions.
   const QSize room = scroll_->maximumViewportSize();
   const double fit = qMin(room.width() / double(BracketLayout::kExtentWidth),
                           room.height() / double(BracketLayout::kExtentHeight));

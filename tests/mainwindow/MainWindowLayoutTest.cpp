@@ -37,20 +37,26 @@ protected:
   static QStringList pageFaults(MainWindow *window, int page) {
     window->ppWindow()->setCurrentIndex(page);
     settle();
+    // The bracket page shows its download progress only while a download runs, the results button
+    // only on the results row, the upload button only when the pool uploads its results, and the
+    // information panel only after "More Info...".
     // The button that copies the default preferences is a hidden tool of the reports page; with
     // no report selected, that page also hides the sub-report menu, the compare button and the
     // report area's table and text. The FTP page keeps its root, transfer-type and test controls
     // hidden. The manager page hides its progress strip while nothing is sent, the HTML box,
     // the top-rows field without standings and the delimiter outside the mail-program mode. The web
     // form never shows its shared ASP forms button.
-    return LayoutChecks::faults(
-        window->ppWindow()->widget(page),
-        {QStringLiteral("bDefaultPrefs"), QStringLiteral("pmSubReport"), QStringLiteral("bCompare"),
-         QStringLiteral("efReport"), QStringLiteral("ReportsClone"), QStringLiteral("RootButton"),
-         QStringLiteral("TypeMenu"), QStringLiteral("bTest"), QStringLiteral("ProgressBar1"),
-         QStringLiteral("bdisconnect"), QStringLiteral("cbHTML"), QStringLiteral("st_top"),
-         QStringLiteral("ef_top"), QStringLiteral("efEmailDelimiter"), QStringLiteral("stEmailDelimiter"),
-         QStringLiteral("bCreateASPfiles")});
+    return LayoutChecks::faults(window->ppWindow()->widget(page),
+                                {QStringLiteral("socket_pb"),        QStringLiteral("bbUpdate"),
+                                 QStringLiteral("bUploadResults"),   QStringLiteral("ccInfo"),
+                                 QStringLiteral("bDefaultPrefs"),    QStringLiteral("pmSubReport"),
+                                 QStringLiteral("bCompare"),         QStringLiteral("efReport"),
+                                 QStringLiteral("ReportsClone"),     QStringLiteral("RootButton"),
+                                 QStringLiteral("TypeMenu"),         QStringLiteral("bTest"),
+                                 QStringLiteral("ProgressBar1"),     QStringLiteral("bdisconnect"),
+                                 QStringLiteral("cbHTML"),           QStringLiteral("st_top"),
+                                 QStringLiteral("ef_top"),           QStringLiteral("efEmailDelimiter"),
+                                 QStringLiteral("stEmailDelimiter"), QStringLiteral("bCreateASPfiles")});
   }
 };
 
@@ -65,11 +71,7 @@ TEST_F(MainWindowLayout, EveryPageFitsTheWindowAtEachSize) {
   for (const QSize size : {QSize(976, 725), QSize(1600, 1000), QSize(720, 560), QSize(976, 725)}) {
     ASSERT_TRUE(resizeTo(window, size)) << sizeText(size).toStdString();
     for (int page = 0; page < window->ppWindow()->count(); ++page) {
-      // The bracket page is not held to these checks yet: at the design size its entry fields
-      // are a pixel short of their font's height and its drawing is larger than the page.
-      const QStringList faults = page == PoolWindow::kBracketPage ? QStringList() : pageFaults(window, page);
-      window->ppWindow()->setCurrentIndex(page);
-      settle();
+      const QStringList faults = pageFaults(window, page);
       EXPECT_TRUE(faults.isEmpty()) << "page " << page << " at " << sizeText(size).toStdString() << ": "
                                     << faults.join(QStringLiteral("; ")).toStdString();
       // The pages fill the window: nothing stays at the design size when the window grows.
