@@ -96,12 +96,17 @@ TEST(GuiFeedbackTest, ButtonsKeepTheirRoles) {
     const char *press; // a caption to click, or a key
     int key;
     int expected;
+    bool cancelIsDefault = false;
   } cases[] = {{"Save", 0, Feedback::kAction},
                {"Don't Save", 0, Feedback::kAlternate},
                {"Cancel", 0, Feedback::kCancel},
                {nullptr, Qt::Key_Return, Feedback::kAction},
-               {nullptr, Qt::Key_Escape, Feedback::kCancel}};
+               {nullptr, Qt::Key_Escape, Feedback::kCancel},
+               // A question whose action cannot be undone keeps things as they are on Return.
+               {nullptr, Qt::Key_Return, Feedback::kCancel, true},
+               {"Save", 0, Feedback::kAction, true}};
   for (const auto &c : cases) {
+    q.cancelIsDefault = c.cancelIsDefault;
     QString seenText;
     whenModalShows<QMessageBox>([&seenText, c](QMessageBox &box) {
       seenText = box.text() + QLatin1Char('|') + box.informativeText();
