@@ -58,14 +58,13 @@ int main(int argc, char *argv[]) {
   // font fields open the fonts palette.
   GuiFeedback::installForApplication();
   wTextEdit::install();
+  // The application object: pools open in main windows, with the bracket on their first page.
   _Startup();
   App()->setAboutBox([] {
     wAbout about;
     about.ShowModal();
     about.Close();
   });
-  // Pool documents open in main windows from here on, with the bracket on their first page.
-  App()->setDocuments(installMainWindows(*App()));
   QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { _Shutdown(); });
   QObject::connect(&instance, &SingleInstance::filesRequested, &app, &openRequestedFiles);
   _RaiseLaunchEvents(files);

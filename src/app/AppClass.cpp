@@ -1,11 +1,11 @@
 #include "app/AppClass.h"
 
-#include "app/PlainDocumentWindow.h"
 #include "app/RecentFilesMgr.h"
 #include "base/AppFolders.h"
 #include "base/BundleText.h"
 #include "base/Feedback.h"
 #include "base/FileTypes.h"
+#include "mainwindow/MainWindow.h"
 #include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
 #include "model/ProgramSettings.h"
@@ -66,14 +66,18 @@ AppClass *App() {
 }
 
 AppClass::AppClass()
-    : documents_(std::make_unique<PlainDocumentWindows>()), chooseFile_(&chooseWithDialog),
+    : documents_(std::make_unique<MainWindowDocuments>()), chooseFile_(&chooseWithDialog),
       about_(&plainAboutBox) {
   theApp = this;
+  // Pools open in main windows, which ask the application for what needs no pool.
+  MainWindow::setApplication(this);
 }
 
 AppClass::~AppClass() {
-  if (theApp == this)
+  if (theApp == this) {
     theApp = nullptr;
+    MainWindow::setApplication(nullptr);
+  }
 }
 
 void AppClass::setDocuments(std::unique_ptr<DocumentWindows> documents) {

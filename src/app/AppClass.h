@@ -47,6 +47,7 @@ public:
 
   QString shortVersion() const;
 
+  // The pool windows: main windows unless replaced.
   DocumentWindows &documents() const { return *documents_; }
   void setDocuments(std::unique_ptr<DocumentWindows> documents);
 

@@ -67,9 +67,6 @@ public:
   SmartSplitter *Splitterdatabase() const { return splitterDatabase_; }
   MainToolbar *MainToolbar1() const { return toolbar_; }
 
-  // Replaces a page's pane by another one (page 0 to 5).
-  void setPane(int page, PoolPane *pane);
-
   // ---- opening ----
   void SuperWindowOnOpen();
   // Runs the wizard and builds the new pool, or opens the file it chose; true when the window
@@ -146,6 +143,8 @@ private:
   void documentStateChanged();
   void buildPages();
   void makePanes();
+  // Puts the pane in place of the page's stand-in (page 0 to 5).
+  void setPane(int page, PoolPane *pane);
   void buildImportPage(QWidget *page);
   void buildWebFormPage(QWidget *page);
   void placeImportSplitter(int position);

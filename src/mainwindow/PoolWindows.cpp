@@ -1,13 +1,6 @@
 #include "mainwindow/PoolWindows.h"
 
 #include "mainwindow/MainWindow.h"
-#include "ui/dialogs/GuiFeedback.h"
-
-std::unique_ptr<DocumentWindows> installMainWindows(ApplicationCommands &application) {
-  GuiFeedback::installForApplication();
-  MainWindow::setApplication(&application);
-  return std::make_unique<MainWindowDocuments>();
-}
 
 QWidget *firstShownPoolWindow() {
   for (MainWindow *window : MainWindow::windows())

@@ -1,5 +1,4 @@
 #include "app/AppClass.h"
-#include "app/PlainDocumentWindow.h"
 #include "app/RecentFilesMgr.h"
 #include "app/RecentItemsFile.h"
 #include "base/AppFolders.h"
@@ -7,6 +6,7 @@
 #include "common/ScriptedFeedback.h"
 #include "common/TestPaths.h"
 #include "common/WaitUntil.h"
+#include "mainwindow/MainWindow.h"
 #include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
 #include "sample/PoolGenerator.h"
@@ -72,7 +72,8 @@ public:
   void reassignIDs(QWidget *) override { calls << QStringLiteral("renumber"); }
 };
 
-// A fresh application object with its data folder in a temporary XDG data home.
+// A fresh application object with its data folder in a temporary XDG data home; what it asks
+// of the pool windows is recorded unless the fixture keeps the program's own main windows.
 class Shell : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -83,9 +84,11 @@ protected:
     RecentFilesMgr::Clear();
     _InitFileTypes();
     app = new AppClass;
-    auto recorder = std::make_unique<RecordingWindows>();
-    windows = recorder.get();
-    app->setDocuments(std::move(recorder));
+    if (recordWindows) {
+      auto recorder = std::make_unique<RecordingWindows>();
+      windows = recorder.get();
+      app->setDocuments(std::move(recorder));
+    }
     _ApplicationAddMenuHandlers();
   }
   void TearDown() override {
@@ -110,8 +113,37 @@ protected:
 
   QTemporaryDir home;
   QByteArray savedHome;
+  bool recordWindows = true;
   AppClass *app = nullptr;
   RecordingWindows *windows = nullptr;
+};
+
+// The application object with the program's own main windows, on generated pools; questions
+// get scripted answers, and the windows close at the end without asking to save.
+class ShellWithMainWindows : public Shell {
+protected:
+  ShellWithMainWindows() { recordWindows = false; }
+  void TearDown() override {
+    for (MainWindow *window : MainWindow::windows())
+      window->document().SetSaved(true);
+    Shell::TearDown();
+  }
+  QString pool(const QString &name) {
+    const QString path = home.filePath(name);
+    PoolSpec spec;
+    spec.entries = 6;
+    spec.dontCountShare = 0; // no repair question
+    return PoolGenerator::WriteDocumentFile(PoolGenerator(spec.seed).Generate(spec), path) ? path : QString();
+  }
+  static int shownWindows() {
+    int shown = 0;
+    for (MainWindow *window : MainWindow::windows())
+      if (!window->isClosed() && window->isVisible())
+        ++shown;
+    return shown;
+  }
+
+  ScriptedFeedback feedback;
 };
 
 } // namespace
@@ -208,21 +240,20 @@ TEST_F(OpenCommands, OpenDialogStartsInTheDefaultFolderAndRemembersTheLastOne) {
   EXPECT_EQ(windows->calls.last(), QStringLiteral("open ") + pool);
 }
 
-TEST_F(OpenCommands, OpeningAPoolThatIsOpenBringsItsWindowForward) {
-  app->setDocuments(std::make_unique<PlainDocumentWindows>());
+using OpenInMainWindows = ShellWithMainWindows;
+
+TEST_F(OpenInMainWindows, OpeningAPoolThatIsOpenBringsItsWindowForward) {
   app->Event_Open();
-  const QString pool = poolFile(QStringLiteral("Office.kvl"));
-  app->Event_OpenDocument(pool);
-  app->setFileChooser([&](const QString &, const QString &, const QString &) { return pool; });
+  const QString office = pool(QStringLiteral("Office.kvl"));
+  ASSERT_FALSE(office.isEmpty());
+  app->Event_OpenDocument(office);
+  ASSERT_EQ(shownWindows(), 1);
+  app->setFileChooser([&](const QString &, const QString &, const QString &) { return office; });
   app->MenuAction_FileOpen();
   // The system asking again (the pool named twice on the command line) is no different.
-  _RaiseLaunchEvents({pool});
-  int frames = 0;
-  for (QWidget *w : QApplication::topLevelWidgets())
-    if (qobject_cast<PlainDocumentWindow *>(w) && w->isVisible())
-      ++frames;
-  EXPECT_EQ(frames, 1);
-  EXPECT_EQ(RecentFilesMgr::files(), QStringList{pool});
+  _RaiseLaunchEvents({office});
+  EXPECT_EQ(shownWindows(), 1);
+  EXPECT_EQ(RecentFilesMgr::files(), QStringList{office});
 }
 
 TEST_F(OpenCommands, EarlierVersionsAreRenumberedOnlyWhenTheyHoldEntries) {
@@ -511,19 +542,21 @@ TEST(Toolbars, ItemsNamesCaptionsAndIcons) {
   EXPECT_EQ(main.tbTeams->icon().cacheKey() != 0, true);
 }
 
-using Screenshot = Shell;
+using Screenshot = ShellWithMainWindows;
 
-TEST_F(Screenshot, ADocumentFrameShowsTheMenusAndToolbar) {
-  PlainDocumentWindow window(QString{});
-  window.resize(980, 260);
-  window.show();
+TEST_F(Screenshot, APoolWindowShowsTheMenusAndToolbar) {
+  const QString office = pool(QStringLiteral("Office.kvl"));
+  ASSERT_FALSE(office.isEmpty());
+  auto *opened = qobject_cast<MainWindow *>(app->documents().openPool(office));
+  ASSERT_NE(opened, nullptr);
+  MainWindow &window = *opened;
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window) ||
               QGuiApplication::platformName() == QLatin1String("offscreen"));
   ASSERT_EQ(window.menuBar()->actions().size(), 8);
   QMenu *file = Menu::instance().menuNamed(QStringLiteral("FileMenu"));
   file->popup(window.mapToGlobal(QPoint(0, window.menuBar()->height())));
   QCoreApplication::processEvents();
-  // The frame and the open File menu side by side, for a person to look at.
+  // The window and the open File menu side by side, for a person to look at.
   const QPixmap frame = window.grab();
   const QPixmap menu = file->grab();
   QPixmap sheet(frame.width() + menu.width() + 10, qMax(frame.height() + 140, menu.height()));
@@ -540,6 +573,7 @@ TEST_F(Screenshot, ADocumentFrameShowsTheMenusAndToolbar) {
   const QString path = TestPaths::outputDir() + QStringLiteral("/app-shell.png");
   EXPECT_TRUE(sheet.save(path));
   file->hide();
+  window.document().SetSaved(true);
   window.close();
 }
 

@@ -83,14 +83,12 @@ protected:
     MainWindowFixture::TearDown();
   }
 
-  // A pool window with the FTP page installed and loaded from the pool's keys.
+  // A pool window whose FTP page was loaded from the pool's keys as it opened.
   ccFTP *openPane(const QList<std::pair<QString, QString>> &keys = {}) {
     window = open(2, keys);
     if (!window)
       return nullptr;
-    pane = new ccFTP;
-    window->setPane(5, pane);
-    pane->Initialize(*window);
+    pane = dynamic_cast<ccFTP *>(window->cclFTP());
     window->document().SetSaved(true);
     return pane;
   }

@@ -166,24 +166,20 @@ TEST_F(MainWindowLayout, ImportBoxSnappedShutComesBackWhole) {
   EXPECT_LT(window->GroupBox1()->geometry().right(), bar->geometry().left());
 }
 
-// A pane that lands on a page takes the stand-in's place in the page's layout.
-TEST_F(MainWindowLayout, LandingPanesFillTheirPlaces) {
+// Each pane holds its place in its page's layout as the window changes size.
+TEST_F(MainWindowLayout, PanesKeepTheirPlacesInTheirPages) {
   MainWindow *window = open(4);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(resizeTo(window, {1600, 1000}));
   for (int page : {3, 4, 5}) {
-    PoolPane *before = page == 3   ? window->cclDatabase()
-                       : page == 4 ? window->cclWebEntryForm()
-                                   : window->cclFTP();
+    PoolPane *pane = page == 3   ? window->cclDatabase()
+                     : page == 4 ? window->cclWebEntryForm()
+                                 : window->cclFTP();
     window->ppWindow()->setCurrentIndex(page);
     settle();
-    const QRect place = before->geometry();
-    const QWidget *holder = before->parentWidget();
-    auto *pane = new PoolPane;
-    window->setPane(page, pane);
-    settle();
-    EXPECT_EQ(pane->parentWidget(), holder) << page;
-    EXPECT_EQ(pane->geometry(), place) << page;
+    const QRect place = pane->geometry();
+    ASSERT_NE(pane->parentWidget(), nullptr) << page;
+    EXPECT_TRUE(pane->parentWidget()->rect().contains(place)) << page;
     window->resize(1200, 900);
     settle();
     EXPECT_TRUE(pane->parentWidget()->rect().contains(pane->geometry())) << page;

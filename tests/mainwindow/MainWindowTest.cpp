@@ -5,6 +5,8 @@
 #include "app/RecentFilesMgr.h"
 #include "base/BundleText.h"
 #include "base/TimeBudget.h"
+#include "bracket/BracketCanvas.h"
+#include "bracket/TeamButton.h"
 #include "bracket/ccBracketControl.h"
 #include "bracket/entries/EntriesListView.h"
 #include "common/ChildProcess.h"
@@ -12,8 +14,9 @@
 #include "common/ScriptedFeedback.h"
 #include "common/TestPaths.h"
 #include "common/WaitUntil.h"
-#include "document/PoolPane.h"
 #include "exchange/pane/EmailImportBox.h"
+#include "ftp/pane/FtpSiteSettings.h"
+#include "ftp/pane/ccFTP.h"
 #include "model/KestrovaGlobals.h"
 #include "printing/pane/PrintModule.h"
 #include "secrets/SecretStore.h"
@@ -51,18 +54,6 @@
 #include <QToolBar>
 
 namespace {
-
-class CountingPane : public PoolPane {
-public:
-  int aborts = 0;
-  int saves = 0;
-  QList<bool> helpTags;
-  QList<int> splitter;
-  void resetSplitter(int position) override { splitter.append(position); }
-  void AbortTransfer() override { ++aborts; }
-  void SavePrefs() override { ++saves; }
-  void ToggleHelpTags(bool on) override { helpTags.append(on); }
-};
 
 // A wizard that ends its run the way a case says. Each run hands over the next of its team
 // lists (the last one again once they are used up).
@@ -252,21 +243,23 @@ TEST_F(MainWindowTest, CommandsRouteByItemNameAndPagesDoNotMarkChanges) {
   EXPECT_TRUE(window->document().Saved()) << "looking at pages is no edit";
   EXPECT_FALSE(window->menuCommand(QStringLiteral("NoSuchItem")));
 
-  QList<CountingPane *> panes;
-  for (int page : {0, 1, 2}) {
-    panes.append(new CountingPane);
-    window->setPane(page, panes.last());
-  }
   EXPECT_TRUE(window->menuCommand(QStringLiteral("ViewResetSplitterViews")));
   // The bar goes to 285, or as near as the import box's least width lets it.
   window->GoToPanel(3);
   QCoreApplication::sendPostedEvents();
   EXPECT_TRUE(window->Splitterdatabase()->position() == 285 ||
               window->GroupBox1()->width() == window->GroupBox1()->minimumSizeHint().width());
-  EXPECT_EQ(panes[0]->splitter, QList<int>{150});
-  EXPECT_EQ(panes[1]->splitter, QList<int>{190});
-  EXPECT_EQ(panes[2]->splitter, QList<int>{240});
   EXPECT_FALSE(window->document().Saved());
+  // The panes' own bars went to their places too, as the next save keeps them.
+  for (int page : {2, 1, 0}) {
+    window->GoToPanel(page);
+    QCoreApplication::sendPostedEvents();
+  }
+  window->panesSavePrefs();
+  FileClass &fc = *window->document().fc();
+  EXPECT_EQ(fc.GetInteger(QStringLiteral("Splitter Bracket Position"), -1), 150);
+  EXPECT_EQ(fc.GetInteger(QStringLiteral("ssReportsVert"), -1), 190);
+  EXPECT_EQ(fc.GetInteger(QStringLiteral("Splitter Email Position"), -1), 240);
 }
 
 TEST_F(MainWindowTest, DocumentSignalsDriveTheSaveItemsTheMenusAndTheTitle) {
@@ -648,22 +641,28 @@ TEST_F(MainWindowTest, ReportsToolbarItemNeedsAnEntry) {
   EXPECT_FALSE(window->MainToolbar1_Action(window->MainToolbar1()->ToolItem2));
 }
 
-TEST_F(MainWindowTest, HelpTagsAbortAndPanePrefsReachThePanes) {
+// The window's abort reaching the FTP pane is shown against a real server in the FTP pane's
+// tests (AbortButtonOfTheMainWindowStopsAQueue).
+TEST_F(MainWindowTest, HelpTagsAndPanePrefsReachThePanes) {
   MainWindow *window = open(2);
   ASSERT_NE(window, nullptr);
-  auto *ftp = new CountingPane;
-  window->setPane(5, ftp);
-  window->AbortTransfer();
-  EXPECT_EQ(ftp->aborts, 1);
-
+  auto *bracket = qobject_cast<ccBracketControl *>(window->ccBracket());
+  auto *ftp = dynamic_cast<ccFTP *>(window->cclFTP());
+  ASSERT_TRUE(bracket && ftp);
+  const auto tagShown = [bracket] { return !bracket->canvas()->cTeam(1)->toolTip().isEmpty(); };
+  EXPECT_TRUE(tagShown());
   window->menuCommand(QStringLiteral("HelpHelpTags"));
+  EXPECT_FALSE(tagShown());
   window->menuCommand(QStringLiteral("HelpHelpTags"));
-  EXPECT_EQ(ftp->helpTags, (QList<bool>{false, true}));
+  EXPECT_TRUE(tagShown());
   EXPECT_TRUE(window->document().fc()->GetBoolean(QStringLiteral("Display Help Tags"), false));
   EXPECT_FALSE(window->document().Saved());
 
+  // A save takes the panes' settings into the pool first.
+  ftp->site().ServerField()->setText(QStringLiteral("ftp.example.org"));
   ASSERT_TRUE(window->document().MenuAction_SaveFile());
-  EXPECT_EQ(ftp->saves, 1);
+  EXPECT_EQ(window->document().fc()->GetString(QStringLiteral("FTP Server Name"), QString()),
+            QStringLiteral("ftp.example.org"));
   EXPECT_TRUE(window->document().Saved());
 }
 
@@ -812,7 +811,6 @@ TEST_F(MainWindowTest, ApplicationOpensAPoolGivenAtStartAndSavesItBackUnchanged)
   RecentFilesMgr::Clear();
   _InitFileTypes();
   auto *app = new AppClass;
-  app->setDocuments(std::make_unique<MainWindowDocuments>());
   _ApplicationAddMenuHandlers();
 
   const QString file = dir.filePath(QStringLiteral("Started.kvl"));

@@ -65,19 +65,6 @@ TEST_F(PoolWindowTest, EachPageOffersItsServiceThroughTheWindow) {
   EXPECT_TRUE(ftp->reportsUpload().writeWebSite);
 }
 
-TEST_F(PoolWindowTest, PagesWithoutTheirPanesOfferNothingAndTheirUsersDoNothing) {
-  MainWindow *window = open(3);
-  ASSERT_TRUE(window);
-  window->setPane(PoolWindow::kReportsPage, new PoolPane);
-  window->setPane(PoolWindow::kFtpPage, new PoolPane);
-  PoolWindow &face = *window;
-  EXPECT_EQ(face.reports(), nullptr);
-  EXPECT_EQ(face.webUpload(), nullptr);
-  // Printing on the reports page asks the reports; with none it prints nothing.
-  face.GoToPanel(PoolWindow::kReportsPage);
-  EXPECT_TRUE(window->runCommand(QStringLiteral("FilePrint")));
-}
-
 TEST_F(PoolWindowTest, TheEntryListingFollowsTheBracketList) {
   MainWindow *window = open(6);
   ASSERT_TRUE(window);

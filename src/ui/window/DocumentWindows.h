@@ -4,8 +4,8 @@
 
 class QWidget;
 
-// What the application object needs of the pool windows. The main window implements it;
-// until then a plain frame stands in (PlainDocumentWindows).
+// What the application object needs of the pool windows. The main window implements it
+// (MainWindowDocuments), and the application object opens its pools through that.
 class DocumentWindows {
 public:
   virtual ~DocumentWindows() = default;

@@ -21,6 +21,7 @@
 #include "ui/controls/text/FontsPalette.h"
 #include "ui/dialogs/ModalDriver.h"
 #include "ui/richtext/XMLStyledText.h"
+#include "ui/richtext/wTextEdit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -417,8 +418,10 @@ TEST_F(LookPagesTest, HeaderKeepsItsFontThroughRepeatedOk) {
 }
 
 // Edit > Show Fonts, by its key, reaches the styled field that has the focus while the
-// preferences window is in front, and closes the palette again.
+// preferences window is in front, and closes the palette again. The program's palette is
+// installed as at start-up.
 TEST_F(LookPagesTest, ShowFontsKeyOpensThePaletteForTheFocusedFooter) {
+  wTextEdit::install();
   wPrefsWin prefs(doc(), window);
   prefs.show();
   QApplication::setActiveWindow(&prefs);
@@ -438,6 +441,7 @@ TEST_F(LookPagesTest, ShowFontsKeyOpensThePaletteForTheFocusedFooter) {
   ModalDriver::press(prefs, combination.key(), combination.keyboardModifiers());
   EXPECT_FALSE(FontsPalette::isOpen());
   prefs.bCancel_Action();
+  FontsPalette::setAccessor({});
 }
 
 // Each page at the window's size and at a larger one: nothing clipped or squeezed.

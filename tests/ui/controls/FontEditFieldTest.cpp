@@ -1,5 +1,6 @@
 #include "ui/controls/text/FontEditField.h"
 #include "ui/controls/text/FontsPalette.h"
+#include "ui/richtext/wTextEdit.h"
 
 #include <QAction>
 
@@ -99,15 +100,20 @@ TEST_F(FontFieldFixture, StyleChangesAreReported) {
   EXPECT_EQ(changes, 1);
 }
 
-TEST(BuiltInFontsPalette, OpensAndClosesWithoutAHook) {
+// The program's own palette, installed as at start-up, opens for a field and closes again.
+TEST(ProgramFontsPalette, OpensForTheFieldAndClosesOnTheSecondCall) {
+  wTextEdit::install();
   QWidget window;
   auto *field = new FontEditField(&window);
   window.show();
   field->ShowTheFontPanel();
   ASSERT_NE(FontsPalette::current(), nullptr);
+  EXPECT_EQ(FontsPalette::current(), wTextEdit::existing());
   EXPECT_EQ(FontsPalette::current()->target(), field);
   field->ShowTheFontPanel();
   EXPECT_EQ(FontsPalette::current(), nullptr);
+  EXPECT_EQ(FontsPalette::showFontsAction()->text(), QStringLiteral("Show Fonts"));
+  FontsPalette::setAccessor({});
 }
 
 } // namespace

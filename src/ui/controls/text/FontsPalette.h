@@ -8,8 +8,7 @@ class FontEditField;
 class QAction;
 
 // What the font edit field needs of the application's one floating Fonts palette. The rich
-// text area provides the real palette through setAccessor; until it does, a small built-in
-// palette serves.
+// text area provides the palette through setAccessor at start-up; until it does, none opens.
 class FontsPalette {
 public:
   virtual ~FontsPalette() = default;
@@ -23,7 +22,7 @@ public:
   // Closes and discards the palette; the menu item reads "Show Fonts" again.
   virtual void Close() = 0;
 
-  // The one palette, made and opened on first use (wTextEdit).
+  // The one palette, made and opened on first use (wTextEdit); null while no maker is set.
   static FontsPalette *get();
   // The palette while one is open, or null.
   static FontsPalette *current();
