@@ -276,8 +276,9 @@ TEST(SmtpClient, SilenceCostsOneTimeOutAndTheReplyToQuitNone) {
     Events run(client);
     client.send();
     ASSERT_TRUE(stub.waitFor("connected"));
-    if (c.saysQuit)
+    if (c.saysQuit) {
       EXPECT_EQ(stub.firstOf({"quit", "closed", "released"}), "quit") << "QUIT is said before hanging up";
+    }
     EXPECT_EQ(stub.firstOf({"closed", "released"}, (c.holdSeconds + 30) * 1000), "closed")
         << "the client waited on a silent server past its time-out";
     ASSERT_TRUE(run.wait(1, kBoundMs));

@@ -240,8 +240,9 @@ TEST_F(HttpClientTest, CutOrAmbiguouslyFramedRepliesAreFailuresWithoutBody) {
       EXPECT_EQ(result.ok, !c.body.isEmpty()) << result.error.toStdString();
       EXPECT_EQ(result.body, c.body);
       EXPECT_EQ(result.error.isEmpty(), result.ok);
-      if (*c.error)
+      if (*c.error) {
         EXPECT_EQ(result.error.toStdString(), c.error);
+      }
     }
   }
 }

@@ -209,8 +209,9 @@ TEST(PrintTable, WideTablesShrinkToThePageOrContinueOnFurtherPages) {
   const QRegularExpression box("^fill \\S+ (\\d+),\\d+ (\\d+)x");
   for (const QString &op : w.ops) {
     const QRegularExpressionMatch m = box.match(op);
-    if (m.hasMatch())
+    if (m.hasMatch()) {
       EXPECT_LE(m.captured(1).toInt() + m.captured(2).toInt(), 36 + 504) << op.toStdString();
+    }
   }
 }
 
