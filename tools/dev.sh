@@ -2,7 +2,8 @@
 # Kestrova developer entry point.
 #   tools/dev.sh run    install packages, build and start the program
 #   tools/dev.sh test   install packages, build with sanitizers and run every test, then the
-#                       engine, store and model tests again built optimised, then the fuzzers
+#                       engine, store and model tests again built optimised, then the fuzzers;
+#                       beside them GCC checks every source of the tree
 #   tools/dev.sh bench  install packages, build optimised and run the benchmarks
 set -euo pipefail
 
@@ -58,7 +59,8 @@ case "${1:-}" in
   test)
     setup
     # Built for speed on small machines: clang (it compiles the instrumented code in about half
-    # GCC's time; the Release build below stays with GCC, so both compilers see every change),
+    # GCC's time; GCC checks every source beside the tests and builds the Release tests below,
+    # so both compilers see every change),
     # the libraries shared (85 small links instead of 85 copies of everything), precompiled
     # headers, mold, and line tables only as debug information (enough for the sanitizers'
     # stack traces).
@@ -69,6 +71,13 @@ case "${1:-}" in
     fi
     configure_build build/test Debug -DCMAKE_CXX_COMPILER=clang++ -DKESTROVA_SANITIZE=ON \
       -DKESTROVA_SHARED_LIBS=ON -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only"
+    # GCC checks the whole tree too (tools/gcc-check.sh). It runs beside the tests at the lowest
+    # priority, on the time they leave the processor idle while they wait on servers and
+    # windows, and its outcome is taken at the end.
+    mkdir -p build
+    setsid nice -n 19 bash tools/gcc-check.sh build/gcc-check >build/gcc-check.log 2>&1 &
+    gcc_check=$!
+    trap 'kill -- -"$gcc_check" 2>/dev/null || true' EXIT
     export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=0"
     export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
@@ -84,6 +93,13 @@ case "${1:-}" in
     cmake --build build/release-test -j "$(jobs)" --target kestrova_optimised_tests
     ctest --test-dir build/release-test -L optimised --output-on-failure -j "$(jobs)" --timeout 900
     if [ -x tools/fuzz.sh ]; then tools/fuzz.sh; fi
+    if ! wait "$gcc_check"; then
+      grep -m 20 -B 2 -A 6 -E 'error|FAILED' build/gcc-check.log || tail -n 40 build/gcc-check.log
+      echo "GCC check FAILED (whole log: build/gcc-check.log)"
+      exit 1
+    fi
+    trap - EXIT
+    echo "GCC check passed"
     ;;
   bench)
     setup

@@ -1,5 +1,6 @@
 // Arrays, list-box and popup-menu contents of the document store.
 #include "model/FileClass.h"
+#include "model/FileClassKeys.h"
 
 #include "base/NumberText.h"
 
@@ -8,13 +9,6 @@
 #include <algorithm>
 
 namespace {
-
-QString upperBoundKey(const QString &key) {
-  return key + QLatin1String(" NElements");
-}
-QString elementKey(const QString &key, int i) {
-  return key + u'(' + QString::number(i) + u')';
-}
 
 QString cellKey(const QString &key, const char *part, int row, int column) {
   return key + QLatin1String(part) + QString::number(row) + u',' + QString::number(column) + u')';
@@ -40,7 +34,7 @@ const ArrayElementIndex &FileClass::elements() const {
 }
 
 int FileClass::storedUpperBound(const QString &key, int current, bool records) const {
-  const QString k = upperBoundKey(key);
+  const QString k = FileClassKeys::upperBound(key);
   if (!HasKey(k))
     return current;
   const int n = GetInteger(k, current);
@@ -80,24 +74,24 @@ void FileClass::getArray(const QString &key, QList<T> &values, Get get) const {
   const int n = storedUpperBound(key, static_cast<int>(values.size()) - 1, false);
   values.resize(n + 1);
   for (int i = 0; i <= n; ++i)
-    values[i] = get(elementKey(key, i), values[i]);
+    values[i] = get(FileClassKeys::element(key, i), values[i]);
 }
 
 template <typename T, typename Set>
 void FileClass::setArray(const QString &key, const QList<T> &values, Set set) {
   const int u = static_cast<int>(values.size()) - 1;
-  if (u < GetInteger(upperBoundKey(key), -1))
+  if (u < GetInteger(FileClassKeys::upperBound(key), -1))
     Remove_Array(key);
-  SetInteger(upperBoundKey(key), u);
+  SetInteger(FileClassKeys::upperBound(key), u);
   for (int i = 0; i <= u; ++i)
-    set(elementKey(key, i), values[i]);
+    set(FileClassKeys::element(key, i), values[i]);
 }
 
 void FileClass::Remove_Array(const QString &key) {
-  const int n = std::min(GetInteger(upperBoundKey(key), -1), countLimit());
-  DeletePref(upperBoundKey(key));
+  const int n = std::min(GetInteger(FileClassKeys::upperBound(key), -1), countLimit());
+  DeletePref(FileClassKeys::upperBound(key));
   for (int i = 0; i <= n; ++i)
-    DeletePref(elementKey(key, i));
+    DeletePref(FileClassKeys::element(key, i));
 }
 
 void FileClass::GetArrayBoolean(const QString &key, QList<bool> &values) const {

@@ -1,5 +1,6 @@
 // Entry, team and report definition records of the document store.
 #include "model/FileClass.h"
+#include "model/FileClassKeys.h"
 
 #include "base/NumberText.h"
 
@@ -8,12 +9,6 @@
 
 namespace {
 
-QString upperBoundKey(const QString &key) {
-  return key + QLatin1String(" NElements");
-}
-QString elementKey(const QString &key, int i) {
-  return key + u'(' + QString::number(i) + u')';
-}
 QString boolText(bool value) {
   return value ? QStringLiteral("true") : QStringLiteral("false");
 }
@@ -82,7 +77,7 @@ void readRecords(const QString &key, int n, QList<std::shared_ptr<T>> &records, 
   records.resize(n + 1);
   for (int i = 0; i <= n; ++i) {
     auto record = std::make_shared<T>();
-    read(elementKey(key, i), *record);
+    read(FileClassKeys::element(key, i), *record);
     records[i] = std::move(record);
   }
 }
@@ -94,10 +89,10 @@ void writeRecords(FileClass &store, const QString &key, int old, const QList<std
                   Remove remove, Write write) {
   const int u = static_cast<int>(records.size()) - 1;
   for (int i = old; i > u; --i)
-    remove(elementKey(key, i));
-  store.SetInteger(upperBoundKey(key), u);
+    remove(FileClassKeys::element(key, i));
+  store.SetInteger(FileClassKeys::upperBound(key), u);
   for (int i = 0; i <= u; ++i)
-    write(elementKey(key, i), *records[i]);
+    write(FileClassKeys::element(key, i), *records[i]);
 }
 
 } // namespace
@@ -202,14 +197,14 @@ void FileClass::Get_KV_Array_Entry(const QString &key, EntryArray &entries, int 
 }
 
 void FileClass::Set_KV_Array_Entry(const QString &key, const EntryArray &entries) {
-  const int old = std::min(GetInteger(upperBoundKey(key), 0), countLimit());
-  DeletePref(upperBoundKey(key));
+  const int old = std::min(GetInteger(FileClassKeys::upperBound(key), 0), countLimit());
+  DeletePref(FileClassKeys::upperBound(key));
   for (int i = 0; i <= old; ++i)
-    DeletePref(elementKey(key, i) + QLatin1String(" Data"));
+    DeletePref(FileClassKeys::element(key, i) + QLatin1String(" Data"));
   const int u = static_cast<int>(entries.size()) - 1;
-  SetInteger(upperBoundKey(key), u);
+  SetInteger(FileClassKeys::upperBound(key), u);
   for (int i = 0; i <= u; ++i)
-    Set_KV_Entry(elementKey(key, i), *entries[i]);
+    Set_KV_Entry(FileClassKeys::element(key, i), *entries[i]);
 }
 
 // ---- teams ----
@@ -241,15 +236,15 @@ void FileClass::Get_KV_Array_Team(const QString &key, TeamArray &teams) const {
 }
 
 void FileClass::Set_KV_Array_Team(const QString &key, const TeamArray &teams) {
-  const int old = std::min(GetInteger(upperBoundKey(key), 0), countLimit());
-  DeletePref(upperBoundKey(key));
+  const int old = std::min(GetInteger(FileClassKeys::upperBound(key), 0), countLimit());
+  DeletePref(FileClassKeys::upperBound(key));
   for (int i = 0; i <= old; ++i)
     for (const char *suffix : kTeamSuffixes)
-      DeletePref(elementKey(key, i) + QLatin1String(suffix));
+      DeletePref(FileClassKeys::element(key, i) + QLatin1String(suffix));
   const int u = static_cast<int>(teams.size()) - 1;
-  SetInteger(upperBoundKey(key), u);
+  SetInteger(FileClassKeys::upperBound(key), u);
   for (int i = 0; i <= u; ++i)
-    Set_KV_Team(elementKey(key, i), *teams[i]);
+    Set_KV_Team(FileClassKeys::element(key, i), *teams[i]);
 }
 
 // ---- report columns ----
@@ -302,7 +297,7 @@ void FileClass::readColumns(const QString &key, QList<FieldRef> &columns, int &c
 
 void FileClass::Set_Fields_Array(const QString &key, const QList<FieldRef> &columns) {
   writeRecords(
-      *this, key, std::min(GetInteger(upperBoundKey(key), -1), countLimit()), columns,
+      *this, key, std::min(GetInteger(FileClassKeys::upperBound(key), -1), countLimit()), columns,
       [this](const QString &k) { Remove_Fields(k); },
       [this](const QString &k, const FieldClass &column) { Set_Fields(k, column); });
 }
@@ -358,10 +353,10 @@ void FileClass::Remove_Report(const QString &key) {
   for (const char *suffix : kReportSuffixes)
     DeletePref(key + QLatin1String(suffix));
   const QString fieldsKey = key + QLatin1String(" Fields");
-  const int m = std::min(GetInteger(upperBoundKey(fieldsKey), -1), countLimit());
-  DeletePref(upperBoundKey(fieldsKey));
+  const int m = std::min(GetInteger(FileClassKeys::upperBound(fieldsKey), -1), countLimit());
+  DeletePref(FileClassKeys::upperBound(fieldsKey));
   for (int i = 0; i <= m; ++i)
-    Remove_Fields(elementKey(fieldsKey, i));
+    Remove_Fields(FileClassKeys::element(fieldsKey, i));
 }
 
 void FileClass::Get_Report_Array(const QString &key, ReportArray &reports) const {
@@ -374,7 +369,7 @@ void FileClass::Get_Report_Array(const QString &key, ReportArray &reports) const
 
 void FileClass::Set_Report_Array(const QString &key, const ReportArray &reports) {
   writeRecords(
-      *this, key, std::min(GetInteger(upperBoundKey(key), -1), countLimit()), reports,
+      *this, key, std::min(GetInteger(FileClassKeys::upperBound(key), -1), countLimit()), reports,
       [this](const QString &k) { Remove_Report(k); },
       [this](const QString &k, const ReportClass &report) { Set_Report(k, report); });
 }

@@ -16,13 +16,6 @@
 
 namespace {
 
-QString shipped(const QString &name) {
-  QFile file(TestPaths::resourcesDir() + QLatin1Char('/') + name);
-  if (!file.open(QIODevice::ReadOnly))
-    return {};
-  return QString::fromUtf8(file.readAll());
-}
-
 // Runs of spaces to one space, line breaks removed: how the static bracket templates are used.
 QString stripWhitespace(QString text) {
   text.remove(QLatin1Char('\r'));
@@ -45,7 +38,7 @@ QStringList teamListLines(QString text) {
 
 TEST(BundleFiles, EveryItemShipsAndIsNotEmpty) {
   for (const QString &name : Bundle::textItemFiles())
-    EXPECT_FALSE(shipped(name).isEmpty()) << name.toStdString();
+    EXPECT_FALSE(TestPaths::resourceText(name).isEmpty()) << name.toStdString();
   for (const QString &name : Bundle::pictureItemFiles()) {
     const QImage image(TestPaths::resourcesDir() + QLatin1Char('/') + name);
     EXPECT_FALSE(image.isNull()) << name.toStdString();
@@ -53,7 +46,7 @@ TEST(BundleFiles, EveryItemShipsAndIsNotEmpty) {
 }
 
 TEST(BundleFiles, ReportTemplateCarriesItsTokensAndTheStyleImport) {
-  const QString t = shipped(QStringLiteral("ReportTemplate.htm"));
+  const QString t = TestPaths::resourceText(QStringLiteral("ReportTemplate.htm"));
   for (const char *token : {"#web_title#", "#date#", "#report_title#", "#SortTableScript#", "#report_links#",
                             "#subreport_title#", "#subreport_links#", "#report#"})
     EXPECT_GE(occurrences(t, QLatin1String(token)), 1) << token;
@@ -63,7 +56,7 @@ TEST(BundleFiles, ReportTemplateCarriesItsTokensAndTheStyleImport) {
 class StaticBracketTemplate : public ::testing::TestWithParam<const char *> {};
 
 TEST_P(StaticBracketTemplate, EveryFirstOccurrenceTokenStandsOnce) {
-  const QString t = stripWhitespace(shipped(QLatin1String(GetParam())));
+  const QString t = stripWhitespace(TestPaths::resourceText(QLatin1String(GetParam())));
   ASSERT_FALSE(t.isEmpty());
   for (int slot = 1; slot <= 64; ++slot)
     EXPECT_EQ(occurrences(t, QStringLiteral("#team_%1#").arg(slot)), 1) << slot;
@@ -83,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Bundle, StaticBracketTemplate,
 class ScriptedBracketTemplate : public ::testing::TestWithParam<const char *> {};
 
 TEST_P(ScriptedBracketTemplate, CarriesTheRegionsAndThePlaceTheScriptDrawsInto) {
-  const QString t = shipped(QLatin1String(GetParam()));
+  const QString t = TestPaths::resourceText(QLatin1String(GetParam()));
   EXPECT_TRUE(t.contains(QStringLiteral("id=\"bracket\"")));
   // The data statements go into the script, never into the template.
   EXPECT_FALSE(t.contains(QStringLiteral("<!-- INIT VARS -->")));
@@ -95,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Bundle, ScriptedBracketTemplate,
                          ::testing::Values("BracketJavaTemplate_horz.htm", "BracketJavaTemplate_vert.htm"));
 
 TEST(BundleFiles, BracketScriptTakesItsDataAfterTheArraysAreDeclared) {
-  const QString t = shipped(QStringLiteral("BracketJavaScript.htm"));
+  const QString t = TestPaths::resourceText(QStringLiteral("BracketJavaScript.htm"));
   EXPECT_EQ(occurrences(t, QStringLiteral("<!-- INIT VARS -->")), 1);
   const qsizetype marker = t.indexOf(QStringLiteral("<!-- INIT VARS -->"));
   const qsizetype open = t.lastIndexOf(QStringLiteral("<script"), marker);
@@ -108,11 +101,11 @@ TEST(BundleFiles, BracketScriptTakesItsDataAfterTheArraysAreDeclared) {
 }
 
 TEST(BundleFiles, ScriptsHaveTheShapeTheirWrappersExpect) {
-  const QString bracketScript = shipped(QStringLiteral("BracketJavaScript.htm"));
+  const QString bracketScript = TestPaths::resourceText(QStringLiteral("BracketJavaScript.htm"));
   EXPECT_TRUE(bracketScript.trimmed().startsWith(QStringLiteral("<script")));
   EXPECT_TRUE(bracketScript.contains(QStringLiteral("</script>")));
   // The sorting script is wrapped in a script element by the report engine: it must be bare.
-  const QString sortTable = shipped(QStringLiteral("SortTable.js"));
+  const QString sortTable = TestPaths::resourceText(QStringLiteral("SortTable.js"));
   EXPECT_FALSE(sortTable.contains(QStringLiteral("<script"), Qt::CaseInsensitive));
   EXPECT_TRUE(sortTable.contains(QStringLiteral("table.sortable")));
 }
@@ -132,15 +125,16 @@ bool hasColours(const QString &declarations) {
 } // namespace
 
 TEST(BundleFiles, StyleSheetsHoldTheRulesThatThemesRecolour) {
-  const QString master = shipped(QStringLiteral("MasterStyles1.css"));
+  const QString master = TestPaths::resourceText(QStringLiteral("MasterStyles1.css"));
   for (const char *selector :
        {".title", ".date", ".tableheadings", "table.sortable a.tableheadings", ".sortcolumn"})
     EXPECT_TRUE(hasColours(rule(master, QLatin1String(selector)))) << selector;
-  EXPECT_TRUE(hasColours(rule(shipped(QStringLiteral("BracketStyles1.css")), QStringLiteral("TH"))));
+  EXPECT_TRUE(
+      hasColours(rule(TestPaths::resourceText(QStringLiteral("BracketStyles1.css")), QStringLiteral("TH"))));
 }
 
 TEST(BundleFiles, EveryColourThemeRecordIsUsable) {
-  const QString text = shipped(QStringLiteral("css themes"));
+  const QString text = TestPaths::resourceText(QStringLiteral("css themes"));
   const QStringList records = text.split(QStringLiteral("Theme Name:"));
   ASSERT_GT(records.size(), 1);
   for (qsizetype i = 1; i < records.size(); ++i) {
@@ -164,14 +158,15 @@ TEST(BundleFiles, EveryColourThemeRecordIsUsable) {
 
 TEST(BundleFiles, SamplePagesImportTheSheetBeingEdited) {
   for (const char *name : {"SampleReport.html", "SampleBracket.html"})
-    EXPECT_TRUE(shipped(QLatin1String(name)).contains(QStringLiteral("@import url(\"MasterStyles.css\");")))
+    EXPECT_TRUE(TestPaths::resourceText(QLatin1String(name))
+                    .contains(QStringLiteral("@import url(\"MasterStyles.css\");")))
         << name;
 }
 
 class EntryFormTemplate : public ::testing::TestWithParam<const char *> {};
 
 TEST_P(EntryFormTemplate, HoldsWhatTheFormGeneratorReplaces) {
-  const QString t = shipped(QLatin1String(GetParam()));
+  const QString t = TestPaths::resourceText(QLatin1String(GetParam()));
   for (const char *token : {"#rules#", "#form_input_values#", "#tiebreaker#", "#favtype#", "#submit1type#",
                             "#submit1text#", "#submit2type#", "#teams_and_records#", "#input_fields#",
                             "#error_message#", "#pool_title#", "#script_url#", "#FirstFourVariables#"})
@@ -207,8 +202,8 @@ INSTANTIATE_TEST_SUITE_P(Bundle, EntryFormTemplate,
                                            "KV_WebEntryForm_Template_2015_Vert_no_submit.html"));
 
 TEST(BundleFiles, MailScriptsWriteTheEntryRecordAndGuardTheirHeaders) {
-  const QString asp = shipped(QStringLiteral("KV_SendMail_WebEntry_Template.asp"));
-  const QString php = shipped(QStringLiteral("PHP_SendMail_WebEntry_Template.php"));
+  const QString asp = TestPaths::resourceText(QStringLiteral("KV_SendMail_WebEntry_Template.asp"));
+  const QString php = TestPaths::resourceText(QStringLiteral("PHP_SendMail_WebEntry_Template.php"));
   EXPECT_GE(occurrences(asp, QStringLiteral("#MailServer#")), 1);
   for (const QString &script : {asp, php})
     for (const char *marker : {"JavaName:", "JavaEmail:", "JavaTiebreaker:", "JavaData:", ":END"})
@@ -222,7 +217,7 @@ TEST(BundleFiles, MailScriptsWriteTheEntryRecordAndGuardTheirHeaders) {
 class TipsText : public ::testing::TestWithParam<const char *> {};
 
 TEST_P(TipsText, EveryTipIsStyledText) {
-  QString text = shipped(QLatin1String(GetParam()));
+  QString text = TestPaths::resourceText(QLatin1String(GetParam()));
   text.remove(QLatin1Char('\n'));
   const QStringList tips = text.split(QStringLiteral("\r\r"), Qt::SkipEmptyParts);
   ASSERT_GE(tips.size(), 3);
@@ -241,14 +236,14 @@ INSTANTIATE_TEST_SUITE_P(Bundle, TipsText,
 
 TEST(BundleFiles, HelpPagesAreCompletePages) {
   for (const char *name : {"EmailHelp.htm", "ScoringOptions.htm"}) {
-    const QString page = shipped(QLatin1String(name));
+    const QString page = TestPaths::resourceText(QLatin1String(name));
     EXPECT_TRUE(page.contains(QStringLiteral("<html"))) << name;
     EXPECT_TRUE(page.trimmed().endsWith(QStringLiteral("</html>"))) << name;
   }
 }
 
 TEST(BundleFiles, DefaultPreferencesSplitIntoKeyValueLines) {
-  QString text = shipped(QStringLiteral("DefaultPreferences.txt"));
+  QString text = TestPaths::resourceText(QStringLiteral("DefaultPreferences.txt"));
   text.remove(QLatin1Char('\n'));
   QStringList keys;
   for (const QString &line : text.split(QLatin1Char('\r'), Qt::SkipEmptyParts)) {
@@ -261,16 +256,16 @@ TEST(BundleFiles, DefaultPreferencesSplitIntoKeyValueLines) {
   // Through the document store the style sheets come back exactly as the bundle's own.
   const FileClass store(text, false);
   EXPECT_EQ(store.GetString(QStringLiteral("MasterStyles.css"), QString()),
-            shipped(QStringLiteral("MasterStyles1.css")));
+            TestPaths::resourceText(QStringLiteral("MasterStyles1.css")));
   EXPECT_EQ(store.GetString(QStringLiteral("BracketStyles.css"), QString()),
-            shipped(QStringLiteral("BracketStyles1.css")));
+            TestPaths::resourceText(QStringLiteral("BracketStyles1.css")));
   ReportArray reports;
   store.Get_Report_Array(QStringLiteral("Reports"), reports);
   EXPECT_TRUE(reports.isEmpty()); // the report manager then builds the built-in reports
 }
 
 TEST(BundleFiles, ReportListReadsAsItsBlocksSay) {
-  QString text = shipped(QStringLiteral("ReportsList.txt"));
+  QString text = TestPaths::resourceText(QStringLiteral("ReportsList.txt"));
   text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
   const QStringList lines = text.split(QLatin1Char('\n'));
   ASSERT_GE(lines.size(), 3);
@@ -311,7 +306,7 @@ class TeamList : public ::testing::TestWithParam<TeamListCase> {};
 
 TEST_P(TeamList, ReadsAsAPoolTeamList) {
   const TeamListCase c = GetParam();
-  const QString text = shipped(QLatin1String(c.file));
+  const QString text = TestPaths::resourceText(QLatin1String(c.file));
   ASSERT_TRUE(text.contains(QStringLiteral("Team\tRecord\tSeed\tID\tABBR")));
   // Whatever line ends a reader assumes, the count holds: no blank line, no trailing end.
   const QString lf = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n"));

@@ -16,11 +16,6 @@ using HeadlessChromium::renderedDom;
 using HeadlessChromium::renderedUrl;
 using HeadlessChromium::result;
 
-QString shipped(const QString &name) {
-  QFile file(TestPaths::resourcesDir() + QLatin1Char('/') + name);
-  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
 } // namespace
 
 TEST(BundlePages, SortTableSortsNumbersAndReverses) {
@@ -37,7 +32,7 @@ TEST(BundlePages, SortTableSortsNumbersAndReverses) {
           "  link.click(); var first = names(); link.click();"
           "  document.body.setAttribute('data-result', first + '|' + names());"
           "});</script></body></html>")
-          .arg(shipped(QStringLiteral("SortTable.js")));
+          .arg(TestPaths::resourceText(QStringLiteral("SortTable.js")));
   EXPECT_EQ(result(renderedDom(html)), QStringLiteral("Cy,Ann,Bob|Bob,Ann,Cy"));
 }
 
@@ -52,9 +47,9 @@ TEST(BundlePages, BracketScriptDrawsTheEntryOfItsQuery) {
   for (int i = 1; i <= 68; ++i)
     vars += QStringLiteral("tm_elim[%1]=%2; ").arg(i).arg(i == 1 ? "true" : "false");
   vars += QStringLiteral("usingFirstFour = false;var firstFourStr=\",,,,,\";");
-  QString script = shipped(QStringLiteral("BracketJavaScript.htm"));
+  QString script = TestPaths::resourceText(QStringLiteral("BracketJavaScript.htm"));
   script.replace(QStringLiteral("<!-- INIT VARS -->"), vars);
-  QString body = shipped(QStringLiteral("BracketJavaTemplate_vert.htm"));
+  QString body = TestPaths::resourceText(QStringLiteral("BracketJavaTemplate_vert.htm"));
   for (int r = 1; r <= 4; ++r)
     body.replace(QStringLiteral("#region_%1#").arg(r), QStringLiteral("REGION %1").arg(r));
   const QString html =
@@ -79,7 +74,7 @@ TEST(BundlePages, BracketScriptDrawsTheEntryOfItsQuery) {
 namespace {
 // An entry form template filled the way the form generator fills it, with the test's script.
 QString entryForm(const char *templateName, const QString &testScript) {
-  QString page = shipped(QLatin1String(templateName));
+  QString page = TestPaths::resourceText(QLatin1String(templateName));
   QString data;
   const int seeds[] = {1, 16, 8, 9, 5, 12, 4, 13, 6, 11, 3, 14, 7, 10, 2, 15};
   for (int i = 1; i <= 68; ++i)

@@ -1,6 +1,7 @@
 #include "common/TestPaths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QHostAddress>
 #include <QTcpServer>
 
@@ -14,7 +15,14 @@ QString outputDir() {
   return dir;
 }
 
-QString resourcesDir() { return QStringLiteral(KESTROVA_SOURCE_DIR "/resources"); }
+QString resourcesDir() {
+  return QStringLiteral(KESTROVA_SOURCE_DIR "/resources");
+}
+
+QString resourceText(const QString &name) {
+  QFile file(resourcesDir() + QLatin1Char('/') + name);
+  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
 
 int freeLocalPort() {
   QTcpServer server;

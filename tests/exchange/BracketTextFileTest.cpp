@@ -9,8 +9,6 @@ namespace {
 
 using namespace BracketTextFile;
 
-const QString kTab = QStringLiteral("\t");
-
 class BracketTextFileTest : public ExchangeFixture {
 protected:
   QStringList carriedAll() {

@@ -9,8 +9,6 @@ namespace {
 
 using namespace EntryInfoUpdate;
 
-const QString kTab = QStringLiteral("\t");
-
 class EntryInfoUpdateTest : public ExchangeFixture {};
 
 TEST_F(EntryInfoUpdateTest, ExportedFileRewritesEveryField) {

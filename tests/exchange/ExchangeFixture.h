@@ -9,6 +9,9 @@
 
 #include <memory>
 
+// The text files' field separator.
+inline const QString kTab = QStringLiteral("\t");
+
 // An open generated pool with named entry fields, for the import and export tests.
 class ExchangeFixture : public ::testing::Test {
 protected:

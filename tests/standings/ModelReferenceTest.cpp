@@ -31,7 +31,7 @@ std::ostream &operator<<(std::ostream &os, const RealCase &c) {
 // Each pool on the walk of one thread and on the walk split among several.
 class RealScoring : public ::testing::TestWithParam<std::tuple<RealCase, int>> {};
 
-std::string caseAndThreads(const ::testing::TestParamInfo<std::tuple<RealCase, int>> &info) {
+std::string realCaseAndThreads(const ::testing::TestParamInfo<std::tuple<RealCase, int>> &info) {
   return std::string(std::get<0>(info.param).name) + "_" + std::to_string(std::get<1>(info.param)) +
          "Threads";
 }
@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Pools, RealScoring,
                                                               RealCase{"FifteenLeft", 15, 8, 5, true, 8},
                                                               RealCase{"SixteenLeft", 16, 8, 5, false, 9}),
                                             ::testing::Values(1, 4)),
-                         caseAndThreads);
+                         realCaseAndThreads);
 
 } // namespace
 

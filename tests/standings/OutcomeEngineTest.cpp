@@ -31,7 +31,7 @@ std::ostream &operator<<(std::ostream &os, const AgreementCase &c) {
 // Each case on the walk of one thread and on the walk split among several.
 class EngineAgreesWithBruteForce : public ::testing::TestWithParam<std::tuple<AgreementCase, int>> {};
 
-std::string caseAndThreads(const ::testing::TestParamInfo<std::tuple<AgreementCase, int>> &info) {
+std::string agreementCaseAndThreads(const ::testing::TestParamInfo<std::tuple<AgreementCase, int>> &info) {
   return std::string(std::get<0>(info.param).name) + "_" + std::to_string(std::get<1>(info.param)) +
          "Threads";
 }
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
             AgreementCase{"OutOfOrderWithUpsetPoints", 12, 20, 5, 0.2, 0.1, 0.1, true, false, true, 30, 16},
             AgreementCase{"OutOfOrderFewTeamsUpsets", 6, 30, 3, 0.3, 0.1, 0.1, true, true, true, 20, 17}),
         ::testing::Values(1, 4)),
-    caseAndThreads);
+    agreementCaseAndThreads);
 
 std::vector<std::array<int, 64>> engineOrder(const EntryClass &results) {
   OutcomeInput in;

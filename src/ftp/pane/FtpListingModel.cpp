@@ -7,7 +7,7 @@
 #include <QLocale>
 
 namespace {
-enum Column { Name, Size, Modified, Type, kColumns };
+enum Column { Name, Size, Modified, Type, kColumnCount };
 } // namespace
 
 void FtpListingModel::setListing(const FTPListing &listing) {
@@ -33,7 +33,7 @@ int FtpListingModel::rowCount(const QModelIndex &parent) const {
 }
 
 int FtpListingModel::columnCount(const QModelIndex &parent) const {
-  return parent.isValid() ? 0 : kColumns;
+  return parent.isValid() ? 0 : kColumnCount;
 }
 
 QVariant FtpListingModel::text(const FTPListItem &entry, int column) const {
@@ -71,7 +71,7 @@ QVariant FtpListingModel::data(const QModelIndex &index, int role) const {
 QVariant FtpListingModel::headerData(int section, Qt::Orientation orientation, int role) const {
   static const QStringList captions{QStringLiteral("Filename"), QStringLiteral("Size"),
                                     QStringLiteral("Modified"), QStringLiteral("Type")};
-  if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < kColumns)
+  if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < kColumnCount)
     return captions.at(section);
   return QAbstractTableModel::headerData(section, orientation, role);
 }

@@ -10,10 +10,8 @@
 
 namespace {
 
-const QString kLnk = QStringLiteral("#lnk#");
 const QString kCorrect = QStringLiteral("#correct#");
 const QString kStrike = QStringLiteral("#strikethru#");
-const QString kImage = QStringLiteral("#image#");
 const QString kItalic = QStringLiteral("#cellitalic#");
 
 // Where the marker splits the text into exactly two parts, or -1.
@@ -135,11 +133,13 @@ bool DataSourceClass::CellStyle(QString &text, const QString &marker) {
 }
 
 bool DataSourceClass::CellTagAssigned(QString &text, QString &tag) {
-  for (const QString *marker : {&kLnk, &kCorrect, &kStrike, &kImage}) {
+  for (const QString *marker :
+       {&DataSourceClass::kLinkMarker, &kCorrect, &kStrike, &DataSourceClass::kImageMarker}) {
     const qsizetype at = singleMarker(text, *marker);
     if (at < 0)
       continue;
-    const bool carriesValue = marker == &kLnk || marker == &kImage;
+    const bool carriesValue =
+        marker == &DataSourceClass::kLinkMarker || marker == &DataSourceClass::kImageMarker;
     tag = carriesValue ? text.mid(at + marker->size()) + *marker : *marker;
     text.truncate(at);
     return true;

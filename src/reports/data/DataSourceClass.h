@@ -20,6 +20,9 @@ class ReportStyledText;
 class DataSourceClass {
 public:
   static inline const QString kTotalsText = QStringLiteral("*****   TOTALS   *****");
+  // Cell markers that carry a value (a link target, a picture) the web page renders.
+  static inline const QString kLinkMarker = QStringLiteral("#lnk#");
+  static inline const QString kImageMarker = QStringLiteral("#image#");
 
   DataSourceClass();
   explicit DataSourceClass(const ReportClass &report);

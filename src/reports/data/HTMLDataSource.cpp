@@ -17,9 +17,6 @@ QString newTableId() {
   return QStringLiteral("unique_%1").arg(++next);
 }
 
-const QString kLnk = QStringLiteral("#lnk#");
-const QString kImage = QStringLiteral("#image#");
-
 QString escapedText(const QString &text) {
   return Globals::ConvertCRtoBR(text.toHtmlEscaped());
 }
@@ -130,8 +127,8 @@ QString HTMLDataSource::checkForLink(int row, int column) const {
   const QString tag = CellTag(row, column);
   const QString text = escapedText(Cell(row, column));
   QString content = text;
-  if (tag.endsWith(kLnk)) {
-    QString target = tag.chopped(kLnk.size());
+  if (tag.endsWith(DataSourceClass::kLinkMarker)) {
+    QString target = tag.chopped(DataSourceClass::kLinkMarker.size());
     QString windowId;
     // Only digits count as the ID: the name of a window must not carry anything into the script.
     if (const qsizetype at = target.lastIndexOf(kWindowMarker); at >= 0) {
@@ -148,9 +145,9 @@ QString HTMLDataSource::checkForLink(int row, int column) const {
     content = QStringLiteral("<span class=\"cor\">") + text + QStringLiteral("</span>");
   } else if (tag == u"#strikethru#") {
     content = QStringLiteral("<span class=\"inc\">") + text + QStringLiteral("</span>");
-  } else if (tag.endsWith(kImage)) {
+  } else if (tag.endsWith(DataSourceClass::kImageMarker)) {
     // The picture is the pool's own mark-up (its movement pictures), put there by the row maker.
-    content = tag.chopped(kImage.size()) + text;
+    content = tag.chopped(DataSourceClass::kImageMarker.size()) + text;
   }
   if (CellItalic(row, column))
     content = QStringLiteral("<i>") + content + QStringLiteral("</i>");

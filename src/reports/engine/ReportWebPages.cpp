@@ -15,9 +15,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
-namespace {
-const QString kStyleImport = QStringLiteral("@import url(\"MasterStyles.css\");");
-} // namespace
+namespace {} // namespace
 
 ReportWebPages::ReportWebPages(ReportManager &reports)
     : clock([] { return QDateTime::currentDateTime(); }), rm_(reports) {}
@@ -69,7 +67,7 @@ QString ReportWebPages::fillPage(const PageHead &head, const QString &body, cons
       .first(QStringLiteral("#report_links#"), head.reportLinks)
       .first(QStringLiteral("#subreport_title#"), QString())
       .first(QStringLiteral("#report#"), body)
-      .first(kStyleImport, head.styles);
+      .first(kMasterStylesImport, head.styles);
   if (everyLinks)
     fill.every(QStringLiteral("#subreport_links#"), links);
   else
@@ -135,7 +133,7 @@ QString ReportWebPages::CreatePageLinks(int current, int pages, const QString &b
 
 QString ReportWebPages::Add_CSS_Styles(const QString &page) const {
   return PlaceholderFill()
-      .first(kStyleImport, GetTemplateContents(PoolSettings::kMasterStylesCss.name()))
+      .first(kMasterStylesImport, GetTemplateContents(PoolSettings::kMasterStylesCss.name()))
       .apply(page);
 }
 

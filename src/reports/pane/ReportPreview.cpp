@@ -4,6 +4,7 @@
 #include "base/Feedback.h"
 #include "document/PoolDocument.h"
 #include "model/PoolSettings.h"
+#include "reports/engine/BuiltInReports.h"
 #include "reports/engine/ReportManager.h"
 #include "reports/engine/ReportsPane.h"
 #include "reports/pane/ReportsPageHost.h"
@@ -18,11 +19,6 @@
 #include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
-
-namespace {
-// The tournament results report: the results bracket, explained in the text field.
-constexpr int kResultsReport = 8;
-} // namespace
 
 ReportPreview::ReportPreview(ReportsPageHost &page, QStackedWidget *area, QListWidget *reportList,
                              QObject *parent)
@@ -51,7 +47,7 @@ void ReportPreview::PreviewHTMLaction() {
   const int lastRow = fc ? PoolSettings::kWebTableRowsCount.get(*fc) : 1000;
   // The tournament results report has no table: its page is the results' bracket.
   const QString page =
-      n == kResultsReport
+      n == BuiltInReports::kTournamentResults
           ? resultsBracketPage()
           : page_.rc().web().CreateWebReportOnePage(n, 0, lastRow, models.subReportMenu().selectedIndex());
   if (!writePage(page))

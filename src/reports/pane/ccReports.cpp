@@ -8,6 +8,7 @@
 #include "reports/data/ReportDataRebuild.h"
 #include "reports/data/ReportTableModel.h"
 #include "reports/data/ReportTableView.h"
+#include "reports/engine/BuiltInReports.h"
 #include "reports/pane/ReportCommands.h"
 #include "reports/pane/ReportCompareViews.h"
 #include "reports/pane/ReportLists.h"
@@ -48,8 +49,6 @@ constexpr int kPageMarginTop = 13;
 constexpr int kListsTop = 37;
 // The report whose table shows the seed sums.
 constexpr int kSummaryReport = 2;
-// The tournament results report: the results bracket, explained in the text field.
-constexpr int kResultsReport = 8;
 
 QPushButton *button(const QString &caption, const char *name, QWidget *parent) {
   auto *b = new QPushButton(caption, parent);
@@ -449,7 +448,7 @@ void ccReports::showReportArea() {
   const int row = selectedReportRow();
   if (row >= 0 && cbHtmlPreview_->isChecked() && preview_->shown())
     return;
-  if (row >= 0 && ReportManager::GetReportIndex(row, reportList()) == kResultsReport) {
+  if (row >= 0 && ReportManager::GetReportIndex(row, reportList()) == BuiltInReports::kTournamentResults) {
     const QSignalBlocker block(efReport_);
     StyledTextDocument::setStyledText(*efReport_->document(), tournamentResultsText());
     area_->setCurrentWidget(efReport_);

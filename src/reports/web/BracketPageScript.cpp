@@ -7,6 +7,7 @@
 #include "model/KestrovaGlobals.h"
 #include "model/PoolSettings.h"
 #include "model/TeamClass.h"
+#include "reports/engine/BuiltInReports.h"
 #include "reports/engine/HtmlText.h"
 #include "reports/engine/PlaceholderFill.h"
 #include "reports/engine/ReportManager.h"
@@ -15,9 +16,7 @@
 
 namespace {
 
-const QString kStyleImport = QStringLiteral("@import url(\"MasterStyles.css\");");
 const QString kInitVars = QStringLiteral("<!-- INIT VARS -->");
-constexpr int kResultsReport = 8;
 constexpr int kTeams = 68;
 constexpr int kGames = 67;
 
@@ -130,14 +129,16 @@ QString BracketPageScript::page(QString *error) const {
     if (PoolSettings::kBracketLinkOpensInNewWindow.get(fc))
       fill.first(QStringLiteral("#report_links#"), QStringLiteral("&nbsp;"));
     else
-      fill.every(QStringLiteral("#report_links#"), rc_.web().Get_HTML_Report_Menu(kResultsReport));
+      fill.every(QStringLiteral("#report_links#"),
+                 rc_.web().Get_HTML_Report_Menu(BuiltInReports::kTournamentResults));
     fill.first(QStringLiteral("#date#"), rc_.web().dateLine())
         .first(QStringLiteral("#web_title#"), rc_.web().webTitleLine());
     if (!scriptHasMarker)
       fill.first(kInitVars, data);
     fill.first(QStringLiteral("#report#"), bracket)
-        .first(kStyleImport, rc_.web().GetTemplateContents(PoolSettings::kMasterStylesCss.name()) +
-                                 rc_.web().GetTemplateContents(PoolSettings::kBracketStylesCss.name()));
+        .first(kMasterStylesImport,
+               rc_.web().GetTemplateContents(PoolSettings::kMasterStylesCss.name()) +
+                   rc_.web().GetTemplateContents(PoolSettings::kBracketStylesCss.name()));
     return fill.apply(rc_.web().GetTemplateContents(QStringLiteral("ReportTemplate.htm")));
   } catch (const std::exception &e) {
     if (error)

@@ -6,6 +6,7 @@
 #include "model/KestrovaGlobals.h"
 #include "model/PoolSettings.h"
 #include "model/TeamClass.h"
+#include "reports/engine/BuiltInReports.h"
 #include "reports/engine/HtmlText.h"
 #include "reports/engine/PlaceholderFill.h"
 #include "reports/engine/ReportManager.h"
@@ -14,8 +15,6 @@
 
 namespace {
 
-const QString kStyleImport = QStringLiteral("@import url(\"MasterStyles.css\");");
-constexpr int kResultsReport = 8;
 constexpr int kLastGame = 67;
 
 // The numbered markers of the bracket template, made once for every page of the run.
@@ -73,7 +72,7 @@ BracketPageStatic::BracketPageStatic(const PoolDocument &document, const ReportM
       horizontal ? QStringLiteral("BracketTemplate_horz.htm") : QStringLiteral("BracketTemplate_vert.htm")));
   styles_ = rc.web().GetTemplateContents(PoolSettings::kMasterStylesCss.name()) +
             rc.web().GetTemplateContents(PoolSettings::kBracketStylesCss.name());
-  reportMenu_ = rc.web().Get_HTML_Report_Menu(kResultsReport);
+  reportMenu_ = rc.web().Get_HTML_Report_Menu(BuiltInReports::kTournamentResults);
   dateLine_ = rc.web().dateLine();
   webTitleLine_ = rc.web().webTitleLine();
   menuOnParticipants_ = !PoolSettings::kBracketLinkOpensInNewWindow.get(fc);
@@ -187,7 +186,7 @@ QString BracketPageStatic::frame(const EntryClass &entry, const QString &bracket
   fill.first(QStringLiteral("#date#"), dateLine_)
       .first(QStringLiteral("#web_title#"), webTitleLine_)
       .first(QStringLiteral("#report#"), bracket)
-      .first(kStyleImport, styles_);
+      .first(kMasterStylesImport, styles_);
   return fill.apply(frameTemplate_);
 }
 

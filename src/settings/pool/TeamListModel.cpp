@@ -1,7 +1,6 @@
 #include "settings/pool/TeamListModel.h"
 
 namespace {
-constexpr int kTeamsPerRegion = 16;
 constexpr int kFirstFourTeams = 4;
 constexpr int kFirstFourFirstID = 65;
 enum Column { Seed, Team, Record, Abbr, kColumns };

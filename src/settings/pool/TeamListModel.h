@@ -10,6 +10,7 @@ class TeamListModel : public QAbstractTableModel {
   Q_OBJECT
 public:
   static constexpr int kFirstFourRegion = 4;
+  static constexpr int kTeamsPerRegion = 16;
 
   explicit TeamListModel(const TeamArray &teams, QObject *parent = nullptr);
 

@@ -19,7 +19,6 @@
 
 namespace {
 constexpr int kRegions = RegionListModel::kRegions;
-constexpr int kTeamsPerRegion = 16;
 } // namespace
 
 TeamsPage::TeamsPage(QWidget *parent) : QWidget(parent) {
@@ -222,19 +221,19 @@ void TeamsPage::AddTeamsToPopup() {
   for (int r = 0; r < kRegions; ++r) {
     pmOpponentsForFF_->addItem(QStringLiteral("---- ") + regions_->name(r) + QStringLiteral(" ----"),
                                QString());
-    for (int j = 1; j <= kTeamsPerRegion; ++j) {
-      const TeamRef team = teams_.value(r * kTeamsPerRegion + j);
+    for (int j = 1; j <= TeamListModel::kTeamsPerRegion; ++j) {
+      const TeamRef team = teams_.value(r * TeamListModel::kTeamsPerRegion + j);
       if (team)
         pmOpponentsForFF_->addItem(team->name + QStringLiteral(" (#") + QString::number(team->seed) +
                                        QLatin1Char(')'),
                                    QString::number(team->ID));
       else
-        pmOpponentsForFF_->addItem(QString(), QString::number(r * kTeamsPerRegion + j));
+        pmOpponentsForFF_->addItem(QString(), QString::number(r * TeamListModel::kTeamsPerRegion + j));
     }
   }
   const QStringList fields = firstFour_.split(QLatin1Char(','));
   const int slot = fields.value(lbEditTeams_->currentIndex().row()).toInt();
-  const int row = slot >= 1 && slot <= 64 ? slot + (slot - 1) / kTeamsPerRegion : 0;
+  const int row = slot >= 1 && slot <= 64 ? slot + (slot - 1) / TeamListModel::kTeamsPerRegion : 0;
   pmOpponentsForFF_->setCurrentIndex(row);
   // As a choice of the manager's: the slot is written back (empty for no opponent).
   SetFFOpponentPreference(row);
@@ -275,7 +274,7 @@ void TeamsPage::EditTeams() {
   const int row = lbEditTeams_->currentIndex().row();
   if (region < 0 || row < 0 || !teamSheet)
     return;
-  const TeamRef team = teams_.value(row + kTeamsPerRegion * region + 1);
+  const TeamRef team = teams_.value(row + TeamListModel::kTeamsPerRegion * region + 1);
   if (!team || !teamSheet(*team))
     return;
   teamList_->teamChanged(row);

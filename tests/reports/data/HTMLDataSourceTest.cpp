@@ -7,7 +7,6 @@
 
 namespace {
 
-const QString kTotals = DataSourceClass::kTotalsText;
 const QString kOpen =
     QStringLiteral("<table width=100% border=0 cellpadding=3 cellspacing=0 align=\"center\">");
 
@@ -18,12 +17,14 @@ HTMLDataSource twoColumns(const QStringList &rows, const QString &w1 = "60%", co
 }
 
 TEST(HTMLDataSource, WritesTheMainTableAndASeparateTotalsTable) {
-  HTMLDataSource table = twoColumns({"Entry A#lnk#bracket3.htm\t87", "Entry B\t75", kTotals + "\t162"});
+  HTMLDataSource table =
+      twoColumns({"Entry A#lnk#bracket3.htm\t87", "Entry B\t75", DataSourceClass::kTotalsText + "\t162"});
   const QString expected =
       kOpen + "<tr class=\"tableheadings\"><td width=\"60%\">Name</td><td width=\"40%\">Score</td></tr>" +
       "<tr class=\"tablerow\"><td><a href=\"bracket3.htm\">Entry A</a></td><td align=\"right\">87</td></tr>" +
       "<tr class=\"alternaterow\"><td>Entry B</td><td align=\"right\">75</td></tr></table>" + kOpen +
-      "<tr><td width=\"60%\">" + kTotals + "</td><td align=\"right\" width=\"40%\">162</td></tr></table>";
+      "<tr><td width=\"60%\">" + DataSourceClass::kTotalsText +
+      "</td><td align=\"right\" width=\"40%\">162</td></tr></table>";
   EXPECT_EQ(table.CreateHTML(0, -1), expected);
   EXPECT_EQ(table.CreateHTML(0, -1), expected) << "a second call writes the same";
 
@@ -41,7 +42,7 @@ TEST(HTMLDataSource, RowRangesAndTotals) {
   QStringList rows;
   for (int i = 0; i < 11; ++i)
     rows << QString("E%1\t%1").arg(i);
-  rows << kTotals + "\t0";
+  rows << DataSourceClass::kTotalsText + "\t0";
   HTMLDataSource table = twoColumns(rows);
   struct Case {
     int first, last;
@@ -135,11 +136,11 @@ TEST(HTMLDataSource, ColumnWidthsNormalise) {
     }
   }
   // Hidden columns leave the heading, the rows and the totals alike.
-  HTMLDataSource table = twoColumns({"A\t1", kTotals + "\t2"}, "0", "*");
+  HTMLDataSource table = twoColumns({"A\t1", DataSourceClass::kTotalsText + "\t2"}, "0", "*");
   const QString html = table.CreateHTML(0, -1);
   EXPECT_FALSE(html.contains("Name"));
   EXPECT_FALSE(html.contains(">A<"));
-  EXPECT_FALSE(html.contains(kTotals));
+  EXPECT_FALSE(html.contains(DataSourceClass::kTotalsText));
   EXPECT_TRUE(html.contains("<td align=\"right\" width=\"100%\">2</td>"));
   // Pixel columns keep their width beside a star column, which writes none, in a table laid
   // out from those widths rather than widened to its content.

@@ -10,14 +10,12 @@
 
 namespace {
 
-const QString kTotals = DataSourceClass::kTotalsText;
-
 DataSourceClass rankTable() {
   DataSourceClass table(makeReport({{"Rank", 0, 0, "1*", true, 2, 1},
                                     {"Name", 1, 1, "3*", true, 1, 0},
                                     {"Score", 2, 2, "0", false, 3, 1}}));
   table.AddContent({"2\tBen#lnk#b2.htm\t75", "--\tKey#cellitalic#\t80", "1\tAnn\t87",
-                    "1\t" + kTotals + "\t162", "3\tCid\t60"});
+                    "1\t" + DataSourceClass::kTotalsText + "\t162", "3\tCid\t60"});
   return table;
 }
 
@@ -56,9 +54,9 @@ TEST(ReportTableModel, SortKeepsDashesAndTotalsLastAndSyncCarriesTagsAlong) {
     int column, direction;
     QStringList names;
   };
-  const Case cases[] = {{0, 1, {"Ann", "Ben", "Cid", "Key", kTotals}},
-                        {0, -1, {"Cid", "Ben", "Ann", "Key", kTotals}},
-                        {2, -1, {"Ann", "Key", "Ben", "Cid", kTotals}}};
+  const Case cases[] = {{0, 1, {"Ann", "Ben", "Cid", "Key", DataSourceClass::kTotalsText}},
+                        {0, -1, {"Cid", "Ben", "Ann", "Key", DataSourceClass::kTotalsText}},
+                        {2, -1, {"Ann", "Key", "Ben", "Cid", DataSourceClass::kTotalsText}}};
   for (const Case &c : cases) {
     DataSourceClass table = rankTable();
     ReportTableModel list;
