@@ -74,19 +74,33 @@ SingleInstance::Role SingleInstance::start(const QStringList &files, int timeout
     return Role::Alone;
   // Two starts at once: the one that loses the race to listen hands its files to the winner.
   for (int attempt = 0; attempt < 2; ++attempt) {
-    if (handOff(files, timeoutMs))
+    switch (handOff(files, timeoutMs)) {
+    case HandOff::Taken:
       return Role::HandedOff;
-    if (listen(path))
-      return Role::First;
+    case HandOff::NoAnswer:
+      // A program listens but is too busy to answer: the socket stays its own, or every later
+      // start would come here and the two programs could save the same pool.
+      return Role::Alone;
+    case HandOff::NobodyListens:
+      if (listen(path))
+        return Role::First;
+      break;
+    }
   }
   return Role::Alone;
 }
 
-bool SingleInstance::handOff(const QStringList &files, int timeoutMs) {
+SingleInstance::HandOff SingleInstance::handOff(const QStringList &files, int timeoutMs) {
   QLocalSocket socket;
   socket.connectToServer(socketPath());
-  if (!socket.waitForConnected(timeoutMs))
-    return false;
+  if (!socket.waitForConnected(timeoutMs)) {
+    // A listening program is connected to even while it is busy: the system queues the
+    // connection for it. Only a missing or refusing socket means nobody is there.
+    const QLocalSocket::LocalSocketError error = socket.error();
+    return error == QLocalSocket::ServerNotFoundError || error == QLocalSocket::ConnectionRefusedError
+               ? HandOff::NobodyListens
+               : HandOff::NoAnswer;
+  }
   QStringList absolute;
   for (const QString &file : files)
     absolute.append(QFileInfo(file).absoluteFilePath());
@@ -97,13 +111,13 @@ bool SingleInstance::handOff(const QStringList &files, int timeoutMs) {
     out << file;
   socket.write(message);
   if (!socket.waitForBytesWritten(timeoutMs))
-    return false;
+    return HandOff::NoAnswer;
   // The files count as taken only when the running program says so.
   while (socket.bytesAvailable() < 1)
     if (!socket.waitForReadyRead(timeoutMs))
-      return false;
+      return HandOff::NoAnswer;
   char reply = 0;
-  return socket.getChar(&reply) && reply == kTaken;
+  return socket.getChar(&reply) && reply == kTaken ? HandOff::Taken : HandOff::NoAnswer;
 }
 
 bool SingleInstance::listen(const QString &path) {

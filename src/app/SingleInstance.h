@@ -18,7 +18,8 @@ public:
   enum class Role { First, HandedOff, Alone };
   // Hands files to a running program (Role::HandedOff: this process should end), or becomes
   // the program others hand their files to (Role::First). Role::Alone when the runtime folder
-  // is not the user's own: the program then runs on its own, as before.
+  // is not the user's own, or when a running program does not answer within the time-out: the
+  // program then runs on its own, as before, and never takes a live program's socket.
   Role start(const QStringList &files, int timeoutMs = 5000);
 
   // The socket's path: a name per data folder inside the runtime folder; empty when that
@@ -30,7 +31,8 @@ signals:
   void filesRequested(const QStringList &files);
 
 private:
-  bool handOff(const QStringList &files, int timeoutMs);
+  enum class HandOff { Taken, NobodyListens, NoAnswer };
+  HandOff handOff(const QStringList &files, int timeoutMs);
   bool listen(const QString &path);
   void receive(QLocalSocket *socket);
 

@@ -5,13 +5,20 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -103,6 +110,44 @@ TEST_F(Instances, MalformedRequestsAreDroppedUnanswered) {
   }
   QTest::qWait(50);
   EXPECT_EQ(requests.size(), 0);
+}
+
+// What a later start finds at the socket's path decides whether it may take the path over: a
+// socket left by a program that ended is taken; the socket of a program that is alive but too
+// busy to answer stays that program's, and the later start runs on its own.
+TEST_F(Instances, OnlyASocketNobodyListensOnIsTakenOver) {
+  const QString path = SingleInstance::socketPath();
+  ASSERT_FALSE(path.isEmpty());
+  {
+    SCOPED_TRACE("left over by a program that ended");
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    ASSERT_LT(size_t(name.size()), sizeof address.sun_path);
+    std::copy(name.begin(), name.end(), address.sun_path);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    ::close(fd);
+    ASSERT_TRUE(QFileInfo::exists(path));
+    SingleInstance later;
+    EXPECT_EQ(later.start({}, 2000), SingleInstance::Role::First);
+  }
+  {
+    SCOPED_TRACE("held by a program too busy to answer");
+    QLocalServer busy;
+    busy.setSocketOptions(QLocalServer::UserAccessOption);
+    ASSERT_TRUE(busy.listen(path));
+    const auto role = onOtherThread([] { return SingleInstance().start({QStringLiteral("/x.kvl")}, 300); });
+    EXPECT_EQ(role, SingleInstance::Role::Alone);
+    // The path still leads to the busy program.
+    while (QLocalSocket *early = busy.nextPendingConnection())
+      delete early;
+    QLocalSocket probe;
+    probe.connectToServer(path);
+    EXPECT_TRUE(probe.waitForConnected(5000));
+    EXPECT_TRUE(busy.waitForNewConnection(5000));
+  }
 }
 
 TEST_F(Instances, NoSocketInARuntimeFolderOthersCanEnter) {
