@@ -872,6 +872,8 @@ bool PoolDocument::ConfirmDelete(const QString &what) const {
   question.explanation = QStringLiteral("This action cannot be undone.");
   question.actionCaption = QStringLiteral("Delete");
   question.cancelCaption = QStringLiteral("Cancel");
+  // Nothing brings the deleted reports or server files back: Return keeps them.
+  question.cancelIsDefault = true;
   return Feedback::instance().ask(question) == Feedback::kAction;
 }
 

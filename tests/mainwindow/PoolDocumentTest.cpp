@@ -744,6 +744,7 @@ TEST_F(PoolDocumentTest, ConfirmDeleteAnswers) {
   EXPECT_TRUE(doc.ConfirmDelete(QStringLiteral("Item(s)")));
   EXPECT_EQ(feedback.questions[0].message,
             QStringLiteral("Are you sure you want to delete the selected Item(s)?"));
+  EXPECT_TRUE(feedback.questions[0].cancelIsDefault) << "Return keeps what was selected";
 }
 
 } // namespace
