@@ -247,6 +247,55 @@ TEST_F(HttpClientTest, CutOrAmbiguouslyFramedRepliesAreFailuresWithoutBody) {
   }
 }
 
+// A chunked body is whole only once its zero-length last chunk and the blank line that ends its
+// trailer arrived; a close anywhere before is a cut, however the bytes fell. Qt alone reports a
+// close at a chunk boundary as a whole reply about one time in three (the database pane then
+// shows 5 of 10 rows as the whole list), so every case is tried many times through both forms.
+TEST_F(HttpClientTest, ChunkedRepliesAreWholeOnlyWithTheirLastChunk) {
+  const QByteArray rows = QByteArray("0123456789").repeated(10);
+  const QString cut = QStringLiteral("The reply was cut off before its last chunk arrived.");
+  const QString invalid = QStringLiteral("The reply states conflicting or invalid lengths.");
+  struct Case {
+    const char *end;
+    QString error; // empty: the whole body arrives
+  };
+  const Case cases[] = {
+      {"whole", {}},        {"ext-trailer", {}}, // extensions and trailer fields are allowed and ignored
+      {"boundary", cut},    {"mid-chunk", cut},    {"size-line", cut},
+      {"last-chunk", cut}, // the trailer section, even an empty one, ends with a blank line
+      {"trailer", cut},     {"bad-size", invalid}, {"overflow-size", invalid},
+      {"no-crlf", invalid}, // a chunk's data runs past the size its line gave
+  };
+  constexpr int kTries = 40;
+  HttpClient client(settings());
+  for (const Case &c : cases) {
+    const QUrl url = origin_->url(QStringLiteral("/chunked/100/10/") + QLatin1String(c.end));
+    for (const bool async : {false, true}) {
+      SCOPED_TRACE(std::string(c.end) + (async ? " async" : " sync"));
+      int wrong = 0;
+      HttpResult first; // the first wrong outcome, to show
+      for (int i = 0; i < kTries; ++i) {
+        HttpResult result;
+        if (async) {
+          std::unique_ptr<QNetworkReply> reply(client.get(url));
+          QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+          ASSERT_TRUE(reply->isFinished() || finished.wait(30000)) << "the request never ended";
+          result = HttpClient::resultOf(reply.get());
+        } else {
+          result = client.getSync(url, 30000);
+        }
+        const bool right = c.error.isEmpty() ? result.ok && result.body == rows && result.error.isEmpty()
+                                             : !result.ok && result.body.isEmpty() && result.error == c.error;
+        if (!right && wrong++ == 0)
+          first = result;
+      }
+      EXPECT_EQ(wrong, 0) << "wrong in " << wrong << " of " << kTries << " tries, first: ok " << first.ok
+                          << ", " << first.body.size() << " bytes, error \"" << first.error.toStdString()
+                          << "\"";
+    }
+  }
+}
+
 // A body packed small that unpacks to gigabytes never gets unpacked: the client asks for none,
 // and a reply that comes packed all the same is a failure that says why and carries no body.
 TEST_F(HttpClientTest, PackedRepliesThatWereNotAskedForAreRefusedWhole) {
@@ -453,6 +502,14 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"exactlyTheLimitUnstated", "/bytes/65536?unstated", Form::Async, Method::Get, Outcome::Ok},
         LimitCase{"oneByteOver", "/bytes/65537", Form::Sync, Method::Get, Outcome::TooLarge},
         LimitCase{"oneByteOverUnstated", "/bytes/65537?unstated", Form::Async, Method::Get,
+                  Outcome::TooLarge},
+        LimitCase{"exactlyTheLimitChunked", "/chunked/65536/4096/whole", Form::Async, Method::Get,
+                  Outcome::Ok},
+        LimitCase{"oneByteOverChunked", "/chunked/65537/4096/whole", Form::Sync, Method::Get,
+                  Outcome::TooLarge},
+        // Half the limit as one-byte chunks takes six times the limit on the wire: what the
+        // request holds is bounded by the bytes that arrived, framing included, not by the body.
+        LimitCase{"halfTheLimitInOneByteChunks", "/chunked/32768/1/whole", Form::Sync, Method::Post,
                   Outcome::TooLarge}),
     [](const auto &info) { return std::string(info.param.name); });
 
