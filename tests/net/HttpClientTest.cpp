@@ -248,9 +248,9 @@ TEST_F(HttpClientTest, CutOrAmbiguouslyFramedRepliesAreFailuresWithoutBody) {
 }
 
 // A chunked body is whole only once its zero-length last chunk and the blank line that ends its
-// trailer arrived; a close anywhere before is a cut, however the bytes fell. Qt alone reports a
-// close at a chunk boundary as a whole reply about one time in three (the database pane then
-// shows 5 of 10 rows as the whole list), so every case is tried many times through both forms.
+// trailer arrived; a close anywhere before is a cut, however the bytes fell. Qt alone reported a
+// close at a chunk boundary as a whole reply now and then (the database pane then showed 5 of 10
+// rows as the whole list), so every case is tried many times through both forms.
 TEST_F(HttpClientTest, ChunkedRepliesAreWholeOnlyWithTheirLastChunk) {
   const QByteArray rows = QByteArray("0123456789").repeated(10);
   const QString cut = QStringLiteral("The reply was cut off before its last chunk arrived.");
@@ -293,6 +293,44 @@ TEST_F(HttpClientTest, ChunkedRepliesAreWholeOnlyWithTheirLastChunk) {
                           << ", " << first.body.size() << " bytes, error \"" << first.error.toStdString()
                           << "\"";
     }
+  }
+}
+
+// Redirects are followed as Qt's default policy follows them (a 303, and a 301 or 302 after a
+// POST, fetch the new address with GET), interim replies are skipped, and a reply that has no
+// body by its status ends with its head, whatever length it states.
+TEST_F(HttpClientTest, RedirectsInterimRepliesAndBodilessStatusesAreReadAsHttpSaysTheyAre) {
+  struct Case {
+    const char *path;
+    bool post;
+    const char *body; // nullptr: a failure
+    const char *error = "";
+  };
+  const Case cases[] = {
+      {"/redirect/301/echo", false, "origin GET /echo\n"},
+      {"/redirect/301/echo", true, "origin GET /echo\n"},
+      {"/redirect/302/echo", true, "origin GET /echo\n"},
+      {"/redirect/303/echo", true, "origin GET /echo\n"},
+      {"/redirect/307/echo", true, "origin POST /echo\na=b"},
+      {"/redirect/308/echo", true, "origin POST /echo\na=b"},
+      {"/redirect/302/redirect/307/echo", false, "origin GET /echo\n"},
+      {"/loop", false, nullptr, "Too many redirects"},
+      {"/interim", false, "ok"},
+      {"/interim", true, "ok"},
+      {"/nobody/204", false, ""}, // the stub holds the connection: waiting for 10 bytes would time out
+      {"/nobody/304", false, nullptr, "HTTP status 304"},
+      {"/te/gzip", false, nullptr, "The reply came encoded as \"gzip\", which was not asked for."},
+  };
+  HttpClient client(settings());
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.path) + (c.post ? " POST" : " GET"));
+    const QUrl url = origin_->url(QString::fromLatin1(c.path));
+    const HttpResult result =
+        c.post ? client.postFormSync(url, {{"a", "b"}}, 3000) : client.getSync(url, 3000);
+    EXPECT_EQ(result.ok, c.body != nullptr) << result.error.toStdString();
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.body, QByteArray(c.body ? c.body : ""));
+    EXPECT_EQ(result.error.toStdString(), c.error);
   }
 }
 

@@ -13,6 +13,9 @@ or, for "/endless-declared", under a declared length of 1 GB); "/bytes/N" answer
 "whole"; "ext-trailer" (whole, with chunk extensions and trailer fields); cut and closed after half the
 chunks at a "boundary", "mid-chunk" or in a "size-line"; after all of them in the "last-chunk" line (no final
 CRLF) or the "trailer"; or broken by a "bad-size" line, an "overflow-size" or data that runs past its "no-crlf";
+"/redirect/CODE/REST" answers CODE pointing to "/REST", "/loop" redirects to itself without end;
+"/interim" sends two interim replies before its answer "ok"; "/nobody/CODE" answers CODE stating a length of
+10, sends no body and holds the connection open; "/te/gzip" states that transfer coding around a plain body;
 "/headers" adds the request's header lines; "/bomb/gzip" and "/bomb/deflate" answer 64 MB of zeros packed small, though the request asked for none.
 With "replies=FOLDER", "/canned/NAME/..." answers the file FOLDER/NAME as it stands (404 when there is
 none), and every such request is logged to FOLDER/requests.log as the path, a tab and the body;
@@ -118,6 +121,9 @@ class Handler(BaseHTTPRequestHandler):
             pass  # a client that stopped early
         self.close_connection = True
 
+    def _redirect(self, code, target):
+        self._raw(b"HTTP/1.1 %d Moved\r\nLocation: %s\r\nContent-Length: 5\r\n\r\nmoved" % (code, target.encode()))
+
     def _bomb(self, coding):
         packer = zlib.compressobj(9, zlib.DEFLATED, 31 if coding == "gzip" else 15)
         zeros = bytes(1 << 20)
@@ -164,6 +170,21 @@ class Handler(BaseHTTPRequestHandler):
         if "/cut/" in path:
             declared, sent = path.rsplit("/", 2)[1:]
             return self._cut(int(declared), int(sent))
+        if path.startswith("/redirect/"):
+            code, rest = path[len("/redirect/"):].split("/", 1)
+            return self._redirect(int(code), "/" + rest)
+        if path == "/loop":
+            return self._redirect(302, "/loop")
+        if path == "/interim":
+            return self._raw(b"HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 103 Early Hints\r\nLink: </a>\r\n\r\n"
+                             b"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok")
+        if path.startswith("/nobody/"):
+            self.wfile.write(b"HTTP/1.1 %s Nothing\r\nContent-Length: 10\r\n\r\n" % path.rsplit("/", 1)[1].encode())
+            self.wfile.flush()
+            time.sleep(5)  # a client that waits for a body times out
+            return
+        if path == "/te/gzip":
+            return self._raw(b"HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\nConnection: close\r\n\r\nplain")
         if "/chunked/" in path:
             total, each, end = path.rsplit("/", 3)[1:]
             return self._chunks(int(total), int(each), end)
