@@ -12,12 +12,15 @@ namespace {
 // What the socket may hold before the reply has parsed it: without a bound it takes in whatever
 // the system has buffered, megabytes on a fast link.
 constexpr qint64 kReadAhead = 64 * 1024;
-// Heads, interim replies and chunk framing may add this much to the wire bytes of a reply beyond
-// its size limit: ample for any server's chunks, while a stream of tiny chunks stops at a few
-// times the limit of body.
+// Heads, interim replies and chunk framing may add a sixteenth of the size limit and this much to
+// the wire bytes of a reply: ample for any server's chunks, while one-byte chunks, six bytes on the
+// wire each, stop long before their body reaches the limit.
 constexpr qint64 kFramingAllowance = 64 * 1024;
 // As many as Qt's default policy allows.
 constexpr int kMaxRedirects = 50;
+// No line of a head, chunk size or trailer comes near this; a longer one is not HTTP, and would
+// be searched for its end again with every read.
+constexpr qsizetype kMaxLine = 64 * 1024;
 // Sixteen hex digits could pass what a qint64 holds.
 constexpr int kMaxChunkSizeDigits = 15;
 
@@ -321,9 +324,13 @@ void Http1Reply::socketFailed(QAbstractSocket::SocketError error) {
 }
 
 // A line of the head, a chunk's size or the trailer, without its line end; false until the
-// whole line arrived.
+// whole line arrived, or when it cannot be one.
 bool Http1Reply::takeLine(QByteArray &line) {
   const qsizetype end = in_.indexOf('\n', at_);
+  if ((end < 0 ? in_.size() : end) - at_ > kMaxLine) {
+    finish(ProtocolFailure, tr("The server's reply has a line longer than %1 bytes.").arg(kMaxLine));
+    return false;
+  }
   if (end < 0)
     return false;
   line = in_.mid(at_, end - at_);

@@ -168,6 +168,22 @@ TEST_F(HttpClientTest, EachRequestTakesTheCallersSettingsOfThatMoment) {
   EXPECT_EQ(asked, 3);
 }
 
+// A proxy that names a user gets the credentials with each plain request it forwards.
+TEST_F(HttpClientTest, ProxyWithAUserGetsItsCredentials) {
+  HttpClient client([] {
+    HttpSettings settings;
+    settings.proxy = QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), proxy_->port(),
+                                   QStringLiteral("pool"), QStringLiteral("s3cret:x"));
+    return settings;
+  });
+  const HttpResult result = client.getSync(origin_->url(QStringLiteral("/headers")), 10000);
+  ASSERT_TRUE(result.ok) << result.error.toStdString();
+  EXPECT_TRUE(result.body.startsWith("proxy GET http://127.0.0.1:")) << result.body.toStdString();
+  const QByteArray credentials = QByteArray("pool:s3cret:x").toBase64();
+  EXPECT_TRUE(result.body.contains("\nProxy-Authorization: Basic " + credentials + "\n"))
+      << result.body.toStdString();
+}
+
 TEST_F(HttpClientTest, ProxyPortDefaultsToTheHttpProxyPort) {
   pool.SetInteger(QStringLiteral("Proxy Connection Type"), 1);
   pool.SetString(QStringLiteral("HTTP Proxy Address"), QStringLiteral("127.0.0.1"));
@@ -297,9 +313,9 @@ TEST_F(HttpClientTest, ChunkedRepliesAreWholeOnlyWithTheirLastChunk) {
 }
 
 // Redirects are followed as Qt's default policy follows them (a 303, and a 301 or 302 after a
-// POST, fetch the new address with GET), interim replies are skipped, and a reply that has no
-// body by its status ends with its head, whatever length it states.
-TEST_F(HttpClientTest, RedirectsInterimRepliesAndBodilessStatusesAreReadAsHttpSaysTheyAre) {
+// POST, fetch the new address with GET), interim replies are skipped, a reply that has no body by
+// its status ends with its head, whatever length it states, and a head that is not HTTP fails.
+TEST_F(HttpClientTest, RedirectsInterimRepliesAndOddHeadsAreReadAsHttpSays) {
   struct Case {
     const char *path;
     bool post;
@@ -320,6 +336,7 @@ TEST_F(HttpClientTest, RedirectsInterimRepliesAndBodilessStatusesAreReadAsHttpSa
       {"/nobody/204", false, ""}, // the stub holds the connection: waiting for 10 bytes would time out
       {"/nobody/304", false, nullptr, "HTTP status 304"},
       {"/te/gzip", false, nullptr, "The reply came encoded as \"gzip\", which was not asked for."},
+      {"/longline", false, nullptr, "The server's reply has a line longer than 65536 bytes."},
   };
   HttpClient client(settings());
   for (const Case &c : cases) {

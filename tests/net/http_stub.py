@@ -15,7 +15,7 @@ chunks at a "boundary", "mid-chunk" or in a "size-line"; after all of them in th
 CRLF) or the "trailer"; or broken by a "bad-size" line, an "overflow-size" or data that runs past its "no-crlf";
 "/redirect/CODE/REST" answers CODE pointing to "/REST", "/loop" redirects to itself without end;
 "/interim" sends two interim replies before its answer "ok"; "/nobody/CODE" answers CODE stating a length of
-10, sends no body and holds the connection open; "/te/gzip" states that transfer coding around a plain body;
+10, sends no body and holds the connection open; "/te/gzip" states that transfer coding around a plain body; "/longline" sends a header line of 100 kB;
 "/headers" adds the request's header lines; "/bomb/gzip" and "/bomb/deflate" answer 64 MB of zeros packed small, though the request asked for none.
 With "replies=FOLDER", "/canned/NAME/..." answers the file FOLDER/NAME as it stands (404 when there is
 none), and every such request is logged to FOLDER/requests.log as the path, a tab and the body;
@@ -183,6 +183,8 @@ class Handler(BaseHTTPRequestHandler):
             self.wfile.flush()
             time.sleep(5)  # a client that waits for a body times out
             return
+        if path == "/longline":
+            return self._raw(b"HTTP/1.1 200 OK\r\nX-Long: " + b"a" * 100000 + b"\r\nContent-Length: 2\r\n\r\nok")
         if path == "/te/gzip":
             return self._raw(b"HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\nConnection: close\r\n\r\nplain")
         if "/chunked/" in path:
