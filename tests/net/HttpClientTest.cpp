@@ -289,7 +289,8 @@ TEST_F(HttpClientTest, ChunkedRepliesAreWholeOnlyWithTheirLastChunk) {
     for (const bool async : {false, true}) {
       SCOPED_TRACE(std::string(c.end) + (async ? " async" : " sync"));
       int wrong = 0;
-      HttpResult first; // the first wrong outcome, to show
+      int partAsWhole = 0; // the fault that loses data: part of the list passes for all of it
+      HttpResult first;    // the first wrong outcome, to show
       for (int i = 0; i < kTries; ++i) {
         HttpResult result;
         if (async) {
@@ -304,10 +305,11 @@ TEST_F(HttpClientTest, ChunkedRepliesAreWholeOnlyWithTheirLastChunk) {
                                              : !result.ok && result.body.isEmpty() && result.error == c.error;
         if (!right && wrong++ == 0)
           first = result;
+        partAsWhole += result.ok && result.body.size() < rows.size();
       }
-      EXPECT_EQ(wrong, 0) << "wrong in " << wrong << " of " << kTries << " tries, first: ok " << first.ok
-                          << ", " << first.body.size() << " bytes, error \"" << first.error.toStdString()
-                          << "\"";
+      EXPECT_EQ(wrong, 0) << "wrong in " << wrong << " of " << kTries << " tries, " << partAsWhole
+                          << " of them a part taken for the whole; first: ok " << first.ok << ", "
+                          << first.body.size() << " bytes, error \"" << first.error.toStdString() << "\"";
     }
   }
 }
