@@ -12,7 +12,6 @@
 
 #include <functional>
 
-class QNetworkAccessManager;
 class QNetworkReply;
 class FileClass;
 
@@ -36,7 +35,8 @@ struct HttpSettings {
 using HttpSettingsSource = std::function<HttpSettings()>;
 
 // The one place every HTTP request of the program goes through. It applies the proxy its
-// caller's settings name for each request, keeps TLS verification on and reports every error.
+// caller's settings name for each request, keeps TLS verification on and reports every error;
+// a reply whose end is unknown or missing (a cut, conflicting lengths) is never an answer.
 // Every request ends by itself: it is stopped at its time-out and once its reply passes the
 // size limit of those settings.
 class HttpClient : public QObject {
@@ -70,13 +70,10 @@ public:
   static HttpResult resultOf(QNetworkReply *reply);
 
 private:
-  QNetworkAccessManager *managerFor(const HttpSettings &settings);
   QNetworkReply *startGet(const QUrl &url, const HttpSettings &settings, int timeoutMs);
   QNetworkReply *startPost(const QUrl &url, const FormFields &fields, const HttpSettings &settings,
                            int timeoutMs);
-  static QNetworkReply *limited(QNetworkReply *reply, int timeoutMs, qint64 sizeLimit);
   HttpResult waitFor(QNetworkReply *reply);
 
   HttpSettingsSource settings_;
-  QNetworkAccessManager *manager_;
 };

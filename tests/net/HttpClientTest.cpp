@@ -168,6 +168,22 @@ TEST_F(HttpClientTest, EachRequestTakesTheCallersSettingsOfThatMoment) {
   EXPECT_EQ(asked, 3);
 }
 
+// A proxy that names a user gets the credentials with each plain request it forwards.
+TEST_F(HttpClientTest, ProxyWithAUserGetsItsCredentials) {
+  HttpClient client([] {
+    HttpSettings settings;
+    settings.proxy = QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), proxy_->port(),
+                                   QStringLiteral("pool"), QStringLiteral("s3cret:x"));
+    return settings;
+  });
+  const HttpResult result = client.getSync(origin_->url(QStringLiteral("/headers")), 10000);
+  ASSERT_TRUE(result.ok) << result.error.toStdString();
+  EXPECT_TRUE(result.body.startsWith("proxy GET http://127.0.0.1:")) << result.body.toStdString();
+  const QByteArray credentials = QByteArray("pool:s3cret:x").toBase64();
+  EXPECT_TRUE(result.body.contains("\nProxy-Authorization: Basic " + credentials + "\n"))
+      << result.body.toStdString();
+}
+
 TEST_F(HttpClientTest, ProxyPortDefaultsToTheHttpProxyPort) {
   pool.SetInteger(QStringLiteral("Proxy Connection Type"), 1);
   pool.SetString(QStringLiteral("HTTP Proxy Address"), QStringLiteral("127.0.0.1"));
@@ -244,6 +260,96 @@ TEST_F(HttpClientTest, CutOrAmbiguouslyFramedRepliesAreFailuresWithoutBody) {
         EXPECT_EQ(result.error.toStdString(), c.error);
       }
     }
+  }
+}
+
+// A chunked body is whole only once its zero-length last chunk and the blank line that ends its
+// trailer arrived; a close anywhere before is a cut, however the bytes fell. Qt alone reported a
+// close at a chunk boundary as a whole reply now and then (the database pane then showed 5 of 10
+// rows as the whole list), so every case is tried many times through both forms.
+TEST_F(HttpClientTest, ChunkedRepliesAreWholeOnlyWithTheirLastChunk) {
+  const QByteArray rows = QByteArray("0123456789").repeated(10);
+  const QString cut = QStringLiteral("The reply was cut off before its last chunk arrived.");
+  const QString invalid = QStringLiteral("The reply states conflicting or invalid lengths.");
+  struct Case {
+    const char *end;
+    QString error; // empty: the whole body arrives
+  };
+  const Case cases[] = {
+      {"whole", {}},        {"ext-trailer", {}}, // extensions and trailer fields are allowed and ignored
+      {"boundary", cut},    {"mid-chunk", cut},    {"size-line", cut},
+      {"last-chunk", cut}, // the trailer section, even an empty one, ends with a blank line
+      {"trailer", cut},     {"bad-size", invalid}, {"overflow-size", invalid},
+      {"no-crlf", invalid}, // a chunk's data runs past the size its line gave
+  };
+  constexpr int kTries = 40;
+  HttpClient client(settings());
+  for (const Case &c : cases) {
+    const QUrl url = origin_->url(QStringLiteral("/chunked/100/10/") + QLatin1String(c.end));
+    for (const bool async : {false, true}) {
+      SCOPED_TRACE(std::string(c.end) + (async ? " async" : " sync"));
+      int wrong = 0;
+      int partAsWhole = 0; // the fault that loses data: part of the list passes for all of it
+      HttpResult first;    // the first wrong outcome, to show
+      for (int i = 0; i < kTries; ++i) {
+        HttpResult result;
+        if (async) {
+          std::unique_ptr<QNetworkReply> reply(client.get(url));
+          QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+          ASSERT_TRUE(reply->isFinished() || finished.wait(30000)) << "the request never ended";
+          result = HttpClient::resultOf(reply.get());
+        } else {
+          result = client.getSync(url, 30000);
+        }
+        const bool right = c.error.isEmpty() ? result.ok && result.body == rows && result.error.isEmpty()
+                                             : !result.ok && result.body.isEmpty() && result.error == c.error;
+        if (!right && wrong++ == 0)
+          first = result;
+        partAsWhole += result.ok && result.body.size() < rows.size();
+      }
+      EXPECT_EQ(wrong, 0) << "wrong in " << wrong << " of " << kTries << " tries, " << partAsWhole
+                          << " of them a part taken for the whole; first: ok " << first.ok << ", "
+                          << first.body.size() << " bytes, error \"" << first.error.toStdString() << "\"";
+    }
+  }
+}
+
+// Redirects are followed as Qt's default policy follows them (a 303, and a 301 or 302 after a
+// POST, fetch the new address with GET), interim replies are skipped, a reply that has no body by
+// its status ends with its head, whatever length it states, and a head that is not HTTP fails.
+TEST_F(HttpClientTest, RedirectsInterimRepliesAndOddHeadsAreReadAsHttpSays) {
+  struct Case {
+    const char *path;
+    bool post;
+    const char *body; // nullptr: a failure
+    const char *error = "";
+  };
+  const Case cases[] = {
+      {"/redirect/301/echo", false, "origin GET /echo\n"},
+      {"/redirect/301/echo", true, "origin GET /echo\n"},
+      {"/redirect/302/echo", true, "origin GET /echo\n"},
+      {"/redirect/303/echo", true, "origin GET /echo\n"},
+      {"/redirect/307/echo", true, "origin POST /echo\na=b"},
+      {"/redirect/308/echo", true, "origin POST /echo\na=b"},
+      {"/redirect/302/redirect/307/echo", false, "origin GET /echo\n"},
+      {"/loop", false, nullptr, "Too many redirects"},
+      {"/interim", false, "ok"},
+      {"/interim", true, "ok"},
+      {"/nobody/204", false, ""}, // the stub holds the connection: waiting for 10 bytes would time out
+      {"/nobody/304", false, nullptr, "HTTP status 304"},
+      {"/te/gzip", false, nullptr, "The reply came encoded as \"gzip\", which was not asked for."},
+      {"/longline", false, nullptr, "The server's reply has a line longer than 65536 bytes."},
+  };
+  HttpClient client(settings());
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.path) + (c.post ? " POST" : " GET"));
+    const QUrl url = origin_->url(QString::fromLatin1(c.path));
+    const HttpResult result =
+        c.post ? client.postFormSync(url, {{"a", "b"}}, 3000) : client.getSync(url, 3000);
+    EXPECT_EQ(result.ok, c.body != nullptr) << result.error.toStdString();
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.body, QByteArray(c.body ? c.body : ""));
+    EXPECT_EQ(result.error.toStdString(), c.error);
   }
 }
 
@@ -453,6 +559,14 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"exactlyTheLimitUnstated", "/bytes/65536?unstated", Form::Async, Method::Get, Outcome::Ok},
         LimitCase{"oneByteOver", "/bytes/65537", Form::Sync, Method::Get, Outcome::TooLarge},
         LimitCase{"oneByteOverUnstated", "/bytes/65537?unstated", Form::Async, Method::Get,
+                  Outcome::TooLarge},
+        LimitCase{"exactlyTheLimitChunked", "/chunked/65536/4096/whole", Form::Async, Method::Get,
+                  Outcome::Ok},
+        LimitCase{"oneByteOverChunked", "/chunked/65537/4096/whole", Form::Sync, Method::Get,
+                  Outcome::TooLarge},
+        // Half the limit as one-byte chunks takes six times the limit on the wire: what the
+        // request holds is bounded by the bytes that arrived, framing included, not by the body.
+        LimitCase{"halfTheLimitInOneByteChunks", "/chunked/32768/1/whole", Form::Sync, Method::Post,
                   Outcome::TooLarge}),
     [](const auto &info) { return std::string(info.param.name); });
 

@@ -9,6 +9,13 @@ or, for "/endless-declared", under a declared length of 1 GB); "/bytes/N" answer
 "/length/A,B,..." sends one Content-Length header per value, then the body "0123456789" and closes;
 "/cut/DECLARED/SENT" declares DECLARED bytes, always sends only SENT of them and closes;
 "/chunked-and-length" frames a whole body both ways (and states a length too);
+"/chunked/TOTAL/EACH/END" sends TOTAL bytes of "0123456789..." in chunks of EACH bytes, ending as END says:
+"whole"; "ext-trailer" (whole, with chunk extensions and trailer fields); cut and closed after half the
+chunks at a "boundary", "mid-chunk" or in a "size-line"; after all of them in the "last-chunk" line (no final
+CRLF) or the "trailer"; or broken by a "bad-size" line, an "overflow-size" or data that runs past its "no-crlf";
+"/redirect/CODE/REST" answers CODE pointing to "/REST", "/loop" redirects to itself without end;
+"/interim" sends two interim replies before its answer "ok"; "/nobody/CODE" answers CODE stating a length of
+10, sends no body and holds the connection open; "/te/gzip" states that transfer coding around a plain body; "/longline" sends a header line of 100 kB;
 "/headers" adds the request's header lines; "/bomb/gzip" and "/bomb/deflate" answer 64 MB of zeros packed small, though the request asked for none.
 With "replies=FOLDER", "/canned/NAME/..." answers the file FOLDER/NAME as it stands (404 when there is
 none), and every such request is logged to FOLDER/requests.log as the path, a tab and the body;
@@ -87,6 +94,36 @@ class Handler(BaseHTTPRequestHandler):
         body = b"a\r\n0123456789\r\n" * 3 + b"0\r\n\r\n"
         self._raw(head + b"Connection: close\r\n\r\n" + body)
 
+    def _chunks(self, total, each, end):
+        head = b"HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nTransfer-Encoding: chunked\r\n"
+        self.wfile.write(head + b"Connection: close\r\n\r\n")
+        body = (b"0123456789" * (total // 10 + 1))[:total]
+        pieces = [body[i:i + each] for i in range(0, total, each)]
+        ext = b";name=value;flag" if end == "ext-trailer" else b""
+        lines = [b"%x%s\r\n%s\r\n" % (len(p), ext, p) for p in pieces]
+        half = len(lines) // 2
+        cut_at = {"boundary": b"", "mid-chunk": lines[half][: len(lines[half]) // 2],
+                  "size-line": b"%x" % len(pieces[half])}
+        if end in cut_at:
+            out = b"".join(lines[:half]) + cut_at[end]
+        else:
+            out = b"".join(lines) + {
+                "whole": b"0\r\n\r\n", "ext-trailer": b"0;last=yes\r\nX-Checksum: 1\r\nX-Rows: 10\r\n\r\n",
+                "last-chunk": b"0\r\n", "trailer": b"0\r\nX-Checksum: 1\r\n",
+                "bad-size": b"zz\r\n0123\r\n0\r\n\r\n", "overflow-size": b"1" * 40 + b"\r\n",
+                "no-crlf": b"1\r\nabc\r\n0\r\n\r\n"}[end]
+        try:
+            # Written in pieces so that the close can land between the client's reads.
+            for i in range(0, len(out), 65536):
+                self.wfile.write(out[i:i + 65536])
+            self.wfile.flush()
+        except (BrokenPipeError, ConnectionResetError):
+            pass  # a client that stopped early
+        self.close_connection = True
+
+    def _redirect(self, code, target):
+        self._raw(b"HTTP/1.1 %d Moved\r\nLocation: %s\r\nContent-Length: 5\r\n\r\nmoved" % (code, target.encode()))
+
     def _bomb(self, coding):
         packer = zlib.compressobj(9, zlib.DEFLATED, 31 if coding == "gzip" else 15)
         zeros = bytes(1 << 20)
@@ -133,6 +170,26 @@ class Handler(BaseHTTPRequestHandler):
         if "/cut/" in path:
             declared, sent = path.rsplit("/", 2)[1:]
             return self._cut(int(declared), int(sent))
+        if path.startswith("/redirect/"):
+            code, rest = path[len("/redirect/"):].split("/", 1)
+            return self._redirect(int(code), "/" + rest)
+        if path == "/loop":
+            return self._redirect(302, "/loop")
+        if path == "/interim":
+            return self._raw(b"HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 103 Early Hints\r\nLink: </a>\r\n\r\n"
+                             b"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok")
+        if path.startswith("/nobody/"):
+            self.wfile.write(b"HTTP/1.1 %s Nothing\r\nContent-Length: 10\r\n\r\n" % path.rsplit("/", 1)[1].encode())
+            self.wfile.flush()
+            time.sleep(5)  # a client that waits for a body times out
+            return
+        if path == "/longline":
+            return self._raw(b"HTTP/1.1 200 OK\r\nX-Long: " + b"a" * 100000 + b"\r\nContent-Length: 2\r\n\r\nok")
+        if path == "/te/gzip":
+            return self._raw(b"HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\nConnection: close\r\n\r\nplain")
+        if "/chunked/" in path:
+            total, each, end = path.rsplit("/", 3)[1:]
+            return self._chunks(int(total), int(each), end)
         if path.endswith("/chunked-and-length"):
             return self._chunked()
         if "/bomb/" in path:
