@@ -1,11 +1,11 @@
-#include "webform/EntryFormTournamentData.h"
+#include "webform/engine/EntryFormTournamentData.h"
 
 #include "base/NumberText.h"
 #include "document/PoolDocument.h"
 #include "model/BracketModel.h"
 #include "model/PoolSettings.h"
 #include "reports/engine/HtmlText.h"
-#include "webform/WebFormState.h"
+#include "webform/engine/WebFormState.h"
 
 #include <stdexcept>
 
