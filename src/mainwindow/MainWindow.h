@@ -89,7 +89,8 @@ public:
   // ---- commands ----
   // Menu and toolbar commands by item name. A pane registers its own in its set-up; a name
   // registered again replaces the window's stand-in or the earlier handler.
-  void addCommand(const QString &itemName, std::function<void()> handler) override;
+  using PoolWindow::addCommand;
+  void addCommand(CommandTable::Row row) override;
   // Runs a registered command as its menu item would; false when none is registered.
   bool runCommand(const QString &itemName) override { return onMenuCommand(itemName); }
   bool MainToolbar1_Action(QAction *item);

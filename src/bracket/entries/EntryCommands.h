@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/CommandTable.h"
 #include "bracket/entries/EntryFinder.h"
 
 #include <QObject>
@@ -20,8 +21,6 @@ class EntryCommands : public QObject {
 public:
   explicit EntryCommands(EntriesPage &page, QObject *parent = nullptr);
 
-  // The menu items these commands answer.
-  static const QStringList &commandNames();
   // Registers every command in the window's table; a command does nothing while the pool is
   // busy with other work.
   void registerOn(PoolWindow &window);
@@ -50,5 +49,9 @@ private:
   QString defaultExportFile();
   bool defaultAskFind(QString &text, EntryFinder::Fields &fields);
 
+  // A command that needs the page's pool; without one it does nothing.
+  CommandTable::Row row(CommandId id, void (*command)(EntryCommands &));
+
   EntriesPage &page_;
+  QList<CommandTable::Row> rows_;
 };
