@@ -21,3 +21,11 @@ bool CommandTable::run(const QString &itemName) const {
   handler();
   return true;
 }
+
+void CommandTable::applyEnabling(const std::function<void(const QString &, bool)> &apply) const {
+  // A copy: a predicate or the caller may register or replace rows on the way.
+  const QHash<QString, Row> rows = rows_;
+  for (auto it = rows.cbegin(); it != rows.cend(); ++it)
+    if (it->enabledWhen)
+      apply(it.key(), it->enabledWhen());
+}

@@ -13,11 +13,13 @@
 class CommandTable {
 public:
   using Handler = std::function<void()>;
+  using Predicate = std::function<bool()>;
 
-  // One command: its item and what it does.
+  // One command: what it does and, where its item follows the pool's state, when it may run.
   struct Row {
     CommandId id;
     Handler handler;
+    Predicate enabledWhen = {};
   };
 
   void add(CommandId id, Handler handler) { add(Row{id, std::move(handler)}); }
@@ -28,6 +30,8 @@ public:
   bool contains(const QString &itemName) const { return rows_.contains(itemName); }
   // Runs the command's handler; false when none is registered under the name.
   bool run(const QString &itemName) const;
+  // Hands every row that has an enabled-when its item name and the predicate's answer now.
+  void applyEnabling(const std::function<void(const QString &itemName, bool enabled)> &apply) const;
 
 private:
   QHash<QString, Row> rows_;

@@ -496,8 +496,7 @@ void ccBracketControl::enableMenuItems() {
         Cmd::BracketsPickFavorites, Cmd::PickFavoritesAll, Cmd::PickFavoritesFinalFour,
         Cmd::PickFavoritesGreat8, Cmd::PickFavoritesRndOf32, Cmd::PickFavoritesSweet16, Cmd::EditClearAll})
     enable(name, any);
-  for (const CommandId name : {Cmd::BracketsDeleteEntry, Cmd::BracketsMarkAsPaid, Cmd::BracketsMarkasBogus})
-    enable(name, entryRow);
+  // Delete and the marks are enabled by their rows in the window's command table.
   if (QAction *bogus = menuItem(Cmd::BracketsMarkasBogus); bogus && entryRow)
     bogus->setText(doc_->poolEntries().value(index) && doc_->poolEntries()[index]->bogus
                        ? QStringLiteral("Mark as Not Bogus")

@@ -672,15 +672,19 @@ void MainWindow::forEachPane(const std::function<void(PoolPane &)> &f) {
       f(*pane);
 }
 
+bool MainWindow::hasEntries() {
+  return doc_.poolEntries().size() > 1;
+}
+
 void MainWindow::EnableMenuItems() {
-  enableItem(Cmd::FileSave, !doc_.Saved());
-  const bool hasEntries = doc_.poolEntries().size() > 1;
-  for (const CommandId name : {Cmd::ShowReports, Cmd::ToolsBaselines, Cmd::BracketsRemoveDuplicates,
-                               Cmd::BracketsRemoveDuplicatesbyEmail})
-    enableItem(name, hasEntries);
+  // The entry commands' pane may not have landed: their rows cannot carry this rule.
+  for (const CommandId name : {Cmd::BracketsRemoveDuplicates, Cmd::BracketsRemoveDuplicatesbyEmail})
+    enableItem(name, hasEntries());
   // Every pool window shares the menu bar: the check mark shows the front pool's own choice.
   checkHelpTagsItem(helpTagsOn());
   forEachPane([](PoolPane &pane) { pane.enableMenuItems(); });
+  // The rows' own rules: the window's and the panes' registered commands.
+  commands_.applyEnabling(enableItem);
 }
 
 void MainWindow::addCommand(CommandTable::Row row) {
@@ -704,19 +708,21 @@ void MainWindow::registerCommands() {
     wBrowser::openDocumentation(prefs ? *prefs : kNoSettings);
   });
   addCommand(Cmd::FileClose, [this] { close(); });
-  addCommand(Cmd::FileSave, [this] { saveCommand(false); });
+  addCommand({Cmd::FileSave, [this] { saveCommand(false); }, [this] { return !doc_.Saved(); }});
   addCommand(Cmd::FileSaveAs, [this] { saveCommand(true); });
   addCommand(Cmd::FilePrint, [this] { MenuAction_FilePrint(); });
   addCommand(Cmd::FileCreateWebEntryForm, [this] { MenuAction_CreateWebForm(); });
   addCommand(Cmd::BracketsImport, [this] { ppWindow_->setCurrentIndex(3); });
   addCommand(Cmd::ShowBrackets, [this] { GotoBracket(); });
-  addCommand(Cmd::ShowReports, [this] {
-    // Whatever goes wrong while the reports page comes up, the command ends quietly.
-    try {
-      ppWindow_->setCurrentIndex(1);
-    } catch (const std::exception &) {
-    }
-  });
+  addCommand({Cmd::ShowReports,
+              [this] {
+                // Whatever goes wrong while the reports page comes up, the command ends quietly.
+                try {
+                  ppWindow_->setCurrentIndex(1);
+                } catch (const std::exception &) {
+                }
+              },
+              [this] { return hasEntries(); }});
   addCommand(Cmd::ShowPoolManager, [this] { ppWindow_->setCurrentIndex(2); });
   addCommand(Cmd::ViewResetSplitterViews, [this] { _ViewResetSplitterViews_Action(); });
   addCommand(Cmd::HelpHelpTags, [this] {
@@ -728,7 +734,7 @@ void MainWindow::registerCommands() {
     tips.ShowModal();
     doc_.markSettingsChanged();
   });
-  addCommand(Cmd::ToolsBaselines, [this] { doc_.EditBaselines(); });
+  addCommand({Cmd::ToolsBaselines, [this] { doc_.EditBaselines(); }, [this] { return hasEntries(); }});
   registerToolbarCommands();
 }
 

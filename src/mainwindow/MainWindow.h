@@ -84,6 +84,8 @@ public:
   void ToggleHelpTags(bool on);
   // This pool's help tags choice (the shared menu's check mark may show another pool's).
   bool helpTagsOn() const;
+  // More than the results row: what the reports, baselines and duplicate commands need.
+  bool hasEntries();
   void DrawBracketBackdrop();
 
   // ---- commands ----

@@ -30,13 +30,14 @@ Question yesNo(const QString &message) {
 EntryCommands::EntryCommands(EntriesPage &page, QObject *parent) : QObject(parent), page_(page) {
   chooseExportFile = [this] { return defaultExportFile(); };
   askFind = [this](QString &text, EntryFinder::Fields &fields) { return defaultAskFind(text, fields); };
-  // The Brackets menu's entry items, in the menu's order.
+  // The Brackets menu's entry items, in the menu's order. Delete and the marks take a pool
+  // entry, so their items follow the first chosen row.
   rows_ = {
       row(Cmd::BracketsNewEntry, [](EntryCommands &c) { c.AddEntryToPool(false); }),
-      row(Cmd::BracketsDeleteEntry, [](EntryCommands &c) { c.Delete_Entry_Action(); }),
+      whenEntryChosen(row(Cmd::BracketsDeleteEntry, [](EntryCommands &c) { c.Delete_Entry_Action(); })),
       row(Cmd::EditDuplicateEntry, [](EntryCommands &c) { c.Duplicate_Entry(); }),
-      row(Cmd::BracketsMarkAsPaid, [](EntryCommands &c) { c.MarkAsPaid(); }),
-      row(Cmd::BracketsMarkasBogus, [](EntryCommands &c) { c.MarkAsBogus(); }),
+      whenEntryChosen(row(Cmd::BracketsMarkAsPaid, [](EntryCommands &c) { c.MarkAsPaid(); })),
+      whenEntryChosen(row(Cmd::BracketsMarkasBogus, [](EntryCommands &c) { c.MarkAsBogus(); })),
       row(Cmd::BracketsRemoveDuplicates, [](EntryCommands &c) { c.RemoveDuplicates(false); }),
       row(Cmd::BracketsRemoveDuplicatesbyEmail, [](EntryCommands &c) { c.RemoveDuplicates(true); }),
       row(Cmd::FileExportSelectedBrackets, [](EntryCommands &c) { c.ExportBrackets(); }),
@@ -51,12 +52,24 @@ CommandTable::Row EntryCommands::row(CommandId id, void (*command)(EntryCommands
           }};
 }
 
+CommandTable::Row EntryCommands::whenEntryChosen(CommandTable::Row row) const {
+  row.enabledWhen = [this] { return entryChosen(); };
+  return row;
+}
+
+bool EntryCommands::entryChosen() const {
+  const EntriesListBox *list = page_.entriesList();
+  return list && list->chosenRow() > 0 && list->chosenIndex() > 0;
+}
+
 void EntryCommands::registerOn(PoolWindow &window) {
   for (const CommandTable::Row &row : std::as_const(rows_))
-    window.addCommand(row.id, [&window, handler = row.handler] {
-      if (!window.document().busy())
-        handler();
-    });
+    window.addCommand({row.id,
+                       [&window, handler = row.handler] {
+                         if (!window.document().busy())
+                           handler();
+                       },
+                       row.enabledWhen});
 }
 
 bool EntryCommands::run(const QString &name) {

@@ -51,6 +51,10 @@ private:
 
   // A command that needs the page's pool; without one it does nothing.
   CommandTable::Row row(CommandId id, void (*command)(EntryCommands &));
+  // The row of a command whose item is enabled only while a pool entry is chosen.
+  CommandTable::Row whenEntryChosen(CommandTable::Row row) const;
+  // Delete and mark: a pool entry, not the results row, is the first chosen row.
+  bool entryChosen() const;
 
   EntriesPage &page_;
   QList<CommandTable::Row> rows_;
