@@ -3,6 +3,7 @@
 #include "app/RecentFilesMgr.h"
 #include "base/AppFolders.h"
 #include "base/BundleText.h"
+#include "base/CommandIds.h"
 #include "base/Feedback.h"
 #include "base/FileTypes.h"
 #include "mainwindow/MainWindow.h"
@@ -163,7 +164,7 @@ void AppClass::_WindowBringAlltoFront_Action() {
 }
 
 void AppClass::ConstructDatabaseMenuItem() {
-  if (QMenu *file = Menu::instance().menuNamed(QStringLiteral("FileMenu")))
+  if (QMenu *file = Menu::instance().menuNamed(Cmd::FileMenu))
     file->addAction(new QAction(QStringLiteral("Database..."), file));
 }
 
@@ -217,15 +218,13 @@ void _NewAppInstance() {
 }
 
 void _ApplicationAddMenuHandlers() {
-  MenuRouter::addMenuHandler(QStringLiteral("AppleAbout"), [] { App()->_AppleAbout_Action(); });
-  MenuRouter::addMenuHandler(QStringLiteral("FileNew"), [] { App()->_FileNew_Action(); });
-  MenuRouter::addMenuHandler(QStringLiteral("FileOpen"), [] { App()->_FileOpen_Action(); });
-  MenuRouter::addMenuHandler(QStringLiteral("FileOpenPreviousVersions"),
+  MenuRouter::addMenuHandler(Cmd::AppleAbout, [] { App()->_AppleAbout_Action(); });
+  MenuRouter::addMenuHandler(Cmd::FileNew, [] { App()->_FileNew_Action(); });
+  MenuRouter::addMenuHandler(Cmd::FileOpen, [] { App()->_FileOpen_Action(); });
+  MenuRouter::addMenuHandler(Cmd::FileOpenPreviousVersions,
                              [] { App()->_FileOpenPreviousVersions_Action(); });
-  MenuRouter::addMenuHandler(QStringLiteral("OpenRecentClearMenu"),
-                             [] { App()->_OpenRecentClearMenu_Action(); });
-  MenuRouter::addMenuHandler(QStringLiteral("WindowBringAlltoFront"),
-                             [] { App()->_WindowBringAlltoFront_Action(); });
+  MenuRouter::addMenuHandler(Cmd::OpenRecentClearMenu, [] { App()->_OpenRecentClearMenu_Action(); });
+  MenuRouter::addMenuHandler(Cmd::WindowBringAlltoFront, [] { App()->_WindowBringAlltoFront_Action(); });
 }
 
 void _Startup() {

@@ -1,6 +1,7 @@
 #include "bracket/ccBracketControl.h"
 
 #include "base/BundlePictures.h"
+#include "base/CommandIds.h"
 #include "base/Feedback.h"
 #include "bracket/BracketCanvas.h"
 #include "bracket/BracketEditor.h"
@@ -57,8 +58,8 @@ private:
   PoolDocument &doc_;
 };
 
-QAction *menuItem(const char *name) {
-  return Menu::instance().findItem(QLatin1String(name));
+QAction *menuItem(CommandId name) {
+  return Menu::instance().findItem(name);
 }
 } // namespace
 
@@ -86,9 +87,9 @@ ccBracketControl::ccBracketControl(QWidget *parent) : PoolPane(parent) {
       entryCommands_->run(name);
   };
   connect(list_, &EntriesListBox::addClicked, this,
-          [runEntryCommand] { runEntryCommand(QStringLiteral("BracketsNewEntry")); });
+          [runEntryCommand] { runEntryCommand(Cmd::BracketsNewEntry); });
   connect(list_, &EntriesListBox::deleteClicked, this,
-          [runEntryCommand] { runEntryCommand(QStringLiteral("BracketsDeleteEntry")); });
+          [runEntryCommand] { runEntryCommand(Cmd::BracketsDeleteEntry); });
 
   scroll_ = new QScrollArea(splitter_);
   scroll_->setObjectName(QStringLiteral("bracketScroller"));
@@ -115,17 +116,26 @@ void ccBracketControl::Initialize(PoolWindow &window) {
   PoolPane::Initialize(window);
   window_ = &window;
   attach(window.document());
-  for (const QString &name : commandNames())
-    window.addCommand(name, [this, name] { command(name); });
+  for (const OwnCommand &own : ownCommands())
+    window.addCommand(own.id, [this, id = own.id] { command(id); });
   entryCommands_->registerOn(window);
   QuikPikCommands::registerOn(window, *this);
 }
 
-const QStringList &ccBracketControl::commandNames() {
-  static const QStringList names = {QStringLiteral("BracketsEnterResults"),
-                                    QStringLiteral("BracketsLockBrackets"),
-                                    QStringLiteral("BracketsShowIncorrects"), QStringLiteral("EditClearAll")};
-  return names;
+const QList<ccBracketControl::OwnCommand> &ccBracketControl::ownCommands() {
+  static const QList<OwnCommand> rows = {
+      {Cmd::BracketsEnterResults, [](ccBracketControl &pane) { pane.list_->selectPoolIndex(0); }},
+      {Cmd::BracketsLockBrackets,
+       [](ccBracketControl &pane) {
+         pane.toggleSetting(Cmd::BracketsLockBrackets, &BracketEditor::toggleLock);
+       }},
+      {Cmd::BracketsShowIncorrects,
+       [](ccBracketControl &pane) {
+         pane.toggleSetting(Cmd::BracketsShowIncorrects, &BracketEditor::toggleShowIncorrects);
+       }},
+      {Cmd::EditClearAll, [](ccBracketControl &pane) { pane.EditClearAll(); }},
+  };
+  return rows;
 }
 
 void ccBracketControl::attach(PoolDocument &document) {
@@ -422,38 +432,33 @@ void ccBracketControl::bUploadResults_Action() {
 void ccBracketControl::bbUpdate_Action() {
   // The download is the window's "Download Results" command, whoever provides it.
   if (window_)
-    window_->runCommand(QStringLiteral("BracketsDownloadResults"));
+    window_->runCommand(Cmd::BracketsDownloadResults);
 }
 
 // ---------------------------------------------------------------------------------------
 // Menus
 
 bool ccBracketControl::command(const QString &name) {
-  if (!editor_ || !commandNames().contains(name))
+  if (!editor_)
     return false;
-  if (window_)
-    window_->GoToPanel(0);
-  if (name == QLatin1String("BracketsEnterResults")) {
-    list_->selectPoolIndex(0);
-  } else if (name == QLatin1String("BracketsLockBrackets")) {
-    toggleSetting("BracketsLockBrackets", &BracketEditor::toggleLock);
-  } else if (name == QLatin1String("BracketsShowIncorrects")) {
-    toggleSetting("BracketsShowIncorrects", &BracketEditor::toggleShowIncorrects);
-  } else {
-    EditClearAll();
-  }
-  return true;
+  for (const OwnCommand &own : ownCommands())
+    if (name == own.id) {
+      if (window_)
+        window_->GoToPanel(0);
+      own.run(*this);
+      return true;
+    }
+  return false;
 }
 
-void ccBracketControl::toggleSetting(const char *item, void (BracketEditor::*toggle)()) {
+void ccBracketControl::toggleSetting(CommandId item, void (BracketEditor::*toggle)()) {
   (editor_.get()->*toggle)();
   if (window_)
     window_->updateMenuItems();
   else
     enableMenuItems();
   if (QAction *action = menuItem(item))
-    action->setChecked(std::string_view(item) == "BracketsLockBrackets" ? editor_->locked()
-                                                                        : editor_->showIncorrects());
+    action->setChecked(item == Cmd::BracketsLockBrackets ? editor_->locked() : editor_->showIncorrects());
 }
 
 void ccBracketControl::EditClearAll() {
@@ -474,34 +479,34 @@ void ccBracketControl::EditClearAll() {
 void ccBracketControl::enableMenuItems() {
   if (!editor_)
     return;
-  auto enable = [](const char *name, bool on) {
+  auto enable = [](CommandId name, bool on) {
     if (QAction *item = menuItem(name))
       item->setEnabled(on);
   };
-  for (const char *name : {"BracketsNewEntry", "BracketsGenerateQuikPiks", "BracketsCreateFromMostPicked",
-                           "BracketsEnterResults", "BracketsFindBracket", "BracketsLockBrackets",
-                           "BracketsShowIncorrects", "BracketsMakeFirstFourCorrect"})
+  for (const CommandId name :
+       {Cmd::BracketsNewEntry, Cmd::BracketsGenerateQuikPiks, Cmd::BracketsCreateFromMostPicked,
+        Cmd::BracketsEnterResults, Cmd::BracketsFindBracket, Cmd::BracketsLockBrackets,
+        Cmd::BracketsShowIncorrects, Cmd::BracketsMakeFirstFourCorrect})
     enable(name, true);
   const int row = list_->chosenRow();
   const int index = list_->chosenIndex();
   const bool any = row >= 0, entryRow = row > 0 && index > 0;
-  for (const char *name :
-       {"EditDuplicateEntry", "FileSaveEntries", "FileExportSelectedBrackets", "BracketsPickFavorites",
-        "PickFavoritesAll", "PickFavoritesFinalFour", "PickFavoritesGreat8", "PickFavoritesRndOf32",
-        "PickFavoritesSweet16", "EditClearAll"})
+  for (const CommandId name :
+       {Cmd::EditDuplicateEntry, Cmd::FileSaveEntries, Cmd::FileExportSelectedBrackets,
+        Cmd::BracketsPickFavorites, Cmd::PickFavoritesAll, Cmd::PickFavoritesFinalFour,
+        Cmd::PickFavoritesGreat8, Cmd::PickFavoritesRndOf32, Cmd::PickFavoritesSweet16, Cmd::EditClearAll})
     enable(name, any);
-  for (const char *name : {"BracketsDeleteEntry", "BracketsMarkAsPaid", "BracketsMarkasBogus"})
-    enable(name, entryRow);
-  if (QAction *bogus = menuItem("BracketsMarkasBogus"); bogus && entryRow)
+  // Delete and the marks are enabled by their rows in the window's command table.
+  if (QAction *bogus = menuItem(Cmd::BracketsMarkasBogus); bogus && entryRow)
     bogus->setText(doc_->poolEntries().value(index) && doc_->poolEntries()[index]->bogus
                        ? QStringLiteral("Mark as Not Bogus")
                        : QStringLiteral("Mark as Bogus"));
   // The menu bar is shared: the check marks show this pool's own settings.
-  if (QAction *lock = menuItem("BracketsLockBrackets")) {
+  if (QAction *lock = menuItem(Cmd::BracketsLockBrackets)) {
     lock->setCheckable(true);
     lock->setChecked(editor_->locked());
   }
-  if (QAction *marks = menuItem("BracketsShowIncorrects")) {
+  if (QAction *marks = menuItem(Cmd::BracketsShowIncorrects)) {
     marks->setCheckable(true);
     marks->setChecked(editor_->showIncorrects());
   }

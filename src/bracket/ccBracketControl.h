@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/CommandIds.h"
 #include "bracket/entries/EntriesPage.h"
 #include "document/EntryListing.h"
 #include "document/PoolPane.h"
@@ -37,7 +38,6 @@ public:
   // The bracket's own commands ("Enter Results", "Lock Brackets", "Show Incorrect Picks",
   // "Clear Picks"), registered with the window by Initialize; true when the name is one.
   bool command(const QString &name);
-  static const QStringList &commandNames();
   void enableMenuItems() override;
   void resetSplitter(int position) override;
   void ToggleHelpTags(bool on) override;
@@ -96,7 +96,13 @@ private:
   void fitScale();
   void bUploadResults_Action();
   void bbUpdate_Action();
-  void toggleSetting(const char *item, void (BracketEditor::*toggle)());
+  // One of the bracket's own commands: its item and what it does on the bracket page.
+  struct OwnCommand {
+    CommandId id;
+    void (*run)(ccBracketControl &pane);
+  };
+  static const QList<OwnCommand> &ownCommands();
+  void toggleSetting(CommandId item, void (BracketEditor::*toggle)());
   void EditClearAll();
 
   PoolDocument *doc_ = nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/CommandTable.h"
+
 #include <QString>
 
 #include <functional>
@@ -25,8 +27,9 @@ public:
 
   // ---- commands ----
   // Menu and toolbar commands by item name. A name registered again replaces the earlier
-  // handler, so a pane's own handler replaces the window's stand-in.
-  virtual void addCommand(const QString &itemName, std::function<void()> handler) = 0;
+  // row, so a pane's own handler replaces the window's stand-in.
+  virtual void addCommand(CommandTable::Row row) = 0;
+  void addCommand(CommandId id, std::function<void()> handler) { addCommand({id, std::move(handler)}); }
   // Runs a registered command as its menu item would; false when none is registered.
   virtual bool runCommand(const QString &itemName) = 0;
   // A pane's selection or state changed what its menu items may do. The items (and every

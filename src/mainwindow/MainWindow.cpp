@@ -1,6 +1,7 @@
 #include "mainwindow/MainWindow.h"
 
 #include "base/BundleText.h"
+#include "base/CommandIds.h"
 #include "bracket/ccBracketControl.h"
 #include "database/pane/ccDatabase.h"
 #include "document/PoolPane.h"
@@ -597,8 +598,13 @@ bool MainWindow::_ViewResetSplitterViews_Action() {
 }
 
 namespace {
+void enableItem(const QString &name, bool on) {
+  if (QAction *item = Menu::instance().findItem(name))
+    item->setEnabled(on);
+}
+
 void checkHelpTagsItem(bool on) {
-  if (QAction *item = Menu::instance().findItem(QStringLiteral("HelpHelpTags"))) {
+  if (QAction *item = Menu::instance().findItem(Cmd::HelpHelpTags)) {
     item->setCheckable(true);
     item->setChecked(on);
   }
@@ -666,87 +672,89 @@ void MainWindow::forEachPane(const std::function<void(PoolPane &)> &f) {
       f(*pane);
 }
 
+bool MainWindow::hasEntries() {
+  return doc_.poolEntries().size() > 1;
+}
+
 void MainWindow::EnableMenuItems() {
-  auto enable = [](const char *name, bool on) {
-    if (QAction *item = Menu::instance().findItem(QLatin1String(name)))
-      item->setEnabled(on);
-  };
-  enable("FileSave", !doc_.Saved());
-  const bool hasEntries = doc_.poolEntries().size() > 1;
-  for (const char *name :
-       {"ShowReports", "ToolsBaselines", "BracketsRemoveDuplicates", "BracketsRemoveDuplicatesbyEmail"})
-    enable(name, hasEntries);
+  // The entry commands' pane may not have landed: their rows cannot carry this rule.
+  for (const CommandId name : {Cmd::BracketsRemoveDuplicates, Cmd::BracketsRemoveDuplicatesbyEmail})
+    enableItem(name, hasEntries());
   // Every pool window shares the menu bar: the check mark shows the front pool's own choice.
   checkHelpTagsItem(helpTagsOn());
   forEachPane([](PoolPane &pane) { pane.enableMenuItems(); });
+  // The rows' own rules: the window's and the panes' registered commands.
+  commands_.applyEnabling(enableItem);
 }
 
-void MainWindow::addCommand(const QString &itemName, std::function<void()> handler) {
-  commands_.add(itemName, std::move(handler));
+void MainWindow::addCommand(CommandTable::Row row) {
+  commands_.add(std::move(row));
 }
 
 void MainWindow::registerCommands() {
   // Web pages of the product's site, by path.
-  static const std::pair<const char *, const char *> kWebPages[] = {
-      {"HelpCheckForLatestRelease", ""},
-      {"OnTheWebQuickStart", "documentation/quickstart.htm"},
-      {"HelpSubmitFeatureRequest", "mail/feature_request.php"},
-      {"HelpSubmitBugReport", "mail/bugreport.php"},
-      {"HelpContactUs", "mail/contactus.php"}};
+  static const std::pair<CommandId, const char *> kWebPages[] = {
+      {Cmd::HelpCheckForLatestRelease, ""},
+      {Cmd::OnTheWebQuickStart, "documentation/quickstart.htm"},
+      {Cmd::HelpSubmitFeatureRequest, "mail/feature_request.php"},
+      {Cmd::HelpSubmitBugReport, "mail/bugreport.php"},
+      {Cmd::HelpContactUs, "mail/contactus.php"}};
   for (const auto &[item, page] : kWebPages)
-    addCommand(QLatin1String(item), [this, page = QString::fromLatin1(page)] { openWebPage(page); });
-  addCommand(QStringLiteral("HelpDocumentation"), [] {
+    addCommand(item, [this, page = QString::fromLatin1(page)] { openWebPage(page); });
+  addCommand(Cmd::HelpDocumentation, [] {
     // Every choice opens a browser of its own, not tied to this window.
     static const FileClass kNoSettings;
     const FileClass *prefs = KestrovaGlobals::SystemPrefs();
     wBrowser::openDocumentation(prefs ? *prefs : kNoSettings);
   });
-  addCommand(QStringLiteral("FileClose"), [this] { close(); });
-  addCommand(QStringLiteral("FileSave"), [this] { saveCommand(false); });
-  addCommand(QStringLiteral("FileSaveAs"), [this] { saveCommand(true); });
-  addCommand(QStringLiteral("FilePrint"), [this] { MenuAction_FilePrint(); });
-  addCommand(QStringLiteral("FileCreateWebEntryForm"), [this] { MenuAction_CreateWebForm(); });
-  addCommand(QStringLiteral("BracketsImport"), [this] { ppWindow_->setCurrentIndex(3); });
-  addCommand(QStringLiteral("ShowBrackets"), [this] { GotoBracket(); });
-  addCommand(QStringLiteral("ShowReports"), [this] {
-    // Whatever goes wrong while the reports page comes up, the command ends quietly.
-    try {
-      ppWindow_->setCurrentIndex(1);
-    } catch (const std::exception &) {
-    }
-  });
-  addCommand(QStringLiteral("ShowPoolManager"), [this] { ppWindow_->setCurrentIndex(2); });
-  addCommand(QStringLiteral("ViewResetSplitterViews"), [this] { _ViewResetSplitterViews_Action(); });
-  addCommand(QStringLiteral("HelpHelpTags"), [this] {
+  addCommand(Cmd::FileClose, [this] { close(); });
+  addCommand({Cmd::FileSave, [this] { saveCommand(false); }, [this] { return !doc_.Saved(); }});
+  addCommand(Cmd::FileSaveAs, [this] { saveCommand(true); });
+  addCommand(Cmd::FilePrint, [this] { MenuAction_FilePrint(); });
+  addCommand(Cmd::FileCreateWebEntryForm, [this] { MenuAction_CreateWebForm(); });
+  addCommand(Cmd::BracketsImport, [this] { ppWindow_->setCurrentIndex(3); });
+  addCommand(Cmd::ShowBrackets, [this] { GotoBracket(); });
+  addCommand({Cmd::ShowReports,
+              [this] {
+                // Whatever goes wrong while the reports page comes up, the command ends quietly.
+                try {
+                  ppWindow_->setCurrentIndex(1);
+                } catch (const std::exception &) {
+                }
+              },
+              [this] { return hasEntries(); }});
+  addCommand(Cmd::ShowPoolManager, [this] { ppWindow_->setCurrentIndex(2); });
+  addCommand(Cmd::ViewResetSplitterViews, [this] { _ViewResetSplitterViews_Action(); });
+  addCommand(Cmd::HelpHelpTags, [this] {
     ToggleHelpTags(!helpTagsOn());
     doc_.markSettingsChanged();
   });
-  addCommand(QStringLiteral("HelpShowTips"), [this] {
+  addCommand(Cmd::HelpShowTips, [this] {
     wTips tips(*doc_.fc(), Bundle::KestrovaTips());
     tips.ShowModal();
     doc_.markSettingsChanged();
   });
-  addCommand(QStringLiteral("ToolsBaselines"), [this] { doc_.EditBaselines(); });
+  addCommand({Cmd::ToolsBaselines, [this] { doc_.EditBaselines(); }, [this] { return hasEntries(); }});
   registerToolbarCommands();
 }
 
 void MainWindow::registerToolbarCommands() {
-  addCommand(QStringLiteral("tbOpen"), [] {
+  addCommand(Cmd::tbOpen, [] {
     if (ApplicationCommands *application = theApplication())
       application->openPool();
   });
-  addCommand(QStringLiteral("tbNew"), [] {
+  addCommand(Cmd::tbNew, [] {
     if (ApplicationCommands *application = theApplication())
       application->newPool();
   });
   // Items that repeat a menu command run whatever is registered for it now, so a pane that
   // takes over the menu command takes over the toolbar item too.
   for (const auto &[item, command] :
-       {std::pair{"tbSave", "FileSave"}, std::pair{"tbPrint", "FilePrint"},
-        std::pair{"tbPrefs", "EditPreferences"}, std::pair{"tbTeams", "FileGetTournamentTeams"}})
-    addCommand(QLatin1String(item), [this, name = QString::fromLatin1(command)] { commands_.run(name); });
-  addCommand(QStringLiteral("tbBrackets"), [this] { GotoBracket(); });
-  addCommand(QStringLiteral("tbReports"), [this] {
+       {std::pair{Cmd::tbSave, Cmd::FileSave}, std::pair{Cmd::tbPrint, Cmd::FilePrint},
+        std::pair{Cmd::tbPrefs, Cmd::EditPreferences}, std::pair{Cmd::tbTeams, Cmd::FileGetTournamentTeams}})
+    addCommand(item, [this, name = command] { commands_.run(name); });
+  addCommand(Cmd::tbBrackets, [this] { GotoBracket(); });
+  addCommand(Cmd::tbReports, [this] {
     if (doc_.poolEntries().size() < 2) {
       KestrovaGlobals::MsgBoxZr(QStringLiteral("File must have at least one entry to view reports."));
       return;
@@ -754,13 +762,13 @@ void MainWindow::registerToolbarCommands() {
     GoToPanel(1);
     cclWebEntryForm()->hide();
   });
-  addCommand(QStringLiteral("tbManager"), [this] { GoToPanel(2); });
-  addCommand(QStringLiteral("tbFTP"), [this] { GoToPanel(5); });
-  addCommand(QStringLiteral("tbWebForm"), [this] {
+  addCommand(Cmd::tbManager, [this] { GoToPanel(2); });
+  addCommand(Cmd::tbFTP, [this] { GoToPanel(5); });
+  addCommand(Cmd::tbWebForm, [this] {
     cclWebEntryForm()->show();
     MenuAction_CreateWebForm();
   });
-  addCommand(QStringLiteral("tbDatabase"), [this] { GoToPanel(3); });
+  addCommand(Cmd::tbDatabase, [this] { GoToPanel(3); });
 }
 
 void MainWindow::tellBusy(const QString &refused) {
@@ -812,7 +820,7 @@ void MainWindow::MenuAction_CreateWebForm() {
 }
 
 void MainWindow::MenuAction_EditPrefs() {
-  commands_.run(QStringLiteral("EditPreferences"));
+  commands_.run(Cmd::EditPreferences);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -84,12 +84,15 @@ public:
   void ToggleHelpTags(bool on);
   // This pool's help tags choice (the shared menu's check mark may show another pool's).
   bool helpTagsOn() const;
+  // More than the results row: what the reports, baselines and duplicate commands need.
+  bool hasEntries();
   void DrawBracketBackdrop();
 
   // ---- commands ----
   // Menu and toolbar commands by item name. A pane registers its own in its set-up; a name
   // registered again replaces the window's stand-in or the earlier handler.
-  void addCommand(const QString &itemName, std::function<void()> handler) override;
+  using PoolWindow::addCommand;
+  void addCommand(CommandTable::Row row) override;
   // Runs a registered command as its menu item would; false when none is registered.
   bool runCommand(const QString &itemName) override { return onMenuCommand(itemName); }
   bool MainToolbar1_Action(QAction *item);

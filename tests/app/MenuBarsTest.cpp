@@ -1,5 +1,6 @@
 #include "ui/window/MenuBars.h"
 #include "ui/window/MenuItems.h"
+#include "ui/window/Toolbars.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -268,7 +269,7 @@ TEST(MenuItems, EveryAccessorReturnsTheLiveItemOfItsName) {
       KESTROVA_MENU_ITEM_ACCESSORS(KESTROVA_NAME)
 #undef KESTROVA_NAME
   };
-  ASSERT_EQ(names.size(), 53);
+  ASSERT_EQ(names.size(), 102);
   for (const QString &name : names) {
     QAction *item = MenuItems::find(name);
     ASSERT_NE(item, nullptr) << name.toStdString();
@@ -309,9 +310,58 @@ TEST(MenuBars, EveryWindowShowsTheSameMenus) {
 
 TEST(MenuBars, ChosenCommandsGoToTheApplicationHandlerOfTheirName) {
   int calls = 0;
-  MenuRouter::addMenuHandler(QStringLiteral("ViewResetSplitterViews"), [&calls] { ++calls; });
+  MenuRouter::addMenuHandler(Cmd::ViewResetSplitterViews, [&calls] { ++calls; });
   Menu::instance().findItem(QStringLiteral("ViewResetSplitterViews"))->trigger();
   EXPECT_EQ(calls, 1);
   EXPECT_FALSE(MenuRouter::dispatch(QStringLiteral("NoSuchItem")));
   MenuRouter::clearMenuHandlers();
+}
+
+namespace {
+// The object names of a tree of items, separators left out.
+void commandNamesIn(const QList<QAction *> &items, QSet<QString> &out) {
+  for (QAction *item : items) {
+    if (!item->isSeparator())
+      out << item->objectName();
+    if (item->menu())
+      commandNamesIn(item->menu()->actions(), out);
+  }
+}
+} // namespace
+
+// A misspelt or forgotten id would leave an item no command reaches, or a command no item shows.
+TEST(CommandIds, EveryIdNamesABarItemAndEveryBarItemHasAnId) {
+  QSet<QString> menuIds, toolbarIds, buttonIds;
+#define KESTROVA_MENU_ID(id) menuIds << Cmd::id.name();
+  KESTROVA_MENUS(KESTROVA_MENU_ID)
+  KESTROVA_MENU_COMMANDS(KESTROVA_MENU_ID)
+  KESTROVA_WIZARD_MENU_COMMANDS(KESTROVA_MENU_ID)
+#undef KESTROVA_MENU_ID
+#define KESTROVA_TOOLBAR_ID(id) toolbarIds << Cmd::id.name();
+  KESTROVA_TOOLBAR_COMMANDS(KESTROVA_TOOLBAR_ID)
+#undef KESTROVA_TOOLBAR_ID
+#define KESTROVA_BUTTON_ID(id) buttonIds << Cmd::id.name();
+  KESTROVA_BUTTON_COMMANDS(KESTROVA_BUTTON_ID)
+#undef KESTROVA_BUTTON_ID
+
+  QSet<QString> menuItems;
+  for (const SharedMenuBar *bar : {static_cast<const SharedMenuBar *>(&Menu::instance()),
+                                   static_cast<const SharedMenuBar *>(&MenuBar1::instance())})
+    for (QMenu *menu : bar->menus())
+      commandNamesIn({menu->menuAction()}, menuItems);
+  MainToolbar mainToolbar;
+  PrefsToolbar prefsToolbar;
+  QSet<QString> toolbarItems;
+  commandNamesIn(mainToolbar.actions(), toolbarItems);
+  commandNamesIn(prefsToolbar.actions(), toolbarItems);
+
+  EXPECT_EQ(menuIds, menuItems);
+  EXPECT_EQ(toolbarIds, toolbarItems);
+  for (const QString &name : buttonIds) {
+    EXPECT_FALSE(menuItems.contains(name)) << name.toStdString();
+    EXPECT_FALSE(toolbarItems.contains(name)) << name.toStdString();
+  }
+  EXPECT_EQ(Cmd::BracketsMarkasBogus.name(), QStringLiteral("BracketsMarkasBogus"));
+  EXPECT_TRUE(QStringLiteral("FTPShowFTP") == Cmd::FTPShowFTP);
+  EXPECT_FALSE(QStringLiteral("FTPShowFtp") == Cmd::FTPShowFTP);
 }

@@ -367,14 +367,14 @@ TEST_F(MainWindowTest, CommandTableRoutesMenuAndToolbarItemsAndPanesReplaceStand
   EXPECT_EQ(pageSetups, 1);
   // A pane that lands registers its own command in place of the stand-in.
   int exports = 0;
-  window->addCommand(QStringLiteral("FileExportFile"), [&] { ++exports; });
-  window->addCommand(QStringLiteral("BracketsNewEntry"), [&] { ++exports; });
+  window->addCommand(Cmd::FileExportFile, [&] { ++exports; });
+  window->addCommand(Cmd::BracketsNewEntry, [&] { ++exports; });
   EXPECT_TRUE(window->menuCommand(QStringLiteral("FileExportFile")));
   EXPECT_TRUE(window->menuCommand(QStringLiteral("BracketsNewEntry")));
   EXPECT_EQ(exports, 2);
   // A toolbar item that repeats a menu command follows the pane that took the command over.
   int teams = 0;
-  window->addCommand(QStringLiteral("FileGetTournamentTeams"), [&] { ++teams; });
+  window->addCommand(Cmd::FileGetTournamentTeams, [&] { ++teams; });
   window->MainToolbar1()->tbTeams->trigger();
   EXPECT_TRUE(window->menuCommand(QStringLiteral("FileGetTournamentTeams")));
   EXPECT_EQ(teams, 2);

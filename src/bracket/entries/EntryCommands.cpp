@@ -1,5 +1,6 @@
 #include "bracket/entries/EntryCommands.h"
 
+#include "base/CommandIds.h"
 #include "base/Feedback.h"
 #include "bracket/entries/EntriesListBox.h"
 #include "bracket/entries/EntriesListModel.h"
@@ -29,53 +30,55 @@ Question yesNo(const QString &message) {
 EntryCommands::EntryCommands(EntriesPage &page, QObject *parent) : QObject(parent), page_(page) {
   chooseExportFile = [this] { return defaultExportFile(); };
   askFind = [this](QString &text, EntryFinder::Fields &fields) { return defaultAskFind(text, fields); };
+  // The Brackets menu's entry items, in the menu's order. Delete and the marks take a pool
+  // entry, so their items follow the first chosen row.
+  rows_ = {
+      row(Cmd::BracketsNewEntry, [](EntryCommands &c) { c.AddEntryToPool(false); }),
+      whenEntryChosen(row(Cmd::BracketsDeleteEntry, [](EntryCommands &c) { c.Delete_Entry_Action(); })),
+      row(Cmd::EditDuplicateEntry, [](EntryCommands &c) { c.Duplicate_Entry(); }),
+      whenEntryChosen(row(Cmd::BracketsMarkAsPaid, [](EntryCommands &c) { c.MarkAsPaid(); })),
+      whenEntryChosen(row(Cmd::BracketsMarkasBogus, [](EntryCommands &c) { c.MarkAsBogus(); })),
+      row(Cmd::BracketsRemoveDuplicates, [](EntryCommands &c) { c.RemoveDuplicates(false); }),
+      row(Cmd::BracketsRemoveDuplicatesbyEmail, [](EntryCommands &c) { c.RemoveDuplicates(true); }),
+      row(Cmd::FileExportSelectedBrackets, [](EntryCommands &c) { c.ExportBrackets(); }),
+      row(Cmd::BracketsFindBracket, [](EntryCommands &c) { c.FindBracket(); }),
+  };
 }
 
-const QStringList &EntryCommands::commandNames() {
-  static const QStringList names = {QStringLiteral("BracketsNewEntry"),
-                                    QStringLiteral("BracketsDeleteEntry"),
-                                    QStringLiteral("EditDuplicateEntry"),
-                                    QStringLiteral("BracketsMarkAsPaid"),
-                                    QStringLiteral("BracketsMarkasBogus"),
-                                    QStringLiteral("BracketsRemoveDuplicates"),
-                                    QStringLiteral("BracketsRemoveDuplicatesbyEmail"),
-                                    QStringLiteral("FileExportSelectedBrackets"),
-                                    QStringLiteral("BracketsFindBracket")};
-  return names;
+CommandTable::Row EntryCommands::row(CommandId id, void (*command)(EntryCommands &)) {
+  return {id, [this, command] {
+            if (page_.pageDocument())
+              command(*this);
+          }};
+}
+
+CommandTable::Row EntryCommands::whenEntryChosen(CommandTable::Row row) const {
+  row.enabledWhen = [this] { return entryChosen(); };
+  return row;
+}
+
+bool EntryCommands::entryChosen() const {
+  const EntriesListBox *list = page_.entriesList();
+  return list && list->chosenRow() > 0 && list->chosenIndex() > 0;
 }
 
 void EntryCommands::registerOn(PoolWindow &window) {
-  for (const QString &name : commandNames())
-    window.addCommand(name, [this, &window, name] {
-      if (!window.document().busy())
-        run(name);
-    });
+  for (const CommandTable::Row &row : std::as_const(rows_))
+    window.addCommand({row.id,
+                       [&window, handler = row.handler] {
+                         if (!window.document().busy())
+                           handler();
+                       },
+                       row.enabledWhen});
 }
 
 bool EntryCommands::run(const QString &name) {
-  if (!commandNames().contains(name))
-    return false;
-  if (!page_.pageDocument())
-    return true;
-  if (name == QLatin1String("BracketsNewEntry"))
-    AddEntryToPool(false);
-  else if (name == QLatin1String("BracketsDeleteEntry"))
-    Delete_Entry_Action();
-  else if (name == QLatin1String("EditDuplicateEntry"))
-    Duplicate_Entry();
-  else if (name == QLatin1String("BracketsMarkAsPaid"))
-    MarkAsPaid();
-  else if (name == QLatin1String("BracketsMarkasBogus"))
-    MarkAsBogus();
-  else if (name == QLatin1String("BracketsRemoveDuplicates"))
-    RemoveDuplicates(false);
-  else if (name == QLatin1String("BracketsRemoveDuplicatesbyEmail"))
-    RemoveDuplicates(true);
-  else if (name == QLatin1String("FileExportSelectedBrackets"))
-    ExportBrackets();
-  else
-    FindBracket();
-  return true;
+  for (const CommandTable::Row &row : std::as_const(rows_))
+    if (name == row.id) {
+      row.handler();
+      return true;
+    }
+  return false;
 }
 
 int EntryCommands::AddEntryToPool(bool quikPik) {

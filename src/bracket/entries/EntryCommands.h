@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/CommandTable.h"
 #include "entries/EntryFinder.h"
 
 #include <QObject>
@@ -20,8 +21,6 @@ class EntryCommands : public QObject {
 public:
   explicit EntryCommands(EntriesPage &page, QObject *parent = nullptr);
 
-  // The menu items these commands answer.
-  static const QStringList &commandNames();
   // Registers every command in the window's table; a command does nothing while the pool is
   // busy with other work.
   void registerOn(PoolWindow &window);
@@ -50,5 +49,13 @@ private:
   QString defaultExportFile();
   bool defaultAskFind(QString &text, EntryFinder::Fields &fields);
 
+  // A command that needs the page's pool; without one it does nothing.
+  CommandTable::Row row(CommandId id, void (*command)(EntryCommands &));
+  // The row of a command whose item is enabled only while a pool entry is chosen.
+  CommandTable::Row whenEntryChosen(CommandTable::Row row) const;
+  // Delete and mark: a pool entry, not the results row, is the first chosen row.
+  bool entryChosen() const;
+
   EntriesPage &page_;
+  QList<CommandTable::Row> rows_;
 };

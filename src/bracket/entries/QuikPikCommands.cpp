@@ -1,5 +1,6 @@
 #include "bracket/entries/QuikPikCommands.h"
 
+#include "base/CommandIds.h"
 #include "base/Feedback.h"
 #include "bracket/BracketCanvas.h"
 #include "bracket/BracketEditor.h"
@@ -189,17 +190,16 @@ void cbQuikPik_Action(PoolWindow &window, ccBracketControl &pane, bool on) {
 void registerOn(PoolWindow &window, ccBracketControl &pane) {
   PoolWindow *w = &window;
   ccBracketControl *p = &pane;
-  window.addCommand(QStringLiteral("BracketsGenerateQuikPiks"), [w, p] { GenerateQuikPiks(*w, *p); });
-  const std::pair<const char *, int> favorites[] = {{"PickFavoritesAll", FavoritePicks::kAllRounds},
-                                                    {"PickFavoritesRndOf32", 32},
-                                                    {"PickFavoritesSweet16", 48},
-                                                    {"PickFavoritesGreat8", 56},
-                                                    {"PickFavoritesFinalFour", 60}};
+  window.addCommand(Cmd::BracketsGenerateQuikPiks, [w, p] { GenerateQuikPiks(*w, *p); });
+  const std::pair<CommandId, int> favorites[] = {{Cmd::PickFavoritesAll, FavoritePicks::kAllRounds},
+                                                 {Cmd::PickFavoritesRndOf32, 32},
+                                                 {Cmd::PickFavoritesSweet16, 48},
+                                                 {Cmd::PickFavoritesGreat8, 56},
+                                                 {Cmd::PickFavoritesFinalFour, 60}};
   for (const auto &[item, lastGame] : favorites)
-    window.addCommand(QLatin1String(item), [w, p, last = lastGame] { PickTheFavorites(*w, *p, last); });
-  window.addCommand(QStringLiteral("BracketsCreateFromMostPicked"),
-                    [w, p] { MakeEntryFromMostPicked(*w, *p); });
-  window.addCommand(QStringLiteral("BracketsMakeFirstFourCorrect"), [w, p] { MakeFirstFourCorrect(*w, *p); });
+    window.addCommand(item, [w, p, last = lastGame] { PickTheFavorites(*w, *p, last); });
+  window.addCommand(Cmd::BracketsCreateFromMostPicked, [w, p] { MakeEntryFromMostPicked(*w, *p); });
+  window.addCommand(Cmd::BracketsMakeFirstFourCorrect, [w, p] { MakeFirstFourCorrect(*w, *p); });
   // Clicks only: the box set from the entry shown changes nothing.
   QObject::connect(pane.canvas()->cbQuikPik, &QCheckBox::clicked, &pane,
                    [w, p](bool on) { cbQuikPik_Action(*w, *p, on); });

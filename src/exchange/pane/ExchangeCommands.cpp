@@ -1,6 +1,7 @@
 #include "exchange/pane/ExchangeCommands.h"
 
 #include "base/AtomicFile.h"
+#include "base/CommandIds.h"
 #include "base/Feedback.h"
 #include "base/FileTypes.h"
 #include "document/PoolDocument.h"
@@ -354,13 +355,13 @@ bool Download_Results_Action(PoolWindow &window, bool async) {
 }
 
 void registerOn(PoolWindow &window) {
-  window.addCommand(QStringLiteral("FileExportFile"), guarded(window, exportText));
-  window.addCommand(QStringLiteral("ExportXMLFile"), guarded(window, exportXml));
-  window.addCommand(QStringLiteral("FileImportfromTextFile"), guarded(window, importText));
-  window.addCommand(QStringLiteral("UpdateBracketInfoFromTextFile"), guarded(window, updateInfo));
-  window.addCommand(QStringLiteral("BracketsDownloadResults"), guarded(window, downloadResults));
-  window.addCommand(QStringLiteral("FileImportKVFile"), guarded(window, FileImport2004orNewerFile));
-  window.addCommand(QStringLiteral("FileGetTournamentTeams"), guarded(window, getTournamentTeams));
+  window.addCommand(Cmd::FileExportFile, guarded(window, exportText));
+  window.addCommand(Cmd::ExportXMLFile, guarded(window, exportXml));
+  window.addCommand(Cmd::FileImportfromTextFile, guarded(window, importText));
+  window.addCommand(Cmd::UpdateBracketInfoFromTextFile, guarded(window, updateInfo));
+  window.addCommand(Cmd::BracketsDownloadResults, guarded(window, downloadResults));
+  window.addCommand(Cmd::FileImportKVFile, guarded(window, FileImport2004orNewerFile));
+  window.addCommand(Cmd::FileGetTournamentTeams, guarded(window, getTournamentTeams));
 }
 
 } // namespace ExchangeCommands

@@ -1,5 +1,6 @@
 #include "ftp/pane/ccFTP.h"
 
+#include "base/CommandIds.h"
 #include "document/PoolDocument.h"
 #include "document/PoolWindow.h"
 #include "ftp/engine/FTPSocket.h"
@@ -114,29 +115,29 @@ void ccFTP::menuStateChanged() {
 void ccFTP::registerCommands() {
   if (!w)
     return;
-  w->addCommand(QStringLiteral("FTPShowFTP"), [this] { w->GoToPanel(5); });
-  w->addCommand(QStringLiteral("FTPUploadReports"), [this] { upload_->UploadReports(); });
-  w->addCommand(QStringLiteral("FTPRefresh"), [this] { browser_->Refresh(); });
-  w->addCommand(QStringLiteral("FTPUploadFile"), [this] { commands_->UploadItem(false, QString()); });
-  w->addCommand(QStringLiteral("FTPUploadFolder"), [this] { commands_->UploadItem(true, QString()); });
-  w->addCommand(QStringLiteral("FTPDownload"), [this] { commands_->DownloadFiles(); });
-  w->addCommand(QStringLiteral("FTPRenameItem"), [this] { commands_->RenameFile(); });
-  w->addCommand(QStringLiteral("FTPDelete"), [this] { commands_->DeleteSelectedItemsFromServer(); });
-  w->addCommand(QStringLiteral("FTPCreateNewFolder"), [this] { commands_->CreateFolderOnServer(); });
+  w->addCommand(Cmd::FTPShowFTP, [this] { w->GoToPanel(5); });
+  w->addCommand(Cmd::FTPUploadReports, [this] { upload_->UploadReports(); });
+  w->addCommand(Cmd::FTPRefresh, [this] { browser_->Refresh(); });
+  w->addCommand(Cmd::FTPUploadFile, [this] { commands_->UploadItem(false, QString()); });
+  w->addCommand(Cmd::FTPUploadFolder, [this] { commands_->UploadItem(true, QString()); });
+  w->addCommand(Cmd::FTPDownload, [this] { commands_->DownloadFiles(); });
+  w->addCommand(Cmd::FTPRenameItem, [this] { commands_->RenameFile(); });
+  w->addCommand(Cmd::FTPDelete, [this] { commands_->DeleteSelectedItemsFromServer(); });
+  w->addCommand(Cmd::FTPCreateNewFolder, [this] { commands_->CreateFolderOnServer(); });
 }
 
 void ccFTP::enableMenuItems() {
   const bool connected = session_->socket()->IsConnected();
   const bool selected = browser_->hasSelection();
-  auto enable = [](const char *name, bool on) {
-    if (QAction *item = Menu::instance().findItem(QLatin1String(name)))
+  auto enable = [](CommandId name, bool on) {
+    if (QAction *item = Menu::instance().findItem(name))
       item->setEnabled(on);
   };
-  enable("FTPShowFTP", true);
-  for (const char *name :
-       {"FTPCreateNewFolder", "FTPRefresh", "FTPUploadFile", "FTPUploadFolder", "FTPUploadReports"})
+  enable(Cmd::FTPShowFTP, true);
+  for (const CommandId name : {Cmd::FTPCreateNewFolder, Cmd::FTPRefresh, Cmd::FTPUploadFile,
+                               Cmd::FTPUploadFolder, Cmd::FTPUploadReports})
     enable(name, connected);
-  for (const char *name : {"FTPDelete", "FTPDownload", "FTPRenameItem"})
+  for (const CommandId name : {Cmd::FTPDelete, Cmd::FTPDownload, Cmd::FTPRenameItem})
     enable(name, selected);
 }
 

@@ -1,5 +1,6 @@
 #include "printing/pane/PrintModule.h"
 
+#include "base/CommandIds.h"
 #include "document/EntryListing.h"
 #include "document/PoolDocument.h"
 #include "document/PoolWindow.h"
@@ -56,7 +57,7 @@ void PrintModule::CallPageSetup() {
 
 void PrintModule::registerOn(PoolWindow &window) {
   PoolDocument::setPageSetupReset(&PrintModule::resetPageSetup);
-  window.addCommand(QStringLiteral("FilePageSetup"), [] { CallPageSetup(); });
+  window.addCommand(Cmd::FilePageSetup, [] { CallPageSetup(); });
 }
 
 QList<int> PrintModule::listedEntries(PoolWindow &window, bool selectedOnly) {

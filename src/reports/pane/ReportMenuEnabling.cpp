@@ -2,23 +2,25 @@
 
 QList<std::pair<QString, bool>> ReportMenuEnabling::items(const State &s) {
   QList<std::pair<QString, bool>> out;
-  const auto set = [&out](const char *name, bool on) { out.append({QLatin1String(name), on}); };
-  for (const char *name : {"ModifyReportStyles", "ReportsAutoUpdate", "ReportsResetReports",
-                           "ReportsRestoreDefaultTemplates", "ReportsEditTemplates"})
+  const auto set = [&out](CommandId name, bool on) { out.append({name, on}); };
+  for (const CommandId name : {Cmd::ModifyReportStyles, Cmd::ReportsAutoUpdate, Cmd::ReportsResetReports,
+                               Cmd::ReportsRestoreDefaultTemplates, Cmd::ReportsEditTemplates})
     set(name, true);
   const bool page = s.reportsPageShown;
   const bool report = page && s.selectedReport >= 0;
   const bool webSite = page || s.entriesUpperBound >= 1;
-  set("ReportsAddReport", page);
-  set("WebReportsCreateAll", webSite);
-  set("WebReportsReBuildWebsite", webSite && s.webSiteFolderExists);
-  set("ReportsEditReport", report);
-  for (const char *name : {"WebReportsSaveAs", "WebReportsPreview", "FieldsCheckAll", "FieldsUncheckAll"})
+  set(Cmd::ReportsAddReport, page);
+  set(Cmd::WebReportsCreateAll, webSite);
+  set(Cmd::WebReportsReBuildWebsite, webSite && s.webSiteFolderExists);
+  set(Cmd::ReportsEditReport, report);
+  for (const CommandId name :
+       {Cmd::WebReportsSaveAs, Cmd::WebReportsPreview, Cmd::FieldsCheckAll, Cmd::FieldsUncheckAll})
     set(name, report && !s.selectedIsLink);
   if (report)
-    set("ReportsDuplicateReport", s.selectedReport == 0 || s.selectedReport == 1 || s.selectedIsCustomText);
-  set("ReportsDeleteReport", report && s.removable);
-  for (const char *name : {"ReportsEditField", "FieldsToggleSelected"})
+    set(Cmd::ReportsDuplicateReport,
+        s.selectedReport == 0 || s.selectedReport == 1 || s.selectedIsCustomText);
+  set(Cmd::ReportsDeleteReport, report && s.removable);
+  for (const CommandId name : {Cmd::ReportsEditField, Cmd::FieldsToggleSelected})
     set(name, page && s.fieldSelected);
   return out;
 }

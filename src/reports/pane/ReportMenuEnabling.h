@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/CommandIds.h"
+
 #include <QList>
 #include <QString>
 

@@ -1,6 +1,7 @@
 #include "reports/pane/ccReports.h"
 
 #include "base/BundlePictures.h"
+#include "base/CommandIds.h"
 #include "document/PoolDocument.h"
 #include "document/PoolWindow.h"
 #include "model/PoolSettings.h"
@@ -193,7 +194,7 @@ QWidget *ccReports::buildReportArea() {
   bReportSaveAs_ = button(QStringLiteral("Save As..."), "bReportSaveAs", right);
   bReportPrint_ = button(QStringLiteral("Print..."), "bReportPrint", right);
   bModifyStyles_ = button(QStringLiteral("Styles..."), "bModifyStyles", right);
-  bPrintOptions_ = button(QStringLiteral("Options..."), "bPrintOptions", right);
+  bPrintOptions_ = button(QStringLiteral("Options..."), Cmd::bPrintOptions.latin1(), right);
 
   auto *column = new QVBoxLayout(right);
   column->setContentsMargins(0, 0, 0, 0);
@@ -235,29 +236,25 @@ void ccReports::connectControls() {
   connect(bReportPrint_, &QPushButton::clicked, this, [this] { printing_->ReportsPrintSelected(); });
   // The preferences window is the pool settings' own: it registers the command that opens it
   // on its Reports page.
-  connect(bPrintOptions_, &QPushButton::clicked, this,
-          [this] { w_.runCommand(QStringLiteral("bPrintOptions")); });
+  connect(bPrintOptions_, &QPushButton::clicked, this, [this] { w_.runCommand(Cmd::bPrintOptions); });
 }
 
 void ccReports::registerCommands(PoolWindow &window) {
   ReportCommands &commands = *commands_;
-  window.addCommand(QStringLiteral("ReportsDuplicateReport"), [&commands] { commands.DuplicateReport(); });
-  window.addCommand(QStringLiteral("ReportsDeleteReport"), [&commands] { commands.DeleteReport(); });
-  window.addCommand(QStringLiteral("FieldsCheckAll"), [this] { lists_->setFieldChecks(1); });
-  window.addCommand(QStringLiteral("FieldsUncheckAll"), [this] { lists_->setFieldChecks(0); });
-  window.addCommand(QStringLiteral("FieldsToggleSelected"), [this] { lists_->setFieldChecks(-1); });
-  window.addCommand(QStringLiteral("FileSaveEntries"), [&commands] { commands.SaveSelectedEntries(); });
-  window.addCommand(QStringLiteral("ModifyReportStyles"),
-                    [this] { wCSS::ModifyStylesAction(&w_.widget(), doc_, *rc_); });
-  window.addCommand(QStringLiteral("ReportsEditTemplates"),
-                    [this] { wTemplateEdit::showEditor(doc_, &w_.widget()); });
-  window.addCommand(QStringLiteral("ReportsAddReport"), [&commands] { commands.AddReport(); });
-  window.addCommand(QStringLiteral("WebReportsPreview"), [this] { preview_->PreviewHTMLaction(); });
-  window.addCommand(QStringLiteral("ReportsResetReports"), [&commands] { commands.ResetReports(); });
-  window.addCommand(QStringLiteral("ReportsRestoreDefaultTemplates"),
-                    [&commands] { commands.RestoreDefaultTemplates(); });
-  window.addCommand(QStringLiteral("ReportsEditReport"), [&commands] { commands.editSelectedReport(); });
-  window.addCommand(QStringLiteral("ReportsEditField"), [&commands] { commands.editSelectedField(); });
+  window.addCommand(Cmd::ReportsDuplicateReport, [&commands] { commands.DuplicateReport(); });
+  window.addCommand(Cmd::ReportsDeleteReport, [&commands] { commands.DeleteReport(); });
+  window.addCommand(Cmd::FieldsCheckAll, [this] { lists_->setFieldChecks(1); });
+  window.addCommand(Cmd::FieldsUncheckAll, [this] { lists_->setFieldChecks(0); });
+  window.addCommand(Cmd::FieldsToggleSelected, [this] { lists_->setFieldChecks(-1); });
+  window.addCommand(Cmd::FileSaveEntries, [&commands] { commands.SaveSelectedEntries(); });
+  window.addCommand(Cmd::ModifyReportStyles, [this] { wCSS::ModifyStylesAction(&w_.widget(), doc_, *rc_); });
+  window.addCommand(Cmd::ReportsEditTemplates, [this] { wTemplateEdit::showEditor(doc_, &w_.widget()); });
+  window.addCommand(Cmd::ReportsAddReport, [&commands] { commands.AddReport(); });
+  window.addCommand(Cmd::WebReportsPreview, [this] { preview_->PreviewHTMLaction(); });
+  window.addCommand(Cmd::ReportsResetReports, [&commands] { commands.ResetReports(); });
+  window.addCommand(Cmd::ReportsRestoreDefaultTemplates, [&commands] { commands.RestoreDefaultTemplates(); });
+  window.addCommand(Cmd::ReportsEditReport, [&commands] { commands.editSelectedReport(); });
+  window.addCommand(Cmd::ReportsEditField, [&commands] { commands.editSelectedField(); });
 }
 
 void ccReports::enableMenuItems() {

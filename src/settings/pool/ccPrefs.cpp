@@ -50,15 +50,15 @@ public:
 } // namespace
 
 const std::array<ccPrefs::Page, ccPrefs::kPages> &ccPrefs::pages() {
-  static const std::array<Page, kPages> table = {{{"tbTeams", 355},
-                                                  {"tbScoring", 368},
-                                                  {"tbAppearance", 360},
-                                                  {"tbFieldNames", 297},
-                                                  {"tbPayouts", 297},
-                                                  {"tbReports", 430},
-                                                  {"tbPrinting", 400},
-                                                  {"tbEmail", 290},
-                                                  {"tbInternet", 290}}};
+  static const std::array<Page, kPages> table = {{{Cmd::tbTeams, 355},
+                                                  {Cmd::tbScoring, 368},
+                                                  {Cmd::tbAppearance, 360},
+                                                  {Cmd::tbFieldNames, 297},
+                                                  {Cmd::tbPayouts, 297},
+                                                  {Cmd::tbReports, 430},
+                                                  {Cmd::tbPrinting, 400},
+                                                  {Cmd::tbEmail, 290},
+                                                  {Cmd::tbInternet, 290}}};
   return table;
 }
 
@@ -200,7 +200,7 @@ void ccPrefs::showPage(int page) {
 void ccPrefs::GoToPanel(const QString &item) {
   int height = -1;
   for (int page = 0; page < kPages; ++page)
-    if (item == QLatin1String(pages()[static_cast<size_t>(page)].item)) {
+    if (item == pages()[static_cast<size_t>(page)].item) {
       showPage(page);
       height = pageHeight(page);
       break;

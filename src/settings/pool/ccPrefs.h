@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/CommandIds.h"
 #include "model/PoolSettings.h"
 #include "settings/pool/PrefsEditSession.h"
 
@@ -33,8 +34,8 @@ class ccPrefs : public QWidget {
 public:
   static constexpr int kPages = 9;
   struct Page {
-    const char *item; // the toolbar item that shows the page
-    int height;       // the page's height; the window is 80 taller
+    CommandId item; // the toolbar item that shows the page
+    int height;     // the page's height; the window is 80 taller
   };
   static const std::array<Page, kPages> &pages();
   static constexpr int kChromeHeight = 80;

@@ -2,6 +2,7 @@
 
 #include "ui/window/MenuItems.h"
 #include "ui/window/WindowMenuWindow.h"
+#include "base/CommandIds.h"
 #include "base/Feedback.h"
 #include "document/PoolDocument.h"
 #include "document/PoolWindow.h"
@@ -93,7 +94,7 @@ bool wPrefsWin::checkPages() {
     if (problem.isEmpty())
       continue;
     KestrovaGlobals::MsgBoxZr(problem);
-    cclPrefs_->GoToPanel(QStringLiteral("tbReports"));
+    cclPrefs_->GoToPanel(Cmd::tbReports);
     field->setFocus();
     return false;
   }
@@ -152,13 +153,13 @@ bool wPrefsWin::event(QEvent *e) {
 }
 
 bool wPrefsWin::menuCommand(const QString &itemName) {
-  if (itemName == QLatin1String("WindowMinimize")) {
+  if (itemName == Cmd::WindowMinimize) {
     WindowMenuManager::Minimize(this);
     return true;
   }
   // Zoom is disabled while this window is in front; it is answered here all the same, so
   // that it never reaches the pool window behind.
-  return itemName == QLatin1String("WindowZoom");
+  return itemName == Cmd::WindowZoom;
 }
 
 void wPrefsWin::enableMenuItems() {
@@ -190,8 +191,7 @@ bool wPrefsWin::open(PoolWindow &window, const QString &item) {
 }
 
 void wPrefsWin::registerOn(PoolWindow &window) {
-  window.addCommand(QStringLiteral("EditPreferences"), [&window] { open(window); });
+  window.addCommand(Cmd::EditPreferences, [&window] { open(window); });
   // The reports page's "Options..." button: the same window, on the Reports page.
-  window.addCommand(QStringLiteral("bPrintOptions"),
-                    [&window] { open(window, QStringLiteral("tbReports")); });
+  window.addCommand(Cmd::bPrintOptions, [&window] { open(window, Cmd::tbReports); });
 }

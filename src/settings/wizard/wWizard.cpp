@@ -1,6 +1,7 @@
 #include "settings/wizard/wWizard.h"
 
 #include "base/BundleText.h"
+#include "base/CommandIds.h"
 #include "base/FileTypes.h"
 #include "document/PoolDocument.h"
 #include "document/PoolWindow.h"
@@ -186,7 +187,7 @@ void wWizard::buildMenuBar() {
   // Quit is never offered while the wizard runs; the refresh that enables menus must not
   // bring it back.
   auto disableQuit = [&items] {
-    if (QAction *quit = items.findItem(QStringLiteral("FileQuit")))
+    if (QAction *quit = items.findItem(Cmd::FileQuit))
       quit->setEnabled(false);
   };
   connect(&items, &SharedMenuBar::enableMenu, this, disableQuit);

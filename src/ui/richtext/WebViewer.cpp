@@ -1,4 +1,5 @@
 #include "WebViewer.h"
+#include "base/CommandIds.h"
 
 #include <QCoreApplication>
 #include <QWebEnginePage>
@@ -52,11 +53,11 @@ WebViewer::WebViewer(Content content, QWidget *parent) : QWebEngineView(parent) 
 
 bool WebViewer::handleEditCommand(const QString &menuItem) {
   static const QHash<QString, QWebEnginePage::WebAction> actions = {
-      {QStringLiteral("EditClear"), QWebEnginePage::Unselect},
-      {QStringLiteral("EditCopy"), QWebEnginePage::Copy},
-      {QStringLiteral("EditCut"), QWebEnginePage::Cut},
-      {QStringLiteral("EditPaste"), QWebEnginePage::Paste},
-      {QStringLiteral("EditSelectAll"), QWebEnginePage::SelectAll},
+      {Cmd::EditClear, QWebEnginePage::Unselect},
+      {Cmd::EditCopy, QWebEnginePage::Copy},
+      {Cmd::EditCut, QWebEnginePage::Cut},
+      {Cmd::EditPaste, QWebEnginePage::Paste},
+      {Cmd::EditSelectAll, QWebEnginePage::SelectAll},
   };
   const auto it = actions.find(menuItem);
   if (it == actions.end())

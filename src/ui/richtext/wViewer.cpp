@@ -1,5 +1,6 @@
 #include "wViewer.h"
 
+#include "base/CommandIds.h"
 #include "model/PoolSettings.h"
 #include "ui/controls/WindowPlacement.h"
 
@@ -71,7 +72,7 @@ void wViewer::showModalAndWait() {
 }
 
 bool wViewer::onMenuCommand(const QString &itemName) {
-  if (itemName == QLatin1String("FileClose")) {
+  if (itemName == Cmd::FileClose) {
     dismiss();
     return true;
   }

@@ -24,164 +24,173 @@ constexpr auto kPrefs = MenuItemKind::Preferences;
 constexpr auto kAbout = MenuItemKind::ApplicationMenu;
 constexpr auto kNormal = MenuItemKind::Normal;
 
+// Separators carry names of their own, but no command.
+constexpr CommandId kSeparator(const char *name) {
+  return CommandId{name};
+}
+
 const MenuItemRow kFileRows[] = {
-    {nullptr, "FileNew", "New...", "", kOn},
-    {nullptr, "FileOpen", "Open...", "Cmd+O", kOn},
-    {nullptr, "FileOpenRecent", "Open Recent", "", kOn, kNormal, true},
-    {"FileOpenRecent", "UntitledSeparator4", "-", "", kOn},
-    {"FileOpenRecent", "OpenRecentClearMenu", "Clear Menu", "", kOn},
-    {nullptr, "FileOpenPreviousVersions", "Open 2005 or Later File...", "", kOn},
-    {nullptr, "FileClose", "Close", "Cmd+W", kOn},
-    {nullptr, "UntitledMenu24", "-", "", kOff},
-    {nullptr, "FileSave", "Save", "Cmd+S", kOff},
-    {nullptr, "FileSaveAs", "Save As...", "Cmd+Shift+S", kOn},
-    {nullptr, "FileSaveEntries", "Save Brackets as...", "", kOff},
-    {nullptr, "UntitledMenu22", "-", "", kOff},
-    {nullptr, "FileImportKVFile", "Import from Kestrova File...", "", kOn},
-    {nullptr, "FileImportfromTextFile", "Import from Text File...", "", kOn},
-    {nullptr, "UntitledSeparator7", "-", "", kOn},
-    {nullptr, "FileExportSelectedBrackets", "Export Selected Brackets...", "", kOn},
-    {nullptr, "FileExportFile", "Export File...", "", kOn},
-    {nullptr, "UntitledMenu21", "-", "", kOn},
-    {nullptr, "FileCreateWebEntryForm", "Create Web Entry Form...", "", kOn},
-    {nullptr, "FileGetTournamentTeams", "Get Tournament Teams...", "", kOn},
-    {nullptr, "UntitledMenu19", "-", "", kOff},
-    {nullptr, "FilePageSetup", "Page Setup...", "", kOn},
-    {nullptr, "FilePrint", "Print...", "Cmd+P", kOn},
-    {nullptr, "UntitledMenu18", "-", "", kOff},
-    {nullptr, "FileQuit", "Quit", "Q", kOn, kQuit},
+    {nullptr, Cmd::FileNew, "New...", "", kOn},
+    {nullptr, Cmd::FileOpen, "Open...", "Cmd+O", kOn},
+    {nullptr, Cmd::FileOpenRecent, "Open Recent", "", kOn, kNormal, true},
+    {Cmd::FileOpenRecent, kSeparator("UntitledSeparator4"), "-", "", kOn},
+    {Cmd::FileOpenRecent, Cmd::OpenRecentClearMenu, "Clear Menu", "", kOn},
+    {nullptr, Cmd::FileOpenPreviousVersions, "Open 2005 or Later File...", "", kOn},
+    {nullptr, Cmd::FileClose, "Close", "Cmd+W", kOn},
+    {nullptr, kSeparator("UntitledMenu24"), "-", "", kOff},
+    {nullptr, Cmd::FileSave, "Save", "Cmd+S", kOff},
+    {nullptr, Cmd::FileSaveAs, "Save As...", "Cmd+Shift+S", kOn},
+    {nullptr, Cmd::FileSaveEntries, "Save Brackets as...", "", kOff},
+    {nullptr, kSeparator("UntitledMenu22"), "-", "", kOff},
+    {nullptr, Cmd::FileImportKVFile, "Import from Kestrova File...", "", kOn},
+    {nullptr, Cmd::FileImportfromTextFile, "Import from Text File...", "", kOn},
+    {nullptr, kSeparator("UntitledSeparator7"), "-", "", kOn},
+    {nullptr, Cmd::FileExportSelectedBrackets, "Export Selected Brackets...", "", kOn},
+    {nullptr, Cmd::FileExportFile, "Export File...", "", kOn},
+    {nullptr, kSeparator("UntitledMenu21"), "-", "", kOn},
+    {nullptr, Cmd::FileCreateWebEntryForm, "Create Web Entry Form...", "", kOn},
+    {nullptr, Cmd::FileGetTournamentTeams, "Get Tournament Teams...", "", kOn},
+    {nullptr, kSeparator("UntitledMenu19"), "-", "", kOff},
+    {nullptr, Cmd::FilePageSetup, "Page Setup...", "", kOn},
+    {nullptr, Cmd::FilePrint, "Print...", "Cmd+P", kOn},
+    {nullptr, kSeparator("UntitledMenu18"), "-", "", kOff},
+    {nullptr, Cmd::FileQuit, "Quit", "Q", kOn, kQuit},
 };
 
 const MenuItemRow kEditRows[] = {
-    {nullptr, "EditCut", "Cut", "Cmd+X", kOff},
-    {nullptr, "EditCopy", "Copy", "Cmd+C", kOff},
-    {nullptr, "EditPaste", "Paste", "Cmd+V", kOff},
-    {nullptr, "UntitledMenu16", "-", "", kOff},
-    {nullptr, "EditSelectAll", "Select All", "Cmd+A", kOn},
-    {nullptr, "EditShowFonts", "Show Fonts", "Cmd+T", kOn},
-    {nullptr, "UntitledItem03", "-", "", kOn},
-    {nullptr, "EditPreferences", "Preferences...", "Cmd+Shift+P", kOn, kPrefs},
+    {nullptr, Cmd::EditCut, "Cut", "Cmd+X", kOff},
+    {nullptr, Cmd::EditCopy, "Copy", "Cmd+C", kOff},
+    {nullptr, Cmd::EditPaste, "Paste", "Cmd+V", kOff},
+    {nullptr, kSeparator("UntitledMenu16"), "-", "", kOff},
+    {nullptr, Cmd::EditSelectAll, "Select All", "Cmd+A", kOn},
+    {nullptr, Cmd::EditShowFonts, "Show Fonts", "Cmd+T", kOn},
+    {nullptr, kSeparator("UntitledItem03"), "-", "", kOn},
+    {nullptr, Cmd::EditPreferences, "Preferences...", "Cmd+Shift+P", kOn, kPrefs},
 };
 
 const MenuItemRow kViewRows[] = {
-    {nullptr, "ShowBrackets", "Go to Brackets", "Cmd+1", kOn},
-    {nullptr, "ShowReports", "Go to Reports", "Cmd+2", kOn},
-    {nullptr, "ShowPoolManager", "Pool Manager/Email", "Cmd+3", kOn},
-    {nullptr, "UntitledSeparator5", "-", "", kOn},
-    {nullptr, "ViewResetSplitterViews", "Reset Splitter Views", "", kOn},
+    {nullptr, Cmd::ShowBrackets, "Go to Brackets", "Cmd+1", kOn},
+    {nullptr, Cmd::ShowReports, "Go to Reports", "Cmd+2", kOn},
+    {nullptr, Cmd::ShowPoolManager, "Pool Manager/Email", "Cmd+3", kOn},
+    {nullptr, kSeparator("UntitledSeparator5"), "-", "", kOn},
+    {nullptr, Cmd::ViewResetSplitterViews, "Reset Splitter Views", "", kOn},
 };
 
 const MenuItemRow kBracketsRows[] = {
-    {nullptr, "BracketsNewEntry", "New Bracket", "Cmd+N", kOn},
-    {nullptr, "BracketsDeleteEntry", "Delete Bracket...", "", kOff},
-    {nullptr, "UntitledSeparator6", "-", "", kOn},
-    {nullptr, "BracketsImport", "Import Brackets", "Cmd+I", kOn},
-    {nullptr, "UpdateBracketInfoFromTextFile", "Update Info From Text File...", "", kOn},
-    {nullptr, "UntitledItem01", "-", "", kOn},
-    {nullptr, "EditDuplicateEntry", "Duplicate Bracket", "", kOff},
-    {nullptr, "BracketsRemoveDuplicates", "Remove Duplicates...", "", kOff},
-    {nullptr, "BracketsRemoveDuplicatesbyEmail", "Remove Duplicates by Email...", "", kOff},
-    {nullptr, "UntitledItem", "-", "", kOn},
-    {nullptr, "BracketsFindBracket", "Find Bracket...", "Cmd+Shift+F", kOn},
-    {nullptr, "EditClearAll", "Clear Picks", "Cmd+B", kOff},
-    {nullptr, "BracketsPickFavorites", "Pick Favorites", "", kOn, kNormal, true},
-    {"BracketsPickFavorites", "PickFavoritesAll", "All Rounds", "Cmd+F", kOn},
-    {"BracketsPickFavorites", "PickFavoritesRndOf32", "Round of 32", "", kOn},
-    {"BracketsPickFavorites", "PickFavoritesSweet16", "Sweet 16", "", kOn},
-    {"BracketsPickFavorites", "PickFavoritesGreat8", "Great 8", "", kOn},
-    {"BracketsPickFavorites", "PickFavoritesFinalFour", "Final Four", "", kOn},
-    {nullptr, "UntitledSeparator0", "-", "", kOn},
-    {nullptr, "BracketsGenerateQuikPiks", "Generate QuikPiks...", "Cmd+G", kOn},
-    {nullptr, "BracketsCreateFromMostPicked", "Create From Most Picked", "", kOn},
-    {nullptr, "BracketsMakeFirstFourCorrect", "Make First Four Correct...", "", kOn},
-    {nullptr, "UntitledMenu12", "-", "", kOn},
-    {nullptr, "BracketsEnterResults", "Enter Results", "Cmd+E", kOn},
-    {nullptr, "BracketsDownloadResults", "Download Results", "", kOn},
-    {nullptr, "UntitledMenu11", "-", "", kOff},
-    {nullptr, "BracketsMarkAsPaid", "Mark as Paid", "Cmd+Option+M", kOff},
-    {nullptr, "BracketsMarkasBogus", "Mark as Bogus", "Cmd+Shift+M", kOff},
-    {nullptr, "UntitledMenu9", "-", "", kOn},
-    {nullptr, "BracketsLockBrackets", "Lock Brackets", "Cmd+L", kOn},
-    {nullptr, "BracketsShowIncorrects", "Show Incorrect Picks", "Cmd+/", kOn},
+    {nullptr, Cmd::BracketsNewEntry, "New Bracket", "Cmd+N", kOn},
+    {nullptr, Cmd::BracketsDeleteEntry, "Delete Bracket...", "", kOff},
+    {nullptr, kSeparator("UntitledSeparator6"), "-", "", kOn},
+    {nullptr, Cmd::BracketsImport, "Import Brackets", "Cmd+I", kOn},
+    {nullptr, Cmd::UpdateBracketInfoFromTextFile, "Update Info From Text File...", "", kOn},
+    {nullptr, kSeparator("UntitledItem01"), "-", "", kOn},
+    {nullptr, Cmd::EditDuplicateEntry, "Duplicate Bracket", "", kOff},
+    {nullptr, Cmd::BracketsRemoveDuplicates, "Remove Duplicates...", "", kOff},
+    {nullptr, Cmd::BracketsRemoveDuplicatesbyEmail, "Remove Duplicates by Email...", "", kOff},
+    {nullptr, kSeparator("UntitledItem"), "-", "", kOn},
+    {nullptr, Cmd::BracketsFindBracket, "Find Bracket...", "Cmd+Shift+F", kOn},
+    {nullptr, Cmd::EditClearAll, "Clear Picks", "Cmd+B", kOff},
+    {nullptr, Cmd::BracketsPickFavorites, "Pick Favorites", "", kOn, kNormal, true},
+    {Cmd::BracketsPickFavorites, Cmd::PickFavoritesAll, "All Rounds", "Cmd+F", kOn},
+    {Cmd::BracketsPickFavorites, Cmd::PickFavoritesRndOf32, "Round of 32", "", kOn},
+    {Cmd::BracketsPickFavorites, Cmd::PickFavoritesSweet16, "Sweet 16", "", kOn},
+    {Cmd::BracketsPickFavorites, Cmd::PickFavoritesGreat8, "Great 8", "", kOn},
+    {Cmd::BracketsPickFavorites, Cmd::PickFavoritesFinalFour, "Final Four", "", kOn},
+    {nullptr, kSeparator("UntitledSeparator0"), "-", "", kOn},
+    {nullptr, Cmd::BracketsGenerateQuikPiks, "Generate QuikPiks...", "Cmd+G", kOn},
+    {nullptr, Cmd::BracketsCreateFromMostPicked, "Create From Most Picked", "", kOn},
+    {nullptr, Cmd::BracketsMakeFirstFourCorrect, "Make First Four Correct...", "", kOn},
+    {nullptr, kSeparator("UntitledMenu12"), "-", "", kOn},
+    {nullptr, Cmd::BracketsEnterResults, "Enter Results", "Cmd+E", kOn},
+    {nullptr, Cmd::BracketsDownloadResults, "Download Results", "", kOn},
+    {nullptr, kSeparator("UntitledMenu11"), "-", "", kOff},
+    {nullptr, Cmd::BracketsMarkAsPaid, "Mark as Paid", "Cmd+Option+M", kOff},
+    {nullptr, Cmd::BracketsMarkasBogus, "Mark as Bogus", "Cmd+Shift+M", kOff},
+    {nullptr, kSeparator("UntitledMenu9"), "-", "", kOn},
+    {nullptr, Cmd::BracketsLockBrackets, "Lock Brackets", "Cmd+L", kOn},
+    {nullptr, Cmd::BracketsShowIncorrects, "Show Incorrect Picks", "Cmd+/", kOn},
 };
 
 const MenuItemRow kReportsRows[] = {
-    {nullptr, "ReportsWebReports", "Web Reports", "", kOn, kNormal, true},
-    {"ReportsWebReports", "WebReportsCreateAll", "Build Website...", "Cmd+R", kOff},
-    {"ReportsWebReports", "WebReportsReBuildWebsite", "Re-Build Website", "Cmd+Shift+R", kOff},
-    {"ReportsWebReports", "UntitledItem", "-", "", kOn},
-    {"ReportsWebReports", "WebReportsSaveAs", "Save As...", "", kOff},
-    {"ReportsWebReports", "WebReportsPreview", "Preview...", "", kOff},
-    {nullptr, "ToolsBaselines", "Baselines...", "Cmd+Shift+B", kOff},
-    {nullptr, "ReportsAutoUpdate", "Auto-Update...", "", kOn},
-    {nullptr, "UntitledItem", "-", "", kOn},
-    {nullptr, "ReportsEditReport", "Edit Report...", "Cmd+Option+R", kOff},
-    {nullptr, "ReportsFields", "Fields", "", kOn, kNormal, true},
-    {"ReportsFields", "ReportsEditField", "Edit Field...", "Cmd+Option+F", kOn},
-    {"ReportsFields", "UntitledItem", "-", "", kOn},
-    {"ReportsFields", "FieldsCheckAll", "Check All", "Cmd+Option+C", kOn},
-    {"ReportsFields", "FieldsUncheckAll", "Uncheck All", "Cmd+Option+U", kOn},
-    {"ReportsFields", "FieldsToggleSelected", "Toggle Selected", "Cmd+Option+T", kOn},
-    {nullptr, "ReportsResetReports", "Reset Reports...", "", kOn},
-    {nullptr, "UntitledItem", "-", "", kOn},
-    {nullptr, "ReportsAddReport", "Add Custom Report or Link", "", kOff},
-    {nullptr, "ReportsDeleteReport", "Delete Report", "", kOn},
-    {nullptr, "ReportsDuplicateReport", "Duplicate Report", "", kOff},
-    {nullptr, "UntitledItem02", "-", "", kOn},
-    {nullptr, "ModifyReportStyles", "Modify Styles...", "", kOn},
-    {nullptr, "ReportsRestoreDefaultTemplates", "Restore Default Templates...", "", kOn},
-    {nullptr, "ReportsEditTemplates", "Edit Templates...", "", kOn},
+    {nullptr, Cmd::ReportsWebReports, "Web Reports", "", kOn, kNormal, true},
+    {Cmd::ReportsWebReports, Cmd::WebReportsCreateAll, "Build Website...", "Cmd+R", kOff},
+    {Cmd::ReportsWebReports, Cmd::WebReportsReBuildWebsite, "Re-Build Website", "Cmd+Shift+R", kOff},
+    {Cmd::ReportsWebReports, kSeparator("UntitledItem"), "-", "", kOn},
+    {Cmd::ReportsWebReports, Cmd::WebReportsSaveAs, "Save As...", "", kOff},
+    {Cmd::ReportsWebReports, Cmd::WebReportsPreview, "Preview...", "", kOff},
+    {nullptr, Cmd::ToolsBaselines, "Baselines...", "Cmd+Shift+B", kOff},
+    {nullptr, Cmd::ReportsAutoUpdate, "Auto-Update...", "", kOn},
+    {nullptr, kSeparator("UntitledItem"), "-", "", kOn},
+    {nullptr, Cmd::ReportsEditReport, "Edit Report...", "Cmd+Option+R", kOff},
+    {nullptr, Cmd::ReportsFields, "Fields", "", kOn, kNormal, true},
+    {Cmd::ReportsFields, Cmd::ReportsEditField, "Edit Field...", "Cmd+Option+F", kOn},
+    {Cmd::ReportsFields, kSeparator("UntitledItem"), "-", "", kOn},
+    {Cmd::ReportsFields, Cmd::FieldsCheckAll, "Check All", "Cmd+Option+C", kOn},
+    {Cmd::ReportsFields, Cmd::FieldsUncheckAll, "Uncheck All", "Cmd+Option+U", kOn},
+    {Cmd::ReportsFields, Cmd::FieldsToggleSelected, "Toggle Selected", "Cmd+Option+T", kOn},
+    {nullptr, Cmd::ReportsResetReports, "Reset Reports...", "", kOn},
+    {nullptr, kSeparator("UntitledItem"), "-", "", kOn},
+    {nullptr, Cmd::ReportsAddReport, "Add Custom Report or Link", "", kOff},
+    {nullptr, Cmd::ReportsDeleteReport, "Delete Report", "", kOn},
+    {nullptr, Cmd::ReportsDuplicateReport, "Duplicate Report", "", kOff},
+    {nullptr, kSeparator("UntitledItem02"), "-", "", kOn},
+    {nullptr, Cmd::ModifyReportStyles, "Modify Styles...", "", kOn},
+    {nullptr, Cmd::ReportsRestoreDefaultTemplates, "Restore Default Templates...", "", kOn},
+    {nullptr, Cmd::ReportsEditTemplates, "Edit Templates...", "", kOn},
 };
 
 const MenuItemRow kFTPRows[] = {
-    {nullptr, "FTPShowFTP", "Show FTP", "Cmd+4", kOn},
-    {nullptr, "UntitledSeparator3", "-", "", kOn},
-    {nullptr, "FTPUploadReports", "Upload Reports", "Cmd+U", kOn},
-    {nullptr, "UntitledSeparator2", "-", "", kOn},
-    {nullptr, "FTPRefresh", "Refresh Listing", "", kOn},
-    {nullptr, "FTPUploadFile", "Upload File...", "", kOn},
-    {nullptr, "FTPUploadFolder", "Upload Folder...", "", kOn},
-    {nullptr, "UntitledSeparator1", "-", "", kOn},
-    {nullptr, "FTPDownload", "Download...", "", kOn},
-    {nullptr, "FTPRenameItem", "Rename Item...", "", kOn},
-    {nullptr, "UntitledSeparator", "-", "", kOn},
-    {nullptr, "FTPDelete", "Delete...", "", kOn},
-    {nullptr, "FTPCreateNewFolder", "Create New Folder", "", kOn},
+    {nullptr, Cmd::FTPShowFTP, "Show FTP", "Cmd+4", kOn},
+    {nullptr, kSeparator("UntitledSeparator3"), "-", "", kOn},
+    {nullptr, Cmd::FTPUploadReports, "Upload Reports", "Cmd+U", kOn},
+    {nullptr, kSeparator("UntitledSeparator2"), "-", "", kOn},
+    {nullptr, Cmd::FTPRefresh, "Refresh Listing", "", kOn},
+    {nullptr, Cmd::FTPUploadFile, "Upload File...", "", kOn},
+    {nullptr, Cmd::FTPUploadFolder, "Upload Folder...", "", kOn},
+    {nullptr, kSeparator("UntitledSeparator1"), "-", "", kOn},
+    {nullptr, Cmd::FTPDownload, "Download...", "", kOn},
+    {nullptr, Cmd::FTPRenameItem, "Rename Item...", "", kOn},
+    {nullptr, kSeparator("UntitledSeparator"), "-", "", kOn},
+    {nullptr, Cmd::FTPDelete, "Delete...", "", kOn},
+    {nullptr, Cmd::FTPCreateNewFolder, "Create New Folder", "", kOn},
 };
 
 const MenuItemRow kWindowRows[] = {
-    {nullptr, "WindowMinimize", "Minimize", "Cmd+M", kOff},
-    {nullptr, "WindowZoom", "Zoom", "", kOff},
-    {nullptr, "UntitledItem", "-", "", kOn},
-    {nullptr, "WindowBringAlltoFront", "Bring All to Front", "", kOn},
-    {nullptr, "UntitledItem", "-", "", kOn},
+    {nullptr, Cmd::WindowMinimize, "Minimize", "Cmd+M", kOff},
+    {nullptr, Cmd::WindowZoom, "Zoom", "", kOff},
+    {nullptr, kSeparator("UntitledItem"), "-", "", kOn},
+    {nullptr, Cmd::WindowBringAlltoFront, "Bring All to Front", "", kOn},
+    {nullptr, kSeparator("UntitledItem"), "-", "", kOn},
 };
 
 const MenuItemRow kHelpRows[] = {
-    {nullptr, "HelpShowTips", "Show Tips", "", kOn},
-    {nullptr, "HelpHelpTags", "Help Tags", "", kOn},
-    {nullptr, "HelpDocumentation", "Documentation", "", kOn},
-    {nullptr, "UntitledMenu2", "-", "", kOn},
-    {nullptr, "HelpOnTheWeb", "On The Web", "", kOn, kNormal, true},
-    {"HelpOnTheWeb", "OnTheWebQuickStart", "Quick Start", "", kOn},
-    {"HelpOnTheWeb", "HelpCheckForLatestRelease", "Check For Latest Release", "", kOn},
-    {"HelpOnTheWeb", "UntitledItem", "-", "", kOn},
-    {"HelpOnTheWeb", "HelpSubmitFeatureRequest", "Submit Feature Request", "", kOn},
-    {"HelpOnTheWeb", "HelpSubmitBugReport", "Submit Bug Report", "", kOn},
-    {"HelpOnTheWeb", "HelpContactUs", "Contact Us", "", kOn},
-    {nullptr, "UntitledMenu1", "-", "", kOn},
-    {nullptr, "AppleAbout", "About Kestrova", "", kOn, kAbout},
+    {nullptr, Cmd::HelpShowTips, "Show Tips", "", kOn},
+    {nullptr, Cmd::HelpHelpTags, "Help Tags", "", kOn},
+    {nullptr, Cmd::HelpDocumentation, "Documentation", "", kOn},
+    {nullptr, kSeparator("UntitledMenu2"), "-", "", kOn},
+    {nullptr, Cmd::HelpOnTheWeb, "On The Web", "", kOn, kNormal, true},
+    {Cmd::HelpOnTheWeb, Cmd::OnTheWebQuickStart, "Quick Start", "", kOn},
+    {Cmd::HelpOnTheWeb, Cmd::HelpCheckForLatestRelease, "Check For Latest Release", "", kOn},
+    {Cmd::HelpOnTheWeb, kSeparator("UntitledItem"), "-", "", kOn},
+    {Cmd::HelpOnTheWeb, Cmd::HelpSubmitFeatureRequest, "Submit Feature Request", "", kOn},
+    {Cmd::HelpOnTheWeb, Cmd::HelpSubmitBugReport, "Submit Bug Report", "", kOn},
+    {Cmd::HelpOnTheWeb, Cmd::HelpContactUs, "Contact Us", "", kOn},
+    {nullptr, kSeparator("UntitledMenu1"), "-", "", kOn},
+    {nullptr, Cmd::AppleAbout, "About Kestrova", "", kOn, kAbout},
 };
 
 const MenuItemRow kWizardFileRows[] = {
-    {nullptr, "FileQuit", "Quit", "", kOff, kQuit},
+    {nullptr, Cmd::FileQuit, "Quit", "", kOff, kQuit},
 };
 
 const MenuItemRow kWizardEditRows[] = {
-    {nullptr, "EditUndo", "&Undo", "Cmd+Z", kOn},   {nullptr, "UntitledMenu1", "-", "", kOn},
-    {nullptr, "EditCut", "Cu&t", "Cmd+X", kOn},     {nullptr, "EditCopy", "&Copy", "Cmd+C", kOn},
-    {nullptr, "EditPaste", "&Paste", "Cmd+V", kOn}, {nullptr, "EditClear", "&Delete", "", kOn},
-    {nullptr, "UntitledMenu0", "-", "", kOn},       {nullptr, "EditSelectAll", "Select &All", "Cmd+A", kOn},
+    {nullptr, Cmd::EditUndo, "&Undo", "Cmd+Z", kOn},
+    {nullptr, kSeparator("UntitledMenu1"), "-", "", kOn},
+    {nullptr, Cmd::EditCut, "Cu&t", "Cmd+X", kOn},
+    {nullptr, Cmd::EditCopy, "&Copy", "Cmd+C", kOn},
+    {nullptr, Cmd::EditPaste, "&Paste", "Cmd+V", kOn},
+    {nullptr, Cmd::EditClear, "&Delete", "", kOn},
+    {nullptr, kSeparator("UntitledMenu0"), "-", "", kOn},
+    {nullptr, Cmd::EditSelectAll, "Select &All", "Cmd+A", kOn},
 };
 
 template <size_t N> constexpr size_t count(const MenuItemRow (&)[N]) {
@@ -205,9 +214,9 @@ CommandTable &handlers() {
 // The standard editing commands go to the focused text control, which has slots of these names.
 const char *textControlSlot(const QString &itemName) {
   static const QHash<QString, const char *> slotNames = {
-      {QStringLiteral("EditCut"), "cut"},     {QStringLiteral("EditCopy"), "copy"},
-      {QStringLiteral("EditPaste"), "paste"}, {QStringLiteral("EditSelectAll"), "selectAll"},
-      {QStringLiteral("EditUndo"), "undo"},   {QStringLiteral("EditClear"), "del"},
+      {Cmd::EditCut, "cut"},     {Cmd::EditCopy, "copy"},
+      {Cmd::EditPaste, "paste"}, {Cmd::EditSelectAll, "selectAll"},
+      {Cmd::EditUndo, "undo"},   {Cmd::EditClear, "del"},
   };
   return slotNames.value(itemName, nullptr);
 }
@@ -296,15 +305,15 @@ QString SharedMenuBar::toKeySequenceText(const QString &shortcut) {
   return out.join(QLatin1Char('+'));
 }
 
-void SharedMenuBar::appendMenu(const char *name, const char *caption, bool autoEnable) {
+void SharedMenuBar::appendMenu(CommandId name, const char *caption, bool autoEnable) {
   auto *menu = new QMenu(QString::fromUtf8(caption));
-  menu->menuAction()->setObjectName(QString::fromLatin1(name));
+  menu->menuAction()->setObjectName(name);
   menu->menuAction()->setProperty("autoEnable", autoEnable);
   menus_ << menu;
 }
 
 QAction *SharedMenuBar::makeItem(const MenuItemRow &row, QMenu *parentMenu) {
-  const QString name = QString::fromLatin1(row.name);
+  const QString name = row.name;
   const QString caption = QString::fromUtf8(row.caption);
   QAction *action = nullptr;
   if (row.isSubmenu) {
@@ -348,14 +357,14 @@ QAction *SharedMenuBar::makeItem(const MenuItemRow &row, QMenu *parentMenu) {
   return action;
 }
 
-void SharedMenuBar::appendItems(const char *menuName, const MenuItemRow *rows, size_t n) {
-  QMenu *menu = menuNamed(QString::fromLatin1(menuName));
+void SharedMenuBar::appendItems(CommandId menuName, const MenuItemRow *rows, size_t n) {
+  QMenu *menu = menuNamed(menuName);
   for (size_t i = 0; i < n; ++i) {
     QMenu *target = menu;
-    if (rows[i].submenu) {
+    if (!rows[i].submenu.isNull()) {
       // A submenu is found by name among the children of its menu.
       for (QAction *child : menu->actions())
-        if (child->menu() && child->objectName() == QLatin1String(rows[i].submenu))
+        if (child->menu() && child->objectName() == rows[i].submenu)
           target = child->menu();
     }
     makeItem(rows[i], target);
@@ -391,9 +400,9 @@ void SharedMenuBar::refresh() {
       action->setEnabled(action->property("autoEnable").toBool());
   // The standard editing items follow the focused text control.
   if (QWidget *focus = QApplication::focusWidget()) {
-    for (const char *item : {"EditCut", "EditCopy", "EditPaste"}) {
-      QAction *action = findItem(QString::fromLatin1(item));
-      if (action && hasSlot(focus, textControlSlot(QString::fromLatin1(item))))
+    for (const CommandId item : {Cmd::EditCut, Cmd::EditCopy, Cmd::EditPaste}) {
+      QAction *action = findItem(item);
+      if (action && hasSlot(focus, textControlSlot(item)))
         action->setEnabled(true);
     }
   }
@@ -430,36 +439,36 @@ Menu *Menu::existing() {
 }
 
 void Menu::FileMenu() {
-  appendMenu("FileMenu", "File", kOff);
-  appendItems("FileMenu", kFileRows, count(kFileRows));
+  appendMenu(Cmd::FileMenu, "File", kOff);
+  appendItems(Cmd::FileMenu, kFileRows, count(kFileRows));
 }
 void Menu::EditMenu() {
-  appendMenu("EditMenu", "Edit", kOff);
-  appendItems("EditMenu", kEditRows, count(kEditRows));
+  appendMenu(Cmd::EditMenu, "Edit", kOff);
+  appendItems(Cmd::EditMenu, kEditRows, count(kEditRows));
 }
 void Menu::ViewMenu() {
-  appendMenu("ViewMenu", "View", kOn);
-  appendItems("ViewMenu", kViewRows, count(kViewRows));
+  appendMenu(Cmd::ViewMenu, "View", kOn);
+  appendItems(Cmd::ViewMenu, kViewRows, count(kViewRows));
 }
 void Menu::UntitledMenu8() {
-  appendMenu("UntitledMenu8", "Brackets", kOff);
-  appendItems("UntitledMenu8", kBracketsRows, count(kBracketsRows));
+  appendMenu(Cmd::UntitledMenu8, "Brackets", kOff);
+  appendItems(Cmd::UntitledMenu8, kBracketsRows, count(kBracketsRows));
 }
 void Menu::ReportsMenu() {
-  appendMenu("ReportsMenu", "Reports", kOn);
-  appendItems("ReportsMenu", kReportsRows, count(kReportsRows));
+  appendMenu(Cmd::ReportsMenu, "Reports", kOn);
+  appendItems(Cmd::ReportsMenu, kReportsRows, count(kReportsRows));
 }
 void Menu::FTPMenu() {
-  appendMenu("FTPMenu", "FTP", kOn);
-  appendItems("FTPMenu", kFTPRows, count(kFTPRows));
+  appendMenu(Cmd::FTPMenu, "FTP", kOn);
+  appendItems(Cmd::FTPMenu, kFTPRows, count(kFTPRows));
 }
 void Menu::WindowMenu() {
-  appendMenu("WindowMenu", "Window", kOn);
-  appendItems("WindowMenu", kWindowRows, count(kWindowRows));
+  appendMenu(Cmd::WindowMenu, "Window", kOn);
+  appendItems(Cmd::WindowMenu, kWindowRows, count(kWindowRows));
 }
 void Menu::HelpMenu() {
-  appendMenu("HelpMenu", "Help", kOff);
-  appendItems("HelpMenu", kHelpRows, count(kHelpRows));
+  appendMenu(Cmd::HelpMenu, "Help", kOff);
+  appendItems(Cmd::HelpMenu, kHelpRows, count(kHelpRows));
 }
 
 MenuBar1::MenuBar1() {
@@ -477,18 +486,18 @@ void MenuBar1::releaseInstance() {
 }
 
 void MenuBar1::FileMenu() {
-  appendMenu("FileMenu", "&File", kOn);
-  appendItems("FileMenu", kWizardFileRows, count(kWizardFileRows));
+  appendMenu(Cmd::FileMenu, "&File", kOn);
+  appendItems(Cmd::FileMenu, kWizardFileRows, count(kWizardFileRows));
 }
 void MenuBar1::EditMenu() {
-  appendMenu("EditMenu", "&Edit", kOn);
-  appendItems("EditMenu", kWizardEditRows, count(kWizardEditRows));
+  appendMenu(Cmd::EditMenu, "&Edit", kOn);
+  appendItems(Cmd::EditMenu, kWizardEditRows, count(kWizardEditRows));
 }
 
 namespace MenuRouter {
 
-void addMenuHandler(const QString &itemName, std::function<void()> handler) {
-  handlers().add(itemName, std::move(handler));
+void addMenuHandler(CommandId id, std::function<void()> handler) {
+  handlers().add(id, std::move(handler));
 }
 
 void clearMenuHandlers() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/CommandIds.h"
+
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -15,8 +17,8 @@ enum class MenuItemKind { Normal, Quit, Preferences, ApplicationMenu };
 
 // One row of a menu's item table.
 struct MenuItemRow {
-  const char *submenu; // name of the submenu the item belongs to, or nullptr for the menu itself
-  const char *name;
+  CommandId submenu; // the submenu the item belongs to, or nullptr for the menu itself
+  CommandId name;
   const char *caption;  // "-" makes a separator
   const char *shortcut; // "Cmd+Shift+S" notation, or ""
   bool autoEnable;
@@ -62,8 +64,8 @@ signals:
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
-  void appendMenu(const char *name, const char *caption, bool autoEnable);
-  void appendItems(const char *menuName, const MenuItemRow *rows, size_t count);
+  void appendMenu(CommandId name, const char *caption, bool autoEnable);
+  void appendItems(CommandId menuName, const MenuItemRow *rows, size_t count);
 
 private:
   QAction *makeItem(const MenuItemRow &row, QMenu *parentMenu);
@@ -110,7 +112,7 @@ private:
 // Where chosen commands go: the front window first, then the handlers the application
 // registered by item name.
 namespace MenuRouter {
-void addMenuHandler(const QString &itemName, std::function<void()> handler);
+void addMenuHandler(CommandId id, std::function<void()> handler);
 void clearMenuHandlers();
 // Returns true when someone carried the command out.
 bool dispatch(const QString &itemName);

@@ -11,7 +11,7 @@ QAction *find(const QString &name) {
 
 #define KESTROVA_DEFINE_MENU_ACCESSOR(name)                                                                  \
   QAction *name() {                                                                                          \
-    return find(QStringLiteral(#name));                                                                      \
+    return find(Cmd::name);                                                                                  \
   }
 KESTROVA_MENU_ITEM_ACCESSORS(KESTROVA_DEFINE_MENU_ACCESSOR)
 #undef KESTROVA_DEFINE_MENU_ACCESSOR

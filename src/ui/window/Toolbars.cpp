@@ -1,6 +1,7 @@
 #include "ui/window/Toolbars.h"
 
 #include "base/BundlePictures.h"
+#include "base/CommandIds.h"
 
 #include <QAction>
 #include <QIcon>
@@ -17,9 +18,9 @@ QAction *separator(QToolBar *bar, const char *name) {
   return action;
 }
 
-QAction *button(QToolBar *bar, const char *name, const char *caption, QImage *(*icon)()) {
+QAction *button(QToolBar *bar, CommandId name, const char *caption, QImage *(*icon)()) {
   auto *action = new QAction(QString::fromUtf8(caption), bar);
-  action->setObjectName(QString::fromLatin1(name));
+  action->setObjectName(name);
   action->setEnabled(true);
   action->setProperty("helpTag", QString());
   // A missing picture leaves the button without an icon rather than failing the window.
@@ -41,21 +42,21 @@ MainToolbar::MainToolbar(QWidget *parent) : QToolBar(parent) {
   setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   setIconSize(QSize(32, 32));
   setMovable(false);
-  tbNew = button(this, "tbNew", "New", &Bundle::newFile);
-  tbOpen = button(this, "tbOpen", "Open...", &Bundle::open_folder);
-  tbSave = button(this, "tbSave", "Save", &Bundle::save);
+  tbNew = button(this, Cmd::tbNew, "New", &Bundle::newFile);
+  tbOpen = button(this, Cmd::tbOpen, "Open...", &Bundle::open_folder);
+  tbSave = button(this, Cmd::tbSave, "Save", &Bundle::save);
   ToolItem2 = separator(this, "ToolItem2");
-  tbBrackets = button(this, "tbBrackets", "Brackets", &Bundle::bracket);
-  tbReports = button(this, "tbReports", "Reports", &Bundle::reports_toolbar);
-  tbManager = button(this, "tbManager", "Manager", &Bundle::mail);
+  tbBrackets = button(this, Cmd::tbBrackets, "Brackets", &Bundle::bracket);
+  tbReports = button(this, Cmd::tbReports, "Reports", &Bundle::reports_toolbar);
+  tbManager = button(this, Cmd::tbManager, "Manager", &Bundle::mail);
   ToolItem3 = separator(this, "ToolItem3");
-  tbTeams = button(this, "tbTeams", "Teams", &Bundle::logo);
-  tbWebForm = button(this, "tbWebForm", "Web Form", &Bundle::webform);
-  tbDatabase = button(this, "tbDatabase", "Import", &Bundle::import);
+  tbTeams = button(this, Cmd::tbTeams, "Teams", &Bundle::logo);
+  tbWebForm = button(this, Cmd::tbWebForm, "Web Form", &Bundle::webform);
+  tbDatabase = button(this, Cmd::tbDatabase, "Import", &Bundle::import);
   ToolItem7 = separator(this, "ToolItem7");
-  tbPrint = button(this, "tbPrint", "Print", &Bundle::print);
-  tbPrefs = button(this, "tbPrefs", "Preferences", &Bundle::settings);
-  tbFTP = button(this, "tbFTP", "FTP", &Bundle::ftp2);
+  tbPrint = button(this, Cmd::tbPrint, "Print", &Bundle::print);
+  tbPrefs = button(this, Cmd::tbPrefs, "Preferences", &Bundle::settings);
+  tbFTP = button(this, Cmd::tbFTP, "FTP", &Bundle::ftp2);
 }
 
 QAction *MainToolbar::item(int position) const {
@@ -67,15 +68,15 @@ PrefsToolbar::PrefsToolbar(QWidget *parent) : QToolBar(parent) {
   setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   setIconSize(QSize(32, 32));
   setMovable(false);
-  tbTeams = button(this, "tbTeams", "Teams", &Bundle::logo);
-  tbScoring = button(this, "tbScoring", "Scoring", &Bundle::scoring);
-  tbAppearance = button(this, "tbAppearance", "Appearance", &Bundle::appearance);
-  tbFieldNames = button(this, "tbFieldNames", "Field Names", &Bundle::fields);
-  tbPayouts = button(this, "tbPayouts", "Payouts", &Bundle::payouts);
-  tbReports = button(this, "tbReports", "Reports", &Bundle::reports_toolbar);
-  tbPrinting = button(this, "tbPrinting", "Printing", &Bundle::print);
-  tbEmail = button(this, "tbEmail", "Email", &Bundle::mail_pref);
-  tbInternet = button(this, "tbInternet", "Internet", &Bundle::Web);
+  tbTeams = button(this, Cmd::tbTeams, "Teams", &Bundle::logo);
+  tbScoring = button(this, Cmd::tbScoring, "Scoring", &Bundle::scoring);
+  tbAppearance = button(this, Cmd::tbAppearance, "Appearance", &Bundle::appearance);
+  tbFieldNames = button(this, Cmd::tbFieldNames, "Field Names", &Bundle::fields);
+  tbPayouts = button(this, Cmd::tbPayouts, "Payouts", &Bundle::payouts);
+  tbReports = button(this, Cmd::tbReports, "Reports", &Bundle::reports_toolbar);
+  tbPrinting = button(this, Cmd::tbPrinting, "Printing", &Bundle::print);
+  tbEmail = button(this, Cmd::tbEmail, "Email", &Bundle::mail_pref);
+  tbInternet = button(this, Cmd::tbInternet, "Internet", &Bundle::Web);
 }
 
 QAction *PrefsToolbar::item(int position) const {

@@ -1,5 +1,6 @@
 #include "ui/window/WindowMenuWindow.h"
 
+#include "base/CommandIds.h"
 #include "ui/window/MenuBars.h"
 #include "ui/window/MenuItems.h"
 
@@ -89,11 +90,11 @@ void WindowMenuWindow::enableMenuItems() {
 }
 
 bool WindowMenuWindow::menuCommand(const QString &itemName) {
-  if (itemName == QLatin1String("WindowMinimize")) {
+  if (itemName == Cmd::WindowMinimize) {
     WindowMenuManager::Minimize(this);
     return true;
   }
-  if (itemName == QLatin1String("WindowZoom")) {
+  if (itemName == Cmd::WindowZoom) {
     WindowMenuManager::Zoom(this);
     return true;
   }

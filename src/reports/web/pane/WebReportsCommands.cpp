@@ -1,6 +1,7 @@
 #include "reports/web/pane/WebReportsCommands.h"
 
 #include "base/BundlePictures.h"
+#include "base/CommandIds.h"
 #include "base/Feedback.h"
 #include "base/FolderBrowser.h"
 #include "document/PoolDocument.h"
@@ -67,10 +68,10 @@ WebReportsCommands::WebReportsCommands(PoolWindow &window, ReportManager &rc, QW
 }
 
 void WebReportsCommands::registerCommands() {
-  window_.addCommand(QStringLiteral("WebReportsCreateAll"), [this] { WebReportsCreateAll(false); });
-  window_.addCommand(QStringLiteral("WebReportsReBuildWebsite"), [this] { WebReportsCreateAll(true); });
-  window_.addCommand(QStringLiteral("WebReportsSaveAs"), [this] { ReportsSaveAsAction(); });
-  window_.addCommand(QStringLiteral("ReportsAutoUpdate"), [this] { AutoUpdateAction(); });
+  window_.addCommand(Cmd::WebReportsCreateAll, [this] { WebReportsCreateAll(false); });
+  window_.addCommand(Cmd::WebReportsReBuildWebsite, [this] { WebReportsCreateAll(true); });
+  window_.addCommand(Cmd::WebReportsSaveAs, [this] { ReportsSaveAsAction(); });
+  window_.addCommand(Cmd::ReportsAutoUpdate, [this] { AutoUpdateAction(); });
 }
 
 void WebReportsCommands::connectFtpPane() {

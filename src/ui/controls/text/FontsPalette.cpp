@@ -1,4 +1,5 @@
 #include "ui/controls/text/FontsPalette.h"
+#include "base/CommandIds.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -35,7 +36,7 @@ void FontsPalette::setAccessor(std::function<FontsPalette *()> maker) {
 QAction *FontsPalette::showFontsAction() {
   if (!g_action) {
     g_action = new QAction(QStringLiteral("Show Fonts"), qApp);
-    g_action->setObjectName(QStringLiteral("EditShowFonts"));
+    g_action->setObjectName(Cmd::EditShowFonts);
     g_action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
   }
   return g_action;
