@@ -6,7 +6,6 @@
 
 class EntryListing;
 class PoolDocument;
-class PoolReports;
 class QWidget;
 class WebUpload;
 
@@ -59,6 +58,5 @@ public:
 
   // ---- what one page offers the others; nullptr while the page's pane has not landed ----
   virtual EntryListing *entryListing() = 0;
-  virtual PoolReports *reports() = 0;
   virtual WebUpload *webUpload() = 0;
 };
