@@ -18,11 +18,12 @@ namespace {
 // A scored pool with the built-in reports and its report service, with no window and no pane.
 class ReportServiceTest : public ::testing::Test {
 protected:
-  void SetUp() override {
+  void SetUp() override { open(1); }
+  void open(int resultsThroughRound) {
     PoolSpec spec;
     spec.seed = 11;
     spec.entries = 12;
-    spec.resultsThroughRound = 1;
+    spec.resultsThroughRound = resultsThroughRound;
     spec.reports = 0;
     doc.replaceStore();
     PoolGenerator::Store(PoolGenerator(spec.seed).Generate(spec), *doc.fc());
@@ -135,6 +136,17 @@ TEST_F(ReportServiceTest, MailStandingsPageWithNoReportsPane) {
   EXPECT_GE(named, 3) << html.left(3000).toStdString();
   EXPECT_LT(named, int(doc.pool().poolEntries.size()) - 1);
   EXPECT_TRUE(feedback.questions.isEmpty()) << "no pane shows: the rebuild asks nothing";
+}
+
+// With 16 teams left a rebuild works out the possible outcomes; it asks first only when a
+// reports pane shows, so with none it runs them unasked.
+TEST_F(ReportServiceTest, WithNoPaneTheOutcomesRunUnasked) {
+  open(2);
+  ASSERT_LE(doc.pool().Teams_Left, 16);
+  doc.setOutcomesCurrent(false);
+  ASSERT_TRUE(service.rebuild());
+  EXPECT_TRUE(feedback.questions.isEmpty());
+  EXPECT_TRUE(doc.outcomesCurrent());
 }
 
 // A pane attached is told of each rebuild and gets the manager's models; detached, it hears
