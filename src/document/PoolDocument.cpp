@@ -3,6 +3,7 @@
 #include "base/BundleText.h"
 #include "base/Feedback.h"
 #include "base/TimeBudget.h"
+#include "document/ReportDataHolder.h"
 #include "model/Globals.h"
 #include "model/KestrovaGlobals.h"
 #include "model/MissingRecords.h"
@@ -531,8 +532,8 @@ void PoolDocument::CheckReportStatus() {
     return;
   if (scoresNeedUpdating_)
     CalculateAllScores();
-  if (reportsNeedUpdating_)
-    view_->rebuildReportData();
+  if (reportsNeedUpdating_ && reportData_)
+    reportData_->updateReportData();
 }
 
 void PoolDocument::Check_Baselines() {

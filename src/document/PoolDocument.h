@@ -16,6 +16,8 @@
 #include <memory>
 #include <optional>
 
+class ReportDataHolder;
+
 // What the document needs of the window that shows it. The window fills these in; headless
 // callers (tests, benchmarks) leave the defaults, which keep the values the document holds.
 class PoolDocumentView {
@@ -28,8 +30,6 @@ public:
   virtual void syncWindowState() {}
   // The panes write their own settings (reports, FTP, bracket splitter) before a save.
   virtual void panesSavePrefs() {}
-  // The reports pane rebuilds its data; it clears reportsNeedUpdating when done.
-  virtual void rebuildReportData() {}
   // The modal baselines window.
   virtual void showBaselines() {}
   // The save dialog: start folder, suggested name, filter text -> chosen path, empty when
@@ -58,6 +58,8 @@ public:
 
   void setView(PoolDocumentView *view) { view_ = view ? view : &noView_; }
   PoolDocumentView &view() const { return *view_; }
+  // Who rebuilds the report data when CheckReportStatus finds it out of date; none leaves it so.
+  void setReportData(ReportDataHolder *holder) { reportData_ = holder; }
 
   // ---- fields ----
   // The pool's store; nullptr before a pool is opened or made.
@@ -261,6 +263,7 @@ private:
   bool prefDisplayWebTitle_ = false;
   bool scoresNeedUpdating_ = true;
   bool reportsNeedUpdating_ = true;
+  ReportDataHolder *reportData_ = nullptr;
   bool initializingFile_ = false;
   int page_ = 0;
   int splitterDatabasePosition_ = 285;

@@ -4,7 +4,6 @@
 #include <QString>
 
 class EntryListing;
-class PoolReports;
 class PoolWindow;
 class WebUpload;
 
@@ -35,11 +34,8 @@ public:
   virtual void Select_Last_Entries_Added(int /*lastIndex*/) {}
   virtual void Inactivate() {}
   virtual void DisplayChanged() {}
-  // Rebuilds the pane's report data; false when the pane holds none.
-  virtual bool CreateDataSources() { return false; }
   // What the pane offers the other pages (the window hands it on); nullptr when it offers none.
   virtual EntryListing *entryListing() { return nullptr; }
-  virtual PoolReports *reports() { return nullptr; }
   virtual WebUpload *webUpload() { return nullptr; }
 
   bool initialized = false;

@@ -8,7 +8,6 @@
 
 class EntryListing;
 class PoolDocument;
-class PoolReports;
 class QWidget;
 class WebUpload;
 
@@ -62,6 +61,5 @@ public:
 
   // ---- what one page offers the others; nullptr while the page's pane has not landed ----
   virtual EntryListing *entryListing() = 0;
-  virtual PoolReports *reports() = 0;
   virtual WebUpload *webUpload() = 0;
 };

@@ -5,7 +5,6 @@
 #include "bracket/ccBracketControl.h"
 #include "database/pane/ccDatabase.h"
 #include "document/PoolPane.h"
-#include "document/PoolReports.h"
 #include "exchange/PoolTeamList.h"
 #include "exchange/pane/EmailImportBox.h"
 #include "exchange/pane/ExchangeCommands.h"
@@ -93,24 +92,27 @@ std::optional<QRect> availableArea() {
 
 namespace {
 
-using PaneMaker = std::function<PoolPane *(PoolWindow &)>;
+using PaneMaker = std::function<PoolPane *(PoolWindow &, ReportService &)>;
+
+// The FTP upload sends the site the pool's reports write; false tells it the site is incomplete.
+PoolPane *makeFtpPane(ReportService &reports) {
+  auto *pane = new ccFTP;
+  pane->setSiteWriter(
+      [&reports](const QString &folder) { return reports.buildSite(false, folder, {}).complete(); });
+  return pane;
+}
 
 // Every page's pane is made here, by page.
 const std::array<PaneMaker, 6> &paneMakers() {
   static const std::array<PaneMaker, 6> makers = {
-      [](PoolWindow &) -> PoolPane * { return new ccBracketControl; },
-      [](PoolWindow &window) -> PoolPane * { return new ccReports(window); },
-      [](PoolWindow &) -> PoolPane * { return new ccEmailManager; },
-      [](PoolWindow &) -> PoolPane * { return new ccDatabase; },
-      [](PoolWindow &) -> PoolPane * { return new ccWebEntryForm; },
-      [](PoolWindow &) -> PoolPane * { return new ccFTP; }};
+      [](PoolWindow &, ReportService &) -> PoolPane * { return new ccBracketControl; },
+      [](PoolWindow &window, ReportService &reports) -> PoolPane * { return new ccReports(window, reports); },
+      [](PoolWindow &, ReportService &reports) -> PoolPane * { return new ccEmailManager(reports); },
+      [](PoolWindow &, ReportService &) -> PoolPane * { return new ccDatabase; },
+      [](PoolWindow &, ReportService &) -> PoolPane * { return new ccWebEntryForm; },
+      [](PoolWindow &, ReportService &reports) -> PoolPane * { return makeFtpPane(reports); }};
   return makers;
 }
-
-// The reports page hands the FTP page its site build when it is made: the FTP pane is made
-// before it.
-constexpr int kMakingOrder[] = {PoolWindow::kFtpPage,     PoolWindow::kBracketPage, PoolWindow::kReportsPage,
-                                PoolWindow::kManagerPage, PoolWindow::kImportPage,  PoolWindow::kWebFormPage};
 
 ApplicationCommands *&theApplication() {
   static ApplicationCommands *application = nullptr;
@@ -316,8 +318,8 @@ void MainWindow::buildImportPage(QWidget *page) {
 
 void MainWindow::makePanes() {
   // The panes take their stand-ins' places; the stand-in's layout slot keeps the page's margins.
-  for (int page : kMakingOrder)
-    setPane(page, paneMakers()[page](*this));
+  for (int page = 0; page < int(paneMakers().size()); ++page)
+    setPane(page, paneMakers()[page](*this, reports_));
 }
 
 void MainWindow::setPane(int page, PoolPane *pane) {
@@ -808,8 +810,8 @@ void MainWindow::MenuAction_FilePrint() {
   // other pages have nothing to print.
   if (ppWindow_->currentIndex() == 0)
     PrintModule::printFromBracketPage(*this);
-  else if (PoolReports *pages = reports(); pages && ppWindow_->currentIndex() == 1)
-    pages->PrintSelectedReport();
+  else if (auto *pane = dynamic_cast<ccReports *>(cclReports()); pane && ppWindow_->currentIndex() == 1)
+    pane->PrintSelectedReport();
 }
 
 void MainWindow::MenuAction_CreateWebForm() {
@@ -859,10 +861,6 @@ void MainWindow::preferencesChanged() {
 // The pages' services are their panes' own; a stand-in pane offers none.
 EntryListing *MainWindow::entryListing() {
   return ccBracket()->entryListing();
-}
-
-PoolReports *MainWindow::reports() {
-  return cclReports()->reports();
 }
 
 WebUpload *MainWindow::webUpload() {
@@ -922,12 +920,6 @@ void MainWindow::showBaselines() {
     ppWindow_->setCurrentIndex(1);
   };
   dialog.exec();
-}
-
-void MainWindow::rebuildReportData() {
-  // The reports pane rebuilds its data; without it there is nothing to rebuild.
-  if (!cclReports()->CreateDataSources())
-    doc_.setReportsNeedUpdating(false);
 }
 
 QString MainWindow::chooseSaveFile(const QString &folder, const QString &name, const QString &filter) {

@@ -4,6 +4,7 @@
 #include "document/NewPoolWizard.h"
 #include "document/PoolDocument.h"
 #include "document/PoolWindow.h"
+#include "reports/service/ReportService.h"
 #include "ui/window/DocumentWindows.h"
 #include "ui/window/WindowMenuWindow.h"
 
@@ -51,6 +52,8 @@ public:
 
   PoolDocument &document() override { return doc_; }
   QWidget &widget() override { return *this; }
+  // The pool's reports: made with the document, before the panes that are handed it.
+  ReportService &reports() { return reports_; }
 
   // ---- controls ----
   QStackedWidget *ppWindow() const { return ppWindow_; }
@@ -115,14 +118,12 @@ public:
   void showStatus(const QString &text) override;
   void preferencesChanged() override;
   EntryListing *entryListing() override;
-  PoolReports *reports() override;
   WebUpload *webUpload() override;
 
   // ---- PoolDocumentView ----
   std::optional<QRect> windowBounds() const override { return geometry(); }
   void syncWindowState() override;
   void panesSavePrefs() override;
-  void rebuildReportData() override;
   void showBaselines() override;
   QString chooseSaveFile(const QString &folder, const QString &name, const QString &filter) override;
   void addRecentFile(const QString &path) override;
@@ -159,6 +160,7 @@ private:
   void forEachPane(const std::function<void(PoolPane &)> &f);
 
   PoolDocument doc_;
+  ReportService reports_{doc_};
   CommandTable commands_;
   QStackedWidget *ppWindow_ = nullptr;
   QList<PoolPane *> panes_;

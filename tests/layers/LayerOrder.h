@@ -29,6 +29,7 @@ inline constexpr Place kPlaces[] = {
     {"reports/engine", 4},
     {"reports/data", 4},
     {"reports/web", 4},
+    {"reports/service", 4},
     {"exchange", 4},
     {"ftp/engine", 4},
     {"mail", 4},

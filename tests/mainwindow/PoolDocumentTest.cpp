@@ -2,6 +2,7 @@
 #include "PoolFiles.h"
 #include "base/TimeBudget.h"
 #include "common/ScriptedFeedback.h"
+#include "document/ReportDataHolder.h"
 #include "model/KestrovaGlobals.h"
 #include "model/PoolSettings.h"
 #include "secrets/SecretStore.h"
@@ -17,8 +18,8 @@
 
 namespace {
 
-// The window side of a document, recorded.
-struct RecordingView : PoolDocumentView {
+// The window side of a document and the holder of its report data, recorded.
+struct RecordingView : PoolDocumentView, ReportDataHolder {
   QStringList choices; // answers of the save dialog, front first; empty answers cancel
   QStringList suggestions;
   QStringList recent;
@@ -33,7 +34,7 @@ struct RecordingView : PoolDocumentView {
     return choices.isEmpty() ? QString() : choices.takeFirst();
   }
   void addRecentFile(const QString &path) override { recent.append(path); }
-  void rebuildReportData() override {
+  void updateReportData() override {
     ++rebuilds;
     if (clearsReports && document)
       document->setReportsNeedUpdating(false);
@@ -50,6 +51,7 @@ protected:
     prefs->SetFolderItem(QStringLiteral("Mac OpenSave Folder"), dir.path());
     view.document = &doc;
     doc.setView(&view);
+    doc.setReportData(&view);
     QObject::connect(&doc, &PoolDocument::savedChanged,
                      [this](bool saved) { view.savedStates.append(saved); });
   }

@@ -4,7 +4,6 @@
 #include "bracket/entries/EntriesListModel.h"
 #include "bracket/entries/EntriesListView.h"
 #include "document/EntryListing.h"
-#include "document/PoolReports.h"
 #include "document/WebUpload.h"
 #include "ftp/pane/FtpReportsUpload.h"
 #include "ftp/pane/ccFTP.h"
@@ -59,9 +58,11 @@ TEST_F(PoolWindowTest, EachPageOffersItsServiceThroughTheWindow) {
   auto *ftp = dynamic_cast<ccFTP *>(window->cclFTP());
   ASSERT_TRUE(bracket && reports && ftp);
   EXPECT_EQ(face.entryListing(), static_cast<EntryListing *>(bracket));
-  EXPECT_EQ(face.reports(), static_cast<PoolReports *>(reports));
   EXPECT_EQ(face.webUpload(), static_cast<WebUpload *>(ftp));
-  // The reports page gave the upload its site build when it was made.
+  // The reports page shows the pool's report service, which also builds the upload's site.
+  EXPECT_EQ(&reports->reports(), &window->reports());
+  EXPECT_EQ(&reports->rc(), &window->reports().manager());
+  EXPECT_TRUE(window->reports().hasPane());
   EXPECT_TRUE(ftp->reportsUpload().writeWebSite);
 }
 

@@ -40,9 +40,11 @@ public:
   void MenuConstructAction(QMenu &menu) const;
   void MenuHitItemAction(const QAction *item);
 
+  // Writes the web site into the folder the upload sends; false when the site is incomplete.
+  void setSiteWriter(std::function<bool(const QString &folder)> write);
+
   // ---- WebUpload ----
   WebUpload *webUpload() override { return this; }
-  void setSiteWriter(std::function<bool(const QString &folder)> write) override;
   void startAutomaticUpload() override;
   bool holdsConnection() const override;
 

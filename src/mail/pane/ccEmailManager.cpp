@@ -49,7 +49,8 @@ QPushButton *bevel(const QString &caption, const char *name, QWidget *parent) {
 
 } // namespace
 
-ccEmailManager::ccEmailManager(QWidget *parent) : PoolPane(parent), socket_(std::make_unique<SmtpClient>()) {
+ccEmailManager::ccEmailManager(ReportService &reports, QWidget *parent)
+    : PoolPane(parent), reports_(reports), socket_(std::make_unique<SmtpClient>()) {
   smtpSettingsDialog = [this] {
     if (!doc_ || !doc_->fc())
       return false;

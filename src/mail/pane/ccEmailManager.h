@@ -28,6 +28,7 @@ class QTreeView;
 class SmtpClient;
 class numberTextField;
 struct MailMessage;
+class ReportService;
 
 // The pool manager page: the participants (all, paid or unpaid) on the left, a message with
 // its recipients, subject and attachment choice on the right, sent over SMTP or handed to the
@@ -35,7 +36,8 @@ struct MailMessage;
 class ccEmailManager : public PoolPane {
   Q_OBJECT
 public:
-  explicit ccEmailManager(QWidget *parent = nullptr);
+  // The attached report pages come from the pool's report service.
+  explicit ccEmailManager(ReportService &reports, QWidget *parent = nullptr);
   ~ccEmailManager() override;
 
   // ---- PoolPane ----
@@ -127,6 +129,7 @@ private:
   void socketFinished();
 
   PoolWindow *wb_ = nullptr;
+  ReportService &reports_;
   PoolDocument *doc_ = nullptr;
   bool loading_ = false;
   int splitterPosition_ = 239; // the participant side's width

@@ -2,13 +2,13 @@
 
 #include "base/TimeBudget.h"
 #include "document/PoolDocument.h"
-#include "document/PoolReports.h"
 #include "document/PoolWindow.h"
 #include "mail/MailAddresses.h"
 #include "mail/MailAttachments.h"
 #include "mail/SmtpClient.h"
 #include "model/KestrovaGlobals.h"
 #include "model/PoolSettings.h"
+#include "reports/service/ReportService.h"
 #include "secrets/SecretStore.h"
 #include "ui/controls/buttons/SmallControls.h"
 
@@ -135,11 +135,6 @@ void ccEmailManager::pmSend_Bracket_Picks(const QStringList &addresses) {
   doc_->CheckReportStatus();
   Content_->clear();
   ShowProgressBar(true);
-  PoolReports *reports = wb_ ? wb_->reports() : nullptr;
-  if (!reports) {
-    ShowProgressBar(false);
-    return;
-  }
   MailAttachments &files = *attachments_.last();
   const QHash<QString, QList<int>> byAddress = MailAttachments::entriesByAddress(*doc_);
   const QString sender = PoolSettings::kSMTPEmailAddress.get(*doc_->fc());
@@ -147,7 +142,7 @@ void ccEmailManager::pmSend_Bracket_Picks(const QStringList &addresses) {
   TimeBudget budget;
   for (const QString &address : addresses) {
     const QStringList pages =
-        files.brackets(*doc_, reports->reportManager(), byAddress.value(address.toLower()), webExtension());
+        files.brackets(*doc_, reports_.manager(), byAddress.value(address.toLower()), webExtension());
     budget.tick();
     if (pages.isEmpty())
       continue;
@@ -175,10 +170,7 @@ void ccEmailManager::pmSend_Bracket_Picks(const QStringList &addresses) {
 
 QString ccEmailManager::pmAttachStandings(MailAttachments &files, bool second) {
   doc_->CheckReportStatus();
-  PoolReports *reports = wb_ ? wb_->reports() : nullptr;
-  if (!reports)
-    return {};
-  return files.standings(reports->reportManager(), second ? 1 : 0, standingsRows(), webExtension());
+  return files.standings(reports_.manager(), second ? 1 : 0, standingsRows(), webExtension());
 }
 
 int ccEmailManager::standingsRows() const {

@@ -5,7 +5,7 @@
 
 #include <stdexcept>
 
-ReportManager::ReportManager(ReportHost &host, ReportsPane &pane) : host_(host), pane_(pane) {}
+ReportManager::ReportManager(ReportHost &host, ReportsPane &pane) : host_(host), pane_(&pane) {}
 
 ReportManager::~ReportManager() = default;
 
@@ -88,6 +88,6 @@ void ReportManager::DeleteReport(int report) {
       --r->index;
   }
   current_report = -1;
-  pane_.removeReportListbox(d);
+  pane_->removeReportListbox(d);
   reports.removeAt(d);
 }

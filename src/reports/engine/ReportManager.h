@@ -43,7 +43,9 @@ public:
   ReportArray &Reports() { return host_.reports(); }
   const ReportArray &Reports() const { return host_.reports(); }
   ReportHost &host() { return host_; }
-  ReportsPane &pane() { return pane_; }
+  ReportsPane &pane() { return *pane_; }
+  // The models the manager drives from now on: a reports pane that came or went.
+  void setPane(ReportsPane &pane) { pane_ = &pane; }
   // The extension of web report page files, dot included.
   QString webExtension() const;
   int DSIndex = 0;
@@ -142,7 +144,7 @@ private:
   void loadTableInto(int table, int report);
 
   ReportHost &host_;
-  ReportsPane &pane_;
+  ReportsPane *pane_;
   ReportDefinitions definitions_{*this};
   ReportWebPages web_{*this};
 };

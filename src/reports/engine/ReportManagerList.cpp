@@ -4,7 +4,7 @@
 #include "model/ReportListTable.h"
 
 void ReportManager::LoadReportList() {
-  ReportListTable &list = pane_.reportList();
+  ReportListTable &list = pane_->reportList();
   ReportArray &reports = Reports();
   const int n = int(reports.size());
   list.deleteAllRows();
@@ -64,7 +64,7 @@ int ReportManager::GetVacantLbOrder() const {
 }
 
 void ReportManager::SetReportOrder(int newRow, int oldRow) {
-  const ReportListTable &list = pane_.reportList();
+  const ReportListTable &list = pane_->reportList();
   ReportClass &dragged = at(GetReportIndex(oldRow, list));
   if (newRow < oldRow) {
     for (int row = newRow; row < oldRow; ++row)

@@ -55,7 +55,7 @@ void ReportManager::PrintReport(int report, ReportPrintSurface *graphics, const 
     job.showDate = showDate;
     job.showPageNumbers = showPages;
     job.text = store.GetString(editfieldKey(report), QString());
-    pane_.printCustomText(graphics, setup, job);
+    pane_->printCustomText(graphics, setup, job);
     return;
   }
   const auto prepare = [&](HTMLDataSource &data, const QString &tableTitle) {

@@ -13,58 +13,58 @@ QString ReportManager::noDataMessage() {
 }
 
 void ReportManager::lbReportListChangeEvent() {
-  const int row = pane_.selectedReportRow();
+  const int row = pane_->selectedReportRow();
   if (row == -1) {
     DSIndex = -1;
     ReportIndex = -1;
-    pane_.fieldList().deleteAllRows();
-    pane_.setSubReportMenuVisible(false);
-    pane_.customField().visible = false;
-    pane_.customFieldChanged();
-    pane_.setFieldListEnabled(false);
+    pane_->fieldList().deleteAllRows();
+    pane_->setSubReportMenuVisible(false);
+    pane_->customField().visible = false;
+    pane_->customFieldChanged();
+    pane_->setFieldListEnabled(false);
   } else {
-    ReportIndex = GetReportIndex(row, pane_.reportList());
+    ReportIndex = GetReportIndex(row, pane_->reportList());
     ReportClass &r = at(ReportIndex);
     const int lastTable = int(DataSource.size()) - 1;
     if (r.sourceIndex > lastTable || (r.subreport >= -1 && r.sourceIndex < 0)) {
       LoadNoReport();
       return;
     }
-    pane_.customField().visible = false;
-    pane_.customFieldChanged();
+    pane_->customField().visible = false;
+    pane_->customFieldChanged();
     if (r.subreport >= 0) {
       LoadSubReport();
-      pane_.setFieldListEnabled(true);
+      pane_->setFieldListEnabled(true);
       return;
     }
     if (r.subreport == -2) {
       LoadEditfieldReport();
-      pane_.setFieldListEnabled(false);
+      pane_->setFieldListEnabled(false);
     } else if (r.subreport == -3) {
-      pane_.fieldList().deleteAllRows();
-      pane_.setFieldListEnabled(false);
+      pane_->fieldList().deleteAllRows();
+      pane_->setFieldListEnabled(false);
     } else if (current_report != ReportIndex) {
       DSIndex = r.sourceIndex;
-      r.AddFields(pane_.fieldList());
+      r.AddFields(pane_->fieldList());
       if (!r.ReportLoaded) {
-        if (ReportTableModel *listbox = pane_.listbox(ReportIndex))
+        if (ReportTableModel *listbox = pane_->listbox(ReportIndex))
           table(DSIndex).LoadListbox(*listbox);
         r.ReportLoaded = true;
       }
-      pane_.setListboxVisible(ReportIndex, true);
-      pane_.setSubReportMenuVisible(false);
-      pane_.setFieldListEnabled(true);
+      pane_->setListboxVisible(ReportIndex, true);
+      pane_->setSubReportMenuVisible(false);
+      pane_->setFieldListEnabled(true);
     }
   }
   if (current_report != -1 && current_report != ReportIndex && current_report < Reports().size() &&
       at(current_report).subreport != -2)
-    pane_.setListboxVisible(current_report, false);
+    pane_->setListboxVisible(current_report, false);
   current_report = ReportIndex;
 }
 
 void ReportManager::showChosenSubreport() {
   ReportClass &r = at(ReportIndex);
-  const int k = qMax(pane_.subReportMenu().selectedIndex(), 0);
+  const int k = qMax(pane_->subReportMenu().selectedIndex(), 0);
   r.subreport = k;
   // The partner of a group shows the same sub-report; a partner without sub-reports keeps
   // its kind.
@@ -77,24 +77,24 @@ void ReportManager::showChosenSubreport() {
     reports[ReportIndex - 1]->subreport = k;
   }
   DSIndex = r.sourceIndex + k;
-  if (ReportTableModel *listbox = pane_.listbox(ReportIndex))
+  if (ReportTableModel *listbox = pane_->listbox(ReportIndex))
     table(DSIndex).LoadListbox(*listbox);
-  pane_.setListboxVisible(ReportIndex, true);
+  pane_->setListboxVisible(ReportIndex, true);
 }
 
 void ReportManager::LoadSubReport() {
   try {
     if (current_report != -1 && current_report != ReportIndex && current_report < Reports().size() &&
         at(current_report).subreport >= -1)
-      pane_.setListboxVisible(current_report, false);
+      pane_->setListboxVisible(current_report, false);
     if (current_report == ReportIndex) {
       showChosenSubreport();
       return;
     }
-    at(ReportIndex).AddFields(pane_.fieldList());
+    at(ReportIndex).AddFields(pane_->fieldList());
     current_report = ReportIndex;
     LoadSubReportControl();
-    pane_.setSubReportMenuVisible(true);
+    pane_->setSubReportMenuVisible(true);
     // The menu's change, which a widget raises when its selection is set, is taken here.
     showChosenSubreport();
   } catch (const std::exception &) {
@@ -106,7 +106,7 @@ void ReportManager::LoadSubReport() {
 void ReportManager::LoadSubReportControl() {
   try {
     const ReportClass &r = at(ReportIndex);
-    PopupMenuList &menu = pane_.subReportMenu();
+    PopupMenuList &menu = pane_->subReportMenu();
     menu = PopupMenuList();
     for (int t = r.sourceIndex; t <= r.sourceIndex + r.subreportCount; ++t)
       menu.addRow(tableTitle(t));
@@ -117,41 +117,41 @@ void ReportManager::LoadSubReportControl() {
 }
 
 void ReportManager::LoadEditfieldReport() {
-  CustomReportField &field = pane_.customField();
+  CustomReportField &field = pane_->customField();
   field.visible = true;
   field.enabled = true;
   field.styledText.clear();
   field.text = host_.store().GetString(editfieldKey(ReportIndex), ReportDefinitions::customReportHint());
-  pane_.customFieldChanged();
-  pane_.setSubReportMenuVisible(false);
-  pane_.fieldList().deleteAllRows();
+  pane_->customFieldChanged();
+  pane_->setSubReportMenuVisible(false);
+  pane_->fieldList().deleteAllRows();
 }
 
 void ReportManager::LoadNoReport() {
-  CustomReportField &field = pane_.customField();
+  CustomReportField &field = pane_->customField();
   field.visible = true;
   field.enabled = false;
   field.text.clear();
   field.styledText = noDataMessage();
-  pane_.customFieldChanged();
+  pane_->customFieldChanged();
 }
 
 void ReportManager::MakeReportVisible() {
-  if (pane_.selectedReportRow() == -1)
+  if (pane_->selectedReportRow() == -1)
     return;
   const int kind = at(ReportIndex).subreport;
   if (kind == -2) {
-    pane_.customField().visible = true;
-    pane_.customField().enabled = true;
-    pane_.customFieldChanged();
+    pane_->customField().visible = true;
+    pane_->customField().enabled = true;
+    pane_->customFieldChanged();
   } else if (kind != -3) {
-    pane_.setListboxVisible(ReportIndex, true);
+    pane_->setListboxVisible(ReportIndex, true);
   }
 }
 
 void ReportManager::MakeReportsNotVisible() {
-  for (int r = pane_.listboxCount() - 1; r >= 0; --r)
-    pane_.setListboxVisible(r, false);
-  pane_.customField().visible = false;
-  pane_.customFieldChanged();
+  for (int r = pane_->listboxCount() - 1; r >= 0; --r)
+    pane_->setListboxVisible(r, false);
+  pane_->customField().visible = false;
+  pane_->customFieldChanged();
 }

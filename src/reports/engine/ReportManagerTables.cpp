@@ -47,12 +47,12 @@ void ReportManager::UpdateReport(const ReportClass &report) {
   HTMLDataSource &data = table(report.sourceIndex);
   data.LoadReport(report);
   data.LoadDataSource();
-  if (ReportTableModel *listbox = pane_.listbox(ReportIndex))
+  if (ReportTableModel *listbox = pane_->listbox(ReportIndex))
     data.LoadListbox(*listbox);
 }
 
 void ReportManager::loadTableInto(int number, int report) {
-  ReportTableModel *listbox = pane_.listbox(report);
+  ReportTableModel *listbox = pane_->listbox(report);
   if (!listbox)
     throw std::out_of_range("no list box for the report");
   HTMLDataSource &data = table(number);
@@ -64,8 +64,8 @@ void ReportManager::loadTableInto(int number, int report) {
 
 void ReportManager::InitializeReports() {
   const int lastReport = int(Reports().size()) - 1;
-  if (pane_.listboxCount() - 1 < lastReport)
-    pane_.CreateListboxes(lastReport);
+  if (pane_->listboxCount() - 1 < lastReport)
+    pane_->CreateListboxes(lastReport);
   for (int t = 0; t < DataSource.size(); ++t) {
     DSIndex = t;
     ReportIndex = table(t).DSReportIndex;
@@ -89,13 +89,13 @@ void ReportManager::InitializeReports() {
 void ReportManager::Refresh() {
   const ReportClass &r = at(ReportIndex);
   const int shown =
-      r.subreport >= 0 ? r.sourceIndex + qMax(pane_.subReportMenu().selectedIndex(), 0) : r.sourceIndex;
+      r.subreport >= 0 ? r.sourceIndex + qMax(pane_->subReportMenu().selectedIndex(), 0) : r.sourceIndex;
   HTMLDataSource &data = table(shown);
   data.LoadReport(r);
   // Rebuilding the rows puts them back in the order the report data was made in; the table
   // and everything made from it (preview, web pages, print) show them in the report's sort.
   data.LoadDataSource();
-  if (ReportTableModel *listbox = pane_.listbox(ReportIndex)) {
+  if (ReportTableModel *listbox = pane_->listbox(ReportIndex)) {
     data.LoadListbox(*listbox);
     SortReportListbox(*listbox, ReportIndex);
     data.SyncListboxToDataSource(*listbox);
@@ -153,7 +153,7 @@ int ReportManager::GetColumnWidth(const QString &width, int listboxWidth, const 
 }
 
 void ReportManager::ChangeReportColumnWidth(int row, int column, const ReportListTable &fieldList) {
-  ReportTableModel *listbox = pane_.listbox(ReportIndex);
+  ReportTableModel *listbox = pane_->listbox(ReportIndex);
   if (!listbox)
     throw std::out_of_range("no list box for the report");
   ReportClass &r = at(ReportIndex);

@@ -74,6 +74,16 @@ public:
   virtual void printCustomText(ReportPrintSurface *graphics, const ReportPageSetup *setup,
                                const CustomTextPrint &job) = 0;
 
+  // ---- around the pool's long report work (the report service tells the attached pane) ----
+  // True while the pane is on screen: only then may a rebuild ask its question first.
+  virtual bool onScreen() const { return false; }
+  // The tables are about to be replaced: views of the old ones let go of them.
+  virtual void reportDataRebuilding() {}
+  // The tables were rebuilt (or the rebuild gave up): the pane shows what it holds now.
+  virtual void reportDataRebuilt() {}
+  // The web site is being written (true) or done (false).
+  virtual void siteBuilding(bool) {}
+
   // The selected row of the report list; -1 for none.
   int selectedReportRow() {
     ReportListTable &list = reportList();

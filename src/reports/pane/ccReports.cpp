@@ -6,7 +6,6 @@
 #include "document/PoolWindow.h"
 #include "model/PoolSettings.h"
 #include "printing/pane/ZrPrintEditField.h"
-#include "reports/data/ReportDataRebuild.h"
 #include "reports/data/ReportTableModel.h"
 #include "reports/data/ReportTableView.h"
 #include "reports/engine/BuiltInReports.h"
@@ -17,8 +16,7 @@
 #include "reports/pane/ReportPreview.h"
 #include "reports/pane/ReportPrinting.h"
 #include "reports/pane/ReportSelectionControls.h"
-#include "reports/web/BracketLinks.h"
-#include "reports/web/BracketPagesWriter.h"
+#include "reports/service/ReportService.h"
 #include "reports/web/pane/WebReportsCommands.h"
 #include "reports/web/pane/wCSS.h"
 #include "reports/web/pane/wTemplateEdit.h"
@@ -80,30 +78,18 @@ SmartSplitter *bar(const char *name, const QRect &bounds, QWidget *parent) {
 
 } // namespace
 
-ccReports::ccReports(PoolWindow &window, QWidget *parent)
-    : PoolPane(parent), w_(window), doc_(window.document()), host_(window.document()) {
-  rc_ = std::make_unique<ReportManager>(host_, static_cast<ReportsPane &>(*this));
+ccReports::ccReports(PoolWindow &window, ReportService &reports, QWidget *parent)
+    : PoolPane(parent), w_(window), doc_(window.document()), reports_(reports), rc_(&reports.manager()) {
+  reports_.attachPane(static_cast<ReportsPane &>(*this));
   buildControls();
   makeParts();
   connectControls();
-  web_ = new WebReportsCommands(window, *rc_, *this, {bReportCreateWeb_, bReportSaveAs_, bAutoUpdate_});
-  // The site's bracket pages and the results report's page come from the bracket pages' writer.
-  web_->bracketPages = [this](const QString &folder, QString *error) {
-    BracketPagesWriter writer(doc_, *rc_);
-    const BracketPagesWriter::Result result =
-        writer.writeBracketPages(folder, rc_->webExtension(), writer.participants());
-    if (!result.ok() && error)
-      *error = result.cancelled ? QStringLiteral("Cancelled.") : result.error;
-    return result.ok();
-  };
-  web_->resultsBracketPage = [this] { return preview_->resultsBracketPage(); };
+  web_ = new WebReportsCommands(window, reports_, *this, {bReportCreateWeb_, bReportSaveAs_, bAutoUpdate_});
   showModels();
 }
 
-ccReports::~ccReports() = default;
-
-QString ccReports::webExtension() const {
-  return rc_->webExtension();
+ccReports::~ccReports() {
+  reports_.detachPane(static_cast<ReportsPane &>(*this));
 }
 
 void ccReports::makeParts() {
@@ -317,23 +303,23 @@ void ccReports::ToggleHelpTags(bool on) {
 }
 
 bool ccReports::CreateDataSources() {
+  reports_.rebuild();
+  return true;
+}
+
+void ccReports::reportDataRebuilding() {
   // The summary report's own rows come back with its data.
   if (ReportTableModel *sums = compareViews_->seedSums(); sums && table_->reportModel() == sums)
     table_->setReportModel(nullptr);
   compareViews_->dropSeedSums();
-  ReportDataRebuild rebuild(doc_, *rc_);
-  rebuild.paneVisible = isVisible();
-  const BracketLinks links(*doc_.fc(), doc_.pool().poolTeams, doc_.pool().tiebreaker);
-  rebuild.bracketLink = [&links](const EntryClass &entry, QStringList &warnings) {
-    return links.GetBracketWebLink(entry, warnings);
-  };
-  const int shownRow = currentListIndex_;
-  const int shownReport = shownRow >= 0 ? ReportManager::GetReportIndex(shownRow, reportList()) : -1;
-  rebuild.CreateDataSources();
-  for (const ReportManager::DataSourceRef &table : std::as_const(rc_->DataSource))
-    table->linkPopupFeatures = BracketLinks::popupFeatures(*doc_.fc());
-  if (shownRow == -1)
-    return true;
+  rebuildShownRow_ = currentListIndex_;
+  rebuildShownReport_ =
+      rebuildShownRow_ >= 0 ? ReportManager::GetReportIndex(rebuildShownRow_, reportList()) : -1;
+}
+
+void ccReports::reportDataRebuilt() {
+  if (rebuildShownRow_ == -1)
+    return;
   // The rebuilt list has no selected row: the report shown before leaves the page...
   selectRow(-1);
   // ...and comes back with its new data when the rebuild ran for this page (new settings, an
@@ -341,10 +327,18 @@ bool ccReports::CreateDataSources() {
   if (w_.currentPage() == PoolWindow::kReportsPage) {
     const ReportListTable &list = reportList();
     for (int row = 0; row < list.rowCount(); ++row)
-      if (ReportManager::GetReportIndex(row, list) == shownReport)
+      if (ReportManager::GetReportIndex(row, list) == rebuildShownReport_)
         selectRow(row);
   }
-  return true;
+}
+
+void ccReports::siteBuilding(bool on) {
+  if (on) {
+    hiddenBeforeSite_ = isHidden();
+    hide();
+  } else if (!hiddenBeforeSite_) {
+    show();
+  }
 }
 
 void ccReports::selectRow(int row) {

@@ -1,8 +1,6 @@
 #pragma once
 
 #include "document/PoolPane.h"
-#include "document/PoolReports.h"
-#include "reports/engine/PoolDocumentReportHost.h"
 #include "reports/engine/ReportManager.h"
 #include "reports/engine/ReportsPane.h"
 #include "reports/pane/ReportsPageHost.h"
@@ -23,6 +21,7 @@ class ReportCompareViews;
 class ReportLists;
 class ReportPreview;
 class ReportPrinting;
+class ReportService;
 class ReportTableView;
 class SmartSplitter;
 class SmartSplitterLayout;
@@ -31,23 +30,20 @@ class ZrPrintEditField;
 
 // The reports page: the report list and the field list of the selected report on the left,
 // the report area (the selected report's table or custom text) on the right, with the page's
-// buttons. The report engine works on the pane's models (ReportsPaneState); the widgets show
-// those models and hand the user's actions to the page's parts: the lists, the report
-// commands, printing, the compare and seed-sum views and the HTML preview.
-class ccReports : public PoolPane, public PoolReports, private ReportsPaneState, private ReportsPageHost {
+// buttons. The pool's report service holds the report engine and its data; while the page
+// lives the engine works on the page's models (ReportsPaneState). The widgets show those
+// models and hand the user's actions to the page's parts: the lists, the report commands,
+// printing, the compare and seed-sum views and the HTML preview.
+class ccReports : public PoolPane, private ReportsPaneState, private ReportsPageHost {
 public:
-  explicit ccReports(PoolWindow &window, QWidget *parent = nullptr);
+  ccReports(PoolWindow &window, ReportService &reports, QWidget *parent = nullptr);
   ~ccReports() override;
 
-  // ---- PoolReports ----
-  PoolReports *reports() override { return this; }
-  ReportManager &reportManager() override { return *rc_; }
-  // The extension is the pool's setting; the pane keeps no copy of it.
-  QString webExtension() const override;
   // File > Print on this page: the selected report, or a message that none is selected.
-  void PrintSelectedReport() override;
+  void PrintSelectedReport();
 
   ReportManager &rc() override { return *rc_; }
+  ReportService &reports() { return reports_; }
   // Building the web site, saving a report as a file, the automatic update.
   WebReportsCommands &web() { return *web_; }
   ReportsPaneState &models() override { return *this; }
@@ -68,7 +64,7 @@ public:
   void ToggleHelpTags(bool on) override;
   void enableMenuItems() override;
 
-  // Rebuilds every report's data and the report list; the list ends with no row selected.
+  // Rebuilds every report's data and the report list (through the pool's report service).
   bool CreateDataSources() override;
 
   // ---- controls ----
@@ -104,6 +100,12 @@ private:
   void customFieldChanged() override { showModels(); }
   void printCustomText(ReportPrintSurface *graphics, const ReportPageSetup *setup,
                        const CustomTextPrint &job) override;
+  bool onScreen() const override { return isVisible(); }
+  void reportDataRebuilding() override;
+  // The rebuilt list has no selected row; the report shown before comes back on this page.
+  void reportDataRebuilt() override;
+  // The page is hidden while the site is written: only a page that was hidden stays so.
+  void siteBuilding(bool on) override;
 
   // ---- ReportsPageHost: what the parts see of the page ----
   PoolWindow &poolWindow() override { return w_; }
@@ -127,8 +129,8 @@ private:
 
   PoolWindow &w_;
   PoolDocument &doc_;
-  PoolDocumentReportHost host_;
-  std::unique_ptr<ReportManager> rc_;
+  ReportService &reports_;
+  ReportManager *rc_ = nullptr;       // the service's
   WebReportsCommands *web_ = nullptr; // a child of the pane
   ReportLists *lists_ = nullptr;      // a child of the pane
   ReportPreview *preview_ = nullptr;  // a child of the pane
@@ -136,6 +138,9 @@ private:
   std::unique_ptr<ReportPrinting> printing_;
   std::unique_ptr<ReportCompareViews> compareViews_;
   int currentListIndex_ = -1;
+  int rebuildShownRow_ = -1;    // the row shown when a rebuild began
+  int rebuildShownReport_ = -1; // and its report
+  bool hiddenBeforeSite_ = false;
   bool showing_ = false; // widgets being refilled from the models
 
   QListWidget *lbReportList_ = nullptr;

@@ -4,6 +4,7 @@
 #include "model/PoolSettings.h"
 #include "reports/engine/ReportManager.h"
 #include "reports/pane/ReportPreview.h"
+#include "reports/service/ReportService.h"
 #include "reports/web/BracketLinks.h"
 #include "reports/web/BracketPageStatic.h"
 #include "ui/richtext/WebViewer.h"
@@ -34,7 +35,7 @@ TEST_F(PreviewLinksTest, NameLinksInThePreviewShowTheEntrysBracket) {
     PoolSettings::kUseJavascriptBrackets.set(*doc.fc(), script);
     doc.markSettingsChanged(QLatin1String(PoolSettings::kUseJavascriptBrackets.key));
     // As the preferences window's OK does after a change of the reports' settings.
-    pane->CreateDataSources();
+    pane->reports().rebuild();
     pane->selectRow(-1);
     pane->selectRow(rowOfReport(*pane, 0));
     ASSERT_TRUE(window->menuCommand(QStringLiteral("WebReportsPreview")));

@@ -11,6 +11,7 @@
 #include "reports/pane/ReportCompareViews.h"
 #include "reports/pane/ReportLists.h"
 #include "reports/pane/ReportPreview.h"
+#include "reports/service/ReportService.h"
 #include "reports/web/BracketPageStatic.h"
 #include "ui/controls/lists/ZrListbox.h"
 #include "ui/richtext/PreviewFiles.h"
@@ -283,7 +284,7 @@ TEST_F(ReportCommandsTest, SeedSumsShowInPlaceOfTheSummaryWithoutChangingItsData
   EXPECT_EQ(summary->heading(0), summaryHeading);
   EXPECT_TRUE(doc.Saved());
   // The next rebuild of the report data brings the summary back.
-  pane->CreateDataSources();
+  pane->reports().rebuild();
   pane->selectRow(rowOfReport(*pane, 2));
   EXPECT_EQ(pane->reportTable()->reportModel(), pane->models().listbox(2));
   EXPECT_EQ(pane->reportTable()->reportModel()->heading(0), summaryHeading);

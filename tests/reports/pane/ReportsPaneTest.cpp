@@ -12,6 +12,7 @@
 #include "reports/pane/ReportLists.h"
 #include "reports/pane/ccReports.h"
 #include "reports/pane/wEditReport.h"
+#include "reports/service/ReportService.h"
 #include "settings/pool/wPrefsWin.h"
 #include "ui/controls/buttons/SmallControls.h"
 #include "ui/controls/splitter/SmartSplitter.h"
@@ -381,7 +382,7 @@ TEST_F(ReportsPaneTest, StandingsNamesLinkToTheEntriesBrackets) {
   EXPECT_TRUE(pane->rc().table(0).CreateHTML(0, -1).contains(QStringLiteral("<a href=\"Bracket.htm?picks=")));
   fc.SetBoolean(QStringLiteral("Use Javascript Brackets"), false);
   fc.SetBoolean(QStringLiteral("BracketLink Opens in new Window"), true);
-  pane->CreateDataSources();
+  pane->reports().rebuild();
   const QString html = pane->rc().table(0).CreateHTML(0, -1);
   EXPECT_TRUE(html.contains(QStringLiteral("<a href=\"bracket"))) << html.left(2000).toStdString();
   EXPECT_TRUE(html.contains(QStringLiteral("width=1000,height=750")));

@@ -3,7 +3,6 @@
 #include "common/LayoutChecks.h"
 #include "common/TestPaths.h"
 #include "document/PoolDocument.h"
-#include "document/PoolReports.h"
 #include "model/PoolSettings.h"
 #include "model/ScoringSystemClass.h"
 #include "reports/pane/ccReports.h"
@@ -140,15 +139,14 @@ TEST_F(ReportsPageTest, OkUpdatesTheCopiesTheReportsKeepCancelDoesNot) {
 // store holds (a value that cannot end a file name reads as ".htm"), also after the setting is
 // written through the document.
 TEST_F(ReportsPageTest, ReportsServiceKeepsTheExtensionInThePoolSetting) {
-  PoolReports *reports = window->reports();
-  ASSERT_NE(reports, nullptr);
+  ReportService &reports = window->reports();
   const struct {
     const char *stored;
     const char *read;
   } cases[] = {{".html", ".html"}, {".php", ".php"}, {"/../x", ".htm"}, {".htm", ".htm"}};
   for (const auto &c : cases) {
     store().SetString(QStringLiteral("Web Reports Extension"), QString::fromLatin1(c.stored));
-    EXPECT_EQ(reports->webExtension(), QString::fromLatin1(c.read)) << c.stored;
+    EXPECT_EQ(reports.webExtension(), QString::fromLatin1(c.read)) << c.stored;
     EXPECT_EQ(reportsPane().rc().webExtension(), QString::fromLatin1(c.read)) << c.stored;
   }
   doc().SetSaved(true);

@@ -10,7 +10,7 @@
 #include "exchange/pane/ExchangeCommands.h"
 #include "model/KestrovaGlobals.h"
 #include "model/PoolSettings.h"
-#include "reports/data/ReportDataRebuild.h"
+#include "reports/service/ReportService.h"
 #include "reports/web/ReportSaveAs.h"
 #include "reports/web/pane/wAutoUpdate.h"
 
@@ -40,9 +40,9 @@ QString unusableSiteFolderText(const QString &folder) {
 }
 } // namespace
 
-WebReportsCommands::WebReportsCommands(PoolWindow &window, ReportManager &rc, QWidget &pane,
+WebReportsCommands::WebReportsCommands(PoolWindow &window, ReportService &reports, QWidget &pane,
                                        const Buttons &buttons)
-    : QObject(&pane), window_(window), rc_(rc), pane_(pane), buttons_(buttons) {
+    : QObject(&pane), window_(window), reports_(reports), buttons_(buttons) {
   chooseFolder = [this](const QString &start) { return chooseFolderDialog(start); };
   chooseFile = [this](const QString &folder, const QString &name, const QString &filter) {
     return chooseFileDialog(folder, name, filter);
@@ -64,7 +64,6 @@ WebReportsCommands::WebReportsCommands(PoolWindow &window, ReportManager &rc, QW
     connect(buttons_.autoUpdate, &QAbstractButton::clicked, this, [this] { AutoUpdateAction(); });
   }
   registerCommands();
-  connectFtpPane();
 }
 
 void WebReportsCommands::registerCommands() {
@@ -74,30 +73,13 @@ void WebReportsCommands::registerCommands() {
   window_.addCommand(Cmd::ReportsAutoUpdate, [this] { AutoUpdateAction(); });
 }
 
-void WebReportsCommands::connectFtpPane() {
-  WebUpload *upload = window_.webUpload();
-  if (!upload)
-    return;
-  // The upload sends what the build wrote; false tells it the site is incomplete.
-  upload->setSiteWriter(
-      [this](const QString &folder) { return CreateAllWebReports(false, folder).complete(); });
-}
-
 WebSiteBuilder::Result WebReportsCommands::CreateAllWebReports(bool showFolder, const QString &folder,
                                                                bool unattended) {
-  WebSiteBuilder builder(window_.document(), rc_, KestrovaGlobals::DefaultFileDirectory());
-  builder.tellFailuresOnScreen = !unattended;
-  builder.chooseFolder = chooseFolder;
-  builder.showFolderInBrowser = showFolderInBrowser;
-  builder.resultsBracketPage = resultsBracketPage;
-  builder.bracketPages = bracketPages;
-  // Hidden, not merely out of sight on another page: only a pane that was hidden stays so.
-  const bool wasHidden = pane_.isHidden();
-  pane_.hide();
-  const WebSiteBuilder::Result result = builder.CreateAllWebReports(showFolder, folder);
-  if (!wasHidden)
-    pane_.show();
-  return result;
+  ReportService::SiteChoices choices;
+  choices.chooseFolder = chooseFolder;
+  choices.showFolderInBrowser = showFolderInBrowser;
+  choices.unattended = unattended;
+  return reports_.buildSite(showFolder, folder, choices);
 }
 
 void WebReportsCommands::WebReportsCreateAll(bool rebuild) {
@@ -133,9 +115,9 @@ bool WebReportsCommands::rebuildFolder(QString &folder) {
 }
 
 bool WebReportsCommands::ReportsSaveAsAction() {
-  ReportSaveAs save(window_.document(), rc_, KestrovaGlobals::DefaultFileDirectory());
+  ReportSaveAs save(window_.document(), reports_.manager(), KestrovaGlobals::DefaultFileDirectory());
   save.chooseFile = chooseFile;
-  save.resultsBracketPage = resultsBracketPage;
+  save.resultsBracketPage = [this] { return reports_.resultsBracketPage(); };
   save.showFolderInBrowser = showFolderInBrowser;
   const bool saved = save.ReportsSaveAsAction();
   if (saved && save.folderNotShown())

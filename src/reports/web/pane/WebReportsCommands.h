@@ -11,11 +11,11 @@
 class PoolWindow;
 class QAbstractButton;
 class QPushButton;
-class ReportManager;
+class ReportService;
 class wAutoUpdate;
 
-// The web publishing commands of one pool's reports page: building the web site (by its
-// button, the Build Website and Re-Build Website items and for the FTP pane's upload), saving
+// The web publishing commands of one pool's reports page: building the web site through the
+// pool's report service (by its button and the Build Website and Re-Build Website items), saving
 // the selected report as a file, and the automatic update schedule with its dialog and runs.
 class WebReportsCommands : public QObject {
   Q_OBJECT
@@ -26,10 +26,10 @@ public:
     QAbstractButton *autoUpdate = nullptr;
   };
 
-  WebReportsCommands(PoolWindow &window, ReportManager &rc, QWidget &pane, const Buttons &buttons);
+  WebReportsCommands(PoolWindow &window, ReportService &reports, QWidget &pane, const Buttons &buttons);
 
-  // The site build on this pool; the reports page is hidden while it writes. An unattended
-  // build shows no notice of its failures: the result carries them.
+  // The site build on this pool with this page's dialogs. An unattended build shows no notice
+  // of its failures: the result carries them.
   WebSiteBuilder::Result CreateAllWebReports(bool showFolder, const QString &folder = {},
                                              bool unattended = false);
   // Build Website (asks for a folder) or Re-Build Website (the stored one), from any page.
@@ -41,11 +41,6 @@ public:
   void RunAutoUpdateScript();
 
   AutoUpdateSchedule &schedule() { return schedule_; }
-
-  // The static bracket page of the results entry and the entries' bracket pages, from the
-  // bracket pages' writer; unset, the site holds no bracket pages.
-  std::function<QString()> resultsBracketPage;
-  std::function<bool(const QString &folder, QString *error)> bracketPages;
 
   // The user's side, replaced by tests: the folder and file dialogs, the dialog's showing,
   // the folder shown in the file browser, the results download (true when stored).
@@ -60,7 +55,6 @@ private:
   // The folder Re-Build Website writes to: the stored one when it is a writable folder here;
   // otherwise, after the user agreed, none (the build asks for one). False: build nothing.
   bool rebuildFolder(QString &folder);
-  void connectFtpPane();
   // A scheduled run's rebuild of the stored web site folder.
   void rebuildSiteUnattended();
   bool mayRun() const;
@@ -73,8 +67,7 @@ private:
   bool downloadResultsNow();
 
   PoolWindow &window_;
-  ReportManager &rc_;
-  QWidget &pane_;
+  ReportService &reports_;
   Buttons buttons_;
   AutoUpdateSchedule schedule_;
 };
