@@ -178,9 +178,13 @@ public:
   // ---- entry edits ----
   // Each marks the document unsaved and says which entries it touched. The scores, reports
   // and outcome flags an edit makes stale are the caller's to set: they differ by command.
-  // Appends an entry the caller made for this pool (see PoolContext::newEntry) and returns its
-  // pool index; the ID map and the outcome counts follow.
-  int appendEntry(const EntryRef &entry);
+  // Appends entries the caller made for this pool (see PoolContext::newEntry), each with the
+  // pool's next ID unless kept, and returns the first one's pool index (-1 for none); the ID
+  // map and the outcome counts follow, and the listeners hear one entriesInserted for them all.
+  int appendEntries(const EntryArray &entries, PoolContext::AppendIds ids = PoolContext::AppendIds::Next) {
+    return pool_.appendEntries(entries, ids);
+  }
+  int appendEntry(const EntryRef &entry) { return appendEntries({entry}); }
   // Removes the entries at these pool indexes (repeats, the results entry and indexes out of
   // range ignored) and returns the ones removed, highest first.
   QList<int> removeEntries(const QList<int> &indexes);
@@ -243,6 +247,8 @@ signals:
   void reportsChanged();
 
 private:
+  // Every append goes through the pool, which tells the document here.
+  void entriesAppended(int first, int last) override;
   // The pool's entries from `first` on among these indexes, each once, ascending.
   QList<int> entryIndexes(QList<int> indexes, int first) const;
   void setTitle(const QString &title);
