@@ -275,7 +275,7 @@ void ccBracketControl::eLb_Change() {
     list_->selectPoolIndex(editor_->currentIndex());
     return;
   }
-  doc_->pool().theKey = row == 0;
+  doc_->setResultsShown(row == 0);
   canvas_->bbUpdate->setVisible(row == 0);
   canvas_->socket_status->clear();
   if (index < 0) {

@@ -604,6 +604,12 @@ void PoolDocument::entriesAppended(int first, int last) {
   emit entriesInserted(first, last);
 }
 
+void PoolDocument::reassignIds() {
+  const bool saved = saved_;
+  KestrovaGlobals::ReAssignIDs(pool_);
+  SetSaved(saved);
+}
+
 void PoolDocument::followRemoval(QList<int> &indexes, QList<int> removed) {
   std::sort(removed.begin(), removed.end());
   for (int &index : indexes)

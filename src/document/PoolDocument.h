@@ -95,6 +95,30 @@ public:
   bool outcomesCurrent() const { return outcomesCurrent_; }
   void setOutcomesCurrent(bool current) { outcomesCurrent_ = current; }
 
+  // Pool state the window and its panes set; each write has its own door.
+  // The tiebreaker choice (0 None, 1 Manual, 2 Closest to a Number, 3 Pick Percentage).
+  void setTiebreaker(int mode) { pool_.tiebreaker = mode; }
+  // The teams-left count that reports and baselines show, from the results as they are now.
+  void recountTeamsLeft() { pool_.Teams_Left = UpdateTeamsLeft(); }
+  // The results entry is the one shown and selected.
+  void setResultsShown(bool shown) { pool_.theKey = shown; }
+  // How a request to show this pool's window (the file opened again) is answered.
+  void setBringToFront(std::function<void()> bring) { pool_.bringToFront = std::move(bring); }
+  // The window closed: the pool no longer counts as open under its file.
+  void forgetOpenFile() { pool_.filePath.clear(); }
+  // The bracket wired again from the First Four setting, with the teams placed.
+  void drawTeams() { pool_.drawTeams(); }
+  // The pick colours as the pool's settings now give them.
+  void loadPickColors() { pool_.loadPickColors(); }
+  // The scoring system takes the pool's scoring settings as they are now (none yet: nothing).
+  void applyScoringSettings() {
+    if (pool_.ScoringSystem && fc_)
+      pool_.ScoringSystem->SetPrefs(*fc_);
+  }
+  // Gives every entry a new ID in pool order, as a pool of an older version needs once it is
+  // opened; the saved state stays as the opening left it.
+  void reassignIds();
+
   EntryArray &poolEntries() { return pool_.poolEntries; }
   TeamArray &poolTeams() { return pool_.poolTeams; }
   int &Teams_Left() { return pool_.Teams_Left; }
