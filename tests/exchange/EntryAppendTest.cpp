@@ -25,6 +25,10 @@ struct AppendPath {
   std::function<int(PoolDocument &, const QTemporaryDir &)> add;
 };
 
+void PrintTo(const AppendPath &path, std::ostream *os) {
+  *os << path.name;
+}
+
 class EntryAppendTest : public ExchangeFixture, public ::testing::WithParamInterface<AppendPath> {};
 
 // Each way in hands its entries over at once: the lists hear one insertion covering all of
