@@ -89,7 +89,7 @@ case "${1:-}" in
     # Only the core folders those tests link are compiled again (statically linked, so a missing
     # folder fails the link rather than a test).
     configure build/release-test Release -DKESTROVA_BENCH=OFF \
-      -DKESTROVA_CORE_AREAS="base;store;model;document;bracket;net;sample;secrets;standings;mainwindow;app"
+      -DKESTROVA_CORE_AREAS="base;store;model;document;entries;bracket;net;sample;secrets;standings;mainwindow;app"
     cmake --build build/release-test -j "$(jobs)" --target kestrova_optimised_tests
     ctest --test-dir build/release-test -L optimised --output-on-failure -j "$(jobs)" --timeout 900
     if [ -x tools/fuzz.sh ]; then tools/fuzz.sh; fi

@@ -1,6 +1,6 @@
-#include "bracket/entries/DuplicateRemoval.h"
 #include "bracket/entries/EntriesListModel.h"
-#include "bracket/entries/EntryFinder.h"
+#include "entries/DuplicateRemoval.h"
+#include "entries/EntryFinder.h"
 #include "sample/PoolGenerator.h"
 
 #include <benchmark/benchmark.h>

@@ -3,6 +3,7 @@
 #include "base/Feedback.h"
 #include "base/NumberText.h"
 #include "document/PoolDocument.h"
+#include "model/BracketModel.h"
 #include "model/KestrovaGlobals.h"
 #include "model/PoolSettings.h"
 
@@ -12,7 +13,7 @@ namespace PoolTeamList {
 
 namespace {
 
-constexpr int kTeams = 68;
+constexpr int kTeams = BracketModel::kNumberOfTeams;
 
 struct ParsedList {
   QStringList regions;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/BracketModel.h"
 #include "model/EntryClass.h"
 #include "model/ReportClass.h"
 #include "model/TeamClass.h"
@@ -42,8 +43,8 @@ struct GeneratedPool {
 // game given the bracket's earlier picks.
 class PoolGenerator {
 public:
-  static constexpr int kGames = 67;
-  static constexpr int kTeams = 68;
+  static constexpr int kGames = BracketModel::kNumberOfGames;
+  static constexpr int kTeams = BracketModel::kNumberOfTeams;
 
   explicit PoolGenerator(quint32 seed) : rng_(seed) {}
 

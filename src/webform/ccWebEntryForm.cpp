@@ -14,10 +14,10 @@
 #include "ui/controls/buttons/SmallControls.h"
 #include "ui/dialogs/ModalDialog.h"
 #include "ui/dialogs/wTips.h"
-#include "webform/EntryFormFiles.h"
-#include "webform/EntryFormPage.h"
-#include "webform/MailScripts.h"
-#include "webform/SharedFormLink.h"
+#include "webform/engine/EntryFormFiles.h"
+#include "webform/engine/EntryFormPage.h"
+#include "webform/engine/MailScripts.h"
+#include "webform/engine/SharedFormLink.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "document/PoolPane.h"
-#include "webform/WebFormState.h"
+#include "webform/engine/WebFormState.h"
 
 #include <QList>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "ExchangeFixture.h"
 
 #include "../mainwindow/PoolFiles.h"
-#include "bracket/entries/QuikPikBatch.h"
+#include "entries/QuikPikBatch.h"
 #include "exchange/OlderPoolImport.h"
 #include "exchange/WebEntryRecord.h"
 

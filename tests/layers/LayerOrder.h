@@ -35,6 +35,8 @@ inline constexpr Place kPlaces[] = {
     {"database", 4},
     {"net", 4},
     {"printing", 4},
+    {"entries", 4},
+    {"webform/engine", 4},
     {"ui", 5},
     {"bracket", 5},
     {"settings", 5},

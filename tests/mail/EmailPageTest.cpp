@@ -3,9 +3,9 @@
 // sending through aiosmtpd on the loopback with standings and bracket attachments.
 #include "EmailPageFixture.h"
 #include "SmtpTestServer.h"
-#include "bracket/entries/EntryEdits.h"
 #include "common/LayoutChecks.h"
 #include "common/TestPaths.h"
+#include "entries/EntryEdits.h"
 #include "mail/SmtpClient.h"
 #include "mail/pane/ccEmailManager.h"
 #include "model/EntryClass.h"

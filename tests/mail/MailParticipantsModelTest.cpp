@@ -3,7 +3,7 @@
 // follow the document's entries as other pages add, remove and edit them.
 #include "mail/pane/MailParticipantsModel.h"
 
-#include "bracket/entries/EntriesPool.h"
+#include "entries/EntriesPool.h"
 
 #include <QAbstractItemModelTester>
 #include <QFont>

@@ -1,14 +1,14 @@
 #include "bracket/entries/EntryCommands.h"
 
 #include "base/Feedback.h"
-#include "bracket/entries/BracketsExport.h"
-#include "bracket/entries/DuplicateRemoval.h"
 #include "bracket/entries/EntriesListBox.h"
 #include "bracket/entries/EntriesListModel.h"
 #include "bracket/entries/EntriesPage.h"
-#include "bracket/entries/EntryEdits.h"
 #include "document/PoolDocument.h"
 #include "document/PoolWindow.h"
+#include "entries/BracketsExport.h"
+#include "entries/DuplicateRemoval.h"
+#include "entries/EntryEdits.h"
 #include "model/KestrovaGlobals.h"
 #include "ui/dialogs/wFind.h"
 

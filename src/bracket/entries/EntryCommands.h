@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bracket/entries/EntryFinder.h"
+#include "entries/EntryFinder.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "bracket/entries/wQuikPik.h"
 
-#include "bracket/entries/QuikPikBatch.h"
-#include "bracket/entries/QuikPikGenerator.h"
+#include "entries/QuikPikBatch.h"
+#include "entries/QuikPikGenerator.h"
 #include "model/KestrovaGlobals.h"
 #include "ui/controls/buttons/SmallControls.h"
 

@@ -3,6 +3,7 @@
 #include "base/Feedback.h"
 #include "base/TimeBudget.h"
 #include "document/PoolDocument.h"
+#include "model/BracketModel.h"
 #include "model/CellText.h"
 #include "model/Globals.h"
 #include "model/KestrovaGlobals.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr int kNumberOfTeams = 68;
 constexpr int kFirstOutcomeCell = 28;
 constexpr int kOutcomeCells = 5;
 
@@ -137,7 +137,7 @@ void ReportRowBuilders::CreateDSsummary(bool quikPik) {
   try {
     FileClass &fc = *doc.fc();
     const bool includeBogus = PoolSettings::kIncludeBogusEntries.get(fc);
-    QList<QList<int>> counts(kNumberOfTeams + 1, QList<int>(int(kRoundGames.size()), 0));
+    QList<QList<int>> counts(BracketModel::kNumberOfTeams + 1, QList<int>(int(kRoundGames.size()), 0));
     int counted = 0;
     TimeBudget budget;
     const EntryArray &entries = doc.pool().poolEntries;
@@ -154,7 +154,7 @@ void ReportRowBuilders::CreateDSsummary(bool quikPik) {
     if (counted > 0) {
       const QList<int> opponents =
           Globals::SplitToIntArray(PoolSettings::kFirstFourNextTeamIndexes.get(fc), QStringLiteral(","));
-      for (int t = 1; t <= kNumberOfTeams; ++t) {
+      for (int t = 1; t <= BracketModel::kNumberOfTeams; ++t) {
         if (t >= 65 && opponents[checkedIndex(t - 65, opponents.size())] == 0)
           continue;
         rows << summaryRow(t, counts, counted);

@@ -2,6 +2,7 @@
 
 #include "base/BundleText.h"
 #include "document/PoolDocument.h"
+#include "model/BracketModel.h"
 #include "model/FileClass.h"
 #include "model/Globals.h"
 #include "model/KestrovaGlobals.h"
@@ -17,8 +18,8 @@
 namespace {
 
 const QString kInitVars = QStringLiteral("<!-- INIT VARS -->");
-constexpr int kTeams = 68;
-constexpr int kGames = 67;
+constexpr int kTeams = BracketModel::kNumberOfTeams;
+constexpr int kGames = BracketModel::kNumberOfGames;
 
 } // namespace
 

@@ -1,6 +1,6 @@
 #include "bracket/entries/EntriesListModel.h"
 
-#include "EntriesPool.h"
+#include "entries/EntriesPool.h"
 #include "model/FileClass.h"
 
 #include <QColor>

@@ -1,7 +1,7 @@
 #include "bracket/entries/EntriesListModel.h"
-#include "bracket/entries/EntryEdits.h"
+#include "entries/EntryEdits.h"
 
-#include "EntriesPool.h"
+#include "entries/EntriesPool.h"
 
 #include <QFont>
 #include <QItemSelectionModel>

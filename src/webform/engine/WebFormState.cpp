@@ -1,4 +1,4 @@
-#include "webform/WebFormState.h"
+#include "webform/engine/WebFormState.h"
 
 #include "document/PoolDocument.h"
 #include "model/Globals.h"

@@ -1,4 +1,4 @@
-#include "bracket/entries/FirstFourCorrection.h"
+#include "entries/FirstFourCorrection.h"
 
 bool FirstFourCorrection::MakeFirstFourCorrectForBracket(EntryClass &entry, const EntryClass &results,
                                                          const QList<int> &firstFour) {

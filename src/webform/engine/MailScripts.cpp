@@ -1,7 +1,7 @@
-#include "webform/MailScripts.h"
+#include "webform/engine/MailScripts.h"
 
 #include "base/BundleText.h"
-#include "webform/WebFormState.h"
+#include "webform/engine/WebFormState.h"
 
 #include <QRegularExpression>
 #include <QUrl>

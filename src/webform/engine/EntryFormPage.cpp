@@ -1,13 +1,13 @@
-#include "webform/EntryFormPage.h"
+#include "webform/engine/EntryFormPage.h"
 
 #include "document/PoolDocument.h"
 #include "model/KestrovaGlobals.h"
 #include "model/PoolSettings.h"
 #include "reports/engine/HtmlText.h"
 #include "reports/engine/ReportGlobals.h"
-#include "webform/EntryFormTournamentData.h"
-#include "webform/MailScripts.h"
-#include "webform/WebFormState.h"
+#include "webform/engine/EntryFormTournamentData.h"
+#include "webform/engine/MailScripts.h"
+#include "webform/engine/WebFormState.h"
 
 #include <exception>
 

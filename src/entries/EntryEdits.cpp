@@ -1,4 +1,4 @@
-#include "bracket/entries/EntryEdits.h"
+#include "entries/EntryEdits.h"
 
 #include "document/PoolDocument.h"
 #include "model/KestrovaGlobals.h"

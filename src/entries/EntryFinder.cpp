@@ -1,4 +1,4 @@
-#include "bracket/entries/EntryFinder.h"
+#include "entries/EntryFinder.h"
 
 namespace EntryFinder {
 

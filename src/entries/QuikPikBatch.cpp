@@ -1,10 +1,10 @@
-#include "bracket/entries/QuikPikBatch.h"
+#include "entries/QuikPikBatch.h"
 
 #include "base/Feedback.h"
 #include "base/NumberText.h"
 #include "base/TimeBudget.h"
-#include "bracket/entries/BracketFill.h"
-#include "bracket/entries/QuikPikGenerator.h"
+#include "entries/BracketFill.h"
+#include "entries/QuikPikGenerator.h"
 #include "model/PoolContext.h"
 
 #include <algorithm>

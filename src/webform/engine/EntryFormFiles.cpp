@@ -1,11 +1,11 @@
-#include "webform/EntryFormFiles.h"
+#include "webform/engine/EntryFormFiles.h"
 
 #include "base/AtomicFile.h"
 #include "document/PoolDocument.h"
-#include "webform/EntryFormPage.h"
-#include "webform/MailScripts.h"
-#include "webform/SharedFormLink.h"
-#include "webform/WebFormState.h"
+#include "webform/engine/EntryFormPage.h"
+#include "webform/engine/MailScripts.h"
+#include "webform/engine/SharedFormLink.h"
+#include "webform/engine/WebFormState.h"
 
 #include <QDir>
 

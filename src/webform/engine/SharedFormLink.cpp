@@ -1,10 +1,10 @@
-#include "webform/SharedFormLink.h"
+#include "webform/engine/SharedFormLink.h"
 
 #include "model/FileClass.h"
 #include "model/Globals.h"
 #include "model/PoolSettings.h"
 #include "reports/engine/HtmlText.h"
-#include "webform/WebFormState.h"
+#include "webform/engine/WebFormState.h"
 
 #include <QUrl>
 

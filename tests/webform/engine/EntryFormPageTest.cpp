@@ -1,9 +1,9 @@
-#include "../exchange/ExchangeFixture.h"
+#include "../../exchange/ExchangeFixture.h"
 
 #include "common/HeadlessChromium.h"
-#include "webform/EntryFormPage.h"
-#include "webform/EntryFormTournamentData.h"
-#include "webform/WebFormState.h"
+#include "webform/engine/EntryFormPage.h"
+#include "webform/engine/EntryFormTournamentData.h"
+#include "webform/engine/WebFormState.h"
 
 #include <QRegularExpression>
 

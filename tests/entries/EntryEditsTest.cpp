@@ -1,7 +1,7 @@
-#include "bracket/entries/EntryEdits.h"
-#include "bracket/entries/BracketsExport.h"
-#include "bracket/entries/DuplicateRemoval.h"
-#include "bracket/entries/EntryFinder.h"
+#include "entries/EntryEdits.h"
+#include "entries/BracketsExport.h"
+#include "entries/DuplicateRemoval.h"
+#include "entries/EntryFinder.h"
 
 #include "EntriesPool.h"
 #include "common/ScriptedFeedback.h"

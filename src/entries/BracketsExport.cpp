@@ -1,4 +1,4 @@
-#include "bracket/entries/BracketsExport.h"
+#include "entries/BracketsExport.h"
 
 #include "model/FileClass.h"
 #include "model/PoolSettings.h"

@@ -1,4 +1,4 @@
-#include "bracket/entries/BracketFill.h"
+#include "entries/BracketFill.h"
 
 #include "model/FileClass.h"
 #include "model/PoolContext.h"

@@ -1,8 +1,8 @@
 #include "GeneratorChecks.h"
 #include "base/TimeBudget.h"
-#include "bracket/entries/QuikPikBatch.h"
-#include "bracket/entries/QuikPikGenerator.h"
 #include "common/ScriptedFeedback.h"
+#include "entries/QuikPikBatch.h"
+#include "entries/QuikPikGenerator.h"
 #include "model/PoolFixture.h"
 
 #include <gtest/gtest.h>

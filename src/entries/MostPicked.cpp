@@ -1,7 +1,7 @@
-#include "bracket/entries/MostPicked.h"
+#include "entries/MostPicked.h"
 
-#include "bracket/entries/BracketFill.h"
-#include "bracket/entries/FavoritePicks.h"
+#include "entries/BracketFill.h"
+#include "entries/FavoritePicks.h"
 #include "model/ScoringSystemClass.h"
 
 MostPicked::Counts MostPicked::count(const EntryArray &entries, bool quikPiks) {

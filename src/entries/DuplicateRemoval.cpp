@@ -1,7 +1,7 @@
-#include "bracket/entries/DuplicateRemoval.h"
+#include "entries/DuplicateRemoval.h"
 
-#include "bracket/entries/EntryEdits.h"
 #include "document/PoolDocument.h"
+#include "entries/EntryEdits.h"
 
 #include <QSet>
 

@@ -1,13 +1,13 @@
-#include "../exchange/ExchangeFixture.h"
+#include "../../exchange/ExchangeFixture.h"
 
 #include "common/HeadlessChromium.h"
 #include "common/TestPaths.h"
 #include "exchange/WebEntryRecord.h"
 #include "model/Globals.h"
-#include "webform/EntryFormFiles.h"
-#include "webform/EntryFormPage.h"
-#include "webform/MailScripts.h"
-#include "webform/WebFormState.h"
+#include "webform/engine/EntryFormFiles.h"
+#include "webform/engine/EntryFormPage.h"
+#include "webform/engine/MailScripts.h"
+#include "webform/engine/WebFormState.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "webform/SharedFormLink.h"
+#include "webform/engine/SharedFormLink.h"
 #include "model/FileClass.h"
-#include "webform/EntryFormFiles.h"
-#include "webform/WebFormState.h"
+#include "webform/engine/EntryFormFiles.h"
+#include "webform/engine/WebFormState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "bracket/entries/FavoritePicks.h"
+#include "entries/FavoritePicks.h"
 
-#include "bracket/entries/BracketFill.h"
+#include "entries/BracketFill.h"
 
 namespace {
 bool lowerIsFavorite(int game) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bracket/entries/BracketFill.h"
+#include "entries/BracketFill.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "bracket/entries/QuikPikGenerator.h"
+#include "entries/QuikPikGenerator.h"
 
-#include "bracket/entries/BracketFill.h"
+#include "entries/BracketFill.h"
 
 QuikPikGenerator::QuikPikGenerator(const BracketFill &fill, quint32 seed) : fill_(fill), rng_(seed) {}
 

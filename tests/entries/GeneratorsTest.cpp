@@ -1,8 +1,8 @@
 #include "GeneratorChecks.h"
-#include "bracket/entries/FavoritePicks.h"
-#include "bracket/entries/FirstFourCorrection.h"
-#include "bracket/entries/MostPicked.h"
-#include "bracket/entries/QuikPikGenerator.h"
+#include "entries/FavoritePicks.h"
+#include "entries/FirstFourCorrection.h"
+#include "entries/MostPicked.h"
+#include "entries/QuikPikGenerator.h"
 #include "model/PoolFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,16 +1,17 @@
-#include "webform/EntryFormTournamentData.h"
+#include "webform/engine/EntryFormTournamentData.h"
 
 #include "base/NumberText.h"
 #include "document/PoolDocument.h"
+#include "model/BracketModel.h"
 #include "model/PoolSettings.h"
 #include "reports/engine/HtmlText.h"
-#include "webform/WebFormState.h"
+#include "webform/engine/WebFormState.h"
 
 #include <stdexcept>
 
 namespace {
-constexpr int kTeams = 68;
-constexpr int kGames = 67;
+constexpr int kTeams = BracketModel::kNumberOfTeams;
+constexpr int kGames = BracketModel::kNumberOfGames;
 const QString kEol = QStringLiteral("\n");
 } // namespace
 
