@@ -99,7 +99,7 @@ void AppClass::OpenApplication() {
   std::unique_ptr<FileClass> store;
   if (folderReady)
     store = std::make_unique<FileClass>(QFileInfo(AppFolders::prefsFile()));
-  if (!store || !store->Saved) {
+  if (!store || !store->inStepWithFile) {
     report(QStringLiteral("ERROR: Problem in OpenApp function."));
     // Nothing opened yet in this run: go on with an unbound store, so reads give their
     // defaults (a new pool starts) and nothing is written over a file we could not read.

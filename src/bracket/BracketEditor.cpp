@@ -215,12 +215,16 @@ void BracketEditor::afterPick() {
 bool BracketEditor::click(int s, bool clear) {
   if (!editable_ || currentIndex_ < 0 || s <= 0 || s >= BracketModel::kSlotCount)
     return false;
+  const bool refused = clear && view_.bTeam[s].locked;
+  if (!refused) {
+    if (clear)
+      blank(s);
+    moveForward(s);
+  }
+  // Listeners read the entry while they hear of the edit: the pick is stored by now.
   host_.entryEdited(currentIndex_, EntryField::Picks);
-  if (clear && view_.bTeam[s].locked)
+  if (refused)
     return false;
-  if (clear)
-    blank(s);
-  moveForward(s);
   afterPick();
   return true;
 }

@@ -3,8 +3,11 @@
 #include "model/PoolContext.h"
 
 void BracketHost::setSaved(bool saved) {
-  saved_ = saved;
   pool_.SetSaved(saved);
+}
+
+bool BracketHost::saved() const {
+  return pool_.Saved();
 }
 
 bool BracketHost::calculateAllScores() {

@@ -4,9 +4,9 @@
 
 class PoolContext;
 
-// What the bracket editor needs of the open pool document beyond its pool: the saved mark,
-// the out-of-date flags and the whole-pool bookkeeping. The main window's document implements
-// it; tests and benchmarks use the plain form, which works on the pool alone.
+// What the bracket editor needs of the open pool document beyond its pool: the out-of-date
+// flags and the whole-pool bookkeeping. The main window's document implements it; tests and
+// benchmarks use the plain form, which works on the pool alone.
 class BracketHost {
 public:
   explicit BracketHost(PoolContext &pool) : pool_(pool) {}
@@ -14,10 +14,11 @@ public:
 
   PoolContext &pool() const { return pool_; }
 
-  virtual void setSaved(bool saved);
+  // The saved mark is the document's; the pool passes it on (a pool on its own keeps none).
+  void setSaved(bool saved);
+  bool saved() const;
   // A field of the entry at this pool index was typed in: the pool is no longer saved.
   virtual void entryEdited(int, EntryField) { setSaved(false); }
-  virtual bool saved() const { return saved_; }
   virtual bool scoresNeedUpdating() const { return scoresNeedUpdating_; }
   virtual void setScoresNeedUpdating(bool on) { scoresNeedUpdating_ = on; }
   virtual void setReportsNeedUpdating(bool on) { reportsNeedUpdating_ = on; }
@@ -31,7 +32,6 @@ public:
 
 private:
   PoolContext &pool_;
-  bool saved_ = true;
   bool scoresNeedUpdating_ = false;
   bool reportsNeedUpdating_ = false;
 };

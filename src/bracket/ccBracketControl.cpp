@@ -43,9 +43,7 @@ constexpr int kHomePosition = 140;
 class DocumentBracketHost : public BracketHost {
 public:
   explicit DocumentBracketHost(PoolDocument &doc) : BracketHost(doc.pool()), doc_(doc) {}
-  void setSaved(bool saved) override { doc_.SetSaved(saved); }
   void entryEdited(int index, EntryField field) override { doc_.markEntriesEdited({index}, field); }
-  bool saved() const override { return doc_.Saved(); }
   bool scoresNeedUpdating() const override { return doc_.scoresNeedUpdating(); }
   void setScoresNeedUpdating(bool on) override { doc_.setScoresNeedUpdating(on); }
   bool reportsNeedUpdating() const override { return doc_.reportsNeedUpdating(); }
@@ -285,7 +283,7 @@ void ccBracketControl::eLb_Change() {
     list_->selectPoolIndex(editor_->currentIndex());
     return;
   }
-  doc_->pool().theKey = row == 0;
+  doc_->setResultsShown(row == 0);
   canvas_->bbUpdate->setVisible(row == 0);
   canvas_->socket_status->clear();
   if (index < 0) {

@@ -42,7 +42,6 @@ Counts importRows(PoolDocument &doc, const QList<Row> &rows, bool newOnly) {
     doc.markSettingsChanged(PoolSettings::kLastRowIDImported2015.name());
   }
   if (counts.added > 0) {
-    doc.pool().rebuildIdToIndexMap();
     doc.markEntriesChanged();
     doc.CalculateAllScores();
   }

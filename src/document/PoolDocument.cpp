@@ -598,16 +598,17 @@ void PoolDocument::markEntriesChanged() {
 // ---------------------------------------------------------------------------------------
 // Entry edits
 
-int PoolDocument::appendEntry(const EntryRef &entry) {
-  EntryArray &entries = pool_.poolEntries;
-  entries.append(entry);
-  const int index = int(entries.size() - 1);
-  pool_.idToIndexMap.insert(entry->ID, index);
+void PoolDocument::entriesAppended(int first, int last) {
   // A new entry is in no outcome count yet.
   outcomesCurrent_ = false;
   SetSaved(false);
-  emit entriesInserted(index, index);
-  return index;
+  emit entriesInserted(first, last);
+}
+
+void PoolDocument::reassignIds() {
+  const bool saved = saved_;
+  KestrovaGlobals::ReAssignIDs(pool_);
+  SetSaved(saved);
 }
 
 void PoolDocument::followRemoval(QList<int> &indexes, QList<int> removed) {

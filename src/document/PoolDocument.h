@@ -97,6 +97,30 @@ public:
   bool outcomesCurrent() const { return outcomesCurrent_; }
   void setOutcomesCurrent(bool current) { outcomesCurrent_ = current; }
 
+  // Pool state the window and its panes set; each write has its own door.
+  // The tiebreaker choice (0 None, 1 Manual, 2 Closest to a Number, 3 Pick Percentage).
+  void setTiebreaker(int mode) { pool_.tiebreaker = mode; }
+  // The teams-left count that reports and baselines show, from the results as they are now.
+  void recountTeamsLeft() { pool_.Teams_Left = UpdateTeamsLeft(); }
+  // The results entry is the one shown and selected.
+  void setResultsShown(bool shown) { pool_.theKey = shown; }
+  // How a request to show this pool's window (the file opened again) is answered.
+  void setBringToFront(std::function<void()> bring) { pool_.bringToFront = std::move(bring); }
+  // The window closed: the pool no longer counts as open under its file.
+  void forgetOpenFile() { pool_.filePath.clear(); }
+  // The bracket wired again from the First Four setting, with the teams placed.
+  void drawTeams() { pool_.drawTeams(); }
+  // The pick colours as the pool's settings now give them.
+  void loadPickColors() { pool_.loadPickColors(); }
+  // The scoring system takes the pool's scoring settings as they are now (none yet: nothing).
+  void applyScoringSettings() {
+    if (pool_.ScoringSystem && fc_)
+      pool_.ScoringSystem->SetPrefs(*fc_);
+  }
+  // Gives every entry a new ID in pool order, as a pool of an older version needs once it is
+  // opened; the saved state stays as the opening left it.
+  void reassignIds();
+
   EntryArray &poolEntries() { return pool_.poolEntries; }
   TeamArray &poolTeams() { return pool_.poolTeams; }
   int &Teams_Left() { return pool_.Teams_Left; }
@@ -180,9 +204,13 @@ public:
   // ---- entry edits ----
   // Each marks the document unsaved and says which entries it touched. The scores, reports
   // and outcome flags an edit makes stale are the caller's to set: they differ by command.
-  // Appends an entry the caller made for this pool (see PoolContext::newEntry) and returns its
-  // pool index; the ID map and the outcome counts follow.
-  int appendEntry(const EntryRef &entry);
+  // Appends entries the caller made for this pool (see PoolContext::newEntry), each with the
+  // pool's next ID unless kept, and returns the first one's pool index (-1 for none); the ID
+  // map and the outcome counts follow, and the listeners hear one entriesInserted for them all.
+  int appendEntries(const EntryArray &entries, PoolContext::AppendIds ids = PoolContext::AppendIds::Next) {
+    return pool_.appendEntries(entries, ids);
+  }
+  int appendEntry(const EntryRef &entry) { return appendEntries({entry}); }
   // Removes the entries at these pool indexes (repeats, the results entry and indexes out of
   // range ignored) and returns the ones removed, highest first.
   QList<int> removeEntries(const QList<int> &indexes);
@@ -245,6 +273,8 @@ signals:
   void reportsChanged();
 
 private:
+  // Every append goes through the pool, which tells the document here.
+  void entriesAppended(int first, int last) override;
   // The pool's entries from `first` on among these indexes, each once, ascending.
   QList<int> entryIndexes(QList<int> indexes, int first) const;
   void setTitle(const QString &title);

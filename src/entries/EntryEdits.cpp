@@ -21,15 +21,10 @@ QList<int> participants(QList<int> indexes) {
   return indexes;
 }
 
-int nextId(PoolDocument &doc) {
-  return doc.fc() ? KestrovaGlobals::getNextID(*doc.fc()) : doc.pool().poolEntries.size();
-}
-
 } // namespace
 
 int addEntry(PoolDocument &doc, bool quikPik) {
   const EntryRef entry = doc.pool().newEntry();
-  entry->ID = nextId(doc);
   entry->quikPik = quikPik;
   entry->name = QStringLiteral("New Entry");
   return appendEntry(doc, entry);
@@ -38,7 +33,6 @@ int addEntry(PoolDocument &doc, bool quikPik) {
 int duplicateEntry(PoolDocument &doc, const EntryClass &source, const QString &name) {
   const EntryRef copy = doc.pool().newEntry();
   KestrovaGlobals::CopyEntry(source, *copy);
-  copy->ID = nextId(doc);
   copy->name = name;
   return appendEntry(doc, copy);
 }

@@ -5,7 +5,6 @@
 #include "base/TimeBudget.h"
 #include "entries/BracketFill.h"
 #include "entries/QuikPikGenerator.h"
-#include "model/KestrovaGlobals.h"
 #include "model/PoolContext.h"
 
 #include <algorithm>
@@ -37,7 +36,7 @@ int QuikPikBatch::run(const QuikPikRequest &request) {
   // The progress window closes however the run ends.
   const std::unique_ptr<Feedback, void (*)(Feedback *)> progress(&feedback,
                                                                  [](Feedback *f) { f->progressEnd(); });
-  const int first = int(pool_.poolEntries.size());
+  EntryArray made;
   TimeBudget budget;
   for (int source : request.sources) {
     // The source list is read before the run; an entry that is gone makes nothing.
@@ -50,7 +49,6 @@ int QuikPikBatch::run(const QuikPikRequest &request) {
         break;
       }
       const EntryRef entry = pool_.newEntry();
-      entry->ID = pool_.fc ? KestrovaGlobals::getNextID(*pool_.fc) : int(pool_.poolEntries.size());
       entry->quikPik = true;
       const QString suffix = QuikPikGenerator::suffix(request.format, k, request.perSource);
       const bool single = request.sources.size() == 1;
@@ -58,15 +56,13 @@ int QuikPikBatch::run(const QuikPikRequest &request) {
       entry->email = single ? request.email : from->email;
       entry->info = from->info;
       generator.GenerateQuikPik(*from, request.randomizeAll, *entry);
-      pool_.poolEntries.append(entry);
+      made.append(entry);
       ++made_;
       if (made_ % step == 0)
         feedback.progressSetValue(made_ / step);
       budget.tick();
     }
   }
-  if (made_ == 0)
-    return -1;
-  pool_.rebuildIdToIndexMap();
-  return first;
+  // The pool takes the batch at once, so its listeners hear of it once.
+  return pool_.appendEntries(made);
 }

@@ -176,16 +176,18 @@ ImportResult ImportBracketsFromTextFile(PoolDocument &doc, const QString &text, 
   EntryArray &entries = doc.pool().poolEntries;
   if (append) {
     assignAppendedIds(doc, added);
+    doc.appendEntries(added, PoolContext::AppendIds::Kept);
   } else {
     result.removed = static_cast<int>(std::max<qsizetype>(entries.size() - 1, 0));
     entries.resize(std::min<qsizetype>(entries.size(), 1));
     for (const EntryRef &entry : added)
       entry->ID = KestrovaGlobals::getNextID(*doc.fc());
+    entries.append(added);
+    doc.pool().rebuildIdToIndexMap();
   }
-  entries.append(added);
   result.imported = static_cast<int>(added.size());
   result.held = static_cast<int>(std::max<qsizetype>(entries.size() - 1, 0));
-  doc.pool().rebuildIdToIndexMap();
+  // The entries list is sorted and filtered anew.
   doc.markEntriesChanged();
   doc.CalculateAllScores();
   return result;

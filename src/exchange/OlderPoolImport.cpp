@@ -1,7 +1,6 @@
 #include "exchange/OlderPoolImport.h"
 
 #include "document/PoolDocument.h"
-#include "model/KestrovaGlobals.h"
 #include "model/PoolSettings.h"
 #include "store/ZrCrypt.h"
 
@@ -50,17 +49,17 @@ std::optional<int> Import_File(PoolDocument &doc, const QString &path) {
     entries = migratedEntries(path);
   else
     store.Get_KV_Array_Entry(PoolSettings::kPoolEntries, entries);
-  int added = 0;
+  EntryArray taken;
   for (qsizetype i = 1; i < entries.size(); ++i) {
     if (!entries[i])
       continue;
-    entries[i]->ID = KestrovaGlobals::getNextID(*doc.fc());
     // The other pool paid its own number of places.
     entries[i]->finish = doc.pool().blankFinishes();
-    doc.pool().poolEntries.append(entries[i]);
-    ++added;
+    taken.append(entries[i]);
   }
-  doc.pool().rebuildIdToIndexMap();
+  doc.appendEntries(taken);
+  const int added = int(taken.size());
+  // The entries list is sorted and filtered anew.
   doc.markEntriesChanged();
   if (added > 0)
     doc.CalculateAllScores();

@@ -135,7 +135,7 @@ bool importPoolTeams(PoolDocument &doc, const QString &text, const FileClass *ap
 void afterTeamsImported(PoolDocument &doc) {
   if (const EntryRef results = doc.results())
     results->ZeroPicksArray();
-  doc.pool().drawTeams();
+  doc.drawTeams();
   doc.SetEliminatedForTeams();
   doc.markTeamsChanged();
   doc.markEntriesChanged();

@@ -167,7 +167,7 @@ int Import_Java_File(PoolDocument &doc, const QString &text, ImportReport *repor
   const QString from = source.isEmpty() ? QStringLiteral("the text") : source;
   const QList<qsizetype> starts = recordStarts(text);
   QSet<QString> seen;
-  int added = 0;
+  EntryArray added;
   for (qsizetype k = 0; k < starts.size(); ++k) {
     if (r.read >= kMaxRecords) {
       r.unread += static_cast<int>(starts.size() - k);
@@ -185,12 +185,12 @@ int Import_Java_File(PoolDocument &doc, const QString &text, ImportReport *repor
     if (seen.contains(key))
       continue;
     seen.insert(key);
-    doc.pool().poolEntries.append(entry);
-    ++added;
-    doc.SetSaved(false);
+    added.append(entry);
   }
-  r.added += added;
-  return added;
+  // A repeated record used up its ID too: the IDs are drawn above, in record order.
+  doc.appendEntries(added, PoolContext::AppendIds::Kept);
+  r.added += int(added.size());
+  return int(added.size());
 }
 
 int importTexts(PoolDocument &doc, const QStringList &texts, ImportReport *report,
@@ -202,7 +202,7 @@ int importTexts(PoolDocument &doc, const QStringList &texts, ImportReport *repor
     if (Valid_Pool_File(texts[i]))
       added += Import_Java_File(doc, texts[i], &r, sources.value(i));
   if (added > 0) {
-    doc.pool().rebuildIdToIndexMap();
+    // The entries list is sorted and filtered anew.
     doc.markEntriesChanged();
     doc.CalculateAllScores();
   }

@@ -169,11 +169,11 @@ void MainWindow::connectDocument() {
   // The reports items read the web site folder, the Help menu's check mark the help tags choice.
   connect(&doc_, &PoolDocument::settingChanged, this, &MainWindow::updateMenuItems);
   documentStateChanged();
-  doc_.pool().bringToFront = [this] {
+  doc_.setBringToFront([this] {
     show();
     raise();
     activateWindow();
-  };
+  });
 }
 
 void MainWindow::documentStateChanged() {
@@ -556,7 +556,7 @@ void MainWindow::selectEntriesAddedAfter(int lastIndex) {
 void MainWindow::ppWindow_Change(int page) {
   doc_.setPage(page);
   if (page == 1) {
-    doc_.pool().Teams_Left = doc_.UpdateTeamsLeft();
+    doc_.recountTeamsLeft();
     doc_.CheckReportStatus();
     cclReports()->selectRow(doc_.fc() ? PoolSettings::kLastSelectedReport.get(*doc_.fc()) : -1);
   } else if (page == 2) {
@@ -897,7 +897,7 @@ void MainWindow::closeEvent(QCloseEvent *event) {
   }
   event->accept();
   // A closed window's pool is no longer open, whenever the window object goes.
-  doc_.pool().filePath.clear();
+  doc_.forgetOpenFile();
 }
 
 void MainWindow::syncWindowState() {
@@ -963,7 +963,5 @@ void MainWindowDocuments::reassignIDs(QWidget *window) {
   auto *main = qobject_cast<MainWindow *>(window);
   if (!main)
     return;
-  const bool saved = main->document().Saved();
-  KestrovaGlobals::ReAssignIDs(main->document().pool());
-  main->document().SetSaved(saved);
+  main->document().reassignIds();
 }

@@ -101,7 +101,7 @@ FileClass::FileClass(const QFileInfo &file) {
       break;
     rest = rest.mid(end + 1);
   }
-  Saved = true;
+  inStepWithFile = true;
 }
 
 FileClass::FileClass(const QString &text, bool show) {
@@ -182,7 +182,7 @@ bool FileClass::WriteFile() {
     return false;
   FileTypeCodes::Set(theFile, fileType, fileCreator);
   lastError_.clear();
-  Saved = true;
+  inStepWithFile = true;
   return true;
 }
 

@@ -42,7 +42,7 @@ public:
   // An empty store, bound to no file.
   FileClass();
   // A store bound to a text file of key TAB value lines (the preferences file). A missing file
-  // is created empty. Saved is true afterwards when the file could be read.
+  // is created empty. inStepWithFile is true afterwards when the file could be read.
   explicit FileClass(const QFileInfo &file);
   // A store parsed from key/value text (lines ended by CR). With `show` (the opening of a
   // pool document) it reports progress under the label "Opening File..." through the
@@ -68,8 +68,8 @@ public:
   // The whole store as key/value text, reporting progress under "Saving File...".
   QString WriteDataString() const;
   // Rewrites the bound file atomically (the old file stays intact when writing fails).
-  // Returns false and leaves Saved unchanged on failure; without a bound file it tells the
-  // user "The file could not be saved as it has not been created".
+  // Returns false and leaves inStepWithFile unchanged on failure; without a bound file it tells
+  // the user "The file could not be saved as it has not been created".
   bool WriteFile();
   // Why the last WriteFile or Create_File failed.
   QString LastError() const { return lastError_; }
@@ -193,7 +193,9 @@ public:
   static QDateTime DateFromTotalSeconds(double seconds);
 
   // Public state.
-  bool Saved = false;
+  // The store holds what its bound file holds: it was read from it or last written to it.
+  // Whether a pool has unsaved changes is its document's to say, never this.
+  bool inStepWithFile = false;
   QString theFile; // absolute path of the bound file; empty for none
 
 private:

@@ -12,4 +12,6 @@ public:
   // The entries (added, removed, renamed, re-numbered) or the teams changed.
   virtual void markEntriesChanged() = 0;
   virtual void markTeamsChanged() = 0;
+  // Entries were appended at pool indexes first to last.
+  virtual void entriesAppended(int first, int last) = 0;
 };

@@ -76,6 +76,23 @@ void PoolContext::rebuildIdToIndexMap() {
     idToIndexMap.insert(poolEntries[i]->ID, int(i));
 }
 
+int PoolContext::appendEntries(const EntryArray &entries, AppendIds ids) {
+  if (entries.isEmpty())
+    return -1;
+  const int first = int(poolEntries.size());
+  poolEntries.reserve(first + entries.size());
+  for (const EntryRef &entry : entries) {
+    const int index = int(poolEntries.size());
+    if (ids == AppendIds::Next)
+      entry->ID = fc ? KestrovaGlobals::getNextID(*fc) : index;
+    idToIndexMap.insert(entry->ID, index);
+    poolEntries.append(entry);
+  }
+  if (document)
+    document->entriesAppended(first, int(poolEntries.size()) - 1);
+  return first;
+}
+
 EntryRef PoolContext::newEntry() const {
   auto entry = std::make_shared<EntryClass>(kAppNumberOfGames);
   entry->finish = blankFinishes();

@@ -63,6 +63,12 @@ public:
   // Rebuilds the tables and scores every entry, the results entry first; false on failure.
   bool CalculateAllScores();
   void rebuildIdToIndexMap();
+  // Where appended entries' IDs come from: the pool's next ones, or those they carry (which the
+  // caller drew from the pool's counter in its own order).
+  enum class AppendIds { Next, Kept };
+  // Appends entries made for this pool (see newEntry), keeps the ID map and tells the document
+  // which indexes they took. Returns the first one's index, -1 when there were none.
+  int appendEntries(const EntryArray &entries, AppendIds ids = AppendIds::Next);
   // A blank entry for this pool: its game count and one finish count per paid place, as the
   // results entry holds them. Every entry added to the pool starts here: counts shorter than
   // the paid places make the outcome analysis fail. The caller gives it its ID.

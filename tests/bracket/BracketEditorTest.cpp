@@ -8,10 +8,21 @@
 
 namespace {
 
+// The document behind the pool, which holds the saved mark.
+struct SavedMark : PoolChangeSink {
+  bool saved = true;
+  bool Saved() const override { return saved; }
+  void SetSaved(bool value) override { saved = value; }
+  void markEntriesChanged() override {}
+  void markTeamsChanged() override {}
+  void entriesAppended(int, int) override {}
+};
+
 // A pool of named teams with the results and two empty participants, shown in an editor.
 class EditorTest : public ::testing::Test {
 protected:
   EditorTest() {
+    fx.pool.document = &mark;
     first = fx.addEntry(QStringLiteral("First"));
     second = fx.addEntry(QStringLiteral("Second"));
     editor.DrawTeamNames();
@@ -28,6 +39,7 @@ protected:
   }
 
   PoolFixture fx;
+  SavedMark mark;
   BracketHost host{fx.pool};
   BracketEditor editor{host};
   EntryRef first, second;

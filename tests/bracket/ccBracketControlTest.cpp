@@ -98,6 +98,23 @@ TEST_F(PaneTest, ShowsTheSelectedEntryAndPicksThroughTheButtons) {
   EXPECT_FALSE(slot(1)->makeContextMenu(nullptr)) << "a locked slot offers no menu";
 }
 
+TEST_F(PaneTest, ListenersOfAPickReadItFromTheEntry) {
+  pane.selectRow(3);
+  const EntryRef shown = entry(3);
+  const int other = pane.editor()->slot(1).teamID == std::abs(shown->picksArray[1]) ? 2 : 1;
+  const int newTeam = pane.editor()->slot(other).teamID;
+  QList<int> heard;
+  QObject::connect(&pool.doc, &PoolDocument::entriesChanged, &pane,
+                   [&](const QList<int> &indexes, EntryField field) {
+                     if (indexes == QList<int>{3} && field == EntryField::Picks)
+                       heard << shown->picksArray[1];
+                   });
+  click(other);
+  EXPECT_EQ(heard, QList<int>{newTeam});
+  click(65, Qt::ShiftModifier);
+  EXPECT_EQ(heard, QList<int>({newTeam, 0})) << "a cleared pick is gone when the listeners hear";
+}
+
 TEST_F(PaneTest, FieldsWriteIntoTheEntryShownOnly) {
   pane.selectRow(2);
   pane.canvas()->efName->clear();

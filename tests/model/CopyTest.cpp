@@ -96,6 +96,7 @@ TEST_F(Copying, ReAssignKeepsIdsUniqueAndTheMapCurrent) {
     void SetSaved(bool value) override { saved = value; }
     void markEntriesChanged() override { ++entryChanges; }
     void markTeamsChanged() override {}
+    void entriesAppended(int, int) override {}
   } document;
   pool.document = &document;
   ReAssignIDs(pool);

@@ -36,7 +36,7 @@ TEST_P(KeyValueLines, ParsesOnlyLinesWithExactlyOneTab) {
     EXPECT_EQ(fc.Key(i), c.keys[i]);
     EXPECT_EQ(fc.StoredValue(c.keys[i]), c.values[i]);
   }
-  EXPECT_FALSE(fc.Saved);
+  EXPECT_FALSE(fc.inStepWithFile);
   EXPECT_FALSE(fc.Created());
 }
 
@@ -219,7 +219,7 @@ TEST_F(PreferencesFile, MissingFileIsCreatedEmptyAndBound) {
   FileClass fc{QFileInfo(path())};
   EXPECT_TRUE(QFile::exists(path()));
   EXPECT_TRUE(fc.Created());
-  EXPECT_TRUE(fc.Saved);
+  EXPECT_TRUE(fc.inStepWithFile);
   EXPECT_EQ(fc.Count(), 0);
   EXPECT_TRUE(fc.WriteFile());
   EXPECT_EQ(readAll(path()), QByteArray());
@@ -244,7 +244,7 @@ TEST_F(PreferencesFile, WriteWithoutBoundFileTellsTheUserAndChangesNothing) {
   fc.SetString("A", "1");
   EXPECT_FALSE(fc.WriteFile());
   EXPECT_EQ(feedback.notices, QStringList{"The file could not be saved as it has not been created"});
-  EXPECT_FALSE(fc.Saved);
+  EXPECT_FALSE(fc.inStepWithFile);
   EXPECT_EQ(fc.Count(), 1);
 }
 
@@ -252,14 +252,14 @@ TEST_F(PreferencesFile, FailedWriteKeepsTheOldFileAndIsNotCountedAsSaved) {
   writeAll(path(), QByteArray("Old\tvalue\n"));
   FileClass fc{QFileInfo(path())};
   fc.SetString("New", "x");
-  fc.Saved = false;
+  fc.inStepWithFile = false;
   bool written = true;
   {
     WriteFailure failure;
     written = fc.WriteFile();
   }
   EXPECT_FALSE(written);
-  EXPECT_FALSE(fc.Saved);
+  EXPECT_FALSE(fc.inStepWithFile);
   EXPECT_FALSE(fc.LastError().isEmpty());
   EXPECT_EQ(readAll(path()), QByteArray("Old\tvalue\n"));
 }
@@ -268,14 +268,14 @@ TEST_F(PreferencesFile, CreateFileBindsAndWritesTheStore) {
   FileClass fc(QStringLiteral("A\t1\r"), false);
   ASSERT_TRUE(fc.Create_File(path("new.prefs"), "KSTV", "pref"));
   EXPECT_TRUE(fc.Created());
-  EXPECT_TRUE(fc.Saved);
+  EXPECT_TRUE(fc.inStepWithFile);
   EXPECT_EQ(readAll(path("new.prefs")), QByteArray("A\t1\n"));
 }
 
 TEST_F(PreferencesFile, CreateFileInAMissingFolderFails) {
   FileClass fc;
   EXPECT_FALSE(fc.Create_File(path("no/such/folder/x.prefs"), "KSTV", "pref"));
-  EXPECT_FALSE(fc.Saved);
+  EXPECT_FALSE(fc.inStepWithFile);
 }
 
 TEST_F(PreferencesFile, TypeAndCreatorCodesSurviveEveryRewrite) {

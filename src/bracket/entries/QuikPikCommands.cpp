@@ -42,7 +42,7 @@ bool refusedWhileBusy(const PoolDocument &doc) {
 // Shows an entry just added and selects its row: a rebuilt list re-selects the entries that
 // were selected before, which would show one of those again.
 void showAddedEntry(PoolDocument &doc, ccBracketControl &pane, int index) {
-  doc.pool().theKey = false;
+  doc.setResultsShown(false);
   pane.editor()->GotoEntry(index);
   doc.markEntriesChanged();
   if (const int row = pane.eLb()->entriesModel()->rowOfPoolIndex(index); row >= 0)

@@ -261,15 +261,14 @@ void ccPrefs::SavePreferences() {
     FirstFourRewrite::apply(wb->poolEntries(), PoolSettings::kFirstFourNextTeamIndexes.get(*wb->fc()),
                             teamsPage_->firstFourList(), teamsPage_->cbFirstFour()->isChecked());
   session_->commit(*wb->fc());
-  wb->pool().tiebreaker = ccScorePrefs_->tieBreakerSelection;
+  wb->setTiebreaker(ccScorePrefs_->tieBreakerSelection);
   wb->markSettingsChanged();
   if (teams)
     applyTeams();
   applyAppearance();
   payoutsPage_->applyToPool(*wb);
   reportsPage_->applyToPool(*wb);
-  if (wb->pool().ScoringSystem)
-    wb->pool().ScoringSystem->SetPrefs(*wb->fc());
+  wb->applyScoringSettings();
   wb->CalculateAllScores();
 }
 
@@ -280,7 +279,7 @@ void ccPrefs::applyAppearance() {
     KestrovaGlobals::loadSlotPictures();
   }
   // The pick colours are this pool's own.
-  wb->pool().loadPickColors();
+  wb->loadPickColors();
 }
 
 void ccPrefs::applyTeams() {
@@ -301,7 +300,7 @@ void ccPrefs::applyTeams() {
     wb->setRegionName(r, names[r]);
   // The pool's bracket takes the new pairing; the bracket view redraws its names and the
   // entries list its entries, whose picks may have moved.
-  wb->pool().drawTeams();
+  wb->drawTeams();
   wb->markTeamsChanged();
   wb->markEntriesChanged();
 }

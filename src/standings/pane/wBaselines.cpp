@@ -36,7 +36,7 @@ wBaselines::wBaselines(PoolDocument &doc, QWidget *parent) : QDialog(parent), wb
   setSizeGripEnabled(true);
   setWindowFlag(Qt::WindowMaximizeButtonHint, false);
   setWindowFlag(Qt::WindowMinimizeButtonHint, true);
-  wb.pool().Teams_Left = wb.UpdateTeamsLeft();
+  wb.recountTeamsLeft();
 
   TabPanel1 = new QTabWidget(this);
   TabPanel1->setObjectName(QStringLiteral("TabPanel1"));
