@@ -363,8 +363,8 @@ void ccBracketControl::fitScale() {
 }
 
 void ccBracketControl::SavePrefs() {
-  if (doc_ && doc_->fc())
-    PoolSettings::kSplitterBracketPosition.set(*doc_->fc(), splitter_->sizes().value(0, kHomePosition));
+  if (doc_)
+    doc_->setSetting(PoolSettings::kSplitterBracketPosition, splitter_->sizes().value(0, kHomePosition));
 }
 
 void ccBracketControl::resetSplitter(int position) {

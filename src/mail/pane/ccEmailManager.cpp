@@ -237,7 +237,6 @@ void ccEmailManager::connectControls() {
     if (loading_)
       return;
     DisplayChanged();
-    markUnsaved();
   });
   connect(lb_entries_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &ccEmailManager::lb_entries_Change);
@@ -247,10 +246,8 @@ void ccEmailManager::connectControls() {
   connect(bPaid_, &QPushButton::clicked, this, &ccEmailManager::bPaid_Action);
   connect(bEmails_, &QPushButton::clicked, this, &ccEmailManager::bEmails_Action);
   connect(mailToFld_, &QPlainTextEdit::textChanged, this, &ccEmailManager::mailToFld_TextChange);
-  connect(subjectFld_, &QLineEdit::textChanged, this, [this](const QString &text) {
-    setText(PoolSettings::kManageEmailSubject, text);
-    markUnsaved();
-  });
+  connect(subjectFld_, &QLineEdit::textChanged, this,
+          [this](const QString &text) { setText(PoolSettings::kManageEmailSubject, text); });
   connect(messageFld_, &QPlainTextEdit::textChanged, this,
           [this] { setText(PoolSettings::kManageEmailBody, messageFld_->toPlainText()); });
   connect(ef_top_, &QLineEdit::textChanged, this,
@@ -273,7 +270,6 @@ void ccEmailManager::connectControls() {
   connect(cbShowEmailAddresses_, &QCheckBox::toggled, this, [this](bool on) {
     applyColumnWidths();
     setBool(PoolSettings::kShowEmailAddresses, on);
-    markUnsaved();
   });
   connect(bPrefs_, &QPushButton::clicked, this, &ccEmailManager::PrefsButtonAction);
   connect(bHelp_, &QPushButton::clicked, this, &ccEmailManager::bHelp_Action);
@@ -353,18 +349,13 @@ void ccEmailManager::loadSettings() {
 }
 
 void ccEmailManager::setText(const TextSetting &setting, const QString &value) {
-  if (!loading_ && doc_ && doc_->fc())
-    setting.set(*doc_->fc(), value);
+  if (!loading_ && doc_)
+    doc_->setSetting(setting, value);
 }
 
 void ccEmailManager::setBool(const Setting<bool> &setting, bool value) {
-  if (!loading_ && doc_ && doc_->fc())
-    setting.set(*doc_->fc(), value);
-}
-
-void ccEmailManager::markUnsaved() {
   if (!loading_ && doc_)
-    doc_->markSettingsChanged();
+    doc_->setSetting(setting, value);
 }
 
 QString ccEmailManager::delimiter() const {
@@ -372,9 +363,9 @@ QString ccEmailManager::delimiter() const {
 }
 
 void ccEmailManager::SaveReportPrefs() {
-  if (doc_ && doc_->fc())
-    PoolSettings::kSplitterEmailPosition.set(*doc_->fc(), splitterPlaced_ ? SplitterEmail_->sizes().value(0)
-                                                                        : splitterPosition_);
+  if (doc_)
+    doc_->setSetting(PoolSettings::kSplitterEmailPosition,
+                     splitterPlaced_ ? SplitterEmail_->sizes().value(0) : splitterPosition_);
 }
 
 void ccEmailManager::resetSplitter(int position) {
@@ -392,8 +383,9 @@ void ccEmailManager::placeSplitter() {
 }
 
 void ccEmailManager::PrefsButtonAction() {
-  if (smtpSettingsDialog && smtpSettingsDialog() && doc_)
-    doc_->markSettingsChanged();
+  // The dialog writes the pool's own store.
+  if (smtpSettingsDialog && doc_)
+    doc_->editSettings([this](FileClass &) { return smtpSettingsDialog(); });
 }
 
 void ccEmailManager::ShowProgressBar(bool show) {
@@ -404,8 +396,7 @@ void ccEmailManager::ShowProgressBar(bool show) {
 void ccEmailManager::bHelp_Action() {
   if (!doc_ || !doc_->fc())
     return;
-  if (HTMLPreview::show(Bundle::EmailHelp(), *doc_->fc(), window()))
-    doc_->markSettingsChanged();
+  doc_->editSettings([this](FileClass &fc) { return HTMLPreview::show(Bundle::EmailHelp(), fc, window()); });
 }
 
 // ---------------------------------------------------------------------------------------
@@ -415,7 +406,7 @@ void ccEmailManager::DisplayChanged() {
   if (!doc_ || !doc_->fc())
     return;
   if (!loading_)
-    PoolSettings::kManagePUDisplay.set(*doc_->fc(), pmDisplay_->currentIndex());
+    doc_->setSetting(PoolSettings::kManagePUDisplay, pmDisplay_->currentIndex());
   // A fresh list, as the filter wants it: nothing stays chosen.
   lb_entries_->selectionModel()->clear();
   participants_->fill(doc_->poolEntries(), pmDisplay_->currentIndex());
@@ -494,7 +485,6 @@ void ccEmailManager::mailToFld_TextChange() {
   Content_->clear();
   updateAddressCount();
   setText(PoolSettings::kManageEmailAddreses, mailToFld_->toPlainText());
-  markUnsaved();
 }
 
 void ccEmailManager::updateAddressCount() {
@@ -532,6 +522,5 @@ void ccEmailManager::pmAttach_Change() {
   ef_top_->setVisible(standings);
   if (loading_ || !doc_ || !doc_->fc())
     return;
-  PoolSettings::kEmailAttachmentState.set(*doc_->fc(), pmAttach_->currentIndex());
-  markUnsaved();
+  doc_->setSetting(PoolSettings::kEmailAttachmentState, pmAttach_->currentIndex());
 }
