@@ -7,6 +7,13 @@ void BracketHost::setSaved(bool saved) {
   pool_.SetSaved(saved);
 }
 
+void BracketHost::setSetting(const Setting<bool> &setting, bool on) {
+  if (pool_.fc)
+    setting.set(*pool_.fc, on);
+  if (setting.write == SettingWrite::marksUnsaved)
+    setSaved(false);
+}
+
 bool BracketHost::calculateAllScores() {
   const bool ok = pool_.CalculateAllScores();
   setScoresNeedUpdating(false);

@@ -45,6 +45,7 @@ public:
   void setSaved(bool saved) override { doc_.SetSaved(saved); }
   void entryEdited(int index, EntryField field) override { doc_.markEntriesEdited({index}, field); }
   bool saved() const override { return doc_.Saved(); }
+  void setSetting(const Setting<bool> &setting, bool on) override { doc_.setSetting(setting, on); }
   bool scoresNeedUpdating() const override { return doc_.scoresNeedUpdating(); }
   void setScoresNeedUpdating(bool on) override { doc_.setScoresNeedUpdating(on); }
   bool reportsNeedUpdating() const override { return doc_.reportsNeedUpdating(); }

@@ -91,7 +91,7 @@ inline constexpr TextSetting kManageEmailBody{"Manage Email Body", "", nullptr, 
 inline constexpr TextSetting kManageEmailStandingsTop{"Manage Email Standings Top", "", nullptr,
                                                       SettingWrite::keepsSaved};
 inline constexpr TextSetting kManageEmailSubject{"Manage Email Subject", "Message From Kestrova 2015"};
-inline constexpr Setting<int> kManagePUDisplay{"Manage PU Display", 0};
+inline constexpr Setting<int> kManagePUDisplay{"Manage PU Display", 0, SettingWrite::keepsSaved};
 inline constexpr Setting<bool> kManageUseEmailApp{"Manage Use Email App", false, SettingWrite::keepsSaved};
 inline constexpr Setting<bool> kManageUseHTML{"Manage Use HTML", true, SettingWrite::keepsSaved};
 inline constexpr TextSetting kMasterStylesCss{"MasterStyles.css"};

@@ -236,7 +236,10 @@ void ccEmailManager::connectControls() {
   connect(pmDisplay_, &QComboBox::currentIndexChanged, this, [this] {
     if (loading_)
       return;
+    // Every page switch stores the filter too; only the user's choice is an edit.
     DisplayChanged();
+    if (doc_)
+      doc_->SetSaved(false);
   });
   connect(lb_entries_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &ccEmailManager::lb_entries_Change);
