@@ -402,14 +402,13 @@ bool BracketEditor::Verify_Bracket(int nextIndex) {
   question.checkBoxCaption = QStringLiteral("Don't check brackets anymore");
   bool dontCheck = false;
   const int answer = Feedback::instance().askWithCheckBox(question, dontCheck);
-  PoolSettings::kVerifyBrackets.set(*fc, !dontCheck);
+  host_.setSetting(PoolSettings::kVerifyBrackets, !dontCheck);
   return answer != Feedback::kAction;
 }
 
 void BracketEditor::toggleSetting(const Setting<bool> &setting) {
-  if (FileClass *fc = store())
-    setting.set(*fc, !setting.get(*fc));
-  host_.setSaved(false);
+  const FileClass *fc = store();
+  host_.setSetting(setting, !(fc && setting.get(*fc)));
   // The entry shown is drawn again under the new setting.
   if (currentIndex_ >= 0)
     GotoEntry(currentIndex_);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/EntryField.h"
+#include "model/Setting.h"
 
 class PoolContext;
 
@@ -19,6 +20,9 @@ public:
   bool saved() const;
   // A field of the entry at this pool index was typed in: the pool is no longer saved.
   virtual void entryEdited(int, EntryField) { setSaved(false); }
+  // Writes one of the bracket page's settings into the pool's store (with no store, nothing),
+  // marking the pool unsaved as the declaration says.
+  virtual void setSetting(const Setting<bool> &setting, bool on);
   virtual bool scoresNeedUpdating() const { return scoresNeedUpdating_; }
   virtual void setScoresNeedUpdating(bool on) { scoresNeedUpdating_ = on; }
   virtual void setReportsNeedUpdating(bool on) { reportsNeedUpdating_ = on; }

@@ -44,6 +44,7 @@ class DocumentBracketHost : public BracketHost {
 public:
   explicit DocumentBracketHost(PoolDocument &doc) : BracketHost(doc.pool()), doc_(doc) {}
   void entryEdited(int index, EntryField field) override { doc_.markEntriesEdited({index}, field); }
+  void setSetting(const Setting<bool> &setting, bool on) override { doc_.setSetting(setting, on); }
   bool scoresNeedUpdating() const override { return doc_.scoresNeedUpdating(); }
   void setScoresNeedUpdating(bool on) override { doc_.setScoresNeedUpdating(on); }
   bool reportsNeedUpdating() const override { return doc_.reportsNeedUpdating(); }
@@ -371,8 +372,8 @@ void ccBracketControl::fitScale() {
 }
 
 void ccBracketControl::SavePrefs() {
-  if (doc_ && doc_->fc())
-    PoolSettings::kSplitterBracketPosition.set(*doc_->fc(), splitter_->sizes().value(0, kHomePosition));
+  if (doc_)
+    doc_->setSetting(PoolSettings::kSplitterBracketPosition, splitter_->sizes().value(0, kHomePosition));
 }
 
 void ccBracketControl::resetSplitter(int position) {

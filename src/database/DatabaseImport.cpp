@@ -38,8 +38,7 @@ Counts importRows(PoolDocument &doc, const QList<Row> &rows, bool newOnly) {
     if (id < firstUnreadable)
       last = qMax(last, id);
   if (last != stored && last <= std::numeric_limits<int>::max()) {
-    PoolSettings::kLastRowIDImported2015.set(*doc.fc(), static_cast<int>(last));
-    doc.markSettingsChanged(PoolSettings::kLastRowIDImported2015.name());
+    doc.setSetting(PoolSettings::kLastRowIDImported2015, static_cast<int>(last));
   }
   if (counts.added > 0) {
     doc.markEntriesChanged();

@@ -4,6 +4,7 @@
 #include "base/Feedback.h"
 #include "base/TimeBudget.h"
 #include "document/ReportDataHolder.h"
+#include "model/FileClassKeys.h"
 #include "model/Globals.h"
 #include "model/KestrovaGlobals.h"
 #include "model/MissingRecords.h"
@@ -560,6 +561,89 @@ void PoolDocument::EditBaselines() {
 void PoolDocument::markSettingsChanged(const QString &key) {
   SetSaved(false);
   emit settingChanged(key);
+}
+
+void PoolDocument::markSettingsChanged(const QStringList &keys) {
+  SetSaved(false);
+  for (const QString &key : keys)
+    emit settingChanged(key);
+}
+
+void PoolDocument::writeSetting(const QString &key, SettingWrite write,
+                                const std::function<void(FileClass &)> &set, bool array) {
+  if (!fc_)
+    return;
+  // An array's stored forms: its element count and each element it had or has.
+  const auto stored = [&] {
+    if (!array)
+      return QStringList{fc_->HasKey(key) ? QStringLiteral("1") : QString(), fc_->StoredValue(key)};
+    const QString bound = FileClassKeys::upperBound(key);
+    QStringList forms{fc_->HasKey(bound) ? QStringLiteral("1") : QString(), fc_->StoredValue(bound)};
+    const int n = std::min(fc_->GetInteger(bound, -1), fc_->Count());
+    for (int i = 0; i <= n; ++i)
+      forms << fc_->StoredValue(FileClassKeys::element(key, i));
+    return forms;
+  };
+  const QStringList before = stored();
+  set(*fc_);
+  if (write == SettingWrite::marksUnsaved)
+    SetSaved(false);
+  if (stored() != before)
+    emit settingChanged(key);
+}
+
+void PoolDocument::setSetting(const StoreKey &key, const QList<double> &values) {
+  writeSetting(
+      key.name(), key.write, [&](FileClass &fc) { fc.SetArrayDouble(key.name(), values); }, true);
+}
+
+void PoolDocument::setSetting(const StoreKey &key, const QList<int> &values) {
+  writeSetting(
+      key.name(), key.write, [&](FileClass &fc) { fc.SetArrayInteger(key.name(), values); }, true);
+}
+
+void PoolDocument::setSetting(const StoreKey &key, const QStringList &values) {
+  writeSetting(
+      key.name(), key.write, [&](FileClass &fc) { fc.SetArrayString(key.name(), values); }, true);
+}
+
+void PoolDocument::setWindowSetting(const StoreKey &key, const std::optional<QRect> &bounds) {
+  writeSetting(key.name(), key.write, [&](FileClass &fc) { fc.SetWindow(key.name(), bounds); });
+}
+
+void PoolDocument::setFolderSetting(const StoreKey &key, const QString &path) {
+  writeSetting(key.name(), key.write, [&](FileClass &fc) { fc.SetFolderItem(key.name(), path); });
+}
+
+void PoolDocument::setSettingText(const QString &key, const QString &text, SettingWrite write) {
+  writeSetting(key, write, [&](FileClass &fc) { fc.SetString(key, text); });
+}
+
+bool PoolDocument::editSettings(const std::function<bool(FileClass &)> &edit) {
+  if (!fc_)
+    return false;
+  const FileClass before = *fc_;
+  const bool confirmed = edit(*fc_);
+  QStringList changed;
+  for (int i = 0; i < fc_->Count(); ++i) {
+    const QString key = fc_->Key(i);
+    if (!before.HasKey(key) || before.StoredValue(key) != fc_->StoredValue(key))
+      changed << key;
+  }
+  for (int i = 0; i < before.Count(); ++i)
+    if (!fc_->HasKey(before.Key(i)))
+      changed << before.Key(i);
+  if (confirmed)
+    SetSaved(false);
+  for (const QString &key : changed)
+    emit settingChanged(key);
+  return confirmed;
+}
+
+void PoolDocument::writeSettings(const std::function<QStringList(FileClass &)> &write) {
+  if (!fc_)
+    return;
+  markSettingsChanged(write(*fc_));
 }
 
 void PoolDocument::markReportsChanged() {

@@ -180,26 +180,46 @@ public:
   void markEntriesChanged() override;
   void markTeamsChanged() override;
   void markScoresChanged();
-  // A pool setting kept in the store changed (help tags, tips, connection settings, splitters);
-  // no key when a dialog may have changed several.
-  void markSettingsChanged(const QString &key = QString());
+  // A setting kept outside the store's keyed values changed (a secret, a list the store
+  // holds for a pane); marks the pool unsaved and names the key.
+  void markSettingsChanged(const QString &key);
+  void markSettingsChanged(const QStringList &keys);
   // The reports page changed the report definitions, their order or choices, or a stored
   // report text or template.
   void markReportsChanged();
-  // Writes a declared setting into the pool's store and marks the pool unsaved; listeners
-  // hear which key changed when the stored value is a new one.
+
+  // ---- setting writes ----
+  // Every write of a pool setting comes through here. The pool is marked unsaved, whether or
+  // not the value is new, unless the declaration says the write keeps it saved; listeners
+  // hear the key only when the stored value is a new one.
   template <typename S> void setSetting(const S &setting, const typename S::Value &value) {
-    if (!fc_)
-      return;
-    const QString key = setting.name();
-    const bool had = fc_->HasKey(key);
-    const QString before = fc_->StoredValue(key);
-    setting.set(*fc_, value);
-    if (!had || fc_->StoredValue(key) != before)
-      markSettingsChanged(key);
-    else
-      SetSaved(false);
+    writeSetting(setting.name(), setting.write, [&](FileClass &fc) { setting.set(fc, value); });
   }
+  template <typename T> void setSetting(const SettingFamily<T> &family, int item, const T &value) {
+    writeSetting(family.key(item), family.write, [&](FileClass &fc) { family.set(fc, item, value); });
+  }
+  void setSetting(const TextSettingFamily &family, int item, const QString &value) {
+    writeSetting(family.key(item), family.write, [&](FileClass &fc) { family.set(fc, item, value); });
+  }
+  // Keys with a shape of their own. An array is one setting: one signal under its key.
+  void setSetting(const StoreKey &key, const QList<double> &values);
+  void setSetting(const StoreKey &key, const QList<int> &values);
+  void setSetting(const StoreKey &key, const QStringList &values);
+  // A window's bounds (none removes them) and a folder (empty removes it).
+  void setWindowSetting(const StoreKey &key, const std::optional<QRect> &bounds);
+  void setFolderSetting(const StoreKey &key, const QString &path);
+  // A keyed text of the pool whose key is made at run time (a report's stored text), written
+  // as the key it belongs to says.
+  void setSettingText(const QString &key, const QString &text,
+                      SettingWrite write = SettingWrite::marksUnsaved);
+  // Settings written together from an edited copy of the store (the preferences window):
+  // `write` carries the copy's changes into the pool's store and returns the keys it changed.
+  // The pool is marked unsaved; each changed key is heard once.
+  void writeSettings(const std::function<QStringList(FileClass &)> &write);
+  // A dialog that edits the pool's settings in the store it is handed (connection settings,
+  // tips, notices) and says whether it was confirmed: each key it changed is heard once; a
+  // confirmed dialog marks the pool unsaved even when nothing changed. Returns the answer.
+  bool editSettings(const std::function<bool(FileClass &)> &edit);
 
   // ---- entry edits ----
   // Each marks the document unsaved and says which entries it touched. The scores, reports
@@ -266,8 +286,7 @@ signals:
   void entriesRemoved(const QList<int> &indexes);
   // The teams or region names changed.
   void teamsChanged();
-  // A pool setting kept in the store changed; `key` is its key text, empty when several may
-  // have changed.
+  // A pool setting kept in the store changed; `key` is its key text (an array's own key).
   void settingChanged(const QString &key);
   // The report definitions, their order or choices, or a stored report text changed.
   void reportsChanged();
@@ -283,6 +302,10 @@ private:
   void moveSecretsOut();
   void giveCopyItsOwnSecrets();
   void readDefaultPreferencesInto(const FileClass &defaults);
+  // Runs `set` on the pool's store and tells the listeners when the stored forms of `key`
+  // (with an array's elements) changed.
+  void writeSetting(const QString &key, SettingWrite write, const std::function<void(FileClass &)> &set,
+                    bool array = false);
 
   std::unique_ptr<FileClass> fc_;
   PoolContext pool_;

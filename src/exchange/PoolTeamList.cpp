@@ -98,20 +98,20 @@ std::optional<ParsedList> parse(const QString &normalised) {
 }
 
 void store(PoolDocument &doc, const ParsedList &list, const QString &webService) {
-  FileClass &fc = *doc.fc();
-  PoolSettings::kFirstFourNextTeamIndexes.set(fc, list.firstFour);
+  doc.setSetting(PoolSettings::kFirstFourNextTeamIndexes, list.firstFour);
   for (int i = 0; i < 4; ++i)
     doc.setRegionName(i, list.regions[i]);
   TeamArray &teams = doc.pool().poolTeams;
   const TeamRef placeholder = teams.isEmpty() ? std::make_shared<TeamClass>() : teams[0];
   teams = TeamArray{placeholder} + list.teams;
-  PoolSettings::kPoolTeamsFileYear.set(fc, list.year);
-  PoolSettings::kWebEntryFormSharedURL.set(fc, list.sharedForm);
-  PoolSettings::kResultsDBName.set(fc, list.resultsName);
-  PoolSettings::kTheResultsURL.set(fc, webService + QStringLiteral("TournamentResults/") + list.resultsName);
-  fc.Set_KV_Array_Team(PoolSettings::kPoolTeams, teams);
+  doc.setSetting(PoolSettings::kPoolTeamsFileYear, list.year);
+  doc.setSetting(PoolSettings::kWebEntryFormSharedURL, list.sharedForm);
+  doc.setSetting(PoolSettings::kResultsDBName, list.resultsName);
+  doc.setSetting(PoolSettings::kTheResultsURL,
+                 webService + QStringLiteral("TournamentResults/") + list.resultsName);
+  doc.fc()->Set_KV_Array_Team(PoolSettings::kPoolTeams, teams);
   doc.setRegionName(4, QStringLiteral("FINAL FOUR"));
-  fc.SetArrayString(PoolSettings::kRegionNames, doc.regionName());
+  doc.setSetting(PoolSettings::kRegionNames, doc.regionName());
 }
 
 } // namespace

@@ -264,15 +264,13 @@ int importFolder(PoolDocument &doc, const QString &folder, WebEntryRecord::Impor
       sources.append(item.fileName());
     }
   }
-  if (doc.fc())
-    doc.fc()->SetFolderItem(PoolSettings::kImportWebEntryFolder, folder);
+  doc.setFolderSetting(PoolSettings::kImportWebEntryFolder, folder);
   return WebEntryRecord::importTexts(doc, texts, report, sources);
 }
 
 std::optional<int> importItem(PoolDocument &doc, const QString &path, WebEntryRecord::ImportReport *report) {
   const QFileInfo item(path);
-  if (doc.fc())
-    doc.fc()->SetFolderItem(PoolSettings::kImportWebEntryFolder, item.absolutePath());
+  doc.setFolderSetting(PoolSettings::kImportWebEntryFolder, item.absolutePath());
   QString raw;
   if (!item.isDir())
     raw = readWhole(path);

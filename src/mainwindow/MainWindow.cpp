@@ -595,7 +595,11 @@ bool MainWindow::_ViewResetSplitterViews_Action() {
   cclEmailManager()->resetSplitter(240);
   placeImportSplitter(285);
   doc_.setSplitterDatabasePosition(285);
-  doc_.markSettingsChanged();
+  // The panes store their splitters with the next save.
+  doc_.markSettingsChanged(
+      QStringList{PoolSettings::kSplitterBracketPosition.name(), PoolSettings::kSsReportsVert.name(),
+                  PoolSettings::kSsReportsHorz.name(), PoolSettings::kSplitterEmailPosition.name(),
+                  PoolSettings::kSplitterDatabasePosition.name()});
   return true;
 }
 
@@ -620,8 +624,6 @@ bool MainWindow::helpTagsOn() const {
 void MainWindow::ToggleHelpTags(bool on) {
   forEachPane([on](PoolPane &pane) { pane.ToggleHelpTags(on); });
   checkHelpTagsItem(on);
-  if (doc_.fc())
-    PoolSettings::kDisplayHelpTags.set(*doc_.fc(), on);
   updateMenuItems();
 }
 
@@ -728,13 +730,16 @@ void MainWindow::registerCommands() {
   addCommand(Cmd::ShowPoolManager, [this] { ppWindow_->setCurrentIndex(2); });
   addCommand(Cmd::ViewResetSplitterViews, [this] { _ViewResetSplitterViews_Action(); });
   addCommand(Cmd::HelpHelpTags, [this] {
-    ToggleHelpTags(!helpTagsOn());
-    doc_.markSettingsChanged();
+    const bool on = !helpTagsOn();
+    doc_.setSetting(PoolSettings::kDisplayHelpTags, on);
+    ToggleHelpTags(on);
   });
   addCommand(Cmd::HelpShowTips, [this] {
-    wTips tips(*doc_.fc(), Bundle::KestrovaTips());
-    tips.ShowModal();
-    doc_.markSettingsChanged();
+    doc_.editSettings([](FileClass &fc) {
+      wTips tips(fc, Bundle::KestrovaTips());
+      tips.ShowModal();
+      return true;
+    });
   });
   addCommand({Cmd::ToolsBaselines, [this] { doc_.EditBaselines(); }, [this] { return hasEntries(); }});
   registerToolbarCommands();
@@ -815,8 +820,7 @@ void MainWindow::MenuAction_FilePrint() {
 }
 
 void MainWindow::MenuAction_CreateWebForm() {
-  if (wMessage::runTeamsNotice(this, *doc_.fc()))
-    doc_.markSettingsChanged();
+  doc_.editSettings([this](FileClass &fc) { return wMessage::runTeamsNotice(this, fc); });
   cclWebEntryForm()->Initialize(*this);
   ppWindow_->setCurrentIndex(4);
 }
@@ -829,20 +833,21 @@ void MainWindow::MenuAction_EditPrefs() {
 // Services
 
 bool MainWindow::CheckHTTPSettings() {
-  bool changed = false;
-  const bool goOn = dHTTP_Settings::checkFirstUse(this, *doc_.fc(), &changed);
-  if (changed)
-    doc_.markSettingsChanged();
+  bool goOn = false;
+  doc_.editSettings([&](FileClass &fc) {
+    bool changed = false;
+    goOn = dHTTP_Settings::checkFirstUse(this, fc, &changed);
+    return changed;
+  });
   return goOn;
 }
 
 bool MainWindow::SetDatabaseSettings() {
   if (!CheckHTTPSettings())
     return false;
-  const bool saved = databaseSettingsDialog && databaseSettingsDialog();
-  if (saved)
-    doc_.markSettingsChanged();
-  return saved;
+  // The dialog writes the pool's own store.
+  return doc_.editSettings(
+      [this](FileClass &) { return databaseSettingsDialog && databaseSettingsDialog(); });
 }
 
 void MainWindow::AbortTransfer() {

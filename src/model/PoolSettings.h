@@ -18,16 +18,17 @@ inline constexpr Setting<QColor> kBackgroundAppearanceColor{"Background Appearan
                                                             QColor(233, 233, 233)};
 inline constexpr Setting<int> kBackgroundAppearanceState{"Background Appearance State", 2};
 inline constexpr StoreKey kBaselineListboxContents{"Baseline Listbox Contents"};
-inline constexpr StoreKey kBaselinesWindow{"Baselines Window"};
-inline constexpr Setting<int> kBaselinesWindowPanelIndex{"Baselines Window Panel Index", 2};
+inline constexpr StoreKey kBaselinesWindow{"Baselines Window", SettingWrite::keepsSaved};
+inline constexpr Setting<int> kBaselinesWindowPanelIndex{"Baselines Window Panel Index", 2,
+                                                         SettingWrite::keepsSaved};
 inline constexpr Setting<bool> kBracketLinkOpensInNewWindow{"BracketLink Opens in new Window", false};
 inline constexpr TextSetting kBracketLinkWindowPopupDimensions{"BracketLink Window Popup Dimensions",
                                                                "1000,750"};
 inline constexpr TextSetting kBracketStylesCss{"BracketStyles.css"};
 inline constexpr StoreKey kBracketWindow{"Bracket_Window"};
-inline constexpr StoreKey kCSSStylesWindow{"CSS Styles Window"};
-inline constexpr Setting<bool> kCSSUseColorPicker{"CSS Use Color Picker", true};
-inline constexpr Setting<bool> kCbImportNewValue{"cbImportNew Value", false};
+inline constexpr StoreKey kCSSStylesWindow{"CSS Styles Window", SettingWrite::keepsSaved};
+inline constexpr Setting<bool> kCSSUseColorPicker{"CSS Use Color Picker", true, SettingWrite::keepsSaved};
+inline constexpr Setting<bool> kCbImportNewValue{"cbImportNew Value", false, SettingWrite::keepsSaved};
 inline constexpr Setting<bool> kCreateXMLFiles{"Create XML Files", false};
 inline constexpr TextSetting kDBPoolFileID{"DB poolFileID"};
 inline constexpr TextSetting kDBPoolMgrID{"DB poolMgrID"};
@@ -40,10 +41,13 @@ inline constexpr Setting<bool> kDisplayHelpTags{"Display Help Tags", true};
 inline constexpr Setting<bool> kDisplayPageNumbers{"Display Page Numbers", false};
 inline constexpr Setting<bool> kDisplayReportDate{"Display Report Date", true};
 inline constexpr Setting<bool> kDisplayReportTitle{"Display Report Title", true};
-inline constexpr Setting<bool> kDontAskForFTPWarning{"Dont Ask for FTP Warning", false};
-inline constexpr Setting<bool> kDontAskForPossibleOutcomes{"Dont Ask for Possible Outcomes", false};
+inline constexpr Setting<bool> kDontAskForFTPWarning{"Dont Ask for FTP Warning", false,
+                                                     SettingWrite::keepsSaved};
+inline constexpr Setting<bool> kDontAskForPossibleOutcomes{"Dont Ask for Possible Outcomes", false,
+                                                           SettingWrite::keepsSaved};
 inline constexpr Setting<int> kEmailAttachmentState{"Email Attachment State", 0};
-inline constexpr TextSetting kEmailDelimiterCharacter{"Email Delimiter Character", ","};
+inline constexpr TextSetting kEmailDelimiterCharacter{"Email Delimiter Character", ",", nullptr,
+                                                      SettingWrite::keepsSaved};
 inline constexpr TextSetting kEntryFee{"Entry Fee", "$10"};
 inline constexpr Setting<bool> kFTPAnonymous{"FTP Anonymous"};
 inline constexpr TextSetting kFTPIntervalScript{"FTP Interval Script"};
@@ -65,7 +69,7 @@ inline constexpr TextSetting kHTTPProxyAddress{"HTTP Proxy Address"};
 inline constexpr Setting<int> kHTTPProxyPort{"HTTP Proxy Port", 8080};
 inline constexpr StoreKey kHTMLViewerWindow{"HTML Viewer Window"};
 inline constexpr StoreKey kImportTeamsWindow{"Import Teams Window"};
-inline constexpr StoreKey kImportWebEntryFolder{"Import Web Entry Folder"};
+inline constexpr StoreKey kImportWebEntryFolder{"Import Web Entry Folder", SettingWrite::keepsSaved};
 inline constexpr Setting<bool> kIncludeBogusEntries{"Include Bogus Entries", false};
 inline constexpr Setting<bool> kIncludeDontCountsInPct{"Include Dont Counts In Pct", true};
 inline constexpr Setting<bool> kIncludeEmailLinkOnBrackets{"Include Email Link on Brackets", false};
@@ -75,23 +79,25 @@ inline constexpr Setting<bool> kIncludeUpsetsInTotalScore{"Include Upsets In Tot
 inline constexpr Setting<QColor> kCorrectPickColor{"kCorrectPickColor", QColor(0, 0, 102)};
 inline constexpr Setting<QColor> kDontCountPickColor{"kDontCountPickColor", QColor(85, 85, 85)};
 inline constexpr TextSetting kKestrova2015Version{"Kestrova 2015 Version"};
-inline constexpr TextSetting kLastFilter{"Last Filter", "htm"};
+inline constexpr TextSetting kLastFilter{"Last Filter", "htm", nullptr, SettingWrite::keepsSaved};
 inline constexpr Setting<int> kLastRowIDImported2015{"lastRowIDImported2015", 0};
-inline constexpr Setting<int> kLastSelectedReport{"Last Selected Report", -1};
+inline constexpr Setting<int> kLastSelectedReport{"Last Selected Report", -1, SettingWrite::keepsSaved};
 inline constexpr Setting<int> kListboxSortIndex{"Listbox Sort Index"};
 inline constexpr Setting<bool> kLockEntries{"Lock_Entries", false};
-inline constexpr Setting<bool> kManageAppend{"Manage Append", false};
-inline constexpr Setting<bool> kManageBCC{"Manage BCC", true};
+inline constexpr Setting<bool> kManageAppend{"Manage Append", false, SettingWrite::keepsSaved};
+inline constexpr Setting<bool> kManageBCC{"Manage BCC", true, SettingWrite::keepsSaved};
 inline constexpr TextSetting kManageEmailAddreses{"Manage Email Addreses"};
-inline constexpr TextSetting kManageEmailBody{"Manage Email Body"};
-inline constexpr TextSetting kManageEmailStandingsTop{"Manage Email Standings Top"};
+inline constexpr TextSetting kManageEmailBody{"Manage Email Body", "", nullptr, SettingWrite::keepsSaved};
+inline constexpr TextSetting kManageEmailStandingsTop{"Manage Email Standings Top", "", nullptr,
+                                                      SettingWrite::keepsSaved};
 inline constexpr TextSetting kManageEmailSubject{"Manage Email Subject", "Message From Kestrova 2015"};
-inline constexpr Setting<int> kManagePUDisplay{"Manage PU Display", 0};
-inline constexpr Setting<bool> kManageUseEmailApp{"Manage Use Email App", false};
-inline constexpr Setting<bool> kManageUseHTML{"Manage Use HTML", true};
+inline constexpr Setting<int> kManagePUDisplay{"Manage PU Display", 0, SettingWrite::keepsSaved};
+inline constexpr Setting<bool> kManageUseEmailApp{"Manage Use Email App", false, SettingWrite::keepsSaved};
+inline constexpr Setting<bool> kManageUseHTML{"Manage Use HTML", true, SettingWrite::keepsSaved};
 inline constexpr TextSetting kMasterStylesCss{"MasterStyles.css"};
 inline constexpr Setting<bool> kMessageDontShowWebWizard{"Message Don't Show Web Wizard", false};
-inline constexpr TextSetting kMovementBaseline{"Movement Baseline", ",48,32,24,16,12,8,6,4,2,1,"};
+inline constexpr TextSetting kMovementBaseline{"Movement Baseline", ",48,32,24,16,12,8,6,4,2,1,", nullptr,
+                                               SettingWrite::keepsSaved};
 inline constexpr Setting<int> kNextID{"Next ID", -1};
 inline constexpr Setting<int> kPagePanelValue{"Page Panel Value", 0};
 inline constexpr StoreKey kPayoutPercentages{"Payout Percentages"};
@@ -107,19 +113,20 @@ inline constexpr Setting<int> kPrefsPanelIndex{"Prefs Panel Index", 0};
 inline constexpr Setting<int> kPrefsWindowHeight{"Prefs Window Height", 435};
 inline constexpr Setting<double> kPrintFooterMargin{"Print Footer Margin", 0.5};
 inline constexpr Setting<double> kPrintHeaderMargin{"Print Header Margin", 0.5};
-inline constexpr TextSetting kPrinterSettings{"Printer Settings"};
-inline constexpr Setting<bool> kPromptForBaselines{"Prompt for Baselines", false};
+inline constexpr TextSetting kPrinterSettings{"Printer Settings", "", nullptr, SettingWrite::keepsSaved};
+inline constexpr Setting<bool> kPromptForBaselines{"Prompt for Baselines", false, SettingWrite::keepsSaved};
 inline constexpr Setting<bool> kPromptUserBaseline{"Prompt User Baseline", true};
-inline constexpr Setting<int> kProxyConnectionType{"Proxy Connection Type", 0};
+inline constexpr Setting<int> kProxyConnectionType{"Proxy Connection Type", 0, SettingWrite::keepsSaved};
 inline constexpr TextSetting kQuikPikEntryFee{"QuikPik Entry Fee", "$1"};
-inline constexpr TextSetting kQuikPikNameFormat{"QuikPik Name Format"};
+inline constexpr TextSetting kQuikPikNameFormat{"QuikPik Name Format", "", nullptr, SettingWrite::keepsSaved};
 inline constexpr StoreKey kRegionNames{"Region Names"};
-inline constexpr TextSetting kReportDOWNImageURLV2{"Report DOWN Image URL v2",
-                                                   "<img src=\"arrow_down.png\">"};
-inline constexpr TextSetting kReportUPImageURLV2{"Report UP Image URL v2", "<img src=\"arrow_up.png\">"};
+inline constexpr TextSetting kReportDOWNImageURLV2{"Report DOWN Image URL v2", "<img src=\"arrow_down.png\">",
+                                                   nullptr, SettingWrite::keepsSaved};
+inline constexpr TextSetting kReportUPImageURLV2{"Report UP Image URL v2", "<img src=\"arrow_up.png\">",
+                                                 nullptr, SettingWrite::keepsSaved};
 inline constexpr StoreKey kReports{"Reports"};
-inline constexpr StoreKey kReportsCompareEntryIDs{"Reports Compare Entry IDs"};
-inline constexpr StoreKey kReportsCompareIndexArray{"Reports Compare Index Array"};
+inline constexpr StoreKey kReportsCompareEntryIDs{"Reports Compare Entry IDs", SettingWrite::keepsSaved};
+inline constexpr StoreKey kReportsCompareIndexArray{"Reports Compare Index Array", SettingWrite::keepsSaved};
 inline constexpr TextSetting kReportsFooterStyledText{"Reports Footer Styled Text"};
 inline constexpr TextSetting kReportsHeaderStyledText{"Reports Header Styled Text"};
 inline constexpr TextSetting kResultsDBName{"Results DB Name"};
@@ -130,7 +137,7 @@ inline constexpr Setting<int> kSMTPPort{"SMTP Port", 25};
 inline constexpr TextSetting kSMTPServer{"SMTP Server"};
 inline constexpr Setting<bool> kSMTPUseSLL{"SMTP Use SLL", false};
 inline constexpr TextSetting kSMTPUsername{"SMTP Username", "YourUserName"};
-inline constexpr StoreKey kSaveReportAsFolder{"Save Report As Folder"};
+inline constexpr StoreKey kSaveReportAsFolder{"Save Report As Folder", SettingWrite::keepsSaved};
 inline constexpr StoreKey kScoringBasic{"Scoring: Basic"};
 inline constexpr StoreKey kScoringEveryUpset{"Scoring: Every Upset"};
 inline constexpr TextSetting kScoringNumberFormat{"Scoring Number Format", "0"};
@@ -142,15 +149,17 @@ inline constexpr Setting<bool> kShowEliminatedOnStandings{"Show Eliminated on St
 inline constexpr Setting<bool> kShowEmailAddresses{"Show Email Addresses", false};
 inline constexpr Setting<bool> kShowEmailOnBracket{"Show Email on Bracket", true};
 inline constexpr Setting<bool> kShowMainsInListbox{"Show Mains in Listbox", true};
-inline constexpr Setting<bool> kShowMovementOnStandings{"Show Movement on Standings", false};
+inline constexpr Setting<bool> kShowMovementOnStandings{"Show Movement on Standings", false,
+                                                        SettingWrite::keepsSaved};
 inline constexpr Setting<bool> kShowQuikPiksInListbox{"Show QuikPiks in Listbox", true};
 inline constexpr Setting<bool> kShowTipsAtStartup{"Show Tips At Startup", false};
-inline constexpr Setting<int> kSplitterBracketPosition{"Splitter Bracket Position"};
-inline constexpr Setting<int> kSplitterCSSPosition{"Splitter CSS position"};
+inline constexpr Setting<int> kSplitterBracketPosition{"Splitter Bracket Position", 0,
+                                                       SettingWrite::keepsSaved};
+inline constexpr Setting<int> kSplitterCSSPosition{"Splitter CSS position", 0, SettingWrite::keepsSaved};
 inline constexpr Setting<int> kSplitterDatabasePosition{"Splitter Database Position"};
-inline constexpr Setting<int> kSplitterEmailPosition{"Splitter Email Position"};
-inline constexpr Setting<int> kSsReportsHorz{"ssReportsHorz"};
-inline constexpr Setting<int> kSsReportsVert{"ssReportsVert"};
+inline constexpr Setting<int> kSplitterEmailPosition{"Splitter Email Position", 0, SettingWrite::keepsSaved};
+inline constexpr Setting<int> kSsReportsHorz{"ssReportsHorz", 0, SettingWrite::keepsSaved};
+inline constexpr Setting<int> kSsReportsVert{"ssReportsVert", 0, SettingWrite::keepsSaved};
 inline constexpr Setting<bool> kSubReportsOnOnePage{"Sub Reports on One Page", true};
 inline constexpr StoreKey kTempReport{"Temp Report"};
 inline constexpr TextSetting kTheResultsURL{"The Results URL"};
@@ -165,8 +174,8 @@ inline constexpr Setting<bool> kUsingBasicScoring{"Using Basic Scoring", true};
 inline constexpr Setting<bool> kUsingSeedXRound{"Using Seed X Round", false};
 inline constexpr Setting<bool> kUsingUpsetPoints{"Using Upset Points", false};
 inline constexpr Setting<bool> kUsingUpsetSeeds{"Using Upset Seeds", false};
-inline constexpr Setting<bool> kVerifyBrackets{"Verify Brackets", true};
-inline constexpr StoreKey kWTemplateEditWindow{"wTemplateEdit Window"};
+inline constexpr Setting<bool> kVerifyBrackets{"Verify Brackets", true, SettingWrite::keepsSaved};
+inline constexpr StoreKey kWTemplateEditWindow{"wTemplateEdit Window", SettingWrite::keepsSaved};
 inline constexpr Setting<bool> kWebBktCorrectIncorrect{"Web Bkt Correct & Incorrect", true};
 inline constexpr Setting<bool> kWebDisplayDate{"Web Display Date", true};
 inline constexpr Setting<bool> kWebDisplayPoolTitle{"Web Display Pool Title", false};

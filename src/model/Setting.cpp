@@ -18,19 +18,19 @@ QColor read(const FileClass &store, const QString &key, const QColor &fallback) 
   return store.GetColor(key, fallback);
 }
 
-void write(FileClass &store, const QString &key, bool value) {
+void writeValue(FileClass &store, const QString &key, bool value) {
   store.SetBoolean(key, value);
 }
-void write(FileClass &store, const QString &key, int value) {
+void writeValue(FileClass &store, const QString &key, int value) {
   store.SetInteger(key, value);
 }
-void write(FileClass &store, const QString &key, float value) {
+void writeValue(FileClass &store, const QString &key, float value) {
   store.SetSingle(key, value);
 }
-void write(FileClass &store, const QString &key, double value) {
+void writeValue(FileClass &store, const QString &key, double value) {
   store.SetDouble(key, value);
 }
-void write(FileClass &store, const QString &key, const QColor &value) {
+void writeValue(FileClass &store, const QString &key, const QColor &value) {
   store.SetColor(key, value);
 }
 
@@ -41,7 +41,7 @@ template <typename T> T Setting<T>::get(const FileClass &store, const T &fallbac
 }
 
 template <typename T> void Setting<T>::set(FileClass &store, const T &value) const {
-  write(store, name(), value);
+  writeValue(store, name(), value);
 }
 
 template <typename T> T SettingFamily<T>::get(const FileClass &store, int item) const {
@@ -53,7 +53,7 @@ template <typename T> T SettingFamily<T>::get(const FileClass &store, int item, 
 }
 
 template <typename T> void SettingFamily<T>::set(FileClass &store, int item, const T &value) const {
-  write(store, key(item), value);
+  writeValue(store, key(item), value);
 }
 
 template struct Setting<bool>;

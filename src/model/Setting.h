@@ -11,11 +11,18 @@
 //
 // `get(store)` reads with the declared default. `get(store, fallback)` is for the few callers
 // that keep a control's present value (or a default of their own) when the key is missing.
+//
+// The pool's own settings are written through the document, which marks the pool unsaved
+// unless the declaration says the value is the program's own record (a window's place, a
+// splitter, bookkeeping written on the way to a save) rather than an edit of the pool.
+
+enum class SettingWrite : bool { marksUnsaved, keepsSaved };
 
 template <typename T> struct Setting {
   using Value = T;
   const char *key;
   T defaultValue{};
+  SettingWrite write = SettingWrite::marksUnsaved;
 
   QString name() const { return QLatin1String(key); }
   T get(const FileClass &store) const { return get(store, defaultValue); }
@@ -34,6 +41,7 @@ struct TextSetting {
   const char *key;
   const char *defaultValue = "";
   Check check = nullptr;
+  SettingWrite write = SettingWrite::marksUnsaved;
 
   QString name() const { return QLatin1String(key); }
   QString defaultText() const { return QString::fromUtf8(defaultValue); }
@@ -53,6 +61,7 @@ struct TextSetting {
 // records): the declaration names the key, the store's own readers and writers take it.
 struct StoreKey {
   const char *key;
+  SettingWrite write = SettingWrite::marksUnsaved;
 
   QString name() const { return QLatin1String(key); }
   operator QString() const { return name(); }
@@ -62,6 +71,7 @@ struct StoreKey {
 template <typename T> struct SettingFamily {
   const char *pattern;
   T defaultValue{};
+  SettingWrite write = SettingWrite::marksUnsaved;
 
   QString key(int item) const { return QString::fromLatin1(pattern).arg(item); }
   T get(const FileClass &store, int item) const;
@@ -72,6 +82,7 @@ template <typename T> struct SettingFamily {
 struct TextSettingFamily {
   const char *pattern;
   const char *defaultValue = "";
+  SettingWrite write = SettingWrite::marksUnsaved;
 
   QString key(int item) const { return QString::fromLatin1(pattern).arg(item); }
   QString get(const FileClass &store, int item) const;

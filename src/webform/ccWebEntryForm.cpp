@@ -648,17 +648,17 @@ QHBoxLayout *ccWebEntryForm::linkRow(QLabel *name, StaticText_URL *link, const Q
 // ---------------------------------------------------------------------------------------
 // Storing the choices as they change
 
-void ccWebEntryForm::store(const std::function<void(FileClass &)> &write) {
+void ccWebEntryForm::store(const std::function<void(PoolDocument &)> &write) {
   // Showing the stored choices changes nothing: only the manager's edits mark the pool unsaved.
   if (!fc || !wb || m_loading)
     return;
-  write(*fc);
-  wb->document().markSettingsChanged();
+  write(wb->document());
 }
 
 void ccWebEntryForm::storeText(QLineEdit *field, const TextSetting &setting) {
-  connect(field, &QLineEdit::textChanged, this,
-          [this, &setting](const QString &text) { store([&](FileClass &f) { setting.set(f, text); }); });
+  connect(field, &QLineEdit::textChanged, this, [this, &setting](const QString &text) {
+    store([&](PoolDocument &d) { d.setSetting(setting, text); });
+  });
 }
 
 void ccWebEntryForm::setCheckedRunning(QCheckBox *box, bool on) {
@@ -672,7 +672,7 @@ void ccWebEntryForm::setCheckedRunning(QCheckBox *box, bool on) {
 void ccWebEntryForm::connectHandlers() {
   for (QLineEdit *f : {simple_email, efEmail})
     connect(f, &QLineEdit::textChanged, this, [this](const QString &text) {
-      store([&](FileClass &s) { PoolSettings::kWebEntryEmail.set(s, Globals::Strip_All(text)); });
+      store([&](PoolDocument &d) { d.setSetting(PoolSettings::kWebEntryEmail, Globals::Strip_All(text)); });
     });
   storeText(simple_title, PoolSettings::kWebEntryTitle);
   storeText(efTitle, PoolSettings::kWebEntryTitle);
@@ -687,22 +687,22 @@ void ccWebEntryForm::connectHandlers() {
   connect(efRules, &QPlainTextEdit::textChanged, this, [this] {
     const TextSetting &rules =
         rbWebType[3]->isChecked() ? PoolSettings::kWebEntryRulesNoSubmit : PoolSettings::kWebEntryRules;
-    store([&](FileClass &s) { rules.set(s, efRules->toPlainText()); });
+    store([&](PoolDocument &d) { d.setSetting(rules, efRules->toPlainText()); });
   });
   for (int i = 0; i < 2; ++i)
     connect(rbScriptType[i], &QRadioButton::toggled, this, [this, i](bool on) {
       if (on)
-        store([&](FileClass &s) { PoolSettings::kWebEntryScriptTypeIndex.set(s, i); });
+        store([&](PoolDocument &d) { d.setSetting(PoolSettings::kWebEntryScriptTypeIndex, i); });
     });
   for (QRadioButton *rb : rbDatabase + rbWebType)
     connect(rb, &QRadioButton::toggled, this, [this](bool on) {
       if (on)
-        store([](FileClass &) {});
+        store([](PoolDocument &d) { d.SetSaved(false); });
     });
   for (int n = 0; n <= 6; ++n) {
     connect(cbInclude[n], &QCheckBox::toggled, this, [this, n] { cbInclude_Action(n); });
     connect(cbRequired[n], &QCheckBox::toggled, this, [this, n](bool on) {
-      store([&](FileClass &s) { PoolSettings::kWebEntryRequiredField.set(s, n, on); });
+      store([&](PoolDocument &d) { d.setSetting(PoolSettings::kWebEntryRequiredField, n, on); });
     });
   }
   const std::pair<QCheckBox *, const Setting<bool> *> boxes[] = {
@@ -715,13 +715,16 @@ void ccWebEntryForm::connectHandlers() {
       {cbFillForm, &PoolSettings::kWebEntryFormFillToTheResults},
   };
   for (const auto &[box, setting] : boxes)
-    connect(box, &QCheckBox::toggled, this,
-            [this, setting = setting](bool on) { store([&](FileClass &s) { setting->set(s, on); }); });
+    connect(box, &QCheckBox::toggled, this, [this, setting = setting](bool on) {
+      store([&](PoolDocument &d) { d.setSetting(*setting, on); });
+    });
   connect(comboLimitGames, &QComboBox::currentTextChanged, this, [this](const QString &text) {
     const int games = NumberText::ParseInt(text);
-    store([&](FileClass &s) {
+    store([&](PoolDocument &d) {
       if (games > 0)
-        PoolSettings::kWebEntryFormLimitGamesNumber.set(s, games);
+        d.setSetting(PoolSettings::kWebEntryFormLimitGamesNumber, games);
+      else
+        d.SetSaved(false);
     });
   });
   connect(cbLimitPicks, &QCheckBox::toggled, this, [this] { cbLimitPicks_Action(); });
@@ -763,7 +766,7 @@ void ccWebEntryForm::connectHandlers() {
 
 void ccWebEntryForm::cbInclude_Action(int n) {
   const bool on = cbInclude[n]->isChecked();
-  store([&](FileClass &s) { PoolSettings::kWebEntryIncludeField.set(s, n, on); });
+  store([&](PoolDocument &d) { d.setSetting(PoolSettings::kWebEntryIncludeField, n, on); });
   if (n < 2)
     return;
   if (!on)
@@ -779,7 +782,7 @@ void ccWebEntryForm::cbLimitPicks_Action() {
     comboLimitGames->setCurrentText(QString::number(PoolSettings::kWebEntryFormLimitGamesNumber.get(*fc)));
   else
     comboLimitGames->setCurrentText(QStringLiteral("63"));
-  store([](FileClass &) {});
+  store([](PoolDocument &d) { d.SetSaved(false); });
 }
 
 // ---------------------------------------------------------------------------------------
@@ -867,7 +870,7 @@ void ccWebEntryForm::nextFromDatabase() {
     }
   }
   const int option = rbDatabase[1]->isChecked() ? 1 : rbDatabase[2]->isChecked() ? 2 : 0;
-  store([&](FileClass &s) { PoolSettings::kWebEntryDatabaseOption2015.set(s, option); });
+  store([&](PoolDocument &d) { d.setSetting(PoolSettings::kWebEntryDatabaseOption2015, option); });
   if (option == 1)
     rbWebType[1]->setChecked(true);
   rbWebType[0]->setEnabled(option == 0);
@@ -881,7 +884,7 @@ void ccWebEntryForm::nextFromDatabase() {
 void ccWebEntryForm::nextFromMethod() {
   if (rbWebType[0]->isChecked()) {
     PagePanel1->setCurrentIndex(2);
-    store([](FileClass &s) { PoolSettings::kWebEntryMethod.set(s, 0); });
+    store([](PoolDocument &d) { d.setSetting(PoolSettings::kWebEntryMethod, 0); });
     return;
   }
   PagePanel1->setCurrentIndex(4);
@@ -889,7 +892,7 @@ void ccWebEntryForm::nextFromMethod() {
   efRules->setPlainText(method == 3
                             ? PoolSettings::kWebEntryRulesNoSubmit.get(*fc, WebFormState::noSubmitRules())
                             : PoolSettings::kWebEntryRules.get(*fc, WebFormState::submitRules()));
-  store([&](FileClass &s) { PoolSettings::kWebEntryMethod.set(s, method); });
+  store([&](PoolDocument &d) { d.setSetting(PoolSettings::kWebEntryMethod, method); });
   for (QWidget *w : {static_cast<QWidget *>(rbScriptType[0]), static_cast<QWidget *>(rbScriptType[1]),
                      static_cast<QWidget *>(stScriptType)})
     w->setVisible(method == 2);

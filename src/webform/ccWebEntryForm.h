@@ -7,6 +7,7 @@
 #include <functional>
 
 class FileClass;
+class PoolDocument;
 struct TextSetting;
 class cButton;
 class StaticText_URL;
@@ -85,7 +86,7 @@ private:
   static QHBoxLayout *linkRow(QLabel *name, StaticText_URL *link, const QString &address);
   void connectHandlers();
   void storeText(QLineEdit *field, const TextSetting &setting);
-  void store(const std::function<void(FileClass &)> &write);
+  void store(const std::function<void(PoolDocument &)> &write);
   void PagePanel1_Change(int page);
   void cbInclude_Action(int n);
   void cbLimitPicks_Action();

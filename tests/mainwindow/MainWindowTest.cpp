@@ -18,6 +18,7 @@
 #include "ftp/pane/FtpSiteSettings.h"
 #include "ftp/pane/ccFTP.h"
 #include "model/KestrovaGlobals.h"
+#include "model/PoolSettings.h"
 #include "printing/pane/PrintModule.h"
 #include "secrets/SecretStore.h"
 #include "store/ZrCrypt.h"
@@ -288,7 +289,8 @@ TEST_F(MainWindowTest, DocumentSignalsDriveTheSaveItemsTheMenusAndTheTitle) {
        },
        false, true},
       {"saved again", [&] { doc.SetSaved(true); }, true, true},
-      {"a setting changed", [&] { doc.markSettingsChanged(); }, false, true},
+      {"a setting changed", [&] { doc.setSetting(PoolSettings::kWebPoolTitle, QStringLiteral("Changed")); },
+       false, true},
       {"the other window changed",
        [&] {
          doc.SetSaved(true);

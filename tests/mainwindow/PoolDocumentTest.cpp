@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRect>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -382,6 +383,77 @@ TEST_F(PoolDocumentTest, SettingWritesSayWhichKeyChanged) {
   }
   EXPECT_EQ(PoolSettings::kPayoutPlaces.get(*doc.fc()), 4);
   EXPECT_EQ(doc.fc()->StoredValue(pages), QStringLiteral("True"));
+}
+
+// Every shape of setting goes through the same door: one signal under the setting's own key
+// when the stored value changed (an array is one setting), none otherwise, and the pool marked
+// unsaved unless the declaration says the write keeps it saved.
+TEST_F(PoolDocumentTest, SettingWritesMarkThePoolAsTheirDeclarationSays) {
+  openGenerated(2);
+  QStringList heard;
+  QObject::connect(&doc, &PoolDocument::settingChanged, [&](const QString &key) { heard << key; });
+  const QString payouts = PoolSettings::kPayoutPlaces.name();
+  const QString splitter = PoolSettings::kSplitterBracketPosition.name();
+  const QString regions = PoolSettings::kRegionNames.name();
+  const QString window = PoolSettings::kCSSStylesWindow.name();
+  const QString multiLine = PoolSettings::kEntryFieldMultLines.key(3);
+  const QStringList names = {QStringLiteral("East"), QStringLiteral("West"), QStringLiteral("South")};
+  const auto editTwo = [&](bool confirmed) {
+    return [&, confirmed] {
+      doc.editSettings([&](FileClass &fc) {
+        fc.SetString(PoolSettings::kWebPoolTitle.name(),
+                     confirmed ? QStringLiteral("A") : QStringLiteral("B"));
+        fc.DeletePref(PoolSettings::kPayoutPlaces.name());
+        return confirmed;
+      });
+    };
+  };
+  const struct {
+    const char *what;
+    std::function<void()> write;
+    QStringList heard;
+    bool saved;
+  } cases[] = {
+      {"plain", [&] { doc.setSetting(PoolSettings::kPayoutPlaces, 3); }, {payouts}, false},
+      {"plain, same value", [&] { doc.setSetting(PoolSettings::kPayoutPlaces, 3); }, {}, false},
+      {"splitter", [&] { doc.setSetting(PoolSettings::kSplitterBracketPosition, 321); }, {splitter}, true},
+      {"splitter, same value",
+       [&] { doc.setSetting(PoolSettings::kSplitterBracketPosition, 321); },
+       {},
+       true},
+      {"array", [&] { doc.setSetting(PoolSettings::kRegionNames, names); }, {regions}, false},
+      {"array, same values", [&] { doc.setSetting(PoolSettings::kRegionNames, names); }, {}, false},
+      {"array, shorter",
+       [&] { doc.setSetting(PoolSettings::kRegionNames, names.mid(0, 1)); },
+       {regions},
+       false},
+      {"window",
+       [&] { doc.setWindowSetting(PoolSettings::kCSSStylesWindow, QRect(10, 20, 300, 200)); },
+       {window},
+       true},
+      {"window removed",
+       [&] { doc.setWindowSetting(PoolSettings::kCSSStylesWindow, std::nullopt); },
+       {window},
+       true},
+      {"family item",
+       [&] { doc.setSetting(PoolSettings::kEntryFieldMultLines, 3, true); },
+       {multiLine},
+       false},
+      {"dialog confirmed", editTwo(true), {PoolSettings::kWebPoolTitle.name(), payouts}, false},
+      {"dialog cancelled", editTwo(false), {PoolSettings::kWebPoolTitle.name()}, true},
+  };
+  for (const auto &c : cases) {
+    heard.clear();
+    doc.SetSaved(true);
+    c.write();
+    EXPECT_EQ(heard, c.heard) << c.what;
+    EXPECT_EQ(doc.Saved(), c.saved) << c.what;
+  }
+  QStringList stored;
+  doc.fc()->GetArrayString(regions, stored);
+  EXPECT_EQ(stored, names.mid(0, 1));
+  EXPECT_FALSE(doc.fc()->HasKey(window));
+  EXPECT_TRUE(PoolSettings::kEntryFieldMultLines.get(*doc.fc(), 3));
 }
 
 TEST_F(PoolDocumentTest, PasswordsNeverReachThePoolFile) {

@@ -157,7 +157,7 @@ QList<RawKey> rawKeys(const QString &source) {
       R"re(QString::fromUtf8)\s*\(\s*)?(?:u8|u|L)?"((?:[^"\\]|\\.)*)")re");
   static const QRegularExpression uses = [] {
     static const QRegularExpression keyedMember(QStringLiteral(R"re(\b(\w+)\(const QString &key\b)re"));
-    QStringList names = {QStringLiteral("markSettingsChanged")};
+    QStringList names = {QStringLiteral("markSettingsChanged"), QStringLiteral("setSettingText")};
     auto it = keyedMember.globalMatch(readSource(kSource + QStringLiteral("model/FileClass.h")));
     while (it.hasNext())
       names << it.next().captured(1);
@@ -234,6 +234,7 @@ TEST(SettingKeys, FindsKeysSpelledWhereTheStoreIsCalled) {
       {"fc_->SetString(\n    QLatin1String(\"Split Key\"), text);", {{2, "Split Key"}}},
       {"pool.HasKey(\"Bare\") && pool.DeletePref(u\"Wide\");", {{1, "Bare"}, {1, "Wide"}}},
       {"doc.markSettingsChanged(QStringLiteral(\"Changed\"));", {{1, "Changed"}}},
+      {"doc.setSettingText(QStringLiteral(\"Typed\"), text);", {{1, "Typed"}}},
       {"PoolSecrets::read(*fc_, QStringLiteral(\"Secret\"));", {{1, "Secret"}}},
       {"constexpr Setting<bool> kLocal{\"Local\", false};\nconstexpr TextSetting kText{\"Text\"};",
        {{1, "Local"}, {2, "Text"}}},

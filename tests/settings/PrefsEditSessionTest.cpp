@@ -20,7 +20,14 @@ TEST(PrefsEditSession, CommitCarriesTheEditsAndNothingElse) {
   pool.SetString(QStringLiteral("Meanwhile"), QStringLiteral("elsewhere"));
   pool.SetString(QStringLiteral("Kept"), QStringLiteral("changed elsewhere"));
 
-  EXPECT_GT(session.commit(pool), 0);
+  // Each key changed, added or dropped, array elements included, and none of the others.
+  QStringList changed = session.commit(pool);
+  changed.sort();
+  EXPECT_EQ(changed,
+            QStringList({QStringLiteral("Added"), QStringLiteral("Changed"), QStringLiteral("Dropped"),
+                         QStringLiteral("Scoring: Basic NElements"), QStringLiteral("Scoring: Basic(0)"),
+                         QStringLiteral("Scoring: Basic(1)"), QStringLiteral("Scoring: Basic(2)"),
+                         QStringLiteral("Scoring: Basic(3)"), QStringLiteral("Scoring: Basic(4)")}));
   EXPECT_EQ(pool.GetString(QStringLiteral("Changed"), {}), QStringLiteral("new\rline"));
   EXPECT_TRUE(pool.HasKey(QStringLiteral("Added")));
   EXPECT_FALSE(pool.HasKey(QStringLiteral("Dropped")));
@@ -41,7 +48,7 @@ TEST(PrefsEditSession, UntouchedCopyCommitsNothing) {
   pool.SetString(QStringLiteral("Web Pool Title"), QStringLiteral("Office\tPool"));
   const QString before = pool.WriteDataString();
   PrefsEditSession session(pool);
-  EXPECT_EQ(session.commit(pool), 0);
+  EXPECT_TRUE(session.commit(pool).isEmpty());
   EXPECT_EQ(pool.WriteDataString(), before);
 }
 

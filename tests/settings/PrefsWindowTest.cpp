@@ -205,6 +205,31 @@ TEST_F(PrefsWindowTest, OkStoresTheSettingsMarksThePoolAndRescores) {
   EXPECT_EQ(doc().fc()->GetInteger(QStringLiteral("Prefs Window Height"), -1), 377);
 }
 
+// OK tells the pool's listeners each setting it changed, once, and nothing of the settings
+// it left as they were.
+TEST_F(PrefsWindowTest, OkNamesEachChangedSettingOnce) {
+  {
+    // The first OK stores what the pages show for keys the generated pool lacks.
+    wPrefsWin first(doc(), window);
+    first.bOK_Action();
+    ASSERT_TRUE(first.saved());
+  }
+  doc().SetSaved(true);
+  QStringList heard;
+  QObject listener;
+  QObject::connect(&doc(), &PoolDocument::settingChanged, &listener,
+                   [&](const QString &key) { heard << key; });
+  wPrefsWin prefs(doc(), window);
+  ccScoring *scoring = prefs.cclPrefs()->ccScorePrefs();
+  scoring->rbTiebreaker(1)->click();
+  scoring->efScoring(0)->setText(QStringLiteral("7"));
+  prefs.bOK_Action();
+  ASSERT_TRUE(prefs.saved());
+  heard.sort();
+  EXPECT_EQ(heard, QStringList({QStringLiteral("Scoring: Basic(0)"), QStringLiteral("Tiebreaker")}));
+  EXPECT_FALSE(doc().Saved());
+}
+
 struct CheckCase {
   const char *name;
   bool mailValid;

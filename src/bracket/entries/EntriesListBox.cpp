@@ -112,22 +112,14 @@ void EntriesListBox::PopulateListbox() {
 void EntriesListBox::bbSortBrackets_Action(int menuRow) {
   if (menuRow < 1 || menuRow >= sortMenuTexts().size() || !doc_)
     return;
-  if (doc_->fc())
-    PoolSettings::kListboxSortIndex.set(*doc_->fc(), menuRow - 1);
+  doc_->setSetting(PoolSettings::kListboxSortIndex, menuRow - 1);
   model_->sortBy(menuRow - 1);
-  markChanged(PoolSettings::kListboxSortIndex.name());
 }
 
 void EntriesListBox::showBox_Action(QCheckBox *box, const Setting<bool> &setting) {
   PopulateListbox();
-  if (doc_ && doc_->fc())
-    setting.set(*doc_->fc(), box->isChecked());
-  markChanged(setting.name());
-}
-
-void EntriesListBox::markChanged(const QString &key) {
   if (doc_)
-    doc_->markSettingsChanged(key);
+    doc_->setSetting(setting, box->isChecked());
 }
 
 void EntriesListBox::showCount() {

@@ -67,7 +67,6 @@ signals:
 private:
   void showBox_Action(QCheckBox *box, const Setting<bool> &setting);
   void showCount();
-  void markChanged(const QString &key);
 
   PoolDocument *doc_ = nullptr;
   EntriesListModel *model_ = nullptr;

@@ -90,7 +90,7 @@ void GenerateQuikPiks(PoolWindow &window, ccBracketControl &pane) {
   request.sources = sources;
   dialog.fillRequest(request);
   dialog.Close();
-  PoolSettings::kQuikPikNameFormat.set(*doc.fc(), request.format);
+  doc.setSetting(PoolSettings::kQuikPikNameFormat, request.format);
 
   const ProgressOwner owner(&doc);
   QuikPikBatch batch(doc.pool(), QuikPikGenerator::randomSeed());

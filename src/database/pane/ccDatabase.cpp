@@ -90,8 +90,8 @@ void ccDatabase::buildControls() {
   connect(lbDatabase_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &ccDatabase::updateCaptions);
   connect(cbImportNew_, &QCheckBox::toggled, this, [this](bool on) {
-    if (doc_ && doc_->fc())
-      PoolSettings::kCbImportNewValue.set(*doc_->fc(), on);
+    if (doc_)
+      doc_->setSetting(PoolSettings::kCbImportNewValue, on);
     updateCaptions();
   });
   connect(bbSettings_, &QPushButton::clicked, this, &ccDatabase::bbSettings_Action);
@@ -278,8 +278,7 @@ void ccDatabase::bClear_Action() {
   if (result.ok) {
     // Only a deletion the service confirmed empties the record of what was imported.
     if (selected.isEmpty() && PoolSettings::kLastRowIDImported2015.get(fc) != 0) {
-      PoolSettings::kLastRowIDImported2015.set(fc, 0);
-      doc_->markSettingsChanged(PoolSettings::kLastRowIDImported2015.name());
+      doc_->setSetting(PoolSettings::kLastRowIDImported2015, 0);
     }
     setStatus(QString::fromUtf8(result.body));
   } else {

@@ -174,8 +174,7 @@ void getTournamentTeams(PoolWindow &window) {
   if (doc.fc()->GetWindow(PoolSettings::kImportTeamsWindow, bounds))
     dialog.setGeometry(bounds);
   dialog.exec();
-  doc.fc()->SetWindow(PoolSettings::kImportTeamsWindow, dialog.geometry());
-  doc.markSettingsChanged(PoolSettings::kImportTeamsWindow);
+  doc.setWindowSetting(PoolSettings::kImportTeamsWindow, dialog.geometry());
   if (!dialog.Pool_Teams_Data.isEmpty()) {
     if (PoolTeamList::importPoolTeams(doc, dialog.Pool_Teams_Data, KestrovaGlobals::SystemPrefs()))
       PoolTeamList::afterTeamsImported(doc);

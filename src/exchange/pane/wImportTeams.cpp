@@ -116,7 +116,7 @@ void wImportTeams::bCheckForFiles_Action() {
   http_action = 1;
   FileClass &fc = *wb_.document().fc();
   if (PoolSettings::kProxyConnectionType.get(fc, -1) == -1 && !wb_.CheckHTTPSettings())
-    PoolSettings::kProxyConnectionType.set(fc, 0);
+    wb_.document().setSetting(PoolSettings::kProxyConnectionType, 0);
   request(TeamFilesList::listUrl(KestrovaGlobals::SystemPrefs()));
 }
 

@@ -89,13 +89,21 @@ void ccFTP::Initialize(PoolWindow &window) {
 }
 
 void ccFTP::SavePrefs() {
-  if (fc)
-    site_->Save(*fc);
+  // The site's fields are written on the way to a save: no edit of their own.
+  if (fc && w)
+    w->document().editSettings([this](FileClass &store) {
+      site_->Save(store);
+      return false;
+    });
 }
 
 void ccFTP::markChanged() {
+  // The fields are stored with the next save.
   if (w)
-    w->document().markSettingsChanged();
+    w->document().markSettingsChanged(
+        QStringList{PoolSettings::kFTPServerName.name(), PoolSettings::kFTPServerPort.name(),
+                    PoolSettings::kFTPServerPath.name(), PoolSettings::kFTPLoginUserName.name(),
+                    PoolSettings::kFTPAnonymous.name(), PoolSettings::kFTPSecure.name()});
 }
 
 void ccFTP::bSetPath_Action() {

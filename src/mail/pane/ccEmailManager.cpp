@@ -237,8 +237,10 @@ void ccEmailManager::connectControls() {
   connect(pmDisplay_, &QComboBox::currentIndexChanged, this, [this] {
     if (loading_)
       return;
+    // Every page switch stores the filter too; only the user's choice is an edit.
     DisplayChanged();
-    markUnsaved();
+    if (doc_)
+      doc_->SetSaved(false);
   });
   connect(lb_entries_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &ccEmailManager::lb_entries_Change);
@@ -248,10 +250,8 @@ void ccEmailManager::connectControls() {
   connect(bPaid_, &QPushButton::clicked, this, &ccEmailManager::bPaid_Action);
   connect(bEmails_, &QPushButton::clicked, this, &ccEmailManager::bEmails_Action);
   connect(mailToFld_, &QPlainTextEdit::textChanged, this, &ccEmailManager::mailToFld_TextChange);
-  connect(subjectFld_, &QLineEdit::textChanged, this, [this](const QString &text) {
-    setText(PoolSettings::kManageEmailSubject, text);
-    markUnsaved();
-  });
+  connect(subjectFld_, &QLineEdit::textChanged, this,
+          [this](const QString &text) { setText(PoolSettings::kManageEmailSubject, text); });
   connect(messageFld_, &QPlainTextEdit::textChanged, this,
           [this] { setText(PoolSettings::kManageEmailBody, messageFld_->toPlainText()); });
   connect(ef_top_, &QLineEdit::textChanged, this,
@@ -274,7 +274,6 @@ void ccEmailManager::connectControls() {
   connect(cbShowEmailAddresses_, &QCheckBox::toggled, this, [this](bool on) {
     applyColumnWidths();
     setBool(PoolSettings::kShowEmailAddresses, on);
-    markUnsaved();
   });
   connect(bPrefs_, &QPushButton::clicked, this, &ccEmailManager::PrefsButtonAction);
   connect(bHelp_, &QPushButton::clicked, this, &ccEmailManager::bHelp_Action);
@@ -354,18 +353,13 @@ void ccEmailManager::loadSettings() {
 }
 
 void ccEmailManager::setText(const TextSetting &setting, const QString &value) {
-  if (!loading_ && doc_ && doc_->fc())
-    setting.set(*doc_->fc(), value);
+  if (!loading_ && doc_)
+    doc_->setSetting(setting, value);
 }
 
 void ccEmailManager::setBool(const Setting<bool> &setting, bool value) {
-  if (!loading_ && doc_ && doc_->fc())
-    setting.set(*doc_->fc(), value);
-}
-
-void ccEmailManager::markUnsaved() {
   if (!loading_ && doc_)
-    doc_->markSettingsChanged();
+    doc_->setSetting(setting, value);
 }
 
 QString ccEmailManager::delimiter() const {
@@ -373,9 +367,9 @@ QString ccEmailManager::delimiter() const {
 }
 
 void ccEmailManager::SaveReportPrefs() {
-  if (doc_ && doc_->fc())
-    PoolSettings::kSplitterEmailPosition.set(*doc_->fc(), splitterPlaced_ ? SplitterEmail_->sizes().value(0)
-                                                                        : splitterPosition_);
+  if (doc_)
+    doc_->setSetting(PoolSettings::kSplitterEmailPosition,
+                     splitterPlaced_ ? SplitterEmail_->sizes().value(0) : splitterPosition_);
 }
 
 void ccEmailManager::resetSplitter(int position) {
@@ -393,8 +387,9 @@ void ccEmailManager::placeSplitter() {
 }
 
 void ccEmailManager::PrefsButtonAction() {
-  if (smtpSettingsDialog && smtpSettingsDialog() && doc_)
-    doc_->markSettingsChanged();
+  // The dialog writes the pool's own store.
+  if (smtpSettingsDialog && doc_)
+    doc_->editSettings([this](FileClass &) { return smtpSettingsDialog(); });
 }
 
 void ccEmailManager::ShowProgressBar(bool show) {
@@ -405,8 +400,7 @@ void ccEmailManager::ShowProgressBar(bool show) {
 void ccEmailManager::bHelp_Action() {
   if (!doc_ || !doc_->fc())
     return;
-  if (HTMLPreview::show(Bundle::EmailHelp(), *doc_->fc(), window()))
-    doc_->markSettingsChanged();
+  doc_->editSettings([this](FileClass &fc) { return HTMLPreview::show(Bundle::EmailHelp(), fc, window()); });
 }
 
 // ---------------------------------------------------------------------------------------
@@ -416,7 +410,7 @@ void ccEmailManager::DisplayChanged() {
   if (!doc_ || !doc_->fc())
     return;
   if (!loading_)
-    PoolSettings::kManagePUDisplay.set(*doc_->fc(), pmDisplay_->currentIndex());
+    doc_->setSetting(PoolSettings::kManagePUDisplay, pmDisplay_->currentIndex());
   // A fresh list, as the filter wants it: nothing stays chosen.
   lb_entries_->selectionModel()->clear();
   participants_->fill(doc_->poolEntries(), pmDisplay_->currentIndex());
@@ -495,7 +489,6 @@ void ccEmailManager::mailToFld_TextChange() {
   Content_->clear();
   updateAddressCount();
   setText(PoolSettings::kManageEmailAddreses, mailToFld_->toPlainText());
-  markUnsaved();
 }
 
 void ccEmailManager::updateAddressCount() {
@@ -533,6 +526,5 @@ void ccEmailManager::pmAttach_Change() {
   ef_top_->setVisible(standings);
   if (loading_ || !doc_ || !doc_->fc())
     return;
-  PoolSettings::kEmailAttachmentState.set(*doc_->fc(), pmAttach_->currentIndex());
-  markUnsaved();
+  doc_->setSetting(PoolSettings::kEmailAttachmentState, pmAttach_->currentIndex());
 }

@@ -104,7 +104,6 @@ private:
   void placeSplitter();
   void setText(const TextSetting &setting, const QString &value);
   void setBool(const Setting<bool> &setting, bool value);
-  void markUnsaved();
   QString delimiter() const;
 
   // The addresses of the selected rows (of every row when none is selected), for the To field.

@@ -55,10 +55,8 @@ bool ccEmailManager::pmSMTP_Settings_Defined() {
   const FileClass &fc = *doc_->fc();
   if (!PoolSettings::kSMTPServer.get(fc).isEmpty() && !PoolSettings::kSMTPEmailAddress.get(fc).isEmpty())
     return true;
-  if (!smtpSettingsDialog || !smtpSettingsDialog())
-    return false;
-  doc_->markSettingsChanged();
-  return true;
+  // The dialog writes the pool's own store.
+  return smtpSettingsDialog && doc_->editSettings([this](FileClass &) { return smtpSettingsDialog(); });
 }
 
 void ccEmailManager::bSend_Action() {

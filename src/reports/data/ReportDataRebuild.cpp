@@ -48,7 +48,7 @@ bool ReportDataRebuild::computeOutcomes() {
     question.checkBoxCaption = QStringLiteral("Always Yes. Don't ask again.");
     bool always = PoolSettings::kDontAskForPossibleOutcomes.get(fc);
     const int answer = Feedback::instance().askWithCheckBox(question, always);
-    PoolSettings::kDontAskForPossibleOutcomes.set(fc, always);
+    doc.setSetting(PoolSettings::kDontAskForPossibleOutcomes, always);
     if (answer != Feedback::kAction)
       return false;
   }

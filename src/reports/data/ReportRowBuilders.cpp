@@ -177,9 +177,9 @@ void ReportRowBuilders::StoreCompareChoice(PoolDocument &doc, const QList<int> &
   for (int index : poolIndexes.mid(0, kMaxCompared))
     if (index >= 0 && index < doc.pool().poolEntries.size())
       ids << doc.pool().poolEntries[index]->ID;
-  doc.fc()->SetArrayInteger(PoolSettings::kReportsCompareEntryIDs, ids);
+  doc.setSetting(PoolSettings::kReportsCompareEntryIDs, ids);
   // Older versions read the pool indexes; they stay in step for them.
-  doc.fc()->SetArrayInteger(PoolSettings::kReportsCompareIndexArray, poolIndexes.mid(0, kMaxCompared));
+  doc.setSetting(PoolSettings::kReportsCompareIndexArray, poolIndexes.mid(0, kMaxCompared));
 }
 
 QList<int> ReportRowBuilders::compareChoice() const {

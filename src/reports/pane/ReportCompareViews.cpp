@@ -31,7 +31,7 @@ void ReportCompareViews::setCompareSelection(const QList<int> &positions) {
     return;
   constexpr int kCompareReport = 4;
   constexpr int kMostCompared = 61;
-  doc.fc()->SetArrayInteger(PoolSettings::kReportsCompareIndexArray, positions.mid(0, kMostCompared));
+  doc.setSetting(PoolSettings::kReportsCompareIndexArray, positions.mid(0, kMostCompared));
   // The choice is kept with the pool only when the pool is saved.
   doc.markReportsChanged();
   ReportManager &rc = page_.rc();

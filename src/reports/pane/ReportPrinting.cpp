@@ -53,7 +53,7 @@ bool ReportPrinting::setUpReportJob(QPrinter &printer) {
   if (!PrintModule::pageSetupDialog(printer, window))
     return false;
   // Kept with the pool at its next save; choosing a printer is no edit of the pool.
-  PoolSettings::kPrinterSettings.set(fc, PrinterSetupText::toString(printer));
+  host_.document().setSetting(PoolSettings::kPrinterSettings, PrinterSetupText::toString(printer));
   return PrintModule::printDialog(printer, window);
 }
 

@@ -280,10 +280,8 @@ void ccReports::Initialize(PoolWindow &window) {
 }
 
 void ccReports::SavePrefs() {
-  if (!doc_.fc())
-    return;
-  PoolSettings::kSsReportsVert.set(*doc_.fc(), vertPosition());
-  PoolSettings::kSsReportsHorz.set(*doc_.fc(), horzPosition());
+  doc_.setSetting(PoolSettings::kSsReportsVert, vertPosition());
+  doc_.setSetting(PoolSettings::kSsReportsHorz, horzPosition());
 }
 
 int ccReports::vertPosition() const {
@@ -364,8 +362,8 @@ void ccReports::lbReportList_Change() {
     if (row >= 0 && cbHtmlPreview_->isChecked())
       preview_->PreviewHTMLaction();
   }
-  if (w_.currentPage() == PoolWindow::kReportsPage && doc_.fc())
-    PoolSettings::kLastSelectedReport.set(*doc_.fc(), row);
+  if (w_.currentPage() == PoolWindow::kReportsPage)
+    doc_.setSetting(PoolSettings::kLastSelectedReport, row);
   showModels();
   // The report items follow the row chosen, without waiting for a menu to open.
   w_.updateMenuItems();

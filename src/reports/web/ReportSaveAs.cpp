@@ -105,7 +105,7 @@ bool ReportSaveAs::customText(int report) const {
 
 bool ReportSaveAs::saveText(int report, Format format, const QString &path) {
   // The ending as typed; a later dialog lists its type first whatever its case.
-  PoolSettings::kLastFilter.set(*doc_.fc(), suffixOf(QFileInfo(path).fileName()));
+  doc_.setSetting(PoolSettings::kLastFilter, suffixOf(QFileInfo(path).fileName()));
   if (customText(report))
     return writeOut(path, rc_.pane().customField().text);
   const ListboxToText::List list = reportListExport(rc_.pane().listbox(report));
@@ -120,7 +120,7 @@ bool ReportSaveAs::saveText(int report, Format format, const QString &path) {
 
 bool ReportSaveAs::saveWebPage(int report, const QString &path) {
   // "html" is remembered as "htm": the dialog's types are keyed by three letters.
-  PoolSettings::kLastFilter.set(*doc_.fc(), suffixOf(QFileInfo(path).fileName()).left(3));
+  doc_.setSetting(PoolSettings::kLastFilter, suffixOf(QFileInfo(path).fileName()).left(3));
   if (report == WebSiteBuilder::kResultsReport)
     return writeOut(path, resultsBracketPage ? resultsBracketPage() : QString());
   const ReportClass &r = *rc_.Reports()[report];
@@ -173,7 +173,7 @@ bool ReportSaveAs::writeOut(const QString &path, const QString &text) {
 }
 
 void ReportSaveAs::rememberFolder(const QString &path) {
-  doc_.fc()->SetFolderItem(PoolSettings::kSaveReportAsFolder, QFileInfo(path).absolutePath());
+  doc_.setFolderSetting(PoolSettings::kSaveReportAsFolder, QFileInfo(path).absolutePath());
 }
 
 void ReportSaveAs::showFolderOf(const QString &path) {

@@ -85,8 +85,7 @@ bool WebSiteBuilder::chooseTarget(Result &result) {
   // Linux paths differ by case, so only the very same folder counts as unchanged.
   if (QDir::cleanPath(QFileInfo(chosen).absoluteFilePath()) !=
       QDir::cleanPath(QFileInfo(start).absoluteFilePath())) {
-    doc_.fc()->SetFolderItem(PoolSettings::kWebSiteFolder, chosen);
-    doc_.markSettingsChanged(PoolSettings::kWebSiteFolder.name());
+    doc_.setFolderSetting(PoolSettings::kWebSiteFolder, chosen);
   }
   return true;
 }

@@ -1,7 +1,7 @@
 #include "settings/pool/PrefsEditSession.h"
 
-int PrefsEditSession::commit(FileClass &pool) const {
-  int changed = 0;
+QStringList PrefsEditSession::commit(FileClass &pool) const {
+  QStringList changed;
   for (int i = 0; i < edit_.Count(); ++i) {
     const QString key = edit_.Key(i);
     const QString value = edit_.StoredValue(key);
@@ -10,13 +10,13 @@ int PrefsEditSession::commit(FileClass &pool) const {
     if (pool.HasKey(key) && pool.StoredValue(key) == value)
       continue;
     pool.SetString(key, edit_.GetString(key, QString()));
-    ++changed;
+    changed << key;
   }
   for (int i = 0; i < original_.Count(); ++i) {
     const QString key = original_.Key(i);
     if (!edit_.HasKey(key) && pool.HasKey(key)) {
       pool.DeletePref(key);
-      ++changed;
+      changed << key;
     }
   }
   return changed;

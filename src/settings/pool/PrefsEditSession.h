@@ -2,6 +2,8 @@
 
 #include "model/FileClass.h"
 
+#include <QStringList>
+
 // The settings window edits a copy of the pool's store: what its pages and panes write lands
 // in the copy, and only a confirmed window carries the changes into the pool. A cancelled
 // window leaves the pool exactly as it was.
@@ -14,8 +16,8 @@ public:
 
   // Writes into the pool every key the copy added or changed and removes the keys the copy
   // dropped since the session began; keys the pool gained meanwhile from elsewhere stay.
-  // Returns how many keys changed.
-  int commit(FileClass &pool) const;
+  // Returns the keys it changed.
+  QStringList commit(FileClass &pool) const;
 
 private:
   FileClass original_;

@@ -260,9 +260,8 @@ void ccPrefs::SavePreferences() {
   if (teams)
     FirstFourRewrite::apply(wb->poolEntries(), PoolSettings::kFirstFourNextTeamIndexes.get(*wb->fc()),
                             teamsPage_->firstFourList(), teamsPage_->cbFirstFour()->isChecked());
-  session_->commit(*wb->fc());
+  wb->writeSettings([this](FileClass &pool) { return session_->commit(pool); });
   wb->setTiebreaker(ccScorePrefs_->tieBreakerSelection);
-  wb->markSettingsChanged();
   if (teams)
     applyTeams();
   applyAppearance();

@@ -50,14 +50,6 @@ const std::array<FieldRow, wWizard::kFields> kFieldRows = {{
     {"Smack", true, true, true},
 }};
 
-QString fieldNameKey(int index) {
-  return PoolSettings::kEntryFieldName.key(index);
-}
-
-QString multiLineKey(int index) {
-  return PoolSettings::kEntryFieldMultLines.key(index);
-}
-
 QLabel *label(const char *name, const QString &text, const QFont &font, QWidget *parent) {
   auto *shown = new QLabel(text, parent);
   shown->setObjectName(QLatin1String(name));
@@ -377,14 +369,20 @@ QWidget *wWizard::buildConnectionPage() {
 
   // The dialogs load from and store into the new pool's store themselves; Cancel stores nothing.
   connect(bEmail_, &QPushButton::clicked, this, [this] {
-    dSMTP_Server dialog(this, fc);
-    dialog.ShowModal();
-    dialog.Close();
+    wb.document().editSettings([this](FileClass &store) {
+      dSMTP_Server dialog(this, store);
+      dialog.ShowModal();
+      dialog.Close();
+      return false;
+    });
   });
   connect(bConnection_, &QPushButton::clicked, this, [this] {
-    dHTTP_Settings dialog(this, fc);
-    dialog.ShowModal();
-    dialog.Close();
+    wb.document().editSettings([this](FileClass &store) {
+      dHTTP_Settings dialog(this, store);
+      dialog.ShowModal();
+      dialog.Close();
+      return false;
+    });
   });
   return page;
 }
@@ -475,7 +473,7 @@ void wWizard::bBack_Action() {
 }
 
 void wWizard::fldInfo_TextChange(int index) {
-  fc.SetString(fieldNameKey(index), fldInfo_[index]->text());
+  wb.document().setSetting(PoolSettings::kEntryFieldName, index, fldInfo_[index]->text());
 }
 
 void wWizard::pmTeams_Change(int row) {
@@ -504,8 +502,12 @@ void wWizard::rbFile_Action(int index) {
 
 void wWizard::SaveSettings() {
   for (int index = 0; index < kFields; ++index)
-    fc.SetBoolean(multiLineKey(index), cbMultiline_[index]->isChecked());
-  scoring_->ApplyScoringChanges();
+    wb.document().setSetting(PoolSettings::kEntryFieldMultLines, index, cbMultiline_[index]->isChecked());
+  // The scoring page writes the store it was loaded from.
+  wb.document().editSettings([this](FileClass &) {
+    scoring_->ApplyScoringChanges();
+    return false;
+  });
 }
 
 void wWizard::bFinish_Action() {

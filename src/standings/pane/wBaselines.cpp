@@ -148,13 +148,14 @@ QWidget *wBaselines::buildPreferencesTab() {
   grid->addWidget(efBaselines, 7, 1);
   grid->setRowStretch(8, 1);
 
-  FileClass &fc = *wb.fc();
+  PoolDocument &doc = wb;
   connect(efUP, &QLineEdit::textChanged, this,
-          [&fc](const QString &text) { PoolSettings::kReportUPImageURLV2.set(fc, text); });
+          [&doc](const QString &text) { doc.setSetting(PoolSettings::kReportUPImageURLV2, text); });
   connect(efDOWN, &QLineEdit::textChanged, this,
-          [&fc](const QString &text) { PoolSettings::kReportDOWNImageURLV2.set(fc, text); });
-  connect(efBaselines, &QLineEdit::textChanged, this,
-          [&fc](const QString &text) { PoolSettings::kMovementBaseline.set(fc, u',' + text + u','); });
+          [&doc](const QString &text) { doc.setSetting(PoolSettings::kReportDOWNImageURLV2, text); });
+  connect(efBaselines, &QLineEdit::textChanged, this, [&doc](const QString &text) {
+    doc.setSetting(PoolSettings::kMovementBaseline, u',' + text + u',');
+  });
   connect(cbMovement, &QCheckBox::toggled, this, &wBaselines::cbMovement_Action);
   connect(cbPrompt, &QCheckBox::toggled, this, [this](bool on) { efBaselines->setEnabled(on); });
   return tab;
@@ -230,11 +231,10 @@ bool wBaselines::eventFilter(QObject *watched, QEvent *event) {
 void wBaselines::done(int result) {
   if (!m_closed) {
     m_closed = true;
-    FileClass &fc = *wb.fc();
-    PoolSettings::kBaselinesWindowPanelIndex.set(fc, TabPanel1->currentIndex());
-    PoolSettings::kShowMovementOnStandings.set(fc, cbMovement->isChecked());
-    PoolSettings::kPromptForBaselines.set(fc, cbPrompt->isChecked());
-    fc.SetWindow(PoolSettings::kBaselinesWindow, geometry());
+    wb.setSetting(PoolSettings::kBaselinesWindowPanelIndex, TabPanel1->currentIndex());
+    wb.setSetting(PoolSettings::kShowMovementOnStandings, cbMovement->isChecked());
+    wb.setSetting(PoolSettings::kPromptForBaselines, cbPrompt->isChecked());
+    wb.setWindowSetting(PoolSettings::kBaselinesWindow, geometry());
   }
   QDialog::done(result);
 }

@@ -5,6 +5,7 @@
 #include "bracket/entries/EntriesListModel.h"
 #include "bracket/entries/EntriesListView.h"
 #include "mainwindow/MainWindowFixture.h"
+#include "model/PoolSettings.h"
 #include "ui/window/MenuBars.h"
 #include "ui/window/Toolbars.h"
 
@@ -239,7 +240,8 @@ TEST_F(MenuEnablingTest, EachRuleFollowsTheChangeOfWhatItReads) {
     bool on;
   };
   const Case cases[] = {
-      {"a setting changed", [&] { doc().markSettingsChanged(); }, "FileSave", false, true},
+      {"a setting changed", [&] { doc().setSetting(PoolSettings::kWebPoolTitle, QStringLiteral("Changed")); },
+       "FileSave", false, true},
       {"saved", [&] { doc().SetSaved(true); }, "FileSave", false, false},
       {"a row chosen", [&] { pane->selectRow(1); }, "EditDuplicateEntry", false, true},
       {"no row chosen", [&] { pane->selectRow(-1); }, "EditDuplicateEntry", false, false},

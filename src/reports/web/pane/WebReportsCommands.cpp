@@ -147,7 +147,11 @@ void WebReportsCommands::AutoUpdateAction() {
     QString why;
     return schedule_.plan(start, period, stop, &why) ? QString() : why;
   };
-  showDialog(dialog);
+  // The dialog keeps its choices in the pool's store without marking the pool unsaved.
+  window_.document().editSettings([&](FileClass &) {
+    showDialog(dialog);
+    return false;
+  });
   switch (dialog.UserAction) {
   case wAutoUpdate::kBegin:
     schedule_.Begin(dialog.cbStart()->currentText(), dialog.cbPeriod()->currentText(),
@@ -177,7 +181,7 @@ void WebReportsCommands::RunAutoUpdateScript() {
   } else {
     rebuildSiteUnattended();
   }
-  PoolSettings::kDontAskForPossibleOutcomes.set(fc, dontAsk);
+  doc.setSetting(PoolSettings::kDontAskForPossibleOutcomes, dontAsk);
 }
 
 // Nobody may be at the computer: what went wrong goes on the status line, and nothing waits

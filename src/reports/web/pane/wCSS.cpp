@@ -111,7 +111,7 @@ void wCSS::ModifyStylesAction(QWidget *window, PoolDocument &document, ReportMan
     editor.setGeometry(bounds);
   editor.setWindowModality(Qt::WindowModal);
   editor.exec();
-  document.fc()->SetWindow(PoolSettings::kCSSStylesWindow, editor.geometry());
+  document.setWindowSetting(PoolSettings::kCSSStylesWindow, editor.geometry());
   editor.close();
 }
 
@@ -321,17 +321,13 @@ void wCSS::markEdited() {
 
 void wCSS::SaveToFile() {
   keepShownSheet();
-  bool written = false;
   for (int sheet : {kMainReport, kBracket}) {
     if (!edited_[sheet])
       continue;
-    (sheet == kMainReport ? PoolSettings::kMasterStylesCss : PoolSettings::kBracketStylesCss)
-        .set(*doc_.fc(), sheetText(sheet));
+    doc_.setSetting(sheet == kMainReport ? PoolSettings::kMasterStylesCss : PoolSettings::kBracketStylesCss,
+                    sheetText(sheet));
     edited_[sheet] = false;
-    written = true;
   }
-  if (written)
-    doc_.markSettingsChanged();
 }
 
 void wCSS::bApply_Action() {
@@ -358,7 +354,7 @@ void wCSS::closeEvent(QCloseEvent *event) {
     event->ignore();
     return;
   }
-  PoolSettings::kSplitterCSSPosition.set(*doc_.fc(), splitterPosition());
-  PoolSettings::kCSSUseColorPicker.set(*doc_.fc(), cbColor_->isChecked());
+  doc_.setSetting(PoolSettings::kSplitterCSSPosition, splitterPosition());
+  doc_.setSetting(PoolSettings::kCSSUseColorPicker, cbColor_->isChecked());
   event->accept();
 }

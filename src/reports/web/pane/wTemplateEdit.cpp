@@ -189,19 +189,15 @@ void wTemplateEdit::bDefault_Action() {
 }
 
 void wTemplateEdit::bSave_Action() {
-  bool written = false;
   for (int row = 0; row < kRows; ++row) {
     if (reportName_[row].isEmpty() || template_[row] == originalTemplate_[row])
       continue;
-    doc_.fc()->SetString(reportName_[row], template_[row]);
-    written = true;
+    doc_.setSettingText(reportName_[row], template_[row]);
   }
-  if (written)
-    doc_.markSettingsChanged();
   close();
 }
 
 void wTemplateEdit::closeEvent(QCloseEvent *event) {
-  doc_.fc()->SetWindow(PoolSettings::kWTemplateEditWindow, geometry());
+  doc_.setWindowSetting(PoolSettings::kWTemplateEditWindow, geometry());
   WindowMenuWindow::closeEvent(event);
 }
