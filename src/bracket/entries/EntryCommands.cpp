@@ -216,8 +216,12 @@ bool EntryCommands::defaultAskFind(QString &text, EntryFinder::Fields &fields) {
   text = sheet.efFind()->text();
   const bool find = sheet.doTheFind;
   if (find) {
-    if (doc && doc->fc())
-      sheet.storeStates(*doc->fc());
+    // The boxes' states are remembered with the pool but are no edit of it.
+    if (doc)
+      doc->editSettings([&sheet](FileClass &pool) {
+        sheet.storeStates(pool);
+        return false;
+      });
     for (int i = 0; i < EntryFinder::kFields; ++i)
       fields[size_t(i)] = sheet.cbInfo(i)->isChecked();
   }

@@ -1,5 +1,6 @@
 #include "reports/pane/ReportSelectionControls.h"
 
+#include "reports/engine/BuiltInReports.h"
 #include "reports/engine/ReportManager.h"
 
 ReportSelectionControls ReportSelectionControls::forRow(ReportManager &rc, int row, const QString &rowName) {
@@ -14,7 +15,7 @@ ReportSelectionControls ReportSelectionControls::forRow(ReportManager &rc, int r
   controls.saveAsEnabled = true;
   controls.title = rowName;
   controls.compareVisible = report.sourceIndex == kCompareTable;
-  controls.showsResults = report.index == kResultsReport;
+  controls.showsResults = report.index == BuiltInReports::kTournamentResults;
   controls.duplicateEnabled = report.subreport == -2 || number == 0 || number == 1;
   return controls;
 }

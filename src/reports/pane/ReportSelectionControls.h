@@ -10,7 +10,6 @@ class ReportManager;
 struct ReportSelectionControls {
   static inline const QString kNoReportTitle = QStringLiteral("Select a Report to View");
   static constexpr int kCompareTable = 4;
-  static constexpr int kResultsReport = 8;
 
   bool printEnabled = false;
   bool saveAsEnabled = false;

@@ -7,6 +7,7 @@
 #include "document/PoolDocument.h"
 #include "model/KestrovaGlobals.h"
 #include "model/PoolSettings.h"
+#include "reports/engine/BuiltInReports.h"
 #include "reports/engine/ReportManager.h"
 #include "reports/web/ReportListExport.h"
 #include "reports/web/WebSiteBuilder.h"
@@ -74,7 +75,7 @@ bool ReportSaveAs::ReportsSaveAsAction() {
   const FileClass &fc = *doc_.fc();
   const QString folder = fc.GetFolderItem(PoolSettings::kSaveReportAsFolder, defaultFolder_, false);
   const QString name = KestrovaGlobals::GetValidWebName(list.cell(row, 1)) + rc_.webExtension();
-  const QString filter = report == WebSiteBuilder::kResultsReport
+  const QString filter = report == BuiltInReports::kTournamentResults
                              ? FileTypesReports::WebPage().toText()
                              : GetLastFilter(PoolSettings::kLastFilter.get(fc));
   const QString path = chooseFile ? chooseFile(folder, name, filter) : QString();
@@ -121,7 +122,7 @@ bool ReportSaveAs::saveText(int report, Format format, const QString &path) {
 bool ReportSaveAs::saveWebPage(int report, const QString &path) {
   // "html" is remembered as "htm": the dialog's types are keyed by three letters.
   doc_.setSetting(PoolSettings::kLastFilter, suffixOf(QFileInfo(path).fileName()).left(3));
-  if (report == WebSiteBuilder::kResultsReport)
+  if (report == BuiltInReports::kTournamentResults)
     return writeOut(path, resultsBracketPage ? resultsBracketPage() : QString());
   const ReportClass &r = *rc_.Reports()[report];
   bool ok = false;

@@ -8,6 +8,7 @@
 #include "document/PoolDocument.h"
 #include "model/EntryClass.h"
 #include "model/PoolSettings.h"
+#include "reports/engine/BuiltInReports.h"
 #include "reports/engine/ReportManager.h"
 #include "reports/web/ReportListExport.h"
 
@@ -115,7 +116,7 @@ void WebSiteBuilder::writeReport(int report, Result &result) {
     return;
   const ReportClass &r = *rc_.Reports()[report];
   try {
-    if (report == kResultsReport) {
+    if (report == BuiltInReports::kTournamentResults) {
       if (resultsBracketPage)
         writeText(rc_.web().GetReportLinkName(report, 1, -1, QString()), resultsBracketPage(), result);
       return;

@@ -43,8 +43,6 @@ public:
   // could not be written. Unset, the site gets no bracket pages.
   std::function<bool(const QString &folder, QString *error)> bracketPages;
 
-  static constexpr int kResultsReport = 8;
-
   // Unattended builds (the scheduled runs) leave telling the failures to their caller: no
   // notice may wait for a click there.
   bool tellFailuresOnScreen = true;

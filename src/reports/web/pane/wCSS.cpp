@@ -82,7 +82,13 @@ wCSS::wCSS(PoolDocument &document, ReportManager &rc, QWidget *parent)
     return chosen.isValid() ? std::optional<QColor>(chosen) : std::nullopt;
   };
   askName = [this](StyleNameDialog &dialog) { dialog.ShowModalWithin(this); };
-  showPreview = [this](const QString &page) { HTMLPreview::show(page, *doc_.fc(), this); };
+  showPreview = [this](const QString &page) {
+    // The preview window's place is remembered with the pool but is no edit of it.
+    doc_.editSettings([this, &page](FileClass &pool) {
+      HTMLPreview::show(page, pool, this);
+      return false;
+    });
+  };
   convertTemplate = &ReportGlobals::ConvertTemplate;
   buildControls();
   connectControls();
