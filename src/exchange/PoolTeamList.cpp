@@ -102,9 +102,9 @@ void store(PoolDocument &doc, const ParsedList &list, const QString &webService)
   PoolSettings::kFirstFourNextTeamIndexes.set(fc, list.firstFour);
   for (int i = 0; i < 4; ++i)
     doc.setRegionName(i, list.regions[i]);
-  TeamArray &teams = doc.pool().poolTeams;
+  const TeamArray &teams = doc.poolTeams();
   const TeamRef placeholder = teams.isEmpty() ? std::make_shared<TeamClass>() : teams[0];
-  teams = TeamArray{placeholder} + list.teams;
+  doc.replaceTeams(TeamArray{placeholder} + list.teams);
   PoolSettings::kPoolTeamsFileYear.set(fc, list.year);
   PoolSettings::kWebEntryFormSharedURL.set(fc, list.sharedForm);
   PoolSettings::kResultsDBName.set(fc, list.resultsName);
