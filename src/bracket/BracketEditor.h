@@ -26,7 +26,7 @@ public:
 
   // ---- what is shown ----
   const BracketModel &bracket() const { return view_; }
-  PoolContext &pool() const { return pool_; }
+  const PoolContext &pool() const { return pool_; }
   BracketHost &host() const { return host_; }
   const BracketSlot &slot(int s) const { return view_.bTeam.at(s); }
   int currentIndex() const { return currentIndex_; }
@@ -109,7 +109,7 @@ private:
   void toggleSetting(const Setting<bool> &setting);
 
   BracketHost &host_;
-  PoolContext &pool_;
+  const PoolContext &pool_;
   BracketModel view_;
   int currentIndex_ = -1;
   EntryRef shown_;

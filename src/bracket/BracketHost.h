@@ -13,7 +13,7 @@ public:
   explicit BracketHost(PoolContext &pool) : pool_(pool) {}
   virtual ~BracketHost() = default;
 
-  PoolContext &pool() const { return pool_; }
+  const PoolContext &pool() const { return pool_; }
 
   // The saved mark is the document's; the pool passes it on (a pool on its own keeps none).
   void setSaved(bool saved);

@@ -42,7 +42,7 @@ constexpr int kHomePosition = 140;
 // The document's flags and whole-pool bookkeeping behind the editor.
 class DocumentBracketHost : public BracketHost {
 public:
-  explicit DocumentBracketHost(PoolDocument &doc) : BracketHost(doc.pool()), doc_(doc) {}
+  explicit DocumentBracketHost(PoolDocument &doc) : BracketHost(doc.poolForEditing()), doc_(doc) {}
   void entryEdited(int index, EntryField field) override { doc_.markEntriesEdited({index}, field); }
   void setSetting(const Setting<bool> &setting, bool on) override { doc_.setSetting(setting, on); }
   bool scoresNeedUpdating() const override { return doc_.scoresNeedUpdating(); }

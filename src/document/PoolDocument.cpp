@@ -695,6 +695,21 @@ void PoolDocument::reassignIds() {
   SetSaved(saved);
 }
 
+void PoolDocument::replaceParticipantEntries(const EntryArray &entries) {
+  pool_.poolEntries.resize(std::min<qsizetype>(pool_.poolEntries.size(), 1));
+  pool_.poolEntries.append(entries);
+  pool_.rebuildIdToIndexMap();
+}
+
+void PoolDocument::dropEntriesAndSortById(const QList<int> &indexes) {
+  EntryArray &entries = pool_.poolEntries;
+  for (auto it = indexes.crbegin(); it != indexes.crend(); ++it)
+    entries.removeAt(*it);
+  if (entries.size() > 2)
+    std::stable_sort(entries.begin() + 1, entries.end(),
+                     [](const EntryRef &a, const EntryRef &b) { return a->ID < b->ID; });
+}
+
 void PoolDocument::followRemoval(QList<int> &indexes, QList<int> removed) {
   std::sort(removed.begin(), removed.end());
   for (int &index : indexes)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/TimeBudget.h"
 #include "model/EntryField.h"
 #include "model/FileClass.h"
 #include "model/PoolChangeSink.h"
@@ -67,7 +68,7 @@ public:
   // A new, empty store, which the pool then reads and writes (a new pool, or one about to be
   // read).
   FileClass &replaceStore();
-  PoolContext &pool() { return pool_; }
+  // The pool to read; every write goes through one of the document's doors below.
   const PoolContext &pool() const { return pool_; }
   const QStringList &regionName() const { return regionName_; }
   void setRegionName(int region, const QString &name);
@@ -121,9 +122,33 @@ public:
   // opened; the saved state stays as the opening left it.
   void reassignIds();
 
-  EntryArray &poolEntries() { return pool_.poolEntries; }
-  TeamArray &poolTeams() { return pool_.poolTeams; }
-  int &Teams_Left() { return pool_.Teams_Left; }
+  // The pool lent to the operations above the document that edit its arrays in place and keep
+  // it whole themselves (the bracket editor, the quick-pick batch, the outcome analysis), and
+  // to code that builds a pool from parts before it is shown.
+  PoolContext &poolForEditing() { return pool_; }
+  // Holds the pool busy (reports, web pages and printing running) until the guard ends.
+  [[nodiscard]] BusyGuard holdBusy() { return BusyGuard(pool_.busy); }
+  // The pool's entry work array, empty, for the length of the lease.
+  [[nodiscard]] PoolContext::TempEntriesLease leaseTempEntries() { return pool_.leaseTempEntries(); }
+  // Rescores every entry on the pool alone: no busy check, flags or signals. For a what-if run
+  // under the report build's busy hold, which puts the results back afterwards.
+  bool rescoreUnderBusyHold() { return pool_.CalculateAllScores(); }
+  // The movement pictures that the standings reports draw.
+  void setMovementImages(const MovementImages &images) { pool_.movementImages = images; }
+  // The ID map after entries were reordered or written in place.
+  void rebuildIdMap() { pool_.rebuildIdToIndexMap(); }
+  // The team list (the placeholder team first) replaced as a whole; the caller stores it.
+  void replaceTeams(const TeamArray &teams) { pool_.poolTeams = teams; }
+  // Every entry but the results replaced by these, which carry their IDs; the ID map follows.
+  // The caller tells the listeners.
+  void replaceParticipantEntries(const EntryArray &entries);
+  // Drops the entries at these pool indexes (ascending, none of them the results) and sorts the
+  // rest after the results by ID. The caller tells the listeners.
+  void dropEntriesAndSortById(const QList<int> &indexes);
+
+  const EntryArray &poolEntries() const { return pool_.poolEntries; }
+  const TeamArray &poolTeams() const { return pool_.poolTeams; }
+  int Teams_Left() const { return pool_.Teams_Left; }
   EntryRef results() const { return pool_.poolEntries.value(0); }
   QString file() const { return fc_ ? fc_->theFile : QString(); }
 

@@ -29,13 +29,8 @@ QList<int> duplicateIndexes(const EntryArray &entries, bool byEmail) {
 }
 
 int RemoveDuplicateEntries(PoolDocument &doc, bool byEmail) {
-  EntryArray &entries = doc.pool().poolEntries;
-  const QList<int> repeats = duplicateIndexes(entries, byEmail);
-  for (auto it = repeats.crbegin(); it != repeats.crend(); ++it)
-    entries.removeAt(*it);
-  if (entries.size() > 2)
-    std::stable_sort(entries.begin() + 1, entries.end(),
-                     [](const EntryRef &a, const EntryRef &b) { return a->ID < b->ID; });
+  const QList<int> repeats = duplicateIndexes(doc.poolEntries(), byEmail);
+  doc.dropEntriesAndSortById(repeats);
   EntryEdits::entriesRemoved(doc);
   return int(repeats.size());
 }

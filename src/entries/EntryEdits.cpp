@@ -47,7 +47,7 @@ int deleteEntries(PoolDocument &doc, const QList<int> &poolIndexes) {
 }
 
 void entriesRemoved(PoolDocument &doc) {
-  doc.pool().rebuildIdToIndexMap();
+  doc.rebuildIdMap();
   doc.setOutcomesCurrent(false);
   doc.markScoresChanged();
   doc.markEntriesChanged();

@@ -173,17 +173,15 @@ ImportResult ImportBracketsFromTextFile(PoolDocument &doc, const QString &text, 
   // Only a file that holds no bracket line at all is the manager's way of emptying the pool.
   if (added.isEmpty() && (append || result.skipped > 0))
     return result;
-  EntryArray &entries = doc.pool().poolEntries;
+  const EntryArray &entries = doc.poolEntries();
   if (append) {
     assignAppendedIds(doc, added);
     doc.appendEntries(added, PoolContext::AppendIds::Kept);
   } else {
     result.removed = static_cast<int>(std::max<qsizetype>(entries.size() - 1, 0));
-    entries.resize(std::min<qsizetype>(entries.size(), 1));
     for (const EntryRef &entry : added)
       entry->ID = KestrovaGlobals::getNextID(*doc.fc());
-    entries.append(added);
-    doc.pool().rebuildIdToIndexMap();
+    doc.replaceParticipantEntries(added);
   }
   result.imported = static_cast<int>(added.size());
   result.held = static_cast<int>(std::max<qsizetype>(entries.size() - 1, 0));

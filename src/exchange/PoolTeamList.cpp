@@ -101,9 +101,9 @@ void store(PoolDocument &doc, const ParsedList &list, const QString &webService)
   doc.setSetting(PoolSettings::kFirstFourNextTeamIndexes, list.firstFour);
   for (int i = 0; i < 4; ++i)
     doc.setRegionName(i, list.regions[i]);
-  TeamArray &teams = doc.pool().poolTeams;
+  const TeamArray &teams = doc.poolTeams();
   const TeamRef placeholder = teams.isEmpty() ? std::make_shared<TeamClass>() : teams[0];
-  teams = TeamArray{placeholder} + list.teams;
+  doc.replaceTeams(TeamArray{placeholder} + list.teams);
   doc.setSetting(PoolSettings::kPoolTeamsFileYear, list.year);
   doc.setSetting(PoolSettings::kWebEntryFormSharedURL, list.sharedForm);
   doc.setSetting(PoolSettings::kResultsDBName, list.resultsName);

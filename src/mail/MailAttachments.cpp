@@ -38,7 +38,7 @@ QString MailAttachments::standings(ReportManager &rc, int report, int rows, cons
 
 QStringList MailAttachments::brackets(const PoolDocument &doc, const ReportManager &rc,
                                       const QList<int> &entryIndexes, const QString &extension) {
-  const EntryArray &entries = const_cast<PoolDocument &>(doc).poolEntries();
+  const EntryArray &entries = doc.poolEntries();
   // The same static page the web site publishes.
   const BracketPageStatic pages(doc, rc);
   QStringList files;
@@ -55,7 +55,7 @@ QStringList MailAttachments::brackets(const PoolDocument &doc, const ReportManag
 }
 
 QHash<QString, QList<int>> MailAttachments::entriesByAddress(const PoolDocument &doc) {
-  const EntryArray &entries = const_cast<PoolDocument &>(doc).poolEntries();
+  const EntryArray &entries = doc.poolEntries();
   QHash<QString, QList<int>> byAddress;
   for (int i = 1; i < entries.size(); ++i)
     if (entries[i] && !entries[i]->email.isEmpty())

@@ -416,8 +416,7 @@ bool MainWindow::OpenNewStartupWizard() {
       if (wizard->OpenExistingFile)
         break;
       doc_.fc()->theFile.clear();
-      doc_.poolTeams().clear();
-      doc_.poolTeams().append(std::make_shared<TeamClass>());
+      doc_.replaceTeams({std::make_shared<TeamClass>()});
       // A pool without its teams is of no use: the import has said why it refused the list,
       // and the manager chooses again (or cancels).
       if (PoolTeamList::importPoolTeams(doc_, wizard->startTeams, KestrovaGlobals::SystemPrefs()))

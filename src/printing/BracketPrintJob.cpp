@@ -43,7 +43,7 @@ bool BracketPrintJob::printEntries(QPagedPaintDevice &device, const QList<int> &
   pages_ = 0;
   if (pool_.busy())
     return false;
-  BusyGuard busy(pool_.pool().busy);
+  const BusyGuard busy = pool_.holdBusy();
   QList<int> indexes;
   for (int index : entryIndexes)
     if (index >= 0 && index < pool_.poolEntries().size() && pool_.poolEntries()[index])

@@ -33,7 +33,7 @@ QStringList PoolBaselineStore::storedLabels() const {
   return labels;
 }
 
-StandingsBaselines::StandingsBaselines(EntryArray &entries, BaselineStore &store, QStringList labels)
+StandingsBaselines::StandingsBaselines(const EntryArray &entries, BaselineStore &store, QStringList labels)
     : entries_(entries), store_(store), labels_(std::move(labels)) {}
 
 QStringList StandingsBaselines::rankGroup(const QList<double> &scores, const QList<bool> &bogus) {

@@ -47,7 +47,7 @@ public:
 // The baselines window drives it; questions go through Feedback.
 class StandingsBaselines {
 public:
-  StandingsBaselines(EntryArray &entries, BaselineStore &store, QStringList labels = {});
+  StandingsBaselines(const EntryArray &entries, BaselineStore &store, QStringList labels = {});
 
   const QStringList &labels() const { return labels_; }
   void setWatcher(BaselineLabelsWatcher *watcher) { watcher_ = watcher; }
@@ -82,7 +82,7 @@ private:
   // Writes the place texts of one group into texts[index of each member].
   void groupPlaces(bool quikPiks, QStringList &texts) const;
 
-  EntryArray &entries_;
+  const EntryArray &entries_;
   BaselineStore &store_;
   QStringList labels_;
   QString message_;

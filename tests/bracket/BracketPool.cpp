@@ -18,11 +18,11 @@ BracketPool::BracketPool(int entries, const QString &firstFour, bool firstFourOn
     doc.fc()->SetString(QStringLiteral("Entry Field Name %1").arg(n),
                         QStringList{"First Name", "Last Name", "Phone", "Address", "Smack"}[n - 2]);
   doc.fc()->SetArrayDouble(QStringLiteral("Scoring: Basic"), {1, 1, 2, 4, 8, 16, 32});
-  doc.pool().poolTeams = generated.teams;
-  doc.pool().poolEntries = generated.entries;
+  doc.replaceTeams(generated.teams);
+  doc.poolForEditing().poolEntries = generated.entries;
   doc.setRegionNames(generated.regionNames);
-  doc.pool().tiebreaker = 2;
-  doc.pool().drawTeams();
-  doc.pool().createScoringSystem();
+  doc.setTiebreaker(2);
+  doc.drawTeams();
+  doc.poolForEditing().createScoringSystem();
   doc.setScoresNeedUpdating(false);
 }

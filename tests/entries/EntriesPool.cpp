@@ -5,9 +5,9 @@
 
 EntriesPool::EntriesPool() {
   doc.replaceStore();
-  doc.pool().createEmpty();
+  doc.poolForEditing().createEmpty();
   // Participants count their IDs from 0; the results keep one of their own.
-  doc.pool().poolEntries[0]->ID = -1;
+  doc.poolEntries()[0]->ID = -1;
   settle();
 }
 
@@ -20,8 +20,8 @@ EntryRef EntriesPool::add(const QString &name, const QString &email, bool quikPi
   entry->ID = KestrovaGlobals::getNextID(*doc.fc());
   for (int g = 1; g <= 63; ++g)
     entry->setPicks(g, 1 + (g * 7) % 64);
-  doc.pool().poolEntries.append(entry);
-  doc.pool().rebuildIdToIndexMap();
+  doc.poolForEditing().poolEntries.append(entry);
+  doc.rebuildIdMap();
   return entry;
 }
 

@@ -77,7 +77,7 @@ TEST_F(BracketTextFileTest, HeaderDecidesWhetherTheFileIsRead) {
   };
   const EntryArray original = doc.poolEntries();
   for (const Case &c : cases) {
-    doc.poolEntries() = original;
+    doc.replaceParticipantEntries(original.mid(1));
     doc.SetSaved(true);
     const ImportResult result = ImportBracketsFromTextFile(doc, c.text, kTab, false);
     EXPECT_EQ(result.headerValid, c.valid) << c.label;
@@ -145,7 +145,7 @@ TEST_F(BracketTextFileTest, ImportThatReadsNothingChangesNothing) {
   const EntryArray original = doc.poolEntries();
   for (const Case &c : cases) {
     SCOPED_TRACE(c.label);
-    doc.poolEntries() = original;
+    doc.replaceParticipantEntries(original.mid(1));
     doc.SetSaved(true);
     const QStringList before = carriedAll();
     const ImportResult result = ImportBracketsFromTextFile(doc, c.text, kTab, c.append);
@@ -183,7 +183,7 @@ TEST_F(BracketTextFileTest, AppendKeepsFreeIdsAndRenumbersTakenOnes) {
 }
 
 TEST_F(BracketTextFileTest, EmptyPoolExportsTheHeaderLineAlone) {
-  doc.poolEntries().resize(1);
+  doc.replaceParticipantEntries({});
   EXPECT_EQ(exportText(doc), CreateImportExportHeader(doc) + u'\n');
 }
 

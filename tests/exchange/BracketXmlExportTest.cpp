@@ -40,7 +40,7 @@ class BracketXmlExportTest : public ExchangeFixture {};
 TEST_F(BracketXmlExportTest, EveryEntryIsAPlayerWithValidElementNames) {
   doc.fc()->SetString(QStringLiteral("Entry Field Name 3"), QString());
   doc.fc()->SetString(QStringLiteral("Entry Field Name 4"), QStringLiteral("1st <place>"));
-  doc.poolEntries().resize(4);
+  doc.replaceParticipantEntries(doc.poolEntries().mid(1, 3));
   entry(1).setPicks(2, -entry(1).picks(2));
   entry(1).setPicks(3, 0);
   entry(1).name = QStringLiteral("A & B <c>");
@@ -65,7 +65,7 @@ TEST_F(BracketXmlExportTest, EveryEntryIsAPlayerWithValidElementNames) {
 }
 
 TEST_F(BracketXmlExportTest, ResultsAloneGiveTheRootAloneAndTheFileIsWritten) {
-  doc.poolEntries().resize(1);
+  doc.replaceParticipantEntries({});
   const QString path = dir.filePath(QStringLiteral("out.xml"));
   ASSERT_TRUE(write(doc, path));
   QFile file(path);

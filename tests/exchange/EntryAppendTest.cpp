@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    QuikPikRequest request;
                                    request.sources = {1, 3};
                                    request.perSource = 2;
-                                   QuikPikBatch batch(d.pool(), 4);
+                                   QuikPikBatch batch(d.poolForEditing(), 4);
                                    return batch.run(request) < 0 ? 0 : batch.made();
                                  }}),
     [](const ::testing::TestParamInfo<AppendPath> &info) { return std::string(info.param.name); });

@@ -65,7 +65,7 @@ TEST_F(WebEntryRecordTest, RecordsBecomeEntries) {
   };
   const EntryArray original = doc.poolEntries();
   for (const Case &c : cases) {
-    doc.poolEntries() = original;
+    doc.replaceParticipantEntries(original.mid(1));
     const int counter = nextId();
     const int added = Import_Java_File(doc, c.text);
     QStringList names;
@@ -107,12 +107,12 @@ TEST_F(WebEntryRecordTest, RecordsWithoutNameOrPicksOrWithOversizedValuesAreRefu
   const EntryArray original = doc.poolEntries();
   for (const Case &c : cases) {
     SCOPED_TRACE(c.label);
-    doc.poolEntries() = original;
+    doc.replaceParticipantEntries(original.mid(1));
     doc.SetSaved(true);
     EXPECT_EQ(Import_Java_File(doc, c.bad + good), 1);
     ASSERT_EQ(doc.poolEntries().size(), original.size() + 1);
     EXPECT_EQ(entry(original.size()).name, QStringLiteral("Good"));
-    doc.poolEntries() = original;
+    doc.replaceParticipantEntries(original.mid(1));
     doc.SetSaved(true);
     EXPECT_EQ(Import_Java_File(doc, c.bad), 0);
     EXPECT_EQ(doc.poolEntries().size(), original.size());

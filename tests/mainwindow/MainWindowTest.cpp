@@ -219,7 +219,7 @@ TEST_F(MainWindowTest, MenuItemsFollowTheDocumentsState) {
     EXPECT_FALSE(enabled(name)) << name;
   EXPECT_TRUE(window->MainToolbar1()->tbSave->isEnabled());
 
-  window->document().poolEntries().append(std::make_shared<EntryClass>());
+  window->document().appendEntry(std::make_shared<EntryClass>());
   window->document().SetSaved(true);
   window->enableMenuItems();
   EXPECT_FALSE(enabled("FileSave"));
@@ -284,7 +284,7 @@ TEST_F(MainWindowTest, DocumentSignalsDriveTheSaveItemsTheMenusAndTheTitle) {
       {"saved", [&] { doc.SetSaved(true); }, true, false},
       {"an entry added",
        [&] {
-         doc.poolEntries().append(std::make_shared<EntryClass>());
+         doc.appendEntry(std::make_shared<EntryClass>());
          doc.markEntriesChanged();
        },
        false, true},
@@ -577,7 +577,7 @@ TEST_F(MainWindowTest, BusyPoolRefusesToSaveAndCloseAndSaysWhy) {
   ASSERT_NE(window, nullptr);
   window->document().SetSaved(false);
   {
-    BusyGuard busy(window->document().pool().busy);
+    const BusyGuard busy = window->document().holdBusy();
     for (const char *item : {"FileSave", "FileSaveAs"}) {
       window->statusBar()->clearMessage();
       EXPECT_TRUE(window->menuCommand(QLatin1String(item)));
@@ -629,7 +629,7 @@ TEST_F(MainWindowTest, ReportsToolbarItemNeedsAnEntry) {
             QStringLiteral("File must have at least one entry to view reports."));
   EXPECT_EQ(window->ppWindow()->currentIndex(), 0);
 
-  window->document().poolEntries().append(std::make_shared<EntryClass>());
+  window->document().appendEntry(std::make_shared<EntryClass>());
   window->document().fc()->SetBoolean(QStringLiteral("Message Don't Show Web Wizard"), true);
   window->document().SetSaved(true);
   window->MainToolbar1_Action(window->MainToolbar1()->tbReports);

@@ -339,12 +339,12 @@ TEST_F(PoolDocumentTest, SignalsSayWhatChanged) {
   doc.SetSaved(true);
   doc.SetSaved(true); // no change, no signal
   doc.prepareScoring();
-  doc.pool().SetSaved(false); // a pane marking the pool through its context reaches the document
+  doc.poolForEditing().SetSaved(false); // a pane marking the pool through its context reaches the document
   EXPECT_EQ(view.savedStates, QList<bool>({true, false}));
   EXPECT_FALSE(doc.Saved());
   EXPECT_FALSE(doc.pool().Saved());
   doc.SetSaved(true);
-  KestrovaGlobals::ReAssignIDs(doc.pool());
+  KestrovaGlobals::ReAssignIDs(doc.poolForEditing());
   doc.markScoresChanged();
   doc.markTeamsChanged();
   EXPECT_EQ(heard, QStringList({QStringLiteral("scores"), QStringLiteral("entries"), QStringLiteral("scores"),
@@ -486,7 +486,7 @@ TEST_F(PoolDocumentTest, SaveStopsOnAFileErrorOrWhileThePoolIsBusy) {
   EXPECT_FALSE(doc.Saved());
 
   {
-    BusyGuard busy(doc.pool().busy);
+    const BusyGuard busy = doc.holdBusy();
     EXPECT_FALSE(doc.SaveFile(doc.file()));
     EXPECT_FALSE(doc.Saved());
   }
@@ -718,10 +718,10 @@ TEST_F(PoolDocumentTest, FirstFourLoserIsOutAndItsWinnerStaysUntilItsNextGame) {
   ASSERT_GT(partner, 0);
   doc.results()->setPicks(64, 65);
   // A bracket view showing another entry in the pool's bracket does not change the outcome.
-  doc.pool().drawTeams();
+  doc.drawTeams();
   for (int g = 1; g <= 67; ++g)
     if (const int slot = doc.pool().bracket.winnerSlot(g))
-      doc.pool().bracket.setTeamID(slot, doc.poolEntries()[1]->picks(g));
+      doc.poolForEditing().bracket.setTeamID(slot, doc.poolEntries()[1]->picks(g));
   const QList<BracketSlot> shown = doc.pool().bracket.bTeam;
   doc.SetEliminatedForTeams();
   EXPECT_EQ(doc.pool().bracket.bTeam.size(), shown.size());
@@ -760,7 +760,7 @@ TEST_F(PoolDocumentTest, RecalculationFlagsBusyGuardAndReportStatus) {
   EXPECT_FALSE(doc.scoresNeedUpdating());
   EXPECT_FALSE(doc.outcomesCurrent()) << "a recalculation makes the outcomes stale";
   {
-    BusyGuard busy(doc.pool().busy);
+    const BusyGuard busy = doc.holdBusy();
     doc.setScoresNeedUpdating(true);
     EXPECT_FALSE(doc.CalculateAllScores());
     EXPECT_TRUE(doc.scoresNeedUpdating());
@@ -781,10 +781,10 @@ TEST_F(PoolDocumentTest, BaselinesOpenOnlyAtListedCountsWithTheResultsSelected) 
   openGenerated(3, 1, {{QStringLiteral("Prompt for Baselines"), QStringLiteral("True")}});
   doc.prepareScoring();
   doc.SetSaved(true);
-  doc.pool().theKey = false;
+  doc.setResultsShown(false);
   doc.Check_Baselines();
   EXPECT_EQ(view.baselines, 0);
-  doc.pool().theKey = true;
+  doc.setResultsShown(true);
   doc.Check_Baselines(); // 32 teams left after the first round
   EXPECT_EQ(view.baselines, 1);
   EXPECT_FALSE(doc.Saved());

@@ -211,7 +211,7 @@ TEST_F(BracketPrintTest, TeamTextsStayInsideTheirBoxesAndKeepTheirRecords) {
 }
 
 TEST_F(BracketPrintTest, EntryPagesCarryPicksAndTheEntryInTheOrderGiven) {
-  doc.pool().tiebreaker = 1;
+  doc.setTiebreaker(1);
   const QList<PdfText::Page> pages = print(QStringLiteral("bracket-entries"), {5, 2});
   ASSERT_EQ(pages.size(), 2);
   const PdfText::Page &page = pages[0];
@@ -244,7 +244,7 @@ TEST_F(BracketPrintTest, EntryPagesCarryPicksAndTheEntryInTheOrderGiven) {
 TEST_F(BracketPrintTest, LongNamesStayBetweenTheLines) {
   for (int i = 1; i < doc.poolTeams().size(); ++i)
     doc.poolTeams()[i]->name = QStringLiteral("George Washington University Colonials %1").arg(i);
-  doc.pool().tiebreaker = 1;
+  doc.setTiebreaker(1);
   EntryClass &entry = *doc.poolEntries()[5];
   entry.name = QStringLiteral("The Westfield Elementary Parent Teacher Association Bracket Number One");
   entry.email = QStringLiteral("a.very.long.address.of.the.westfield.parents@elementary-school.example.org");
@@ -303,7 +303,7 @@ TEST_F(BracketPrintTest, TiebreakerAndEmailLinesFollowThePoolSettings) {
   const Case cases[] = {
       {0, true, false, 507}, {1, true, true, 507}, {2, false, true, 494}, {3, false, false, 494}};
   for (const Case &c : cases) {
-    doc.pool().tiebreaker = c.mode;
+    doc.setTiebreaker(c.mode);
     doc.fc()->SetString(QStringLiteral("Show Email on Bracket"),
                         c.showEmail ? QStringLiteral("true") : QStringLiteral("false"));
     const QList<PdfText::Page> pages = print(QStringLiteral("bracket-mode-%1").arg(c.mode), {3});
@@ -343,7 +343,7 @@ TEST_F(BracketPrintTest, LongJobsShowProgressAndStopOnCancel) {
 
 TEST_F(BracketPrintTest, BusyPoolAndUnknownDataPrintNothingHarmful) {
   {
-    BusyGuard busy(doc.pool().busy);
+    const BusyGuard busy = doc.holdBusy();
     auto pdf = writer(QStringLiteral("bracket-busy"));
     BracketPrintJob job(doc);
     EXPECT_FALSE(job.printEntries(*pdf, {1}));

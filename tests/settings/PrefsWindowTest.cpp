@@ -131,7 +131,7 @@ TEST_F(PrefsWindowTest, WindowMenuListsTheWindowAndMinimizesIt) {
 
 // While the pool is busy the window does not open, and the status line says why.
 TEST_F(PrefsWindowTest, BusyPoolSaysWhyTheWindowDoesNotOpen) {
-  BusyGuard busy(doc().pool().busy);
+  const BusyGuard busy = doc().holdBusy();
   QTimer poll;
   poll.setInterval(20);
   QObject::connect(&poll, &QTimer::timeout, [] {
@@ -578,7 +578,7 @@ TEST_F(FirstFourPageTest, ReturnInTheSwitchOffQuestionCancels) {
 // Switching the First Four off is asked first; confirmed, every extra team's picks go to its
 // slot team and the First Four games lose their picks, in every entry.
 TEST_F(FirstFourPageTest, SwitchingOffAsksThenRewritesThePicksOnOk) {
-  EntryArray &entries = doc().poolEntries();
+  const EntryArray &entries = doc().poolEntries();
   entries[1]->setPicks(3, -66);
   entries[1]->setPicks(64, 65);
   entries[0]->setPicks(20, 68);

@@ -93,7 +93,7 @@ void GenerateQuikPiks(PoolWindow &window, ccBracketControl &pane) {
   doc.setSetting(PoolSettings::kQuikPikNameFormat, request.format);
 
   const ProgressOwner owner(&doc);
-  QuikPikBatch batch(doc.pool(), QuikPikGenerator::randomSeed());
+  QuikPikBatch batch(doc.poolForEditing(), QuikPikGenerator::randomSeed());
   const int first = batch.run(request);
   if (first < 0)
     return;

@@ -52,7 +52,7 @@ bool ReportDataRebuild::computeOutcomes() {
     if (answer != Feedback::kAction)
       return false;
   }
-  const Possibilities::Result result = Possibilities().Get_Possibilities(doc.pool());
+  const Possibilities::Result result = Possibilities().Get_Possibilities(doc.poolForEditing());
   // A busy pool ran nothing: what the document knows of its counts still holds.
   if (result != Possibilities::Result::Busy)
     doc.setOutcomesCurrent(result == Possibilities::Result::Completed);
@@ -63,11 +63,11 @@ bool ReportDataRebuild::CreateDataSources() {
   if (doc.pool().busy || !doc.fc() || doc.pool().poolEntries.isEmpty())
     return false;
   FileClass &fc = *doc.fc();
-  doc.pool().movementImages = MovementImages::read(fc);
+  doc.setMovementImages(MovementImages::read(fc));
   const bool computed = computeOutcomes();
   // Counts from an earlier analysis still hold while nothing has been rescored since.
   const bool outcomesCurrent = computed || doc.outcomesCurrent();
-  BusyGuard guard(doc.pool().busy);
+  const BusyGuard guard = doc.holdBusy();
   try {
     buildTables(outcomesCurrent);
   } catch (const std::exception &) {

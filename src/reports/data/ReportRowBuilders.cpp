@@ -42,19 +42,19 @@ QString blankOutcomeCells(const QString &row) {
 // way must not leave a hypothetical final in the results (where a save would keep it).
 class ResultsRestore {
 public:
-  explicit ResultsRestore(PoolContext &pool) : m_pool(pool), m_saved(pool.kAppNumberOfGames) {
-    KestrovaGlobals::CopyEntry(*pool.poolEntries[0], m_saved);
+  explicit ResultsRestore(PoolDocument &doc) : m_doc(doc), m_saved(doc.pool().kAppNumberOfGames) {
+    KestrovaGlobals::CopyEntry(*doc.poolEntries()[0], m_saved);
   }
   ~ResultsRestore() {
-    KestrovaGlobals::CopyEntry(m_saved, *m_pool.poolEntries[0]);
-    m_pool.CalculateAllScores();
+    KestrovaGlobals::CopyEntry(m_saved, *m_doc.poolEntries()[0]);
+    m_doc.rescoreUnderBusyHold();
   }
   ResultsRestore(const ResultsRestore &) = delete;
   ResultsRestore &operator=(const ResultsRestore &) = delete;
   const EntryClass &saved() const { return m_saved; }
 
 private:
-  PoolContext &m_pool;
+  PoolDocument &m_doc;
   EntryClass m_saved;
 };
 
@@ -71,9 +71,9 @@ ReportRowBuilders::ReportRowBuilders(PoolDocument &document, ReportDataTarget &m
 // ---- standings ----
 
 QStringList ReportRowBuilders::standingsRows(bool quikPik, bool outcomeColumns) {
-  PoolContext &pool = doc.pool();
+  const PoolContext &pool = doc.pool();
   FileClass &fc = *doc.fc();
-  auto lease = pool.leaseTempEntries();
+  auto lease = doc.leaseTempEntries();
   EntryArray &entries = lease.entries();
   KestrovaGlobals::CopyBracketTypes(pool.poolEntries, entries, quikPik,
                                     PoolSettings::kIncludeKeyOnReports.get(fc), pool.kAppNumberOfGames);
@@ -268,8 +268,8 @@ QString ReportRowBuilders::CompareReportCreateDS(const QList<int> &choice) const
 
 void ReportRowBuilders::runScenarios(int report, bool quikPik, const QList<std::array<int, 3>> &scenarios,
                                      bool fourLeft) {
-  PoolContext &pool = doc.pool();
-  ResultsRestore restore(pool);
+  const PoolContext &pool = doc.pool();
+  ResultsRestore restore(doc);
   EntryClass &results = *pool.poolEntries[0];
   const TeamArray &teams = pool.poolTeams;
   for (const auto &[game61, game62, champion] : scenarios) {
@@ -278,7 +278,7 @@ void ReportRowBuilders::runScenarios(int report, bool quikPik, const QList<std::
       results.setPicks(62, game62);
     }
     results.setPicks(63, champion);
-    pool.CalculateAllScores();
+    doc.rescoreUnderBusyHold();
     const int other = champion == game62 ? game61 : game62;
     const QString name = teams[checkedIndex(champion, teams.size())]->abbr + QStringLiteral(" over ") +
                          teams[checkedIndex(other, teams.size())]->abbr;

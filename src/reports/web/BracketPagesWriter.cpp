@@ -92,7 +92,7 @@ BracketPagesWriter::Result BracketPagesWriter::writeStaticPages(const QString &f
   if (n <= 0)
     return result;
   // The loop yields to the event loop: nothing else may change the pool meanwhile.
-  BusyGuard busy(doc_.pool().busy);
+  const BusyGuard busy = doc_.holdBusy();
   const BracketPageStatic pages(doc_, rc_);
   Feedback &feedback = Feedback::instance();
   const ProgressPlan plan = progressPlan(n);

@@ -52,7 +52,7 @@ WebSiteBuilder::Result WebSiteBuilder::CreateAllWebReports(bool showFolder, cons
       tellFailures(result);
     return result;
   }
-  BusyGuard guard(doc_.pool().busy);
+  const BusyGuard guard = doc_.holdBusy();
   const ProgressOwner owner(&doc_);
   folder_ = result.folder;
   rowsPerPage_ = PoolSettings::kWebTableRowsCount.get(*doc_.fc());

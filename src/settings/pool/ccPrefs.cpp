@@ -285,7 +285,7 @@ void ccPrefs::applyTeams() {
   // The pool's team objects are shared with its bracket and entries: they take the edited
   // values in place.
   const TeamArray &edited = teamsPage_->teams();
-  TeamArray &teams = wb->poolTeams();
+  const TeamArray &teams = wb->poolTeams();
   for (qsizetype id = 0; id < teams.size() && id < edited.size(); ++id) {
     if (!teams[id] || !edited[id])
       continue;

@@ -112,8 +112,8 @@ TEST_F(ListModelTest, SelectionFollowsItsEntriesThroughSortsAndRebuilds) {
   EXPECT_EQ(model.entry(4), carl);
 
   // An entry placed before them: a rebuild finds the same entries at their new rows.
-  pool.doc.pool().poolEntries.insert(1, std::make_shared<EntryClass>());
-  pool.doc.pool().poolEntries[1]->name = QStringLiteral("Abe");
+  pool.doc.poolForEditing().poolEntries.insert(1, std::make_shared<EntryClass>());
+  pool.doc.poolEntries()[1]->name = QStringLiteral("Abe");
   model.rebuild({true, true}, 2);
   EXPECT_EQ(model.rowsOfEntries({carl, bob, nullptr}), (QList<int>{4, 6}));
   model.rebuild({true, false}, 2);

@@ -142,7 +142,7 @@ TEST_F(EntriesPaneTest, RebuildsReselectTheSameEntriesNotTheSameRows) {
   // An import puts an entry that sorts first by name into the pool.
   auto early = std::make_shared<EntryClass>();
   early->name = QStringLiteral("AAA imported");
-  pool.doc.pool().poolEntries.insert(1, early);
+  pool.doc.poolForEditing().poolEntries.insert(1, early);
   pool.doc.markEntriesChanged();
   EXPECT_EQ(model().entry(list().chosenRow()), a);
   EXPECT_EQ(pane.eLb()->selectedRows(), (QList<int>{rowOf(a), rowOf(b)}));

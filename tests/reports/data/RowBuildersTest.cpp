@@ -17,7 +17,7 @@ QStringList column(const HTMLDataSource &table, int c) {
 
 TEST(StandingsRows, RanksTiesBogusAndKeyRow) {
   PoolFixture f(4, 1);
-  EntryArray &entries = f.doc.pool().poolEntries;
+  EntryArray &entries = f.doc.poolForEditing().poolEntries;
   const struct {
     const char *name;
     double score;
@@ -123,7 +123,7 @@ TEST(CompareRows, ChoiceFollowsEntriesNotPositions) {
   EXPECT_EQ(builders.CreateDScompare().split('\r').first(), "1\t Rnd of 32 (Eas)");
   ReportRowBuilders::StoreCompareChoice(f.doc, {3, 0, 5});
   const QString carl = f.doc.pool().poolEntries[5]->name;
-  f.doc.pool().poolEntries.removeAt(2); // an entry deleted since the choice was made
+  f.doc.poolForEditing().poolEntries.removeAt(2); // an entry deleted since the choice was made
   const QString text = builders.CreateDScompare();
   const QStringList rows = text.split('\r');
   ASSERT_EQ(rows.size(), 63);

@@ -111,7 +111,7 @@ TEST_F(ReportServiceTest, RebuildsWhenAskedAndNotWhenCurrent) {
   doc.setReportsNeedUpdating(true);
   const HTMLDataSource *second = standingsTable();
   {
-    BusyGuard busy(doc.pool().busy);
+    const BusyGuard busy = doc.holdBusy();
     EXPECT_FALSE(service.update());
   }
   EXPECT_EQ(standingsTable(), second);

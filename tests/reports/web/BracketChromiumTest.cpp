@@ -75,7 +75,7 @@ protected:
     fc().SetBoolean(QStringLiteral("Include Email Link on Brackets"), true);
     for (int n = 0; n < 5; ++n)
       fc().SetBoolean(QStringLiteral("Include Info%1 on Brackets").arg(n), true);
-    doc.pool().tiebreaker = 2;
+    doc.setTiebreaker(2);
     EntryClass &e = entry(1);
     e.name = kPayloads[0] + kPayloads[4];
     e.email = kPayloads[3];
@@ -161,7 +161,7 @@ TEST_F(BracketPagesInChromium, EntryBoxShowsThePoolsFieldsOnce) {
     fc().SetString(QStringLiteral("Entry Field Name %1").arg(n + 2), labels[n]);
     fc().SetBoolean(QStringLiteral("Include Info%1 on Brackets").arg(n), true);
   }
-  doc.pool().tiebreaker = 2;
+  doc.setTiebreaker(2);
   entry(1).tie = QStringLiteral("141");
   writeSite();
   const QString scriptPage = readFile(site.filePath(QStringLiteral("Bracket.htm")));

@@ -134,7 +134,7 @@ TEST_F(BracketLinkQuery, FieldsInOrderWithEveryValueEncoded) {
   fc().SetBoolean(QStringLiteral("Include Email Link on Brackets"), true);
   fc().SetBoolean(QStringLiteral("Include Info0 on Brackets"), true);
   fc().SetBoolean(QStringLiteral("Include Info4 on Brackets"), true);
-  doc.pool().tiebreaker = 2;
+  doc.setTiebreaker(2);
   QStringList warnings;
   const BracketLinks links(fc(), doc.pool().poolTeams, doc.pool().tiebreaker);
   const QString link = links.GetBracketJavaLink(e, warnings);
@@ -157,7 +157,7 @@ TEST_F(BracketLinkQuery, OptionalFieldsFollowTheSettings) {
   e.email = QStringLiteral("ann@example.org");
   e.tie = QStringLiteral("99");
   e.score = 42;
-  doc.pool().tiebreaker = 0;
+  doc.setTiebreaker(0);
   QStringList warnings;
   const QString link = BracketLinks(fc(), doc.pool().poolTeams, 0).GetBracketJavaLink(e, warnings);
   EXPECT_TRUE(link.contains(QStringLiteral("&email=&score=42&picksNotMade=")));

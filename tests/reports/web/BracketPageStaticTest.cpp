@@ -98,7 +98,7 @@ TEST_F(StaticBracketPage, SettingsChooseMenuMailLinkAndTiebreaker) {
   e.ID = 5;
   e.email = QStringLiteral("bo@example.org");
   e.tie = QStringLiteral("120");
-  doc.pool().tiebreaker = 0;
+  doc.setTiebreaker(0);
   QString page = build(e);
   // E-mail addresses are published only when the pool says so.
   EXPECT_EQ(bracketOf(page), QStringLiteral("|"));
@@ -106,7 +106,7 @@ TEST_F(StaticBracketPage, SettingsChooseMenuMailLinkAndTiebreaker) {
   EXPECT_TRUE(page.contains(u'[' + menu + QStringLiteral("][") + menu + u']'));
   fc().SetBoolean(QStringLiteral("Include Email Link on Brackets"), true);
   fc().SetBoolean(QStringLiteral("BracketLink Opens in new Window"), true);
-  doc.pool().tiebreaker = 2;
+  doc.setTiebreaker(2);
   page = build(e);
   EXPECT_EQ(bracketOf(page),
             QStringLiteral("<a href=\"mailto:bo@example.org\">bo@example.org</a>|Tiebreaker: 120"));

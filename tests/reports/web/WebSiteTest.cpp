@@ -158,7 +158,7 @@ TEST_F(SiteBuildTest, CancelStopsBeforeTheBracketPages) {
 
 TEST_F(SiteBuildTest, BusyPoolIsRefusedAndNamesThatCollideStayApart) {
   {
-    BusyGuard busy(doc.pool().busy);
+    const BusyGuard busy = doc.holdBusy();
     EXPECT_TRUE(builder.CreateAllWebReports(false, site.path()).busy);
     EXPECT_TRUE(siteFiles().isEmpty());
   }
