@@ -26,46 +26,6 @@ constexpr int kGames = BracketModel::kNumberOfGames;
 BracketPageScript::BracketPageScript(const PoolDocument &document, const ReportManager &rc)
     : doc_(document), rc_(rc) {}
 
-QString BracketPageScript::jsString(const QString &text) {
-  QString out;
-  out.reserve(text.size());
-  for (const QChar c : text) {
-    switch (c.unicode()) {
-    case '\\':
-      out += QLatin1String("\\\\");
-      break;
-    case '"':
-      out += QLatin1String("\\\"");
-      break;
-    case '\'':
-      out += QLatin1String("\\'");
-      break;
-    // "<" and ">" as escapes: no "</script>" or "<!--" can appear inside the script.
-    case '<':
-      out += QLatin1String("\\x3C");
-      break;
-    case '>':
-      out += QLatin1String("\\x3E");
-      break;
-    case '&':
-      out += QLatin1String("\\x26");
-      break;
-    case 0x2028:
-      out += QLatin1String("\\u2028");
-      break;
-    case 0x2029:
-      out += QLatin1String("\\u2029");
-      break;
-    default:
-      if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-        out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-      else
-        out += c;
-    }
-  }
-  return out;
-}
-
 QString BracketPageScript::dataStatements() const {
   const FileClass &fc = *doc_.fc();
   const TeamArray &teams = doc_.pool().poolTeams;
@@ -78,22 +38,22 @@ QString BracketPageScript::dataStatements() const {
   };
   QString names, keys, eliminated;
   for (int t = 1; t <= kTeams; ++t) {
-    names += QStringLiteral("tm[%1]=\"%2\"; ").arg(t).arg(jsString(team(t).abbr));
+    names += QStringLiteral("tm[%1]=\"%2\"; ").arg(t).arg(HtmlText::jsString(team(t).abbr));
     if (records)
-      names += QStringLiteral("rec[%1]=\" (%2)\"; ").arg(t).arg(jsString(team(t).record));
+      names += QStringLiteral("rec[%1]=\" (%2)\"; ").arg(t).arg(HtmlText::jsString(team(t).record));
     else
       names += QStringLiteral("rec[%1]=\"\";").arg(t);
   }
   for (int g = 1; g <= kGames; ++g) {
     const int winner = results ? EntryClass::teamOf(results->picksArray.value(g)) : 0;
-    keys += QStringLiteral("key[%1]=\"%2\"; ").arg(g).arg(jsString(team(winner).abbr));
+    keys += QStringLiteral("key[%1]=\"%2\"; ").arg(g).arg(HtmlText::jsString(team(winner).abbr));
   }
   for (int t = 1; t <= kTeams; ++t)
     eliminated += QStringLiteral("tm_elim[%1]=%2; ").arg(t).arg(Globals::boolString(team(t).eliminated));
   eliminated += KestrovaGlobals::UsingFirstFour(fc) ? QStringLiteral("usingFirstFour = true;")
                                                     : QStringLiteral("usingFirstFour = false;");
   eliminated += QStringLiteral("var firstFourStr=\",%1,\";")
-                    .arg(jsString(PoolSettings::kFirstFourNextTeamIndexes.get(fc)));
+                    .arg(HtmlText::jsString(PoolSettings::kFirstFourNextTeamIndexes.get(fc)));
   return names + QStringLiteral("\r\n") + keys + QStringLiteral("\r\n") + eliminated;
 }
 

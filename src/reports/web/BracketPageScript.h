@@ -17,10 +17,6 @@ public:
   // The three lines of data statements the page's script starts from.
   QString dataStatements() const;
 
-  // A text as the body of a double-quoted JavaScript string: it can neither end the string
-  // nor the script element around it, and line separators cannot break the statement.
-  static QString jsString(const QString &text);
-
 private:
   const PoolDocument &doc_;
   const ReportManager &rc_;

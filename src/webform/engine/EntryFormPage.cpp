@@ -75,7 +75,7 @@ QString EntryFormPage::Get_Error_Message() const {
     if (!m_state.include[n] || !m_state.required[n])
       continue;
     const QString message =
-        EntryFormTournamentData::jsString(fieldName(n) + QStringLiteral(" is a required field"));
+        HtmlText::jsString(fieldName(n) + QStringLiteral(" is a required field"));
     out += QStringLiteral("if (document.Web_Entry.field%1.value==''){error=true;}\rif (error) "
                           "{alert(\"%2\"); return false;};")
                .arg(n)

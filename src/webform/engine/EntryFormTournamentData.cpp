@@ -18,46 +18,6 @@ const QString kEol = QStringLiteral("\n");
 EntryFormTournamentData::EntryFormTournamentData(const PoolDocument &doc, const WebFormState &state)
     : m_doc(doc), m_state(state) {}
 
-QString EntryFormTournamentData::jsString(const QString &text) {
-  QString out;
-  out.reserve(text.size());
-  for (const QChar c : text) {
-    switch (c.unicode()) {
-    case '\\':
-      out += QStringLiteral("\\\\");
-      break;
-    case '"':
-      out += QStringLiteral("\\\"");
-      break;
-    case '\'':
-      out += QStringLiteral("\\'");
-      break;
-    case '\n':
-      out += QStringLiteral("\\n");
-      break;
-    case '\r':
-      out += QStringLiteral("\\r");
-      break;
-    // "</script>" and "<!--" must not end or confuse the script element around the literal.
-    case '<':
-      out += QStringLiteral("\\x3C");
-      break;
-    case '>':
-      out += QStringLiteral("\\x3E");
-      break;
-    case 0x2028:
-      out += QStringLiteral("\\u2028");
-      break;
-    case 0x2029:
-      out += QStringLiteral("\\u2029");
-      break;
-    default:
-      out += c;
-    }
-  }
-  return out;
-}
-
 // The template shows names through innerHTML-decoding, so they travel HTML-escaped inside the
 // JavaScript string: a name stays text whatever it holds.
 QString EntryFormTournamentData::teamLines() const {
@@ -74,13 +34,14 @@ QString EntryFormTournamentData::teamLines() const {
     }
     out += QStringLiteral("team[%1]=\"%2\"; rec[%1]=\"(%3)\"; ")
                .arg(i)
-               .arg(jsString(HtmlText::escape(t.name)), jsString(HtmlText::escape(t.record))) +
+               .arg(HtmlText::jsString(HtmlText::escape(t.name)),
+                    HtmlText::jsString(HtmlText::escape(t.record))) +
            seed + kEol;
   }
   for (int r = 0; r < 4; ++r)
     out += QStringLiteral("regions[%1]=\"%2\";")
                .arg(r)
-               .arg(jsString(HtmlText::escape(m_doc.regionName().value(r).toUpper()))) +
+               .arg(HtmlText::jsString(HtmlText::escape(m_doc.regionName().value(r).toUpper()))) +
            kEol;
   return out;
 }
@@ -127,7 +88,7 @@ QString EntryFormTournamentData::GetFirstFourAttributes(const QString &page) con
   const bool on = m_state.firstFourFlag;
   const QString statements =
       QStringLiteral("usingFirstFour = %1; var firstFourStr=\",%2,\";var firstFourDisplayedOnTop=%3;")
-          .arg(on ? QStringLiteral("true") : QStringLiteral("false"), jsString(list),
+          .arg(on ? QStringLiteral("true") : QStringLiteral("false"), HtmlText::jsString(list),
                on && m_state.firstFourTop ? QStringLiteral("true") : QStringLiteral("false"));
   QString out = page;
   const qsizetype at = out.indexOf(QStringLiteral("#FirstFourVariables#"));

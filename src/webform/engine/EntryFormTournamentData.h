@@ -16,9 +16,6 @@ public:
   // The page with its first "#FirstFourVariables#" replaced.
   QString GetFirstFourAttributes(const QString &page) const;
 
-  // A JavaScript string literal's body: safe inside double quotes and inside a script element.
-  static QString jsString(const QString &text);
-
 private:
   QString teamLines() const;
   QString pickLines() const;
