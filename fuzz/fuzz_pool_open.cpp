@@ -63,6 +63,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   doc.prepareScoring();
   doc.CheckFillToResultsBug();
   doc.CalculateAllScores();
-  rankStandings(doc.pool());
+  rankStandings(doc.poolForEditing());
   return 0;
 }
