@@ -287,6 +287,10 @@ void BracketEditor::ClearPicks() {
   }
   setTie(QString());
   UpdateScore();
+  // A clear is an edit whatever the tiebreaker held before: the pool is unsaved, and the lists
+  // and scores follow the cleared entry.
+  host_.entryEdited(currentIndex_, EntryField::Picks);
+  host_.setScoresNeedUpdating(true);
   if (currentIndex_ == 0) {
     host_.setEliminatedForTeams();
     host_.calculateAllScores();
@@ -339,8 +343,6 @@ bool BracketEditor::editField(EntryField field, bool scores, const std::function
   host_.entryEdited(currentIndex_, field);
   if (scores)
     host_.setScoresNeedUpdating(true);
-  else
-    host_.setReportsNeedUpdating(true);
   return true;
 }
 

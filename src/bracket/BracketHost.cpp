@@ -20,6 +20,5 @@ void BracketHost::setSetting(const Setting<bool> &setting, bool on) {
 bool BracketHost::calculateAllScores() {
   const bool ok = pool_.CalculateAllScores();
   setScoresNeedUpdating(false);
-  setReportsNeedUpdating(true);
   return ok;
 }

@@ -25,8 +25,6 @@ public:
   virtual void setSetting(const Setting<bool> &setting, bool on);
   virtual bool scoresNeedUpdating() const { return scoresNeedUpdating_; }
   virtual void setScoresNeedUpdating(bool on) { scoresNeedUpdating_ = on; }
-  virtual void setReportsNeedUpdating(bool on) { reportsNeedUpdating_ = on; }
-  virtual bool reportsNeedUpdating() const { return reportsNeedUpdating_; }
   // Rescores every entry (the results first); clears the scores flag.
   virtual bool calculateAllScores();
   // The baselines prompt after a result; nothing here.
@@ -37,5 +35,4 @@ public:
 private:
   PoolContext &pool_;
   bool scoresNeedUpdating_ = false;
-  bool reportsNeedUpdating_ = false;
 };

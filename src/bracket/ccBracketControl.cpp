@@ -47,8 +47,6 @@ public:
   void setSetting(const Setting<bool> &setting, bool on) override { doc_.setSetting(setting, on); }
   bool scoresNeedUpdating() const override { return doc_.scoresNeedUpdating(); }
   void setScoresNeedUpdating(bool on) override { doc_.setScoresNeedUpdating(on); }
-  bool reportsNeedUpdating() const override { return doc_.reportsNeedUpdating(); }
-  void setReportsNeedUpdating(bool on) override { doc_.setReportsNeedUpdating(on); }
   bool calculateAllScores() override { return doc_.CalculateAllScores(); }
   void checkBaselines() override { doc_.Check_Baselines(); }
   void setEliminatedForTeams() override { doc_.SetEliminatedForTeams(); }

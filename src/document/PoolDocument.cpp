@@ -522,19 +522,17 @@ bool PoolDocument::CalculateAllScores() {
     budget.tick();
   }
   scoresNeedUpdating_ = false;
-  reportsNeedUpdating_ = true;
   emit scoresChanged();
   return true;
 }
 
-void PoolDocument::CheckReportStatus() {
+bool PoolDocument::CheckReportStatus() {
   // Report data built while a long operation changes the entries would be half old.
   if (busy())
-    return;
-  if (scoresNeedUpdating_)
-    CalculateAllScores();
-  if (reportsNeedUpdating_ && reportData_)
-    reportData_->updateReportData();
+    return false;
+  if (scoresNeedUpdating_ && !CalculateAllScores())
+    return false;
+  return !reportData_ || reportData_->updateReportData();
 }
 
 void PoolDocument::Check_Baselines() {
@@ -560,17 +558,17 @@ void PoolDocument::EditBaselines() {
 
 void PoolDocument::markSettingsChanged(const QString &key) {
   SetSaved(false);
-  emit settingChanged(key);
+  emit settingChanged(key, SettingKind::poolValue);
 }
 
 void PoolDocument::markSettingsChanged(const QStringList &keys) {
   SetSaved(false);
   for (const QString &key : keys)
-    emit settingChanged(key);
+    emit settingChanged(key, SettingKind::poolValue);
 }
 
 void PoolDocument::writeSetting(const QString &key, SettingWrite write,
-                                const std::function<void(FileClass &)> &set, bool array) {
+                                const std::function<void(FileClass &)> &set, bool array, bool place) {
   if (!fc_)
     return;
   // An array's stored forms: its element count and each element it had or has.
@@ -589,7 +587,8 @@ void PoolDocument::writeSetting(const QString &key, SettingWrite write,
   if (write == SettingWrite::marksUnsaved)
     SetSaved(false);
   if (stored() != before)
-    emit settingChanged(key);
+    emit settingChanged(key, place || write == SettingWrite::keepsSaved ? SettingKind::windowOrPlace
+                                                                        : SettingKind::poolValue);
 }
 
 void PoolDocument::setSetting(const StoreKey &key, const QList<double> &values) {
@@ -608,11 +607,13 @@ void PoolDocument::setSetting(const StoreKey &key, const QStringList &values) {
 }
 
 void PoolDocument::setWindowSetting(const StoreKey &key, const std::optional<QRect> &bounds) {
-  writeSetting(key.name(), key.write, [&](FileClass &fc) { fc.SetWindow(key.name(), bounds); });
+  writeSetting(
+      key.name(), key.write, [&](FileClass &fc) { fc.SetWindow(key.name(), bounds); }, false, true);
 }
 
 void PoolDocument::setFolderSetting(const StoreKey &key, const QString &path) {
-  writeSetting(key.name(), key.write, [&](FileClass &fc) { fc.SetFolderItem(key.name(), path); });
+  writeSetting(
+      key.name(), key.write, [&](FileClass &fc) { fc.SetFolderItem(key.name(), path); }, false, true);
 }
 
 void PoolDocument::setSettingText(const QString &key, const QString &text, SettingWrite write) {
@@ -636,7 +637,7 @@ bool PoolDocument::editSettings(const std::function<bool(FileClass &)> &edit) {
   if (confirmed)
     SetSaved(false);
   for (const QString &key : changed)
-    emit settingChanged(key);
+    emit settingChanged(key, SettingKind::windowOrPlace);
   return confirmed;
 }
 
@@ -674,7 +675,6 @@ void PoolDocument::setTitle(const QString &title) {
 }
 
 void PoolDocument::markEntriesChanged() {
-  reportsNeedUpdating_ = true;
   SetSaved(false);
   emit entriesChanged({}, EntryField::All);
 }
@@ -755,7 +755,6 @@ QList<int> PoolDocument::entryIndexes(QList<int> indexes, int first) const {
 }
 
 void PoolDocument::markTeamsChanged() {
-  reportsNeedUpdating_ = true;
   SetSaved(false);
   emit teamsChanged();
 }

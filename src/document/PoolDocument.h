@@ -49,6 +49,12 @@ public:
 //
 // The document is the one holder of its saved state and title: windows, menus, panes and
 // table models connect to its signals and keep no copy of their own.
+// What a changed setting is: one of the pool's values (scoring, reports, display, teams, field
+// names, movement), which what the pool shows is made from; or window state and places (folders,
+// window bounds, splitters, choices remembered, don't-ask flags, the fields of connection and
+// other dialogs that edit the store they are handed), which no figure is made from.
+enum class SettingKind { poolValue, windowOrPlace };
+
 class PoolDocument : public QObject, public PoolChangeSink {
   Q_OBJECT
 public:
@@ -59,7 +65,7 @@ public:
 
   void setView(PoolDocumentView *view) { view_ = view ? view : &noView_; }
   PoolDocumentView &view() const { return *view_; }
-  // Who rebuilds the report data when CheckReportStatus finds it out of date; none leaves it so.
+  // Who holds the report data and judges whether it is current; none leaves the pool without.
   void setReportData(ReportDataHolder *holder) { reportData_ = holder; }
 
   // ---- fields ----
@@ -83,8 +89,6 @@ public:
   void setPrefDisplayWebTitle(bool on) { prefDisplayWebTitle_ = on; }
   bool scoresNeedUpdating() const { return scoresNeedUpdating_; }
   void setScoresNeedUpdating(bool on) { scoresNeedUpdating_ = on; }
-  bool reportsNeedUpdating() const { return reportsNeedUpdating_; }
-  void setReportsNeedUpdating(bool on) { reportsNeedUpdating_ = on; }
   // True while a file is being read into the window: edits then are not the user's.
   bool initializingFile() const { return initializingFile_; }
   void setInitializingFile(bool on) { initializingFile_ = on; }
@@ -130,9 +134,6 @@ public:
   [[nodiscard]] BusyGuard holdBusy() { return BusyGuard(pool_.busy); }
   // The pool's entry work array, empty, for the length of the lease.
   [[nodiscard]] PoolContext::TempEntriesLease leaseTempEntries() { return pool_.leaseTempEntries(); }
-  // Rescores every entry on the pool alone: no busy check, flags or signals. For a what-if run
-  // under the report build's busy hold, which puts the results back afterwards.
-  bool rescoreUnderBusyHold() { return pool_.CalculateAllScores(); }
   // The movement pictures that the standings reports draw.
   void setMovementImages(const MovementImages &images) { pool_.movementImages = images; }
   // The ID map after entries were reordered or written in place.
@@ -187,7 +188,10 @@ public:
   // ---- recalculation ----
   // False when the scores could not be worked out (the message was shown) or the pool is busy.
   bool CalculateAllScores();
-  void CheckReportStatus();
+  // Brings the scores and then the report data up to date for a reader (a page, a print, a
+  // preview, the web site, mail). False while the pool is busy or when the data could not be
+  // built: what the reports hold may then be old.
+  bool CheckReportStatus();
   void Check_Baselines();
   // The baselines window on freshly worked-out scores (nothing without participants).
   void EditBaselines();
@@ -312,7 +316,7 @@ signals:
   // The teams or region names changed.
   void teamsChanged();
   // A pool setting kept in the store changed; `key` is its key text (an array's own key).
-  void settingChanged(const QString &key);
+  void settingChanged(const QString &key, SettingKind kind);
   // The report definitions, their order or choices, or a stored report text changed.
   void reportsChanged();
 
@@ -328,9 +332,10 @@ private:
   void giveCopyItsOwnSecrets();
   void readDefaultPreferencesInto(const FileClass &defaults);
   // Runs `set` on the pool's store and tells the listeners when the stored forms of `key`
-  // (with an array's elements) changed.
+  // (with an array's elements) changed. A place (a folder, a window's bounds) is no value of the
+  // pool, whatever its declaration says of the saved state.
   void writeSetting(const QString &key, SettingWrite write, const std::function<void(FileClass &)> &set,
-                    bool array = false);
+                    bool array = false, bool place = false);
 
   std::unique_ptr<FileClass> fc_;
   PoolContext pool_;
@@ -340,7 +345,6 @@ private:
   bool prefDisplayReportTime_ = true;
   bool prefDisplayWebTitle_ = false;
   bool scoresNeedUpdating_ = true;
-  bool reportsNeedUpdating_ = true;
   ReportDataHolder *reportData_ = nullptr;
   bool initializingFile_ = false;
   int page_ = 0;

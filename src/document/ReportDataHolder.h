@@ -1,10 +1,12 @@
 #pragma once
 
-// Whoever holds a pool's report data (the pool's report service). The document registers it and
-// asks it for new data when it finds its reports out of date; the holder clears the document's
-// reportsNeedUpdating once every table was rebuilt.
+// Whoever holds a pool's report data (the pool's report service): the one judge of whether that
+// data is current. The document registers it and tells it, through its change signals, of every
+// edit; readers ask through the document (CheckReportStatus), which brings the scores up to date
+// first.
 class ReportDataHolder {
 public:
   virtual ~ReportDataHolder() = default;
-  virtual void updateReportData() = 0;
+  // Rebuilds the data when it is out of date; true when it is current afterwards.
+  virtual bool updateReportData() = 0;
 };

@@ -11,7 +11,6 @@ namespace {
 
 // A new entry changes what the standings and the outcome counts hold, not anyone's score.
 int appendEntry(PoolDocument &doc, const EntryRef &entry) {
-  doc.setReportsNeedUpdating(true);
   return doc.appendEntry(entry);
 }
 
@@ -39,10 +38,8 @@ int duplicateEntry(PoolDocument &doc, const EntryClass &source, const QString &n
 
 int deleteEntries(PoolDocument &doc, const QList<int> &poolIndexes) {
   const QList<int> doomed = doc.removeEntries(poolIndexes);
-  if (!doomed.isEmpty()) {
-    doc.setReportsNeedUpdating(true);
+  if (!doomed.isEmpty())
     doc.markScoresChanged();
-  }
   return int(doomed.size());
 }
 
@@ -73,7 +70,6 @@ bool toggleBogus(PoolDocument &doc, const QList<int> &poolIndexes) {
 }
 
 void setPaid(PoolDocument &doc, const QList<int> &poolIndexes, bool paid) {
-  doc.setReportsNeedUpdating(true);
   // Marking the pool changed even when no entry was chosen is what the commands always did.
   if (doc.editEntries(participants(poolIndexes), EntryField::Paid,
                       [paid](EntryClass &entry) { return entry.paid = paid, true; })

@@ -176,6 +176,17 @@ TEST_F(EditorTest, ClearPicksClearsOnlyTheEntryShown) {
   EXPECT_EQ(at(6), 0) << "First Four targets are emptied";
 }
 
+TEST_F(EditorTest, ClearPicksIsAnEditEvenWhenTheTiebreakerWasEmpty) {
+  show(2);
+  clickAll({3});
+  ASSERT_TRUE(second->tie.isEmpty());
+  host.setSaved(true);
+  host.setScoresNeedUpdating(false);
+  editor.ClearPicks();
+  EXPECT_FALSE(host.saved());
+  EXPECT_TRUE(host.scoresNeedUpdating());
+}
+
 TEST_F(EditorTest, NothingIsWrittenWhileNoEntryIsShown) {
   show(1);
   clickAll({1});
@@ -341,11 +352,11 @@ TEST_F(EditorTest, LeavingAnIncompleteBracketAsks) {
 
 TEST_F(EditorTest, FieldsWriteIntoTheEntryShown) {
   show(2);
-  host.setReportsNeedUpdating(false);
+  host.setSaved(true);
   editor.setName(QStringLiteral("Renamed"));
   editor.setEmail(QStringLiteral("a@b.example"));
   editor.setInfo(2, QStringLiteral("line one\nline two"));
-  EXPECT_TRUE(host.reportsNeedUpdating());
+  EXPECT_FALSE(host.saved());
   host.setScoresNeedUpdating(false);
   editor.setTie(QStringLiteral("-12x")); // stored as typed
   EXPECT_TRUE(host.scoresNeedUpdating());

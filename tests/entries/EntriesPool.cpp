@@ -4,6 +4,12 @@
 #include "model/KestrovaGlobals.h"
 
 EntriesPool::EntriesPool() {
+  const auto count = [this] { ++figureChanges; };
+  QObject::connect(&doc, &PoolDocument::entriesChanged, count);
+  QObject::connect(&doc, &PoolDocument::entriesInserted, count);
+  QObject::connect(&doc, &PoolDocument::entriesRemoved, count);
+  QObject::connect(&doc, &PoolDocument::scoresChanged, count);
+  QObject::connect(&doc, &PoolDocument::teamsChanged, count);
   doc.replaceStore();
   doc.poolForEditing().createEmpty();
   // Participants count their IDs from 0; the results keep one of their own.
@@ -28,8 +34,8 @@ EntryRef EntriesPool::add(const QString &name, const QString &email, bool quikPi
 void EntriesPool::settle() {
   doc.SetSaved(true);
   doc.setScoresNeedUpdating(false);
-  doc.setReportsNeedUpdating(false);
   doc.setOutcomesCurrent(true);
+  figureChanges = 0;
 }
 
 QStringList EntriesPool::names() const {

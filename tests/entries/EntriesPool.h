@@ -16,4 +16,7 @@ struct EntriesPool {
   QStringList names() const;
 
   PoolDocument doc;
+  // The document's signals since the last settle that tell the report data of an edit (entries
+  // changed, added or removed, scores, teams).
+  int figureChanges = 0;
 };

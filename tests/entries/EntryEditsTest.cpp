@@ -17,10 +17,11 @@
 namespace {
 
 // What the entry commands leave stale after removing entries.
-void expectRemovalMarks(const PoolDocument &doc) {
+void expectRemovalMarks(const EntriesPool &pool) {
+  const PoolDocument &doc = pool.doc;
   EXPECT_FALSE(doc.Saved());
   EXPECT_TRUE(doc.scoresNeedUpdating());
-  EXPECT_TRUE(doc.reportsNeedUpdating());
+  EXPECT_GT(pool.figureChanges, 0) << "the report data hears of the removal";
   EXPECT_FALSE(doc.outcomesCurrent());
   for (qsizetype i = 0; i < doc.pool().poolEntries.size(); ++i)
     EXPECT_EQ(doc.pool().idToIndexMap.value(doc.pool().poolEntries[i]->ID, -1), i) << "ID map";
@@ -75,7 +76,7 @@ TEST(EntryEdits, DeleteRemovesExactlyTheChosenAndMarksEverythingStale) {
   EXPECT_EQ(pool.names(), (QStringList{"The Results", "a", "c", "f"}));
   EXPECT_EQ(pool.entry(2)->ID, 2) << "survivors keep their IDs";
   EXPECT_EQ(pool.entry(3)->ID, 5);
-  expectRemovalMarks(pool.doc);
+  expectRemovalMarks(pool);
   EXPECT_EQ(listChanges.count(), 1);
   // IDs are never handed back.
   EXPECT_EQ(pool.entry(EntryEdits::addEntry(pool.doc, false))->ID, 6);
@@ -108,7 +109,7 @@ TEST(EntryEdits, BogusFollowsTheFirstChosenAndClearingLeavesPaidAlone) {
   EntryEdits::markPaid(pool.doc, {3, 0});
   EXPECT_TRUE(pool.entry(3)->paid);
   EXPECT_FALSE(pool.entry(0)->paid);
-  EXPECT_TRUE(pool.doc.reportsNeedUpdating());
+  EXPECT_GT(pool.figureChanges, 0) << "the report data hears of the paid mark";
   EXPECT_FALSE(pool.doc.scoresNeedUpdating());
   EXPECT_FALSE(pool.doc.Saved());
 }
@@ -170,7 +171,7 @@ TEST(DuplicateRemoval, KeysByContentAndByEmail) {
     const int expectedRemoved = int(c.entries.size() + 1 - c.survivors.size());
     EXPECT_EQ(DuplicateRemoval::RemoveDuplicateEntries(pool.doc, c.byEmail), expectedRemoved) << c.name;
     EXPECT_EQ(pool.names(), c.survivors) << c.name;
-    expectRemovalMarks(pool.doc);
+    expectRemovalMarks(pool);
   }
   EXPECT_EQ(DuplicateRemoval::removedMessage(2), QStringLiteral("2 Brackets were removed from the file."));
 }

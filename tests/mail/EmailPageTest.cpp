@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -91,14 +92,14 @@ TEST_F(EmailPageTest, ListsFiltersAndMarksParticipantsPaid) {
   EXPECT_EQ(page->bPaid()->text(), "Paid");
   EXPECT_EQ(page->bEmails()->text(), "Selected >>");
   window->document().SetSaved(true);
-  window->document().setReportsNeedUpdating(false);
+  QSignalSpy edits(&window->document(), &PoolDocument::entriesChanged);
   page->bPaid()->click();
   EXPECT_TRUE(entry(2).paid && entry(4).paid);
   EXPECT_EQ(column(2), QStringList({"Paid", "Paid"})) << "rows stay until the list is filled again";
   EXPECT_FALSE(shown->index(0, 1).data(Qt::FontRole).value<QFont>().bold());
   EXPECT_EQ(page->bPaid()->text(), "Not Paid");
   EXPECT_FALSE(window->document().Saved());
-  EXPECT_TRUE(window->document().reportsNeedUpdating());
+  EXPECT_EQ(edits.count(), 1) << "the report data hears of the paid marks";
   page->bPaid()->click();
   EXPECT_FALSE(entry(2).paid || entry(4).paid);
 }

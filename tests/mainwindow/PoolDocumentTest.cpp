@@ -25,20 +25,18 @@ struct RecordingView : PoolDocumentView, ReportDataHolder {
   QStringList suggestions;
   QStringList recent;
   QList<bool> savedStates;
-  int rebuilds = 0;
+  int asks = 0;        // readers that asked for current report data
+  bool current = true; // what the holder answers
   int baselines = 0;
-  bool clearsReports = true;
-  PoolDocument *document = nullptr;
 
   QString chooseSaveFile(const QString &, const QString &name, const QString &) override {
     suggestions.append(name);
     return choices.isEmpty() ? QString() : choices.takeFirst();
   }
   void addRecentFile(const QString &path) override { recent.append(path); }
-  void updateReportData() override {
-    ++rebuilds;
-    if (clearsReports && document)
-      document->setReportsNeedUpdating(false);
+  bool updateReportData() override {
+    ++asks;
+    return current;
   }
   void showBaselines() override { ++baselines; }
 };
@@ -50,7 +48,6 @@ protected:
     prefs = std::make_unique<FileClass>(QFileInfo(dir.filePath(QStringLiteral("prefs.txt"))));
     KestrovaGlobals::setSystemPrefs(prefs.get());
     prefs->SetFolderItem(QStringLiteral("Mac OpenSave Folder"), dir.path());
-    view.document = &doc;
     doc.setView(&view);
     doc.setReportData(&view);
     QObject::connect(&doc, &PoolDocument::savedChanged,
@@ -99,7 +96,6 @@ TEST_F(PoolDocumentTest, EncipheredPoolOpensScoresAndSavesBackUnchanged) {
   EXPECT_EQ(doc.reports().size(), generated.reports.size());
   doc.prepareScoring();
   EXPECT_FALSE(doc.scoresNeedUpdating());
-  EXPECT_TRUE(doc.reportsNeedUpdating());
   qsizetype correct = 0;
   for (qsizetype i = 1; i < doc.poolEntries().size(); ++i)
     correct += doc.poolEntries()[i]->correctPicks.count(true);
@@ -764,17 +760,18 @@ TEST_F(PoolDocumentTest, RecalculationFlagsBusyGuardAndReportStatus) {
     doc.setScoresNeedUpdating(true);
     EXPECT_FALSE(doc.CalculateAllScores());
     EXPECT_TRUE(doc.scoresNeedUpdating());
-    doc.CheckReportStatus();
-    EXPECT_EQ(view.rebuilds, 0) << "no report data while the pool is busy";
+    EXPECT_FALSE(doc.CheckReportStatus());
+    EXPECT_EQ(view.asks, 0) << "no report data while the pool is busy";
   }
-  doc.CheckReportStatus();
+  // The scores first, then the holder of the report data, which alone judges whether its data
+  // is current: every reader asks it.
+  EXPECT_TRUE(doc.CheckReportStatus());
   EXPECT_FALSE(doc.scoresNeedUpdating());
-  EXPECT_EQ(view.rebuilds, 1);
-  doc.CheckReportStatus();
-  EXPECT_EQ(view.rebuilds, 1) << "both flags clear: nothing to do";
-  doc.setReportsNeedUpdating(true);
-  doc.CheckReportStatus();
-  EXPECT_EQ(view.rebuilds, 2);
+  EXPECT_EQ(view.asks, 1);
+  EXPECT_TRUE(doc.CheckReportStatus());
+  EXPECT_EQ(view.asks, 2);
+  view.current = false;
+  EXPECT_FALSE(doc.CheckReportStatus()) << "the holder could not build its data";
 }
 
 TEST_F(PoolDocumentTest, BaselinesOpenOnlyAtListedCountsWithTheResultsSelected) {

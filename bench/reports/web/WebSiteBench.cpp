@@ -27,7 +27,6 @@ struct Pool {
     rebuild.paneVisible = false;
     built = rebuild.CreateDataSources();
     doc.setScoresNeedUpdating(false);
-    doc.setReportsNeedUpdating(false);
   }
   PoolDocument doc;
   PoolDocumentReportHost host;

@@ -180,7 +180,6 @@ void cbQuikPik_Action(PoolWindow &window, ccBracketControl &pane, bool on) {
   if (doc.pool().theKey)
     indexes.prepend(0);
   doc.setScoresNeedUpdating(true);
-  doc.setReportsNeedUpdating(true);
   // Only the rows' marks change: a rebuilt list would drop an entry that the show boxes now
   // filter out, and the bracket would lose the entry it shows.
   doc.editEntries(indexes, EntryField::QuikPik, [on](EntryClass &entry) { return entry.quikPik = on, true; });

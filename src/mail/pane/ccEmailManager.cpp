@@ -456,7 +456,6 @@ void ccEmailManager::bPaid_Action() {
     budget.tick();
   }
   bPaid_->setText(paid ? QStringLiteral("Not Paid") : QStringLiteral("Paid"));
-  doc_->setReportsNeedUpdating(true);
   // The list follows the document: the rows show their new state and stay.
   doc_->editEntries(chosen, EntryField::Paid, [paid](EntryClass &entry) { return entry.paid = paid, true; });
 }

@@ -75,7 +75,6 @@ bool ReportDataRebuild::CreateDataSources() {
     return false;
   }
   rc.LoadReportList();
-  doc.setReportsNeedUpdating(false);
   return true;
 }
 

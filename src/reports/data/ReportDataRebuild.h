@@ -21,7 +21,7 @@ public:
   // The bracket page link of an entry; the builders' default when not set.
   std::function<QString(const EntryClass &entry, QStringList &warnings)> bracketLink;
 
-  // True when every table was rebuilt; reportsNeedUpdating is cleared only then.
+  // True when every table was rebuilt.
   bool CreateDataSources();
 
 private:

@@ -38,26 +38,6 @@ QString blankOutcomeCells(const QString &row) {
   return cells.join(u'\t');
 }
 
-// Restores the results entry and the scores whichever way the what-ifs end: a failure part
-// way must not leave a hypothetical final in the results (where a save would keep it).
-class ResultsRestore {
-public:
-  explicit ResultsRestore(PoolDocument &doc) : m_doc(doc), m_saved(doc.pool().kAppNumberOfGames) {
-    KestrovaGlobals::CopyEntry(*doc.poolEntries()[0], m_saved);
-  }
-  ~ResultsRestore() {
-    KestrovaGlobals::CopyEntry(m_saved, *m_doc.poolEntries()[0]);
-    m_doc.rescoreUnderBusyHold();
-  }
-  ResultsRestore(const ResultsRestore &) = delete;
-  ResultsRestore &operator=(const ResultsRestore &) = delete;
-  const EntryClass &saved() const { return m_saved; }
-
-private:
-  PoolDocument &m_doc;
-  EntryClass m_saved;
-};
-
 } // namespace
 
 ReportRowBuilders::ReportRowBuilders(PoolDocument &document, ReportDataTarget &manager)
@@ -70,13 +50,13 @@ ReportRowBuilders::ReportRowBuilders(PoolDocument &document, ReportDataTarget &m
 
 // ---- standings ----
 
-QStringList ReportRowBuilders::standingsRows(bool quikPik, bool outcomeColumns) {
+QStringList ReportRowBuilders::standingsRows(bool quikPik, bool outcomeColumns, const EntryArray &source) {
   const PoolContext &pool = doc.pool();
   FileClass &fc = *doc.fc();
   auto lease = doc.leaseTempEntries();
   EntryArray &entries = lease.entries();
-  KestrovaGlobals::CopyBracketTypes(pool.poolEntries, entries, quikPik,
-                                    PoolSettings::kIncludeKeyOnReports.get(fc), pool.kAppNumberOfGames);
+  KestrovaGlobals::CopyBracketTypes(source, entries, quikPik, PoolSettings::kIncludeKeyOnReports.get(fc),
+                                    pool.kAppNumberOfGames);
   QStringList rows;
   const int n = int(entries.size()) - 1;
   if (n < 0)
@@ -112,7 +92,7 @@ QStringList ReportRowBuilders::standingsRows(bool quikPik, bool outcomeColumns) 
 }
 
 void ReportRowBuilders::CreateDSstandings(int report, bool quikPik, bool outcomeColumns) {
-  rc.AddDataSource(standingsRows(quikPik, outcomeColumns), report);
+  rc.AddDataSource(standingsRows(quikPik, outcomeColumns, doc.pool().poolEntries), report);
 }
 
 // ---- summary ----
@@ -269,20 +249,34 @@ QString ReportRowBuilders::CompareReportCreateDS(const QList<int> &choice) const
 void ReportRowBuilders::runScenarios(int report, bool quikPik, const QList<std::array<int, 3>> &scenarios,
                                      bool fourLeft) {
   const PoolContext &pool = doc.pool();
-  ResultsRestore restore(doc);
-  EntryClass &results = *pool.poolEntries[0];
   const TeamArray &teams = pool.poolTeams;
+  // Every scenario is scored on copies of the results, the entries and the bracket: nothing
+  // outside this build (a page drawn meanwhile, a save, an upload) may see a hypothetical final.
+  const int games = pool.kAppNumberOfGames;
+  const auto results = std::make_shared<EntryClass>(games);
+  KestrovaGlobals::CopyEntry(*pool.poolEntries.at(0), *results);
+  EntryArray entries{results};
+  KestrovaGlobals::CopyBracketTypes(pool.poolEntries, entries, quikPik, false, games);
+  BracketModel bracket = pool.bracket;
+  ScoringSystemClass scoring(results, &teams, &bracket, *doc.fc());
+  TimeBudget budget;
   for (const auto &[game61, game62, champion] : scenarios) {
     if (fourLeft) {
-      results.setPicks(61, game61);
-      results.setPicks(62, game62);
+      results->setPicks(61, game61);
+      results->setPicks(62, game62);
     }
-    results.setPicks(63, champion);
-    doc.rescoreUnderBusyHold();
+    results->setPicks(63, champion);
+    if (!scoring.UpdateScoringParameters(1))
+      throw std::out_of_range("what-if results");
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+      EntryClass::PrefetchForScoring(entries, i);
+      entries[i]->UpdateScores(scoring);
+      budget.tick();
+    }
     const int other = champion == game62 ? game61 : game62;
     const QString name = teams[checkedIndex(champion, teams.size())]->abbr + QStringLiteral(" over ") +
                          teams[checkedIndex(other, teams.size())]->abbr;
-    CreateDSstandings(report, quikPik, false);
+    rc.AddDataSource(standingsRows(quikPik, false, entries), report);
     rc.SetLastDSColumn(name);
   }
 }

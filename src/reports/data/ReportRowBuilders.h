@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/EntryClass.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -7,7 +9,6 @@
 #include <array>
 #include <functional>
 
-class EntryClass;
 class PoolDocument;
 class ReportDataTarget;
 
@@ -42,7 +43,8 @@ public:
   QList<int> compareChoice() const;
 
 private:
-  QStringList standingsRows(bool quikPik, bool outcomeColumns);
+  // The standings rows of `source` (the pool's entries, or a what-if's scored copies).
+  QStringList standingsRows(bool quikPik, bool outcomeColumns, const EntryArray &source);
   QString summaryRow(int team, const QList<QList<int>> &counts, int counted) const;
   void runScenarios(int report, bool quikPik, const QList<std::array<int, 3>> &scenarios, bool fourLeft);
 

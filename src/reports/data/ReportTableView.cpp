@@ -42,10 +42,14 @@ ReportTableView::ReportTableView(QWidget *parent) : QTableView(parent) {
   horizontalHeader()->setSortIndicatorShown(true);
   connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
     emit headingPressed(column);
-    if (m_model && m_model->sortedColumn() >= 0)
-      horizontalHeader()->setSortIndicator(
-          m_model->sortedColumn(), m_model->sortDirection() > 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
+    showSortIndicator();
   });
+}
+
+void ReportTableView::showSortIndicator() {
+  const int column = m_model ? m_model->sortedColumn() : -1;
+  const bool ascending = !m_model || m_model->sortDirection() > 0;
+  horizontalHeader()->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
 void ReportTableView::setReportModel(ReportTableModel *model) {
@@ -53,11 +57,16 @@ void ReportTableView::setReportModel(ReportTableModel *model) {
     disconnect(m_model, nullptr, this, nullptr);
   m_model = model;
   setModel(model);
-  if (!model)
+  if (!model) {
+    showSortIndicator();
     return;
+  }
   connect(model, &QAbstractItemModel::modelReset, this, &ReportTableView::applyWidths);
   connect(model, &QAbstractItemModel::headerDataChanged, this, &ReportTableView::applyWidths);
+  connect(model, &QAbstractItemModel::modelReset, this, &ReportTableView::showSortIndicator);
+  connect(model, &QAbstractItemModel::layoutChanged, this, &ReportTableView::showSortIndicator);
   applyWidths();
+  showSortIndicator();
 }
 
 QList<int> ReportTableView::pixelWidths(const QString &widths, int columns, int available,

@@ -30,6 +30,9 @@ protected:
 
 private:
   void applyWidths();
+  // The heading's arrow stands over the column the model is sorted by, wherever that column's
+  // field has moved to and whichever report is shown.
+  void showSortIndicator();
 
   ReportTableModel *m_model = nullptr;
 };

@@ -38,6 +38,8 @@ bool ReportPreview::shown() const {
 }
 
 void ReportPreview::PreviewHTMLaction() {
+  // The page shows the pool as it is now; a rebuild keeps the report chosen.
+  page_.document().CheckReportStatus();
   ReportsPaneState &models = page_.models();
   const int row = models.selectedReportRow();
   if (row < 0)
@@ -50,9 +52,12 @@ void ReportPreview::PreviewHTMLaction() {
       n == BuiltInReports::kTournamentResults
           ? resultsBracketPage()
           : page_.rc().web().CreateWebReportOnePage(n, 0, lastRow, models.subReportMenu().selectedIndex());
+  if (shown() && page == shownPage_)
+    return;
   if (!writePage(page))
     return;
   showViewer();
+  shownPage_ = page;
 }
 
 bool ReportPreview::writePage(const QString &page) {

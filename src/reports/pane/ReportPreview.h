@@ -16,6 +16,9 @@ public:
   // The viewer joins `area` on the first preview; `reportList` keeps the keyboard's focus.
   ReportPreview(ReportsPageHost &page, QStackedWidget *area, QListWidget *reportList, QObject *parent);
 
+  // Shows the selected report's page as the pool and the report's table stand now. While the
+  // preview shows, the page calls it again after every change to the table (a new selection, a
+  // comparison, a column moved or sorted); an unchanged page is not loaded again.
   void PreviewHTMLaction();
   // The preview box: a check shows the selected report's preview, a clear the report.
   void cbHtmlPreview_Action(bool checked);
@@ -41,4 +44,5 @@ private:
   QListWidget *reportList_;
   WebViewer *htmlPreview_ = nullptr; // made on the first preview
   QString previewFile_;
+  QString shownPage_; // what the viewer was last given
 };

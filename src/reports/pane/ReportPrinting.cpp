@@ -58,6 +58,8 @@ bool ReportPrinting::setUpReportJob(QPrinter &printer) {
 }
 
 void ReportPrinting::ReportsPrintSelected() {
+  // The print shows the pool as it is now; a rebuild keeps the report chosen.
+  host_.document().CheckReportStatus();
   const int row = host_.models().selectedReportRow();
   FileClass *fc = host_.document().fc();
   if (row < 0 || !fc)
@@ -88,6 +90,7 @@ void ReportPrinting::ReportsPrintSelected() {
 }
 
 void ReportPrinting::ReportsPrintAll() {
+  host_.document().CheckReportStatus();
   QPrinter printer(QPrinter::HighResolution);
   if (!host_.document().fc() || !setUpReportJob(printer))
     return;

@@ -435,8 +435,11 @@ void ccReports::showModels() {
 
 void ccReports::showReportArea() {
   const int row = selectedReportRow();
-  if (row >= 0 && cbHtmlPreview_->isChecked() && preview_->shown())
+  // The preview follows the table it is made from.
+  if (row >= 0 && cbHtmlPreview_->isChecked() && preview_->shown()) {
+    preview_->PreviewHTMLaction();
     return;
+  }
   if (row >= 0 && ReportManager::GetReportIndex(row, reportList()) == BuiltInReports::kTournamentResults) {
     const QSignalBlocker block(efReport_);
     StyledTextDocument::setStyledText(*efReport_->document(), tournamentResultsText());

@@ -7,14 +7,31 @@
 #include "reports/web/BracketPageStatic.h"
 #include "reports/web/BracketPagesWriter.h"
 
+#include <QScopedValueRollback>
+
 #include <utility>
 
+namespace {
+// While the pool is busy a shown page waits this long before it asks again.
+constexpr int kBusyRetryMs = 100;
+} // namespace
+
 ReportService::ReportService(PoolDocument &doc) : doc_(doc), host_(doc) {
-  const auto markStale = [this] { stale_ = true; };
-  connect(&doc_, &PoolDocument::entriesChanged, this, markStale);
-  connect(&doc_, &PoolDocument::scoresChanged, this, markStale);
-  connect(&doc_, &PoolDocument::settingChanged, this, markStale);
-  connect(&doc_, &PoolDocument::reportsChanged, this, markStale);
+  // Everything the figures are made of: the entries, their scores, the teams and region names,
+  // and the pool's values. Window state and places (a splitter, the report chosen, the site's
+  // folder) alter no figure, and an edit of the report definitions is applied to the tables by
+  // the manager as it is made.
+  connect(&doc_, &PoolDocument::entriesChanged, this, &ReportService::markStale);
+  connect(&doc_, &PoolDocument::entriesInserted, this, &ReportService::markStale);
+  connect(&doc_, &PoolDocument::entriesRemoved, this, &ReportService::markStale);
+  connect(&doc_, &PoolDocument::scoresChanged, this, &ReportService::markStale);
+  connect(&doc_, &PoolDocument::teamsChanged, this, &ReportService::markStale);
+  connect(&doc_, &PoolDocument::settingChanged, this, [this](const QString &, SettingKind kind) {
+    if (kind == SettingKind::poolValue)
+      markStale();
+  });
+  refresh_.setSingleShot(true);
+  connect(&refresh_, &QTimer::timeout, this, &ReportService::refreshShownPage);
   doc_.setReportData(this);
 }
 
@@ -34,17 +51,31 @@ void ReportService::detachPane(ReportsPane &pane) {
   manager_.setPane(ownModels_);
 }
 
-bool ReportService::stale() const {
-  return stale_ || doc_.reportsNeedUpdating();
+void ReportService::markStale() {
+  stale_ = true;
+  // A page on screen follows the pool at once; one that is not asks when it is shown. A change
+  // made by the rebuild itself waits for the next reader, so a rebuild never starts another.
+  if (!rebuilding_ && pane_ && pane_->onScreen())
+    refresh_.start(0);
+}
+
+void ReportService::refreshShownPage() {
+  if (!stale_ || !pane_ || !pane_->onScreen())
+    return;
+  if (!doc_.CheckReportStatus() && doc_.busy())
+    refresh_.start(kBusyRetryMs);
 }
 
 bool ReportService::update() {
-  return stale() && rebuild();
+  if (!stale_)
+    return true;
+  return rebuild() && !stale_;
 }
 
 bool ReportService::rebuild() {
-  if (!doc_.fc())
+  if (!doc_.fc() || rebuilding_)
     return false;
+  const QScopedValueRollback<bool> rebuilding(rebuilding_, true);
   if (pane_)
     pane_->reportDataRebuilding();
   ReportDataRebuild rebuild(doc_, manager_);

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 
@@ -17,9 +18,11 @@ class PoolDocument;
 // tables), beside the pool's document. Whoever makes the document's window makes one before any
 // pane and hands it to the pages that use reports; headless code makes one beside a document.
 //
-// The data goes stale on the document's changes and is rebuilt when asked: the document asks
-// (CheckReportStatus) when its reportsNeedUpdating says so. A reports pane attaches itself to
-// show the manager's models; without one the manager works on models of its own that nothing
+// The service alone knows whether the data is current: it goes stale on every change the
+// document reports that alters a figure, and is rebuilt when a reader asks (through the
+// document's CheckReportStatus, which brings the scores up to date first). A reports pane
+// attaches itself to show the manager's models, and while it is on screen it is refreshed as
+// soon as the data goes stale; without one the manager works on models of its own that nothing
 // shows, and a rebuild asks no question.
 class ReportService : public QObject, public ReportDataHolder {
   Q_OBJECT
@@ -42,15 +45,14 @@ public:
   bool hasPane() const { return pane_ != nullptr; }
 
   // ---- the report data ----
-  // Entries, scores, a setting or the report definitions changed since the last rebuild, or the
-  // document says its reports need updating.
-  bool stale() const;
-  // Rebuilds the data when it is stale; true when it was rebuilt.
+  // Entries, scores, teams or a pool setting changed since the last complete rebuild.
+  bool stale() const { return stale_; }
+  // Rebuilds the data when it is stale; true when it is current afterwards.
   bool update();
   // Rebuilds the data whatever its state; true when every table was rebuilt.
   bool rebuild();
   // ReportDataHolder: the document found its reports out of date.
-  void updateReportData() override { update(); }
+  bool updateReportData() override { return update(); }
 
   // ---- the web site ----
   struct SiteChoices {
@@ -69,6 +71,10 @@ public:
   bool writeBracketPages(const QString &folder, QString *error);
 
 private:
+  void markStale();
+  // The attached page is on screen and its data went stale: it shows the pool as it is now.
+  void refreshShownPage();
+
   PoolDocument &doc_;
   PoolDocumentReportHost host_;
   // The models the manager drives while no pane shows them.
@@ -76,4 +82,6 @@ private:
   ReportManager manager_{host_, ownModels_};
   ReportsPane *pane_ = nullptr;
   bool stale_ = true;
+  bool rebuilding_ = false;
+  QTimer refresh_;
 };

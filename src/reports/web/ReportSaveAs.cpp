@@ -65,6 +65,8 @@ QString ReportSaveAs::GetLastFilter(const QString &extension) {
 }
 
 bool ReportSaveAs::ReportsSaveAsAction() {
+  // The file holds the pool as it is now; a rebuild keeps the report chosen.
+  doc_.CheckReportStatus();
   ReportListTable &list = rc_.pane().reportList();
   const int row = rc_.pane().selectedReportRow();
   if (row < 0)

@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // The bracket page on a generated pool of 40 entries, listed by name.
@@ -376,6 +378,27 @@ TEST_F(EntriesPaneTest, RemoveDuplicatesAsksThenTellsTheCount) {
   EXPECT_TRUE(pane.eLb()->selectedRows().isEmpty());
   EXPECT_EQ(model().rowCount(), 40);
   EXPECT_TRUE(pool.doc.scoresNeedUpdating());
+}
+
+TEST_F(EntriesPaneTest, ClearPicksIsAnEditWhenTheTiebreakerWasAlreadyEmpty) {
+  select({3});
+  const EntryRef entry = shown();
+  ASSERT_NE(entry, nullptr);
+  entry->tie.clear();
+  pool.doc.SetSaved(true);
+  pool.doc.setScoresNeedUpdating(false);
+  QList<QList<int>> heard;
+  QObject::connect(&pool.doc, &PoolDocument::entriesChanged,
+                   [&heard](const QList<int> &indexes, EntryField) { heard << indexes; });
+  feedback.answers = {Feedback::kAction};
+  pane.command(QStringLiteral("EditClearAll"));
+  EXPECT_TRUE(std::all_of(entry->picksArray.begin(), entry->picksArray.end(), [](int p) { return p == 0; }));
+  EXPECT_FALSE(pool.doc.Saved());
+  EXPECT_TRUE(pool.doc.scoresNeedUpdating());
+  const int index = int(pool.doc.poolEntries().indexOf(entry));
+  EXPECT_TRUE(std::any_of(heard.begin(), heard.end(), [index](const QList<int> &indexes) {
+    return indexes.contains(index);
+  })) << "the lists hear of the cleared entry";
 }
 
 TEST_F(EntriesPaneTest, ClearPicksOnlyBeepsUnderTheLockEvenForTheResults) {

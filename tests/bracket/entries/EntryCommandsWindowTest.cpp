@@ -29,13 +29,19 @@ protected:
     ASSERT_TRUE(window);
     pane = qobject_cast<ccBracketControl *>(window->ccBracket());
     ASSERT_TRUE(pane);
+    // What the report data hears of: the signals it goes stale on.
+    const auto count = [this] { ++figureChanges; };
+    QObject::connect(&doc(), &PoolDocument::entriesChanged, count);
+    QObject::connect(&doc(), &PoolDocument::entriesInserted, count);
+    QObject::connect(&doc(), &PoolDocument::entriesRemoved, count);
+    QObject::connect(&doc(), &PoolDocument::scoresChanged, count);
   }
   PoolDocument &doc() { return window->document(); }
   // Runs a command on a freshly saved, scored pool from another page.
   void run(const char *command) {
+    figureChanges = 0;
     doc().SetSaved(true);
     doc().setScoresNeedUpdating(false);
-    doc().setReportsNeedUpdating(false);
     window->ppWindow()->setCurrentIndex(2);
     ASSERT_TRUE(window->runCommand(QLatin1String(command))) << command;
     EXPECT_EQ(window->ppWindow()->currentIndex(), 0) << command << " brings the bracket page forward";
@@ -44,6 +50,7 @@ protected:
 
   MainWindow *window = nullptr;
   ccBracketControl *pane = nullptr;
+  int figureChanges = 0;
 };
 
 TEST_F(EntryCommandsWindowTest, CommandsMarkThePoolAndWhatTheyMadeStale) {
@@ -59,7 +66,7 @@ TEST_F(EntryCommandsWindowTest, CommandsMarkThePoolAndWhatTheyMadeStale) {
 
   pane->selectRow(2);
   run("BracketsMarkAsPaid");
-  EXPECT_TRUE(doc().reportsNeedUpdating());
+  EXPECT_GT(figureChanges, 0) << "the report data hears of the paid mark";
   run("BracketsMarkasBogus");
   EXPECT_TRUE(doc().scoresNeedUpdating());
   run("EditClearAll");
@@ -70,7 +77,7 @@ TEST_F(EntryCommandsWindowTest, CommandsMarkThePoolAndWhatTheyMadeStale) {
   run("BracketsDeleteEntry");
   EXPECT_FALSE(doc().poolEntries().contains(doomed));
   EXPECT_TRUE(doc().scoresNeedUpdating());
-  EXPECT_TRUE(doc().reportsNeedUpdating());
+  EXPECT_GT(figureChanges, 0) << "the report data hears of the removal";
   EXPECT_EQ(doc().pool().idToIndexMap.size(), doc().poolEntries().size());
 
   doc().poolEntries().last()->name = QStringLiteral("NEW ENTRY");

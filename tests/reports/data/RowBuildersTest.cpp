@@ -187,6 +187,41 @@ TEST(WhatIfRowsNames, EightScenariosInOrder) {
                                 d + o + b}));
 }
 
+TEST(WhatIfRowsNames, NothingOutsideTheBuildSeesAHypotheticalFinal) {
+  PoolFixture f(8, 4);
+  const QStringList before = f.scoreState();
+  ReportRowBuilders builders(f.doc, f.rc);
+  // A row's link is made in the middle of a scenario: whatever reads the pool then (a page
+  // painted in a yield, an upload) must find the results and scores as they really are.
+  int looks = 0, hypothetical = 0;
+  builders.bracketLink = [&](const EntryClass &, QStringList &) {
+    ++looks;
+    hypothetical += f.scoreState() != before;
+    return QStringLiteral("b.htm");
+  };
+  builders.CreateDSwhatIfs(false);
+  EXPECT_GT(looks, 0);
+  EXPECT_EQ(hypothetical, 0);
+}
+
+TEST(WhatIfRowsNames, AScenarioScoresAsThatFinalWouldHavePlayedOut) {
+  PoolFixture f(8, 4);
+  ReportRowBuilders builders(f.doc, f.rc);
+  builders.CreateDSwhatIfs(false);
+  const auto whatIfs = f.rc.tablesOf(5);
+  ASSERT_EQ(whatIfs.size(), 8);
+  // The first scenario played for real: the winner of game 57 beats that of game 59 for the title.
+  EntryClass &results = *f.doc.poolEntries()[0];
+  results.setPicks(61, results.picks(57));
+  results.setPicks(62, results.picks(59));
+  results.setPicks(63, results.picks(57));
+  ASSERT_TRUE(f.doc.poolForEditing().CalculateAllScores());
+  builders.CreateDSstandings(0, false, false);
+  const auto played = f.rc.tablesOf(0);
+  ASSERT_EQ(played.size(), 1);
+  EXPECT_EQ(whatIfs[0]->DataRecord, played[0]->DataRecord);
+}
+
 TEST(WhatIfRowsNames, FailurePartWayRestoresTheResults) {
   PoolFixture f(8, 4);
   const QStringList before = f.scoreState();
@@ -201,7 +236,7 @@ TEST(WhatIfRowsNames, FailurePartWayRestoresTheResults) {
   EXPECT_EQ(f.scoreState(), before) << "no hypothetical final is left in the results";
 }
 
-TEST(ReportDataRebuild, AsksFillsEveryReportAndClearsTheFlag) {
+TEST(ReportDataRebuild, AsksAndFillsEveryReport) {
   PoolFixture f(8, 4);
   f.feedback.answers = {Feedback::kCancel};
   f.feedback.checkBoxAnswers = {true};
@@ -217,24 +252,21 @@ TEST(ReportDataRebuild, AsksFillsEveryReportAndClearsTheFlag) {
   EXPECT_EQ(owners, (QList<int>{0, 1, 2, 3, 4, 5, 5, 5, 5, 5, 5, 5, 5, 6, 6, 6, 6, 6, 6, 6, 6}));
   EXPECT_EQ(f.rc.initialized, 1);
   EXPECT_EQ(f.rc.listLoads, 1);
-  EXPECT_FALSE(f.doc.reportsNeedUpdating());
   EXPECT_EQ(f.doc.pool().busy, 0);
   EXPECT_EQ(f.feedback.labels.last(), "Generating Reports...");
 
   // Next time the outcomes are computed without a question.
-  f.doc.setReportsNeedUpdating(true);
   ASSERT_TRUE(rebuild.CreateDataSources());
   EXPECT_EQ(f.feedback.questions.size(), 1);
   EXPECT_TRUE(f.doc.outcomesCurrent());
   EXPECT_FALSE(f.rc.tables[0]->Cell(0, 29).isEmpty());
 }
 
-TEST(ReportDataRebuild, AFailingStepLeavesTheReportsOutOfDate) {
+TEST(ReportDataRebuild, AFailingStepSaysSoAndLeavesThePoolFree) {
   PoolFixture f(8, 1);
   ReportDataRebuild rebuild(f.doc, f.rc);
   rebuild.bracketLink = [](const EntryClass &, QStringList &) -> QString { throw std::runtime_error("x"); };
   EXPECT_FALSE(rebuild.CreateDataSources());
-  EXPECT_TRUE(f.doc.reportsNeedUpdating());
   EXPECT_EQ(f.rc.listLoads, 0);
   EXPECT_EQ(f.doc.pool().busy, 0);
   EXPECT_FALSE(f.feedback.progressOpen);

@@ -7,12 +7,18 @@
 #include "reports/data/ReportTableModel.h"
 #include "reports/data/ReportTableView.h"
 #include "reports/engine/ReportManager.h"
+#include "reports/engine/ReportWebPages.h"
 #include "reports/pane/ReportCommands.h"
 #include "reports/pane/ReportCompareViews.h"
 #include "reports/pane/ReportLists.h"
 #include "reports/pane/ReportPreview.h"
+#include "reports/pane/ReportPrinting.h"
 #include "reports/service/ReportService.h"
 #include "reports/web/BracketPageStatic.h"
+#include "settings/pool/ccPrefs.h"
+#include "settings/pool/wPrefsWin.h"
+#include "settings/scoring/ccScoring.h"
+#include "ui/controls/buttons/SmallControls.h"
 #include "ui/controls/lists/ZrListbox.h"
 #include "ui/richtext/PreviewFiles.h"
 #include "ui/richtext/WebViewer.h"
@@ -25,6 +31,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QMap>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -114,6 +121,83 @@ TEST_F(ReportCommandsTest, PreviewShowsTheReportPageFromThisProcesssOwnFolder) {
   pane->cbHtmlPreview()->click();
   EXPECT_FALSE(pane->preview().htmlPreview()->isVisible());
   EXPECT_TRUE(pane->reportTable()->isVisible());
+}
+
+// The report page, its preview and its print show the pool as it stands after every edit: a
+// preferences change made while the page shows reaches its table and preview at once, and one
+// made while it is hidden reaches the print and the preview that are asked for next.
+TEST_F(ReportCommandsTest, TheTablePreviewAndPrintFollowAScoringChange) {
+  ccReports *pane = openReports();
+  ASSERT_NE(pane, nullptr);
+  PoolDocument &doc = window->document();
+  pane->selectRow(rowOfReport(*pane, 0));
+  const auto column = [&](const QString &heading) {
+    const ReportTableModel *table = pane->reportTable()->reportModel();
+    for (int c = 0; table && c < table->columnCount(); ++c)
+      if (table->heading(c) == heading)
+        return c;
+    return -1;
+  };
+  // Each listed name with its score, as the page's table shows them.
+  const auto shownScores = [&] {
+    QMap<QString, QString> scores;
+    const ReportTableModel *table = pane->reportTable()->reportModel();
+    const int name = column(QStringLiteral("Name")), score = column(QStringLiteral("Score"));
+    for (int r = 0; table && name >= 0 && score >= 0 && r < table->rowCount(); ++r)
+      scores.insert(table->cell(r, name), table->cell(r, score));
+    return scores;
+  };
+  const QRegularExpression madeAt(QStringLiteral("<br>\\(as of [^)]*\\)"));
+  const auto previewPage = [&] {
+    QFile page(pane->preview().previewFile());
+    return page.open(QIODevice::ReadOnly) ? QString::fromUtf8(page.readAll()).remove(madeAt) : QString();
+  };
+  const auto freshPage = [&] {
+    return pane->rc()
+        .web()
+        .CreateWebReportOnePage(0, 0, PoolSettings::kWebTableRowsCount.get(*doc.fc()), 0)
+        .remove(madeAt);
+  };
+  // The first-round points in the preferences, as a pool manager changes them.
+  const auto changeRoundOfThirtyTwoPoints = [&] {
+    QTimer::singleShot(0, window, [] {
+      auto *prefs = qobject_cast<wPrefsWin *>(QApplication::activeModalWidget());
+      ASSERT_NE(prefs, nullptr);
+      numberTextField *points = prefs->cclPrefs()->ccScorePrefs()->efScoring(1);
+      points->setText(QString::number(points->text().toInt() + 3));
+      prefs->bOK()->click();
+    });
+    EXPECT_TRUE(window->runCommand(QStringLiteral("bPrintOptions")));
+  };
+  ASSERT_GE(column(QStringLiteral("Score")), 0);
+  pane->cbHtmlPreview()->click();
+  ASSERT_TRUE(pane->preview().shown());
+  const QMap<QString, QString> before = shownScores();
+  const QString pageBefore = previewPage();
+
+  feedback.answers = {Feedback::kCancel, Feedback::kCancel};
+  changeRoundOfThirtyTwoPoints();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shownScores() != before; }, 10000)) << "the table follows";
+  const QMap<QString, QString> after = shownScores();
+  EXPECT_EQ(previewPage(), freshPage()) << "the preview follows";
+  EXPECT_NE(previewPage(), pageBefore);
+  ASSERT_TRUE(pane->reports().rebuild());
+  EXPECT_EQ(shownScores(), after) << "what a fresh build shows";
+
+  // A print or a preview asked for straight after an edit, before the page has had its turn,
+  // shows the edit too: each reader asks for current data.
+  pane->cbHtmlPreview()->click();
+  const EntryRef renamed = doc.poolEntries().value(2);
+  ASSERT_TRUE(renamed);
+  renamed->name = QStringLiteral("Renamed Just Now");
+  doc.markEntriesEdited({2}, EntryField::Name);
+  pane->printing().ReportsPrintSelected();
+  EXPECT_TRUE(printedText().contains(renamed->name)) << qPrintable(printedText().left(400));
+  doc.markEntriesEdited({2}, EntryField::Name);
+  pane->preview().PreviewHTMLaction();
+  EXPECT_TRUE(previewPage().contains(renamed->name));
+  EXPECT_TRUE(shownScores().contains(renamed->name));
+  doc.SetSaved(true);
 }
 
 // The two reports without a table of their own preview too: Entry Notes as its page, the
@@ -335,6 +419,58 @@ TEST_F(ReportCommandsTest, CompareChoiceIsStoredInDialogOrderAndMarksThePool) {
     many << i % doc.poolEntries().size();
   pane->compareViews().setCompareSelection(many);
   EXPECT_EQ(doc.fc()->GetInteger(key + QStringLiteral(" NElements"), -1), 60);
+}
+
+// The preview follows the table it is made from: a new comparison chosen in the dialog, a
+// column dragged to another place.
+TEST_F(ReportCommandsTest, ThePreviewFollowsTheTableItShows) {
+  ccReports *pane = openReports();
+  ASSERT_NE(pane, nullptr);
+  PoolDocument &doc = window->document();
+  const QRegularExpression madeAt(QStringLiteral("<br>\\(as of [^)]*\\)"));
+  const auto previewPage = [&] {
+    QFile page(pane->preview().previewFile());
+    return page.open(QIODevice::ReadOnly) ? QString::fromUtf8(page.readAll()).remove(madeAt) : QString();
+  };
+  const auto tablePage = [&](int report) {
+    return pane->rc()
+        .web()
+        .CreateWebReportOnePage(report, 0, PoolSettings::kWebTableRowsCount.get(*doc.fc()), 0)
+        .remove(madeAt);
+  };
+  pane->selectRow(rowOfReport(*pane, 4));
+  pane->cbHtmlPreview()->click();
+  ASSERT_TRUE(pane->preview().shown());
+  const QString firstComparison = previewPage();
+  QTimer::singleShot(0, [] {
+    for (QWidget *w : QApplication::topLevelWidgets())
+      if (auto *dialog = dynamic_cast<wCompareSelect *>(w); dialog && dialog->isVisible()) {
+        ZrListbox &rows = *dialog->lbEntries();
+        for (int row : {1, 2})
+          rows.selectionModel()->select(rows.model()->index(row, 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        dialog->bCompare()->click();
+      }
+  });
+  pane->bCompare()->click();
+  EXPECT_TRUE(pane->preview().shown());
+  EXPECT_NE(previewPage(), firstComparison);
+  EXPECT_EQ(previewPage(), tablePage(4)) << "the new comparison";
+
+  pane->selectRow(rowOfReport(*pane, 0));
+  ASSERT_TRUE(pane->preview().shown());
+  const QString firstOrder = previewPage();
+  QListWidget *fields = pane->lbFields();
+  ASSERT_GT(fields->count(), 2);
+  int shownField = 0; // the first column the page shows
+  while (shownField < fields->count() && fields->item(shownField)->checkState() != Qt::Checked)
+    ++shownField;
+  ASSERT_LT(shownField, fields->count());
+  fields->item(shownField)->setSelected(true);
+  ASSERT_TRUE(fields->model()->moveRow(QModelIndex(), shownField, QModelIndex(), fields->count()));
+  EXPECT_NE(previewPage(), firstOrder);
+  EXPECT_EQ(previewPage(), tablePage(0)) << "the new column order";
+  doc.SetSaved(true);
 }
 
 TEST_F(ReportCommandsTest, MenuUpdateEnablesTheReportItemsByPageAndSelection) {

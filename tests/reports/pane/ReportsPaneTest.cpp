@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -32,6 +33,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -69,7 +71,7 @@ protected:
 TEST_F(ReportsPaneTest, ShowingThePageBuildsTheDataAndShowsTheStoredReport) {
   ccReports *pane = openReports({{QStringLiteral("ssReportsVert"), QStringLiteral("320")}}, 0);
   ASSERT_NE(pane, nullptr);
-  EXPECT_FALSE(window->document().reportsNeedUpdating());
+  EXPECT_FALSE(window->reports().stale());
   EXPECT_GT(pane->lbReportList()->count(), 5);
   EXPECT_EQ(pane->lbReportList()->currentRow(), 0);
   // The first report is the standings: one row per entry in its table, its columns listed.
@@ -315,6 +317,69 @@ TEST_F(ReportsPaneTest, DraggingAFieldKeepsTheRowsInTheReportsSort) {
   window->document().SetSaved(true);
 }
 
+// The sort stays on its field wherever a drag takes a field, the sorted one included and with
+// the report sorted by a column other than the rank: the arrow stays over the sorted heading and
+// the rows keep its order.
+TEST_F(ReportsPaneTest, DraggingAFieldKeepsTheSortOnItsField) {
+  const struct {
+    const char *sortedBy;
+    const char *dragged;
+    bool toTheTop; // else to the bottom
+  } cases[] = {
+      {"Score", "Score", true}, {"Score", "Score", false}, {"Score", "Name", false},
+      {"Name", "Score", true},  {"Name", "Name", false},   {"Rank", "Rank", false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.sortedBy) + " sorted, " + c.dragged +
+                 (c.toTheTop ? " to the top" : " to the bottom"));
+    ccReports *pane = openReports({}, 0, 3);
+    ASSERT_NE(pane, nullptr);
+    const ReportTableModel *table = pane->reportTable()->reportModel();
+    ASSERT_NE(table, nullptr);
+    const auto columnOf = [&](const QString &heading) {
+      for (int col = 0; col < table->columnCount(); ++col)
+        if (table->heading(col) == heading)
+          return col;
+      return -1;
+    };
+    const auto column = [&](const QString &heading) {
+      QStringList out;
+      const int col = columnOf(heading);
+      for (int r = 0; col >= 0 && r < table->rowCount(); ++r)
+        out << table->cell(r, col);
+      return out;
+    };
+    const int sortColumn = columnOf(QLatin1String(c.sortedBy));
+    ASSERT_GE(sortColumn, 0);
+    if (table->sortedColumn() != sortColumn)
+      pane->ReportsClone_HeaderPressed(sortColumn);
+    ASSERT_EQ(table->heading(table->sortedColumn()), QLatin1String(c.sortedBy));
+    const QStringList sortedValues = column(QLatin1String(c.sortedBy));
+    ASSERT_GT(sortedValues.size(), 3);
+
+    QListWidget *list = pane->lbFields();
+    int from = -1;
+    for (int row = 0; row < list->count(); ++row)
+      if (list->item(row)->text() == QLatin1String(c.dragged))
+        from = row;
+    ASSERT_GE(from, 0);
+    const int to = c.toTheTop ? 0 : list->count();
+    ASSERT_NE(from, c.toTheTop ? 0 : list->count() - 1) << "the drag moves the field";
+    list->item(from)->setSelected(true);
+    ASSERT_TRUE(list->model()->moveRow(QModelIndex(), from, QModelIndex(), to));
+    table = pane->reportTable()->reportModel();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->heading(table->sortedColumn()), QLatin1String(c.sortedBy)) << "the sort";
+    EXPECT_EQ(table->heading(pane->reportTable()->horizontalHeader()->sortIndicatorSection()),
+              QLatin1String(c.sortedBy))
+        << "the arrow";
+    EXPECT_EQ(column(QLatin1String(c.sortedBy)), sortedValues) << "the rows";
+    window->document().SetSaved(true);
+    delete window;
+    window = nullptr;
+  }
+}
+
 // With 16 teams left every rebuild of the report data runs the possible outcomes; settings
 // changed in the preferences window and a result entered both call for one.
 TEST_F(ReportsPaneTest, TheChosenReportStaysWhenTheReportDataIsRebuilt) {
@@ -345,7 +410,7 @@ TEST_F(ReportsPaneTest, TheChosenReportStaysWhenTheReportDataIsRebuilt) {
     changes[c]();
     window->ppWindow()->setCurrentIndex(0);
     window->ppWindow()->setCurrentIndex(1);
-    EXPECT_FALSE(window->document().reportsNeedUpdating());
+    EXPECT_FALSE(window->reports().stale());
     QStringList asked;
     for (const Question &question : std::as_const(feedback.questions))
       asked << question.message;

@@ -7,7 +7,9 @@
 #include "reports/service/ReportService.h"
 #include "sample/PoolGenerator.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QtCore/qtestsupport_core.h>
 
 #include <gtest/gtest.h>
 
@@ -50,73 +52,116 @@ struct RecordingPane : ReportsPaneState {
 
 } // namespace
 
-// Each change the data is built from makes it stale, also where the document's own flag stays
-// clear (the data is then rebuilt only when asked, not at the document's next report check).
-TEST_F(ReportServiceTest, GoesStaleOnEachChangeTheDataIsBuiltFrom) {
+// Each change that alters a report's figure makes the data stale, and the next reader (through
+// the document's check) gets it rebuilt; what alters no figure leaves it current.
+TEST_F(ReportServiceTest, GoesStaleOnEachChangeThatAltersAFigure) {
   const struct {
     const char *change;
     std::function<void(PoolDocument &)> make;
+    bool altersFigures;
   } cases[] = {
-      {"entriesChanged", [](PoolDocument &d) { d.markEntriesEdited({1}, EntryField::Name); }},
-      {"scoresChanged", [](PoolDocument &d) { d.markScoresChanged(); }},
-      {"settingChanged",
+      {"an entry edited", [](PoolDocument &d) { d.markEntriesEdited({1}, EntryField::Name); }, true},
+      {"an entry added", [](PoolDocument &d) { d.appendEntry(d.pool().newEntry()); }, true},
+      {"an entry removed", [](PoolDocument &d) { d.removeEntries({2}); }, true},
+      {"the scores", [](PoolDocument &d) { d.markScoresChanged(); }, true},
+      {"the teams", [](PoolDocument &d) { d.markTeamsChanged(); }, true},
+      {"a pool setting",
        [](PoolDocument &d) {
-         d.markSettingsChanged(QLatin1String(PoolSettings::kUseJavascriptBrackets.key));
-       }},
-      {"reportsChanged", [](PoolDocument &d) { d.markReportsChanged(); }},
+         d.setSetting(PoolSettings::kUseJavascriptBrackets,
+                      !PoolSettings::kUseJavascriptBrackets.get(*d.fc()));
+       },
+       true},
+      {"the preferences", [](PoolDocument &d) { d.markSettingsChanged(QStringLiteral("Round 2 Points")); },
+       true},
+      {"a splitter", [](PoolDocument &d) { d.setSetting(PoolSettings::kSsReportsVert, 321); }, false},
+      {"the site's folder",
+       [](PoolDocument &d) { d.setFolderSetting(PoolSettings::kWebSiteFolder, QStringLiteral("/tmp/site")); },
+       false},
+      {"a connection dialog",
+       [](PoolDocument &d) {
+         d.editSettings([](FileClass &fc) {
+           return fc.SetString(QStringLiteral("SMTP Server"), QStringLiteral("mail.example")), true;
+         });
+       },
+       false},
+      {"the report chosen", [](PoolDocument &d) { d.setSetting(PoolSettings::kLastSelectedReport, 2); },
+       false},
+      // The manager applies an edit of the definitions to its tables as it makes it.
+      {"a report definition", [](PoolDocument &d) { d.markReportsChanged(); }, false},
+      {"the saved mark", [](PoolDocument &d) { d.SetSaved(false); }, false},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.change);
-    ASSERT_TRUE(service.rebuild());
+    ASSERT_TRUE(doc.CheckReportStatus());
     ASSERT_FALSE(service.stale());
-    ASSERT_FALSE(doc.reportsNeedUpdating());
-    c.make(doc);
-    doc.setReportsNeedUpdating(false);
-    doc.setScoresNeedUpdating(false);
-    EXPECT_TRUE(service.stale());
     const HTMLDataSource *before = standingsTable();
-    doc.CheckReportStatus();
-    EXPECT_EQ(standingsTable(), before) << "the document's check rebuilds only when its flag says so";
-    EXPECT_TRUE(service.update());
-    EXPECT_NE(standingsTable(), before);
+    c.make(doc);
+    EXPECT_EQ(service.stale(), c.altersFigures);
+    EXPECT_TRUE(doc.CheckReportStatus());
+    EXPECT_EQ(standingsTable() != before, c.altersFigures)
+        << "a reader gets the data rebuilt only when stale";
     EXPECT_FALSE(service.stale());
   }
-  // What the data is not built from leaves it current.
-  doc.SetSaved(false);
-  EXPECT_FALSE(service.stale());
 }
 
-// The document asks when its flag says the reports are out of date; a current service builds
-// nothing again.
+// A current service builds nothing again; a busy pool gets no half-old data.
 TEST_F(ReportServiceTest, RebuildsWhenAskedAndNotWhenCurrent) {
   EXPECT_TRUE(service.stale()) << "a new service holds no data";
   EXPECT_EQ(standingsTable(), nullptr);
-  doc.CheckReportStatus();
+  EXPECT_TRUE(doc.CheckReportStatus());
   const HTMLDataSource *first = standingsTable();
   ASSERT_NE(first, nullptr);
-  EXPECT_FALSE(doc.reportsNeedUpdating());
   EXPECT_FALSE(service.stale());
 
-  EXPECT_FALSE(service.update());
-  doc.CheckReportStatus();
+  EXPECT_TRUE(service.update());
+  EXPECT_TRUE(doc.CheckReportStatus());
   EXPECT_EQ(standingsTable(), first) << "current data is not rebuilt";
 
-  doc.setReportsNeedUpdating(true);
+  doc.markEntriesEdited({1}, EntryField::Name);
+  {
+    const BusyGuard busy = doc.holdBusy();
+    EXPECT_FALSE(doc.CheckReportStatus());
+    EXPECT_FALSE(service.update());
+  }
+  EXPECT_EQ(standingsTable(), first);
   EXPECT_TRUE(service.stale());
-  doc.CheckReportStatus();
+  EXPECT_TRUE(doc.CheckReportStatus());
   EXPECT_NE(standingsTable(), first);
-  EXPECT_FALSE(doc.reportsNeedUpdating());
+  EXPECT_TRUE(feedback.notices.isEmpty()) << feedback.notices.join(u'\n').toStdString();
+}
 
-  // A pool busy with a long operation gets no half-old data; the data stays stale.
-  doc.setReportsNeedUpdating(true);
+// A page on screen shows the pool as it is: an edit made while it shows (the preferences, say)
+// rebuilds its data without the page being left; a page that is not shown waits for its reader.
+TEST_F(ReportServiceTest, APaneOnScreenFollowsEachEdit) {
+  struct ShownPane : RecordingPane {
+    bool shown = false;
+    bool onScreen() const override { return shown; }
+  } pane;
+  service.attachPane(pane);
+  ASSERT_TRUE(service.rebuild());
+  const HTMLDataSource *before = standingsTable();
+  doc.markSettingsChanged(QStringLiteral("Round 2 Points"));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(service.stale()) << "a hidden page waits";
+  EXPECT_EQ(standingsTable(), before);
+
+  pane.shown = true;
+  doc.markScoresChanged();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !service.stale(); }, 5000));
+  EXPECT_NE(standingsTable(), before);
+  EXPECT_FALSE(doc.scoresNeedUpdating()) << "the scores come first";
+
+  // While a long operation holds the pool the page waits, then follows.
   const HTMLDataSource *second = standingsTable();
   {
     const BusyGuard busy = doc.holdBusy();
-    EXPECT_FALSE(service.update());
+    doc.markEntriesEdited({1}, EntryField::Name);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(standingsTable(), second);
   }
-  EXPECT_EQ(standingsTable(), second);
-  EXPECT_TRUE(service.stale());
-  EXPECT_TRUE(feedback.notices.isEmpty()) << feedback.notices.join(u'\n').toStdString();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !service.stale(); }, 5000));
+  EXPECT_NE(standingsTable(), second);
+  service.detachPane(pane);
 }
 
 // The mail's standings page comes from a document and its service alone.

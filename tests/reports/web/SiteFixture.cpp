@@ -10,7 +10,6 @@ void SiteTest::SetUp() {
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   doc.replaceStore();
   doc.setScoresNeedUpdating(false);
-  doc.setReportsNeedUpdating(false);
   doc.setPrefDisplayReportTime(false);
   rc.definitions().definitionListText = [] { return QString(); };
   rc.web().clock = [] { return QDateTime(QDate(2026, 3, 19), QTime(21, 5)); };
