@@ -3,6 +3,8 @@
 #include "model/FileClass.h"
 #include "model/PoolSettings.h"
 
+#include <cstdlib>
+
 namespace HostilePools {
 
 GeneratedPool cleanPool(int entries) {
@@ -19,9 +21,12 @@ void warnedEntries(GeneratedPool &pool) {
     EntryClass &entry = *pool.entries[i];
     const QString number = QString::number(i) + u' ';
     entry.name = number + QString(kWarnedNameLength - number.size(), u'n');
-    // No champion: the bracket is not filled out.
-    for (int game = 61; game <= 63; ++game)
-      entry.setPicks(game, 0);
+    // A champion who is in neither semi-final of the entry's own bracket.
+    const int semiFinalists[] = {std::abs(entry.picksArray[61]), std::abs(entry.picksArray[62])};
+    int champion = 1;
+    while (champion == semiFinalists[0] || champion == semiFinalists[1])
+      ++champion;
+    entry.setPicks(63, champion);
   }
 }
 

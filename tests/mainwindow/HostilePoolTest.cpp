@@ -89,7 +89,7 @@ TEST_F(HostilePool, WhatOpeningBuildsGrowsNoFasterThanTheFile) {
     int large;
   } cases[] = {{Shape::NestedKey, 2000, 4000},
                {Shape::DeepNesting, 300, 600},
-               {Shape::StrayReport, 1000, 2000},
+               {Shape::StrayReport, 1000, 10000},
                {Shape::ManyReports, 100, 200},
                {Shape::WarnedNames, 30, 60}};
   for (const Case &c : cases) {
