@@ -29,7 +29,8 @@
 // - counts and upper bounds read from the store are clamped to what the store can hold, so a
 //   damaged document never sizes an array beyond its own number of keys; record arrays (and
 //   plain arrays stating a large bound) end at their last element present, however many they
-//   state, and missing elements before it read as empty.
+//   state, and missing elements before it read as empty; report arrays hold only the reports
+//   present, in the order of their indexes.
 class FileClass {
 public:
   // The pool-wide game count the entry record reader uses unless told otherwise.

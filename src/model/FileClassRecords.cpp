@@ -363,8 +363,22 @@ void FileClass::Get_Report_Array(const QString &key, ReportArray &reports) const
   // Every stored column has a key of its own, so all reports together hold no more columns
   // than the store holds keys.
   int allowance = countLimit();
-  readRecords(key, storedUpperBound(key, static_cast<int>(reports.size()) - 1), reports,
-              [&](const QString &k, ReportClass &report) { readReport(k, report, allowance); });
+  const auto read = [&](const QString &k, ReportClass &report) { readReport(k, report, allowance); };
+  const QString countKey = FileClassKeys::upperBound(key);
+  if (!HasKey(countKey)) {
+    readRecords(key, static_cast<int>(reports.size()) - 1, reports, read);
+    return;
+  }
+  // Every report is listed, placed and given a table: one is made only for a record the store
+  // holds, never for a gap before a stray element far beyond the others.
+  const QList<int> present = elements().indexes(key, GetInteger(countKey, -1));
+  reports.clear();
+  reports.reserve(present.size());
+  for (const int i : present) {
+    auto report = std::make_shared<ReportClass>();
+    read(FileClassKeys::element(key, i), *report);
+    reports.append(std::move(report));
+  }
 }
 
 void FileClass::Set_Report_Array(const QString &key, const ReportArray &reports) {

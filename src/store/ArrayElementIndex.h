@@ -3,6 +3,9 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringView>
+
+#include <vector>
 
 class KeyValueMap;
 
@@ -10,6 +13,10 @@ class KeyValueMap;
 // some key begins with K + "(" + i + ")" (an element's own key, or any key of its record).
 // Built in one pass over the keys, so that arrays are sized by what a document really holds,
 // not by the counts it states.
+//
+// A key names as many bases as it holds parentheses, each base the one before it plus the text
+// up to the next "(". Bases are kept as such steps, each holding only its own text, so a key
+// nesting thousands of elements costs space and time in proportion to its length.
 class ArrayElementIndex {
 public:
   explicit ArrayElementIndex(const KeyValueMap &items);
@@ -18,13 +25,42 @@ public:
   int highest(const QString &base, int limit) const;
   // How many of the elements 0 to `limit` have a key.
   int present(const QString &base, int limit) const;
+  // The indexes 0 to `limit` whose elements have keys, in increasing order.
+  QList<int> indexes(const QString &base, int limit) const;
+
+  // How many bases and element indexes the index holds: what it costs, in proportion to the
+  // keys it was built from.
+  qsizetype baseCount() const { return steps_.size(); }
+  qsizetype elementCount() const { return static_cast<qsizetype>(elements_.size()); }
+  // The characters of all steps, each hashed and compared when a key or a base is looked up.
+  qsizetype stepCharacters() const;
 
 private:
-  void addKey(const QString &key);
+  // One base: the base it extends (-1 for none) and the text it adds, a view into a key held
+  // in keys_.
+  struct Step {
+    int parent;
+    QStringView text;
+    bool operator==(const Step &other) const { return parent == other.parent && text == other.text; }
+  };
+  friend size_t qHash(const Step &step, size_t seed) { return qHashMulti(seed, step.parent, step.text); }
+  struct Element {
+    int base;
+    int index;
+    auto operator<=>(const Element &) const = default;
+  };
 
-  QHash<QString, QList<int>> indexes_; // sorted, each index once
-  // The list the last key went to, while the index is built; an insertion into indexes_ may
-  // move its values, and one happens only together with a change of base.
-  QString lastBase_;
-  QList<int> *lastIndexes_ = nullptr;
+  void addKey(const QString &key);
+  // The base a step leads to, or -1 when no key takes it.
+  int lookup(int parent, QStringView text) const;
+  // The base a step leads to, made when it is new.
+  int step(int parent, QStringView text);
+  // The base's number, or -1 when no key has it.
+  int find(QStringView base) const;
+  // The indexes of a base up to `limit`, as a range of elements_.
+  std::pair<const Element *, const Element *> range(const QString &base, int limit) const;
+
+  QList<QString> keys_; // the keys the steps' texts point into (shared, not copied)
+  QHash<Step, int> steps_;
+  std::vector<Element> elements_; // sorted, each once
 };

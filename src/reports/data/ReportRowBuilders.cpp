@@ -50,6 +50,33 @@ ReportRowBuilders::ReportRowBuilders(PoolDocument &document, ReportDataTarget &m
 
 // ---- standings ----
 
+namespace {
+
+// The warning box names the first few brackets and counts the rest: thousands of unfinished
+// brackets, or a few very long names, must not make a box taller than the screen.
+QString warnedNames(const QStringList &names) {
+  constexpr qsizetype kNamed = 10;
+  constexpr qsizetype kLongestName = 60;
+  QStringList shown;
+  for (qsizetype i = 0; i < std::min(names.size(), kNamed); ++i) {
+    QStringView name(names[i]);
+    if (name.size() > kLongestName) {
+      name = name.left(kLongestName - 1);
+      if (name.back().isHighSurrogate())
+        name.chop(1);
+      shown << name.toString() + QChar(0x2026);
+    } else {
+      shown << name.toString();
+    }
+  }
+  QString text = shown.join(QStringLiteral(", "));
+  if (names.size() > kNamed)
+    text += QStringLiteral(" and %1 more").arg(names.size() - kNamed);
+  return text;
+}
+
+} // namespace
+
 QStringList ReportRowBuilders::standingsRows(bool quikPik, bool outcomeColumns, const EntryArray &source) {
   const PoolContext &pool = doc.pool();
   FileClass &fc = *doc.fc();
@@ -83,7 +110,7 @@ QStringList ReportRowBuilders::standingsRows(bool quikPik, bool outcomeColumns, 
   if (!warnings.isEmpty())
     KestrovaGlobals::MsgBoxZr(
         QStringLiteral("The following brackets produced some warnings:"),
-        warnings.join(QStringLiteral(", ")) + QStringLiteral("\n\n") +
+        warnedNames(warnings) + QStringLiteral("\n\n") +
             QStringLiteral(
                 "Most likely cause is the brackets are not filled out completely. If you do not want to "
                 "see this message, go to PREFERENCES, Reports tab and uncheck the 'Use Javascript for "

@@ -142,6 +142,8 @@ private:
 
   void showChosenSubreport();
   void loadTableInto(int table, int report);
+  // Which list positions from 0 to the number of reports some report holds.
+  QList<bool> heldLbOrders() const;
 
   ReportHost &host_;
   ReportsPane *pane_;

@@ -3,20 +3,19 @@
 #include "base/NumberText.h"
 #include "model/ReportListTable.h"
 
+#include <algorithm>
+
 void ReportManager::LoadReportList() {
   ReportListTable &list = pane_->reportList();
   ReportArray &reports = Reports();
   const int n = int(reports.size());
-  list.deleteAllRows();
-  for (int i = 0; i < n; ++i)
-    list.addRow(QString());
   ReportArray defaults;
   definitions_.LoadDefaultReportsArray(defaults);
   SetlbOrdersForReports();
   // A stored position outside the list or already taken (a damaged pool) must not hide a
   // report or overwrite another's row: such reports follow the others.
-  QList<int> displaced;
-  QList<bool> taken(n, false);
+  QList<const ReportClass *> placed(n, nullptr);
+  QList<const ReportClass *> displaced;
   for (int k = 0; k < n; ++k) {
     ReportClass *report = reports[k].get();
     if (!report)
@@ -25,42 +24,54 @@ void ReportManager::LoadReportList() {
       definitions_.CopyReportFields(*defaults[k], *report);
     if (report->lbOrder == -1)
       continue;
-    if (report->lbOrder < 0 || report->lbOrder >= n || taken[report->lbOrder]) {
-      displaced.append(k);
+    if (report->lbOrder < 0 || report->lbOrder >= n || placed[report->lbOrder]) {
+      displaced.append(report);
       continue;
     }
-    taken[report->lbOrder] = true;
-    report->AddReportRow(report->lbOrder, list);
+    placed[report->lbOrder] = report;
   }
-  for (int row = n - 1; row >= 0; --row)
-    if (list.cell(row, 2).isEmpty())
-      list.removeRow(row);
-  for (const int k : displaced) {
-    list.addRow(QString());
-    reports[k]->AddReportRow(list.rowCount() - 1, list);
+  list.deleteAllRows();
+  for (const QList<const ReportClass *> &part : {placed, displaced}) {
+    for (const ReportClass *report : part) {
+      if (!report)
+        continue;
+      list.addRow(QString());
+      report->AddReportRow(list.rowCount() - 1, list);
+    }
   }
   for (int row = 0; row < list.rowCount(); ++row)
     at(GetReportIndex(row, list)).lbOrder = row;
 }
 
+// Positions are handed out from the smallest up: one pass over those held serves every report.
+QList<bool> ReportManager::heldLbOrders() const {
+  const ReportArray &reports = Reports();
+  // n reports hold at most n positions, so one of 0 to n is always vacant.
+  QList<bool> held(reports.size() + 1, false);
+  for (const ReportRef &report : reports)
+    if (report && report->lbOrder >= 0 && report->lbOrder < held.size())
+      held[report->lbOrder] = true;
+  return held;
+}
+
 void ReportManager::SetlbOrdersForReports() {
+  QList<bool> held = heldLbOrders();
+  int vacant = 0;
   for (const ReportRef &report : Reports()) {
     if (!report || report->lbOrder != -1)
       continue;
-    if (report->sourceIndex == -1 || tableRowCount(report->sourceIndex) > 0)
-      report->lbOrder = GetVacantLbOrder();
+    if (report->sourceIndex == -1 || tableRowCount(report->sourceIndex) > 0) {
+      while (held[vacant])
+        ++vacant;
+      held[vacant] = true;
+      report->lbOrder = vacant;
+    }
   }
 }
 
 int ReportManager::GetVacantLbOrder() const {
-  QList<int> held;
-  for (const ReportRef &report : Reports())
-    if (report)
-      held.append(report->lbOrder);
-  int vacant = 0;
-  while (held.contains(vacant))
-    ++vacant;
-  return vacant;
+  const QList<bool> held = heldLbOrders();
+  return int(std::find(held.cbegin(), held.cend(), false) - held.cbegin());
 }
 
 void ReportManager::SetReportOrder(int newRow, int oldRow) {

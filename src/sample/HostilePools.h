@@ -1,0 +1,37 @@
+#pragma once
+
+#include "sample/PoolGenerator.h"
+
+#include <QString>
+
+// Pool documents whose reading costs far more than their size when done naively: a small clean
+// generated pool plus one hostile shape, grown by `size`. Tests open them at two sizes and
+// check what the program built; benchmarks time the opening.
+namespace HostilePools {
+
+enum class Shape {
+  // One key nesting `size` elements of one array: "Pool Entries(1)(1)...(1) Data".
+  NestedKey,
+  // Report column keys nested `size` arrays deep ("Reports(0) Fields(0) Fields(0) ..."), several
+  // sharing the whole path.
+  DeepNesting,
+  // A report count of the largest integer and one stray report record at index `size`.
+  StrayReport,
+  // `size` report records beyond the pool's own, each holding a name only (placed nowhere).
+  ManyReports,
+  // `size` entries, none a QuikPik or bogus one, with long names and unfinished brackets,
+  // brackets shown by script (each such bracket is warned about when the standings are built).
+  WarnedNames,
+};
+
+// The clean pool every shape starts from.
+GeneratedPool cleanPool(int entries = 8);
+// How many characters each warned entry's name has.
+inline constexpr int kWarnedNameLength = 1000;
+// How many keys of DeepNesting share the nested path.
+inline constexpr int kDeepKeys = 16;
+
+QString documentText(Shape shape, int size);
+const char *name(Shape shape);
+
+} // namespace HostilePools
