@@ -191,9 +191,13 @@ void FileImport2004orNewerFile(PoolWindow &window) {
   if (path.isEmpty())
     return;
   // An import that reads the file tells the document of the entries it added.
-  if (!OlderPoolImport::Import_File(window.document(), path))
+  const auto result = OlderPoolImport::Import_File(window.document(), path);
+  if (!result) {
     KestrovaGlobals::MsgBoxZr(
         QStringLiteral("Problem occured with import. Be sure this is a 2004 or newer Kestrova file."));
+    return;
+  }
+  OlderPoolImport::tellImportResult(*result);
 }
 
 // The download runs on the window's own downloader; its progress and outcome show beside the
