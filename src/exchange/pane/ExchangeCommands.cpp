@@ -110,13 +110,13 @@ void importText(PoolWindow &window) {
   const int answer = Feedback::instance().ask(question);
   if (answer == Feedback::kCancel)
     return;
-  const std::optional<QString> text = readText(path);
-  if (!text) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
     KestrovaGlobals::MsgBoxZr(kImportProblem);
     return;
   }
   const auto result = BracketTextFile::ImportBracketsFromTextFile(
-      window.document(), *text, QStringLiteral("\t"), answer == Feedback::kAction);
+      window.document(), file, QStringLiteral("\t"), answer == Feedback::kAction);
   if (result.headerValid)
     window.GotoBracket();
   BracketTextFile::tellImportResult(result);
