@@ -17,6 +17,8 @@ Const POOL_SITE = ""
 ' the entry form, and cleaning it of markers takes time that grows faster than its length, so
 ' it is refused here before anything else is done with it.
 Const FIELD_LIMITS = "field0=200,field1=254,field2=2000,field3=2000,field4=2000,field5=2000,field6=2000,tiebreaker=20,picks=1000"
+' The pool's title goes into the mail's subject only; a pool page's title is far shorter.
+Const TITLE_LIMIT = 200
 
 ' A value inside the record, made safe for the way Kestrova reads it back: it drops some
 ' control characters and decodes "=" with two hex digits before it looks for the markers and
@@ -102,7 +104,7 @@ If Request.ServerVariables("REQUEST_METHOD") <> "POST" Then Page "Entry not sent
 recipient = Recipients()
 If recipient = "" Then Page "Entry not sent", "This script has no valid pool manager address."
 
-For Each item In Split(FIELD_LIMITS, ",")
+For Each item In Split(FIELD_LIMITS & ",pool_title=" & TITLE_LIMIT, ",")
   parts = Split(item, "=")
   longest = CLng(parts(1))
   If Len(CStr(Request.Form(parts(0)))) > longest Then Page "Entry not sent", "The entry form sent a value longer than " & _
@@ -138,6 +140,8 @@ msg.From = Split(recipient, ",")(0)
 If ValidAddress(email) Then msg.ReplyTo = email
 msg.Subject = subject
 msg.TextBody = record
+' Quoted-printable keeps every line of the body short, however long a value is.
+msg.TextBodyPart.ContentTransferEncoding = "quoted-printable"
 On Error Resume Next
 msg.Send
 If Err.Number <> 0 Then

@@ -30,6 +30,8 @@ $FIELD_LIMITS = array(
   'tiebreaker' => 20,
   'picks' => 1000,
 );
+/* The pool's title goes into the mail's subject only; a pool page's title is far shorter. */
+$TITLE_LIMIT = 200;
 
 function kv_field($name) {
   if (!isset($_POST[$name])) return '';
@@ -65,6 +67,23 @@ function kv_header_value($value) {
 
 function kv_valid_address($address) {
   return filter_var($address, FILTER_VALIDATE_EMAIL) !== false && !preg_match('/[\r\n,;]/', $address);
+}
+
+/* A header value as encoded words of UTF-8, each whole characters and short enough that the
+   folded header keeps every line within mail's limit of 998 bytes (78 recommended). */
+function kv_encoded_header($value) {
+  preg_match_all('/[\xC0-\xF7][\x80-\xBF]{0,3}|[\s\S]/', $value, $chars);
+  $words = array();
+  $chunk = '';
+  foreach ($chars[0] as $char) {
+    if ($chunk !== '' && strlen($chunk) + strlen($char) > 42) {
+      $words[] = '=?UTF-8?B?' . base64_encode($chunk) . '?=';
+      $chunk = '';
+    }
+    $chunk .= $char;
+  }
+  if ($chunk !== '') $words[] = '=?UTF-8?B?' . base64_encode($chunk) . '?=';
+  return implode("\r\n ", $words);
 }
 
 /* The pool manager's addresses: one or two, each of them valid, or none at all. */
@@ -119,7 +138,7 @@ if ($limit > 0 && isset($_SERVER['CONTENT_LENGTH']) && (int)$_SERVER['CONTENT_LE
 $recipients = kv_recipients($ALLOWED_RECIPIENTS);
 if (count($recipients) === 0) kv_page('Entry not sent', 'This script has no valid pool manager address.');
 
-foreach ($FIELD_LIMITS as $field => $longest) {
+foreach ($FIELD_LIMITS + array('pool_title' => $TITLE_LIMIT) as $field => $longest) {
   if (kv_length(kv_field($field)) > $longest)
     kv_page('Entry not sent', 'The entry form sent a value longer than ' . $longest . ' characters, ' .
             'more than a bracket entry holds. Please send your bracket again from the form.');
@@ -141,10 +160,13 @@ $record .= "JavaData:" . $picks . ":END\r\n";
 $title = kv_header_value(kv_field('pool_title'));
 $redirect = kv_header_value(kv_field('redirect'));
 $subject = 'Bracket entry' . ($title !== '' ? ' - ' . $title : '') . ': ' . $name;
-$headers = "Content-Type: text/plain; charset=utf-8\r\n";
+/* Quoted-printable keeps every line of the body short, however long a value is: Kestrova's
+   import joins the lines again as it decodes the mail. */
+$headers = "MIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\n" .
+           "Content-Transfer-Encoding: quoted-printable\r\n";
 if (kv_valid_address($email)) $headers .= "Reply-To: " . $email . "\r\n";
 
-if (!mail(implode(', ', $recipients), '=?UTF-8?B?' . base64_encode($subject) . '?=', $record, $headers))
+if (!mail(implode(', ', $recipients), kv_encoded_header($subject), quoted_printable_encode($record), $headers))
   kv_page('Entry not sent', 'The server could not send your entry. Please try again later.');
 
 if ($POOL_SITE !== '' && preg_match('#^https?://[^\s"<>]+$#i', $redirect) &&

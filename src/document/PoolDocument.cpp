@@ -25,6 +25,7 @@
 #include <climits>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 
 #include <unistd.h>
 
@@ -782,14 +783,28 @@ bool PoolDocument::MenuAction_SaveFile() {
 }
 
 namespace {
-bool writeable(const QString &target) {
+// Why the target cannot be written, in the system's own words; nothing when it can. A file that
+// does not exist yet can be written when its folder takes new files (Save As often hands over
+// such a file).
+std::optional<QString> unwritableReason(const QString &target) {
   if (target.isEmpty())
-    return false;
+    return qt_error_string(ENOENT);
   const QFileInfo info(target);
-  if (info.exists())
-    return info.isFile() && info.isWritable();
-  const QFileInfo folder(info.absolutePath());
-  return folder.isDir() && folder.isWritable();
+  if (info.exists()) {
+    if (info.isDir())
+      return qt_error_string(EISDIR);
+    if (!info.isFile())
+      return QStringLiteral("Not a regular file");
+    if (::access(QFile::encodeName(info.absoluteFilePath()).constData(), W_OK) != 0)
+      return qt_error_string(errno);
+    return std::nullopt;
+  }
+  // A missing folder, or a file standing where the folder should be, is named by the system too.
+  if (::access(QFile::encodeName(info.absolutePath()).constData(), W_OK) != 0)
+    return qt_error_string(errno);
+  if (!QFileInfo(info.absolutePath()).isDir())
+    return qt_error_string(ENOTDIR);
+  return std::nullopt;
 }
 } // namespace
 
@@ -841,10 +856,12 @@ bool PoolDocument::SaveFile(const QString &target) {
     PoolSettings::kApplicationName.set(*fc_, QStringLiteral("Kestrova 2015"));
     moveSecretsOut();
 
-    if (!writeable(target)) {
+    if (const std::optional<QString> reason = unwritableReason(target)) {
       message(QStringLiteral(
-          "File does not exist or file is not writeable.\n\nyou will need to resave the file to "
-          "another location."));
+                  "File does not exist or file is not writeable.\n\nyou will need to resave the file to "
+                  "another location."),
+              QDir::toNativeSeparators(QFileInfo(target).absoluteFilePath()) + QStringLiteral(": ") +
+                  *reason);
       return SaveFileAs();
     }
     if (!Globals::LastErrorCodeIsValid(fileErrorCode(target), QFileInfo(target).absoluteFilePath()))

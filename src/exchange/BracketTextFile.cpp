@@ -7,10 +7,12 @@
 #include "model/KestrovaGlobals.h"
 #include "model/PoolSettings.h"
 
+#include <QBuffer>
 #include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 
 namespace BracketTextFile {
 
@@ -150,22 +152,52 @@ QString exportText(const PoolDocument &doc) {
   return text;
 }
 
-ImportResult ImportBracketsFromTextFile(PoolDocument &doc, const QString &text, const QString &delimiter,
+namespace {
+
+// The header line at the start of the device, read no further than a line as long as the pool's
+// header can reach (a character takes at most three bytes of UTF-8), so a file of another kind
+// costs no more than that to refuse. `rest` receives the bytes read past the header's line end.
+std::optional<QString> headerLine(QIODevice &device, qsizetype longest, QByteArray &rest) {
+  const qint64 limit = 3 * qint64(longest) + 2;
+  const QByteArray head = device.read(limit);
+  qsizetype end = 0;
+  while (end < head.size() && head[end] != '\r' && head[end] != '\n')
+    ++end;
+  if (end == head.size()) {
+    // No line end: the file is the header alone, or its first line is too long to be one.
+    if (head.size() == limit)
+      return std::nullopt;
+    return QString::fromUtf8(head);
+  }
+  const qsizetype next = end + (head[end] == '\r' && end + 1 < head.size() && head[end + 1] == '\n' ? 2 : 1);
+  rest = head.mid(next);
+  return QString::fromUtf8(head.left(end));
+}
+
+} // namespace
+
+ImportResult ImportBracketsFromTextFile(PoolDocument &doc, QIODevice &file, const QString &delimiter,
                                         bool append) {
   ImportResult result;
-  const QStringList lines = splitLines(text);
-  if (!doc.fc() || lines.size() < 2 ||
-      lines[0].compare(CreateImportExportHeader(doc), Qt::CaseInsensitive) != 0)
+  if (!doc.fc())
+    return result;
+  const QString header = CreateImportExportHeader(doc);
+  QByteArray rest;
+  const std::optional<QString> first = headerLine(file, header.size(), rest);
+  if (!first || first->compare(header, Qt::CaseInsensitive) != 0)
     return result;
   result.headerValid = true;
   result.appended = append;
+  rest += file.readAll();
+  const QStringList lines = splitLines(QString::fromUtf8(rest));
+  rest.clear();
   // The whole file is read before the pool changes, so a bad file never costs the pool its
   // brackets.
   EntryArray added;
-  for (qsizetype i = 1; i < lines.size(); ++i) {
-    if (lines[i].trimmed().isEmpty())
+  for (const QString &line : lines) {
+    if (line.trimmed().isEmpty())
       continue;
-    if (EntryRef entry = parseLine(doc, lines[i], delimiter))
+    if (EntryRef entry = parseLine(doc, line, delimiter))
       added.append(entry);
     else
       ++result.skipped;
@@ -191,6 +223,14 @@ ImportResult ImportBracketsFromTextFile(PoolDocument &doc, const QString &text, 
   return result;
 }
 
+ImportResult ImportBracketsFromTextFile(PoolDocument &doc, const QString &text, const QString &delimiter,
+                                        bool append) {
+  QByteArray bytes = text.toUtf8();
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::ReadOnly);
+  return ImportBracketsFromTextFile(doc, buffer, delimiter, append);
+}
+
 namespace {
 
 QString brackets(int count) {
@@ -207,6 +247,13 @@ void tellImportResult(const ImportResult &result) {
     overwritten = QStringLiteral("The pool's ") + brackets(result.removed) +
                   (result.removed == 1 ? QStringLiteral(" was removed.") : QStringLiteral(" were removed."));
   const QString keepOld = QStringLiteral(" To keep the old Brackets, close the pool without saving it.");
+  if (result.headerValid && n == 0 && result.skipped == 0 && result.removed == 0) {
+    // A header-only file: nothing about its format to question.
+    Feedback::instance().notify(QStringLiteral("No Brackets were Imported."),
+                                QStringLiteral("The file holds a valid header but no Brackets. The pool "
+                                               "was not changed."));
+    return;
+  }
   if (result.removed > 0 && n == 0) {
     // A valid file without bracket lines emptied the pool: no formatting problem to ask about.
     Feedback::instance().notify(

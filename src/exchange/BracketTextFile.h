@@ -2,6 +2,7 @@
 
 #include "model/EntryClass.h"
 
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 
@@ -38,9 +39,13 @@ struct ImportResult {
   int removed = 0; // the pool's brackets that an overwrite took out
   int held = 0;    // the brackets the pool holds after the import
 };
-// Reads every line first; only a file with a valid header changes the pool, and only when a
-// line was read or, when overwriting, the file holds no bracket line at all. Appending keeps
-// the file's IDs unless one is taken already; overwriting gives new IDs in file order.
+// Reads the header line first, and the rest of the file only when it is this pool's header,
+// whether or not a line end follows it. Every line is read before the pool changes; only a file
+// with a valid header changes it, and only when a line was read or, when overwriting, the file
+// holds no bracket line at all. Appending keeps the file's IDs unless one is taken already;
+// overwriting gives new IDs in file order.
+ImportResult ImportBracketsFromTextFile(PoolDocument &doc, QIODevice &file, const QString &delimiter,
+                                        bool append);
 ImportResult ImportBracketsFromTextFile(PoolDocument &doc, const QString &text, const QString &delimiter,
                                         bool append);
 // The notice that reports an import; after an overwrite it says what became of the pool's

@@ -133,11 +133,13 @@ UpdateResult UpdateBracketInfoFromTextFile(PoolDocument &doc, const QString &tex
   result.ran = true;
   const Maps maps = buildMaps(doc);
   const HeaderMap header = GetHeaderMap(doc, lines[0], delimiter);
+  result.headerValid = header.contains(QStringLiteral("unique id"));
   QSet<int> changedEntries;
   for (qsizetype i = 1; i < lines.size(); ++i) {
     // Blank lines (the one after the final line end above all) name no entry.
     if (lines[i].trimmed().isEmpty())
       continue;
+    ++result.lines;
     int index = -1, changed = 0;
     try {
       if (!UpdateBracketInfo(doc, maps, lines[i].split(delimiter), header, index, changed))
@@ -173,6 +175,12 @@ void tellUpdateResult(const UpdateResult &result) {
   if (result.failed) {
     feedback.notify(QStringLiteral("Problem occured with import. Be sure this is a text file."),
                     result.failure);
+    return;
+  }
+  if (result.headerValid && result.lines == 0) {
+    // A header-only file: nothing about its format to question.
+    feedback.notify(QStringLiteral("No Brackets were updated."),
+                    QStringLiteral("The file holds valid header fields but no Brackets."));
     return;
   }
   if (result.updated == 0) {

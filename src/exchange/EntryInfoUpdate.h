@@ -17,6 +17,8 @@ HeaderMap GetHeaderMap(const PoolDocument &doc, const QString &headerLine, const
 
 struct UpdateResult {
   bool ran = false;    // the text had a header line
+  bool headerValid = false; // the header names the "Unique ID" column
+  int lines = 0;            // non-blank lines after the header
   bool failed = false; // a line lacked a field of a known column; it and later lines were not applied
   QString failure;     // which line, and what it lacked
   int updated = 0;     // lines that named an entry of the pool

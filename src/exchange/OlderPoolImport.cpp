@@ -1,6 +1,8 @@
 #include "exchange/OlderPoolImport.h"
 
+#include "base/Feedback.h"
 #include "document/PoolDocument.h"
+#include "exchange/BracketTextFile.h"
 #include "model/PoolSettings.h"
 #include "store/ZrCrypt.h"
 
@@ -34,9 +36,25 @@ EntryArray migratedEntries(const QString &path) {
   return other.poolEntries();
 }
 
+// Every pick names a team of the open pool, and the entry holds a pick for each of its games:
+// the other pool may have had more teams, and scoring reads a pick as an index into the teams.
+bool fitsPool(const PoolDocument &doc, const EntryClass &entry) {
+  const EntryRef results = doc.results();
+  if (!results || entry.UBoundPicks() < results->UBoundPicks())
+    return false;
+  for (int g = 1; g <= entry.UBoundPicks(); ++g)
+    if (!BracketTextFile::validPick(doc, entry.picks(g)))
+      return false;
+  return true;
+}
+
+QString brackets(int count) {
+  return count == 1 ? QStringLiteral("1 Bracket") : QString::number(count) + QStringLiteral(" Brackets");
+}
+
 } // namespace
 
-std::optional<int> Import_File(PoolDocument &doc, const QString &path) {
+std::optional<ImportResult> Import_File(PoolDocument &doc, const QString &path) {
   if (!doc.fc())
     return std::nullopt;
   const std::optional<QString> text = readStoreText(path);
@@ -49,21 +67,48 @@ std::optional<int> Import_File(PoolDocument &doc, const QString &path) {
     entries = migratedEntries(path);
   else
     store.Get_KV_Array_Entry(PoolSettings::kPoolEntries, entries);
+  ImportResult result;
   EntryArray taken;
   for (qsizetype i = 1; i < entries.size(); ++i) {
     if (!entries[i])
       continue;
+    if (!fitsPool(doc, *entries[i])) {
+      ++result.refused;
+      continue;
+    }
     // The other pool paid its own number of places.
     entries[i]->finish = doc.pool().blankFinishes();
     taken.append(entries[i]);
   }
+  result.added = int(taken.size());
+  if (result.added == 0)
+    return result;
   doc.appendEntries(taken);
-  const int added = int(taken.size());
   // The entries list is sorted and filtered anew.
   doc.markEntriesChanged();
-  if (added > 0)
-    doc.CalculateAllScores();
-  return added;
+  doc.CalculateAllScores();
+  return result;
+}
+
+void tellImportResult(const ImportResult &result) {
+  QString leftOut;
+  if (result.refused > 0)
+    leftOut =
+        brackets(result.refused) +
+        (result.refused == 1 ? QStringLiteral(" picks teams this pool does not have and was left out.")
+                             : QStringLiteral(" pick teams this pool does not have and were left out."));
+  if (result.added == 0) {
+    Feedback::instance().notify(
+        QStringLiteral("No Brackets were Imported."),
+        (leftOut.isEmpty() ? QStringLiteral("The file holds no Brackets.") : leftOut) +
+            QStringLiteral(" The pool was not changed."));
+    return;
+  }
+  if (leftOut.isEmpty())
+    return;
+  Feedback::instance().notify(brackets(result.added) + (result.added == 1 ? QStringLiteral(" was added.")
+                                                                          : QStringLiteral(" were added.")),
+                              leftOut);
 }
 
 } // namespace OlderPoolImport

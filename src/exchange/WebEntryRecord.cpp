@@ -182,8 +182,10 @@ int Import_Java_File(PoolDocument &doc, const QString &text, ImportReport *repor
       continue;
     }
     entry->ID = KestrovaGlobals::getNextID(*doc.fc());
-    if (seen.contains(key))
+    if (seen.contains(key)) {
+      ++r.repeated;
       continue;
+    }
     seen.insert(key);
     added.append(entry);
   }
@@ -217,6 +219,11 @@ void tellNotImported(const ImportReport &report) {
   if (report.refused > report.refusals.size())
     lines.append(
         QStringLiteral("%1 more records were refused.").arg(report.refused - report.refusals.size()));
+  if (report.repeated > 0)
+    lines.append(report.repeated == 1
+                     ? QStringLiteral("1 record was identical to one read before and was left out.")
+                     : QStringLiteral("%1 records were identical to one read before and were left out.")
+                           .arg(report.repeated));
   if (report.unread > 0)
     lines.append(QStringLiteral("An import reads at most %1 records; the other %2 were left out.")
                      .arg(kMaxRecords)

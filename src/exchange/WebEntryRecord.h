@@ -22,8 +22,9 @@ struct ImportReport {
   int read = 0;         // records looked at; an import stops at kMaxRecords
   int unread = 0;       // records past the bound, left out
   int refused = 0;      // records without a name or picks, or with a value too large
+  int repeated = 0;     // records identical to one read before from the same text, left out
   QStringList refusals; // why, for the first few of them
-  int notImported() const { return refused + unread; }
+  int notImported() const { return refused + unread + repeated; }
 };
 
 // True when the text holds the three required markers somewhere.

@@ -240,7 +240,8 @@ TEST(BracketsExport, ImportsBackAsNewEntriesAndHoldsNothingElse) {
 
   EntriesPool target;
   target.add(QStringLiteral("Zed"));
-  ASSERT_EQ(OlderPoolImport::Import_File(target.doc, path), 2);
+  ASSERT_EQ(OlderPoolImport::Import_File(target.doc, path).value_or(OlderPoolImport::ImportResult{}).added,
+            2);
   ASSERT_EQ(target.doc.poolEntries().size(), 4);
   EXPECT_EQ(target.entry(2)->ToString(), source.entry(3)->ToString());
   EXPECT_EQ(target.entry(3)->ToString(), source.entry(2)->ToString());

@@ -29,7 +29,7 @@ protected:
 // An overwrite takes every bracket out of the pool before it reads the file's: the notice says
 // so, and how many the pool holds now, so the manager does not save an emptied pool unaware.
 TEST_F(BracketImportCommandTest, NoticeSaysWhatBecameOfThePoolsBrackets) {
-  enum Lines { HeaderOnly, TwoBrackets, OtherHeader };
+  enum Lines { HeaderOnly, HeaderWithoutLineEnd, TwoBrackets, OtherHeader };
   const struct {
     const char *label;
     Lines lines;
@@ -46,6 +46,20 @@ TEST_F(BracketImportCommandTest, NoticeSaysWhatBecameOfThePoolsBrackets) {
        QStringLiteral("No Brackets were Imported. The pool's 40 Brackets were removed."),
        {QStringLiteral("the pool now holds none"), QStringLiteral("close the pool without saving it")},
        QStringLiteral("correctly formatted")},
+      {"overwrite with a header alone, no line end",
+       HeaderWithoutLineEnd,
+       Feedback::kAlternate,
+       0,
+       QStringLiteral("No Brackets were Imported. The pool's 40 Brackets were removed."),
+       {QStringLiteral("the pool now holds none")},
+       QStringLiteral("correctly formatted")},
+      {"append a header alone",
+       HeaderWithoutLineEnd,
+       Feedback::kAction,
+       40,
+       QStringLiteral("No Brackets were Imported."),
+       {QStringLiteral("valid header but no Brackets"), QStringLiteral("The pool was not changed.")},
+       QStringLiteral("must be tab-delimited")},
       {"overwrite with two brackets",
        TwoBrackets,
        Feedback::kAlternate,
@@ -79,6 +93,8 @@ TEST_F(BracketImportCommandTest, NoticeSaysWhatBecameOfThePoolsBrackets) {
     if (c.lines == TwoBrackets)
       text += BracketTextFile::Export_Entry(doc, *doc.poolEntries()[1]) + u'\n' +
               BracketTextFile::Export_Entry(doc, *doc.poolEntries()[2]) + u'\n';
+    if (c.lines == HeaderWithoutLineEnd)
+      text.chop(1);
     if (c.lines == OtherHeader)
       text.replace(QStringLiteral("Tiebreaker"), QStringLiteral("Tie"));
     const QString path = dir.filePath(QStringLiteral("Brackets.txt"));

@@ -3,6 +3,7 @@
 #include "exchange/BracketTextFile.h"
 #include "model/KestrovaGlobals.h"
 
+#include <QBuffer>
 #include <QSet>
 
 namespace {
@@ -68,7 +69,7 @@ TEST_F(BracketTextFileTest, HeaderDecidesWhetherTheFileIsRead) {
     int entriesAfterOverwrite;
   };
   const Case cases[] = {
-      {"header alone, no line end", header, false, 6},
+      {"header alone, no line end", header, true, 0},
       {"header and line end", header + u'\n', true, 0},
       {"header in other case", header.toUpper() + QStringLiteral("\r\n"), true, 0},
       {"other entry field names",
@@ -88,6 +89,49 @@ TEST_F(BracketTextFileTest, HeaderDecidesWhetherTheFileIsRead) {
   tellImportResult({});
   EXPECT_EQ(feedback.notices.last(),
             QStringLiteral("No Brackets were Imported. Is file correctly formatted?"));
+}
+
+// A file of another kind is refused on what its first line's worth of bytes shows: the rest of
+// it is never read, however large it is.
+TEST_F(BracketTextFileTest, OnlyAValidHeaderLetsTheRestOfTheFileBeRead) {
+  const QString header = CreateImportExportHeader(doc);
+  QByteArray noise(8 * 1024 * 1024, 'x');
+  for (qsizetype i = 0; i < noise.size(); i += 4099)
+    noise[i] = char(i % 256); // some line ends among the bytes, none early
+  noise[0] = '\x7f';
+  QByteArray longLine = header.toUtf8().repeated(2000) + '\n';
+  struct Case {
+    const char *label;
+    QByteArray bytes;
+  };
+  const Case cases[] = {
+      {"8 MB of binary", noise},
+      {"the header, then more of the same line", longLine},
+  };
+  const qint64 headerBound = 3 * header.size() + 2;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.label);
+    QByteArray bytes = c.bytes;
+    QBuffer file(&bytes);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    doc.SetSaved(true);
+    const ImportResult result = ImportBracketsFromTextFile(doc, file, kTab, false);
+    EXPECT_FALSE(result.headerValid);
+    EXPECT_LE(file.pos(), headerBound) << "bytes read to refuse the file";
+    EXPECT_EQ(entryCount(), 6);
+    EXPECT_TRUE(doc.Saved());
+  }
+  // With this pool's header, the whole file is read, whatever its first line end.
+  for (const char *end : {"\n", "\r", "\r\n"}) {
+    QByteArray bytes =
+        (header + QLatin1String(end) + line(700, QStringLiteral("1,2")) + QLatin1String(end)).toUtf8();
+    QBuffer file(&bytes);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const ImportResult result = ImportBracketsFromTextFile(doc, file, kTab, true);
+    EXPECT_TRUE(result.headerValid) << end;
+    EXPECT_EQ(result.imported, 1) << end;
+    EXPECT_EQ(result.skipped, 0) << end;
+  }
 }
 
 TEST_F(BracketTextFileTest, BadLinesAreSkippedAndCountedWhileTheRestIsRead) {
@@ -140,7 +184,9 @@ TEST_F(BracketTextFileTest, ImportThatReadsNothingChangesNothing) {
       {"overwrite, no line readable", unreadable, false, 6, true},
       {"append, no line readable", unreadable, true, 6, true},
       {"append, header alone", header, true, 6, true},
+      {"append, header alone, no line end", header.chopped(1), true, 6, true},
       {"overwrite, header alone", header, false, 0, false},
+      {"overwrite, header alone, no line end", header.chopped(1), false, 0, false},
   };
   const EntryArray original = doc.poolEntries();
   for (const Case &c : cases) {
@@ -164,6 +210,12 @@ TEST_F(BracketTextFileTest, ImportThatReadsNothingChangesNothing) {
   const QString explanation = feedback.noticeExplanations.last();
   EXPECT_TRUE(explanation.contains(QStringLiteral("3 lines could not be read"))) << explanation.toStdString();
   EXPECT_TRUE(explanation.contains(QStringLiteral("The pool was not changed."))) << explanation.toStdString();
+
+  // A header alone, appended: the notice questions nothing about the header it just took.
+  tellImportResult(ImportBracketsFromTextFile(doc, header.chopped(1), kTab, true));
+  EXPECT_EQ(feedback.notices.last(), QStringLiteral("No Brackets were Imported."));
+  EXPECT_EQ(feedback.noticeExplanations.last(),
+            QStringLiteral("The file holds a valid header but no Brackets. The pool was not changed."));
 }
 
 TEST_F(BracketTextFileTest, AppendKeepsFreeIdsAndRenumbersTakenOnes) {

@@ -73,7 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
                                    if (!PoolFiles::writeEnciphered(
                                            file, PoolFiles::documentText(PoolFiles::generate(4, 1, 99))))
                                      return 0;
-                                   return OlderPoolImport::Import_File(d, file).value_or(0);
+                                   return OlderPoolImport::Import_File(d, file)
+                                       .value_or(OlderPoolImport::ImportResult{})
+                                       .added;
                                  }},
                       AppendPath{"QuikPiks",
                                  [](PoolDocument &d, const QTemporaryDir &) {

@@ -115,6 +115,24 @@ TEST_F(EntryInfoUpdateTest, WithoutUniqueIdNothingIsUpdated) {
   tellUpdateResult(result);
   EXPECT_EQ(feedback.notices.last(),
             QStringLiteral("No Brackets were updated. Is file correctly formatted?"));
+  EXPECT_TRUE(feedback.noticeExplanations.last().contains(QStringLiteral("contain valid header fields")));
+}
+
+// A header alone, with or without a line end, is a valid header that names no bracket: the
+// notice says so instead of asking for a valid header.
+TEST_F(EntryInfoUpdateTest, HeaderAloneUpdatesNothingAndSaysItWasValid) {
+  const QString header = BracketTextFile::CreateImportExportHeader(doc);
+  for (const QString &text : {header, header + u'\n', QStringLiteral("Unique ID\tTiebreaker\r\n")}) {
+    SCOPED_TRACE(text.left(40).toStdString());
+    doc.SetSaved(true);
+    const UpdateResult result = UpdateBracketInfoFromTextFile(doc, text, kTab);
+    EXPECT_EQ(result.updated, 0);
+    EXPECT_TRUE(doc.Saved());
+    tellUpdateResult(result);
+    EXPECT_EQ(feedback.notices.last(), QStringLiteral("No Brackets were updated."));
+    EXPECT_EQ(feedback.noticeExplanations.last(),
+              QStringLiteral("The file holds valid header fields but no Brackets."));
+  }
 }
 
 } // namespace

@@ -120,6 +120,44 @@ TEST_F(WebEntryRecordTest, RecordsWithoutNameOrPicksOrWithOversizedValuesAreRefu
   }
 }
 
+// A mailbox that holds the same mail many times becomes one entry, and the notice says how many
+// identical records were left out, beside the records refused for other reasons.
+TEST_F(WebEntryRecordTest, IdenticalRecordsLeftOutAreCounted) {
+  const QString ann = record(QStringLiteral("Ann"), QStringLiteral("ann@example.com"), numbers(67));
+  const QString bob = record(QStringLiteral("Bob"), QStringLiteral("bob@example.com"), numbers(67, 2));
+  const QString nameless = record(QString(), QStringLiteral("x@example.com"), numbers(67));
+  struct Case {
+    const char *label;
+    QString text;
+    int added, repeated;
+    QString notice, explanation; // empty notice: none shown
+  };
+  const Case cases[] = {
+      {"5,000 identical records", ann.repeated(5000), 1, 4999, "4999 web entry records were not imported.",
+       "4999 records were identical to one read before and were left out."},
+      {"one repeat and one refusal", ann + bob + ann + nameless, 2, 1,
+       "2 web entry records were not imported.",
+       "Record 4 of the text: it has no name.\n1 record was identical to one read before and was left out."},
+      {"no repeat", ann + bob, 2, 0, {}, {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.label);
+    feedback.notices.clear();
+    feedback.noticeExplanations.clear();
+    ImportReport report;
+    EXPECT_EQ(importTexts(doc, {c.text}, &report), c.added);
+    EXPECT_EQ(report.repeated, c.repeated);
+    tellNotImported(report);
+    if (c.notice.isEmpty()) {
+      EXPECT_TRUE(feedback.notices.isEmpty());
+      continue;
+    }
+    ASSERT_EQ(feedback.notices.size(), 1);
+    EXPECT_EQ(feedback.notices[0].toStdString(), c.notice.toStdString());
+    EXPECT_EQ(feedback.noticeExplanations[0].toStdString(), c.explanation.toStdString());
+  }
+}
+
 // A mailbox of millions of minimal records is read only up to a bound, whatever it holds.
 TEST_F(WebEntryRecordTest, OneImportReadsABoundedNumberOfRecords) {
   const QString minimal = QStringLiteral("JavaName:p:END JavaEmail::END JavaData:1:END\n");

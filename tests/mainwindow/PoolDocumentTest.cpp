@@ -17,6 +17,9 @@
 
 #include <functional>
 
+#include <cerrno>
+#include <unistd.h>
+
 namespace {
 
 // The window side of a document and the holder of its report data, recorded.
@@ -466,6 +469,43 @@ TEST_F(PoolDocumentTest, PasswordsNeverReachThePoolFile) {
   EXPECT_FALSE(text.contains(QStringLiteral("older-db-secret")));
   EXPECT_FALSE(text.contains(QStringLiteral("mail-secret")));
   EXPECT_EQ(PoolSecrets::read(*doc.fc(), QStringLiteral("SMTP Password")), QStringLiteral("mail-secret"));
+}
+
+// A target that cannot be written is named with the system's reason before another file is
+// asked for; nothing is written and the pool stays unsaved.
+TEST_F(PoolDocumentTest, UnwritableTargetIsNamedWithTheSystemsReason) {
+  openGenerated(2);
+  ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("folder.kvl"))));
+  struct Case {
+    const char *label;
+    QString target;
+    int error;
+  };
+  QList<Case> cases{
+      {"a missing folder", path(QStringLiteral("gone/pool.kvl")), ENOENT},
+      {"a folder where the file should be", path(QStringLiteral("folder.kvl")), EISDIR},
+      {"a file where the folder should be", path(QStringLiteral("pool.kvl/inner.kvl")), ENOTDIR},
+  };
+  // Permissions do not hold the superuser back, so the read-only file is tried for other users.
+  if (::geteuid() != 0) {
+    const QString readOnly = path(QStringLiteral("read-only.kvl"));
+    ASSERT_TRUE(QFile::copy(doc.file(), readOnly));
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFileDevice::ReadOwner));
+    cases.append({"a read-only file", readOnly, EACCES});
+  }
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.label);
+    doc.SetSaved(false);
+    feedback.questions.clear();
+    EXPECT_FALSE(doc.SaveFile(c.target));
+    ASSERT_EQ(feedback.questions.size(), 1);
+    EXPECT_TRUE(feedback.questions[0].message.startsWith(
+        QStringLiteral("File does not exist or file is not writeable.")));
+    EXPECT_EQ(feedback.questions[0].explanation.toStdString(),
+              (c.target + QStringLiteral(": ") + qt_error_string(c.error)).toStdString());
+    EXPECT_FALSE(doc.Saved());
+  }
+  EXPECT_EQ(view.suggestions.size(), cases.size()) << "another file is asked for each time";
 }
 
 TEST_F(PoolDocumentTest, SaveStopsOnAFileErrorOrWhileThePoolIsBusy) {

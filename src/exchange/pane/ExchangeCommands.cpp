@@ -110,13 +110,13 @@ void importText(PoolWindow &window) {
   const int answer = Feedback::instance().ask(question);
   if (answer == Feedback::kCancel)
     return;
-  const std::optional<QString> text = readText(path);
-  if (!text) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
     KestrovaGlobals::MsgBoxZr(kImportProblem);
     return;
   }
   const auto result = BracketTextFile::ImportBracketsFromTextFile(
-      window.document(), *text, QStringLiteral("\t"), answer == Feedback::kAction);
+      window.document(), file, QStringLiteral("\t"), answer == Feedback::kAction);
   if (result.headerValid)
     window.GotoBracket();
   BracketTextFile::tellImportResult(result);
@@ -191,9 +191,13 @@ void FileImport2004orNewerFile(PoolWindow &window) {
   if (path.isEmpty())
     return;
   // An import that reads the file tells the document of the entries it added.
-  if (!OlderPoolImport::Import_File(window.document(), path))
+  const auto result = OlderPoolImport::Import_File(window.document(), path);
+  if (!result) {
     KestrovaGlobals::MsgBoxZr(
         QStringLiteral("Problem occured with import. Be sure this is a 2004 or newer Kestrova file."));
+    return;
+  }
+  OlderPoolImport::tellImportResult(*result);
 }
 
 // The download runs on the window's own downloader; its progress and outcome show beside the

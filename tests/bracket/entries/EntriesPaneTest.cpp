@@ -357,7 +357,7 @@ TEST_F(EntriesPaneTest, ExportWritesTheSelectedEntriesInRowOrder) {
   commands().run(QStringLiteral("FileExportSelectedBrackets"));
   EXPECT_TRUE(pool.doc.Saved()) << "the pool itself is not changed";
   BracketPool other(2);
-  ASSERT_EQ(OlderPoolImport::Import_File(other.doc, path), 3);
+  ASSERT_EQ(OlderPoolImport::Import_File(other.doc, path).value_or(OlderPoolImport::ImportResult{}).added, 3);
   for (int k = 0; k < 3; ++k)
     EXPECT_EQ(other.doc.poolEntries()[3 + k]->name, nameInRow(QList<int>{2, 5, 9}[k]));
 }

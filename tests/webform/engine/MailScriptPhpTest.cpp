@@ -166,9 +166,9 @@ TEST_F(MailScriptPhpTest, SubmittedFormIsMailedToThePoolManagerAsARecordTheImpor
   EXPECT_TRUE(sent.first().contains(QStringLiteral("To: pm@pool.example")));
   EXPECT_FALSE(sent.first().contains(QStringLiteral("evil.example")));
 
-  const int before = entryCount();
-  ASSERT_EQ(WebEntryRecord::Import_Java_File(doc, sent.first()), 1);
-  const EntryClass &added = entry(before + 1);
+  const QList<EntryClass> imported = importMail(sent.first());
+  ASSERT_EQ(imported.size(), 1);
+  const EntryClass &added = imported.first();
   EXPECT_EQ(added.name, QStringLiteral("Ann Lee"));
   EXPECT_EQ(added.email, QStringLiteral("ann@example.com"));
   EXPECT_EQ(added.info.value(0), QStringLiteral("Hawks"));
@@ -262,9 +262,9 @@ TEST_F(MailScriptPhpTest, FormSubmittedInChromiumArrivesAsTheBracketItPicked) {
   EXPECT_EQ(HeadlessChromium::result(dom), QStringLiteral("thanks"));
   const QStringList sent = sentMails();
   ASSERT_EQ(sent.size(), 1);
-  const int before = entryCount();
-  ASSERT_EQ(WebEntryRecord::Import_Java_File(doc, sent.first()), 1);
-  const EntryClass &added = entry(before + 1);
+  const QList<EntryClass> imported = importMail(sent.first());
+  ASSERT_EQ(imported.size(), 1);
+  const EntryClass &added = imported.first();
   EXPECT_EQ(added.name, QStringLiteral("Ann Lee"));
   EXPECT_EQ(added.info.value(0), QStringLiteral("Hawks"));
   EXPECT_EQ(added.tie, QStringLiteral("141"));
@@ -320,6 +320,45 @@ TEST_F(MailScriptPhpTest, OnePostImportsAsOneEntryWhateverItsFieldsHold) {
     EXPECT_EQ(added[0].tie, QStringLiteral("141"));
     EXPECT_EQ(picksOf(added[0]), picks);
   }
+}
+
+// Mail takes lines of at most 998 bytes. The longest values a form may send, in characters of
+// two, three and four bytes, still give a mail whose every line, headers and body, keeps within
+// that, and the import reads each value back whole.
+TEST_F(MailScriptPhpTest, EveryLineOfTheMailKeepsWithinMailsLimitAndImportsWhole) {
+  writeScript(QStringLiteral("pm@pool.example"));
+  const QString picks = picksOf(entry(2));
+  const QString emoji = QString::fromUcs4(U"\U0001F3C0");
+  const QString euro(QChar(0x20AC));
+  const QString name = QString(200, QChar(0xE9));
+  const QList<QString> info{QString(2000, QChar(0xE9)), euro.repeated(2000), emoji.repeated(1000),
+                            QString(2000, u'a'), QStringLiteral("x=z,").repeated(500)};
+  QList<std::pair<QString, QString>> form{{"pool_title", euro.repeated(200)},
+                                          {"field0", name},
+                                          {"field1", "ann@example.com"},
+                                          {"tiebreaker", "141"},
+                                          {"picks", picks}};
+  for (int i = 0; i < info.size(); ++i)
+    form.append({QStringLiteral("field%1").arg(i + 2), info[i]});
+  const Reply reply = request(QStringLiteral("SendMail_WebEntry.php"), form);
+  expectPlainPage(reply);
+  EXPECT_TRUE(reply.body.contains(QStringLiteral("Your bracket has been sent")))
+      << reply.body.left(2000).toStdString();
+  const QStringList sent = takeMails();
+  ASSERT_EQ(sent.size(), 1);
+  const QByteArray bytes = sent.first().toUtf8();
+  EXPECT_GT(bytes.size(), 20000) << "every value was mailed";
+  int longest = 0;
+  for (const QByteArray &line : bytes.split('\n'))
+    longest = std::max(longest, static_cast<int>(line.size() - (line.endsWith('\r') ? 1 : 0)));
+  EXPECT_LE(longest, 998);
+
+  const QList<EntryClass> added = importMail(sent.first());
+  ASSERT_EQ(added.size(), 1);
+  EXPECT_EQ(added[0].name, name);
+  EXPECT_EQ(added[0].info, info);
+  EXPECT_EQ(added[0].tie, QStringLiteral("141"));
+  EXPECT_EQ(picksOf(added[0]), picks);
 }
 
 // The address page allows two send-to addresses; the script mails the entry to both.
@@ -492,6 +531,8 @@ TEST_F(MailScriptPhpTest, FieldsLongerThanTheImportTakesAreRefusedBeforeTheyAreC
       {"tiebreaker at the limit", "tiebreaker", QString(20, u'1'), QString(20, u'1')},
       {"tiebreaker over the limit", "tiebreaker", QString(21, u'1'), {}},
       {"picks over the limit", "picks", picks + u',' + QString(1000 - picks.size(), u'0'), {}},
+      {"pool title over the limit", "pool_title", QString(201, u'a'), {}},
+      {"pool title of 7 MB", "pool_title", QString(7 * 1024 * 1024, u'a'), {}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
