@@ -10,6 +10,7 @@
 #include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
 #include "sample/PoolGenerator.h"
+#include "settings/wizard/wWizard.h"
 #include "ui/dialogs/ModalDriver.h"
 #include "ui/window/DocumentWindows.h"
 #include "ui/window/MenuBars.h"
@@ -264,6 +265,20 @@ TEST_F(OpenCommands, TheOpenDialogStartsInAFolderThatExists) {
   qputenv("XDG_CONFIG_HOME", savedConfig);
   EXPECT_EQ(shownFolder, bareHome.path());
   EXPECT_EQ(typed, QString());
+}
+
+using StartUpInMainWindows = ShellWithMainWindows;
+
+// With every menu in a window, a program left without one could not be quit: cancelling the
+// wizard of the first start ends it.
+TEST_F(StartUpInMainWindows, CancellingTheFirstWizardEndsTheProgram) {
+  ModalDriver::whenModalShows<wWizard>([](wWizard &wizard) { wizard.bCancel()->click(); });
+  _RaiseLaunchEvents({});
+  ASSERT_EQ(shownWindows(), 0);
+  // Its end comes with the first turn of the event loop; only a program left running meets
+  // the bound.
+  QTimer::singleShot(std::chrono::minutes(1), qApp, [] { QCoreApplication::exit(1); });
+  EXPECT_EQ(QApplication::exec(), 0) << "the program ran on without a window";
 }
 
 using OpenInMainWindows = ShellWithMainWindows;
