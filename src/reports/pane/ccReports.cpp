@@ -298,6 +298,9 @@ int ccReports::horzPosition() const {
 
 void ccReports::resetSplitter(int position) {
   vertLayout_->setPosition(position);
+}
+
+void ccReports::resetReportList() {
   horzLayout_->setPosition(kHorzOpenPosition - kListsTop);
 }
 

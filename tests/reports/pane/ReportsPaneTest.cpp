@@ -374,45 +374,37 @@ TEST_F(ReportsPaneTest, SavingStoresBothBars) {
 }
 
 // A save made before the page was first shown keeps the report list's height, so the pool
-// reopens and maximises with the list as it was; Reset Splitter Views brings back its first
-// height.
+// reopens, grows and shows the list as it was; Reset Splitter Views brings a squeezed list back
+// to its first height.
 TEST_F(ReportsPaneTest, TheReportListKeepsItsHeightAndResetBringsItBack) {
-  PoolSpec spec;
-  spec.seed = 7;
-  spec.entries = 8;
-  spec.reports = 0;
-  const QString file = dir.filePath(QStringLiteral("Reopened.kvl"));
-  ASSERT_TRUE(PoolFiles::writeEnciphered(
-      file, PoolFiles::documentText(PoolGenerator(7).Generate(spec),
-                                    {{QStringLiteral("ssReportsHorz"), QStringLiteral("330")}})));
-  window = MainWindow::openFile(file);
-  ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-  window->panesSavePrefs(); // as saving does, with the bracket page in front
-  FileClass &fc = *window->document().fc();
-  EXPECT_EQ(fc.GetInteger(QStringLiteral("ssReportsHorz"), -1), 330);
+  for (const int stored : {330, 110}) {
+    PoolSpec spec;
+    spec.seed = 7;
+    spec.entries = 8;
+    spec.reports = 0;
+    const QString file = dir.filePath(QStringLiteral("Reopened %1.kvl").arg(stored));
+    ASSERT_TRUE(PoolFiles::writeEnciphered(
+        file, PoolFiles::documentText(PoolGenerator(7).Generate(spec),
+                                      {{QStringLiteral("ssReportsHorz"), QString::number(stored)}})));
+    window = MainWindow::openFile(file);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->panesSavePrefs(); // as saving does, with the bracket page in front
+    EXPECT_EQ(window->document().fc()->GetInteger(QStringLiteral("ssReportsHorz"), -1), stored);
 
-  window->showMaximized();
-  window->ppWindow()->setCurrentIndex(1);
-  auto *pane = dynamic_cast<ccReports *>(window->cclReports());
-  ASSERT_NE(pane, nullptr);
-  const QWidget *lists = pane->lbReportList()->parentWidget();
-  ASSERT_TRUE(ModalDriver::waitFor([&] { return lists->height() > 600; }));
-  EXPECT_GT(pane->lbReportList()->height(), 330 - 37 - 20) << "the list as it was stored";
-
-  // The bar dragged up as far as it goes.
-  auto *bar = pane->findChild<SmartSplitter *>(QStringLiteral("ssReportsHorz"));
-  ASSERT_NE(bar, nullptr);
-  const QPoint grip(bar->width() / 2, bar->height() / 2);
-  QTest::mousePress(bar, Qt::LeftButton, {}, grip);
-  const QPointF to(grip + QPoint(0, -300));
-  QMouseEvent move(QEvent::MouseMove, to, bar->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(bar, &move);
-  QTest::mouseRelease(bar, Qt::LeftButton, {}, grip);
-  ASSERT_LT(pane->ssReportsHorzPosition(), 150);
-  ASSERT_TRUE(window->runCommand(QStringLiteral("ViewResetSplitterViews")));
-  EXPECT_EQ(pane->ssReportsHorzPosition(), 236);
-  EXPECT_GT(pane->lbReportList()->height(), 150);
+    window->resize(1500, 1100); // as large as a maximised window
+    window->ppWindow()->setCurrentIndex(1);
+    auto *pane = dynamic_cast<ccReports *>(window->cclReports());
+    ASSERT_NE(pane, nullptr);
+    const QWidget *lists = pane->lbReportList()->parentWidget();
+    ASSERT_TRUE(ModalDriver::waitFor([&] { return lists->height() > 600; }));
+    EXPECT_GT(pane->lbReportList()->height(), stored - 37 - 20) << "the list as it was stored";
+    if (stored > 200)
+      continue;
+    ASSERT_TRUE(window->runCommand(QStringLiteral("ViewResetSplitterViews")));
+    EXPECT_EQ(pane->ssReportsHorzPosition(), 236);
+    EXPECT_GT(pane->lbReportList()->height(), 150);
+  }
 }
 
 } // namespace
