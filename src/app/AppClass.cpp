@@ -15,14 +15,16 @@
 #include "ui/window/WindowMenuWindow.h"
 
 #include <QAction>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QStandardPaths>
+#include <QTimer>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -47,6 +49,22 @@ QString chooseWithDialog(const QString &title, const QString &folder, const QStr
 void plainAboutBox() {
   QMessageBox::about(nullptr, QStringLiteral("About Kestrova"),
                      QStringLiteral("Kestrova %1").arg(QCoreApplication::applicationVersion()));
+}
+
+// Menus belong to windows here: a program left without one (its first new-pool wizard
+// cancelled, its pool refused) could not be quit, and would keep its memory and the
+// single-instance socket. It ends instead, once the event loop runs, unless a window came up
+// by then (a pool handed over by a later start).
+void quitWhenNoWindowIsLeft() {
+  auto noWindowShown = [] {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::none_of(windows.cbegin(), windows.cend(), [](const QWidget *w) { return w->isVisible(); });
+  };
+  if (noWindowShown())
+    QTimer::singleShot(0, qApp, [noWindowShown] {
+      if (noWindowShown())
+        QCoreApplication::quit();
+    });
 }
 
 // Runs a command, reporting any failure that escapes it with the command's fixed message.
@@ -131,9 +149,10 @@ void AppClass::Event_NewDocument() {
       prefs ? prefs->GetFolderItemNil(ProgramSettings::kLastFileOpened2015, QString()) : QString();
   if (!last.isEmpty() && QFileInfo(last).isFile()) {
     documents_->openPool(QFileInfo(last).absoluteFilePath());
-    return;
+  } else {
+    MenuAction_FileNew();
   }
-  MenuAction_FileNew();
+  quitWhenNoWindowIsLeft();
 }
 
 void AppClass::Event_Close() {
@@ -241,6 +260,7 @@ void _RaiseLaunchEvents(const QStringList &files) {
   }
   for (const QString &file : files)
     App()->Event_OpenDocument(QFileInfo(file).absoluteFilePath());
+  quitWhenNoWindowIsLeft();
 }
 
 void _Shutdown() {

@@ -30,4 +30,11 @@ QString recentItemsFile() {
   return dataFolder() + QLatin1Char('/') + identifier() + QStringLiteral(".recentitems");
 }
 
+QString documentsFolder() {
+  // Many homes have no Documents folder (a fresh account, another language's desktop): a
+  // chooser started in a missing folder refuses every choice until its name field is cleared.
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
 } // namespace AppFolders

@@ -12,4 +12,7 @@ QString dataFolder();
 bool ensureDataFolder();
 QString prefsFile();
 QString recentItemsFile();
+// The folder choosers start in when nothing better is known: the user's Documents folder, or
+// the home folder where there is none.
+QString documentsFolder();
 } // namespace AppFolders

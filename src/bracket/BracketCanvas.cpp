@@ -71,6 +71,10 @@ BracketCanvas::BracketCanvas(BracketEditor &editor, QWidget *parent)
   socket_pb = add(new QProgressBar, "socket_pb", fromPane(645, 43, 80, 12));
   socket_pb->setMaximum(0);
   socket_pb->setTextVisible(false);
+  // The download's state only informs, and the scaled bracket can put slots under it: even
+  // while empty or running it must never take the clicks meant for a team.
+  socket_status->setAttribute(Qt::WA_TransparentForMouseEvents);
+  socket_pb->setAttribute(Qt::WA_TransparentForMouseEvents);
   socket_pb->hide();
   bbMoreInfo =
       add(new QPushButton(QStringLiteral("More Info...")), "bbMoreInfo", fromPane(483, 68, 75, 22), 11);

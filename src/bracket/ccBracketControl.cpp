@@ -467,6 +467,7 @@ void ccBracketControl::EditClearAll() {
   question.message = QStringLiteral("Are you sure you want to clear ALL the picks?");
   question.actionCaption = QStringLiteral("Yes");
   question.cancelCaption = QStringLiteral("No");
+  question.cancelIsDefault = true;
   if (Feedback::instance().ask(question) == Feedback::kAction) {
     editor_->ClearPicks();
     showEntryFields();

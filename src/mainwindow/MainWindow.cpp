@@ -591,6 +591,9 @@ void MainWindow::placeImportSplitter(int position) {
 bool MainWindow::_ViewResetSplitterViews_Action() {
   ccBracket()->resetSplitter(150);
   cclReports()->resetSplitter(190);
+  // A report list squeezed to a few rows is as much in the way as a misplaced bar.
+  if (auto *reports = dynamic_cast<ccReports *>(cclReports()))
+    reports->resetReportList();
   cclEmailManager()->resetSplitter(240);
   placeImportSplitter(285);
   doc_.setSplitterDatabasePosition(285);

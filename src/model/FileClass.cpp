@@ -1,5 +1,6 @@
 #include "model/FileClass.h"
 
+#include "base/AppFolders.h"
 #include "base/AtomicFile.h"
 #include "base/Feedback.h"
 #include "base/NumberText.h"
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -357,9 +357,7 @@ void FileClass::SetDate(const QString &key, const QDateTime &date) {
 }
 
 QString FileClass::GetFolderItem(const QString &key, const QString &defaultPath, bool nilIfNone) const {
-  const QString fallback = defaultPath.isEmpty()
-                               ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                               : defaultPath;
+  const QString fallback = defaultPath.isEmpty() ? AppFolders::documentsFolder() : defaultPath;
   const QString text = GetString(key, defaultPath);
   // Only an absolute path names an item; the item need not exist.
   if (!text.isEmpty() && QDir::isAbsolutePath(text))

@@ -3,22 +3,15 @@
 #include "model/KestrovaGlobals.h"
 #include "model/PoolContext.h"
 
+#include "base/AppFolders.h"
 #include "base/ResourcePaths.h"
 #include "model/PoolSettings.h"
 #include "model/ProgramSettings.h"
 
 #include <QFileInfo>
 #include <QPainter>
-#include <QStandardPaths>
 
 namespace KestrovaGlobals {
-
-namespace {
-
-QString documentsFolder() {
-  return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-}
-} // namespace
 
 QString DefaultFileDirectory() {
   const QString stored = SystemPrefs()
@@ -26,7 +19,7 @@ QString DefaultFileDirectory() {
                              : QString();
   if (!stored.isEmpty() && QFileInfo(stored).isDir())
     return QFileInfo(stored).absoluteFilePath();
-  return documentsFolder();
+  return AppFolders::documentsFolder();
 }
 
 void DefaultFileDirectorySet(const QString &folderPath) {

@@ -180,6 +180,8 @@ bool StandingsBaselines::deleteBaselines(const QList<int> &rows) {
   q.icon = FeedbackIcon::Caution;
   q.actionCaption = QStringLiteral("Yes");
   q.cancelCaption = QStringLiteral("No");
+  // Deleted baselines are gone from every entry: Return keeps them.
+  q.cancelIsDefault = true;
   if (Feedback::instance().ask(q) != Feedback::kAction)
     return false;
   if (checkOnOpen()) {

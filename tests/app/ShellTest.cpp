@@ -10,6 +10,8 @@
 #include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
 #include "sample/PoolGenerator.h"
+#include "settings/wizard/wWizard.h"
+#include "ui/dialogs/ModalDriver.h"
 #include "ui/window/DocumentWindows.h"
 #include "ui/window/MenuBars.h"
 #include "ui/window/MenuItems.h"
@@ -21,10 +23,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QProcess>
+#include <QPushButton>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -238,6 +243,43 @@ TEST_F(OpenCommands, OpenDialogStartsInTheDefaultFolderAndRemembersTheLastOne) {
                 QStringLiteral(
                     "|2011 Document;2009 Document;2008 Document;2007 Document;2006 Document;2005 Document"));
   EXPECT_EQ(windows->calls.last(), QStringLiteral("open ") + pool);
+}
+
+// A home without a Documents folder: the open dialog starts in the home folder itself, with no
+// name typed in that would keep its Open button disabled.
+TEST_F(OpenCommands, TheOpenDialogStartsInAFolderThatExists) {
+  QTemporaryDir bareHome;
+  ASSERT_TRUE(bareHome.isValid());
+  const QByteArray savedUserHome = qgetenv("HOME"), savedConfig = qgetenv("XDG_CONFIG_HOME");
+  qputenv("HOME", bareHome.path().toLocal8Bit());
+  qputenv("XDG_CONFIG_HOME", bareHome.filePath(QStringLiteral(".config")).toLocal8Bit());
+  app->Event_Open();
+  QString shownFolder, typed = QStringLiteral("(no name field)");
+  ModalDriver::whenModalShows<QFileDialog>([&](QFileDialog &dialog) {
+    shownFolder = dialog.directory().absolutePath();
+    if (auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+      typed = name->text();
+    dialog.reject();
+  });
+  app->MenuAction_FileOpen();
+  qputenv("HOME", savedUserHome);
+  qputenv("XDG_CONFIG_HOME", savedConfig);
+  EXPECT_EQ(shownFolder, bareHome.path());
+  EXPECT_EQ(typed, QString());
+}
+
+using StartUpInMainWindows = ShellWithMainWindows;
+
+// With every menu in a window, a program left without one could not be quit: cancelling the
+// wizard of the first start ends it.
+TEST_F(StartUpInMainWindows, CancellingTheFirstWizardEndsTheProgram) {
+  ModalDriver::whenModalShows<wWizard>([](wWizard &wizard) { wizard.bCancel()->click(); });
+  _RaiseLaunchEvents({});
+  ASSERT_EQ(shownWindows(), 0);
+  // Its end comes with the first turn of the event loop; only a program left running meets
+  // the bound.
+  QTimer::singleShot(std::chrono::minutes(1), qApp, [] { QCoreApplication::exit(1); });
+  EXPECT_EQ(QApplication::exec(), 0) << "the program ran on without a window";
 }
 
 using OpenInMainWindows = ShellWithMainWindows;

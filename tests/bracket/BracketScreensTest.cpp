@@ -53,6 +53,16 @@ TEST(BracketScreens, EachLayoutShowsAGeneratedEntry) {
         for (qsizetype j = i + 1; j < rects.size(); ++j)
           EXPECT_LE((rects[i] & rects[j]).width(), rim) << c.name << " " << i << " " << j;
       }
+      // A click anywhere on a slot reaches it: nothing over it, shown or empty, takes it.
+      for (int s = 1; s <= 135; ++s) {
+        TeamButton *slot = pane.canvas()->cTeam(s);
+        if (!slot->isVisible())
+          continue;
+        const QRect r = slot->rect();
+        for (const QPoint at : {r.center(), QPoint(r.left() + r.width() / 8, r.center().y())})
+          EXPECT_EQ(pane.childAt(slot->mapTo(&pane, at)), slot)
+              << c.name << " " << size.width() << "x" << size.height() << " slot " << s << " at " << at.x();
+      }
       const QImage shot = pane.grab().toImage();
       ASSERT_FALSE(shot.isNull());
       const QString path = TestPaths::outputDir() + QStringLiteral("/bracket-%1-%2x%3.png")

@@ -2,6 +2,7 @@
 
 #include "base/CommandIds.h"
 #include "base/Feedback.h"
+#include "base/IrreversibleQuestion.h"
 #include "bracket/entries/EntriesListBox.h"
 #include "bracket/entries/EntriesListModel.h"
 #include "bracket/entries/EntriesPage.h"
@@ -96,8 +97,8 @@ int EntryCommands::AddEntryToPool(bool quikPik) {
 void EntryCommands::Delete_Entry_Action() {
   PoolDocument &doc = *page_.pageDocument();
   page_.bringForward();
-  if (KestrovaGlobals::MsgBoxZr(QStringLiteral("Are you sure you want to delete the selected entries?"), 52,
-                                QStringLiteral("This action can not be undone.")) == 1) {
+  if (ConfirmIrreversible(QStringLiteral("Are you sure you want to delete the selected entries?"),
+                          QStringLiteral("This action can not be undone."))) {
     EntriesListBox &list = *page_.entriesList();
     const QList<int> doomed = list.selectedEntryIndexes();
     // No entry is current from here on, so clearing the selection asks nothing.

@@ -154,6 +154,8 @@ void MakeFirstFourCorrect(PoolWindow &window, ccBracketControl &pane) {
   question.cancelCaption = QStringLiteral("Cancel");
   if (!selected.isEmpty() || doc.pool().theKey)
     question.alternateCaption = QStringLiteral("Selected Brackets");
+  // The participants' own First Four picks are overwritten: Return keeps them.
+  question.cancelIsDefault = true;
   const int answer = Feedback::instance().ask(question);
   if (answer == Feedback::kCancel)
     return;

@@ -1,6 +1,7 @@
 #include "database/pane/ccDatabase.h"
 
 #include "base/BundlePictures.h"
+#include "base/IrreversibleQuestion.h"
 #include "database/BracketQueryReply.h"
 #include "database/DatabaseImport.h"
 #include "database/DatabaseService.h"
@@ -253,9 +254,8 @@ void ccDatabase::bImportData_Action() {
 void ccDatabase::bClear_Action() {
   if (!wb_ || !doc_->fc())
     return;
-  if (KestrovaGlobals::MsgBoxZr(
-          QStringLiteral("Are you sure you want to delete the brackets in the database?"), 52,
-          QStringLiteral(" This can not be undone.")) != 1)
+  if (!ConfirmIrreversible(QStringLiteral("Are you sure you want to delete the brackets in the database?"),
+                           QStringLiteral(" This can not be undone.")))
     return;
   if (!readyToAsk() || !wb_->CheckHTTPSettings())
     return;

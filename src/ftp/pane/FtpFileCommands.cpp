@@ -44,6 +44,8 @@ bool FtpFileCommands::mayReplace(const QString &local) {
   question.explanation = QStringLiteral("An item with that name is already in %1.").arg(info.absolutePath());
   question.actionCaption = QStringLiteral("Replace");
   question.cancelCaption = QStringLiteral("Cancel");
+  // The local copy is lost once replaced: Return keeps it.
+  question.cancelIsDefault = true;
   return Feedback::instance().ask(question) == Feedback::kAction;
 }
 

@@ -46,6 +46,8 @@ constexpr int kVertOpenPosition = 200;
 // starts this far down.
 constexpr int kPageMarginTop = 13;
 constexpr int kListsTop = 37;
+// Where the horizontal bar stands in a new pool, and again after Reset Splitter Views.
+constexpr int kHorzOpenPosition = 236;
 // The report whose table shows the seed sums.
 constexpr int kSummaryReport = 2;
 
@@ -127,7 +129,7 @@ QWidget *ccReports::buildLeftColumn() {
   lbFields_->setParent(lists);
   lbReportList_->setGeometry(0, 0, 165, 200);
   lbFields_->setGeometry(0, 215, 165, 369);
-  ssReportsHorz_ = bar("ssReportsHorz", QRect(0, 236 - kListsTop, 165, 15), lists);
+  ssReportsHorz_ = bar("ssReportsHorz", QRect(0, kHorzOpenPosition - kListsTop, 165, 15), lists);
   horzLayout_ = new SmartSplitterLayout(lbReportList_, ssReportsHorz_, lbFields_, lists);
   bAutoUpdate_ = button(QStringLiteral("Auto Update..."), "bAutoUpdate", left);
   bAutoUpdate_->setCheckable(true);
@@ -284,16 +286,22 @@ void ccReports::SavePrefs() {
   doc_.setSetting(PoolSettings::kSsReportsHorz, horzPosition());
 }
 
+// The bars' kept positions, not where they stand now: until the page first shows at the
+// window's size its lists are squeezed, and a save then must not store the squeezed place.
 int ccReports::vertPosition() const {
-  return ssReportsVert_->x();
+  return vertLayout_->position();
 }
 
 int ccReports::horzPosition() const {
-  return kListsTop + ssReportsHorz_->y();
+  return kListsTop + horzLayout_->position();
 }
 
 void ccReports::resetSplitter(int position) {
   vertLayout_->setPosition(position);
+}
+
+void ccReports::resetReportList() {
+  horzLayout_->setPosition(kHorzOpenPosition - kListsTop);
 }
 
 void ccReports::ToggleHelpTags(bool on) {

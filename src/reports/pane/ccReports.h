@@ -59,6 +59,8 @@ public:
   void Initialize(PoolWindow &window) override;
   void SavePrefs() override;
   void resetSplitter(int position) override;
+  // View > Reset Splitter Views: the report list back at its first height.
+  void resetReportList();
   void selectRow(int row) override;
   void Inactivate() override;
   void ToggleHelpTags(bool on) override;

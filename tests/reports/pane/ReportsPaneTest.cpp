@@ -16,6 +16,7 @@
 #include "settings/pool/wPrefsWin.h"
 #include "ui/controls/buttons/SmallControls.h"
 #include "ui/controls/splitter/SmartSplitter.h"
+#include "ui/dialogs/ModalDriver.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
@@ -434,6 +436,40 @@ TEST_F(ReportsPaneTest, SavingStoresBothBars) {
   FileClass &fc = *window->document().fc();
   EXPECT_EQ(fc.GetInteger(QStringLiteral("ssReportsVert"), -1), 260);
   EXPECT_EQ(fc.GetInteger(QStringLiteral("ssReportsHorz"), -1), 180);
+}
+
+// A save made before the page was first shown keeps the report list's height, so the pool
+// reopens, grows and shows the list as it was; Reset Splitter Views brings a squeezed list back
+// to its first height.
+TEST_F(ReportsPaneTest, TheReportListKeepsItsHeightAndResetBringsItBack) {
+  for (const int stored : {330, 110}) {
+    PoolSpec spec;
+    spec.seed = 7;
+    spec.entries = 8;
+    spec.reports = 0;
+    const QString file = dir.filePath(QStringLiteral("Reopened %1.kvl").arg(stored));
+    ASSERT_TRUE(PoolFiles::writeEnciphered(
+        file, PoolFiles::documentText(PoolGenerator(7).Generate(spec),
+                                      {{QStringLiteral("ssReportsHorz"), QString::number(stored)}})));
+    window = MainWindow::openFile(file);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->panesSavePrefs(); // as saving does, with the bracket page in front
+    EXPECT_EQ(window->document().fc()->GetInteger(QStringLiteral("ssReportsHorz"), -1), stored);
+
+    window->resize(1500, 1100); // as large as a maximised window
+    window->ppWindow()->setCurrentIndex(1);
+    auto *pane = dynamic_cast<ccReports *>(window->cclReports());
+    ASSERT_NE(pane, nullptr);
+    const QWidget *lists = pane->lbReportList()->parentWidget();
+    ASSERT_TRUE(ModalDriver::waitFor([&] { return lists->height() > 600; }));
+    EXPECT_GT(pane->lbReportList()->height(), stored - 37 - 20) << "the list as it was stored";
+    if (stored > 200)
+      continue;
+    ASSERT_TRUE(window->runCommand(QStringLiteral("ViewResetSplitterViews")));
+    EXPECT_EQ(pane->ssReportsHorzPosition(), 236);
+    EXPECT_GT(pane->lbReportList()->height(), 150);
+  }
 }
 
 } // namespace

@@ -151,6 +151,8 @@ void wCSS::bReset_Action() {
   question.message = QStringLiteral("Are you sure you want to reset all the styles to their default values?");
   question.actionCaption = QStringLiteral("Yes");
   question.cancelCaption = QStringLiteral("Cancel");
+  // The edited styles are gone once reset: Return keeps them.
+  question.cancelIsDefault = true;
   if (Feedback::instance().ask(question) != Feedback::kAction)
     return;
   rules_->load(shown_ == kMainReport ? Bundle::MasterStyles1() : Bundle::BracketStyles1());

@@ -22,6 +22,9 @@ public:
   // Moves the bar to a position (in the layout's parent's coordinates) and lays the sides out:
   // a host's stored position. The bar stands there once both sides have room for it.
   void setPosition(int position);
+  // The position the bar keeps: where it was last dragged or set (or brought to fit when the
+  // sides first showed), whatever a squeezed layout shows for now.
+  int position() const { return m_position; }
   // The bar position that fits when the layout fills area.
   int fittedPosition(int position, const QRect &area) const;
 
