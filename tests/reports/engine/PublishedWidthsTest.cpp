@@ -150,10 +150,11 @@ struct Layout {
         continue;
       const double given = c.width.toDouble();
       EXPECT_GE(c.content, given - 1) << label << ": " << c.heading.toStdString() << " given " << given;
-      if (takesTheRest || scrolls)
+      if (takesTheRest || scrolls) {
         EXPECT_LE(c.content, std::max(given, c.unbreakable) + 1)
             << label << ": " << c.heading.toStdString() << " given " << given << ", longest word "
             << c.unbreakable;
+      }
     }
   }
 };
