@@ -74,11 +74,6 @@ QList<HTMLDataSource::HtmlWidth> HTMLDataSource::htmlColumnWidths(const QString 
 
 QString HTMLDataSource::CreateHTML(int firstRow, int lastRow) {
   m_widths = htmlColumnWidths(ColumnWidths, ColumnCount());
-  // The browser's own layout widens a pixel column beyond its width to fit its content and
-  // shrinks others to make room; laid out from the heading's widths, pixel columns keep them
-  // and the star columns share what is left of the table's width.
-  m_fixedLayout = HasHeading() && std::any_of(m_widths.cbegin(), m_widths.cend(),
-                                              [](const HtmlWidth &w) { return w.unit == HtmlWidth::Pixels; });
   if (lastRow == -1 || lastRow > ListCount() - 1)
     lastRow = ListCount() - 1;
   QString content;
@@ -99,7 +94,10 @@ QString HTMLDataSource::CreateHTML(int firstRow, int lastRow) {
   QString html = addTableTag(content, table_is_sortable);
   if (totalsRow >= 0)
     html += createTotals(totalsRow);
-  return html;
+  // Columns are never narrower than their pixel widths or their longest word, so a table can
+  // be wider than the page: it then scrolls in a frame of the page's width rather than running
+  // past the page.
+  return QStringLiteral("<div style=\"overflow-x:auto\">") + html + QStringLiteral("</div>");
 }
 
 const QString HTMLDataSource::kWindowMarker = QStringLiteral("#win#");
@@ -161,6 +159,11 @@ QString HTMLDataSource::addCellTag(const QString &content, int alignment, const 
   if (width && (width->unit == HtmlWidth::Percent || width->unit == HtmlWidth::Pixels))
     out +=
         QStringLiteral(" width=\"%1%2\"").arg(width->value).arg(width->unit == HtmlWidth::Percent ? "%" : "");
+  // A width alone is what the browser gives up first when the page is narrow: the column would
+  // be squeezed below it. As a minimum it holds, and the table scrolls instead; a longer word
+  // still widens the column, so no text runs under the next one.
+  if (width && width->unit == HtmlWidth::Pixels)
+    out += QStringLiteral(" style=\"min-width:%1px\"").arg(width->value);
   out += u'>';
   out += content;
   out += QStringLiteral("</td>");
@@ -178,10 +181,7 @@ QString HTMLDataSource::addTableTag(const QString &content, bool sortable) const
   QString out = QStringLiteral("<table ");
   if (sortable)
     out += QStringLiteral("class=\"sortable\" id=\"") + m_tableId + QStringLiteral("\" ");
-  out += table_attributes;
-  if (m_fixedLayout)
-    out += QStringLiteral(" style=\"table-layout:fixed\"");
-  return out + u'>' + content + QStringLiteral("</table>");
+  return out + table_attributes + u'>' + content + QStringLiteral("</table>");
 }
 
 QString HTMLDataSource::createHeading() const {

@@ -5,7 +5,8 @@
 #include <QSize>
 
 // A report table that writes itself, or a range of its rows, as one line of HTML: the heading
-// and data rows in one table, and a totals row, when the range ends with one, in a second.
+// and data rows in one table, and a totals row, when the range ends with one, in a second; the
+// two in a frame that scrolls sideways when they are wider than the page.
 // Cell texts, headings and link targets are participants' data and are escaped; only the
 // markers the row makers put in a cell become links, marks or pictures.
 class HTMLDataSource : public DataSourceClass {
@@ -53,6 +54,5 @@ private:
   QString table_attributes =
       QStringLiteral("width=100% border=0 cellpadding=3 cellspacing=0 align=\"center\"");
   QList<HtmlWidth> m_widths;
-  bool m_fixedLayout = false;
   QString m_tableId;
 };

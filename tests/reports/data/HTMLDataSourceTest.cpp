@@ -9,6 +9,8 @@ namespace {
 
 const QString kOpen =
     QStringLiteral("<table width=100% border=0 cellpadding=3 cellspacing=0 align=\"center\">");
+// Both tables scroll together in one frame when they are wider than the page.
+const QString kFrame = QStringLiteral("<div style=\"overflow-x:auto\">");
 
 HTMLDataSource twoColumns(const QStringList &rows, const QString &w1 = "60%", const QString &w2 = "40%") {
   HTMLDataSource table(makeReport({{"Name", 0, 0, w1, true, 0}, {"Score", 1, 1, w2, true, 3}}));
@@ -20,17 +22,18 @@ TEST(HTMLDataSource, WritesTheMainTableAndASeparateTotalsTable) {
   HTMLDataSource table =
       twoColumns({"Entry A#lnk#bracket3.htm\t87", "Entry B\t75", DataSourceClass::kTotalsText + "\t162"});
   const QString expected =
-      kOpen + "<tr class=\"tableheadings\"><td width=\"60%\">Name</td><td width=\"40%\">Score</td></tr>" +
+      kFrame + kOpen +
+      "<tr class=\"tableheadings\"><td width=\"60%\">Name</td><td width=\"40%\">Score</td></tr>" +
       "<tr class=\"tablerow\"><td><a href=\"bracket3.htm\">Entry A</a></td><td align=\"right\">87</td></tr>" +
       "<tr class=\"alternaterow\"><td>Entry B</td><td align=\"right\">75</td></tr></table>" + kOpen +
       "<tr><td width=\"60%\">" + DataSourceClass::kTotalsText +
-      "</td><td align=\"right\" width=\"40%\">162</td></tr></table>";
+      "</td><td align=\"right\" width=\"40%\">162</td></tr></table></div>";
   EXPECT_EQ(table.CreateHTML(0, -1), expected);
   EXPECT_EQ(table.CreateHTML(0, -1), expected) << "a second call writes the same";
 
   table.table_is_sortable = true;
   const QString sortable = table.CreateHTML(0, -1);
-  const QString prefix = "<table class=\"sortable\" id=\"" + table.tableId() + "\" width=100%";
+  const QString prefix = kFrame + "<table class=\"sortable\" id=\"" + table.tableId() + "\" width=100%";
   EXPECT_TRUE(sortable.startsWith(prefix)) << qPrintable(sortable);
   EXPECT_EQ(sortable.count("sortable"), 1) << "the totals table is never sortable";
 
@@ -142,13 +145,15 @@ TEST(HTMLDataSource, ColumnWidthsNormalise) {
   EXPECT_FALSE(html.contains(">A<"));
   EXPECT_FALSE(html.contains(DataSourceClass::kTotalsText));
   EXPECT_TRUE(html.contains("<td align=\"right\" width=\"100%\">2</td>"));
-  // Pixel columns keep their width beside a star column, which writes none, in a table laid
-  // out from those widths rather than widened to its content.
-  HTMLDataSource mixed = twoColumns({"A\t1"}, "160", "2*");
+  // A pixel column holds its width as a minimum beside a star column, which writes none; how
+  // that lays out is checked in a browser with the published pages.
+  HTMLDataSource mixed = twoColumns({"A\t1", DataSourceClass::kTotalsText + "\t2"}, "160", "2*");
   const QString mixedHtml = mixed.CreateHTML(0, -1);
-  EXPECT_TRUE(mixedHtml.contains("<td width=\"160\">Name</td><td>Score</td>")) << mixedHtml.toStdString();
-  EXPECT_TRUE(mixedHtml.contains(" style=\"table-layout:fixed\">")) << mixedHtml.toStdString();
-  EXPECT_FALSE(twoColumns({"A\t1"}).CreateHTML(0, -1).contains("table-layout")) << "per cents alone";
+  EXPECT_TRUE(mixedHtml.contains("<td width=\"160\" style=\"min-width:160px\">Name</td><td>Score</td>"))
+      << mixedHtml.toStdString();
+  EXPECT_TRUE(
+      mixedHtml.contains("<td width=\"160\" style=\"min-width:160px\">" + DataSourceClass::kTotalsText))
+      << mixedHtml.toStdString();
 }
 
 TEST(HTMLDataSource, HostileNamesStayTextInABrowser) {

@@ -81,9 +81,9 @@ TEST_F(SiteBuildTest, EmptyReportPageIsTheFilledTemplateWithAnEmptyTable) {
           "<option value=\"WhatIf1.htm\">Web 1</option><option value=\"Notes.htm\">Web 2</option><option "
           "value=\"https://example.org/pool\">Web 3</option><option value=\"Empty.htm\" selected>Web "
           "4</option><option value=\"TournamentResults.htm\">Web 8</option><!--END REPORT MENU "
-          "--></select></form>| |<table width=100% border=0 cellpadding=3 cellspacing=0 "
-          "align=\"center\"><tr class=\"tableheadings\"><td width=\"50%\">C0</td><td "
-          "width=\"50%\">C1</td></tr></table></body></html>\n"));
+          "--></select></form>| |<div style=\"overflow-x:auto\"><table width=100% border=0 cellpadding=3 "
+          "cellspacing=0 align=\"center\"><tr class=\"tableheadings\"><td width=\"50%\">C0</td><td "
+          "width=\"50%\">C1</td></tr></table></div></body></html>\n"));
   EXPECT_TRUE(shown.isEmpty());
 }
 
