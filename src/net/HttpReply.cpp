@@ -3,7 +3,7 @@
 #include <curl/curl.h>
 
 #include <QByteArrayView>
-#include <QPointer>
+#include <QHostAddress>
 
 #include <algorithm>
 #include <atomic>
@@ -36,7 +36,8 @@ struct Head {
 };
 
 bool isDigits(QByteArrayView text) {
-  return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return !text.isEmpty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // "HTTP/1.1 200 OK" or "HTTP/2 200": libcurl has checked the line before it hands it on.
@@ -321,7 +322,10 @@ void setOptions(CURL *curl, const HttpReply::Request &request, Exchange &exchang
   // Only the pool's setting decides on a proxy: an empty one ignores the environment's variables,
   // and an empty exception list sends every address through a proxy that is set.
   if (viaProxy(request)) {
-    curl_easy_setopt(curl, CURLOPT_PROXY, request.proxy.hostName().toUtf8().constData());
+    QString host = request.proxy.hostName();
+    if (QHostAddress(host).protocol() == QAbstractSocket::IPv6Protocol)
+      host = QLatin1Char('[') + host + QLatin1Char(']');
+    curl_easy_setopt(curl, CURLOPT_PROXY, host.toUtf8().constData());
     curl_easy_setopt(curl, CURLOPT_PROXYPORT, static_cast<long>(request.proxy.port()));
     curl_easy_setopt(curl, CURLOPT_PROXYTYPE, static_cast<long>(CURLPROXY_HTTP));
     curl_easy_setopt(curl, CURLOPT_NOPROXY, "");
@@ -516,7 +520,8 @@ void HttpReply::start() {
     QMetaObject::invokeMethod(this, &HttpReply::takeArrived, Qt::QueuedConnection);
   };
   transfer_->endCall = [this](const HttpOutcome &outcome) {
-    QMetaObject::invokeMethod(this, [this, outcome] { finish(outcome); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, outcome] { finish(outcome); }, Qt::QueuedConnection);
   };
   worker_ = std::thread([transfer = transfer_] {
     const HttpOutcome outcome = run(*transfer);
@@ -549,16 +554,18 @@ std::pair<QNetworkReply::NetworkError, QString> failureOf(const HttpOutcome &out
             outcome.text};
   }
   if (isTlsFailure(outcome.code))
-    return {QNetworkReply::SslHandshakeFailedError, HttpReply::tr("SSL handshake failed: %1").arg(outcome.text)};
+    return {QNetworkReply::SslHandshakeFailedError,
+            HttpReply::tr("SSL handshake failed: %1").arg(outcome.text)};
   switch (outcome.code) {
   case CURLE_COULDNT_RESOLVE_PROXY:
     return {QNetworkReply::ProxyNotFoundError, outcome.text};
   case CURLE_COULDNT_RESOLVE_HOST:
     return {QNetworkReply::HostNotFoundError,
-            HttpReply::tr("Host %1 not found").arg(outcome.url.host().isEmpty() ? request.url.host()
-                                                                                : outcome.url.host())};
+            HttpReply::tr("Host %1 not found")
+                .arg(outcome.url.host().isEmpty() ? request.url.host() : outcome.url.host())};
   case CURLE_COULDNT_CONNECT:
-    return {proxy ? QNetworkReply::ProxyConnectionRefusedError : QNetworkReply::ConnectionRefusedError, system};
+    return {proxy ? QNetworkReply::ProxyConnectionRefusedError : QNetworkReply::ConnectionRefusedError,
+            system};
   case CURLE_GOT_NOTHING:
     return {proxy ? QNetworkReply::ProxyConnectionClosedError : QNetworkReply::RemoteHostClosedError,
             HttpReply::tr("Connection closed")};
@@ -582,7 +589,8 @@ std::pair<QNetworkReply::NetworkError, QString> failureOf(const HttpOutcome &out
       const QUrl target = outcome.url.resolved(QUrl::fromEncoded(outcome.last.location));
       if (target.scheme() == QLatin1String("http") && request.url.scheme() == QLatin1String("https"))
         return {QNetworkReply::InsecureRedirectError, HttpReply::tr("Insecure redirect")};
-      return {QNetworkReply::ProtocolUnknownError, HttpReply::tr("Protocol \"%1\" is unknown").arg(target.scheme())};
+      return {QNetworkReply::ProtocolUnknownError,
+              HttpReply::tr("Protocol \"%1\" is unknown").arg(target.scheme())};
     }
     return {QNetworkReply::ProtocolFailure, outcome.text};
   case CURLE_WEIRD_SERVER_REPLY:
@@ -620,8 +628,9 @@ void HttpReply::finish(const HttpOutcome &outcome) {
     return;
   }
   if (outcome.status >= 400) {
-    complete(errorOfStatus(outcome.status), tr("Error transferring %1 - server replied: %2")
-                                            .arg(url().toString(), QString::fromLatin1(outcome.last.reason)));
+    complete(errorOfStatus(outcome.status),
+             tr("Error transferring %1 - server replied: %2")
+                 .arg(url().toString(), QString::fromLatin1(outcome.last.reason)));
     return;
   }
   complete();

@@ -529,7 +529,8 @@ TEST_F(HttpClientTest, TlsThroughTheProxysTunnelIsStillVerified) {
       client.getSync(QUrl(QStringLiteral("https://tunnel.invalid:%1/results.txt").arg(secure.port())), 10000);
   EXPECT_FALSE(result.ok);
   EXPECT_TRUE(result.body.isEmpty());
-  EXPECT_TRUE(result.error.contains(QStringLiteral("SSL"), Qt::CaseInsensitive)) << result.error.toStdString();
+  EXPECT_TRUE(result.error.contains(QStringLiteral("SSL"), Qt::CaseInsensitive))
+      << result.error.toStdString();
 }
 
 TEST(HttpLimitsTest, SettingsOutsideSaneBoundsFallBackToTheDefaults) {
