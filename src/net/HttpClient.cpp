@@ -2,7 +2,7 @@
 
 #include "model/FileClass.h"
 #include "model/PoolSettings.h"
-#include "net/Http1Reply.h"
+#include "net/HttpReply.h"
 
 #include <QEventLoop>
 #include <QNetworkReply>
@@ -12,28 +12,6 @@
 #include <utility>
 
 namespace {
-
-// The client asks for the body as it stands. A coding the server applies anyway is refused
-// rather than undone: a small compressed body can unpack to gigabytes. Transfer codings other
-// than the chunked framing count too.
-QByteArray unaskedCoding(const QNetworkReply *reply) {
-  const QByteArray codings =
-      reply->rawHeader("Content-Encoding") + ',' + reply->rawHeader("Transfer-Encoding");
-  for (const QByteArray &part : codings.toLower().split(',')) {
-    const QByteArray coding = part.trimmed();
-    if (!coding.isEmpty() && coding != "identity" && coding != "chunked")
-      return coding;
-  }
-  return {};
-}
-
-// Qt's text for a failure, whole: some of its texts end where a reason was left empty.
-QString failureText(const QNetworkReply *reply) {
-  QString text = reply->errorString().trimmed();
-  if (text.endsWith(QLatin1Char(':')))
-    text += QStringLiteral(" no reason given (error %1)").arg(static_cast<int>(reply->error()));
-  return text;
-}
 
 // Replies name an HTTP error status with codes from 100 up, as Qt's do, and then the body is
 // the whole error page; below 100, and for a broken proxy connection or frame, the transfer
@@ -89,10 +67,9 @@ QByteArray HttpClient::encodeForm(const FormFields &fields) {
 }
 
 namespace {
-Http1Reply::Request requestFor(const QUrl &url, const HttpSettings &settings, int timeoutMs) {
-  Http1Reply::Request request;
+HttpReply::Request requestFor(const QUrl &url, const HttpSettings &settings, int timeoutMs) {
+  HttpReply::Request request;
   request.url = url;
-  request.headers = {{"Accept-Encoding", "identity"}};
   request.proxy = settings.proxy;
   request.sizeLimit = settings.limits.sizeLimitBytes;
   request.timeoutMs = timeoutMs;
@@ -102,17 +79,15 @@ Http1Reply::Request requestFor(const QUrl &url, const HttpSettings &settings, in
 
 // Replies belong to the client, so that closing a pool ends the requests it started.
 QNetworkReply *HttpClient::startGet(const QUrl &url, const HttpSettings &settings, int timeoutMs) {
-  return new Http1Reply(requestFor(url, settings, timeoutMs), this);
+  return new HttpReply(requestFor(url, settings, timeoutMs), this);
 }
 
 QNetworkReply *HttpClient::startPost(const QUrl &url, const FormFields &fields, const HttpSettings &settings,
                                      int timeoutMs) {
-  Http1Reply::Request request = requestFor(url, settings, timeoutMs);
+  HttpReply::Request request = requestFor(url, settings, timeoutMs);
   request.operation = QNetworkAccessManager::PostOperation;
-  request.headers.append(
-      qMakePair(QByteArray("Content-Type"), QByteArray("application/x-www-form-urlencoded")));
   request.body = encodeForm(fields);
-  return new Http1Reply(std::move(request), this);
+  return new HttpReply(std::move(request), this);
 }
 
 QNetworkReply *HttpClient::get(const QUrl &url) {
@@ -130,34 +105,39 @@ HttpResult HttpClient::resultOf(QNetworkReply *reply) {
   result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
   // A stopped reply is closed, and what it held is dropped.
   const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
-  const auto *own = qobject_cast<const Http1Reply *>(reply);
-  switch (own ? own->stopped() : Http1Reply::Stop::None) {
-  case Http1Reply::Stop::Time:
+  const auto *own = qobject_cast<const HttpReply *>(reply);
+  switch (own ? own->stopped() : HttpReply::Stop::None) {
+  case HttpReply::Stop::Time:
     result.timedOut = true;
     result.error = QStringLiteral("The request timed out.");
     return result;
-  case Http1Reply::Stop::Size:
+  case HttpReply::Stop::Size:
     // What arrived is only the start of the reply: no caller may take it for the whole.
     result.tooLarge = true;
     result.error =
         QStringLiteral("The reply is larger than the limit of %1 KB.").arg(own->sizeLimit() / 1024);
     return result;
-  case Http1Reply::Stop::Framing:
+  case HttpReply::Stop::Framing:
     result.error = QStringLiteral("The reply states conflicting or invalid lengths.");
     return result;
-  case Http1Reply::Stop::None:
+  case HttpReply::Stop::Fields:
+    result.error = QStringLiteral("The reply's header fields are too large.");
+    return result;
+  case HttpReply::Stop::Coding:
+    result.error = QStringLiteral("The reply came encoded as \"%1\", which was not asked for.")
+                       .arg(QString::fromLatin1(own->unaskedCoding()));
+    return result;
+  case HttpReply::Stop::Switch:
+    result.error = QStringLiteral("The server switched protocols, which was not asked for.");
+    return result;
+  case HttpReply::Stop::None:
     break;
   }
   // From here on a failure carries no body: a cut reply must never pass for the whole of one,
   // even to a caller that ignores `ok`.
-  if (const QByteArray coding = unaskedCoding(reply); !coding.isEmpty()) {
-    result.error = QStringLiteral("The reply came encoded as \"%1\", which was not asked for.")
-                       .arg(QString::fromLatin1(coding.left(40)));
-    return result;
-  }
   const bool errorPage = result.status >= 300;
   if (reply->error() != QNetworkReply::NoError) {
-    result.error = failureText(reply);
+    result.error = reply->errorString();
     // An HTTP error status keeps its page; anything else means the transfer or its content failed.
     if (errorPage && !failedInTransit(reply->error()))
       result.body = body;

@@ -36,8 +36,8 @@
 
 namespace {
 
-// The bytes the heap holds for the whole program, every thread's allocations included (Qt parses
-// replies on a thread of its own).
+// The bytes the heap holds for the whole program, every thread's allocations included (libcurl
+// reads replies on a thread of its own).
 qint64 heapInUse() {
 #ifdef KESTROVA_TEST_ASAN
   return static_cast<qint64>(__sanitizer_get_current_allocated_bytes());
@@ -256,6 +256,7 @@ TEST_F(HttpClientTest, CutOrAmbiguouslyFramedRepliesAreFailuresWithoutBody) {
       EXPECT_EQ(result.ok, !c.body.isEmpty()) << result.error.toStdString();
       EXPECT_EQ(result.body, c.body);
       EXPECT_EQ(result.error.isEmpty(), result.ok);
+      EXPECT_EQ(result.status, 200) << "the status that came, whatever failed after it";
       if (*c.error) {
         EXPECT_EQ(result.error.toStdString(), c.error);
       }
@@ -338,7 +339,7 @@ TEST_F(HttpClientTest, RedirectsInterimRepliesAndOddHeadsAreReadAsHttpSays) {
       {"/nobody/204", false, ""}, // the stub holds the connection: waiting for 10 bytes would time out
       {"/nobody/304", false, nullptr, "HTTP status 304"},
       {"/te/gzip", false, nullptr, "The reply came encoded as \"gzip\", which was not asked for."},
-      {"/longline", false, nullptr, "The server's reply has a line longer than 65536 bytes."},
+      {"/longline", false, nullptr, "The reply's header fields are too large."},
   };
   HttpClient client(settings());
   for (const Case &c : cases) {
@@ -370,6 +371,42 @@ TEST_F(HttpClientTest, PackedRepliesThatWereNotAskedForAreRefusedWhole) {
   const HttpResult echoed = client.getSync(origin_->url(QStringLiteral("/headers")), 10000);
   ASSERT_TRUE(echoed.ok) << echoed.error.toStdString();
   EXPECT_TRUE(echoed.body.contains("\nAccept-Encoding: identity\n")) << echoed.body.toStdString();
+}
+
+// Heads that are not quite HTTP are refused, and nothing that merely looks odd is: a long but
+// valid chunk size, and a body in small chunks that their framing takes past the size limit
+// while the body stays within it. A redirect that cannot be followed says why.
+TEST_F(HttpClientTest, HeadsThatAreNotQuiteHttpAreRefused) {
+  struct Case {
+    const char *path;
+    const char *body;       // nullptr: a failure
+    const char *error = ""; // part of the failure's text
+  };
+  const QByteArray inSmallChunks = QByteArray("0123456789").repeated(95232);
+  const Case cases[] = {
+      {"/odd/nul-status", nullptr},
+      {"/odd/nul-field", nullptr},
+      {"/odd/status000", nullptr}, // not an interim reply
+      {"/odd/status099", nullptr},
+      {"/odd/stray101", nullptr, "The server switched protocols, which was not asked for."},
+      {"/odd/version-x", nullptr},
+      {"/odd/bad-location", nullptr, "redirect target"},
+      {"/odd/ftp-location", nullptr, "Protocol \"ftp\" is unknown"},
+      {"/odd/chunk16", "ok"},
+      {"/chunked/952320/16/whole", inSmallChunks.constData()}, // 930 KB under a limit of 1,024 KB
+  };
+  preferences.SetInteger(HttpLimits::kSizeLimitKey, 1024);
+  HttpClient client(settings());
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.path);
+    const HttpResult result = client.getSync(origin_->url(QString::fromLatin1(c.path)), 10000);
+    EXPECT_EQ(result.ok, c.body != nullptr) << result.error.toStdString();
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.body, QByteArray(c.body ? c.body : ""));
+    EXPECT_EQ(result.error.isEmpty(), result.ok) << result.error.toStdString();
+    EXPECT_TRUE(result.error.contains(QLatin1String(c.error))) << result.error.toStdString();
+    EXPECT_FALSE(result.error.contains(QLatin1String("\"http\" is unknown"))) << result.error.toStdString();
+  }
 }
 
 TEST_F(HttpClientTest, ClientClosedDuringTheWaitEndsItWithAnError) {
@@ -432,6 +469,68 @@ TEST_F(HttpClientTest, EndlessOneByteChunksHoldLittleMoreThanTheLimit) {
   EXPECT_TRUE(result.body.isEmpty());
   EXPECT_LE(most, 6 * kLimitKB * 1024) << "held at most " << most / 1024 << " KB";
   std::cout << "held at most " << most / 1024 << " KB for a limit of " << kLimitKB << " KB\n";
+}
+
+// Header lines by the ten thousand, from the origin or from a proxy answering CONNECT, are
+// refused as soon as the head passes what any server sends: long before the time-out, whatever
+// the lines repeat, and in little memory, however small each line is. What the program holds
+// meanwhile stays far below what the lines would cost kept one by one.
+TEST_F(HttpClientTest, OversizedHeadsAreRefusedWithinTheTimeOutInLittleMemory) {
+  constexpr qint64 kMostHeld = 16 << 20;
+  struct Case {
+    const char *url; // a path at the origin, or an address through the proxy
+    bool viaProxy = false;
+  };
+  const Case cases[] = {
+      {"/lines/30000/same"},
+      {"/lines/100000/distinct"},
+      {"/lines/100000/cookie"},
+      {"/lines/10000000/tiny"}, // 40 MB of four-byte lines
+      {"/longline"},            // one line longer than any server's
+      {"/chunked/100/100/endless-trailer"},
+      {"https://endless.invalid/list.txt", true},
+  };
+  preferences.SetInteger(HttpLimits::kTimeoutKey, 60);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.url);
+    useProxy(c.viaProxy ? 1 : 0, QStringLiteral("127.0.0.1"), proxy_->port());
+    HttpClient client(settings());
+    const QUrl url = c.viaProxy ? QUrl(QString::fromLatin1(c.url)) : origin_->url(QString::fromLatin1(c.url));
+    const qint64 before = heapInUse();
+    ASSERT_GE(before, 0) << "the heap's size cannot be read";
+    qint64 most = 0;
+    std::unique_ptr<QNetworkReply> reply(client.get(url));
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, [&] { most = std::max(most, heapInUse() - before); });
+    sampler.start(2);
+    QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+    ASSERT_TRUE(finished.wait(90000)) << "the request never ended";
+    const HttpResult result = HttpClient::resultOf(reply.get());
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.timedOut) << "refused only at the time-out";
+    EXPECT_TRUE(result.body.isEmpty());
+    if (c.viaProxy)
+      EXPECT_FALSE(result.error.isEmpty());
+    else
+      EXPECT_EQ(result.error.toStdString(), "The reply's header fields are too large.");
+    EXPECT_LE(most, kMostHeld) << "held " << most / 1024 << " KB";
+    std::cout << c.url << ": held at most " << most / 1024 << " KB\n";
+  }
+}
+
+// A CONNECT through the proxy opens a tunnel to the origin, whose certificate is verified as it
+// would be directly. Only the proxy knows the origin's name, so an answer from it came through.
+TEST_F(HttpClientTest, TlsThroughTheProxysTunnelIsStillVerified) {
+  StubServer secure(QStringLiteral("secure"), true);
+  ASSERT_TRUE(secure.ready()) << "python3 HTTPS stub (needs openssl) did not start";
+  useProxy(1, QStringLiteral("127.0.0.1"), proxy_->port());
+  HttpClient client(settings());
+  const HttpResult result =
+      client.getSync(QUrl(QStringLiteral("https://tunnel.invalid:%1/results.txt").arg(secure.port())), 10000);
+  EXPECT_FALSE(result.ok);
+  EXPECT_TRUE(result.body.isEmpty());
+  EXPECT_TRUE(result.error.contains(QStringLiteral("SSL"), Qt::CaseInsensitive))
+      << result.error.toStdString();
 }
 
 TEST(HttpLimitsTest, SettingsOutsideSaneBoundsFallBackToTheDefaults) {
@@ -564,10 +663,9 @@ INSTANTIATE_TEST_SUITE_P(
                   Outcome::Ok},
         LimitCase{"oneByteOverChunked", "/chunked/65537/4096/whole", Form::Sync, Method::Get,
                   Outcome::TooLarge},
-        // Half the limit as one-byte chunks takes six times the limit on the wire: what the
-        // request holds is bounded by the bytes that arrived, framing included, not by the body.
-        LimitCase{"halfTheLimitInOneByteChunks", "/chunked/32768/1/whole", Form::Sync, Method::Post,
-                  Outcome::TooLarge}),
+        // Small chunks cost the wire several times their body; only the body counts.
+        LimitCase{"exactlyTheLimitInOneByteChunks", "/chunked/65536/1/whole", Form::Sync, Method::Post,
+                  Outcome::Ok}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

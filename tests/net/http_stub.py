@@ -15,13 +15,19 @@ chunks at a "boundary", "mid-chunk" or in a "size-line"; after all of them in th
 CRLF) or the "trailer"; or broken by a "bad-size" line, an "overflow-size" or data that runs past its "no-crlf";
 "/redirect/CODE/REST" answers CODE pointing to "/REST", "/loop" redirects to itself without end;
 "/interim" sends two interim replies before its answer "ok"; "/nobody/CODE" answers CODE stating a length of
-10, sends no body and holds the connection open; "/te/gzip" states that transfer coding around a plain body; "/longline" sends a header line of 100 kB;
-"/headers" adds the request's header lines; "/bomb/gzip" and "/bomb/deflate" answer 64 MB of zeros packed small, though the request asked for none.
+10, sends no body and holds the connection open; "/te/gzip" states that transfer coding around a plain body; "/longline" sends a header line of 200 kB;
+"/headers" adds the request's header lines;
+"/lines/N/KIND" answers "ok" after N header lines of a KIND: "same" name each, "distinct" names, "cookie" (Set-Cookie)
+or "tiny" ("a:"); "/odd/NAME" sends a head that is not quite HTTP (see ODD), and "/chunked/.../endless-trailer" a
+trailer without end; a CONNECT to a host named "endless..." is answered by a head without end, any other opens a
+tunnel (to 127.0.0.1 for any name ending in ".invalid") (every "without end" stops after a few hundred megabytes, so a client that fails to stop cannot hang a test); "/bomb/gzip" and "/bomb/deflate" answer 64 MB of zeros packed small, though the request asked for none.
 With "replies=FOLDER", "/canned/NAME/..." answers the file FOLDER/NAME as it stands (404 when there is
 none), and every such request is logged to FOLDER/requests.log as the path, a tab and the body;
 "/canned/cut-NAME/..." declares the whole of that file but closes after its first half;
 "/canned/status500-NAME/..." answers the file whole under the status 500."""
 import os
+import select
+import socket
 import ssl
 import zlib
 import subprocess
@@ -32,6 +38,22 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 
 CHUNK = b"x" * 65536
+# Enough for any client that keeps going to show that it does.
+ENDLESS_BLOCKS = 4096
+OK_BODY = b"Content-Length: 2\r\n\r\nok"
+ODD = {
+    "nul-status": b"HTTP/1.1 200 O\x00K\r\n" + OK_BODY,
+    "nul-field": b"HTTP/1.1 200 OK\r\nX-Note: a\x00b\r\n" + OK_BODY,
+    "status000": b"HTTP/1.1 000 Zero\r\n\r\nHTTP/1.1 200 OK\r\n" + OK_BODY,
+    "status099": b"HTTP/1.1 099 Low\r\n\r\nHTTP/1.1 200 OK\r\n" + OK_BODY,
+    "stray101": b"HTTP/1.1 101 Switching Protocols\r\n\r\nHTTP/1.1 200 OK\r\n" + OK_BODY,
+    "version-x": b"HTTP/1.x 200 OK\r\n" + OK_BODY,
+    "chunk16": b"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n0000000000000002\r\nok\r\n0\r\n\r\n",
+    "bad-location": b"HTTP/1.1 302 Found\r\nLocation: http://exa mple[/\r\nContent-Length: 0\r\n\r\n",
+    "ftp-location": b"HTTP/1.1 302 Found\r\nLocation: ftp://127.0.0.1/list\r\nContent-Length: 0\r\n\r\n",
+}
+LINE_KINDS = {"same": lambda i: b"X-Same: v\r\n", "distinct": lambda i: b"X-%d: v\r\n" % i,
+              "cookie": lambda i: b"Set-Cookie: c%d=v\r\n" % i, "tiny": lambda i: b"a:\r\n"}
 REPLIES = next((a.split("=", 1)[1] for a in sys.argv[3:] if a.startswith("replies=")), None)
 
 
@@ -72,6 +94,53 @@ class Handler(BaseHTTPRequestHandler):
         except (BrokenPipeError, ConnectionResetError):
             pass
 
+    def _send_all(self, parts):
+        """Writes the pieces as they come; a client that hung up ends it."""
+        try:
+            for part in parts:
+                self.wfile.write(part)
+            self.wfile.flush()
+        except (BrokenPipeError, ConnectionResetError):
+            pass
+        self.close_connection = True
+
+    def _lines(self, count, kind):
+        make = LINE_KINDS[kind]
+        blocks = (b"".join(make(i) for i in range(at, min(at + 4096, count))) for at in range(0, count, 4096))
+        self._send_all([b"HTTP/1.1 200 OK\r\n", *blocks, OK_BODY])
+
+    def do_CONNECT(self):
+        host, _, port = self.path.rpartition(":")
+        if host.startswith("endless"):
+            line = b"X-Endless: " + b"e" * 50 + b"\r\n"
+            block = line * 1000
+            return self._send_all(
+                [b"HTTP/1.1 200 Connection established\r\n", *(block for _ in range(ENDLESS_BLOCKS))])
+        if host.endswith(".invalid"):  # a name only this proxy knows
+            host = "127.0.0.1"
+        try:
+            origin = socket.create_connection((host, int(port)))
+        except OSError:
+            self.send_error(502)
+            return
+        self.wfile.write(b"HTTP/1.1 200 Connection established\r\n\r\n")
+        self.wfile.flush()
+        ends = [self.connection, origin]
+        try:
+            while True:
+                readable, _, _ = select.select(ends, [], [], 30)
+                if not readable:
+                    break
+                for end in readable:
+                    data = end.recv(65536)
+                    if not data:
+                        raise ConnectionResetError
+                    (origin if end is self.connection else self.connection).sendall(data)
+        except OSError:
+            pass
+        origin.close()
+        self.close_connection = True
+
     def _lengths(self, values):
         head = b"HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\n"
         head += b"".join(b"Content-Length: " + v.encode() + b"\r\n" for v in values.split(","))
@@ -100,6 +169,9 @@ class Handler(BaseHTTPRequestHandler):
         body = (b"0123456789" * (total // 10 + 1))[:total]
         pieces = [body[i:i + each] for i in range(0, total, each)]
         ext = b";name=value;flag" if end == "ext-trailer" else b""
+        if end == "endless-trailer":
+            trailer = b"X-Trailer: " + b"t" * 50 + b"\r\n"
+            return self._send_all([b"%x\r\n%s\r\n0\r\n" % (total, body), *(trailer * 1000 for _ in range(ENDLESS_BLOCKS))])
         lines = [b"%x%s\r\n%s\r\n" % (len(p), ext, p) for p in pieces]
         half = len(lines) // 2
         cut_at = {"boundary": b"", "mid-chunk": lines[half][: len(lines[half]) // 2],
@@ -184,7 +256,12 @@ class Handler(BaseHTTPRequestHandler):
             time.sleep(5)  # a client that waits for a body times out
             return
         if path == "/longline":
-            return self._raw(b"HTTP/1.1 200 OK\r\nX-Long: " + b"a" * 100000 + b"\r\nContent-Length: 2\r\n\r\nok")
+            return self._raw(b"HTTP/1.1 200 OK\r\nX-Long: " + b"a" * 200000 + b"\r\n" + OK_BODY)
+        if path.startswith("/lines/"):
+            count, kind = path.split("/")[2:4]
+            return self._lines(int(count), kind)
+        if path.startswith("/odd/"):
+            return self._raw(ODD[path[len("/odd/"):]])
         if path == "/te/gzip":
             return self._raw(b"HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\nConnection: close\r\n\r\nplain")
         if "/chunked/" in path:

@@ -1,0 +1,637 @@
+#include "net/HttpReply.h"
+
+#include <curl/curl.h>
+
+#include <QByteArrayView>
+#include <QHostAddress>
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <utility>
+
+namespace {
+
+// As many as Qt's default policy allows.
+constexpr long kMaxRedirects = 50;
+// The header fields of a whole exchange, trailer fields included. libcurl refuses heads of more
+// than 300 KB, but stores the trailer fields after a chunked body without counting them, so an
+// endless trailer would fill the memory; below its bound, the client says the same of both.
+constexpr qint64 kMaxFieldBytes = 256 * 1024;
+
+// What one head of the exchange says, as far as the client cares. Each field line is looked at
+// once and kept only when it frames the body, codes it or redirects.
+struct Head {
+  int status = 0;
+  QByteArray reason;
+  qint64 length = -1; // the one length every Content-Length value states, -1 when none
+  bool lengthInvalid = false;
+  bool transferCoded = false; // a Transfer-Encoding field came
+  bool chunked = false;       // the last transfer coding named is chunked
+  QByteArray coding;          // the first coding that is neither identity nor chunked
+  QByteArray location;
+
+  bool redirects() const { return status >= 300 && status < 400 && !location.isEmpty(); }
+};
+
+bool isDigits(QByteArrayView text) {
+  return !text.isEmpty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "HTTP/1.1 200 OK" or "HTTP/2 200": libcurl has checked the line before it hands it on.
+void takeStatusLine(QByteArrayView line, Head &head) {
+  const qsizetype space = line.indexOf(' ');
+  if (space < 0 || line.size() < space + 4 || !isDigits(line.sliced(space + 1, 3)))
+    return;
+  head.status = line.sliced(space + 1, 3).toInt();
+  head.reason = line.sliced(space + 4).trimmed().toByteArray();
+}
+
+// Two different lengths, or one that no count of bytes can reach, leave the end of the body
+// unknown (RFC 9112 6.3); libcurl would take the first number of a list and read up to the
+// close past one too large for it.
+void takeLength(QByteArrayView value, Head &head) {
+  for (const QByteArray &part : value.toByteArray().split(',')) {
+    const QByteArray digits = part.trimmed();
+    bool fits = isDigits(digits) && digits.size() <= 18;
+    const qint64 stated = fits ? digits.toLongLong(&fits) : 0;
+    if (!fits || (head.length >= 0 && stated != head.length)) {
+      head.lengthInvalid = true;
+      return;
+    }
+    head.length = stated;
+  }
+}
+
+void takeCodings(QByteArrayView value, bool transfer, Head &head) {
+  for (const QByteArray &part : value.toByteArray().split(',')) {
+    const QByteArray coding = part.trimmed().toLower();
+    if (coding.isEmpty())
+      continue;
+    if (transfer)
+      head.chunked = coding == "chunked";
+    if (head.coding.isEmpty() && coding != "identity" && coding != "chunked")
+      head.coding = coding.left(40);
+  }
+  head.transferCoded = head.transferCoded || transfer;
+}
+
+void takeField(QByteArrayView line, Head &head) {
+  const qsizetype colon = line.indexOf(':');
+  if (colon <= 0)
+    return;
+  const QByteArrayView name = line.first(colon);
+  const QByteArrayView value = line.sliced(colon + 1).trimmed();
+  if (name.compare("content-length", Qt::CaseInsensitive) == 0)
+    takeLength(value, head);
+  else if (name.compare("transfer-encoding", Qt::CaseInsensitive) == 0)
+    takeCodings(value, true, head);
+  else if (name.compare("content-encoding", Qt::CaseInsensitive) == 0)
+    takeCodings(value, false, head);
+  else if (name.compare("location", Qt::CaseInsensitive) == 0)
+    head.location = value.toByteArray();
+}
+
+QNetworkReply::NetworkError errorOfStatus(int status) {
+  switch (status) {
+  case 400:
+  case 418:
+    return QNetworkReply::ProtocolInvalidOperationError;
+  case 401:
+    return QNetworkReply::AuthenticationRequiredError;
+  case 403:
+    return QNetworkReply::ContentAccessDenied;
+  case 404:
+    return QNetworkReply::ContentNotFoundError;
+  case 405:
+    return QNetworkReply::ContentOperationNotPermittedError;
+  case 407:
+    return QNetworkReply::ProxyAuthenticationRequiredError;
+  case 409:
+    return QNetworkReply::ContentConflictError;
+  case 410:
+    return QNetworkReply::ContentGoneError;
+  case 500:
+    return QNetworkReply::InternalServerError;
+  case 501:
+    return QNetworkReply::OperationNotImplementedError;
+  case 503:
+    return QNetworkReply::ServiceUnavailableError;
+  default:
+    return status < 500 ? QNetworkReply::UnknownContentError : QNetworkReply::UnknownServerError;
+  }
+}
+
+bool isTlsFailure(CURLcode code) {
+  switch (code) {
+  case CURLE_SSL_CONNECT_ERROR:
+  case CURLE_PEER_FAILED_VERIFICATION:
+  case CURLE_SSL_CERTPROBLEM:
+  case CURLE_SSL_CIPHER:
+  case CURLE_SSL_CACERT_BADFILE:
+  case CURLE_SSL_ISSUER_ERROR:
+  case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+  case CURLE_SSL_INVALIDCERTSTATUS:
+  case CURLE_SSL_CRL_BADFILE:
+  case CURLE_SSL_ENGINE_NOTFOUND:
+  case CURLE_SSL_ENGINE_SETFAILED:
+  case CURLE_SSL_ENGINE_INITFAILED:
+  case CURLE_SSL_SHUTDOWN_FAILED:
+    return true;
+  default:
+    return false;
+  }
+}
+
+bool viaProxy(const HttpReply::Request &request) {
+  return request.proxy.type() == QNetworkProxy::HttpProxy;
+}
+
+} // namespace
+
+// How the exchange ended, carried from the worker to the reply.
+struct HttpOutcome {
+  CURLcode code = CURLE_OK;
+  QString text; // libcurl's reason
+  int osError = 0;
+  long connectCode = 0; // the proxy's answer to CONNECT
+  int status = 0;       // of the latest reply, interim ones included
+  HttpReply::Stop stop = HttpReply::Stop::None;
+  Head last; // the latest head of a reply that was not an interim one
+  qint64 received = 0;
+  QUrl url; // where the latest request went
+};
+
+// What the reply shares with its worker. The request is set before the worker starts and only
+// read afterwards; the rest is guarded by the mutex.
+struct HttpTransfer {
+  HttpReply::Request request;
+  std::atomic_bool cancel = false;
+  std::function<void()> arrivedCall;                // carries what arrived to the reply
+  std::function<void(const HttpOutcome &)> endCall; // carries the outcome to the reply
+
+  std::mutex mutex;
+  CURLM *multi = nullptr;
+  QByteArray arrived;     // body the reply has not taken yet
+  bool announced = false; // a call to take it is on its way
+
+  void stop() {
+    cancel = true;
+    const std::lock_guard lock(mutex);
+    if (multi)
+      curl_multi_wakeup(multi);
+  }
+  void deliver(const char *data, size_t size) {
+    const std::lock_guard lock(mutex);
+    arrived.append(data, static_cast<qsizetype>(size));
+    // However small the pieces, one call at a time is on its way.
+    if (!std::exchange(announced, true))
+      arrivedCall();
+  }
+  QByteArray take() {
+    const std::lock_guard lock(mutex);
+    announced = false;
+    return std::exchange(arrived, {});
+  }
+};
+
+namespace {
+
+// The worker's view of one exchange while libcurl runs it.
+struct Exchange {
+  HttpTransfer *transfer = nullptr;
+  bool headStarts = true; // the next line is a status line
+  bool inBody = false;    // the final reply's head has ended: what follows are trailer fields
+  qint64 fieldBytes = 0;
+  Head head;
+  HttpOutcome outcome;
+
+  bool stop(HttpReply::Stop why) {
+    outcome.stop = why;
+    return false;
+  }
+  // Whether the exchange may go on after this head.
+  bool headEnded() {
+    const int status = head.status;
+    // Nothing asked for an upgrade: what follows a 101 is not HTTP.
+    if (status == 101)
+      return stop(HttpReply::Stop::Switch);
+    if (status < 200) // interim replies come before the real one
+      return true;
+    outcome.last = head;
+    // A length beside a transfer coding leaves the end of the body unknown (RFC 9112 6.1).
+    if (head.lengthInvalid || (head.length >= 0 && head.transferCoded))
+      return stop(HttpReply::Stop::Framing);
+    if (head.redirects()) // libcurl follows it and reads no body of it
+      return true;
+    inBody = true;
+    // The client asks for the body as it stands. A coding the server applies anyway is refused
+    // rather than undone: a small compressed body can unpack to gigabytes.
+    if (!head.coding.isEmpty())
+      return stop(HttpReply::Stop::Coding);
+    const bool bodyless = status == 204 || status == 304;
+    if (!bodyless && head.length > transfer->request.sizeLimit)
+      return stop(HttpReply::Stop::Size);
+    return true;
+  }
+};
+
+size_t onHeader(char *data, size_t size, size_t count, void *user) {
+  auto *exchange = static_cast<Exchange *>(user);
+  const size_t bytes = size * count;
+  if (exchange->transfer->cancel)
+    return 0;
+  exchange->fieldBytes += static_cast<qint64>(bytes);
+  if (exchange->fieldBytes > kMaxFieldBytes) {
+    exchange->stop(HttpReply::Stop::Fields);
+    return 0;
+  }
+  if (exchange->inBody) // trailer fields mean nothing to the client
+    return bytes;
+  QByteArrayView line(data, static_cast<qsizetype>(bytes));
+  while (line.endsWith('\n') || line.endsWith('\r'))
+    line.chop(1);
+  if (std::exchange(exchange->headStarts, false)) {
+    exchange->head = Head();
+    takeStatusLine(line, exchange->head);
+    return bytes;
+  }
+  if (line.isEmpty()) {
+    exchange->headStarts = true;
+    return exchange->headEnded() ? bytes : 0;
+  }
+  takeField(line, exchange->head);
+  return bytes;
+}
+
+size_t onBody(char *data, size_t size, size_t count, void *user) {
+  auto *exchange = static_cast<Exchange *>(user);
+  const size_t bytes = size * count;
+  if (exchange->transfer->cancel)
+    return 0;
+  if (exchange->outcome.received + static_cast<qint64>(bytes) > exchange->transfer->request.sizeLimit) {
+    exchange->stop(HttpReply::Stop::Size);
+    return 0;
+  }
+  exchange->outcome.received += static_cast<qint64>(bytes);
+  exchange->transfer->deliver(data, bytes);
+  return bytes;
+}
+
+// The curl objects of one exchange, released together.
+struct Handles {
+  CURL *easy = curl_easy_init();
+  CURLM *multi = curl_multi_init();
+  curl_slist *headers = nullptr;
+  ~Handles() {
+    if (multi && easy)
+      curl_multi_remove_handle(multi, easy);
+    curl_easy_cleanup(easy);
+    curl_multi_cleanup(multi);
+    curl_slist_free_all(headers);
+  }
+};
+
+// The options of one exchange; the texts they name are copied by libcurl.
+void setOptions(CURL *curl, const HttpReply::Request &request, Exchange &exchange, curl_slist *headers,
+                char *errorText) {
+  curl_easy_setopt(curl, CURLOPT_URL, request.url.toEncoded(QUrl::RemoveFragment).constData());
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
+  // One request per connection: a server that closes after each reply without saying so would
+  // otherwise cost a retry for every redirect, and libcurl gives up after five.
+  curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
+  // Never from an encrypted connection to a plain one.
+  const bool tls = request.url.scheme() == QLatin1String("https");
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, tls ? "https" : "http,https");
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  if (request.timeoutMs > 0)
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutMs));
+  // A stopped request does not wait for a name lookup that is still under way.
+  curl_easy_setopt(curl, CURLOPT_QUICK_EXIT, 1L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(curl, CURLOPT_HTTP09_ALLOWED, 0L);
+  // Chunked framing is undone; nothing else is, so a packed body is never unpacked.
+  curl_easy_setopt(curl, CURLOPT_HTTP_CONTENT_DECODING, 0L);
+  curl_easy_setopt(curl, CURLOPT_USERAGENT, "Mozilla/5.0");
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  // Only the pool's setting decides on a proxy: an empty one ignores the environment's variables,
+  // and an empty exception list sends every address through a proxy that is set.
+  if (viaProxy(request)) {
+    QString host = request.proxy.hostName();
+    if (QHostAddress(host).protocol() == QAbstractSocket::IPv6Protocol)
+      host = QLatin1Char('[') + host + QLatin1Char(']');
+    curl_easy_setopt(curl, CURLOPT_PROXY, host.toUtf8().constData());
+    curl_easy_setopt(curl, CURLOPT_PROXYPORT, static_cast<long>(request.proxy.port()));
+    curl_easy_setopt(curl, CURLOPT_PROXYTYPE, static_cast<long>(CURLPROXY_HTTP));
+    curl_easy_setopt(curl, CURLOPT_NOPROXY, "");
+    if (!request.proxy.user().isEmpty()) {
+      curl_easy_setopt(curl, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
+      curl_easy_setopt(curl, CURLOPT_PROXYUSERNAME, request.proxy.user().toUtf8().constData());
+      curl_easy_setopt(curl, CURLOPT_PROXYPASSWORD, request.proxy.password().toUtf8().constData());
+    }
+    // The proxy's own answer to CONNECT is libcurl's to read; the head callback sees the origin's.
+    curl_easy_setopt(curl, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+  } else {
+    curl_easy_setopt(curl, CURLOPT_PROXY, "");
+  }
+  if (request.operation == QNetworkAccessManager::PostOperation) {
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    curl_easy_setopt(curl, CURLOPT_COPYPOSTFIELDS, request.body.constData());
+  }
+  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
+  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &exchange);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &exchange);
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+}
+
+// Runs the exchange on libcurl's multi interface, whose wait the reply can wake to stop it.
+CURLcode perform(HttpTransfer &transfer, Handles &handles) {
+  curl_multi_add_handle(handles.multi, handles.easy);
+  {
+    const std::lock_guard lock(transfer.mutex);
+    transfer.multi = handles.multi;
+  }
+  int running = 1;
+  while (!transfer.cancel) {
+    if (curl_multi_perform(handles.multi, &running) != CURLM_OK || running == 0)
+      break;
+    curl_multi_poll(handles.multi, nullptr, 0, 1000, nullptr);
+  }
+  {
+    const std::lock_guard lock(transfer.mutex);
+    transfer.multi = nullptr;
+  }
+  int queued = 0;
+  while (CURLMsg *message = curl_multi_info_read(handles.multi, &queued))
+    if (message->msg == CURLMSG_DONE)
+      return message->data.result;
+  return CURLE_ABORTED_BY_CALLBACK;
+}
+
+HttpOutcome run(HttpTransfer &transfer) {
+  Handles handles;
+  Exchange exchange;
+  exchange.transfer = &transfer;
+  HttpOutcome &outcome = exchange.outcome;
+  if (!handles.easy || !handles.multi) {
+    outcome.code = CURLE_FAILED_INIT;
+    outcome.text = QStringLiteral("The HTTP client could not be started.");
+    return outcome;
+  }
+  // Nothing unpacks a coded body, so none is asked for; a form is short enough to go without
+  // waiting for a 100 Continue.
+  handles.headers = curl_slist_append(handles.headers, "Accept-Encoding: identity");
+  handles.headers = curl_slist_append(handles.headers, "Expect:");
+  char errorText[CURL_ERROR_SIZE] = {};
+  setOptions(handles.easy, transfer.request, exchange, handles.headers, errorText);
+  outcome.code = perform(transfer, handles);
+  outcome.text = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(outcome.code)).trimmed();
+  long number = 0;
+  curl_easy_getinfo(handles.easy, CURLINFO_OS_ERRNO, &number);
+  outcome.osError = static_cast<int>(number);
+  curl_easy_getinfo(handles.easy, CURLINFO_HTTP_CONNECTCODE, &outcome.connectCode);
+  number = 0;
+  curl_easy_getinfo(handles.easy, CURLINFO_RESPONSE_CODE, &number);
+  outcome.status = static_cast<int>(number);
+  char *url = nullptr;
+  if (curl_easy_getinfo(handles.easy, CURLINFO_EFFECTIVE_URL, &url) == CURLE_OK && url)
+    outcome.url = QUrl::fromEncoded(QByteArray(url));
+  if (outcome.stop == HttpReply::Stop::None) {
+    if (outcome.code == CURLE_OPERATION_TIMEDOUT) {
+      outcome.stop = HttpReply::Stop::Time;
+    } else if (outcome.code == CURLE_RECV_ERROR && exchange.inBody && outcome.last.chunked &&
+               outcome.osError == 0) {
+      // Not the connection but the chunks' framing failed: a size line that is no number or too
+      // long for one, or data that runs past the size its line gave.
+      outcome.stop = HttpReply::Stop::Framing;
+    } else if (outcome.code == CURLE_WEIRD_SERVER_REPLY &&
+               outcome.text.startsWith(QLatin1String("Invalid Content-Length"))) {
+      // libcurl refuses a negative or non-numeric length before the head callback sees it.
+      outcome.stop = HttpReply::Stop::Framing;
+    } else if (outcome.code == CURLE_OUT_OF_MEMORY && !exchange.inBody) {
+      // libcurl's answer to a single header line of more than CURL_MAX_HTTP_HEADER bytes.
+      outcome.stop = HttpReply::Stop::Fields;
+    }
+  }
+  return outcome;
+}
+
+} // namespace
+
+HttpReply::HttpReply(Request request, QObject *parent) : QNetworkReply(parent), request_(std::move(request)) {
+  // libcurl's global set-up runs once, on the thread that makes the first reply.
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  setOperation(request_.operation);
+  setRequest(QNetworkRequest(request_.url));
+  setUrl(request_.url);
+  open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+  // Started from the event loop, as Qt's replies are: whoever made the reply connects to its
+  // signals first, even when the request fails at once.
+  QMetaObject::invokeMethod(this, &HttpReply::start, Qt::QueuedConnection);
+}
+
+// The worker posts to this reply until it ends, so it ends first.
+HttpReply::~HttpReply() {
+  endWorker();
+}
+
+void HttpReply::endWorker() {
+  if (transfer_)
+    transfer_->stop();
+  if (worker_.joinable())
+    worker_.join();
+}
+
+qint64 HttpReply::bytesAvailable() const {
+  return body_.size() + QNetworkReply::bytesAvailable();
+}
+
+qint64 HttpReply::readData(char *data, qint64 maxSize) {
+  const qint64 count = std::min<qint64>(maxSize, body_.size());
+  if (count == 0)
+    return isFinished() ? -1 : 0;
+  std::copy_n(body_.constData(), count, data);
+  body_.remove(0, count);
+  return count;
+}
+
+void HttpReply::abort() {
+  if (isFinished())
+    return;
+  if (transfer_)
+    transfer_->stop();
+  // What a stopped reply held is only part of it.
+  body_.clear();
+  close();
+  complete(OperationCanceledError, tr("Operation canceled"));
+}
+
+void HttpReply::complete(NetworkError error, const QString &text) {
+  if (isFinished())
+    return;
+  if (error != NoError)
+    setError(error, text);
+  setFinished(true);
+  if (this->error() != NoError)
+    emit errorOccurred(this->error());
+  emit finished();
+}
+
+void HttpReply::start() {
+  if (isFinished())
+    return;
+  const QUrl &url = request_.url;
+  const bool tls = url.scheme() == QLatin1String("https");
+  if (!url.isValid() || (!tls && url.scheme() != QLatin1String("http")) || url.host().isEmpty()) {
+    complete(ProtocolUnknownError, tr("Protocol \"%1\" is unknown").arg(url.scheme()));
+    return;
+  }
+  // A proxy that is set but names no address or port fails the request rather than being
+  // bypassed quietly.
+  switch (request_.proxy.type()) {
+  case QNetworkProxy::NoProxy:
+  case QNetworkProxy::DefaultProxy:
+    break;
+  case QNetworkProxy::HttpProxy:
+    if (request_.proxy.hostName().isEmpty()) {
+      complete(ProxyNotFoundError, tr("The proxy setting names no address."));
+      return;
+    }
+    if (request_.proxy.port() == 0) {
+      complete(ProxyConnectionRefusedError, tr("The proxy setting names no valid port."));
+      return;
+    }
+    break;
+  default:
+    complete(UnknownProxyError, tr("Only HTTP proxies are supported."));
+    return;
+  }
+  transfer_ = std::make_shared<HttpTransfer>();
+  transfer_->request = request_;
+  // The worker posts to this reply, which outlives it: the destructor waits for it.
+  transfer_->arrivedCall = [this] {
+    QMetaObject::invokeMethod(this, &HttpReply::takeArrived, Qt::QueuedConnection);
+  };
+  transfer_->endCall = [this](const HttpOutcome &outcome) {
+    QMetaObject::invokeMethod(
+        this, [this, outcome] { finish(outcome); }, Qt::QueuedConnection);
+  };
+  worker_ = std::thread([transfer = transfer_] {
+    const HttpOutcome outcome = run(*transfer);
+    if (!transfer->cancel)
+      transfer->endCall(outcome);
+  });
+}
+
+void HttpReply::takeArrived() {
+  if (isFinished() || !transfer_)
+    return;
+  const QByteArray arrived = transfer_->take();
+  if (arrived.isEmpty())
+    return;
+  body_ += arrived;
+  received_ += arrived.size();
+  emit downloadProgress(received_, -1);
+  emit readyRead();
+}
+
+namespace {
+// Texts as Qt's own replies give them, with the reason the system or libcurl named.
+std::pair<QNetworkReply::NetworkError, QString> failureOf(const HttpOutcome &outcome,
+                                                          const HttpReply::Request &request) {
+  const bool proxy = viaProxy(request);
+  const QString system = outcome.osError ? qt_error_string(outcome.osError) : outcome.text;
+  if (proxy && outcome.connectCode >= 300) {
+    return {outcome.connectCode == 407 ? QNetworkReply::ProxyAuthenticationRequiredError
+                                       : QNetworkReply::UnknownProxyError,
+            outcome.text};
+  }
+  if (isTlsFailure(outcome.code))
+    return {QNetworkReply::SslHandshakeFailedError,
+            HttpReply::tr("SSL handshake failed: %1").arg(outcome.text)};
+  switch (outcome.code) {
+  case CURLE_COULDNT_RESOLVE_PROXY:
+    return {QNetworkReply::ProxyNotFoundError, outcome.text};
+  case CURLE_COULDNT_RESOLVE_HOST:
+    return {QNetworkReply::HostNotFoundError,
+            HttpReply::tr("Host %1 not found")
+                .arg(outcome.url.host().isEmpty() ? request.url.host() : outcome.url.host())};
+  case CURLE_COULDNT_CONNECT:
+    return {proxy ? QNetworkReply::ProxyConnectionRefusedError : QNetworkReply::ConnectionRefusedError,
+            system};
+  case CURLE_GOT_NOTHING:
+    return {proxy ? QNetworkReply::ProxyConnectionClosedError : QNetworkReply::RemoteHostClosedError,
+            HttpReply::tr("Connection closed")};
+  case CURLE_SEND_ERROR:
+  case CURLE_RECV_ERROR:
+    return {outcome.osError ? QNetworkReply::RemoteHostClosedError : QNetworkReply::ProtocolFailure, system};
+  case CURLE_PARTIAL_FILE:
+    if (outcome.last.length >= 0) {
+      return {QNetworkReply::RemoteHostClosedError,
+              HttpReply::tr("The reply was cut off: %1 of the %2 bytes it announced arrived.")
+                  .arg(outcome.received)
+                  .arg(outcome.last.length)};
+    }
+    return {QNetworkReply::RemoteHostClosedError,
+            outcome.last.chunked ? HttpReply::tr("The reply was cut off before its last chunk arrived.")
+                                 : outcome.text};
+  case CURLE_TOO_MANY_REDIRECTS:
+    return {QNetworkReply::TooManyRedirectsError, HttpReply::tr("Too many redirects")};
+  case CURLE_UNSUPPORTED_PROTOCOL:
+    if (outcome.last.redirects()) {
+      const QUrl target = outcome.url.resolved(QUrl::fromEncoded(outcome.last.location));
+      if (target.scheme() == QLatin1String("http") && request.url.scheme() == QLatin1String("https"))
+        return {QNetworkReply::InsecureRedirectError, HttpReply::tr("Insecure redirect")};
+      return {QNetworkReply::ProtocolUnknownError,
+              HttpReply::tr("Protocol \"%1\" is unknown").arg(target.scheme())};
+    }
+    return {QNetworkReply::ProtocolFailure, outcome.text};
+  case CURLE_WEIRD_SERVER_REPLY:
+  case CURLE_URL_MALFORMAT:
+    return {QNetworkReply::ProtocolFailure, outcome.text};
+  default:
+    return {QNetworkReply::UnknownNetworkError, outcome.text};
+  }
+}
+} // namespace
+
+void HttpReply::finish(const HttpOutcome &outcome) {
+  if (isFinished())
+    return;
+  endWorker();
+  if (outcome.url.isValid() && outcome.url != url())
+    setUrl(outcome.url);
+  if (outcome.status > 0) {
+    setAttribute(QNetworkRequest::HttpStatusCodeAttribute, outcome.status);
+    if (outcome.status == outcome.last.status)
+      setAttribute(QNetworkRequest::HttpReasonPhraseAttribute, QString::fromLatin1(outcome.last.reason));
+  }
+  if (outcome.stop != Stop::None) {
+    stopped_ = outcome.stop;
+    coding_ = outcome.last.coding;
+    body_.clear();
+    close();
+    complete(OperationCanceledError, tr("Operation canceled"));
+    return;
+  }
+  takeArrived();
+  if (outcome.code != CURLE_OK) {
+    const auto [code, text] = failureOf(outcome, request_);
+    complete(code, text);
+    return;
+  }
+  if (outcome.status >= 400) {
+    complete(errorOfStatus(outcome.status),
+             tr("Error transferring %1 - server replied: %2")
+                 .arg(url().toString(), QString::fromLatin1(outcome.last.reason)));
+    return;
+  }
+  complete();
+}
