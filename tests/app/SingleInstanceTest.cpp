@@ -14,13 +14,26 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <thread>
+#include <vector>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 namespace {
+
+// The address of a socket at the path, which must fit (the runtime folder's paths are short).
+sockaddr_un addressOf(const QString &path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const QByteArray name = QFile::encodeName(path);
+  EXPECT_LT(size_t(name.size()), sizeof address.sun_path);
+  std::copy_n(name.begin(), std::min(size_t(name.size()), sizeof address.sun_path - 1), address.sun_path);
+  return address;
+}
 
 // The hand-over between two starts inside this process: the running side listens in a
 // runtime folder of the test's own; the later start runs on a thread of its own, as its
@@ -122,12 +135,8 @@ TEST_F(Instances, OnlyASocketNobodyListensOnIsTakenOver) {
     SCOPED_TRACE("left over by a program that ended");
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     ASSERT_GE(fd, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const QByteArray name = QFile::encodeName(path);
-    ASSERT_LT(size_t(name.size()), sizeof address.sun_path);
-    std::copy(name.begin(), name.end(), address.sun_path);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    const sockaddr_un address = addressOf(path);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
     ::close(fd);
     ASSERT_TRUE(QFileInfo::exists(path));
     SingleInstance later;
@@ -147,6 +156,37 @@ TEST_F(Instances, OnlyASocketNobodyListensOnIsTakenOver) {
     probe.connectToServer(path);
     EXPECT_TRUE(probe.waitForConnected(5000));
     EXPECT_TRUE(busy.waitForNewConnection(5000));
+  }
+  {
+    SCOPED_TRACE("held by a program that accepts nobody in time");
+    // A listener whose queue of waiting connections is full: a connect to it neither succeeds
+    // nor is refused within the wait, as with a program that is stuck.
+    QFile::remove(path);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    const sockaddr_un address = addressOf(path);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(fd, 0), 0);
+    std::vector<int> waiting;
+    bool full = false;
+    while (!full && waiting.size() < 64) {
+      waiting.push_back(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0));
+      ASSERT_GE(waiting.back(), 0);
+      full = ::connect(waiting.back(), reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 &&
+             errno == EAGAIN;
+    }
+    ASSERT_TRUE(full) << "the listener's queue never filled";
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+    const auto role = onOtherThread([] { return SingleInstance().start({QStringLiteral("/x.kvl")}, 300); });
+    EXPECT_EQ(role, SingleInstance::Role::Alone);
+    // The socket at the path is still the stuck program's own.
+    struct stat after {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    for (const int w : waiting)
+      ::close(w);
+    ::close(fd);
   }
 }
 

@@ -238,32 +238,42 @@ TEST_F(BracketPrintTest, EntryPagesCarryPicksAndTheEntryInTheOrderGiven) {
   EXPECT_TRUE(at(pages[1], QStringLiteral("(QuikPik)"), Align::Centre, 364, 520));
 }
 
-// Long team and participant names stay in their places: each pick between the connectors of
-// its round, the finalists and the champion in their boxes, the entry's lines between the
-// lower regions' picks. Each region is from..to on the page, with its line's baseline.
+// Long team and participant names and a long title stay in their places: each pick between the
+// connectors of its round, the finalists and the champion in their boxes, the tiebreaker between
+// the semifinal connectors, the entry's lines between the lower regions' picks, the title between
+// the first-round boxes. Each region is from..to on the page, with its line's baseline.
 TEST_F(BracketPrintTest, LongNamesStayBetweenTheLines) {
   for (int i = 1; i < doc.poolTeams().size(); ++i)
     doc.poolTeams()[i]->name = QStringLiteral("George Washington University Colonials %1").arg(i);
   doc.setTiebreaker(1);
+  doc.fc()->SetString(QStringLiteral("Web Pool Title"),
+                      QStringLiteral("The Westfield Elementary Parent Teacher Association Basketball "
+                                     "Bracket Challenge of the Year 2015"));
   EntryClass &entry = *doc.poolEntries()[5];
   entry.name = QStringLiteral("The Westfield Elementary Parent Teacher Association Bracket Number One");
   entry.email = QStringLiteral("a.very.long.address.of.the.westfield.parents@elementary-school.example.org");
+  entry.tie = QStringLiteral("145 points in all, 77 to 68 for the champion after overtime");
   const QList<PdfText::Page> pages = print(QStringLiteral("bracket-long-names"), {5});
   ASSERT_EQ(pages.size(), 1);
   struct Case {
     const char *what;
     Align align;
     double from, to, baseline;
+    bool title = false; // the title's large letters cross the lines of the first-round picks
   };
   const Case cases[] = {
+      {"title", Align::Centre, 84, 644, 24, true},
       {"first-round pick", Align::Left, 88, 144, 17},
       {"second-round pick", Align::Left, 150, 206, 34},
       {"Sweet 16 pick", Align::Left, 212, 268, 68},
       {"Elite 8 pick", Align::Left, 274, 330, 408},
       {"right first-round pick", Align::Right, 584, 640, 17},
+      {"right second-round pick", Align::Right, 522, 578, 34},
+      {"right Sweet 16 pick", Align::Right, 460, 516, 68},
       {"right Elite 8 pick", Align::Right, 398, 454, 136},
       {"left finalist", Align::Left, 316, 381, 236},
       {"right finalist", Align::Right, 347, 412, 316},
+      {"tiebreaker", Align::Centre, 335, 393, 295},
       {"champion", Align::Centre, 315, 413, 279},
       {"entry name", Align::Centre, 276, 452, 481},
       {"entry e-mail", Align::Centre, 276, 452, 494},
@@ -275,7 +285,7 @@ TEST_F(BracketPrintTest, LongNamesStayBetweenTheLines) {
     double left = 1e9, right = -1e9;
     for (const PdfText::Word &w : pages[0]) {
       const double y = c.baseline + kMargin;
-      if (w.yMin > y || y > w.yMax)
+      if (w.yMin > y || y > w.yMax || (w.yMax - w.yMin > 20) != c.title)
         continue;
       const double from = c.from + kMargin, to = c.to + kMargin;
       const bool ours = c.align == Align::Left    ? w.xMin >= from - 1 && w.xMin < to

@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QStackedWidget>
 
+#include <algorithm>
+
 namespace {
 
 const QString kPrinterSettings = QStringLiteral("Printer Settings");
@@ -68,12 +70,13 @@ TEST_F(ReportPrintTest, TableReportPrintsWithThePoolHeaderAndFooterAndKeepsThePr
 }
 
 // The standings show more columns than a portrait A4 sheet holds at their stored widths; every
-// one of them still reaches the paper, whole and inside the sheet.
+// one of them still reaches the paper, whole and inside the sheet. On A4 the table shrinks to
+// the sheet's width, so each sheet carries every column; a sheet too narrow for that (A5)
+// continues the columns on further sheets instead.
 TEST_F(ReportPrintTest, StandingsOnPortraitA4PrintEveryShownColumnWhole) {
   ccReports *pane = openReports();
   ASSERT_NE(pane, nullptr);
   dialogs.pageSetupTurnsLandscape = false;
-  window->document().fc()->SetString(kPrinterSettings, QStringLiteral("paper=A4;orientation=portrait"));
   const int row = rowOfReport(*pane, 0);
   ASSERT_GE(row, 0);
   pane->selectRow(row);
@@ -84,27 +87,45 @@ TEST_F(ReportPrintTest, StandingsOnPortraitA4PrintEveryShownColumnWhole) {
     if (table->columnWidth(c) != QStringLiteral("0"))
       headings << table->heading(c);
   ASSERT_GE(headings.size(), 10) << qPrintable(headings.join(u','));
-  pane->bReportPrint()->click();
+  struct Case {
+    const char *paper;
+    double width;
+    bool continued;
+  };
+  for (const Case c : {Case{"A4", 595, false}, Case{"A5", 420, true}}) {
+    SCOPED_TRACE(c.paper);
+    window->document().fc()->SetString(kPrinterSettings,
+                                       QStringLiteral("paper=%1;orientation=portrait").arg(c.paper));
+    pane->bReportPrint()->click();
 
-  const QList<QSizeF> sizes = PdfText::pageSizes(pdf());
-  const QList<PdfText::Page> pages = PdfText::read(pdf());
-  ASSERT_FALSE(pages.isEmpty());
-  ASSERT_EQ(sizes.size(), pages.size());
-  EXPECT_NEAR(sizes[0].width(), 595, 2) << "portrait A4";
-  QString all;
-  for (qsizetype p = 0; p < pages.size(); ++p) {
-    all += PdfText::text(pages[p]) + u' ';
-    for (const PdfText::Word &word : pages[p]) {
-      EXPECT_GE(word.xMin, 0) << qPrintable(word.text) << " page " << p + 1;
-      EXPECT_LE(word.xMax, sizes[p].width()) << qPrintable(word.text) << " page " << p + 1;
+    const QList<QSizeF> sizes = PdfText::pageSizes(pdf());
+    const QList<PdfText::Page> pages = PdfText::read(pdf());
+    ASSERT_FALSE(pages.isEmpty());
+    ASSERT_EQ(sizes.size(), pages.size());
+    EXPECT_NEAR(sizes[0].width(), c.width, 2) << "portrait";
+    QString all;
+    for (qsizetype p = 0; p < pages.size(); ++p) {
+      all += PdfText::text(pages[p]) + u' ';
+      for (const PdfText::Word &word : pages[p]) {
+        EXPECT_GE(word.xMin, 0) << qPrintable(word.text) << " page " << p + 1;
+        EXPECT_LE(word.xMax, sizes[p].width()) << qPrintable(word.text) << " page " << p + 1;
+      }
     }
+    // Two columns are headed "Final Four": each heading must stand whole as often as it is shown.
+    for (const QString &heading : std::as_const(headings))
+      EXPECT_GE(all.count(heading), headings.count(heading)) << qPrintable(heading);
+    // The few entries fit on one sheet's length: further sheets only continue the columns.
+    const QString first = PdfText::text(pages[0]);
+    const bool everyColumnOnTheFirstSheet = std::all_of(
+        headings.begin(), headings.end(), [&](const QString &heading) { return first.contains(heading); });
+    EXPECT_EQ(everyColumnOnTheFirstSheet, !c.continued) << qPrintable(first);
+    EXPECT_EQ(pages.size() > 1, c.continued) << pages.size() << " sheets";
+    const QString kept =
+        TestPaths::outputDir() +
+        QStringLiteral("/report-standings-%1.pdf").arg(QLatin1String(c.paper).toString().toLower());
+    QFile::remove(kept);
+    QFile::copy(pdf(), kept);
   }
-  // Two columns are headed "Final Four": each heading must stand whole as often as it is shown.
-  for (const QString &heading : std::as_const(headings))
-    EXPECT_GE(all.count(heading), headings.count(heading)) << qPrintable(heading);
-  const QString kept = TestPaths::outputDir() + QStringLiteral("/report-standings-a4.pdf");
-  QFile::remove(kept);
-  QFile::copy(pdf(), kept);
 }
 
 TEST_F(ReportPrintTest, CancelledDialogsPrintNothing) {
