@@ -4,6 +4,7 @@
 #include "bracket/BracketCanvas.h"
 #include "bracket/BracketEditor.h"
 #include "bracket/TeamButton.h"
+#include "common/LayoutChecks.h"
 #include "common/TestPaths.h"
 #include "model/FileClass.h"
 
@@ -36,7 +37,7 @@ TEST(BracketScreens, EachLayoutShowsAGeneratedEntry) {
       pane.show();
       ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
       pane.selectRow(5);
-      QTest::qWait(50);
+      ASSERT_TRUE(LayoutChecks::settled(&pane, size));
       int visible = 0;
       for (int s = 1; s <= 135; ++s)
         visible += pane.canvas()->cTeam(s)->isVisible() ? 1 : 0;

@@ -9,6 +9,7 @@
 #include "bracket/entries/EntriesListBox.h"
 #include "bracket/entries/EntriesListModel.h"
 #include "bracket/entries/EntriesListView.h"
+#include "common/LayoutChecks.h"
 #include "common/ScriptedFeedback.h"
 #include "mainwindow/MainWindow.h"
 #include "model/FileClass.h"
@@ -312,11 +313,11 @@ TEST_F(PaneTest, GrowsWithItsSpaceAndScrollsWhenSqueezed) {
   EXPECT_FALSE(pane.scrollArea()->verticalScrollBar()->isVisible()) << "none at the design size";
   EXPECT_FALSE(pane.scrollArea()->horizontalScrollBar()->isVisible());
   pane.resize(1600, 1200);
-  QTest::qWait(20);
+  ASSERT_TRUE(LayoutChecks::settled(&pane, {1600, 1200}));
   EXPECT_GT(pane.canvas()->scale(), 1.3);
   EXPECT_GT(slot(127)->width(), 95 * 1.3);
   pane.resize(700, 500);
-  QTest::qWait(20);
+  ASSERT_TRUE(LayoutChecks::settled(&pane, {700, 500}));
   EXPECT_DOUBLE_EQ(pane.canvas()->scale(), 1.0);
   EXPECT_EQ(slot(1)->size(), QSize(95, 16));
   EXPECT_GT(pane.scrollArea()->verticalScrollBar()->maximum(), 0);

@@ -1,12 +1,46 @@
 #include "common/LayoutChecks.h"
+#include "common/WaitUntil.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetrics>
+#include <QLayout>
 #include <QStyle>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
+
+// Counts the layout requests the application delivers while it is installed.
+class LayoutRequests : public QObject {
+public:
+  LayoutRequests() { QCoreApplication::instance()->installEventFilter(this); }
+  ~LayoutRequests() override { QCoreApplication::instance()->removeEventFilter(this); }
+  int count = 0;
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (event->type() == QEvent::LayoutRequest)
+      ++count;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+// Does what the event loop would do next for the window's layouts: delivers the layout requests
+// posted so far and has every layout that is out of date redo itself. Whether there was nothing
+// to do, so that the geometry is final.
+bool layoutsAtRest(QWidget *window) {
+  const LayoutRequests requests;
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  bool redone = false;
+  QList<QWidget *> widgets = window->findChildren<QWidget *>();
+  widgets.prepend(window);
+  for (QWidget *w : widgets)
+    if (w->layout() && w->layout()->activate())
+      redone = true;
+  return requests.count == 0 && !redone;
+}
 
 QString describe(const QWidget *w) {
   return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
@@ -72,4 +106,24 @@ QString LayoutChecks::shownText(const QAbstractItemView &view, const QModelIndex
   const int margins = 2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1);
   return metrics.elidedText(index.data().toString(), view.textElideMode(),
                             view.visualRect(index).width() - margins);
+}
+
+::testing::AssertionResult LayoutChecks::settled(QWidget *widget, const QSize &size) {
+  QWidget *window = widget->window();
+  std::string awaited;
+  const bool done = TestWait::runUntil([&] {
+    if (!window->isVisible() || !window->windowHandle() || !window->windowHandle()->isExposed())
+      awaited = "the window on screen";
+    else if (size.isValid() && window->size() != size)
+      awaited =
+          "the window at " + TestWait::describe(size) + " (it is " + TestWait::describe(window->size()) + ")";
+    else if (!layoutsAtRest(window))
+      awaited = "the window's layouts to settle";
+    else
+      return true;
+    return false;
+  });
+  if (done)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "waited in vain for " << awaited;
 }

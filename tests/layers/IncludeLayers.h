@@ -7,13 +7,16 @@
 
 #include "LayerOrder.h"
 
-// Reads the #include lines of every C++ file below a source folder (any spelling the compiler
-// takes: quotes or angle brackets, spaces or none) and reports, one line each, the includes that
-// run up the layer order, the circles between folders and the folders the order has no place
-// for. A folder that is missing or holds no C++ file is a problem too: a check that read
-// nothing must not pass.
+// Has the compiler's preprocessor list the include directives of every C++ file below a source
+// folder, with the commands of the build's compile_commands.json, so that an include counts
+// whatever its spelling (a comment before it, a continued line, a macro for the name) and only
+// where the conditions around it hold. Reports, one line each, the includes that run up the
+// layer order, the circles between folders and the folders the order has no place for. A folder
+// that is missing or holds no C++ file, a build that compiles none of it and a file the
+// preprocessor refuses are problems too: a check that read nothing must not pass.
 namespace IncludeLayers {
 
-QStringList Violations(const QString &sourceDir, std::span<const LayerOrder::Place> places);
+QStringList Violations(const QString &sourceDir, const QString &compileCommands,
+                       std::span<const LayerOrder::Place> places);
 
 } // namespace IncludeLayers

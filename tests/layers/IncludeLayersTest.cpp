@@ -2,7 +2,11 @@
 #include "LayerOrder.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -12,9 +16,38 @@
 
 namespace {
 
+// A compile_commands.json for a tree the test made, as CMake writes one: a command for each
+// source (not for headers), with the tree and a folder of generated headers beside it on the
+// include path. A tree without a source gets an empty one at its top.
+QString writeCompileCommands(const QString &tree, const QString &generated) {
+  QJsonArray entries;
+  QDirIterator it(tree, {QStringLiteral("*.cpp"), QStringLiteral("*.cc"), QStringLiteral("*.cxx")},
+                  QDir::Files, QDirIterator::Subdirectories);
+  QStringList sources;
+  while (it.hasNext())
+    sources << it.next();
+  if (sources.isEmpty()) {
+    QFile empty(tree + QStringLiteral("/main.cpp"));
+    if (empty.open(QIODevice::WriteOnly))
+      sources << empty.fileName();
+  }
+  for (const QString &source : sources)
+    entries.append(QJsonObject{
+        {QStringLiteral("directory"), tree},
+        {QStringLiteral("command"), QStringLiteral("%1 -I\"%2\" -I\"%3\" -o x.o -c \"%4\"")
+                                        .arg(QStringLiteral(KESTROVA_CXX_COMPILER), tree, generated, source)},
+        {QStringLiteral("file"), source}});
+  const QString path = QFileInfo(tree).path() + QStringLiteral("/compile_commands.json");
+  QFile out(path);
+  if (!out.open(QIODevice::WriteOnly) || out.write(QJsonDocument(entries).toJson()) < 0)
+    return {};
+  return path;
+}
+
 TEST(Layers, TheProgramsIncludesFollowTheLayerOrder) {
   const QStringList problems =
-      IncludeLayers::Violations(QStringLiteral(KESTROVA_LAYERS_SOURCE_DIR), LayerOrder::kPlaces);
+      IncludeLayers::Violations(QStringLiteral(KESTROVA_LAYERS_SOURCE_DIR),
+                                QStringLiteral(KESTROVA_COMPILE_COMMANDS), LayerOrder::kPlaces);
   EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -28,11 +61,12 @@ TEST(Layers, AFolderThatIsNotTheProgramsFails) {
   ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
   notes.write("#include \"base/x.h\"\n");
   notes.close();
-  EXPECT_EQ(IncludeLayers::Violations(empty.path(), LayerOrder::kPlaces),
+  const QString commands = QStringLiteral(KESTROVA_COMPILE_COMMANDS);
+  EXPECT_EQ(IncludeLayers::Violations(empty.path(), commands, LayerOrder::kPlaces),
             QStringList{empty.path() + QStringLiteral(" holds no C++ file")});
 
   const QString missing = empty.filePath(QStringLiteral("missing"));
-  EXPECT_EQ(IncludeLayers::Violations(missing, LayerOrder::kPlaces),
+  EXPECT_EQ(IncludeLayers::Violations(missing, commands, LayerOrder::kPlaces),
             QStringList{missing + QStringLiteral(" is not a folder")});
 
   // The project's root rather than its src/: the folders below it have no place in the order.
@@ -41,10 +75,19 @@ TEST(Layers, AFolderThatIsNotTheProgramsFails) {
   ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("src/base")));
   QFile upwards(root.filePath(QStringLiteral("src/base/x.cpp")));
   ASSERT_TRUE(upwards.open(QIODevice::WriteOnly));
-  upwards.write("#include <QString>\n");
+  upwards.write("#include <vector>\n");
   upwards.close();
-  EXPECT_EQ(IncludeLayers::Violations(root.path(), LayerOrder::kPlaces),
+  EXPECT_EQ(IncludeLayers::Violations(root.path(), writeCompileCommands(root.path(), root.path()),
+                                      LayerOrder::kPlaces),
             QStringList{QStringLiteral("src/src/base has no place in the layer order")});
+
+  // A build that compiles nothing of the folder, and one that is not there.
+  const QString src = root.filePath(QStringLiteral("src"));
+  EXPECT_EQ(IncludeLayers::Violations(src, commands, LayerOrder::kPlaces),
+            QStringList{commands + QStringLiteral(" names no source of ") + src});
+  const QString noCommands = root.filePath(QStringLiteral("none.json"));
+  EXPECT_EQ(IncludeLayers::Violations(src, noCommands, LayerOrder::kPlaces),
+            QStringList{noCommands + QStringLiteral(" could not be read")});
 }
 
 // A small tree of its own shows that the check finds what it is for, named by file and line.
@@ -61,14 +104,23 @@ class SmallTree : public ::testing::TestWithParam<Case> {};
 TEST_P(SmallTree, ReportsWhatRunsUpOrAround) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
+  const QString tree = dir.filePath(QStringLiteral("src"));
+  const QString generated = dir.filePath(QStringLiteral("generated"));
+  ASSERT_TRUE(QDir().mkpath(tree));
+  ASSERT_TRUE(QDir().mkpath(generated));
+  QFile outside(generated + QStringLiteral("/ui_Generated.h"));
+  ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+  outside.close();
   for (const auto &[path, text] : GetParam().files) {
-    const QString file = dir.filePath(QString::fromUtf8(path));
+    const QString file = tree + QLatin1Char('/') + QString::fromUtf8(path);
     ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
     QFile out(file);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     out.write(text);
   }
-  EXPECT_EQ(IncludeLayers::Violations(dir.path(), kSmallOrder), GetParam().expected);
+  const QString commands = writeCompileCommands(tree, generated);
+  ASSERT_FALSE(commands.isEmpty());
+  EXPECT_EQ(IncludeLayers::Violations(tree, commands, kSmallOrder), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -77,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"downwards",
              {{"high/a.cpp", "#include \"high/a.h\"\n#include \"low/b.h\"\n"},
               {"high/a.h", ""},
-              {"low/b.h", "#include <QString>\n#include \"QtMissing.h\"\n"}},
+              {"low/b.h", "#include <vector>\n#include \"ui_Generated.h\"\n"}},
              {}},
         Case{"upwards",
              {{"low/b.cpp", "// top\n#include \"low/b.h\"\n  #  include \"high/a.h\"\n"},
@@ -97,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
              {{"stray/x.cpp", "#include \"low/b.h\"\n"}, {"low/b.h", ""}},
              {"src/stray has no place in the layer order"}},
         Case{"a folder with no place that includes nothing of the tree",
-             {{"stray/deeper/x.h", "#include <QString>\n"}, {"low/b.h", ""}},
+             {{"stray/deeper/x.h", "#include <vector>\n"}, {"low/b.h", ""}},
              {"src/stray/deeper has no place in the layer order"}},
         Case{"angle brackets",
              {{"low/b.cpp", "#include <high/a.h>\n"}, {"high/a.h", ""}},
@@ -109,6 +161,28 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"spaces and tabs around the hash",
              {{"low/b.cpp", "\t# \tinclude \t<high/a.h>\n"}, {"high/a.h", ""}},
              {"src/low/b.cpp:1 includes high/a.h, which is above it (base includes store)"}},
+        Case{"a comment before it on its line",
+             {{"low/b.cpp", "/* why */ #include \"high/a.h\"\n"}, {"high/a.h", ""}},
+             {"src/low/b.cpp:1 includes high/a.h, which is above it (base includes store)"}},
+        Case{"a continued line",
+             {{"low/b.cpp", "\n#include \\\n  \"high/a.h\"\n# \\\ninclude <high/a.h>\n"}, {"high/a.h", ""}},
+             {"src/low/b.cpp:2 includes high/a.h, which is above it (base includes store)",
+              "src/low/b.cpp:4 includes high/a.h, which is above it (base includes store)"}},
+        Case{"a macro for the name, from a header of its own",
+             {{"low/b.cpp", "#include \"low/names.h\"\n#include PANE_HEADER\n"},
+              {"low/names.h", "#define PANE_HEADER \"high/a.h\"\n"},
+              {"high/a.h", ""}},
+             {"src/low/b.cpp:2 includes high/a.h, which is above it (base includes store)"}},
+        Case{"a header included twice, the second time skipped",
+             {{"low/b.cpp", "#include \"low/b.h\"\n#include \"low/c.h\"\n"},
+              {"low/b.h", "#pragma once\n#include \"high/a.h\"\n"},
+              {"low/c.h", "#pragma once\n\n#include \"high/a.h\"\n"},
+              {"high/a.h", "#pragma once\n"}},
+             {"src/low/b.h:2 includes high/a.h, which is above it (base includes store)",
+              "src/low/c.h:3 includes high/a.h, which is above it (base includes store)"}},
+        Case{"a branch the conditions leave out",
+             {{"low/b.cpp", "#if 0\n#include \"high/a.h\"\n#endif\n"}, {"high/a.h", ""}},
+             {}},
         Case{"every suffix of a C++ file",
              {{"low/a.hpp", "#include \"high/a.h\"\n"},
               {"low/b.hh", "#include \"high/a.h\"\n"},

@@ -17,7 +17,7 @@ TEST_F(EmailPageTest, LaysOutAtTheDefaultAndALargeSize) {
   for (const QSize size : {QSize(976, 725), QSize(1500, 1100)}) {
     window->resize(size);
     window->show();
-    QTest::qWait(100);
+    ASSERT_TRUE(LayoutChecks::settled(window, size));
     const QStringList faults = LayoutChecks::faults(page, {"cbHTML", "efEmailDelimiter", "stEmailDelimiter"});
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
     window->grab().save(

@@ -19,24 +19,15 @@ namespace {
 // menu bar, toolbar and fonts are those a person sees.
 class MainWindowLayout : public MainWindowFixture {
 protected:
-  // Lets the window system and the layouts catch up with a change.
-  static void settle() {
-    for (int i = 0; i < 3; ++i) {
-      QCoreApplication::sendPostedEvents();
-      QTest::qWait(30);
-    }
-  }
-
-  static bool resizeTo(MainWindow *window, const QSize &size) {
+  static ::testing::AssertionResult resizeTo(MainWindow *window, const QSize &size) {
     window->resize(size);
-    const bool done = QTest::qWaitFor([&] { return window->size() == size; }, 3000);
-    settle();
-    return done;
+    return LayoutChecks::settled(window, size);
   }
 
   static QStringList pageFaults(MainWindow *window, int page) {
     window->ppWindow()->setCurrentIndex(page);
-    settle();
+    if (const auto settled = LayoutChecks::settled(window); !settled)
+      return {QString::fromStdString(settled.message())};
     // The bracket page shows its download progress only while a download runs, the results button
     // only on the results row, the upload button only when the pool uploads its results, and the
     // information panel only after "More Info...".
@@ -116,7 +107,7 @@ TEST_P(ImportPageSplitter, LeavesBothBoxesWholeAtEverySize) {
     drag(bar, c.dragBy);
   if (c.reset)
     window->_ViewResetSplitterViews_Action();
-  settle();
+  ASSERT_TRUE(LayoutChecks::settled(window));
   QGroupBox *left = window->GroupBox1();
   QGroupBox *right = window->GroupBox2();
   if (c.expected == -1) {
@@ -153,14 +144,14 @@ TEST_F(MainWindowLayout, ImportBoxSnappedShutComesBackWhole) {
   ASSERT_TRUE(resizeTo(window, {976, 725}));
   SmartSplitter *bar = window->Splitterdatabase();
   drag(bar, -400);
-  settle();
+  ASSERT_TRUE(LayoutChecks::settled(window));
   EXPECT_TRUE(window->GroupBox1()->isHidden());
   EXPECT_LT(bar->geometry().left(), 8);
   EXPECT_GT(window->GroupBox2()->width(), 900);
   EXPECT_TRUE(pageFaults(window, 3).size() == 1)
       << pageFaults(window, 3).join(QStringLiteral("; ")).toStdString();
   drag(bar, 450);
-  settle();
+  ASSERT_TRUE(LayoutChecks::settled(window));
   const QStringList faults = pageFaults(window, 3);
   EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("; ")).toStdString();
   EXPECT_LT(window->GroupBox1()->geometry().right(), bar->geometry().left());
@@ -176,12 +167,11 @@ TEST_F(MainWindowLayout, PanesKeepTheirPlacesInTheirPages) {
                      : page == 4 ? window->cclWebEntryForm()
                                  : window->cclFTP();
     window->ppWindow()->setCurrentIndex(page);
-    settle();
+    ASSERT_TRUE(LayoutChecks::settled(window));
     const QRect place = pane->geometry();
     ASSERT_NE(pane->parentWidget(), nullptr) << page;
     EXPECT_TRUE(pane->parentWidget()->rect().contains(place)) << page;
-    window->resize(1200, 900);
-    settle();
+    ASSERT_TRUE(resizeTo(window, {1200, 900}));
     EXPECT_TRUE(pane->parentWidget()->rect().contains(pane->geometry())) << page;
     // The web form keeps its frame's size; the other panes follow the window.
     EXPECT_EQ(pane->geometry() != place, page != 4) << page;

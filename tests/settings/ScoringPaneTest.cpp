@@ -197,9 +197,10 @@ TEST(ScoringPane, LaysOutAtTheFormSizeAndLarger) {
   ccScoring pane;
   pane.Initialize(store);
   for (const QSize size : {QSize(500, 380), QSize(900, 640)}) {
-    pane.resize(size.expandedTo(pane.minimumSizeHint()));
+    const QSize shown = size.expandedTo(pane.minimumSizeHint());
+    pane.resize(shown);
     pane.show();
-    QTest::qWait(20);
+    ASSERT_TRUE(LayoutChecks::settled(&pane, shown));
     EXPECT_TRUE(LayoutChecks::faults(&pane).isEmpty())
         << LayoutChecks::faults(&pane).join('\n').toStdString();
     const QString path =

@@ -1,3 +1,4 @@
+#include "common/LayoutChecks.h"
 #include "common/ScriptedFeedback.h"
 
 #include "document/PoolDocument.h"
@@ -115,12 +116,12 @@ TEST_F(BaselinesWindow, TeamsLeftKeysAndLayout) {
   wBaselines w(doc);
   w.show();
   w.TabPanel1->setCurrentIndex(0);
-  QTest::qWait(10);
+  ASSERT_TRUE(LayoutChecks::settled(&w));
   const QSize list = w.lbBaselines->size();
   const QPoint close = w.bClose->mapTo(&w, QPoint());
   const QSize dialog = w.size();
   w.resize(dialog + QSize(200, 150));
-  QTest::qWait(10);
+  ASSERT_TRUE(LayoutChecks::settled(&w, dialog + QSize(200, 150)));
   EXPECT_GT(w.lbBaselines->height(), list.height());
   EXPECT_EQ(w.size().width() - w.bClose->mapTo(&w, QPoint()).x(), dialog.width() - close.x())
       << "Close keeps to the lower right corner";

@@ -1,6 +1,7 @@
 #include "../mainwindow/MainWindowFixture.h"
 
 #include "base/BundlePictures.h"
+#include "common/LayoutChecks.h"
 #include "common/TestPaths.h"
 #include "reports/web/pane/wTemplateEdit.h"
 #include "ui/controls/buttons/PictureButtons.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -83,7 +85,7 @@ TEST_F(WizardPaneTest, FreshPoolOpensOnTheFirstPageWithTheDefaults) {
   p->bNext_Action();
   ASSERT_EQ(page(*p), 5);
   window->resize(1500, 1000);
-  QTest::qWait(50);
+  ASSERT_TRUE(LayoutChecks::settled(window, {1500, 1000}));
   EXPECT_TRUE(
       window->grab().save(TestPaths::outputDir() + QStringLiteral("/webform-wizard-fields-large.png")));
 }

@@ -14,16 +14,10 @@ namespace {
 // clipped at the default size or at a large one (screenshots in the test output).
 class StyleWindowsScreen : public MainWindowFixture {
 protected:
-  static bool showAt(QWidget *w, const QSize &size) {
+  static ::testing::AssertionResult showAt(QWidget *w, const QSize &size) {
     w->resize(size);
     w->show();
-    const bool shown =
-        QTest::qWaitForWindowExposed(w, 3000) && QTest::qWaitFor([&] { return w->size() == size; }, 3000);
-    for (int i = 0; i < 3; ++i) {
-      QCoreApplication::sendPostedEvents();
-      QTest::qWait(30);
-    }
-    return shown;
+    return LayoutChecks::settled(w, size);
   }
   static bool shoot(QWidget *w, const char *name) {
     return w->grab().save(TestPaths::outputDir() + QLatin1Char('/') + QLatin1String(name));

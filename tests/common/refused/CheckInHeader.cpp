@@ -1,0 +1,7 @@
+#include "ReadyCheck.h"
+
+#include <gtest/gtest.h>
+
+TEST(RefusedQTestChecks, InAHelperOfAHeader) {
+  expectReady(false);
+}
