@@ -24,8 +24,15 @@ QRect fromPane(int left, int top, int width, int height) {
   return QRect(left - kLeft, top, width, height);
 }
 
-QLabel *centredLabel(const QString &text, bool bold) {
+// The canvas's captions show region and field names of the pool as written, never as mark-up.
+QLabel *plainLabel(const QString &text = QString()) {
   auto *label = new QLabel(text);
+  label->setTextFormat(Qt::PlainText);
+  return label;
+}
+
+QLabel *centredLabel(const QString &text, bool bold) {
+  QLabel *label = plainLabel(text);
   label->setAlignment(Qt::AlignCenter);
   QFont font = label->font();
   font.setBold(bold);
@@ -40,8 +47,8 @@ BracketCanvas::BracketCanvas(BracketEditor &editor, QWidget *parent)
 
   efName = add(new QLineEdit, "efName", fromPane(483, 10, 150, 22), 13);
   efEmail = add(new QLineEdit, "efEmail", fromPane(483, 39, 150, 22), 13);
-  stFld2 = add(new QLabel(QStringLiteral("E-mail")), "stFld2", fromPane(381, 42, 97, 16), 12);
-  stFld1 = add(new QLabel(QStringLiteral("Display Name")), "stFld1", fromPane(373, 13, 105, 16), 12);
+  stFld2 = add(plainLabel(QStringLiteral("E-mail")), "stFld2", fromPane(381, 42, 97, 16), 12);
+  stFld1 = add(plainLabel(QStringLiteral("Display Name")), "stFld1", fromPane(373, 13, 105, 16), 12);
   stFld1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   stFld2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   stTiebreaker =
@@ -64,7 +71,7 @@ BracketCanvas::BracketCanvas(BracketEditor &editor, QWidget *parent)
   for (int s = 1; s < 136; ++s)
     design_.insert(buttons_[s],
                    QRect(QPoint(), QSize(BracketLayout::kSlotWidth, BracketLayout::kSlotHeight)));
-  socket_status = add(new QLabel, "socket_status", fromPane(646, 40, 100, 50), 10);
+  socket_status = add(plainLabel(), "socket_status", fromPane(646, 40, 100, 50), 10);
   socket_status->setStyleSheet(QStringLiteral("color: rgb(0,0,255)"));
   socket_status->setWordWrap(true);
   socket_status->setAlignment(Qt::AlignLeft | Qt::AlignTop);

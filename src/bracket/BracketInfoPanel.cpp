@@ -22,6 +22,7 @@ BracketInfoPanel::BracketInfoPanel(BracketEditor &editor, QWidget *parent)
   for (int k = 0; k < 5; ++k) {
     auto *label = new QLabel(QStringLiteral("Info-%1").arg(k + 1), this);
     label->setObjectName(QStringLiteral("stInfo%1").arg(k));
+    label->setTextFormat(Qt::PlainText); // the pool's field names, never mark-up
     label->setAlignment(Qt::AlignRight | Qt::AlignTop);
     auto *field = new QPlainTextEdit(this);
     field->setObjectName(QStringLiteral("info%1").arg(k));

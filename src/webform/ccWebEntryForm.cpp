@@ -3,6 +3,7 @@
 #include "base/BundlePictures.h"
 #include "base/BundleText.h"
 #include "base/Feedback.h"
+#include "base/LiteralText.h"
 #include "base/NumberText.h"
 #include "document/PoolDocument.h"
 #include "document/PoolWindow.h"
@@ -86,10 +87,6 @@ template <typename T> T *named(T *w, const QString &name) {
 template <typename T> T *withFont(T *w, const QFont &font) {
   w->setFont(font);
   return w;
-}
-// Long help tags wrap instead of running across the screen; their paragraphs stay apart.
-QString wrappedTip(const QString &text) {
-  return QStringLiteral("<p style=\"white-space:pre-wrap\">") + text.toHtmlEscaped() + QStringLiteral("</p>");
 }
 QList<QRadioButton *> radios(QWidget *owner, const QString &name, const QStringList &captions,
                              QVBoxLayout *into) {
@@ -310,7 +307,8 @@ QWidget *ccWebEntryForm::buildMethodPage() {
     const Method &m = methods[i];
     auto *rb = named(new QRadioButton(QString::fromUtf8(m.caption)), QStringLiteral("rbWebType_%1").arg(i));
     rb->setFont(standardFont());
-    rb->setToolTip(wrappedTip(QString::fromUtf8(m.tip)));
+    // Long help tags wrap instead of running across the screen; their paragraphs stay apart.
+    rb->setToolTip(LiteralText::paragraph(QString::fromUtf8(m.tip)));
     group->addButton(rb, i);
     rbWebType << rb;
     v->addSpacing(6);

@@ -1,5 +1,6 @@
 #include "bracket/entries/EntriesListModel.h"
 
+#include "base/LiteralText.h"
 #include "document/PoolDocument.h"
 
 #include <QColor>
@@ -238,8 +239,9 @@ QVariant EntriesListModel::data(const QModelIndex &index, int role) const {
   const bool nameCell = index.column() == kNameColumn;
   switch (role) {
   case Qt::DisplayRole:
+    return cellText(row, index.column());
   case Qt::ToolTipRole:
-    return role == Qt::ToolTipRole && !nameCell ? QVariant() : QVariant(cellText(row, index.column()));
+    return nameCell ? QVariant(LiteralText::toolTip(cellText(row, index.column()))) : QVariant();
   case kPoolIndexRole:
     return poolIndex(row);
   case Qt::FontRole: {

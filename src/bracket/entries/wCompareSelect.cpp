@@ -1,5 +1,6 @@
 #include "bracket/entries/wCompareSelect.h"
 
+#include "base/LiteralText.h"
 #include "document/PoolDocument.h"
 #include "model/Globals.h"
 #include "ui/controls/lists/ZrListbox.h"
@@ -32,7 +33,7 @@ public:
                  const QModelIndex &index) override {
     if (event->type() != QEvent::ToolTip || index.column() != kNameColumn || !isCut(option, index))
       return QStyledItemDelegate::helpEvent(event, view, option, index);
-    QToolTip::showText(event->globalPos(), index.data().toString(), view);
+    QToolTip::showText(event->globalPos(), LiteralText::toolTip(index.data().toString()), view);
     return true;
   }
   bool isCut(const QStyleOptionViewItem &option, const QModelIndex &index) const {

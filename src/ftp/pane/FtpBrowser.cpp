@@ -48,6 +48,7 @@ FtpBrowser::FtpBrowser(FtpSession &session, QWidget *parent)
   box->addWidget(buildList(), 1);
   stPath_ = Form::smallNamed(new QLabel(this), "stPath");
   stPath_->setMinimumHeight(22);
+  stPath_->setTextFormat(Qt::PlainText); // the server's path as it sent it
   box->addWidget(stPath_);
   connectControls();
 }

@@ -52,6 +52,7 @@ void FtpSiteSettings::createControls() {
   anonymousBox_ = Form::smallNamed(new QCheckBox(QStringLiteral("Anonymous Login"), this), "AnonymousBox");
   secureBox_ = Form::smallNamed(new QCheckBox(QStringLiteral("Secure Connection"), this), "SecureBox");
   stStatus_ = Form::smallNamed(new QLabel(this), "stStatus");
+  stStatus_->setTextFormat(Qt::PlainText); // the server's replies as it sent them
   stStatus_->setWordWrap(true);
   stStatus_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   stStatus_->setMinimumSize(203, 77);

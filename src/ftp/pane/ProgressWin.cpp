@@ -30,6 +30,9 @@ ProgressWin::ProgressWin(QWidget *mainWindow) : QDialog(mainWindow, Qt::Sheet) {
   progressField_ = new QLabel(this);
   progressField_->setObjectName(QStringLiteral("ProgressField"));
   progressField_->setFont(Form::smallSystemFont());
+  // The steps name the server's files as it lists them: shown as written, never as mark-up.
+  taskField_->setTextFormat(Qt::PlainText);
+  progressField_->setTextFormat(Qt::PlainText);
   transferBar_ = new ProgressBarControl(this);
   transferBar_->setObjectName(QStringLiteral("TransferBar"));
   transferBar_->setTextVisible(false);

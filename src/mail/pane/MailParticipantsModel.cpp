@@ -1,5 +1,6 @@
 #include "mail/pane/MailParticipantsModel.h"
 
+#include "base/LiteralText.h"
 #include "base/TimeBudget.h"
 #include "document/PoolDocument.h"
 
@@ -143,8 +144,9 @@ QVariant MailParticipantsModel::data(const QModelIndex &index, int role) const {
   case Qt::DisplayRole:
     return text(*shown, index.row(), index.column());
   case Qt::ToolTipRole:
-    return index.column() == Name || index.column() == Email ? text(*shown, index.row(), index.column())
-                                                             : QVariant();
+    return index.column() == Name || index.column() == Email
+               ? QVariant(LiteralText::toolTip(text(*shown, index.row(), index.column()).toString()))
+               : QVariant();
   case Qt::FontRole:
     return font(*shown, index.column());
   default:

@@ -1,5 +1,7 @@
 #include "reports/data/ReportTableModel.h"
 
+#include "base/LiteralText.h"
+
 #include <QFont>
 
 ReportTableModel::ReportTableModel(QObject *parent) : QAbstractTableModel(parent) {}
@@ -41,8 +43,10 @@ QVariant ReportTableModel::data(const QModelIndex &index, int role) const {
 QVariant ReportTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || section < 0 || section >= m_grid.columns())
     return QAbstractTableModel::headerData(section, orientation, role);
-  if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+  if (role == Qt::DisplayRole)
     return heading(section);
+  if (role == Qt::ToolTipRole)
+    return LiteralText::toolTip(heading(section));
   if (role == kWidthRole)
     return columnWidth(section);
   return {};

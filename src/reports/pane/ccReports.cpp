@@ -159,6 +159,7 @@ QWidget *ccReports::buildReportArea() {
   bCompare_ = button(QStringLiteral("Compare Brackets..."), "bCompare", right);
   stReportName_ = new QLabel(QStringLiteral("Reports"), right);
   stReportName_->setObjectName(QStringLiteral("stReportName"));
+  stReportName_->setTextFormat(Qt::PlainText); // the report's title as written, never mark-up
   stReportName_->setAlignment(Qt::AlignCenter);
   bSumSeeds_ = button(QStringLiteral("Sum Seeds"), "bSumSeeds", right);
 

@@ -85,6 +85,7 @@ void TeamsPage::buildMatchups() {
       const int region = line * 2 + side;
       auto *label = new QLabel(gbMatchups_);
       label->setObjectName(QStringLiteral("stRegion_%1").arg(region));
+      label->setTextFormat(Qt::PlainText); // the region's name as written, never mark-up
       label->setFont(small);
       label->setMinimumWidth(60);
       stRegion_[static_cast<size_t>(region)] = label;

@@ -153,6 +153,7 @@ void wCSS::buildControls() {
                                          "double-click on a Property's Value cell."),
                           this);
   stComment_->setObjectName(QStringLiteral("stComment"));
+  stComment_->setTextFormat(Qt::PlainText); // the style sheet's own comments, never mark-up
   stComment_->setWordWrap(true);
   stComment_->setMinimumHeight(31);
   stComment_->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -39,6 +39,7 @@ void numberTextField::fitDigits(int count) {
 }
 
 StaticText_URL::StaticText_URL(QWidget *parent) : QLabel(parent) {
+  setTextFormat(Qt::PlainText); // the text is the address it opens, shown as written
   QFont f = font();
   f.setBold(true);
   f.setUnderline(true);
