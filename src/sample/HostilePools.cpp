@@ -1,6 +1,7 @@
 #include "sample/HostilePools.h"
 
 #include "model/FileClass.h"
+#include "model/FileClassKeys.h"
 #include "model/PoolSettings.h"
 
 #include <cstdlib>
@@ -47,9 +48,10 @@ QString documentText(Shape shape, int size) {
   FileClass fc;
   PoolGenerator::Store(pool, fc);
   const int reports = static_cast<int>(pool.reports.size());
+  const QString reportsKey = PoolSettings::kReports.name();
   switch (shape) {
   case Shape::NestedKey:
-    fc.SetString(QStringLiteral("Pool Entries") + QStringLiteral("(1)").repeated(size) +
+    fc.SetString(PoolSettings::kPoolEntries.name() + QStringLiteral("(1)").repeated(size) +
                      QStringLiteral(" Data"),
                  QStringLiteral("x"));
     break;
@@ -60,13 +62,14 @@ QString documentText(Shape shape, int size) {
     break;
   }
   case Shape::StrayReport:
-    fc.SetString(QStringLiteral("Reports NElements"), QStringLiteral("2147483647"));
-    fc.SetString(QStringLiteral("Reports(%1) Name").arg(size), QStringLiteral("Stray"));
+    fc.SetString(FileClassKeys::upperBound(reportsKey), QStringLiteral("2147483647"));
+    fc.SetString(FileClassKeys::element(reportsKey, size) + QStringLiteral(" Name"), QStringLiteral("Stray"));
     break;
   case Shape::ManyReports:
-    fc.SetInteger(QStringLiteral("Reports NElements"), reports + size - 1);
+    fc.SetInteger(FileClassKeys::upperBound(reportsKey), reports + size - 1);
     for (int i = reports; i < reports + size; ++i)
-      fc.SetString(QStringLiteral("Reports(%1) Name").arg(i), QStringLiteral("Report %1").arg(i));
+      fc.SetString(FileClassKeys::element(reportsKey, i) + QStringLiteral(" Name"),
+                   QStringLiteral("Report %1").arg(i));
     break;
   case Shape::WarnedNames:
     PoolSettings::kUseJavascriptBrackets.set(fc, true);

@@ -23,6 +23,9 @@ endif()
 # One block per failed compilation (a list: the output's own semicolons go first).
 string(REPLACE ";" "," _marked "${_out}")
 string(REPLACE "FAILED: " "\n@@FAILED@@" _marked "${_marked}")
+# A block ends where the build goes on to its next step ("[n/m] ..."), whatever the order the
+# parallel build finished them in.
+string(REPLACE "\n[" "\n@[" _marked "${_marked}")
 string(REGEX MATCHALL "@@FAILED@@[^@]*" _blocks "${_marked}")
 set(_missing "")
 foreach(_expect IN LISTS EXPECT)

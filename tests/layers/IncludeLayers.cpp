@@ -219,6 +219,10 @@ Preprocessed readOutput(const QByteArray &output, const QDir &root) {
           to = besideIt;
         else if (QFileInfo::exists(root.filePath(named)))
           to = QDir::cleanPath(named);
+        // A file named by its full path outside the source folder (the precompiled header's
+        // prefix in the build folder, a system header) is no part of the layer order.
+        if (QDir::isAbsolutePath(to))
+          to = to.startsWith(rootPath) ? to.mid(rootPath.size()) : QString();
         if (!to.isEmpty())
           result.includes.push_back({current, line, to});
       }

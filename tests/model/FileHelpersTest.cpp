@@ -1,3 +1,4 @@
+#include "base/AppFolders.h"
 #include "common/ScratchBundle.h"
 #include "common/ScriptedFeedback.h"
 #include "model/FileClass.h"
@@ -18,7 +19,8 @@ using namespace KestrovaGlobals;
 TEST(DefaultFolder, FallsBackToDocuments) {
   FileClass prefs;
   setSystemPrefs(&prefs);
-  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  // Documents where the home has one, else the home folder itself.
+  const QString documents = AppFolders::documentsFolder();
   QTemporaryDir dir;
   EXPECT_EQ(DefaultFileDirectory(), documents);
   DefaultFileDirectorySet(dir.path());

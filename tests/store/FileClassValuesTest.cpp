@@ -1,6 +1,7 @@
 // Typed values: defaults, stored text forms, reading rules and locale independence.
-#include "model/FileClass.h"
+#include "base/AppFolders.h"
 #include "base/NumberText.h"
+#include "model/FileClass.h"
 
 #include <QDir>
 #include <QLocale>
@@ -194,7 +195,8 @@ TEST(TypedValues, DatesKeepTheirTotalSeconds) {
 
 TEST(TypedValues, FolderItems) {
   FileClass fc;
-  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  // Documents where the home has one, else the home folder itself.
+  const QString documents = AppFolders::documentsFolder();
   EXPECT_EQ(fc.GetFolderItem("Missing", {}, false), documents);
   EXPECT_EQ(fc.GetFolderItem("Missing", {}, true), QString());
   EXPECT_EQ(fc.GetFolderItem("Missing", "/srv/web", false), "/srv/web");
