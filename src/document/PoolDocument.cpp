@@ -8,6 +8,7 @@
 #include "model/Globals.h"
 #include "model/KestrovaGlobals.h"
 #include "model/MissingRecords.h"
+#include "model/PoolDigests.h"
 #include "model/PoolSettings.h"
 #include "model/ProgramSettings.h"
 #include "secrets/SecretStore.h"
@@ -503,7 +504,7 @@ bool PoolDocument::CalculateAllScores() {
     return false;
   const ProgressOwner owner(this);
   BusyGuard guard(pool_.busy);
-  outcomesCurrent_ = false;
+  const QByteArray figuresBefore = PoolDigests::scoredFigures(pool_.poolEntries);
   if (!pool_.ScoringSystem && fc_ && results())
     pool_.ScoringSystem =
         std::make_unique<ScoringSystemClass>(results(), &pool_.poolTeams, &pool_.bracket, *fc_);
@@ -522,9 +523,33 @@ bool PoolDocument::CalculateAllScores() {
     entries[i]->UpdateScores(*pool_.ScoringSystem);
     budget.tick();
   }
+  dropStaleOutcomes();
   scoresNeedUpdating_ = false;
-  emit scoresChanged();
+  // A rescoring that changed no figure (the preferences confirmed with only a font changed)
+  // leaves what was made from the scores current.
+  if (PoolDigests::scoredFigures(pool_.poolEntries) != figuresBefore)
+    emit scoresChanged();
   return true;
+}
+
+bool PoolDocument::outcomesCurrent() const {
+  return outcomesFor_ && *outcomesFor_ == PoolDigests::outcomeInputs(pool_);
+}
+
+void PoolDocument::setOutcomesCurrent(bool current) {
+  if (current)
+    outcomesFor_ = PoolDigests::outcomeInputs(pool_);
+  else
+    outcomesFor_.reset();
+}
+
+void PoolDocument::dropStaleOutcomes() {
+  if (outcomesCurrent())
+    return;
+  for (qsizetype i = 1; i < pool_.poolEntries.size(); ++i)
+    if (pool_.poolEntries[i])
+      pool_.poolEntries[i]->forgetOutcomes();
+  outcomesFor_.reset();
 }
 
 bool PoolDocument::CheckReportStatus() {
@@ -534,6 +559,14 @@ bool PoolDocument::CheckReportStatus() {
   if (scoresNeedUpdating_ && !CalculateAllScores())
     return false;
   return !reportData_ || reportData_->updateReportData();
+}
+
+bool PoolDocument::reportsReadyFor(const QString &refused) {
+  if (CheckReportStatus())
+    return true;
+  if (busy())
+    view_->tellBusy(refused);
+  return false;
 }
 
 void PoolDocument::Check_Baselines() {
@@ -552,20 +585,36 @@ void PoolDocument::EditBaselines() {
   if (pool_.poolEntries.size() <= 1)
     return;
   CalculateAllScores();
+  const auto baselines = [this] {
+    QList<QStringList> bases;
+    bases.reserve(pool_.poolEntries.size());
+    for (const EntryRef &entry : std::as_const(pool_.poolEntries))
+      bases.append(entry ? entry->base : QStringList());
+    return bases;
+  };
+  const QList<QStringList> before = baselines();
   view_->showBaselines();
-  // The baselines are kept with the entries.
-  markEntriesChanged();
+  // The baselines are kept with the entries; a window closed without recording or deleting one
+  // changes no movement figure, though the pool counts as edited either way.
+  if (baselines() != before)
+    markEntriesChanged();
+  else
+    SetSaved(false);
 }
 
 void PoolDocument::markSettingsChanged(const QString &key) {
   SetSaved(false);
-  emit settingChanged(key, SettingKind::poolValue);
+  emit settingChanged(key, valueKind(key));
 }
 
 void PoolDocument::markSettingsChanged(const QStringList &keys) {
   SetSaved(false);
   for (const QString &key : keys)
-    emit settingChanged(key, SettingKind::poolValue);
+    emit settingChanged(key, valueKind(key));
+}
+
+SettingKind PoolDocument::valueKind(const QString &key) {
+  return PoolSettings::looksOnly(key) ? SettingKind::look : SettingKind::poolValue;
 }
 
 void PoolDocument::writeSetting(const QString &key, SettingWrite write,
@@ -588,8 +637,10 @@ void PoolDocument::writeSetting(const QString &key, SettingWrite write,
   if (write == SettingWrite::marksUnsaved)
     SetSaved(false);
   if (stored() != before)
-    emit settingChanged(key, place || write == SettingWrite::keepsSaved ? SettingKind::windowOrPlace
-                                                                        : SettingKind::poolValue);
+    emit settingChanged(key,
+                        place || (write == SettingWrite::keepsSaved && !PoolSettings::figureKeptSaved(key))
+                            ? SettingKind::windowOrPlace
+                            : valueKind(key));
 }
 
 void PoolDocument::setSetting(const StoreKey &key, const QList<double> &values) {
@@ -684,8 +735,6 @@ void PoolDocument::markEntriesChanged() {
 // Entry edits
 
 void PoolDocument::entriesAppended(int first, int last) {
-  // A new entry is in no outcome count yet.
-  outcomesCurrent_ = false;
   SetSaved(false);
   emit entriesInserted(first, last);
 }
@@ -725,7 +774,6 @@ QList<int> PoolDocument::removeEntries(const QList<int> &indexes) {
   if (doomed.isEmpty())
     return doomed;
   pool_.rebuildIdToIndexMap();
-  outcomesCurrent_ = false;
   SetSaved(false);
   emit entriesRemoved(doomed);
   return doomed;
@@ -972,9 +1020,9 @@ QString PoolDocument::CopyDefaultPreferences() const {
   out.Set_Report_Array(PoolSettings::kReports, reports_);
   PoolSettings::kMasterStylesCss.set(
       out, fc_ ? PoolSettings::kMasterStylesCss.get(*fc_, Bundle::MasterStyles1()) : Bundle::MasterStyles1());
-  PoolSettings::kBracketStylesCss.set(out,
-                                      fc_ ? PoolSettings::kBracketStylesCss.get(*fc_, Bundle::BracketStyles1())
-                                         : Bundle::BracketStyles1());
+  PoolSettings::kBracketStylesCss.set(
+      out,
+      fc_ ? PoolSettings::kBracketStylesCss.get(*fc_, Bundle::BracketStyles1()) : Bundle::BracketStyles1());
   return out.WriteDataString();
 }
 

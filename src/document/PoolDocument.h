@@ -8,6 +8,7 @@
 #include "model/ReportClass.h"
 #include "model/Setting.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QRect>
 #include <QString>
@@ -33,6 +34,8 @@ public:
   virtual void panesSavePrefs() {}
   // The modal baselines window.
   virtual void showBaselines() {}
+  // Says why a command stopped while the pool is busy; `refused` names what could not be done.
+  virtual void tellBusy(const QString &refused) { Q_UNUSED(refused) }
   // The save dialog: start folder, suggested name, filter text -> chosen path, empty when
   // cancelled.
   virtual QString chooseSaveFile(const QString &, const QString &, const QString &) { return {}; }
@@ -50,10 +53,12 @@ public:
 // The document is the one holder of its saved state and title: windows, menus, panes and
 // table models connect to its signals and keep no copy of their own.
 // What a changed setting is: one of the pool's values (scoring, reports, display, teams, field
-// names, movement), which what the pool shows is made from; or window state and places (folders,
-// window bounds, splitters, choices remembered, don't-ask flags, the fields of connection and
-// other dialogs that edit the store they are handed), which no figure is made from.
-enum class SettingKind { poolValue, windowOrPlace };
+// names, movement), which what the pool shows is made from; a value of the pool that only
+// changes how its pages, prints and window look (style sheets, print header, footer and margins,
+// splitter bars: PoolSettings::looksOnly); or window state and places (folders, window bounds,
+// choices remembered, don't-ask flags, the fields of connection and other dialogs that edit the
+// store they are handed). No figure is made from the last two.
+enum class SettingKind { poolValue, look, windowOrPlace };
 
 class PoolDocument : public QObject, public PoolChangeSink {
   Q_OBJECT
@@ -97,10 +102,14 @@ public:
   int splitterDatabasePosition() const { return splitterDatabasePosition_; }
   void setPage(int page) { page_ = page; }
   void setSplitterDatabasePosition(int position) { splitterDatabasePosition_ = position; }
-  // The outcome counts in the entries hold for the entries and scores as they are now. Every
-  // recalculation and every entry added or removed makes them stale.
-  bool outcomesCurrent() const { return outcomesCurrent_; }
-  void setOutcomesCurrent(bool current) { outcomesCurrent_ = current; }
+  // The outcome counts in the entries hold for the pool as it is now: the analysis that left
+  // them was run on these results, picks, scores and settings.
+  bool outcomesCurrent() const;
+  // An analysis has just left its counts in every entry (true), or none holds any more.
+  void setOutcomesCurrent(bool current);
+  // What an analysis left in the entries goes once it no longer holds, so that no row, page or
+  // print shows counts or a best possible score of another state of the pool.
+  void dropStaleOutcomes();
 
   // Pool state the window and its panes set; each write has its own door.
   // The tiebreaker choice (0 None, 1 Manual, 2 Closest to a Number, 3 Pick Percentage).
@@ -192,6 +201,10 @@ public:
   // preview, the web site, mail). False while the pool is busy or when the data could not be
   // built: what the reports hold may then be old.
   bool CheckReportStatus();
+  // CheckReportStatus for a reader that goes on only with current data. While the pool is busy
+  // (a long operation, or the report data itself being rebuilt) the window says why the reader
+  // stopped; a failed rebuild has said so already.
+  bool reportsReadyFor(const QString &refused);
   void Check_Baselines();
   // The baselines window on freshly worked-out scores (nothing without participants).
   void EditBaselines();
@@ -336,6 +349,8 @@ private:
   // pool, whatever its declaration says of the saved state.
   void writeSetting(const QString &key, SettingWrite write, const std::function<void(FileClass &)> &set,
                     bool array = false, bool place = false);
+  // A changed value of the pool: one that figures are made from, or one of looks only.
+  static SettingKind valueKind(const QString &key);
 
   std::unique_ptr<FileClass> fc_;
   PoolContext pool_;
@@ -349,7 +364,8 @@ private:
   bool initializingFile_ = false;
   int page_ = 0;
   int splitterDatabasePosition_ = 285;
-  bool outcomesCurrent_ = false;
+  // What the last outcome analysis was run on; none when no analysis holds.
+  std::optional<QByteArray> outcomesFor_;
   BracketModel resultsBracket_; // the tournament as the results entry has it
   PoolDocumentView noView_;
   PoolDocumentView *view_ = &noView_;

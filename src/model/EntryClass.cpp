@@ -307,6 +307,12 @@ int EntryClass::GetFirstPoss() const {
   return finish.value(1);
 }
 
+void EntryClass::forgetOutcomes() {
+  for (qsizetype p = 1; p < finish.size(); ++p)
+    finish[p] = 0;
+  bestPossScore = 0;
+}
+
 int EntryClass::GetMoneyPoss() const {
   int sum = 0;
   for (qsizetype p = 1; p < finish.size(); ++p)

@@ -92,6 +92,9 @@ public:
   int GetBestFinish() const;
   int GetFirstPoss() const;
   int GetMoneyPoss() const;
+  // Drops what an outcome analysis left (the finish counts and the best possible score): they
+  // hold only for the results, picks and scores the analysis was run on.
+  void forgetOutcomes();
 
 private:
   // The picked team of game g for display; 0 for a game the entry has no element for.

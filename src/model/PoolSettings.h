@@ -12,6 +12,14 @@ namespace PoolSettings {
 // The checks of the settings that have one.
 QString plainWebExtension(const QString &extension);
 
+// Values of the pool that no report figure is made from: how its pages and prints look (the
+// style sheets; the printed header, footer, margins, title, date and page numbers) and where
+// the window's bars stand. Changing one leaves the report data current.
+bool looksOnly(const QString &key);
+// Values the report figures are made from that are written without marking the pool unsaved:
+// the movement pictures, which the baselines window keeps.
+bool figureKeptSaved(const QString &key);
+
 inline constexpr TextSetting kApplicationName{"Application Name"};
 inline constexpr Setting<int> kAutoUpdateType{"AutoUpdate Type", 0};
 inline constexpr Setting<QColor> kBackgroundAppearanceColor{"Background Appearance Color",

@@ -5,6 +5,7 @@
 #include "model/KestrovaGlobals.h"
 #include "model/PoolSettings.h"
 
+#include <QCryptographicHash>
 #include <QStringList>
 
 ScoringSystemClass::ScoringSystemClass(EntryRef results, const TeamArray *poolTeams, BracketModel *bracket,
@@ -57,6 +58,23 @@ bool ScoringSystemClass::SetPrefs(const FileClass &store) {
   store.GetArrayDouble(PoolSettings::kScoringSeedXWeights, weights);
   Reset_Weighted_SeedXRound(weights);
   return UpdateScoringParameters(1);
+}
+
+void ScoringSystemClass::addSettingsTo(QCryptographicHash &digest) const {
+  const auto add = [&digest](const QList<double> &values) {
+    const qint64 n = values.size();
+    digest.addData(QByteArrayView(reinterpret_cast<const char *>(&n), sizeof n));
+    digest.addData(QByteArrayView(reinterpret_cast<const char *>(values.constData()),
+                                  values.size() * qsizetype(sizeof(double))));
+  };
+  const qint32 flags[] = {prefUseBasicScoring,      prefUseSeedXround,        prefUseUpsetPoints,
+                          prefUseUpsetSeeds,        prefPayoutPlaces,         prefUseDontCountsInPct,
+                          prefIncludeUpsetsInTotal, prefIncludeUpsetsInScores};
+  digest.addData(QByteArrayView(reinterpret_cast<const char *>(flags), sizeof flags));
+  add(scoringBasic);
+  add(UpsetScoring);
+  add(UpsetSeeds_Scoring);
+  add(ScoreSeedXround);
 }
 
 void ScoringSystemClass::Reset_Weighted_SeedXRound(const QList<double> &weights) {

@@ -7,6 +7,7 @@
 #include <QList>
 
 class FileClass;
+class QCryptographicHash;
 
 // The per-game point tables of one pool, derived from its four scoring options and the
 // results entry. The tournament tree is the pool's bracket model: before reading it the
@@ -25,6 +26,9 @@ public:
   // Publishes the results into the bracket and recomputes the tables for the games from
   // `first` to the last; false when a results pick is not a team of the pool.
   bool UpdateScoringParameters(int first);
+  // The settings SetPrefs read, into a digest: what is worked out from the tables (scores, an
+  // outcome analysis) holds only while they stay as they are.
+  void addSettingsTo(QCryptographicHash &digest) const;
 
   // Games the last recomputation found with a team outside the pool's team array (their upset
   // differential counts 0); a damaged or hostile pool document has them.

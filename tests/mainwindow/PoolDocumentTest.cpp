@@ -794,7 +794,7 @@ TEST_F(PoolDocumentTest, RecalculationFlagsBusyGuardAndReportStatus) {
   doc.setOutcomesCurrent(true);
   doc.prepareScoring();
   EXPECT_FALSE(doc.scoresNeedUpdating());
-  EXPECT_FALSE(doc.outcomesCurrent()) << "a recalculation makes the outcomes stale";
+  EXPECT_FALSE(doc.outcomesCurrent()) << "the scores and teams left worked out are not those of the counts";
   {
     const BusyGuard busy = doc.holdBusy();
     doc.setScoresNeedUpdating(true);

@@ -33,10 +33,13 @@ private:
 ReportDataRebuild::ReportDataRebuild(PoolDocument &document, ReportDataTarget &manager)
     : doc(document), rc(manager) {}
 
-bool ReportDataRebuild::computeOutcomes() {
+void ReportDataRebuild::computeOutcomes() {
   const int left = doc.pool().Teams_Left;
   if (left > 16 || left == 1)
-    return false;
+    return;
+  // Counts that still hold for the pool as it is need neither a question nor another run.
+  if (doc.outcomesCurrent())
+    return;
   FileClass &fc = *doc.fc();
   if (paneVisible && !PoolSettings::kDontAskForPossibleOutcomes.get(fc)) {
     Question question;
@@ -47,16 +50,21 @@ bool ReportDataRebuild::computeOutcomes() {
     question.cancelCaption = QStringLiteral("No");
     question.checkBoxCaption = QStringLiteral("Always Yes. Don't ask again.");
     bool always = PoolSettings::kDontAskForPossibleOutcomes.get(fc);
-    const int answer = Feedback::instance().askWithCheckBox(question, always);
+    int answer = Feedback::kCancel;
+    {
+      // The question waits in an event loop of its own. Meanwhile no reader may take the tables
+      // about to be replaced, and no scheduled run may change the results under the analysis.
+      const BusyGuard asking = doc.holdBusy();
+      answer = Feedback::instance().askWithCheckBox(question, always);
+    }
     doc.setSetting(PoolSettings::kDontAskForPossibleOutcomes, always);
     if (answer != Feedback::kAction)
-      return false;
+      return;
   }
   const Possibilities::Result result = Possibilities().Get_Possibilities(doc.poolForEditing());
   // A busy pool ran nothing: what the document knows of its counts still holds.
   if (result != Possibilities::Result::Busy)
     doc.setOutcomesCurrent(result == Possibilities::Result::Completed);
-  return result == Possibilities::Result::Completed;
 }
 
 bool ReportDataRebuild::CreateDataSources() {
@@ -64,9 +72,9 @@ bool ReportDataRebuild::CreateDataSources() {
     return false;
   FileClass &fc = *doc.fc();
   doc.setMovementImages(MovementImages::read(fc));
-  const bool computed = computeOutcomes();
-  // Counts from an earlier analysis still hold while nothing has been rescored since.
-  const bool outcomesCurrent = computed || doc.outcomesCurrent();
+  computeOutcomes();
+  doc.dropStaleOutcomes();
+  const bool outcomesCurrent = doc.outcomesCurrent();
   const BusyGuard guard = doc.holdBusy();
   try {
     buildTables(outcomesCurrent);

@@ -10,8 +10,8 @@ class PoolDocument;
 class ReportDataTarget;
 
 // Rebuilds a pool's report data as a whole: the possible outcomes when 2 to 16 teams are left
-// (asking first when the reports pane shows), then the tables of built-in reports 0 to 6 in
-// their fixed order, then the report lists. The pool is busy while it runs.
+// and the counts in the entries no longer hold (asking first when the reports pane shows), then the tables of
+// built-in reports 0 to 6 in their fixed order, then the report lists. The pool is busy while it runs.
 class ReportDataRebuild {
 public:
   ReportDataRebuild(PoolDocument &doc, ReportDataTarget &rc);
@@ -25,7 +25,8 @@ public:
   bool CreateDataSources();
 
 private:
-  bool computeOutcomes();
+  // Runs the outcome analysis when it applies and the user agrees.
+  void computeOutcomes();
   void buildTables(bool outcomesCurrent);
 
   PoolDocument &doc;

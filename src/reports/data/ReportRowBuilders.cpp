@@ -284,6 +284,10 @@ void ReportRowBuilders::runScenarios(int report, bool quikPik, const QList<std::
   KestrovaGlobals::CopyEntry(*pool.poolEntries.at(0), *results);
   EntryArray entries{results};
   KestrovaGlobals::CopyBracketTypes(pool.poolEntries, entries, quikPik, false, games);
+  // A scenario is another state of the pool: the live analysis' counts and best possible scores
+  // say nothing of it, and a row would raise its best score to them.
+  for (const EntryRef &entry : std::as_const(entries))
+    entry->forgetOutcomes();
   BracketModel bracket = pool.bracket;
   ScoringSystemClass scoring(results, &teams, &bracket, *doc.fc());
   TimeBudget budget;

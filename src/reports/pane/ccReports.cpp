@@ -226,6 +226,12 @@ void ccReports::connectControls() {
   // The preferences window is the pool settings' own: it registers the command that opens it
   // on its Reports page.
   connect(bPrintOptions_, &QPushButton::clicked, this, [this] { w_.runCommand(Cmd::bPrintOptions); });
+  // A new style sheet or printed header leaves the tables as they are, but a preview on screen
+  // shows the page as it is written now.
+  connect(&doc_, &PoolDocument::settingChanged, this, [this](const QString &, SettingKind kind) {
+    if (kind == SettingKind::look && isVisible() && cbHtmlPreview_->isChecked() && preview_->shown())
+      preview_->PreviewHTMLaction();
+  });
 }
 
 void ccReports::registerCommands(PoolWindow &window) {

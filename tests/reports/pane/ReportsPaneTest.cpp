@@ -13,7 +13,9 @@
 #include "reports/pane/ccReports.h"
 #include "reports/pane/wEditReport.h"
 #include "reports/service/ReportService.h"
+#include "settings/pool/ccPrefs.h"
 #include "settings/pool/wPrefsWin.h"
+#include "settings/scoring/ccScoring.h"
 #include "ui/controls/buttons/SmallControls.h"
 #include "ui/controls/splitter/SmartSplitter.h"
 #include "ui/dialogs/ModalDriver.h"
@@ -382,8 +384,9 @@ TEST_F(ReportsPaneTest, DraggingAFieldKeepsTheSortOnItsField) {
   }
 }
 
-// With 16 teams left every rebuild of the report data runs the possible outcomes; settings
-// changed in the preferences window and a result entered both call for one.
+// With 16 teams left a change to what the possible outcomes are made of calls for a new analysis:
+// points changed in the preferences window, a result entered. The report chosen stays through the
+// rebuild.
 TEST_F(ReportsPaneTest, TheChosenReportStaysWhenTheReportDataIsRebuilt) {
   const std::function<void()> changes[] = {
       [this] {
@@ -392,6 +395,8 @@ TEST_F(ReportsPaneTest, TheChosenReportStaysWhenTheReportDataIsRebuilt) {
           auto *prefs = qobject_cast<wPrefsWin *>(QApplication::activeModalWidget());
           ASSERT_NE(prefs, nullptr);
           answered = true;
+          numberTextField *points = prefs->cclPrefs()->ccScorePrefs()->efScoring(3);
+          points->setText(QString::number(points->text().toInt() + 3));
           feedback.answers = {Feedback::kCancel}; // the pool has no mail account: go on
           prefs->bOK()->click();
           if (prefs->isVisible())
@@ -400,8 +405,13 @@ TEST_F(ReportsPaneTest, TheChosenReportStaysWhenTheReportDataIsRebuilt) {
         EXPECT_TRUE(window->runCommand(QStringLiteral("bPrintOptions")));
         EXPECT_TRUE(answered);
       },
-      // What a result entered on the brackets page leaves behind.
-      [this] { window->document().markScoresChanged(); }};
+      // A winner of the first game of the Sweet 16, as the brackets page enters it.
+      [this] {
+        PoolDocument &doc = window->document();
+        doc.results()->setPicks(49, doc.results()->picks(33));
+        doc.SetEliminatedForTeams();
+        doc.markScoresChanged();
+      }};
   for (int c = 0; c < 2; ++c) {
     SCOPED_TRACE(c);
     ccReports *pane = openReports({}, 3, 2);
