@@ -38,7 +38,6 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QPointer>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -46,6 +45,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -556,7 +556,8 @@ void MainWindow::ppWindow_Change(int page) {
   doc_.setPage(page);
   if (page == 1) {
     doc_.recountTeamsLeft();
-    doc_.CheckReportStatus();
+    if (!doc_.CheckReportStatus())
+      reports_.updateWhenFree();
     cclReports()->selectRow(doc_.fc() ? PoolSettings::kLastSelectedReport.get(*doc_.fc()) : -1);
   } else if (page == 2) {
     cclReports()->Inactivate();

@@ -1,11 +1,17 @@
 #include "common/ScriptedFeedback.h"
 
-ScriptedFeedback::ScriptedFeedback() { previous_ = Feedback::install(this); }
+ScriptedFeedback::ScriptedFeedback() {
+  previous_ = Feedback::install(this);
+}
 
-ScriptedFeedback::~ScriptedFeedback() { Feedback::install(previous_); }
+ScriptedFeedback::~ScriptedFeedback() {
+  Feedback::install(previous_);
+}
 
 int ScriptedFeedback::ask(const Question &question) {
   questions.append(question);
+  if (whileAsking)
+    whileAsking(question);
   return answers.isEmpty() ? kAction : answers.takeFirst();
 }
 
@@ -27,9 +33,13 @@ void ScriptedFeedback::progressBegin(const QString &label, int maximum) {
   progressOpen = true;
 }
 
-void ScriptedFeedback::progressSetLabel(const QString &label) { labels.append(label); }
+void ScriptedFeedback::progressSetLabel(const QString &label) {
+  labels.append(label);
+}
 
-void ScriptedFeedback::progressSetValue(int value) { progressValue = value; }
+void ScriptedFeedback::progressSetValue(int value) {
+  progressValue = value;
+}
 
 bool ScriptedFeedback::progressCancelled() {
   return cancelAfterValue >= 0 && progressValue >= cancelAfterValue;
@@ -40,4 +50,6 @@ void ScriptedFeedback::progressClearCancel() {
     cancelAfterValue = -1;
 }
 
-void ScriptedFeedback::progressEnd() { progressOpen = false; }
+void ScriptedFeedback::progressEnd() {
+  progressOpen = false;
+}

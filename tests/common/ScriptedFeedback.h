@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Answers questions from a script and records everything logic tells the user, so tests can
 // check the exact texts. Installs itself for its lifetime.
 class ScriptedFeedback : public Feedback {
@@ -13,17 +15,19 @@ public:
   ScriptedFeedback();
   ~ScriptedFeedback() override;
 
-  QList<int> answers;         // consumed front first; when empty, ask() answers kAction
-  QList<bool> checkBoxAnswers; // states the user leaves check boxes in, front first; when empty, unchanged
-  QList<Question> questions;  // every question asked
-  QStringList notices;        // every notice's message
+  QList<int> answers;             // consumed front first; when empty, ask() answers kAction
+  QList<bool> checkBoxAnswers;    // states the user leaves check boxes in, front first; when empty, unchanged
+  QList<Question> questions;      // every question asked
+  QStringList notices;            // every notice's message
   QStringList noticeExplanations; // every notice's explanation, in step with notices
-  QStringList labels;         // every progress label shown
+  QStringList labels;             // every progress label shown
   int progressMaximum = 0;
   int progressValue = 0;
-  int cancelAfterValue = -1;  // progressCancelled() turns true once the value reaches this;
-                              // progressClearCancel() takes that request back
+  int cancelAfterValue = -1; // progressCancelled() turns true once the value reaches this;
+                             // progressClearCancel() takes that request back
   bool progressOpen = false;
+  // Runs while a question waits for its answer, as events would in the real dialog's loop.
+  std::function<void(const Question &)> whileAsking;
 
   int ask(const Question &question) override;
   int askWithCheckBox(const Question &question, bool &checked) override;

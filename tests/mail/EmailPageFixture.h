@@ -15,8 +15,15 @@ using Keys = QList<std::pair<QString, QString>>;
 
 class EmailPageTest : public MainWindowFixture {
 protected:
+  // The pool carries the program's built-in reports: the standings it mails are those of a
+  // pool the program made.
   ccEmailManager *openPage(int entries, Keys keys = {}) {
-    window = open(entries, keys);
+    GeneratedPool pool = PoolFiles::generate(entries);
+    pool.reports.clear();
+    const QString file = dir.filePath(QStringLiteral("Mail Pool.kvl"));
+    window = PoolFiles::writeEnciphered(file, PoolFiles::documentText(pool, keys))
+                 ? MainWindow::openFile(file)
+                 : nullptr;
     if (!window)
       return nullptr;
     page = qobject_cast<ccEmailManager *>(window->cclEmailManager());

@@ -309,6 +309,35 @@ TEST_F(EmailPageTest, SendsStandingsAndBracketsAndRemovesTheFiles) {
   EXPECT_EQ(kestrovaMailFolders(), foldersBefore) << "attachment folders are removed after sending";
 }
 
+// The standings a mail carries show the pool as it is when it is sent: a name changed just
+// before, while the reports page is not on screen, is in them.
+TEST_F(EmailPageTest, StandingsSentShowTheChangeMadeJustBefore) {
+  SmtpTestServer server(false);
+  ASSERT_TRUE(server.ready());
+  ASSERT_NE(openPage(6, {{"SMTP Server", "127.0.0.1"},
+                         {"SMTP Port", QString::number(server.port())},
+                         {"SMTP Email Address", "keeper@x.org"}}),
+            nullptr);
+  page->pmAttach()->setCurrentIndex(1);
+  page->cbHTML()->setChecked(false);
+  page->mailToFld()->setPlainText("amy@x.org");
+  page->subjectFld()->setText("Standings");
+  QStringList sent;
+  for (const char *name : {"Before The Change", "After The Change"}) {
+    entry(2).name = QLatin1String(name);
+    window->document().markEntriesEdited({2}, EntryField::Name);
+    ASSERT_TRUE(sendAndWait());
+    const QList<QJsonObject> mails = server.messages();
+    ASSERT_FALSE(mails.isEmpty()) << feedback.notices.join(u'|').toStdString();
+    const QJsonArray parts = mails.last().value("parts").toArray();
+    ASSERT_GE(parts.size(), 2);
+    sent << parts[1].toObject().value("text").toString();
+  }
+  EXPECT_TRUE(sent[0].contains("Before The Change"));
+  EXPECT_TRUE(sent[1].contains("After The Change"));
+  EXPECT_FALSE(sent[1].contains("Before The Change"));
+}
+
 TEST_F(EmailPageTest, FailedSendsAreReportedNotAsSent) {
   SmtpTestServer server(false);
   ASSERT_TRUE(server.ready());

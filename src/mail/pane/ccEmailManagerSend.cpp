@@ -92,6 +92,11 @@ void ccEmailManager::sendWithMailProgram() {
 }
 
 void ccEmailManager::sendOverSmtp() {
+  // Standings and bracket pages are made from the report data: the mail waits until it is
+  // current.
+  if (pmAttach_->currentIndex() != 0 &&
+      !doc_->reportsReadyFor(QStringLiteral("The mail cannot be sent while the pool is busy")))
+    return;
   FileClass &fc = *doc_->fc();
   SmtpSettings settings;
   settings.server = PoolSettings::kSMTPServer.get(fc).trimmed();
@@ -130,7 +135,6 @@ void ccEmailManager::sendOverSmtp() {
 }
 
 void ccEmailManager::pmSend_Bracket_Picks(const QStringList &addresses) {
-  doc_->CheckReportStatus();
   Content_->clear();
   ShowProgressBar(true);
   MailAttachments &files = *attachments_.last();
@@ -167,7 +171,6 @@ void ccEmailManager::pmSend_Bracket_Picks(const QStringList &addresses) {
 }
 
 QString ccEmailManager::pmAttachStandings(MailAttachments &files, bool second) {
-  doc_->CheckReportStatus();
   return files.standings(reports_.manager(), second ? 1 : 0, standingsRows(), webExtension());
 }
 

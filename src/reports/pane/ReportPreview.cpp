@@ -39,7 +39,8 @@ bool ReportPreview::shown() const {
 
 void ReportPreview::PreviewHTMLaction() {
   // The page shows the pool as it is now; a rebuild keeps the report chosen.
-  page_.document().CheckReportStatus();
+  if (!page_.document().reportsReadyFor(QStringLiteral("The preview cannot be shown while the pool is busy")))
+    return;
   ReportsPaneState &models = page_.models();
   const int row = models.selectedReportRow();
   if (row < 0)

@@ -59,7 +59,9 @@ bool ReportPrinting::setUpReportJob(QPrinter &printer) {
 
 void ReportPrinting::ReportsPrintSelected() {
   // The print shows the pool as it is now; a rebuild keeps the report chosen.
-  host_.document().CheckReportStatus();
+  if (!host_.document().reportsReadyFor(
+          QStringLiteral("The report cannot be printed while the pool is busy")))
+    return;
   const int row = host_.models().selectedReportRow();
   FileClass *fc = host_.document().fc();
   if (row < 0 || !fc)
@@ -90,7 +92,9 @@ void ReportPrinting::ReportsPrintSelected() {
 }
 
 void ReportPrinting::ReportsPrintAll() {
-  host_.document().CheckReportStatus();
+  if (!host_.document().reportsReadyFor(
+          QStringLiteral("The reports cannot be printed while the pool is busy")))
+    return;
   QPrinter printer(QPrinter::HighResolution);
   if (!host_.document().fc() || !setUpReportJob(printer))
     return;

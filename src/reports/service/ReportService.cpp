@@ -62,11 +62,18 @@ void ReportService::markStale() {
 void ReportService::refreshShownPage() {
   if (!stale_ || !pane_ || !pane_->onScreen())
     return;
-  if (!doc_.CheckReportStatus() && doc_.busy())
+  if (!doc_.CheckReportStatus())
+    updateWhenFree();
+}
+
+void ReportService::updateWhenFree() {
+  if (doc_.busy() || rebuilding_)
     refresh_.start(kBusyRetryMs);
 }
 
 bool ReportService::update() {
+  if (rebuilding_)
+    return false;
   if (!stale_)
     return true;
   return rebuild() && !stale_;
@@ -75,23 +82,27 @@ bool ReportService::update() {
 bool ReportService::rebuild() {
   if (!doc_.fc() || rebuilding_)
     return false;
-  const QScopedValueRollback<bool> rebuilding(rebuilding_, true);
-  if (pane_)
-    pane_->reportDataRebuilding();
-  ReportDataRebuild rebuild(doc_, manager_);
-  rebuild.paneVisible = pane_ && pane_->onScreen();
-  const BracketLinks links(*doc_.fc(), doc_.pool().poolTeams, doc_.pool().tiebreaker);
-  rebuild.bracketLink = [&links](const EntryClass &entry, QStringList &warnings) {
-    return links.GetBracketWebLink(entry, warnings);
-  };
-  // Changes made while the tables are built may not be in them: only they make the data stale.
-  const bool wasStale = stale_;
-  stale_ = false;
-  const bool built = rebuild.CreateDataSources();
-  if (!built)
-    stale_ = stale_ || wasStale;
-  for (const ReportManager::DataSourceRef &table : std::as_const(manager_.DataSource))
-    table->linkPopupFeatures = BracketLinks::popupFeatures(*doc_.fc());
+  bool built = false;
+  {
+    const QScopedValueRollback<bool> rebuilding(rebuilding_, true);
+    if (pane_)
+      pane_->reportDataRebuilding();
+    ReportDataRebuild rebuild(doc_, manager_);
+    rebuild.paneVisible = pane_ && pane_->onScreen();
+    const BracketLinks links(*doc_.fc(), doc_.pool().poolTeams, doc_.pool().tiebreaker);
+    rebuild.bracketLink = [&links](const EntryClass &entry, QStringList &warnings) {
+      return links.GetBracketWebLink(entry, warnings);
+    };
+    // Changes made while the tables are built may not be in them: only they make the data stale.
+    const bool wasStale = stale_;
+    stale_ = false;
+    built = rebuild.CreateDataSources();
+    if (!built)
+      stale_ = stale_ || wasStale;
+    for (const ReportManager::DataSourceRef &table : std::as_const(manager_.DataSource))
+      table->linkPopupFeatures = BracketLinks::popupFeatures(*doc_.fc());
+  }
+  // The rebuild is over: the page shows the new data (and a preview on it reads it as current).
   if (pane_)
     pane_->reportDataRebuilt();
   return built;

@@ -45,10 +45,15 @@ public:
   bool hasPane() const { return pane_ != nullptr; }
 
   // ---- the report data ----
-  // Entries, scores, teams or a pool setting changed since the last complete rebuild.
-  bool stale() const { return stale_; }
-  // Rebuilds the data when it is stale; true when it is current afterwards.
+  // Entries, scores, teams or a pool setting changed since the last complete rebuild, or the
+  // data is being rebuilt now.
+  bool stale() const { return stale_ || rebuilding_; }
+  // Rebuilds the data when it is stale; true when it is current afterwards. Data that is being
+  // rebuilt (a reader arriving while the rebuild waits on its question) is not current.
   bool update();
+  // The reports page came on screen while the data could not be brought up to date (the pool
+  // was busy): the page follows as soon as the pool is free.
+  void updateWhenFree();
   // Rebuilds the data whatever its state; true when every table was rebuilt.
   bool rebuild();
   // ReportDataHolder: the document found its reports out of date.

@@ -66,7 +66,8 @@ QString ReportSaveAs::GetLastFilter(const QString &extension) {
 
 bool ReportSaveAs::ReportsSaveAsAction() {
   // The file holds the pool as it is now; a rebuild keeps the report chosen.
-  doc_.CheckReportStatus();
+  if (!doc_.reportsReadyFor(QStringLiteral("The report cannot be saved while the pool is busy")))
+    return false;
   ReportListTable &list = rc_.pane().reportList();
   const int row = rc_.pane().selectedReportRow();
   if (row < 0)

@@ -39,8 +39,12 @@ WebSiteBuilder::Result WebSiteBuilder::CreateAllWebReports(bool showFolder, cons
     return result;
   }
   // Pages are written from the data as it stands, so it is brought up to date first, even
-  // when the folder dialog is then cancelled.
-  doc_.CheckReportStatus();
+  // when the folder dialog is then cancelled. Data that could not be made current is not
+  // published: a failed rebuild has said why, and a busy pool (the data being rebuilt) waits.
+  if (!doc_.CheckReportStatus()) {
+    result.busy = doc_.busy();
+    return result;
+  }
   result.folder = folder;
   if (!chooseTarget(result))
     return result;

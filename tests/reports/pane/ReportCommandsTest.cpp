@@ -2,6 +2,8 @@
 
 #include "base/BundleText.h"
 #include "bracket/entries/wCompareSelect.h"
+#include "ftp/pane/FtpReportsUpload.h"
+#include "ftp/pane/ccFTP.h"
 #include "model/PoolSettings.h"
 #include "printing/pane/ZrPrintEditField.h"
 #include "reports/data/ReportTableModel.h"
@@ -15,6 +17,7 @@
 #include "reports/pane/ReportPrinting.h"
 #include "reports/service/ReportService.h"
 #include "reports/web/BracketPageStatic.h"
+#include "reports/web/pane/WebReportsCommands.h"
 #include "settings/pool/ccPrefs.h"
 #include "settings/pool/wPrefsWin.h"
 #include "settings/scoring/ccScoring.h"
@@ -35,6 +38,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -197,6 +201,101 @@ TEST_F(ReportCommandsTest, TheTablePreviewAndPrintFollowAScoringChange) {
   pane->preview().PreviewHTMLaction();
   EXPECT_TRUE(previewPage().contains(renamed->name));
   EXPECT_TRUE(shownScores().contains(renamed->name));
+  doc.SetSaved(true);
+}
+
+// Every reader of the report data asks for it to be current. Each one gets a change of its own
+// just before it reads, and what it writes shows that change. The page's readers read at once,
+// before the page has had its turn to follow the change; the others read with the page hidden,
+// so that nothing but their own ask brings the data up to date.
+TEST_F(ReportCommandsTest, EveryReaderTakesTheChangeMadeJustBeforeIt) {
+  ccReports *pane = openReports();
+  ASSERT_NE(pane, nullptr);
+  PoolDocument &doc = window->document();
+  pane->selectRow(rowOfReport(*pane, 0));
+  QTemporaryDir out;
+  const QString siteFolder = QDir(out.path()).filePath(QStringLiteral("site"));
+  ASSERT_TRUE(QDir().mkpath(siteFolder));
+  doc.setFolderSetting(PoolSettings::kWebSiteFolder, siteFolder);
+  PoolSettings::kAutoUpdateType.set(*doc.fc(), 1); // the scheduled run rebuilds the site
+  WebReportsCommands &web = pane->web();
+  int runs = 0;
+  web.downloadResults = [&runs] { return ++runs, true; };
+  web.chooseFile = [&](const QString &, const QString &name, const QString &) {
+    return QDir(out.path()).filePath(QStringLiteral("saved-") + name);
+  };
+  auto *ftp = dynamic_cast<ccFTP *>(window->cclFTP());
+  ASSERT_NE(ftp, nullptr);
+  const auto read = [](const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+  };
+  const QString standingsPage = pane->rc().web().webBase(0) + pane->reports().webExtension();
+  const struct {
+    const char *reader;
+    bool pageShown;
+    std::function<QString()> readOut;
+  } readers[] = {
+      {"print", true,
+       [&] {
+         pane->printing().ReportsPrintSelected();
+         return printedText();
+       }},
+      {"print all", true,
+       [&] {
+         // The standings alone: the tournament results report has no table to print.
+         for (qsizetype r = 1; r < doc.reports().size(); ++r)
+           doc.reports()[r]->show = false;
+         pane->rc().LoadReportList();
+         pane->printing().ReportsPrintAll();
+         return printedText();
+       }},
+      {"preview", true,
+       [&] {
+         pane->preview().PreviewHTMLaction();
+         return read(pane->preview().previewFile());
+       }},
+      {"save as", true,
+       [&] {
+         EXPECT_TRUE(web.ReportsSaveAsAction());
+         return read(QDir(out.path()).filePath(QStringLiteral("saved-") + standingsPage));
+       }},
+      {"the FTP upload's site", false,
+       [&] {
+         QTemporaryDir upload;
+         EXPECT_TRUE(ftp->reportsUpload().writeWebSite(upload.path()));
+         return read(QDir(upload.path()).filePath(standingsPage));
+       }},
+      {"the scheduled run", false,
+       [&] {
+         const int before = runs;
+         web.schedule().Test();
+         EXPECT_TRUE(QTest::qWaitFor([&] { return runs > before; }, 10000));
+         return read(QDir(siteFolder).filePath(standingsPage));
+       }},
+  };
+  // The participants the standings report lists.
+  QList<int> listed;
+  for (qsizetype i = 1; i < doc.poolEntries().size(); ++i)
+    if (!doc.poolEntries()[i]->quikPik)
+      listed << int(i);
+  ASSERT_FALSE(listed.isEmpty());
+  int n = 0;
+  for (const auto &r : readers) {
+    SCOPED_TRACE(r.reader);
+    window->GoToPanel(r.pageShown ? PoolWindow::kReportsPage : PoolWindow::kBracketPage);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(pane->isVisible(), r.pageShown);
+    if (r.pageShown)
+      pane->selectRow(rowOfReport(*pane, 0));
+    const int index = listed[n % listed.size()];
+    const EntryRef renamed = doc.poolEntries().value(index);
+    renamed->name = QStringLiteral("New Name %1").arg(++n);
+    doc.markEntriesEdited({index}, EntryField::Name);
+    const QString text = r.readOut();
+    EXPECT_TRUE(text.contains(renamed->name));
+  }
+  EXPECT_TRUE(feedback.notices.isEmpty()) << feedback.notices.join(u'\n').toStdString();
   doc.SetSaved(true);
 }
 

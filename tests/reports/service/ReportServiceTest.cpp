@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -50,6 +51,12 @@ struct RecordingPane : ReportsPaneState {
   void reportDataRebuilt() override { calls << QStringLiteral("rebuilt"); }
 };
 
+// Scores worked out again with nothing changed since the last time.
+void rescoreAsItIs(PoolDocument &doc) {
+  doc.setScoresNeedUpdating(true);
+  doc.CalculateAllScores();
+}
+
 } // namespace
 
 // Each change that alters a report's figure makes the data stale, and the next reader (through
@@ -86,6 +93,31 @@ TEST_F(ReportServiceTest, GoesStaleOnEachChangeThatAltersAFigure) {
        false},
       {"the report chosen", [](PoolDocument &d) { d.setSetting(PoolSettings::kLastSelectedReport, 2); },
        false},
+      {"the movement pictures",
+       [](PoolDocument &d) {
+         d.setSetting(PoolSettings::kReportUPImageURLV2, QStringLiteral("<img src=u.png>"));
+       },
+       true},
+      {"a style sheet",
+       [](PoolDocument &d) {
+         d.setSetting(PoolSettings::kMasterStylesCss, QStringLiteral("td { color: red }"));
+       },
+       false},
+      {"the printed footer, through the preferences",
+       [](PoolDocument &d) {
+         d.writeSettings([](FileClass &fc) {
+           PoolSettings::kReportsFooterStyledText.set(fc, QStringLiteral("<StyledQuestion/>"));
+           return QStringList{PoolSettings::kReportsFooterStyledText.name()};
+         });
+       },
+       false},
+      {"the splitters put back",
+       [](PoolDocument &d) {
+         d.markSettingsChanged(QStringList{PoolSettings::kSplitterDatabasePosition.name(),
+                                           PoolSettings::kSplitterBracketPosition.name()});
+       },
+       false},
+      {"a rescoring that changes no score", rescoreAsItIs, false},
       // The manager applies an edit of the definitions to its tables as it makes it.
       {"a report definition", [](PoolDocument &d) { d.markReportsChanged(); }, false},
       {"the saved mark", [](PoolDocument &d) { d.SetSaved(false); }, false},
@@ -130,13 +162,158 @@ TEST_F(ReportServiceTest, RebuildsWhenAskedAndNotWhenCurrent) {
   EXPECT_TRUE(feedback.notices.isEmpty()) << feedback.notices.join(u'\n').toStdString();
 }
 
+// A pane on screen, so that a rebuild asks its question first.
+struct ShownPane : RecordingPane {
+  bool shown = true;
+  bool onScreen() const override { return shown; }
+};
+
+// While a rebuild waits on its question the data is being replaced: no reader may take it as
+// current, and the pool counts as busy, so that scheduled work waits for its next turn.
+TEST_F(ReportServiceTest, DataUnderRebuildIsNotCurrent) {
+  open(4);
+  ASSERT_LE(doc.pool().Teams_Left, 16);
+  ShownPane pane;
+  service.attachPane(pane);
+  int asked = 0;
+  feedback.whileAsking = [&](const Question &) {
+    ++asked;
+    EXPECT_TRUE(service.stale());
+    EXPECT_FALSE(service.update()) << "a rebuild under way is not current data";
+    EXPECT_TRUE(doc.busy());
+    EXPECT_FALSE(doc.CheckReportStatus());
+  };
+  feedback.answers = {Feedback::kCancel};
+  ASSERT_TRUE(doc.CheckReportStatus());
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(doc.busy());
+  EXPECT_FALSE(service.stale());
+  EXPECT_TRUE(service.update());
+  service.detachPane(pane);
+}
+
+// What an outcome analysis leaves in the entries holds for the results, picks, scores and
+// settings it was worked out from. A change to one of them drops the counts and the best
+// possible scores at the next rescoring, and the next rebuild asks again; any other change
+// (a name, a printed footer, a rescoring that changes nothing) keeps them, asking nothing.
+TEST_F(ReportServiceTest, AnOutcomeAnalysisHoldsForWhatItWasWorkedOutFrom) {
+  open(4);
+  ASSERT_EQ(doc.pool().Teams_Left, 4);
+  ShownPane pane;
+  service.attachPane(pane);
+  const auto firstParticipant = [&] { return doc.pool().poolEntries.value(1); };
+  const auto outcomeQuestions = [&] {
+    return int(std::count_if(feedback.questions.cbegin(), feedback.questions.cend(), [](const Question &q) {
+      return q.message.startsWith(QStringLiteral("Possible Outcomes have not been computed."));
+    }));
+  };
+  const auto someCounts = [&] {
+    for (qsizetype i = 1; i < doc.pool().poolEntries.size(); ++i)
+      if (doc.pool().poolEntries[i]->bestPossScore > 0 || doc.pool().poolEntries[i]->GetMoneyPoss() > 0)
+        return true;
+    return false;
+  };
+  const struct {
+    const char *change;
+    std::function<void(PoolDocument &)> make;
+    bool input;
+  } cases[] = {
+      {"a name",
+       [&](PoolDocument &d) {
+         firstParticipant()->name = QStringLiteral("Someone Else");
+         d.markEntriesEdited({1}, EntryField::Name);
+       },
+       false},
+      {"the printed footer",
+       [](PoolDocument &d) { d.setSetting(PoolSettings::kReportsFooterStyledText, QStringLiteral("<x/>")); },
+       false},
+      {"a rescoring that changes no score", rescoreAsItIs, false},
+      {"a participant's pick of the final",
+       [&](PoolDocument &d) {
+         EntryClass &e = *firstParticipant();
+         e.setPicks(63, e.picks(63) == d.pool().poolEntries[0]->picks(57)
+                            ? d.pool().poolEntries[0]->picks(59)
+                            : d.pool().poolEntries[0]->picks(57));
+         d.markEntriesEdited({1}, EntryField::Picks);
+         d.markScoresChanged();
+       },
+       true},
+      {"the paid places",
+       [](PoolDocument &d) {
+         d.setSetting(PoolSettings::kPayoutPlaces, PoolSettings::kPayoutPlaces.get(*d.fc()) - 1);
+         d.markScoresChanged();
+       },
+       true},
+      {"the points of the final",
+       [](PoolDocument &d) {
+         QList<double> basic(7, 0.0);
+         d.fc()->GetArrayDouble(PoolSettings::kScoringBasic, basic);
+         basic[6] += 7;
+         d.setSetting(PoolSettings::kScoringBasic, basic);
+         d.applyScoringSettings();
+         d.markScoresChanged();
+       },
+       true},
+      {"a participant marked bogus",
+       [&](PoolDocument &d) {
+         firstParticipant()->bogus = !firstParticipant()->bogus;
+         d.markEntriesEdited({1}, EntryField::Bogus);
+         d.markScoresChanged();
+       },
+       true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.change);
+    feedback.answers.clear(); // Yes
+    ASSERT_TRUE(service.rebuild());
+    ASSERT_TRUE(doc.outcomesCurrent());
+    ASSERT_TRUE(someCounts()) << "the analysis left counts to check";
+    const int asked = outcomeQuestions();
+    c.make(doc);
+    doc.setScoresNeedUpdating(true);
+    ASSERT_TRUE(doc.CalculateAllScores());
+    EXPECT_EQ(doc.outcomesCurrent(), !c.input);
+    EXPECT_EQ(someCounts(), !c.input) << "counts of another state of the pool are dropped";
+    feedback.answers = {Feedback::kCancel}; // No, if asked
+    ASSERT_TRUE(doc.CheckReportStatus());
+    EXPECT_EQ(outcomeQuestions() - asked, c.input ? 1 : 0);
+    EXPECT_EQ(someCounts(), !c.input);
+  }
+  service.detachPane(pane);
+}
+
+// A what-if scenario is a pool whose every game is decided: each row's best possible score is
+// its score in that scenario, whatever the analysis of the real pool left in the entries.
+TEST_F(ReportServiceTest, AWhatIfShowsEachEntrysBestScoreInThatScenario) {
+  open(4);
+  QList<double> points{1, 10, 20, 40, 80, 160, 320};
+  doc.setSetting(PoolSettings::kScoringBasic, points);
+  doc.applyScoringSettings();
+  doc.setScoresNeedUpdating(true);
+  ASSERT_TRUE(doc.CheckReportStatus()); // no pane: the analysis runs unasked
+  ASSERT_TRUE(doc.outcomesCurrent());
+  int rows = 0, analysedHigher = 0;
+  for (const ReportManager::DataSourceRef &table : std::as_const(service.manager().DataSource)) {
+    if (table->DSReportIndex != 5)
+      continue;
+    for (const QString &record : std::as_const(table->DataRecord)) {
+      const QStringList cells = record.split(u'\t');
+      ASSERT_GT(cells.size(), 11);
+      EXPECT_EQ(cells[11], cells[9]) << "best possible and score of " << cells[2].toStdString();
+      ++rows;
+    }
+  }
+  for (qsizetype i = 1; i < doc.pool().poolEntries.size(); ++i)
+    analysedHigher += doc.pool().poolEntries[i]->bestPossScore > doc.pool().poolEntries[i]->score ? 1 : 0;
+  EXPECT_TRUE(rows > 0 && rows % 8 == 0) << rows << " rows in eight scenarios";
+  EXPECT_GT(analysedHigher, 0) << "the real pool's analysis leaves best possible scores above the scores";
+}
+
 // A page on screen shows the pool as it is: an edit made while it shows (the preferences, say)
 // rebuilds its data without the page being left; a page that is not shown waits for its reader.
 TEST_F(ReportServiceTest, APaneOnScreenFollowsEachEdit) {
-  struct ShownPane : RecordingPane {
-    bool shown = false;
-    bool onScreen() const override { return shown; }
-  } pane;
+  ShownPane pane;
+  pane.shown = false;
   service.attachPane(pane);
   ASSERT_TRUE(service.rebuild());
   const HTMLDataSource *before = standingsTable();

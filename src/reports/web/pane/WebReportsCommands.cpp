@@ -126,6 +126,8 @@ bool WebReportsCommands::ReportsSaveAsAction() {
 }
 
 void WebReportsCommands::tellBuilt(const WebSiteBuilder::Result &result) {
+  if (result.busy)
+    window_.tellBusy(QStringLiteral("The web site cannot be built while the pool is busy"));
   if (!result.written || result.cancelled)
     return;
   QString text =
@@ -194,7 +196,9 @@ void WebReportsCommands::rebuildSiteUnattended() {
     problem = unusableSiteFolderText(folder) + QStringLiteral(" Nothing was written.");
   } else {
     const WebSiteBuilder::Result result = CreateAllWebReports(false, folder, true);
-    if (!result.failures.isEmpty())
+    if (result.busy)
+      problem = QStringLiteral("The pool was busy, so nothing was written; the next run writes the site.");
+    else if (!result.failures.isEmpty())
       problem = QStringLiteral("Some web pages could not be written: ") +
                 result.failures.join(QStringLiteral("; "));
   }
