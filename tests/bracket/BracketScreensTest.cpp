@@ -6,14 +6,19 @@
 #include "bracket/TeamButton.h"
 #include "common/LayoutChecks.h"
 #include "common/TestPaths.h"
+#include "exchange/ResultsDownload.h"
 #include "model/FileClass.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
+#include <QProgressBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <initializer_list>
 
 namespace {
 
@@ -54,7 +59,20 @@ TEST(BracketScreens, EachLayoutShowsAGeneratedEntry) {
         for (qsizetype j = i + 1; j < rects.size(); ++j)
           EXPECT_LE((rects[i] & rects[j]).width(), rim) << c.name << " " << i << " " << j;
       }
-      // A click anywhere on a slot reaches it: nothing over it, shown or empty, takes it.
+      // A click anywhere on a slot reaches it: nothing over it, shown or empty, takes it, not even
+      // the results download's bar and status, both shown here.
+      auto *bar = pane.findChild<QProgressBar *>(QStringLiteral("socket_pb"));
+      auto *status = pane.findChild<QLabel *>(QStringLiteral("socket_status"));
+      ASSERT_TRUE(bar && status);
+      bar->show();
+      status->setText(ResultsDownload::kNoNetworkStatus);
+      // The bar grows with the desktop's font, so whichever slots lie under it elsewhere, a click
+      // on it or on the status goes through to what lies beneath.
+      for (const QWidget *info : std::initializer_list<const QWidget *>{bar, status}) {
+        const QWidget *hit = pane.childAt(info->mapTo(&pane, info->rect().center()));
+        EXPECT_TRUE(hit != bar && hit != status) << c.name << " " << size.width() << "x" << size.height()
+                                                 << " " << info->objectName().toStdString();
+      }
       for (int s = 1; s <= 135; ++s) {
         TeamButton *slot = pane.canvas()->cTeam(s);
         if (!slot->isVisible())
@@ -64,6 +82,8 @@ TEST(BracketScreens, EachLayoutShowsAGeneratedEntry) {
           EXPECT_EQ(pane.childAt(slot->mapTo(&pane, at)), slot)
               << c.name << " " << size.width() << "x" << size.height() << " slot " << s << " at " << at.x();
       }
+      bar->hide();
+      status->clear();
       const QImage shot = pane.grab().toImage();
       ASSERT_FALSE(shot.isNull());
       const QString path = TestPaths::outputDir() + QStringLiteral("/bracket-%1-%2x%3.png")

@@ -8,6 +8,12 @@ foreach(_var BUILD_DIR TARGETS EXPECT)
   endif()
 endforeach()
 
+# A list handed over by add_test arrives with its separators escaped ("a\;b"): read as it is, it
+# would be one item, and every expectation after the first would go unchecked.
+foreach(_var TARGETS EXPECT ALLOWED)
+  string(REPLACE "\\;" ";" ${_var} "${${_var}}")
+endforeach()
+
 # Every failing compilation is reported, not only the first.
 set(_keep_going -k)
 if(EXISTS "${BUILD_DIR}/build.ninja")

@@ -1,4 +1,4 @@
-// Compiled into every source that uses GoogleTest (the build force-includes it; see
+// Compiled into every source under tests/ (the build force-includes it; see
 // tests/CMakeLists.txt). QTest's check macros report to QTest's own log and return from the
 // function: inside a GoogleTest case a failing QVERIFY or QCOMPARE leaves the case passing. Here
 // they stop the build instead, wherever they hide (a helper in a header, a macro of the test's

@@ -1,5 +1,7 @@
 #include "PoolFixture.h"
 
+#include "model/FileClass.h"
+
 PoolFixture::PoolFixture(int entries, int resultsThroughRound, quint32 seed) {
   PoolSpec spec;
   spec.seed = seed;
@@ -8,6 +10,8 @@ PoolFixture::PoolFixture(int entries, int resultsThroughRound, quint32 seed) {
   spec.reports = 0;
   doc.replaceStore();
   PoolGenerator::Store(PoolGenerator(seed).Generate(spec), *doc.fc());
+  // Without points every score is 0, and a row scored against the wrong final reads the same.
+  doc.fc()->SetArrayDouble(QStringLiteral("Scoring: Basic"), {1, 1, 2, 4, 8, 16, 32});
   doc.InitializeAndLoadControls();
   doc.prepareScoring();
 }

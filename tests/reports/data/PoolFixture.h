@@ -6,7 +6,8 @@
 #include "document/PoolDocument.h"
 #include "sample/PoolGenerator.h"
 
-// A generated pool loaded into a document and scored, with the report tables beside it.
+// A generated pool loaded into a document and scored on points per round, with the report tables
+// beside it.
 struct PoolFixture {
   explicit PoolFixture(int entries, int resultsThroughRound, quint32 seed = 11);
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 QStringList column(const HTMLDataSource &table, int c) {
@@ -189,6 +191,9 @@ TEST(WhatIfRowsNames, EightScenariosInOrder) {
 
 TEST(WhatIfRowsNames, NothingOutsideTheBuildSeesAHypotheticalFinal) {
   PoolFixture f(8, 4);
+  // Scores of 0 would read the same under any final.
+  ASSERT_TRUE(std::any_of(f.doc.pool().poolEntries.begin() + 1, f.doc.pool().poolEntries.end(),
+                          [](const EntryRef &entry) { return entry->score > 0; }));
   const QStringList before = f.scoreState();
   ReportRowBuilders builders(f.doc, f.rc);
   // A row's link is made in the middle of a scenario: whatever reads the pool then (a page
