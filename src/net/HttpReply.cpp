@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <QByteArrayView>
+#include <QFile>
 #include <QHostAddress>
 
 #include <algorithm>
@@ -157,7 +158,7 @@ struct HttpOutcome {
   QString text; // libcurl's reason
   int osError = 0;
   long connectCode = 0; // the proxy's answer to CONNECT
-  int status = 0;       // of the latest reply, interim ones included
+  int status = 0;       // of the latest reply, interim ones included; 0 when none came whole
   HttpReply::Stop stop = HttpReply::Stop::None;
   Head last; // the latest head of a reply that was not an interim one
   qint64 received = 0;
@@ -204,6 +205,7 @@ struct Exchange {
   HttpTransfer *transfer = nullptr;
   bool headStarts = true; // the next line is a status line
   bool inBody = false;    // the final reply's head has ended: what follows are trailer fields
+  bool headCut = false;   // a head was cut off before the blank line that ends it
   qint64 fieldBytes = 0;
   Head head;
   HttpOutcome outcome;
@@ -211,6 +213,20 @@ struct Exchange {
   bool stop(HttpReply::Stop why) {
     outcome.stop = why;
     return false;
+  }
+  // libcurl is about to send a request: the first, or the next after a redirect. A redirect
+  // whose head never ended is not followed: libcurl takes a close as the end of a head, and its
+  // fields may be any part of what the server meant to send.
+  bool requestStarts() {
+    if (!headStarts) {
+      headCut = true;
+      return false;
+    }
+    return true;
+  }
+  // Whether the head of the latest reply never ended, though libcurl took the exchange as done.
+  bool lastHeadCut(CURLcode code) const {
+    return headCut || (!headStarts && (code == CURLE_OK || code == CURLE_PARTIAL_FILE));
   }
   // Whether the exchange may go on after this head.
   bool headEnded() {
@@ -266,6 +282,13 @@ size_t onHeader(char *data, size_t size, size_t count, void *user) {
   return bytes;
 }
 
+int onRequest(void *user, char *, char *, int, int) {
+  auto *exchange = static_cast<Exchange *>(user);
+  if (exchange->transfer->cancel)
+    return CURL_PREREQFUNC_ABORT;
+  return exchange->requestStarts() ? CURL_PREREQFUNC_OK : CURL_PREREQFUNC_ABORT;
+}
+
 size_t onBody(char *data, size_t size, size_t count, void *user) {
   auto *exchange = static_cast<Exchange *>(user);
   const size_t bytes = size * count;
@@ -314,6 +337,8 @@ void setOptions(CURL *curl, const HttpReply::Request &request, Exchange &exchang
   curl_easy_setopt(curl, CURLOPT_QUICK_EXIT, 1L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!request.caFile.isEmpty())
+    curl_easy_setopt(curl, CURLOPT_CAINFO, QFile::encodeName(request.caFile).constData());
   curl_easy_setopt(curl, CURLOPT_HTTP09_ALLOWED, 0L);
   // Chunked framing is undone; nothing else is, so a packed body is never unpacked.
   curl_easy_setopt(curl, CURLOPT_HTTP_CONTENT_DECODING, 0L);
@@ -347,6 +372,8 @@ void setOptions(CURL *curl, const HttpReply::Request &request, Exchange &exchang
   curl_easy_setopt(curl, CURLOPT_HEADERDATA, &exchange);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &exchange);
+  curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, onRequest);
+  curl_easy_setopt(curl, CURLOPT_PREREQDATA, &exchange);
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
 }
 
@@ -403,7 +430,11 @@ HttpOutcome run(HttpTransfer &transfer) {
   if (curl_easy_getinfo(handles.easy, CURLINFO_EFFECTIVE_URL, &url) == CURLE_OK && url)
     outcome.url = QUrl::fromEncoded(QByteArray(url));
   if (outcome.stop == HttpReply::Stop::None) {
-    if (outcome.code == CURLE_OPERATION_TIMEDOUT) {
+    if (exchange.lastHeadCut(outcome.code)) {
+      // libcurl takes a close inside a head for its end. Whatever the fields said, the reply
+      // never came whole: as good as none.
+      outcome.code = CURLE_GOT_NOTHING;
+    } else if (outcome.code == CURLE_OPERATION_TIMEDOUT) {
       outcome.stop = HttpReply::Stop::Time;
     } else if (outcome.code == CURLE_RECV_ERROR && exchange.inBody && outcome.last.chunked &&
                outcome.osError == 0) {
@@ -419,6 +450,9 @@ HttpOutcome run(HttpTransfer &transfer) {
       outcome.stop = HttpReply::Stop::Fields;
     }
   }
+  // No reply came whole, though an interim one or a status line may have: none has a status.
+  if (outcome.code == CURLE_GOT_NOTHING)
+    outcome.status = 0;
   return outcome;
 }
 

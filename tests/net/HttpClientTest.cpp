@@ -252,7 +252,8 @@ TEST_F(HttpClientTest, CutOrAmbiguouslyFramedRepliesAreFailuresWithoutBody) {
     SCOPED_TRACE(c.path);
     for (const bool post : {false, true}) {
       const QUrl url = origin_->url(QString::fromLatin1(c.path));
-      const HttpResult result = post ? client.postFormSync(url, {{"a", "b"}}, 10000) : client.getSync(url, 10000);
+      const HttpResult result =
+          post ? client.postFormSync(url, {{"a", "b"}}, 10000) : client.getSync(url, 10000);
       EXPECT_EQ(result.ok, !c.body.isEmpty()) << result.error.toStdString();
       EXPECT_EQ(result.body, c.body);
       EXPECT_EQ(result.error.isEmpty(), result.ok);
@@ -260,6 +261,94 @@ TEST_F(HttpClientTest, CutOrAmbiguouslyFramedRepliesAreFailuresWithoutBody) {
       if (*c.error) {
         EXPECT_EQ(result.error.toStdString(), c.error);
       }
+    }
+  }
+}
+
+// The address at which the stub sends the first `count` bytes of `reply` and then ends the
+// connection, closing it or resetting it.
+QUrl cutAt(const StubServer &server, const QByteArray &reply, qsizetype count, bool reset = false) {
+  return server.url(QStringLiteral("/cut-at/%1/%2/%3/")
+                        .arg(count)
+                        .arg(QLatin1String(reset ? "reset" : "close"), QString::fromLatin1(reply.toHex())));
+}
+
+// libcurl takes a close anywhere after the status line for the end of the head. A reply cut
+// there never came, whatever fields arrived: cut at every byte, closed or reset, plain or over
+// TLS (closed with TLS's own end), it is a failure without body; a close inside the head says
+// "Connection closed", as a close before any reply does, and leaves no status. Only the whole
+// reply is an answer.
+TEST_F(HttpClientTest, RepliesCutAtAnyByteAreFailures) {
+  const QByteArray head = "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\n";
+  const QByteArray reply = head + "rows";
+  StubServer secure(QStringLiteral("secure"), true);
+  ASSERT_TRUE(secure.ready()) << "python3 HTTPS stub (needs openssl) did not start";
+  for (const StubServer *server : {origin_.get(), &secure}) {
+    const bool tls = server == &secure;
+    HttpClient client([&] {
+      HttpSettings settings;
+      settings.caFile = server->certificateFile();
+      return settings;
+    });
+    for (const bool reset : {false, true}) {
+      SCOPED_TRACE(std::string(tls ? "TLS" : "plain") + (reset ? ", reset" : ", closed"));
+      int wrong = 0;
+      for (qsizetype count = 0; count < reply.size(); ++count) {
+        const HttpResult result = client.getSync(cutAt(*server, reply, count, reset), 10000);
+        const QString expected =
+            count < head.size()
+                ? QStringLiteral("Connection closed")
+                : QStringLiteral("The reply was cut off: %1 of the 4 bytes it announced arrived.")
+                      .arg(count - head.size());
+        const bool right = !result.ok && result.body.isEmpty() && !result.timedOut &&
+                           (reset ? !result.error.isEmpty() : result.error == expected) &&
+                           (reset || count >= head.size() || result.status == 0);
+        if (!right && wrong++ < 3) {
+          ADD_FAILURE() << "cut after " << count << " bytes: ok " << result.ok << ", status " << result.status
+                        << ", " << result.body.size() << " bytes, error \"" << result.error.toStdString()
+                        << '"';
+        }
+      }
+      EXPECT_EQ(wrong, 0) << "cuts taken wrong";
+      if (!reset) { // a reset may discard what the client has not read yet
+        const HttpResult whole = client.getSync(cutAt(*server, reply, reply.size()), 10000);
+        EXPECT_TRUE(whole.ok) << whole.error.toStdString();
+        EXPECT_EQ(whole.body, QByteArray("rows"));
+      }
+    }
+  }
+}
+
+// Each reply's head is judged on its own. A redirect whose head was cut is not followed, so the
+// next reply's fields never join it; a whole redirect leads to a reply that is refused for what
+// its own head says.
+TEST_F(HttpClientTest, ARedirectWhoseHeadWasCutIsNotFollowed) {
+  struct Case {
+    const char *target;
+    bool whole; // the redirect's head ends
+    const char *error;
+  };
+  const Case cases[] = {
+      {"/echo", false, "Connection closed"},
+      {"/bomb/gzip", false, "Connection closed"},
+      {"/endless-declared", false, "Connection closed"},
+      {"/bomb/gzip", true, "The reply came encoded as \"gzip\", which was not asked for."},
+      {"/endless-declared", true, "The reply is larger than the limit of 1024 KB."},
+  };
+  preferences.SetInteger(HttpLimits::kSizeLimitKey, 1024);
+  HttpClient client(settings());
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.target) + (c.whole ? ", whole" : ", cut"));
+    const QByteArray redirect =
+        "HTTP/1.1 302 Found\r\nLocation: " + QByteArray(c.target) + "\r\n" + (c.whole ? "\r\n" : "");
+    for (const bool post : {false, true}) {
+      const QUrl url = cutAt(*origin_, redirect, redirect.size());
+      const HttpResult result =
+          post ? client.postFormSync(url, {{"a", "b"}}, 10000) : client.getSync(url, 10000);
+      EXPECT_FALSE(result.ok);
+      EXPECT_FALSE(result.timedOut);
+      EXPECT_TRUE(result.body.isEmpty()) << result.body.size() << " bytes";
+      EXPECT_EQ(result.error.toStdString(), c.error);
     }
   }
 }
