@@ -1,5 +1,7 @@
 #include "net/HttpReply.h"
 
+#include "net/CurlGlobal.h"
+
 #include <curl/curl.h>
 
 #include <QByteArrayView>
@@ -459,9 +461,8 @@ HttpOutcome run(HttpTransfer &transfer) {
 } // namespace
 
 HttpReply::HttpReply(Request request, QObject *parent) : QNetworkReply(parent), request_(std::move(request)) {
-  // libcurl's global set-up runs once, on the thread that makes the first reply.
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  // On the thread that makes the reply, before its worker starts.
+  CurlGlobal::start();
   setOperation(request_.operation);
   setRequest(QNetworkRequest(request_.url));
   setUrl(request_.url);
