@@ -22,6 +22,9 @@ constexpr long kMaxRedirects = 50;
 // than 300 KB, but stores the trailer fields after a chunked body without counting them, so an
 // endless trailer would fill the memory; below its bound, the client says the same of both.
 constexpr qint64 kMaxFieldBytes = 256 * 1024;
+// The options below came with libcurl 7.87 (CURLOPT_QUICK_EXIT; CURLOPT_PROTOCOLS_STR with 7.85).
+constexpr unsigned kMinimumCurl = 0x075700;
+constexpr const char *kMinimumCurlText = "7.87";
 
 // What one head of the exchange says, as far as the client cares. Each field line is looked at
 // once and kept only when it frames the body, codes it or redirects.
@@ -319,88 +322,99 @@ struct Handles {
   }
 };
 
-// The options of one exchange; the texts they name are copied by libcurl.
-void setOptions(CURL *curl, const HttpReply::Request &request, Exchange &exchange, curl_slist *headers,
-                char *errorText) {
-  curl_easy_setopt(curl, CURLOPT_URL, request.url.toEncoded(QUrl::RemoveFragment).constData());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
+// The options of one exchange; the texts they name are copied by libcurl. Gives the first
+// libcurl refused: a request never runs without one of them.
+CURLcode setOptions(CURL *curl, const HttpReply::Request &request, Exchange &exchange, curl_slist *headers,
+                    char *errorText) {
+  CURLcode refused = CURLE_OK;
+  const auto set = [&](CURLoption option, auto value) {
+    const CURLcode code = curl_easy_setopt(curl, option, value);
+    if (refused == CURLE_OK)
+      refused = code;
+  };
+  set(CURLOPT_URL, request.url.toEncoded(QUrl::RemoveFragment).constData());
+  set(CURLOPT_PROTOCOLS_STR, "http,https");
+  set(CURLOPT_FOLLOWLOCATION, 1L);
+  set(CURLOPT_MAXREDIRS, kMaxRedirects);
   // One request per connection: a server that closes after each reply without saying so would
   // otherwise cost a retry for every redirect, and libcurl gives up after five.
-  curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
+  set(CURLOPT_FORBID_REUSE, 1L);
   // Never from an encrypted connection to a plain one.
   const bool tls = request.url.scheme() == QLatin1String("https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, tls ? "https" : "http,https");
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  set(CURLOPT_REDIR_PROTOCOLS_STR, tls ? "https" : "http,https");
+  set(CURLOPT_NOSIGNAL, 1L);
   if (request.timeoutMs > 0)
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutMs));
+    set(CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutMs));
   // A stopped request does not wait for a name lookup that is still under way.
-  curl_easy_setopt(curl, CURLOPT_QUICK_EXIT, 1L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  set(CURLOPT_QUICK_EXIT, 1L);
+  set(CURLOPT_SSL_VERIFYPEER, 1L);
+  set(CURLOPT_SSL_VERIFYHOST, 2L);
   if (!request.caFile.isEmpty())
-    curl_easy_setopt(curl, CURLOPT_CAINFO, QFile::encodeName(request.caFile).constData());
-  curl_easy_setopt(curl, CURLOPT_HTTP09_ALLOWED, 0L);
+    set(CURLOPT_CAINFO, QFile::encodeName(request.caFile).constData());
+  set(CURLOPT_HTTP09_ALLOWED, 0L);
   // Chunked framing is undone; nothing else is, so a packed body is never unpacked.
-  curl_easy_setopt(curl, CURLOPT_HTTP_CONTENT_DECODING, 0L);
-  curl_easy_setopt(curl, CURLOPT_USERAGENT, "Mozilla/5.0");
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  set(CURLOPT_HTTP_CONTENT_DECODING, 0L);
+  set(CURLOPT_USERAGENT, "Mozilla/5.0");
+  set(CURLOPT_HTTPHEADER, headers);
   // Only the pool's setting decides on a proxy: an empty one ignores the environment's variables,
   // and an empty exception list sends every address through a proxy that is set.
   if (viaProxy(request)) {
     QString host = request.proxy.hostName();
     if (QHostAddress(host).protocol() == QAbstractSocket::IPv6Protocol)
       host = QLatin1Char('[') + host + QLatin1Char(']');
-    curl_easy_setopt(curl, CURLOPT_PROXY, host.toUtf8().constData());
-    curl_easy_setopt(curl, CURLOPT_PROXYPORT, static_cast<long>(request.proxy.port()));
-    curl_easy_setopt(curl, CURLOPT_PROXYTYPE, static_cast<long>(CURLPROXY_HTTP));
-    curl_easy_setopt(curl, CURLOPT_NOPROXY, "");
+    set(CURLOPT_PROXY, host.toUtf8().constData());
+    set(CURLOPT_PROXYPORT, static_cast<long>(request.proxy.port()));
+    set(CURLOPT_PROXYTYPE, static_cast<long>(CURLPROXY_HTTP));
+    set(CURLOPT_NOPROXY, "");
     if (!request.proxy.user().isEmpty()) {
-      curl_easy_setopt(curl, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
-      curl_easy_setopt(curl, CURLOPT_PROXYUSERNAME, request.proxy.user().toUtf8().constData());
-      curl_easy_setopt(curl, CURLOPT_PROXYPASSWORD, request.proxy.password().toUtf8().constData());
+      set(CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
+      set(CURLOPT_PROXYUSERNAME, request.proxy.user().toUtf8().constData());
+      set(CURLOPT_PROXYPASSWORD, request.proxy.password().toUtf8().constData());
     }
     // The proxy's own answer to CONNECT is libcurl's to read; the head callback sees the origin's.
-    curl_easy_setopt(curl, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
   } else {
-    curl_easy_setopt(curl, CURLOPT_PROXY, "");
+    set(CURLOPT_PROXY, "");
   }
   if (request.operation == QNetworkAccessManager::PostOperation) {
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-    curl_easy_setopt(curl, CURLOPT_COPYPOSTFIELDS, request.body.constData());
+    set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    set(CURLOPT_COPYPOSTFIELDS, request.body.constData());
   }
-  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
-  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &exchange);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &exchange);
-  curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, onRequest);
-  curl_easy_setopt(curl, CURLOPT_PREREQDATA, &exchange);
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+  set(CURLOPT_HEADERFUNCTION, onHeader);
+  set(CURLOPT_HEADERDATA, &exchange);
+  set(CURLOPT_WRITEFUNCTION, onBody);
+  set(CURLOPT_WRITEDATA, &exchange);
+  set(CURLOPT_PREREQFUNCTION, onRequest);
+  set(CURLOPT_PREREQDATA, &exchange);
+  set(CURLOPT_ERRORBUFFER, errorText);
+  return refused;
 }
 
 // Runs the exchange on libcurl's multi interface, whose wait the reply can wake to stop it.
-CURLcode perform(HttpTransfer &transfer, Handles &handles) {
-  curl_multi_add_handle(handles.multi, handles.easy);
-  {
+// Gives what the interface itself said; the exchange's own result goes to `code`.
+CURLMcode perform(HttpTransfer &transfer, Handles &handles, CURLcode &code) {
+  CURLMcode multi = curl_multi_add_handle(handles.multi, handles.easy);
+  if (multi == CURLM_OK) {
     const std::lock_guard lock(transfer.mutex);
     transfer.multi = handles.multi;
   }
   int running = 1;
-  while (!transfer.cancel) {
-    if (curl_multi_perform(handles.multi, &running) != CURLM_OK || running == 0)
+  while (multi == CURLM_OK && !transfer.cancel) {
+    multi = curl_multi_perform(handles.multi, &running);
+    if (multi != CURLM_OK || running == 0)
       break;
-    curl_multi_poll(handles.multi, nullptr, 0, 1000, nullptr);
+    multi = curl_multi_poll(handles.multi, nullptr, 0, 1000, nullptr);
   }
   {
     const std::lock_guard lock(transfer.mutex);
     transfer.multi = nullptr;
   }
+  code = CURLE_ABORTED_BY_CALLBACK; // stopped before it ended
   int queued = 0;
   while (CURLMsg *message = curl_multi_info_read(handles.multi, &queued))
     if (message->msg == CURLMSG_DONE)
-      return message->data.result;
-  return CURLE_ABORTED_BY_CALLBACK;
+      code = message->data.result;
+  return multi;
 }
 
 HttpOutcome run(HttpTransfer &transfer) {
@@ -408,18 +422,34 @@ HttpOutcome run(HttpTransfer &transfer) {
   Exchange exchange;
   exchange.transfer = &transfer;
   HttpOutcome &outcome = exchange.outcome;
-  if (!handles.easy || !handles.multi) {
+  // The client itself failed, not the exchange: the request ends with the reason.
+  const auto failed = [&outcome](const QString &reason) {
     outcome.code = CURLE_FAILED_INIT;
-    outcome.text = QStringLiteral("The HTTP client could not be started.");
+    outcome.text = reason;
     return outcome;
+  };
+  // The library may be older than the headers the program was built with.
+  const curl_version_info_data *curl = curl_version_info(CURLVERSION_NOW);
+  if (curl->version_num < kMinimumCurl) {
+    return failed(QStringLiteral("The HTTP client needs libcurl %1 or newer; this is %2.")
+                      .arg(QLatin1String(kMinimumCurlText), QLatin1String(curl->version)));
   }
+  if (!handles.easy || !handles.multi)
+    return failed(QStringLiteral("The HTTP client could not be started."));
   // Nothing unpacks a coded body, so none is asked for; a form is short enough to go without
   // waiting for a 100 Continue.
   handles.headers = curl_slist_append(handles.headers, "Accept-Encoding: identity");
   handles.headers = curl_slist_append(handles.headers, "Expect:");
   char errorText[CURL_ERROR_SIZE] = {};
-  setOptions(handles.easy, transfer.request, exchange, handles.headers, errorText);
-  outcome.code = perform(transfer, handles);
+  if (const CURLcode refused =
+          setOptions(handles.easy, transfer.request, exchange, handles.headers, errorText);
+      refused != CURLE_OK) {
+    return failed(QStringLiteral("The HTTP client could not be started: %1")
+                      .arg(QString::fromUtf8(curl_easy_strerror(refused))));
+  }
+  if (const CURLMcode multi = perform(transfer, handles, outcome.code); multi != CURLM_OK)
+    return failed(
+        QStringLiteral("The HTTP client failed: %1").arg(QString::fromUtf8(curl_multi_strerror(multi))));
   outcome.text = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(outcome.code)).trimmed();
   long number = 0;
   curl_easy_getinfo(handles.easy, CURLINFO_OS_ERRNO, &number);

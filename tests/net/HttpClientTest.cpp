@@ -140,6 +140,22 @@ INSTANTIATE_TEST_SUITE_P(
                       ProxyCase{"manualPortOutOfRange", 1, true, false, true, 65536 + 80}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// An option libcurl refuses (here a proxy user longer than any text it takes) fails the request
+// rather than leaving it to run without: the proxy never gets a request without the credentials.
+TEST_F(HttpClientTest, AnOptionLibcurlRefusesFailsTheRequest) {
+  HttpClient client([] {
+    HttpSettings settings;
+    settings.proxy = QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), proxy_->port(),
+                                   QString(9000000, u'u'), QStringLiteral("secret"));
+    return settings;
+  });
+  const HttpResult result = client.getSync(origin_->url(QStringLiteral("/headers")), 10000);
+  EXPECT_FALSE(result.ok);
+  EXPECT_TRUE(result.body.isEmpty()) << result.body.left(80).toStdString();
+  EXPECT_TRUE(result.error.startsWith(QStringLiteral("The HTTP client could not be started: ")))
+      << result.error.toStdString();
+}
+
 TEST_F(HttpClientTest, ProxySettingsAreReadAfreshForEachRequest) {
   HttpClient client(settings());
   useProxy(1, QStringLiteral("127.0.0.1"), proxy_->port());
