@@ -18,9 +18,10 @@ namespace {
 
 // As many as Qt's default policy allows.
 constexpr long kMaxRedirects = 50;
-// The header fields of a whole exchange, trailer fields included. libcurl refuses heads of more
-// than 300 KB, but stores the trailer fields after a chunked body without counting them, so an
-// endless trailer would fill the memory; below its bound, the client says the same of both.
+// The header fields of one request's replies (interim ones, the reply, its trailer fields).
+// libcurl refuses heads of more than 300 KB, but stores the trailer fields after a chunked body
+// without counting them, so an endless trailer would fill the memory; below its bound, the
+// client says the same of both. Each redirect starts afresh, as libcurl's own count does.
 constexpr qint64 kMaxFieldBytes = 256 * 1024;
 // The options below came with libcurl 7.87 (CURLOPT_QUICK_EXIT; CURLOPT_PROTOCOLS_STR with 7.85).
 constexpr unsigned kMinimumCurl = 0x075700;
@@ -211,7 +212,7 @@ struct Exchange {
   bool headStarts = true; // the next line is a status line
   bool inBody = false;    // the final reply's head has ended: what follows are trailer fields
   bool headCut = false;   // a head was cut off before the blank line that ends it
-  qint64 fieldBytes = 0;
+  qint64 fieldBytes = 0;  // of the current request's replies
   Head head;
   HttpOutcome outcome;
 
@@ -227,6 +228,7 @@ struct Exchange {
       headCut = true;
       return false;
     }
+    fieldBytes = 0;
     return true;
   }
   // Whether the head of the latest reply never ended, though libcurl took the exchange as done.

@@ -438,6 +438,8 @@ TEST_F(HttpClientTest, RedirectsInterimRepliesAndOddHeadsAreReadAsHttpSays) {
       {"/redirect/307/echo", true, "origin POST /echo\na=b"},
       {"/redirect/308/echo", true, "origin POST /echo\na=b"},
       {"/redirect/302/redirect/307/echo", false, "origin GET /echo\n"},
+      // The header fields' bound holds for each reply, not for the redirects together.
+      {"/padded-redirect/100/padded-redirect/100/padded-redirect/100/echo", false, "origin GET /echo\n"},
       {"/loop", false, nullptr, "Too many redirects"},
       {"/interim", false, "ok"},
       {"/interim", true, "ok"},

@@ -15,6 +15,7 @@ or, for "/endless-declared", under a declared length of 1 GB); "/bytes/N" answer
 chunks at a "boundary", "mid-chunk" or in a "size-line"; after all of them in the "last-chunk" line (no final
 CRLF) or the "trailer"; or broken by a "bad-size" line, an "overflow-size" or data that runs past its "no-crlf";
 "/redirect/CODE/REST" answers CODE pointing to "/REST", "/loop" redirects to itself without end;
+"/padded-redirect/KB/REST" answers 302 pointing to "/REST" with KB kilobytes of header lines;
 "/cut-at/N/HOW/HEX/..." sends the first N bytes of the reply that HEX spells in hexadecimal (whatever follows is
 ignored) and ends the connection as HOW says: "close" (over TLS with its close_notify) or "reset";
 "/interim" sends two interim replies before its answer "ok"; "/nobody/CODE" answers CODE stating a length of
@@ -269,6 +270,11 @@ class Handler(BaseHTTPRequestHandler):
         if path.startswith("/cut-at/"):
             count, how, spelled = path.split("/")[2:5]
             return self._cut_at(bytes.fromhex(spelled)[: int(count)], how == "reset")
+        if path.startswith("/padded-redirect/"):
+            size, rest = path[len("/padded-redirect/"):].split("/", 1)
+            padding = b"".join(b"X-Pad-%d: %s\r\n" % (i, b"p" * 1000) for i in range(int(size)))
+            return self._raw(b"HTTP/1.1 302 Found\r\nLocation: /%s\r\n%sContent-Length: 0\r\n\r\n"
+                             % (rest.encode(), padding))
         if path == "/loop":
             return self._redirect(302, "/loop")
         if path == "/interim":
