@@ -571,6 +571,14 @@ void HttpReply::start() {
       complete(ProxyNotFoundError, tr("The proxy setting names no address."));
       return;
     }
+    // libcurl would take a scheme typed before the address ("socks5://", "https://") over the
+    // type of proxy it is told.
+    if (const QString host = request_.proxy.hostName();
+        host.contains(QLatin1String("://")) &&
+        !host.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)) {
+      complete(UnknownProxyError, tr("Only HTTP proxies are supported."));
+      return;
+    }
     if (request_.proxy.port() == 0) {
       complete(ProxyConnectionRefusedError, tr("The proxy setting names no valid port."));
       return;

@@ -140,6 +140,30 @@ INSTANTIATE_TEST_SUITE_P(
                       ProxyCase{"manualPortOutOfRange", 1, true, false, true, 65536 + 80}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// libcurl would take a scheme typed before the proxy's address over the type of proxy it is
+// told; only an HTTP proxy is one the client speaks to.
+TEST_F(HttpClientTest, OnlyAnHttpProxyIsUsedWhateverSchemeItsAddressNames) {
+  struct Case {
+    const char *scheme;
+    bool used;
+  };
+  const Case cases[] = {{"http://", true},     {"HTTP://", true},   {"socks5://", false},
+                        {"socks5h://", false}, {"https://", false}, {"socks4a://", false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.scheme);
+    useProxy(1, QLatin1String(c.scheme) + QStringLiteral("127.0.0.1"), proxy_->port());
+    HttpClient client(settings());
+    const HttpResult result = client.getSync(origin_->url(QStringLiteral("/list.txt")), 10000);
+    if (c.used) {
+      EXPECT_TRUE(result.body.startsWith("proxy GET http://127.0.0.1:")) << result.error.toStdString();
+    } else {
+      EXPECT_FALSE(result.ok);
+      EXPECT_TRUE(result.body.isEmpty());
+      EXPECT_EQ(result.error.toStdString(), "Only HTTP proxies are supported.");
+    }
+  }
+}
+
 // An option libcurl refuses (here a proxy user longer than any text it takes) fails the request
 // rather than leaving it to run without: the proxy never gets a request without the credentials.
 TEST_F(HttpClientTest, AnOptionLibcurlRefusesFailsTheRequest) {
