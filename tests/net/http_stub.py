@@ -6,7 +6,7 @@ With "tls" it serves HTTPS with a fresh self-signed certificate, which clients m
 its file follows the port in the ready line ("ready PORT FILE").
 Misbehaving peers: "/silent" never answers; "/endless" streams a body without end (with no length,
 or, for "/endless-declared", under a declared length of 1 GB); "/bytes/N" answers exactly N bytes
-(with "?unstated", without a stated length); "/chunked-endless" streams one-byte chunks without end;
+(with "?unstated", without a stated length); "/chunked-endless" streams one-byte chunks without end (and closes, cut, after 16 MB of them);
 "/length/A,B,..." sends one Content-Length header per value, then the body "0123456789" and closes;
 "/cut/DECLARED/SENT" declares DECLARED bytes, always sends only SENT of them and closes;
 "/chunked-and-length" frames a whole body both ways (and states a length too);
@@ -93,11 +93,8 @@ class Handler(BaseHTTPRequestHandler):
         self.send_header("Transfer-Encoding", "chunked")
         self.send_header("Connection", "close")
         self.end_headers()
-        try:
-            while True:
-                self.wfile.write(b"1\r\nz\r\n" * 4096)
-        except (BrokenPipeError, ConnectionResetError):
-            pass
+        # A client that never stops gets a cut reply, not a hung test.
+        self._send_all(b"1\r\nz\r\n" * 4096 for _ in range(ENDLESS_BLOCKS))
 
     def _send_all(self, parts):
         """Writes the pieces as they come; a client that hung up ends it."""
