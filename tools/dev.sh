@@ -13,7 +13,8 @@ cd "$top"
 packages=(
   build-essential cmake ninja-build clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-webengine-dev qtkeychain-qt6-dev
-  libcurl4-openssl-dev libssl-dev mold
+  # HTTPS is verified against ca-certificates, which libcurl only recommends.
+  libcurl4-openssl-dev libssl-dev ca-certificates mold
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth python3 python3-pyftpdlib python3-aiosmtpd python3-openssl
   chromium fonts-dejavu-core curl openssl poppler-utils php-cli

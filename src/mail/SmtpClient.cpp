@@ -1,6 +1,7 @@
 #include "mail/SmtpClient.h"
 
 #include "mail/MailHeaders.h"
+#include "net/CurlGlobal.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -289,9 +290,8 @@ bool runMessages(const SmtpSettings &settings, const QList<MailMessage> &message
 } // namespace
 
 SmtpClient::SmtpClient(QObject *parent) : QObject(parent) {
-  // libcurl's global set-up is not thread-safe: it runs once, here on the GUI thread.
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  // libcurl's global set-up is not thread-safe: it runs here on the GUI thread.
+  CurlGlobal::start();
 }
 
 SmtpClient::~SmtpClient() {

@@ -40,7 +40,7 @@ HttpClient::~HttpClient() = default;
 
 HttpSettingsSource HttpClient::settingsOf(const FileClass *pool, const FileClass *applicationPreferences) {
   return [pool, applicationPreferences] {
-    return HttpSettings{proxyFor(pool), HttpLimits::fromSettings(applicationPreferences)};
+    return HttpSettings{proxyFor(pool), HttpLimits::fromSettings(applicationPreferences), {}};
   };
 }
 
@@ -73,6 +73,7 @@ HttpReply::Request requestFor(const QUrl &url, const HttpSettings &settings, int
   request.proxy = settings.proxy;
   request.sizeLimit = settings.limits.sizeLimitBytes;
   request.timeoutMs = timeoutMs;
+  request.caFile = settings.caFile;
   return request;
 }
 } // namespace

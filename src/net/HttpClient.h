@@ -30,6 +30,8 @@ struct HttpResult {
 struct HttpSettings {
   QNetworkProxy proxy = QNetworkProxy(QNetworkProxy::NoProxy);
   HttpLimits limits;
+  // Certificates to trust instead of the system's (a test's own CA); empty for the system's.
+  QString caFile;
 };
 // Asked once for each request, so a changed setting applies to the next one.
 using HttpSettingsSource = std::function<HttpSettings()>;

@@ -1,8 +1,11 @@
 #include "net/HttpReply.h"
 
+#include "net/CurlGlobal.h"
+
 #include <curl/curl.h>
 
 #include <QByteArrayView>
+#include <QFile>
 #include <QHostAddress>
 
 #include <algorithm>
@@ -15,10 +18,14 @@ namespace {
 
 // As many as Qt's default policy allows.
 constexpr long kMaxRedirects = 50;
-// The header fields of a whole exchange, trailer fields included. libcurl refuses heads of more
-// than 300 KB, but stores the trailer fields after a chunked body without counting them, so an
-// endless trailer would fill the memory; below its bound, the client says the same of both.
+// The header fields of one request's replies (interim ones, the reply, its trailer fields).
+// libcurl refuses heads of more than 300 KB, but stores the trailer fields after a chunked body
+// without counting them, so an endless trailer would fill the memory; below its bound, the
+// client says the same of both. Each redirect starts afresh, as libcurl's own count does.
 constexpr qint64 kMaxFieldBytes = 256 * 1024;
+// The options below came with libcurl 7.87 (CURLOPT_QUICK_EXIT; CURLOPT_PROTOCOLS_STR with 7.85).
+constexpr unsigned kMinimumCurl = 0x075700;
+constexpr const char *kMinimumCurlText = "7.87";
 
 // What one head of the exchange says, as far as the client cares. Each field line is looked at
 // once and kept only when it frames the body, codes it or redirects.
@@ -157,7 +164,7 @@ struct HttpOutcome {
   QString text; // libcurl's reason
   int osError = 0;
   long connectCode = 0; // the proxy's answer to CONNECT
-  int status = 0;       // of the latest reply, interim ones included
+  int status = 0;       // of the latest reply, interim ones included; 0 when none came whole
   HttpReply::Stop stop = HttpReply::Stop::None;
   Head last; // the latest head of a reply that was not an interim one
   qint64 received = 0;
@@ -204,13 +211,29 @@ struct Exchange {
   HttpTransfer *transfer = nullptr;
   bool headStarts = true; // the next line is a status line
   bool inBody = false;    // the final reply's head has ended: what follows are trailer fields
-  qint64 fieldBytes = 0;
+  bool headCut = false;   // a head was cut off before the blank line that ends it
+  qint64 fieldBytes = 0;  // of the current request's replies
   Head head;
   HttpOutcome outcome;
 
   bool stop(HttpReply::Stop why) {
     outcome.stop = why;
     return false;
+  }
+  // libcurl is about to send a request: the first, or the next after a redirect. A redirect
+  // whose head never ended is not followed: libcurl takes a close as the end of a head, and its
+  // fields may be any part of what the server meant to send.
+  bool requestStarts() {
+    if (!headStarts) {
+      headCut = true;
+      return false;
+    }
+    fieldBytes = 0;
+    return true;
+  }
+  // Whether the head of the latest reply never ended, though libcurl took the exchange as done.
+  bool lastHeadCut(CURLcode code) const {
+    return headCut || (!headStarts && (code == CURLE_OK || code == CURLE_PARTIAL_FILE));
   }
   // Whether the exchange may go on after this head.
   bool headEnded() {
@@ -266,6 +289,13 @@ size_t onHeader(char *data, size_t size, size_t count, void *user) {
   return bytes;
 }
 
+int onRequest(void *user, char *, char *, int, int) {
+  auto *exchange = static_cast<Exchange *>(user);
+  if (exchange->transfer->cancel)
+    return CURL_PREREQFUNC_ABORT;
+  return exchange->requestStarts() ? CURL_PREREQFUNC_OK : CURL_PREREQFUNC_ABORT;
+}
+
 size_t onBody(char *data, size_t size, size_t count, void *user) {
   auto *exchange = static_cast<Exchange *>(user);
   const size_t bytes = size * count;
@@ -294,84 +324,99 @@ struct Handles {
   }
 };
 
-// The options of one exchange; the texts they name are copied by libcurl.
-void setOptions(CURL *curl, const HttpReply::Request &request, Exchange &exchange, curl_slist *headers,
-                char *errorText) {
-  curl_easy_setopt(curl, CURLOPT_URL, request.url.toEncoded(QUrl::RemoveFragment).constData());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
+// The options of one exchange; the texts they name are copied by libcurl. Gives the first
+// libcurl refused: a request never runs without one of them.
+CURLcode setOptions(CURL *curl, const HttpReply::Request &request, Exchange &exchange, curl_slist *headers,
+                    char *errorText) {
+  CURLcode refused = CURLE_OK;
+  const auto set = [&](CURLoption option, auto value) {
+    const CURLcode code = curl_easy_setopt(curl, option, value);
+    if (refused == CURLE_OK)
+      refused = code;
+  };
+  set(CURLOPT_URL, request.url.toEncoded(QUrl::RemoveFragment).constData());
+  set(CURLOPT_PROTOCOLS_STR, "http,https");
+  set(CURLOPT_FOLLOWLOCATION, 1L);
+  set(CURLOPT_MAXREDIRS, kMaxRedirects);
   // One request per connection: a server that closes after each reply without saying so would
   // otherwise cost a retry for every redirect, and libcurl gives up after five.
-  curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
+  set(CURLOPT_FORBID_REUSE, 1L);
   // Never from an encrypted connection to a plain one.
   const bool tls = request.url.scheme() == QLatin1String("https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, tls ? "https" : "http,https");
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  set(CURLOPT_REDIR_PROTOCOLS_STR, tls ? "https" : "http,https");
+  set(CURLOPT_NOSIGNAL, 1L);
   if (request.timeoutMs > 0)
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutMs));
+    set(CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutMs));
   // A stopped request does not wait for a name lookup that is still under way.
-  curl_easy_setopt(curl, CURLOPT_QUICK_EXIT, 1L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(curl, CURLOPT_HTTP09_ALLOWED, 0L);
+  set(CURLOPT_QUICK_EXIT, 1L);
+  set(CURLOPT_SSL_VERIFYPEER, 1L);
+  set(CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!request.caFile.isEmpty())
+    set(CURLOPT_CAINFO, QFile::encodeName(request.caFile).constData());
+  set(CURLOPT_HTTP09_ALLOWED, 0L);
   // Chunked framing is undone; nothing else is, so a packed body is never unpacked.
-  curl_easy_setopt(curl, CURLOPT_HTTP_CONTENT_DECODING, 0L);
-  curl_easy_setopt(curl, CURLOPT_USERAGENT, "Mozilla/5.0");
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  set(CURLOPT_HTTP_CONTENT_DECODING, 0L);
+  set(CURLOPT_USERAGENT, "Mozilla/5.0");
+  set(CURLOPT_HTTPHEADER, headers);
   // Only the pool's setting decides on a proxy: an empty one ignores the environment's variables,
   // and an empty exception list sends every address through a proxy that is set.
   if (viaProxy(request)) {
     QString host = request.proxy.hostName();
     if (QHostAddress(host).protocol() == QAbstractSocket::IPv6Protocol)
       host = QLatin1Char('[') + host + QLatin1Char(']');
-    curl_easy_setopt(curl, CURLOPT_PROXY, host.toUtf8().constData());
-    curl_easy_setopt(curl, CURLOPT_PROXYPORT, static_cast<long>(request.proxy.port()));
-    curl_easy_setopt(curl, CURLOPT_PROXYTYPE, static_cast<long>(CURLPROXY_HTTP));
-    curl_easy_setopt(curl, CURLOPT_NOPROXY, "");
+    set(CURLOPT_PROXY, host.toUtf8().constData());
+    set(CURLOPT_PROXYPORT, static_cast<long>(request.proxy.port()));
+    set(CURLOPT_PROXYTYPE, static_cast<long>(CURLPROXY_HTTP));
+    set(CURLOPT_NOPROXY, "");
     if (!request.proxy.user().isEmpty()) {
-      curl_easy_setopt(curl, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
-      curl_easy_setopt(curl, CURLOPT_PROXYUSERNAME, request.proxy.user().toUtf8().constData());
-      curl_easy_setopt(curl, CURLOPT_PROXYPASSWORD, request.proxy.password().toUtf8().constData());
+      set(CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
+      set(CURLOPT_PROXYUSERNAME, request.proxy.user().toUtf8().constData());
+      set(CURLOPT_PROXYPASSWORD, request.proxy.password().toUtf8().constData());
     }
     // The proxy's own answer to CONNECT is libcurl's to read; the head callback sees the origin's.
-    curl_easy_setopt(curl, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
   } else {
-    curl_easy_setopt(curl, CURLOPT_PROXY, "");
+    set(CURLOPT_PROXY, "");
   }
   if (request.operation == QNetworkAccessManager::PostOperation) {
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-    curl_easy_setopt(curl, CURLOPT_COPYPOSTFIELDS, request.body.constData());
+    set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    set(CURLOPT_COPYPOSTFIELDS, request.body.constData());
   }
-  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
-  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &exchange);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &exchange);
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+  set(CURLOPT_HEADERFUNCTION, onHeader);
+  set(CURLOPT_HEADERDATA, &exchange);
+  set(CURLOPT_WRITEFUNCTION, onBody);
+  set(CURLOPT_WRITEDATA, &exchange);
+  set(CURLOPT_PREREQFUNCTION, onRequest);
+  set(CURLOPT_PREREQDATA, &exchange);
+  set(CURLOPT_ERRORBUFFER, errorText);
+  return refused;
 }
 
 // Runs the exchange on libcurl's multi interface, whose wait the reply can wake to stop it.
-CURLcode perform(HttpTransfer &transfer, Handles &handles) {
-  curl_multi_add_handle(handles.multi, handles.easy);
-  {
+// Gives what the interface itself said; the exchange's own result goes to `code`.
+CURLMcode perform(HttpTransfer &transfer, Handles &handles, CURLcode &code) {
+  CURLMcode multi = curl_multi_add_handle(handles.multi, handles.easy);
+  if (multi == CURLM_OK) {
     const std::lock_guard lock(transfer.mutex);
     transfer.multi = handles.multi;
   }
   int running = 1;
-  while (!transfer.cancel) {
-    if (curl_multi_perform(handles.multi, &running) != CURLM_OK || running == 0)
+  while (multi == CURLM_OK && !transfer.cancel) {
+    multi = curl_multi_perform(handles.multi, &running);
+    if (multi != CURLM_OK || running == 0)
       break;
-    curl_multi_poll(handles.multi, nullptr, 0, 1000, nullptr);
+    multi = curl_multi_poll(handles.multi, nullptr, 0, 1000, nullptr);
   }
   {
     const std::lock_guard lock(transfer.mutex);
     transfer.multi = nullptr;
   }
+  code = CURLE_ABORTED_BY_CALLBACK; // stopped before it ended
   int queued = 0;
   while (CURLMsg *message = curl_multi_info_read(handles.multi, &queued))
     if (message->msg == CURLMSG_DONE)
-      return message->data.result;
-  return CURLE_ABORTED_BY_CALLBACK;
+      code = message->data.result;
+  return multi;
 }
 
 HttpOutcome run(HttpTransfer &transfer) {
@@ -379,18 +424,34 @@ HttpOutcome run(HttpTransfer &transfer) {
   Exchange exchange;
   exchange.transfer = &transfer;
   HttpOutcome &outcome = exchange.outcome;
-  if (!handles.easy || !handles.multi) {
+  // The client itself failed, not the exchange: the request ends with the reason.
+  const auto failed = [&outcome](const QString &reason) {
     outcome.code = CURLE_FAILED_INIT;
-    outcome.text = QStringLiteral("The HTTP client could not be started.");
+    outcome.text = reason;
     return outcome;
+  };
+  // The library may be older than the headers the program was built with.
+  const curl_version_info_data *curl = curl_version_info(CURLVERSION_NOW);
+  if (curl->version_num < kMinimumCurl) {
+    return failed(QStringLiteral("The HTTP client needs libcurl %1 or newer; this is %2.")
+                      .arg(QLatin1String(kMinimumCurlText), QLatin1String(curl->version)));
   }
+  if (!handles.easy || !handles.multi)
+    return failed(QStringLiteral("The HTTP client could not be started."));
   // Nothing unpacks a coded body, so none is asked for; a form is short enough to go without
   // waiting for a 100 Continue.
   handles.headers = curl_slist_append(handles.headers, "Accept-Encoding: identity");
   handles.headers = curl_slist_append(handles.headers, "Expect:");
   char errorText[CURL_ERROR_SIZE] = {};
-  setOptions(handles.easy, transfer.request, exchange, handles.headers, errorText);
-  outcome.code = perform(transfer, handles);
+  if (const CURLcode refused =
+          setOptions(handles.easy, transfer.request, exchange, handles.headers, errorText);
+      refused != CURLE_OK) {
+    return failed(QStringLiteral("The HTTP client could not be started: %1")
+                      .arg(QString::fromUtf8(curl_easy_strerror(refused))));
+  }
+  if (const CURLMcode multi = perform(transfer, handles, outcome.code); multi != CURLM_OK)
+    return failed(
+        QStringLiteral("The HTTP client failed: %1").arg(QString::fromUtf8(curl_multi_strerror(multi))));
   outcome.text = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(outcome.code)).trimmed();
   long number = 0;
   curl_easy_getinfo(handles.easy, CURLINFO_OS_ERRNO, &number);
@@ -403,7 +464,11 @@ HttpOutcome run(HttpTransfer &transfer) {
   if (curl_easy_getinfo(handles.easy, CURLINFO_EFFECTIVE_URL, &url) == CURLE_OK && url)
     outcome.url = QUrl::fromEncoded(QByteArray(url));
   if (outcome.stop == HttpReply::Stop::None) {
-    if (outcome.code == CURLE_OPERATION_TIMEDOUT) {
+    if (exchange.lastHeadCut(outcome.code)) {
+      // libcurl takes a close inside a head for its end. Whatever the fields said, the reply
+      // never came whole: as good as none.
+      outcome.code = CURLE_GOT_NOTHING;
+    } else if (outcome.code == CURLE_OPERATION_TIMEDOUT) {
       outcome.stop = HttpReply::Stop::Time;
     } else if (outcome.code == CURLE_RECV_ERROR && exchange.inBody && outcome.last.chunked &&
                outcome.osError == 0) {
@@ -419,15 +484,17 @@ HttpOutcome run(HttpTransfer &transfer) {
       outcome.stop = HttpReply::Stop::Fields;
     }
   }
+  // No reply came whole, though an interim one or a status line may have: none has a status.
+  if (outcome.code == CURLE_GOT_NOTHING)
+    outcome.status = 0;
   return outcome;
 }
 
 } // namespace
 
 HttpReply::HttpReply(Request request, QObject *parent) : QNetworkReply(parent), request_(std::move(request)) {
-  // libcurl's global set-up runs once, on the thread that makes the first reply.
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  // On the thread that makes the reply, before its worker starts.
+  CurlGlobal::start();
   setOperation(request_.operation);
   setRequest(QNetworkRequest(request_.url));
   setUrl(request_.url);
@@ -502,6 +569,14 @@ void HttpReply::start() {
   case QNetworkProxy::HttpProxy:
     if (request_.proxy.hostName().isEmpty()) {
       complete(ProxyNotFoundError, tr("The proxy setting names no address."));
+      return;
+    }
+    // libcurl would take a scheme typed before the address ("socks5://", "https://") over the
+    // type of proxy it is told.
+    if (const QString host = request_.proxy.hostName();
+        host.contains(QLatin1String("://")) &&
+        !host.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)) {
+      complete(UnknownProxyError, tr("Only HTTP proxies are supported."));
       return;
     }
     if (request_.proxy.port() == 0) {

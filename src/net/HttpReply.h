@@ -14,11 +14,12 @@ struct HttpOutcome;
 
 // One HTTP request and its reply, carried out by libcurl on a thread of its own, so that nothing
 // a server sends, however much or however slowly, holds up the event loop or the time-out. The
-// end of every body is known (a cut is an error), a reply stops once its body passes the size
-// limit, the time-out covers the whole exchange (name lookup, proxy, redirects, body), redirects
-// are followed as browsers follow them but never from https to http, and a certificate that fails
-// verification ends the request. A reply whose length is stated ambiguously, that comes in a
-// coding nobody asked for, or that switches protocols is refused before its body is read.
+// end of every head and body is known (a cut is an error), a reply stops once its body passes
+// the size limit, the time-out covers the whole exchange (name lookup, proxy, redirects, body),
+// redirects are followed as browsers follow them but never from https to http, and a
+// certificate that fails verification ends the request. A reply whose length is stated
+// ambiguously, that comes in a coding nobody asked for, or that switches protocols is refused
+// before its body is read.
 class HttpReply : public QNetworkReply {
   Q_OBJECT
 public:
@@ -29,6 +30,7 @@ public:
     QNetworkProxy proxy = QNetworkProxy(QNetworkProxy::NoProxy);
     qint64 sizeLimit = 0; // bytes of body
     int timeoutMs = 0;    // 0: none
+    QString caFile;       // certificates to trust instead of the system's; empty for the system's
   };
   // Why the reply ended itself before its peer did.
   enum class Stop { None, Time, Size, Framing, Fields, Coding, Switch };

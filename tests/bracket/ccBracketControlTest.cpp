@@ -9,10 +9,12 @@
 #include "bracket/entries/EntriesListBox.h"
 #include "bracket/entries/EntriesListModel.h"
 #include "bracket/entries/EntriesListView.h"
+#include "common/HttpStub.h"
 #include "common/LayoutChecks.h"
 #include "common/ScriptedFeedback.h"
 #include "mainwindow/MainWindow.h"
 #include "model/FileClass.h"
+#include "model/KestrovaGlobals.h"
 #include "sample/PoolGenerator.h"
 #include "ui/window/MenuBars.h"
 
@@ -21,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -349,17 +352,75 @@ TEST(ccBracketControl, UploadAsksAndShowsTheReplyAsText) {
   EXPECT_TRUE(feedback.notices.isEmpty()) << "No sends nothing";
 }
 
+// A generated pool, saved in the folder and opened in a window of its own; null when it fails.
+MainWindow *openGeneratedPool(const QTemporaryDir &dir, int entries) {
+  PoolSpec spec;
+  spec.entries = entries;
+  const QString file = dir.filePath(QStringLiteral("Bracket Pool.kvl"));
+  if (!PoolGenerator::WriteDocumentFile(PoolGenerator(spec.seed).Generate(spec), file))
+    return nullptr;
+  return MainWindow::openFile(file);
+}
+
+// A reply cut inside its head is a failed request at both ends of the results service: the
+// upload says it could not upload, and the download names the failure beside the bracket
+// instead of calling the file invalid.
+TEST(ccBracketControl, ResultsRepliesCutInTheirHeadAreFailedRequests) {
+  StubServer service(QStringLiteral("service"));
+  ASSERT_TRUE(service.ready()) << "python3 HTTP stub did not start";
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  struct Restore {
+    QByteArray home = qgetenv("XDG_DATA_HOME");
+    ~Restore() {
+      KestrovaGlobals::setSystemPrefs(nullptr);
+      qputenv("XDG_DATA_HOME", home);
+    }
+  } restore;
+  qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("home")).toLocal8Bit());
+  // Every request gets the status line and a field of a page, but not the rest of its head.
+  const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=UTF-8\r\n";
+  FileClass prefs(QFileInfo(dir.filePath(QStringLiteral("prefs.txt"))));
+  prefs.SetString(
+      QStringLiteral("Web Service Address"),
+      service.url(QStringLiteral("/cut-at/%1/close/%2/").arg(head.size()).arg(QLatin1String(head.toHex())))
+          .toString());
+  KestrovaGlobals::setSystemPrefs(&prefs);
+  ScriptedFeedback feedback;
+  MainWindow *window = openGeneratedPool(dir, 4);
+  ASSERT_TRUE(window);
+  window->document().fc()->SetInteger(QStringLiteral("Proxy Connection Type"), 0);
+  auto *pane = qobject_cast<ccBracketControl *>(window->ccBracket());
+  ASSERT_TRUE(pane);
+  pane->selectRow(0);
+  feedback.questions.clear(); // what opening the pool asked
+
+  feedback.answers = {Feedback::kAction};
+  pane->canvas()->bUploadResults->click();
+  ASSERT_EQ(feedback.notices.size(), 1);
+  EXPECT_EQ(feedback.notices[0].toStdString(), "The results could not be uploaded: Connection closed");
+
+  ASSERT_TRUE(pane->canvas()->bbUpdate->isVisibleTo(pane->canvas()))
+      << "the results entry shows its update button";
+  pane->canvas()->bbUpdate->click();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return pane->canvas()->socket_pb->isHidden(); }, 60000));
+  EXPECT_EQ(pane->canvas()->socket_status->text().toStdString(),
+            "Error code 2 has occurred. Connection closed");
+  EXPECT_EQ(feedback.questions.size(), 1)
+      << "the download asks nothing: " << feedback.questions.last().message.toStdString();
+  EXPECT_EQ(feedback.notices.size(), 1);
+
+  window->document().SetSaved(true);
+  delete window;
+}
+
 TEST(ccBracketControl, IsPageZeroOfAnOpenedPool) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QByteArray savedHome = qgetenv("XDG_DATA_HOME");
   qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("home")).toLocal8Bit());
   ScriptedFeedback feedback;
-  PoolSpec spec;
-  spec.entries = 12;
-  const QString file = dir.filePath(QStringLiteral("Bracket Pool.kvl"));
-  ASSERT_TRUE(PoolGenerator::WriteDocumentFile(PoolGenerator(spec.seed).Generate(spec), file));
-  MainWindow *window = MainWindow::openFile(file);
+  MainWindow *window = openGeneratedPool(dir, 12);
   ASSERT_TRUE(window);
   auto *pane = qobject_cast<ccBracketControl *>(window->ccBracket());
   ASSERT_TRUE(pane);

@@ -16,8 +16,10 @@ StubServer::StubServer(const QString &label, bool tls, const QString &replyFolde
   process_.start(QStringLiteral("python3"), arguments);
   if (process_.waitForStarted(5000) && process_.waitForReadyRead(60000)) {
     const QList<QByteArray> words = process_.readLine().trimmed().split(' ');
-    ready_ = words.size() == 2 && words.at(0) == "ready";
+    ready_ = words.size() == (tls ? 3 : 2) && words.at(0) == "ready";
     port_ = ready_ ? words.at(1).toInt() : 0;
+    if (ready_ && tls)
+      certificate_ = QString::fromLocal8Bit(words.at(2));
   }
 }
 

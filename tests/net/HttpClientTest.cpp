@@ -140,6 +140,46 @@ INSTANTIATE_TEST_SUITE_P(
                       ProxyCase{"manualPortOutOfRange", 1, true, false, true, 65536 + 80}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// libcurl would take a scheme typed before the proxy's address over the type of proxy it is
+// told; only an HTTP proxy is one the client speaks to.
+TEST_F(HttpClientTest, OnlyAnHttpProxyIsUsedWhateverSchemeItsAddressNames) {
+  struct Case {
+    const char *scheme;
+    bool used;
+  };
+  const Case cases[] = {{"http://", true},     {"HTTP://", true},   {"socks5://", false},
+                        {"socks5h://", false}, {"https://", false}, {"socks4a://", false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.scheme);
+    useProxy(1, QLatin1String(c.scheme) + QStringLiteral("127.0.0.1"), proxy_->port());
+    HttpClient client(settings());
+    const HttpResult result = client.getSync(origin_->url(QStringLiteral("/list.txt")), 10000);
+    if (c.used) {
+      EXPECT_TRUE(result.body.startsWith("proxy GET http://127.0.0.1:")) << result.error.toStdString();
+    } else {
+      EXPECT_FALSE(result.ok);
+      EXPECT_TRUE(result.body.isEmpty());
+      EXPECT_EQ(result.error.toStdString(), "Only HTTP proxies are supported.");
+    }
+  }
+}
+
+// An option libcurl refuses (here a proxy user longer than any text it takes) fails the request
+// rather than leaving it to run without: the proxy never gets a request without the credentials.
+TEST_F(HttpClientTest, AnOptionLibcurlRefusesFailsTheRequest) {
+  HttpClient client([] {
+    HttpSettings settings;
+    settings.proxy = QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), proxy_->port(),
+                                   QString(9000000, u'u'), QStringLiteral("secret"));
+    return settings;
+  });
+  const HttpResult result = client.getSync(origin_->url(QStringLiteral("/headers")), 10000);
+  EXPECT_FALSE(result.ok);
+  EXPECT_TRUE(result.body.isEmpty()) << result.body.left(80).toStdString();
+  EXPECT_TRUE(result.error.startsWith(QStringLiteral("The HTTP client could not be started: ")))
+      << result.error.toStdString();
+}
+
 TEST_F(HttpClientTest, ProxySettingsAreReadAfreshForEachRequest) {
   HttpClient client(settings());
   useProxy(1, QStringLiteral("127.0.0.1"), proxy_->port());
@@ -252,7 +292,8 @@ TEST_F(HttpClientTest, CutOrAmbiguouslyFramedRepliesAreFailuresWithoutBody) {
     SCOPED_TRACE(c.path);
     for (const bool post : {false, true}) {
       const QUrl url = origin_->url(QString::fromLatin1(c.path));
-      const HttpResult result = post ? client.postFormSync(url, {{"a", "b"}}, 10000) : client.getSync(url, 10000);
+      const HttpResult result =
+          post ? client.postFormSync(url, {{"a", "b"}}, 10000) : client.getSync(url, 10000);
       EXPECT_EQ(result.ok, !c.body.isEmpty()) << result.error.toStdString();
       EXPECT_EQ(result.body, c.body);
       EXPECT_EQ(result.error.isEmpty(), result.ok);
@@ -260,6 +301,94 @@ TEST_F(HttpClientTest, CutOrAmbiguouslyFramedRepliesAreFailuresWithoutBody) {
       if (*c.error) {
         EXPECT_EQ(result.error.toStdString(), c.error);
       }
+    }
+  }
+}
+
+// The address at which the stub sends the first `count` bytes of `reply` and then ends the
+// connection, closing it or resetting it.
+QUrl cutAt(const StubServer &server, const QByteArray &reply, qsizetype count, bool reset = false) {
+  return server.url(QStringLiteral("/cut-at/%1/%2/%3/")
+                        .arg(count)
+                        .arg(QLatin1String(reset ? "reset" : "close"), QString::fromLatin1(reply.toHex())));
+}
+
+// libcurl takes a close anywhere after the status line for the end of the head. A reply cut
+// there never came, whatever fields arrived: cut at every byte, closed or reset, plain or over
+// TLS (closed with TLS's own end), it is a failure without body; a close inside the head says
+// "Connection closed", as a close before any reply does, and leaves no status. Only the whole
+// reply is an answer.
+TEST_F(HttpClientTest, RepliesCutAtAnyByteAreFailures) {
+  const QByteArray head = "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\n";
+  const QByteArray reply = head + "rows";
+  StubServer secure(QStringLiteral("secure"), true);
+  ASSERT_TRUE(secure.ready()) << "python3 HTTPS stub (needs openssl) did not start";
+  for (const StubServer *server : {origin_.get(), &secure}) {
+    const bool tls = server == &secure;
+    HttpClient client([&] {
+      HttpSettings settings;
+      settings.caFile = server->certificateFile();
+      return settings;
+    });
+    for (const bool reset : {false, true}) {
+      SCOPED_TRACE(std::string(tls ? "TLS" : "plain") + (reset ? ", reset" : ", closed"));
+      int wrong = 0;
+      for (qsizetype count = 0; count < reply.size(); ++count) {
+        const HttpResult result = client.getSync(cutAt(*server, reply, count, reset), 10000);
+        const QString expected =
+            count < head.size()
+                ? QStringLiteral("Connection closed")
+                : QStringLiteral("The reply was cut off: %1 of the 4 bytes it announced arrived.")
+                      .arg(count - head.size());
+        const bool right = !result.ok && result.body.isEmpty() && !result.timedOut &&
+                           (reset ? !result.error.isEmpty() : result.error == expected) &&
+                           (reset || count >= head.size() || result.status == 0);
+        if (!right && wrong++ < 3) {
+          ADD_FAILURE() << "cut after " << count << " bytes: ok " << result.ok << ", status " << result.status
+                        << ", " << result.body.size() << " bytes, error \"" << result.error.toStdString()
+                        << '"';
+        }
+      }
+      EXPECT_EQ(wrong, 0) << "cuts taken wrong";
+      if (!reset) { // a reset may discard what the client has not read yet
+        const HttpResult whole = client.getSync(cutAt(*server, reply, reply.size()), 10000);
+        EXPECT_TRUE(whole.ok) << whole.error.toStdString();
+        EXPECT_EQ(whole.body, QByteArray("rows"));
+      }
+    }
+  }
+}
+
+// Each reply's head is judged on its own. A redirect whose head was cut is not followed, so the
+// next reply's fields never join it; a whole redirect leads to a reply that is refused for what
+// its own head says.
+TEST_F(HttpClientTest, ARedirectWhoseHeadWasCutIsNotFollowed) {
+  struct Case {
+    const char *target;
+    bool whole; // the redirect's head ends
+    const char *error;
+  };
+  const Case cases[] = {
+      {"/echo", false, "Connection closed"},
+      {"/bomb/gzip", false, "Connection closed"},
+      {"/endless-declared", false, "Connection closed"},
+      {"/bomb/gzip", true, "The reply came encoded as \"gzip\", which was not asked for."},
+      {"/endless-declared", true, "The reply is larger than the limit of 1024 KB."},
+  };
+  preferences.SetInteger(HttpLimits::kSizeLimitKey, 1024);
+  HttpClient client(settings());
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.target) + (c.whole ? ", whole" : ", cut"));
+    const QByteArray redirect =
+        "HTTP/1.1 302 Found\r\nLocation: " + QByteArray(c.target) + "\r\n" + (c.whole ? "\r\n" : "");
+    for (const bool post : {false, true}) {
+      const QUrl url = cutAt(*origin_, redirect, redirect.size());
+      const HttpResult result =
+          post ? client.postFormSync(url, {{"a", "b"}}, 10000) : client.getSync(url, 10000);
+      EXPECT_FALSE(result.ok);
+      EXPECT_FALSE(result.timedOut);
+      EXPECT_TRUE(result.body.isEmpty()) << result.body.size() << " bytes";
+      EXPECT_EQ(result.error.toStdString(), c.error);
     }
   }
 }
@@ -333,6 +462,8 @@ TEST_F(HttpClientTest, RedirectsInterimRepliesAndOddHeadsAreReadAsHttpSays) {
       {"/redirect/307/echo", true, "origin POST /echo\na=b"},
       {"/redirect/308/echo", true, "origin POST /echo\na=b"},
       {"/redirect/302/redirect/307/echo", false, "origin GET /echo\n"},
+      // The header fields' bound holds for each reply, not for the redirects together.
+      {"/padded-redirect/100/padded-redirect/100/padded-redirect/100/echo", false, "origin GET /echo\n"},
       {"/loop", false, nullptr, "Too many redirects"},
       {"/interim", false, "ok"},
       {"/interim", true, "ok"},

@@ -2,10 +2,11 @@
 target and the request body, so a test sees which peer got the request and in what form.
 Usage: http_stub.py PORT LABEL [tls] [replies=FOLDER]  (prints "ready PORT" once listening on 127.0.0.1; PORT 0 picks a
 free one, so parallel tests never race for a port).
-With "tls" it serves HTTPS with a fresh self-signed certificate, which clients must refuse.
+With "tls" it serves HTTPS with a fresh self-signed certificate, which clients must refuse unless they trust it:
+its file follows the port in the ready line ("ready PORT FILE").
 Misbehaving peers: "/silent" never answers; "/endless" streams a body without end (with no length,
 or, for "/endless-declared", under a declared length of 1 GB); "/bytes/N" answers exactly N bytes
-(with "?unstated", without a stated length); "/chunked-endless" streams one-byte chunks without end;
+(with "?unstated", without a stated length); "/chunked-endless" streams one-byte chunks without end (and closes, cut, after 16 MB of them);
 "/length/A,B,..." sends one Content-Length header per value, then the body "0123456789" and closes;
 "/cut/DECLARED/SENT" declares DECLARED bytes, always sends only SENT of them and closes;
 "/chunked-and-length" frames a whole body both ways (and states a length too);
@@ -14,6 +15,9 @@ or, for "/endless-declared", under a declared length of 1 GB); "/bytes/N" answer
 chunks at a "boundary", "mid-chunk" or in a "size-line"; after all of them in the "last-chunk" line (no final
 CRLF) or the "trailer"; or broken by a "bad-size" line, an "overflow-size" or data that runs past its "no-crlf";
 "/redirect/CODE/REST" answers CODE pointing to "/REST", "/loop" redirects to itself without end;
+"/padded-redirect/KB/REST" answers 302 pointing to "/REST" with KB kilobytes of header lines;
+"/cut-at/N/HOW/HEX/..." sends the first N bytes of the reply that HEX spells in hexadecimal (whatever follows is
+ignored) and ends the connection as HOW says: "close" (over TLS with its close_notify) or "reset";
 "/interim" sends two interim replies before its answer "ok"; "/nobody/CODE" answers CODE stating a length of
 10, sends no body and holds the connection open; "/te/gzip" states that transfer coding around a plain body; "/longline" sends a header line of 200 kB;
 "/headers" adds the request's header lines;
@@ -29,6 +33,7 @@ import os
 import select
 import socket
 import ssl
+import struct
 import zlib
 import subprocess
 import sys
@@ -88,11 +93,8 @@ class Handler(BaseHTTPRequestHandler):
         self.send_header("Transfer-Encoding", "chunked")
         self.send_header("Connection", "close")
         self.end_headers()
-        try:
-            while True:
-                self.wfile.write(b"1\r\nz\r\n" * 4096)
-        except (BrokenPipeError, ConnectionResetError):
-            pass
+        # A client that never stops gets a cut reply, not a hung test.
+        self._send_all(b"1\r\nz\r\n" * 4096 for _ in range(ENDLESS_BLOCKS))
 
     def _send_all(self, parts):
         """Writes the pieces as they come; a client that hung up ends it."""
@@ -193,6 +195,23 @@ class Handler(BaseHTTPRequestHandler):
             pass  # a client that stopped early
         self.close_connection = True
 
+    def _cut_at(self, data, reset):
+        try:
+            # The end goes out at once, not after the client's delayed acknowledgement of the data.
+            self.connection.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+            self.wfile.write(data)
+            self.wfile.flush()
+            if reset:
+                # Closed with unsent data discarded: the peer gets a reset instead of an end.
+                self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+                self.connection.close()
+            elif isinstance(self.connection, ssl.SSLSocket):
+                self.connection.settimeout(5)
+                self.connection.unwrap()  # the end TLS announces, which a cut must not pass for
+        except OSError:
+            pass  # the client hung up first
+        self.close_connection = True
+
     def _redirect(self, code, target):
         self._raw(b"HTTP/1.1 %d Moved\r\nLocation: %s\r\nContent-Length: 5\r\n\r\nmoved" % (code, target.encode()))
 
@@ -245,6 +264,14 @@ class Handler(BaseHTTPRequestHandler):
         if path.startswith("/redirect/"):
             code, rest = path[len("/redirect/"):].split("/", 1)
             return self._redirect(int(code), "/" + rest)
+        if path.startswith("/cut-at/"):
+            count, how, spelled = path.split("/")[2:5]
+            return self._cut_at(bytes.fromhex(spelled)[: int(count)], how == "reset")
+        if path.startswith("/padded-redirect/"):
+            size, rest = path[len("/padded-redirect/"):].split("/", 1)
+            padding = b"".join(b"X-Pad-%d: %s\r\n" % (i, b"p" * 1000) for i in range(int(size)))
+            return self._raw(b"HTTP/1.1 302 Found\r\nLocation: /%s\r\n%sContent-Length: 0\r\n\r\n"
+                             % (rest.encode(), padding))
         if path == "/loop":
             return self._redirect(302, "/loop")
         if path == "/interim":
@@ -301,9 +328,12 @@ if "tls" in sys.argv[3:]:
     folder = tempfile.mkdtemp()
     key, cert = os.path.join(folder, "key.pem"), os.path.join(folder, "cert.pem")
     subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert,
-                    "-days", "1", "-subj", "/CN=127.0.0.1"], check=True, capture_output=True)
+                    "-days", "1", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"],
+                   check=True, capture_output=True)
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(cert, key)
     server.socket = context.wrap_socket(server.socket, server_side=True)
-print("ready %d" % server.server_address[1], flush=True)
+    print("ready %d %s" % (server.server_address[1], cert), flush=True)
+else:
+    print("ready %d" % server.server_address[1], flush=True)
 server.serve_forever()
