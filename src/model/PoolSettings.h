@@ -12,6 +12,12 @@ namespace PoolSettings {
 // The checks of the settings that have one.
 QString plainWebExtension(const QString &extension);
 
+// How the store reads each of the pool's arrays: team IDs end at the tournament's last team,
+// the paid places at the most the payouts page takes, the scoring settings at their last
+// round's weight; entries and reports are packed (a bracket's or a report's index is only its
+// place in the order). Any other key: no bound of its own.
+FileClass::ArrayShape arrayShape(const QString &key);
+
 inline constexpr TextSetting kApplicationName{"Application Name"};
 inline constexpr Setting<int> kAutoUpdateType{"AutoUpdate Type", 0};
 inline constexpr Setting<QColor> kBackgroundAppearanceColor{"Background Appearance Color",
