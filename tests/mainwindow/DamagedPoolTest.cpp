@@ -364,20 +364,25 @@ TEST_F(DamagedPool, FarElementsCostWhatTheFileHolds) {
     Shape shape;
     const char *line; // %1 the far index + 1
     qsizetype extra;  // what the pool holds beyond the clean one
+    int justBeyond;   // the first index past the tournament's bound, where it has one
   } cases[] = {
-      {Shape::FarTeam, "Pool Teams: 1 record out of place, left out", 0},
-      {Shape::FarEntry, "Pool Entries: 10 of %1 records present", 1},
-      {Shape::FarScoring, "Scoring: Basic: 1 record out of place, left out", 0},
-      {Shape::FarPayout, "Payout Percentages: 1 record out of place, left out", 0},
-      {Shape::FarRegionName, "Region Names: 1 record out of place, left out", 0},
-      {Shape::FarCompare, "Reports Compare Index Array: 1 record out of place, left out", 2},
-      {Shape::FarBaselineRow, "Baseline Listbox Contents: 1 record out of place, left out", 0},
-      {Shape::FarColumn, "Reports(0) Fields: 1 record out of place, left out", 0},
+      {Shape::FarTeam, "Pool Teams: 1 record out of place, left out", 0, 69},
+      {Shape::FarEntry, "Pool Entries: 10 of %1 records present", 1, 0},
+      {Shape::FarScoring, "Scoring: Basic: 1 record out of place, left out", 0, 8},
+      {Shape::FarPayout, "Payout Percentages: 1 record out of place, left out", 0,
+       KestrovaGlobals::kMaxPayoutPlaces},
+      {Shape::FarRegionName, "Region Names: 1 record out of place, left out", 0, 0},
+      {Shape::FarCompare, "Reports Compare Index Array: 1 record out of place, left out", 2, 0},
+      {Shape::FarBaselineRow, "Baseline Listbox Contents: 1 record out of place, left out", 0, 0},
+      {Shape::FarColumn, "Reports(0) Fields: 1 record out of place, left out", 0, 0},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(HostilePools::name(c.shape));
     QStringList reference;
-    for (const int index : {5000, 500000, 2000000000}) {
+    QList<int> indexes{5000, 500000, 2000000000};
+    if (c.justBeyond > 0)
+      indexes.prepend(c.justBeyond);
+    for (const int index : indexes) {
       SCOPED_TRACE(index);
       PoolDocument doc;
       const QStringList messages = open(HostilePools::documentText(c.shape, index), doc);
