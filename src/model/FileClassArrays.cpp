@@ -315,11 +315,12 @@ void FileClass::writeListBox(const QString &key, const ListBoxContents &listBox,
 void FileClass::readListBox(const QString &key, ListBoxContents &listBox, bool withTags) const {
   const QString rowsKey = key + kRowsSuffix;
   const QString colsKey = key + QLatin1String(" NCols");
-  int rows = HasKey(rowsKey) ? clampCount(GetInteger(rowsKey, 0)) : listBox.rowCount();
+  int rows = HasKey(rowsKey) ? GetInteger(rowsKey, 0) : listBox.rowCount();
   const int cols = HasKey(colsKey) ? clampCount(GetInteger(colsKey, 0)) : listBox.columnCount();
   // Rows are elements like any array's: a large stated count ends at the last row stored.
-  if (HasKey(rowsKey) && rows > kLargestGap + 1)
-    rows = lastWithinReach(key + QLatin1String(kCellBases[0]), rows - 1) + 1;
+  if (HasKey(rowsKey))
+    rows = rows > kLargestGap + 1 ? lastWithinReach(key + QLatin1String(kCellBases[0]), rows - 1) + 1
+                                  : clampCount(rows);
   // Every stored cell has a key: more cells than keys means a damaged document.
   if (HasKey(rowsKey) && cols > 0 && static_cast<qint64>(rows) * cols > countLimit())
     rows = countLimit() / cols;

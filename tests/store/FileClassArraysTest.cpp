@@ -315,4 +315,20 @@ TEST(Arrays, LargeStatedBoundsEndAtTheLastElementWithinReach) {
   EXPECT_EQ(again, values);
   ASSERT_EQ(fc.ArrayShortfalls().size(), 1);
   EXPECT_EQ(fc.ArrayShortfalls()[0].outOfPlace, 0);
+
+  // A list box's rows alike: a large row count ends at the last row within reach.
+  fc.SetString("L NRows", "3001");
+  fc.SetString("L NCols", "1");
+  fc.SetString("L Cell(900,0)", "near");
+  fc.SetString("L Cell(3000,0)", "far");
+  fc.SetString("L CellTag(3000,0)", "far");
+  ListBoxTable list(1, "*");
+  fc.GetListBox("L", list);
+  ASSERT_EQ(list.rowCount(), 901);
+  EXPECT_EQ(list.cell(900, 0), "near");
+  fc.KeepArraysAsRead();
+  EXPECT_EQ(fc.StoredValue("L NRows"), "901");
+  EXPECT_FALSE(fc.HasKey("L Cell(3000,0)"));
+  EXPECT_FALSE(fc.HasKey("L CellTag(3000,0)"));
+  EXPECT_TRUE(fc.HasKey("L Cell(900,0)"));
 }
