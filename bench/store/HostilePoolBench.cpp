@@ -13,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 namespace {
 
 using HostilePools::Shape;
@@ -82,6 +84,14 @@ int main(int argc, char **argv) {
   qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
   qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + data.filePath(QStringLiteral("no-bus")).toLocal8Bit());
   QCoreApplication app(argc, argv);
+  // One element far beyond the rest: the time stays that of the clean pool at every index.
+  for (const Shape shape : HostilePools::kFarShapes)
+    benchmark::RegisterBenchmark((std::string("BM_OpenHostilePool/") + HostilePools::name(shape)).c_str(),
+                                 BM_OpenHostilePool, shape)
+        ->Arg(5000)
+        ->Arg(500000)
+        ->Arg(2000000000)
+        ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv))
     return 1;

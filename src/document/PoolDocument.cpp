@@ -194,6 +194,8 @@ bool PoolDocument::OpenFileData(const QString &path) {
     }
     fc_->Get_Report_Array(PoolSettings::kReports, reports_);
     MissingRecords::Report(*fc_);
+    // What was left out is gone from the pool as it stands: a save writes back what was read.
+    fc_->KeepArraysAsRead();
     splitterDatabasePosition_ = PoolSettings::kSplitterDatabasePosition.get(*fc_, splitterDatabasePosition_);
     const QString version = PoolSettings::kKestrova2015Version.get(*fc_, shortVersion());
     if (QString::compare(version, QLatin1String("0.0.0"), Qt::CaseInsensitive) < 0) {

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <climits>
 #include <memory>
 #include <optional>
 
@@ -29,14 +30,27 @@
 // - counts and upper bounds read from the store are clamped to what the store can hold, so a
 //   damaged document never sizes an array beyond its own number of keys; record arrays (and
 //   plain arrays stating a large bound) end at their last element present, however many they
-//   state, and missing elements before it read as empty; report arrays hold only the reports
-//   present, in the order of their indexes.
+//   state, and missing elements before it read as empty;
+// - an array never reaches beyond the last index its shape allows, nor past more than
+//   kLargestGap missing elements: an element placed there is out of place, left out, so that
+//   what an array costs follows the elements it holds, not the index of one of them;
+// - entry and report arrays hold only the records present, in the order of their indexes.
 class FileClass {
 public:
   // The pool-wide game count the entry record reader uses unless told otherwise.
   static constexpr int kDefaultGameCount = 67;
   // The character that joins the fields of entry and report column records.
   static constexpr QChar kUnitSeparator = QChar(31);
+  // How many missing elements an array may have below one that is read.
+  static constexpr int kLargestGap = 1023;
+
+  // How an array is read (PoolSettings::arrayShape gives each key's): the last index it can
+  // have where the tournament bounds it; a packed array holds one element for each record
+  // present, in the order of their indexes.
+  struct ArrayShape {
+    int lastIndex = INT_MAX;
+    bool packed = false;
+  };
 
   // ---- construction, the map as a whole, text and file forms ----
 
@@ -121,15 +135,24 @@ public:
   void SetArraySingle(const QString &key, const QList<float> &values);
   void SetArrayString(const QString &key, const QStringList &values);
 
-  // An array whose upper bound names more elements than the store holds: the document was
-  // cut short or damaged.
+  // An array whose upper bound names more elements than the store holds (the document was
+  // cut short or damaged), or that holds elements out of place. `present` of `stated` count the
+  // elements up to the last one read when some are out of place, else up to the stated bound.
   struct ArrayShortfall {
     QString key;
     int present = 0;
     qint64 stated = 0;
+    int outOfPlace = 0;
+    int lastRead = -1; // the last index a reader takes, packed arrays aside
+    bool rows = false; // the rows of a list box, whose count states no more than it holds
   };
-  // Every array of the store with elements missing, in the order of their upper-bound keys.
+  // Every array of the store with elements missing or out of place, in the order of their
+  // upper-bound keys.
   QList<ArrayShortfall> ArrayShortfalls() const;
+  // Makes the store hold what its readers read of the arrays with elements out of place, so
+  // that saving writes back what was read: every key of such an element is removed and the
+  // upper bound states the last index read.
+  void KeepArraysAsRead();
 
   // ---- list box and popup menu contents ----
 
@@ -203,8 +226,16 @@ private:
   void parseText(QStringView text, bool reportProgress, bool cancellable);
   void takeLine(QStringView line);
   // The stored upper bound of an array, else `current`; never beyond the last element with a
-  // key, save that plain arrays take small bounds as they stand.
+  // key, save that plain arrays take small bounds as they stand, and never beyond the array's
+  // shape or a gap larger than kLargestGap.
   int storedUpperBound(const QString &key, int current, bool records = true) const;
+  // The last index read of an array stating upper bound n >= 0.
+  int lastRead(const QString &key, const ArrayShape &shape, int n, bool records) const;
+  // The last element present up to `bound` with at most kLargestGap elements missing below it.
+  int lastWithinReach(const QString &key, int bound) const;
+  // The keys of the elements from index `from` to its stated upper bound that the store holds:
+  // what a writer removes, found in proportion to them, however large the bound.
+  QStringList storedElementKeys(const QString &key, int from) const;
   const ArrayElementIndex &elements() const;
   int countLimit() const;
   int clampCount(int count) const;

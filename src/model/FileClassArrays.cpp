@@ -1,6 +1,7 @@
 // Arrays, list-box and popup-menu contents of the document store.
 #include "model/FileClass.h"
 #include "model/FileClassKeys.h"
+#include "model/PoolSettings.h"
 
 #include "base/NumberText.h"
 
@@ -9,6 +10,10 @@
 #include <algorithm>
 
 namespace {
+
+const QLatin1String kRowsSuffix(" NRows");
+// The keys of a list box that name rows as elements of their own.
+const char *const kCellBases[] = {" Cell", " CellTag", " CellTagType"};
 
 QString cellKey(const QString &key, const char *part, int row, int column) {
   return key + QLatin1String(part) + QString::number(row) + u',' + QString::number(column) + u')';
@@ -40,31 +45,107 @@ int FileClass::storedUpperBound(const QString &key, int current, bool records) c
   const int n = GetInteger(k, current);
   if (n < 0)
     return -1;
-  // Each record is many times the size of its keys: a stated count alone never makes one.
-  const int last = elements().highest(key, n);
-  if (records)
-    return last;
-  // A plain element costs little: a small stated bound holds (missing elements keep the
-  // caller's values); a larger one ends at the last element present.
-  constexpr int kSmallBound = 1023;
-  return n <= kSmallBound ? n : last;
+  return lastRead(key, PoolSettings::arrayShape(key), n, records);
+}
+
+int FileClass::lastRead(const QString &key, const ArrayShape &shape, int n, bool records) const {
+  // A plain element costs little: a small stated bound that the array's shape allows holds
+  // (missing elements keep the caller's values). Each record is many times the size of its
+  // keys: a stated count alone never makes one.
+  if (!records && n <= kLargestGap && n <= shape.lastIndex)
+    return n;
+  return lastWithinReach(key, std::min(n, shape.lastIndex));
+}
+
+int FileClass::lastWithinReach(const QString &key, int bound) const {
+  // The elements present are few however far apart: walking them costs what they hold.
+  const QList<int> present = elements().indexes(key, bound);
+  int last = -1;
+  for (qsizetype i = 0; i < present.size() && present[i] - i <= kLargestGap; ++i)
+    last = present[i];
+  return last;
+}
+
+QStringList FileClass::storedElementKeys(const QString &key, int from) const {
+  QStringList out;
+  for (const int i : elements().indexes(key, GetInteger(FileClassKeys::upperBound(key), -1)))
+    if (i >= from)
+      out.append(FileClassKeys::element(key, i));
+  return out;
 }
 
 QList<FileClass::ArrayShortfall> FileClass::ArrayShortfalls() const {
   static const QLatin1String kSuffix(" NElements");
   QList<ArrayShortfall> out;
   items_.forEach([&](const QString &k, const QString &value) {
+    if (k.endsWith(kRowsSuffix)) {
+      // A list box's rows without cells are empty rows, as stated; only a large count is
+      // read no further than its rows reach.
+      const int rows = NumberText::ParseInt(Convert_CRs(value));
+      if (rows <= kLargestGap + 1)
+        return;
+      const QString key = k.chopped(kRowsSuffix.size());
+      const QString cells = key + QLatin1String(kCellBases[0]);
+      const int last = lastWithinReach(cells, rows - 1);
+      const int outOfPlace = elements().present(cells, rows - 1) - elements().present(cells, last);
+      if (outOfPlace > 0)
+        out.append({key, last + 1, last + 1, outOfPlace, last, true});
+      return;
+    }
     if (!k.endsWith(kSuffix))
       return;
     const int n = NumberText::ParseInt(Convert_CRs(value));
     if (n < 0)
       return;
     const QString key = k.chopped(kSuffix.size());
+    const ArrayShape shape = PoolSettings::arrayShape(key);
     const int present = elements().present(key, n);
-    if (present <= n)
-      out.append({key, present, qint64(n) + 1});
+    // Plain and record readers leave the same elements out (a small plain array also reads
+    // the elements it lacks, as the caller's values, which count as missing).
+    const int last = shape.packed ? n : lastRead(key, shape, n, false);
+    const int read = shape.packed ? present : elements().present(key, last);
+    if (read < present)
+      out.append({key, read, qint64(last) + 1, present - read, last});
+    else if (present <= n)
+      out.append({key, present, qint64(n) + 1, 0, shape.packed ? -1 : last});
   });
   return out;
+}
+
+void FileClass::KeepArraysAsRead() {
+  QHash<int, int> lastOfBase;
+  QList<ArrayShortfall> arrays;
+  for (const ArrayShortfall &s : ArrayShortfalls()) {
+    if (s.outOfPlace == 0)
+      continue;
+    arrays.append(s);
+    if (!s.rows)
+      lastOfBase.insert(elements().baseNumber(s.key), s.lastRead);
+    else
+      for (const char *cells : kCellBases)
+        lastOfBase.insert(elements().baseNumber(s.key + QLatin1String(cells)), s.lastRead);
+  }
+  lastOfBase.remove(-1);
+  if (arrays.isEmpty())
+    return;
+  QStringList outOfPlace;
+  items_.forEach([&](const QString &key, const QString &) {
+    bool out = false;
+    elements().forEachElement(key, [&](int base, int index) {
+      const auto it = lastOfBase.constFind(base);
+      out = out || (it != lastOfBase.constEnd() && index > *it);
+    });
+    if (out)
+      outOfPlace.append(key);
+  });
+  for (const QString &key : outOfPlace)
+    DeletePref(key);
+  for (const ArrayShortfall &s : arrays) {
+    if (s.rows)
+      SetInteger(s.key + kRowsSuffix, s.lastRead + 1);
+    else
+      SetInteger(FileClassKeys::upperBound(s.key), s.lastRead);
+  }
 }
 
 // ---- arrays ----
@@ -88,10 +169,10 @@ void FileClass::setArray(const QString &key, const QList<T> &values, Set set) {
 }
 
 void FileClass::Remove_Array(const QString &key) {
-  const int n = std::min(GetInteger(FileClassKeys::upperBound(key), -1), countLimit());
+  const QStringList elements = storedElementKeys(key, 0);
   DeletePref(FileClassKeys::upperBound(key));
-  for (int i = 0; i <= n; ++i)
-    DeletePref(FileClassKeys::element(key, i));
+  for (const QString &k : elements)
+    DeletePref(k);
 }
 
 void FileClass::GetArrayBoolean(const QString &key, QList<bool> &values) const {
@@ -232,10 +313,14 @@ void FileClass::writeListBox(const QString &key, const ListBoxContents &listBox,
 }
 
 void FileClass::readListBox(const QString &key, ListBoxContents &listBox, bool withTags) const {
-  const QString rowsKey = key + QLatin1String(" NRows");
+  const QString rowsKey = key + kRowsSuffix;
   const QString colsKey = key + QLatin1String(" NCols");
-  int rows = HasKey(rowsKey) ? clampCount(GetInteger(rowsKey, 0)) : listBox.rowCount();
+  int rows = HasKey(rowsKey) ? GetInteger(rowsKey, 0) : listBox.rowCount();
   const int cols = HasKey(colsKey) ? clampCount(GetInteger(colsKey, 0)) : listBox.columnCount();
+  // Rows are elements like any array's: a large stated count ends at the last row stored.
+  if (HasKey(rowsKey))
+    rows = rows > kLargestGap + 1 ? lastWithinReach(key + QLatin1String(kCellBases[0]), rows - 1) + 1
+                                  : clampCount(rows);
   // Every stored cell has a key: more cells than keys means a damaged document.
   if (HasKey(rowsKey) && cols > 0 && static_cast<qint64>(rows) * cols > countLimit())
     rows = countLimit() / cols;

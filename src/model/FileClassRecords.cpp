@@ -179,29 +179,49 @@ void FileClass::Set_KV_Entry(const QString &key, const EntryClass &entry) {
 }
 
 void FileClass::Get_KV_Array_Entry(const QString &key, EntryArray &entries, int gameCount) const {
-  const int n = storedUpperBound(key, static_cast<int>(entries.size()) - 1);
-  entries.resize(n + 1);
   // One key text, rewritten in place for each element.
   QString dataKey = key + u'(';
   const qsizetype prefix = dataKey.size();
-  for (int i = 0; i <= n; ++i) {
+  const auto recordOf = [&](int i) {
     dataKey.truncate(prefix);
     char digits[16];
     const auto end = std::to_chars(digits, digits + sizeof digits, i).ptr;
     dataKey += QLatin1String(digits, end - digits);
     dataKey += QLatin1String(") Data");
     const QString *record = items_.find(dataKey);
-    entries[i] = record && !record->isEmpty() ? entryFromFields(*record, gameCount, true)
-                                              : std::make_shared<EntryClass>(std::max(gameCount, 0));
+    return record && !record->isEmpty() ? record : nullptr;
+  };
+  const auto entryOf = [&](const QString *record) {
+    return record ? entryFromFields(*record, gameCount, true)
+                  : std::make_shared<EntryClass>(std::max(gameCount, 0));
+  };
+  const QString countKey = FileClassKeys::upperBound(key);
+  if (!HasKey(countKey)) {
+    // Without a stated count the caller's array keeps its size.
+    for (int i = 0; i < entries.size(); ++i)
+      entries[i] = entryOf(recordOf(i));
+    return;
   }
+  // A bracket's index is only its place: the pool holds one for each record present, however
+  // far apart their indexes are, after the results entry, which is element 0 whether or not
+  // its record is present.
+  const QList<int> present = elements().indexes(key, GetInteger(countKey, -1));
+  entries.clear();
+  if (present.isEmpty())
+    return;
+  entries.reserve(present.size() + 1);
+  entries.append(entryOf(recordOf(0)));
+  for (const int i : present)
+    if (const QString *record = i > 0 ? recordOf(i) : nullptr)
+      entries.append(entryOf(record));
 }
 
 void FileClass::Set_KV_Array_Entry(const QString &key, const EntryArray &entries) {
-  const int old = std::min(GetInteger(FileClassKeys::upperBound(key), 0), countLimit());
-  DeletePref(FileClassKeys::upperBound(key));
-  for (int i = 0; i <= old; ++i)
-    DeletePref(FileClassKeys::element(key, i) + QLatin1String(" Data"));
   const int u = static_cast<int>(entries.size()) - 1;
+  const QStringList old = storedElementKeys(key, u + 1);
+  DeletePref(FileClassKeys::upperBound(key));
+  for (const QString &k : old)
+    DeletePref(k + QLatin1String(" Data"));
   SetInteger(FileClassKeys::upperBound(key), u);
   for (int i = 0; i <= u; ++i)
     Set_KV_Entry(FileClassKeys::element(key, i), *entries[i]);
@@ -236,12 +256,12 @@ void FileClass::Get_KV_Array_Team(const QString &key, TeamArray &teams) const {
 }
 
 void FileClass::Set_KV_Array_Team(const QString &key, const TeamArray &teams) {
-  const int old = std::min(GetInteger(FileClassKeys::upperBound(key), 0), countLimit());
-  DeletePref(FileClassKeys::upperBound(key));
-  for (int i = 0; i <= old; ++i)
-    for (const char *suffix : kTeamSuffixes)
-      DeletePref(FileClassKeys::element(key, i) + QLatin1String(suffix));
   const int u = static_cast<int>(teams.size()) - 1;
+  const QStringList old = storedElementKeys(key, u + 1);
+  DeletePref(FileClassKeys::upperBound(key));
+  for (const QString &k : old)
+    for (const char *suffix : kTeamSuffixes)
+      DeletePref(k + QLatin1String(suffix));
   SetInteger(FileClassKeys::upperBound(key), u);
   for (int i = 0; i <= u; ++i)
     Set_KV_Team(FileClassKeys::element(key, i), *teams[i]);

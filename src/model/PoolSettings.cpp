@@ -2,12 +2,29 @@
 
 #include "model/KestrovaGlobals.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace PoolSettings {
 
 QString plainWebExtension(const QString &extension) {
   return KestrovaGlobals::IsPlainWebExtension(extension) ? extension : kWebReportsExtension.defaultText();
+}
+
+FileClass::ArrayShape arrayShape(const QString &key) {
+  // Rounds 0 (the First Four) to 6 (the final); the seed weights keep one more.
+  constexpr int kLastScoringIndex = 7;
+  static const QHash<QString, FileClass::ArrayShape> shapes = {
+      {kPoolTeams.name(), {BracketModel::kNumberOfTeams, false}},
+      {kPayoutPercentages.name(), {KestrovaGlobals::kMaxPayoutPlaces - 1, false}},
+      {kScoringBasic.name(), {kLastScoringIndex, false}},
+      {kScoringSeedXWeights.name(), {kLastScoringIndex, false}},
+      {kScoringEveryUpset.name(), {kLastScoringIndex, false}},
+      {kScoringUpsetSeedDifferential.name(), {kLastScoringIndex, false}},
+      {kPoolEntries.name(), {INT_MAX, true}},
+      {kReports.name(), {INT_MAX, true}},
+  };
+  return shapes.value(key);
 }
 
 bool looksOnly(const QString &key) {

@@ -19,6 +19,11 @@ bool looksOnly(const QString &key);
 // Values the report figures are made from that are written without marking the pool unsaved:
 // the movement pictures, which the baselines window keeps.
 bool figureKeptSaved(const QString &key);
+// How the store reads each of the pool's arrays: team IDs end at the tournament's last team,
+// the paid places at the most the payouts page takes, the scoring settings at their last
+// round's weight; entries and reports are packed (a bracket's or a report's index is only its
+// place in the order). Any other key: no bound of its own.
+FileClass::ArrayShape arrayShape(const QString &key);
 
 inline constexpr TextSetting kApplicationName{"Application Name"};
 inline constexpr Setting<int> kAutoUpdateType{"AutoUpdate Type", 0};

@@ -31,6 +31,55 @@ void warnedEntries(GeneratedPool &pool) {
   }
 }
 
+// Stores one element of an array at index `size`, with the stated bound to match, as a file
+// written by hand or damaged would.
+void placeFar(Shape shape, int size, const GeneratedPool &pool, FileClass &fc) {
+  const auto far = [&](const QString &key, const QString &suffix, const QString &value) {
+    fc.SetInteger(FileClassKeys::upperBound(key), size);
+    fc.SetString(FileClassKeys::element(key, size) + suffix, value);
+  };
+  switch (shape) {
+  case Shape::FarTeam:
+    far(PoolSettings::kPoolTeams, QStringLiteral(" Name"), QStringLiteral("Far Team"));
+    fc.SetInteger(FileClassKeys::element(PoolSettings::kPoolTeams, size) + QStringLiteral(" ID"), size);
+    break;
+  case Shape::FarEntry: {
+    EntryClass entry = *pool.entries[1];
+    entry.ID = pool.nextId + 1;
+    entry.name = QLatin1String(kFarEntryName);
+    far(PoolSettings::kPoolEntries, QStringLiteral(" Data"), FileClass::EntryRecord(entry));
+    PoolSettings::kNextID.set(fc, entry.ID);
+    break;
+  }
+  case Shape::FarScoring:
+    far(PoolSettings::kScoringBasic, QString(), QStringLiteral("100"));
+    break;
+  case Shape::FarPayout:
+    far(PoolSettings::kPayoutPercentages, QString(), QStringLiteral("1"));
+    break;
+  case Shape::FarRegionName:
+    far(PoolSettings::kRegionNames, QString(), QStringLiteral("Far Region"));
+    break;
+  case Shape::FarCompare:
+    fc.SetArrayInteger(PoolSettings::kReportsCompareIndexArray, {1, 2});
+    far(PoolSettings::kReportsCompareIndexArray, QString(), QStringLiteral("3"));
+    break;
+  case Shape::FarBaselineRow: {
+    const QString key = PoolSettings::kBaselineListboxContents;
+    fc.SetInteger(key + QStringLiteral(" NRows"), size + 1);
+    fc.SetInteger(key + QStringLiteral(" NCols"), 2);
+    fc.SetString(key + QStringLiteral(" Cell(%1,0)").arg(size), QStringLiteral("Far Baseline"));
+    break;
+  }
+  case Shape::FarColumn:
+    far(PoolSettings::kReports.name() + QStringLiteral("(0) Fields"), QStringLiteral(" Fields"),
+        QStringLiteral("x"));
+    break;
+  default:
+    break;
+  }
+}
+
 } // namespace
 
 QString documentText(Shape shape, int size) {
@@ -74,6 +123,16 @@ QString documentText(Shape shape, int size) {
   case Shape::WarnedNames:
     PoolSettings::kUseJavascriptBrackets.set(fc, true);
     break;
+  case Shape::FarTeam:
+  case Shape::FarEntry:
+  case Shape::FarScoring:
+  case Shape::FarPayout:
+  case Shape::FarRegionName:
+  case Shape::FarCompare:
+  case Shape::FarBaselineRow:
+  case Shape::FarColumn:
+    placeFar(shape, size, pool, fc);
+    break;
   }
   return fc.WriteDataString();
 }
@@ -90,6 +149,22 @@ const char *name(Shape shape) {
     return "ManyReports";
   case Shape::WarnedNames:
     return "WarnedNames";
+  case Shape::FarTeam:
+    return "FarTeam";
+  case Shape::FarEntry:
+    return "FarEntry";
+  case Shape::FarScoring:
+    return "FarScoring";
+  case Shape::FarPayout:
+    return "FarPayout";
+  case Shape::FarRegionName:
+    return "FarRegionName";
+  case Shape::FarCompare:
+    return "FarCompare";
+  case Shape::FarBaselineRow:
+    return "FarBaselineRow";
+  case Shape::FarColumn:
+    return "FarColumn";
   }
   return "";
 }

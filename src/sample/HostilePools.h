@@ -22,7 +22,25 @@ enum class Shape {
   // `size` entries, none a QuikPik or bogus one, with long names and unfinished brackets,
   // brackets shown by script (each such bracket is warned about when the standings are built).
   WarnedNames,
+  // One element of an array placed at index `size`, which the array's stated bound names too:
+  // a team, a bracket, a basic scoring value, a payout share, a region name, an entry of the
+  // compare report, a row of the baselines list (its row count `size` + 1), a report column.
+  FarTeam,
+  FarEntry,
+  FarScoring,
+  FarPayout,
+  FarRegionName,
+  FarCompare,
+  FarBaselineRow,
+  FarColumn,
 };
+
+// Every far-element shape, in the order declared.
+inline constexpr Shape kFarShapes[] = {Shape::FarTeam,        Shape::FarEntry,      Shape::FarScoring,
+                                       Shape::FarPayout,      Shape::FarRegionName, Shape::FarCompare,
+                                       Shape::FarBaselineRow, Shape::FarColumn};
+// The name of the bracket FarEntry places.
+inline constexpr const char *kFarEntryName = "Far Bracket";
 
 // The clean pool every shape starts from.
 GeneratedPool cleanPool(int entries = 8);

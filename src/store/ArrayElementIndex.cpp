@@ -5,29 +5,24 @@
 #include <algorithm>
 #include <climits>
 
-namespace {
-
-// The position of the next "(" from `from`, or -1.
-qsizetype nextOpen(QStringView text, qsizetype from) {
+qsizetype ArrayElementIndex::nextOpen(QStringView text, qsizetype from) {
   // Keys are short: a plain scan beats a general search's set-up.
   const auto it = std::find(text.cbegin() + from, text.cend(), u'(');
   return it == text.cend() ? qsizetype(-1) : qsizetype(it - text.cbegin());
 }
 
-// The element index written at `open` (decimal without leading zeros, closed by ")"), or -1.
-int elementAt(QStringView key, qsizetype open) {
+int ArrayElementIndex::elementAt(QStringView key, qsizetype open) {
   qsizetype i = open + 1;
   qint64 value = 0;
   while (i < key.size() && key[i] >= u'0' && key[i] <= u'9' && value <= INT_MAX)
     value = value * 10 + (key[i++].unicode() - u'0');
   const qsizetype digits = i - open - 1;
-  if (digits == 0 || i >= key.size() || key[i] != u')' || value > INT_MAX ||
+  // A list box's cell keys name their row as "(row,column)".
+  if (digits == 0 || i >= key.size() || (key[i] != u')' && key[i] != u',') || value > INT_MAX ||
       (digits > 1 && key[open + 1] == u'0'))
     return -1;
   return static_cast<int>(value);
 }
-
-} // namespace
 
 ArrayElementIndex::ArrayElementIndex(const KeyValueMap &items) {
   items.forEach([this](const QString &key, const QString &) { addKey(key); });

@@ -10,7 +10,8 @@
 class KeyValueMap;
 
 // Which elements of a store's arrays have keys: for every base key K, the indexes i for which
-// some key begins with K + "(" + i + ")" (an element's own key, or any key of its record).
+// some key begins with K + "(" + i + ")" (an element's own key, or any key of its record) or
+// K + "(" + i + "," (a list box's cell in row i).
 // Built in one pass over the keys, so that arrays are sized by what a document really holds,
 // not by the counts it states.
 //
@@ -27,6 +28,23 @@ public:
   int present(const QString &base, int limit) const;
   // The indexes 0 to `limit` whose elements have keys, in increasing order.
   QList<int> indexes(const QString &base, int limit) const;
+  // A base's number, or -1 when no key has it.
+  int baseNumber(const QString &base) const { return find(base); }
+  // Calls f(base number, index) for each element the key names, outermost first; the key is
+  // looked up, not added, so a key the index was not built from may stop short.
+  template <typename F> void forEachElement(QStringView key, F &&f) const {
+    int base = -1;
+    qsizetype from = 0;
+    for (qsizetype open = nextOpen(key, 0); open >= 0; open = nextOpen(key, open + 1)) {
+      base = lookup(base, key.sliced(from, open - from));
+      if (base < 0)
+        return;
+      from = open;
+      const int element = elementAt(key, open);
+      if (element >= 0)
+        f(base, element);
+    }
+  }
 
   // How many bases and element indexes the index holds: what it costs, in proportion to the
   // keys it was built from.
@@ -50,6 +68,11 @@ private:
     auto operator<=>(const Element &) const = default;
   };
 
+  // The position of the next "(" from `from`, or -1.
+  static qsizetype nextOpen(QStringView text, qsizetype from);
+  // The element index written at `open` (decimal without leading zeros, closed by ")" or ","),
+  // or -1.
+  static int elementAt(QStringView key, qsizetype open);
   void addKey(const QString &key);
   // The base a step leads to, or -1 when no key takes it.
   int lookup(int parent, QStringView text) const;

@@ -4,10 +4,14 @@
 #include "common/ScriptedFeedback.h"
 #include "document/PoolDocument.h"
 #include "model/KestrovaGlobals.h"
+#include "model/PoolSettings.h"
 #include "reports/service/ReportService.h"
 #include "sample/HostilePools.h"
+#include "standings/Possibilities.h"
 #include "store/ArrayElementIndex.h"
 #include "store/KeyValueMap.h"
+#include "store/ListBoxContents.h"
+#include "store/ZrCrypt.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +90,34 @@ protected:
       if (question.message == kWarning)
         built.warnings << question.explanation;
     return built;
+  }
+
+  // Everything an open pool holds that a file feeds, as text: what a save must write back.
+  static QStringList held(const PoolDocument &doc) {
+    QStringList out;
+    for (const EntryRef &entry : doc.poolEntries())
+      out << FileClass::EntryRecord(*entry) + QStringLiteral(" finish %1").arg(entry->finish.size());
+    for (const TeamRef &team : doc.poolTeams())
+      out << QStringLiteral("team %1 %2 %3 %4").arg(team->ID).arg(team->name).arg(team->seed).arg(team->abbr);
+    out << doc.regionName();
+    const FileClass &fc = *doc.fc();
+    for (const StoreKey &key : {PoolSettings::kPayoutPercentages, PoolSettings::kScoringBasic}) {
+      QList<double> values;
+      fc.GetArrayDouble(key, values);
+      for (const double v : values)
+        out << key.name() + QString::number(v);
+    }
+    QList<int> compare;
+    fc.GetArrayInteger(PoolSettings::kReportsCompareIndexArray, compare);
+    for (const int v : compare)
+      out << QStringLiteral("compare %1").arg(v);
+    ListBoxTable baselines(1, QString());
+    fc.GetListBox(PoolSettings::kBaselineListboxContents, baselines);
+    for (int r = 0; r < baselines.rowCount(); ++r)
+      out << QStringLiteral("baseline ") + baselines.cell(r, 0);
+    for (const ReportRef &report : doc.reports())
+      out << report->name + QStringLiteral(" columns %1").arg(report->fields.size());
+    return out;
   }
 
   QTemporaryDir dir;
@@ -312,6 +344,103 @@ TEST_F(DamagedPool, HostileShapesBuildNoMoreThanTheFileGrew) {
       EXPECT_FALSE(names.contains(QStringLiteral(" more"))) << names.toStdString();
       break;
     }
+    default:
+      break; // the far elements: FarElementsCostWhatTheFileHolds
     }
+  }
+}
+
+// One element of an array placed far beyond the others, at any index: the pool opens holding
+// what the clean pool holds (a far bracket kept as one more), built alike whatever the index,
+// one notice names the array, and the outcome analysis runs without a word.
+TEST_F(DamagedPool, FarElementsCostWhatTheFileHolds) {
+  FileClass cleanStore;
+  PoolGenerator::Store(HostilePools::cleanPool(), cleanStore);
+  PoolDocument cleanDoc;
+  ASSERT_EQ(open(cleanStore.WriteDataString(), cleanDoc), QStringList());
+  const qsizetype cleanHeld = held(cleanDoc).size();
+
+  const struct Case {
+    Shape shape;
+    const char *line; // %1 the far index + 1
+    qsizetype extra;  // what the pool holds beyond the clean one
+    int justBeyond;   // the first index past the tournament's bound, where it has one
+  } cases[] = {
+      {Shape::FarTeam, "Pool Teams: 1 record out of place, left out", 0, 69},
+      {Shape::FarEntry, "Pool Entries: 10 of %1 records present", 1, 0},
+      {Shape::FarScoring, "Scoring: Basic: 1 record out of place, left out", 0, 8},
+      {Shape::FarPayout, "Payout Percentages: 1 record out of place, left out", 0,
+       KestrovaGlobals::kMaxPayoutPlaces},
+      {Shape::FarRegionName, "Region Names: 1 record out of place, left out", 0, 0},
+      {Shape::FarCompare, "Reports Compare Index Array: 1 record out of place, left out", 2, 0},
+      {Shape::FarBaselineRow, "Baseline Listbox Contents: 1 record out of place, left out", 0, 0},
+      {Shape::FarColumn, "Reports(0) Fields: 1 record out of place, left out", 0, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(HostilePools::name(c.shape));
+    QStringList reference;
+    QList<int> indexes{5000, 500000, 2000000000};
+    if (c.justBeyond > 0)
+      indexes.prepend(c.justBeyond);
+    for (const int index : indexes) {
+      SCOPED_TRACE(index);
+      PoolDocument doc;
+      const QStringList messages = open(HostilePools::documentText(c.shape, index), doc);
+      ASSERT_EQ(messages.size(), 1) << messages.join(u'\n').toStdString();
+      QString line = QString::fromLatin1(c.line);
+      if (line.contains(QLatin1String("%1")))
+        line = line.arg(qint64(index) + 1);
+      EXPECT_TRUE(messages[0].contains(line)) << messages[0].toStdString();
+      const QStringList built = held(doc);
+      EXPECT_EQ(built.size(), cleanHeld + c.extra);
+      if (reference.isEmpty())
+        reference = built;
+      EXPECT_EQ(built, reference);
+      if (c.shape == Shape::FarEntry)
+        EXPECT_EQ(doc.poolEntries().last()->name, QLatin1String(HostilePools::kFarEntryName));
+
+      ScriptedFeedback analysis;
+      EXPECT_EQ(Possibilities().Get_Possibilities(doc.poolForEditing()), Possibilities::Result::Completed);
+      EXPECT_EQ(analysis.notices, QStringList());
+    }
+  }
+}
+
+// A pool opened with records out of place and saved holds what was in memory: it reads back
+// the same, without a notice, holding none of the far records, and from then on saves byte for
+// byte as it was read.
+TEST_F(DamagedPool, SavingAfterFarElementsWritesBackWhatWasRead) {
+  const auto saved = [&](PoolDocument &doc) {
+    const QString path = dir.filePath(QStringLiteral("saved.kvl"));
+    EXPECT_TRUE(doc.SaveFile(path));
+    QString text = ZrCrypt::DecryptFile(path);
+    // The moment of the save is the one value two saves may differ in.
+    const QString stamp = PoolSettings::kDateModified.name() + u'\t';
+    const qsizetype at = text.indexOf(stamp);
+    return at < 0 ? text : text.left(at) + text.mid(text.indexOf(u'\r', at));
+  };
+  const auto sortedLines = [](const QString &text) {
+    QStringList lines = text.split(u'\r');
+    lines.sort();
+    return lines;
+  };
+  for (const Shape shape : HostilePools::kFarShapes) {
+    SCOPED_TRACE(HostilePools::name(shape));
+    PoolDocument doc;
+    open(HostilePools::documentText(shape, 2000000000), doc);
+    const QStringList before = held(doc);
+    const QString first = saved(doc);
+    EXPECT_FALSE(first.contains(QStringLiteral("(2000000000")));
+    EXPECT_FALSE(first.contains(QStringLiteral("2000000001")));
+
+    PoolDocument again;
+    EXPECT_EQ(open(first, again), QStringList());
+    EXPECT_EQ(held(again), before);
+    // A save lists the keys it rewrites last; what they hold is the same.
+    const QString second = saved(again);
+    EXPECT_EQ(sortedLines(second), sortedLines(first));
+    PoolDocument third;
+    open(second, third);
+    EXPECT_TRUE(saved(third) == second);
   }
 }

@@ -280,17 +280,55 @@ TEST(ListBoxes, InMemoryTableKeepsCellsAcrossColumnChanges) {
   EXPECT_EQ(lb.rowCount(), 0);
 }
 
-TEST(Arrays, LargeStatedBoundsEndAtTheLastElementPresent) {
+// A large stated bound ends at the last element present; one with more than kLargestGap
+// elements missing below it is out of place, left out, and gone once the store keeps its
+// arrays as read.
+TEST(Arrays, LargeStatedBoundsEndAtTheLastElementWithinReach) {
   FileClass fc;
   fc.SetArrayInteger("A", {1, 2, 3});
   for (int i = 0; i < 5000; ++i)
     fc.SetString(QStringLiteral("junk %1").arg(i), "x");
   fc.SetString("A NElements", "2147483647");
-  fc.SetString("A(2000)", "9");
+  fc.SetString("A(1000)", "9");   // 997 missing below it
+  fc.SetString("A(2100)", "7");   // 1,096 missing below it
+  fc.SetString("A(2100) x", "7"); // any key of an element out of place goes with it
   QList<int> values;
   fc.GetArrayInteger("A", values);
-  ASSERT_EQ(values.size(), 2001);
+  ASSERT_EQ(values.size(), 1001);
   EXPECT_EQ(values[2], 3);
   EXPECT_EQ(values[3], 0);
-  EXPECT_EQ(values[2000], 9);
+  EXPECT_EQ(values[1000], 9);
+
+  const QList<FileClass::ArrayShortfall> found = fc.ArrayShortfalls();
+  ASSERT_EQ(found.size(), 1);
+  EXPECT_EQ(found[0].key, "A");
+  EXPECT_EQ(found[0].outOfPlace, 1);
+  EXPECT_EQ(found[0].present, 4);
+  EXPECT_EQ(found[0].stated, 1001);
+
+  fc.KeepArraysAsRead();
+  EXPECT_EQ(fc.StoredValue("A NElements"), "1000");
+  EXPECT_FALSE(fc.HasKey("A(2100)"));
+  EXPECT_FALSE(fc.HasKey("A(2100) x"));
+  QList<int> again;
+  fc.GetArrayInteger("A", again);
+  EXPECT_EQ(again, values);
+  ASSERT_EQ(fc.ArrayShortfalls().size(), 1);
+  EXPECT_EQ(fc.ArrayShortfalls()[0].outOfPlace, 0);
+
+  // A list box's rows alike: a large row count ends at the last row within reach.
+  fc.SetString("L NRows", "3001");
+  fc.SetString("L NCols", "1");
+  fc.SetString("L Cell(900,0)", "near");
+  fc.SetString("L Cell(3000,0)", "far");
+  fc.SetString("L CellTag(3000,0)", "far");
+  ListBoxTable list(1, "*");
+  fc.GetListBox("L", list);
+  ASSERT_EQ(list.rowCount(), 901);
+  EXPECT_EQ(list.cell(900, 0), "near");
+  fc.KeepArraysAsRead();
+  EXPECT_EQ(fc.StoredValue("L NRows"), "901");
+  EXPECT_FALSE(fc.HasKey("L Cell(3000,0)"));
+  EXPECT_FALSE(fc.HasKey("L CellTag(3000,0)"));
+  EXPECT_TRUE(fc.HasKey("L Cell(900,0)"));
 }

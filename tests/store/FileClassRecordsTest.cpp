@@ -502,14 +502,16 @@ TEST(RecordArrays, SizedByTheRecordsPresentNotByTheStatedCount) {
   fc.Set_KV_Array_Team("Pool Teams", teams);
   fc.Set_Report_Array("Reports", reports);
   EXPECT_TRUE(fc.ArrayShortfalls().isEmpty());
-  fc.DeletePref("Pool Entries(2) Data"); // a hole reads as an empty record
+  fc.DeletePref("Pool Entries(2) Data"); // brackets close up over a hole; teams keep their IDs
   for (int i = 0; i < 100000; ++i)
     fc.SetString(QStringLiteral("junk %1").arg(i), "x");
 
   struct Case {
     const char *stated;
     qsizetype size;
-  } cases[] = {{"2147483647", 5}, {"99999999999", 5}, {"10", 5}, {"3", 4}, {"4", 5}, {"0", 1}};
+    qsizetype entries;
+  } cases[] = {{"2147483647", 5, 4}, {"99999999999", 5, 4}, {"10", 5, 4},
+               {"3", 4, 3},          {"4", 5, 4},           {"0", 1, 1}};
   for (const Case &c : cases) {
     for (const char *key : {"Pool Entries", "Pool Teams", "Reports"})
       fc.SetString(QLatin1String(key) + " NElements", QLatin1String(c.stated));
@@ -519,13 +521,11 @@ TEST(RecordArrays, SizedByTheRecordsPresentNotByTheStatedCount) {
     fc.Get_KV_Array_Entry("Pool Entries", readEntries);
     fc.Get_KV_Array_Team("Pool Teams", readTeams);
     fc.Get_Report_Array("Reports", readReports);
-    EXPECT_EQ(readEntries.size(), c.size) << c.stated;
+    EXPECT_EQ(readEntries.size(), c.entries) << c.stated;
     EXPECT_EQ(readTeams.size(), c.size) << c.stated;
     EXPECT_EQ(readReports.size(), c.size) << c.stated;
-    if (readEntries.size() > 2) {
-      EXPECT_EQ(readEntries[1]->name, "Ann");
-      EXPECT_EQ(readEntries[2]->name, QString());
-    }
+    for (qsizetype i = 1; i < readEntries.size(); ++i)
+      EXPECT_EQ(readEntries[i]->name, "Ann") << c.stated << ' ' << i;
   }
 
   fc.SetString("Pool Entries NElements", "2147483647");
