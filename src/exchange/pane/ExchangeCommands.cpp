@@ -4,6 +4,7 @@
 #include "base/CommandIds.h"
 #include "base/Feedback.h"
 #include "base/FileTypes.h"
+#include "base/LiteralText.h"
 #include "document/PoolDocument.h"
 #include "document/PoolWindow.h"
 #include "exchange/BracketTextFile.h"
@@ -29,6 +30,8 @@ namespace ExchangeCommands {
 namespace {
 
 const QString kTextFilter = QStringLiteral("Excel;Text (Tab delimited)");
+// A file's name in a message keeps to one line: Linux lets a name hold line ends.
+constexpr qsizetype kLongestFileName = 255;
 const QString kImportProblem = QStringLiteral("Problem occured with import. Be sure this is a text file.");
 
 QString chooseOpenFile(PoolWindow &window, const QString &title, const QString &filter) {
@@ -263,7 +266,8 @@ void importEmails(PoolWindow &window, int choice) {
         return;
       const std::optional<int> result = WebEntryMail::importItem(doc, path, &report);
       if (!result) {
-        KestrovaGlobals::MsgBoxZr(QStringLiteral("Could not import ") + QFileInfo(path).fileName() +
+        KestrovaGlobals::MsgBoxZr(QStringLiteral("Could not import ") +
+                                  LiteralText::oneLine(QFileInfo(path).fileName(), kLongestFileName) +
                                   QStringLiteral(". File did not contain any valid 2015 Web Entry Emails"));
         return;
       }
