@@ -238,11 +238,18 @@ namespace WebEntryMail {
 
 namespace {
 
+// The text of a mail file or mailbox. Mail is text, and text holds no NUL byte: a file whose
+// first block holds one (a picture, an archive, a program) is of another kind and reads as
+// empty text, without the rest of it being read.
 QString readWhole(const QString &path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
     throw std::runtime_error("unreadable");
-  return QString::fromUtf8(file.readAll());
+  QByteArray bytes = file.read(64 * 1024);
+  if (bytes.contains('\0'))
+    return {};
+  bytes += file.readAll();
+  return QString::fromUtf8(bytes);
 }
 
 std::optional<int> importText(PoolDocument &doc, const QString &raw, const QString &source,

@@ -53,13 +53,6 @@ QString chooseExportFile(PoolWindow &window, const QString &extension, const QSt
   return dialog.selectedFiles().first();
 }
 
-std::optional<QString> readText(const QString &path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
-    return std::nullopt;
-  return QString::fromUtf8(file.readAll());
-}
-
 // A finished export says where the brackets went: nothing else shows that it ran.
 void tellExported(PoolWindow &window, const QString &path) {
   const qsizetype count = std::max<qsizetype>(0, window.document().poolEntries().size() - 1);
@@ -130,13 +123,13 @@ void updateInfo(PoolWindow &window) {
       chooseOpenFile(window, QStringLiteral("Select a tab-delimited text file"), kTextFilter);
   if (path.isEmpty())
     return;
-  const std::optional<QString> text = readText(path);
-  if (!text) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
     KestrovaGlobals::MsgBoxZr(kImportProblem);
     return;
   }
   const auto result =
-      EntryInfoUpdate::UpdateBracketInfoFromTextFile(window.document(), *text, QStringLiteral("\t"));
+      EntryInfoUpdate::UpdateBracketInfoFromTextFile(window.document(), file, QStringLiteral("\t"));
   if (result.ran)
     window.GotoBracket();
   EntryInfoUpdate::tellUpdateResult(result);
@@ -147,13 +140,13 @@ void importTeamFile(PoolWindow &window) {
                                       QStringLiteral("All Files"));
   if (path.isEmpty())
     return;
-  const std::optional<QString> text = readText(path);
-  if (!text) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
     KestrovaGlobals::MsgBoxZr(
         QStringLiteral("Problem occured with import. Be sure this is a 2015 Pool Teams file."));
     return;
   }
-  if (PoolTeamList::importPoolTeams(window.document(), *text, KestrovaGlobals::SystemPrefs()))
+  if (PoolTeamList::importPoolTeams(window.document(), file, KestrovaGlobals::SystemPrefs()))
     PoolTeamList::afterTeamsImported(window.document());
 }
 
