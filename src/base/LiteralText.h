@@ -15,4 +15,8 @@ QString paragraph(const QString &text);
 // anyway, else as a paragraph.
 QString toolTip(const QString &text);
 
+// The text on one line, as a message names a participant or a file: every run of line ends a
+// space, and no more than `longest` characters, a cut text ending in an ellipsis.
+QString oneLine(QStringView text, qsizetype longest);
+
 } // namespace LiteralText

@@ -152,12 +152,7 @@ QString exportText(const PoolDocument &doc) {
   return text;
 }
 
-namespace {
-
-// The header line at the start of the device, read no further than a line as long as the pool's
-// header can reach (a character takes at most three bytes of UTF-8), so a file of another kind
-// costs no more than that to refuse. `rest` receives the bytes read past the header's line end.
-std::optional<QString> headerLine(QIODevice &device, qsizetype longest, QByteArray &rest) {
+std::optional<QString> readHeaderLine(QIODevice &device, qsizetype longest, QByteArray &rest) {
   const qint64 limit = 3 * qint64(longest) + 2;
   const QByteArray head = device.read(limit);
   qsizetype end = 0;
@@ -171,10 +166,12 @@ std::optional<QString> headerLine(QIODevice &device, qsizetype longest, QByteArr
   }
   const qsizetype next = end + (head[end] == '\r' && end + 1 < head.size() && head[end + 1] == '\n' ? 2 : 1);
   rest = head.mid(next);
+  // A CR LF cut by the end of what was read: the LF belongs to the header's line end.
+  char lineFeed = 0;
+  if (head[end] == '\r' && next == head.size() && device.peek(&lineFeed, 1) == 1 && lineFeed == '\n')
+    device.skip(1);
   return QString::fromUtf8(head.left(end));
 }
-
-} // namespace
 
 ImportResult ImportBracketsFromTextFile(PoolDocument &doc, QIODevice &file, const QString &delimiter,
                                         bool append) {
@@ -183,7 +180,7 @@ ImportResult ImportBracketsFromTextFile(PoolDocument &doc, QIODevice &file, cons
     return result;
   const QString header = CreateImportExportHeader(doc);
   QByteArray rest;
-  const std::optional<QString> first = headerLine(file, header.size(), rest);
+  const std::optional<QString> first = readHeaderLine(file, header.size(), rest);
   if (!first || first->compare(header, Qt::CaseInsensitive) != 0)
     return result;
   result.headerValid = true;

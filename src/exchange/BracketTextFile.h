@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class PoolDocument;
 
 // The tab-delimited exchange file of a pool's brackets: one header line, then one line of 83
@@ -30,6 +32,12 @@ QString unescapeField(const QString &text);
 QStringList splitLines(const QString &text);
 // True when the value names a team of the pool (0 no pick; a negative value a don't-count pick).
 bool validPick(const PoolDocument &doc, int value);
+
+// The header line at the start of the device, read no further than a line of `longest`
+// characters can reach (a character takes at most three bytes of UTF-8), so a file of another
+// kind costs no more than that to refuse: nothing when no line end comes that soon. `rest`
+// receives the bytes read past the header's line end.
+std::optional<QString> readHeaderLine(QIODevice &device, qsizetype longest, QByteArray &rest);
 
 struct ImportResult {
   bool headerValid = false;

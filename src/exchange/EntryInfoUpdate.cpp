@@ -6,6 +6,7 @@
 #include "exchange/BracketTextFile.h"
 #include "model/Globals.h"
 
+#include <QBuffer>
 #include <QSet>
 
 #include <cstdlib>
@@ -125,17 +126,28 @@ HeaderMap GetHeaderMap(const PoolDocument &doc, const QString &headerLine, const
   return map;
 }
 
-UpdateResult UpdateBracketInfoFromTextFile(PoolDocument &doc, const QString &text, const QString &delimiter) {
+UpdateResult UpdateBracketInfoFromTextFile(PoolDocument &doc, QIODevice &file, const QString &delimiter) {
   UpdateResult result;
-  const QStringList lines = BracketTextFile::splitLines(text);
-  if (text.isEmpty() || !doc.fc())
+  // An empty file runs nothing.
+  if (!doc.fc() || file.atEnd())
     return result;
+  // A spreadsheet may add columns of its own beside the pool's: the header line may run to four
+  // times the pool's own before the file is taken for one of another kind.
+  const qsizetype longest = 4 * BracketTextFile::CreateImportExportHeader(doc).size();
+  QByteArray rest;
+  const std::optional<QString> headerLine = BracketTextFile::readHeaderLine(file, longest, rest);
   result.ran = true;
-  const Maps maps = buildMaps(doc);
-  const HeaderMap header = GetHeaderMap(doc, lines[0], delimiter);
+  const HeaderMap header = headerLine ? GetHeaderMap(doc, *headerLine, delimiter) : HeaderMap();
   result.headerValid = header.contains(QStringLiteral("unique id"));
+  // Without the column that names the entries no line can update one: the rest is not read.
+  if (!result.headerValid)
+    return result;
+  rest += file.readAll();
+  const QStringList lines = BracketTextFile::splitLines(QString::fromUtf8(rest));
+  rest.clear();
+  const Maps maps = buildMaps(doc);
   QSet<int> changedEntries;
-  for (qsizetype i = 1; i < lines.size(); ++i) {
+  for (qsizetype i = 0; i < lines.size(); ++i) {
     // Blank lines (the one after the final line end above all) name no entry.
     if (lines[i].trimmed().isEmpty())
       continue;
@@ -146,9 +158,10 @@ UpdateResult UpdateBracketInfoFromTextFile(PoolDocument &doc, const QString &tex
         continue;
     } catch (const MissingCell &missing) {
       result.failed = true;
+      // The header is line 1.
       result.failure =
           QStringLiteral("Line %1 has no \"%2\" value. It and the lines after it were not applied.")
-              .arg(i + 1)
+              .arg(i + 2)
               .arg(missing.title());
       break;
     }
@@ -166,6 +179,13 @@ UpdateResult UpdateBracketInfoFromTextFile(PoolDocument &doc, const QString &tex
     doc.CalculateAllScores();
   }
   return result;
+}
+
+UpdateResult UpdateBracketInfoFromTextFile(PoolDocument &doc, const QString &text, const QString &delimiter) {
+  QByteArray bytes = text.toUtf8();
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::ReadOnly);
+  return UpdateBracketInfoFromTextFile(doc, buffer, delimiter);
 }
 
 void tellUpdateResult(const UpdateResult &result) {

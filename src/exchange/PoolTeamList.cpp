@@ -14,6 +14,12 @@ namespace PoolTeamList {
 namespace {
 
 constexpr int kTeams = BracketModel::kNumberOfTeams;
+// A team list is 78 short lines, a few kilobytes: a file many times longer is of another kind.
+constexpr qint64 kLongestList = 256 * 1024;
+
+void refuse() {
+  Feedback::instance().notify(QStringLiteral("Sorry, This is not a valid pool teams file"));
+}
 
 struct ParsedList {
   QStringList regions;
@@ -119,7 +125,7 @@ void store(PoolDocument &doc, const ParsedList &list, const QString &webService)
 bool importPoolTeams(PoolDocument &doc, const QString &text, const FileClass *appPrefs) {
   const QString normalised = KestrovaGlobals::FormatPoolTeams(text);
   if (!doc.fc() || !KestrovaGlobals::Check_Pool_Teams_Content(normalised)) {
-    Feedback::instance().notify(QStringLiteral("Sorry, This is not a valid pool teams file"));
+    refuse();
     return false;
   }
   const std::optional<ParsedList> list = parse(normalised);
@@ -130,6 +136,15 @@ bool importPoolTeams(PoolDocument &doc, const QString &text, const FileClass *ap
   }
   store(doc, *list, KestrovaGlobals::WebService(appPrefs));
   return true;
+}
+
+bool importPoolTeams(PoolDocument &doc, QIODevice &file, const FileClass *appPrefs) {
+  const QByteArray bytes = file.read(kLongestList + 1);
+  if (bytes.size() > kLongestList) {
+    refuse();
+    return false;
+  }
+  return importPoolTeams(doc, QString::fromUtf8(bytes), appPrefs);
 }
 
 void afterTeamsImported(PoolDocument &doc) {

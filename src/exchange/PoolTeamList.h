@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIODevice>
 #include <QString>
 
 class FileClass;
@@ -14,6 +15,8 @@ namespace PoolTeamList {
 // A list that is refused (with the message to the user) changes nothing and gives false; the
 // caller then skips its follow-up steps.
 bool importPoolTeams(PoolDocument &doc, const QString &text, const FileClass *appPrefs);
+// The same from a file; a file far longer than any team list is refused before it is read.
+bool importPoolTeams(PoolDocument &doc, QIODevice &file, const FileClass *appPrefs);
 
 // After an accepted list: the results refer to the old teams and are cleared; listeners of
 // the teams and entries are told, and the pool is marked unsaved.

@@ -1,6 +1,7 @@
 #include "exchange/WebEntryRecord.h"
 
 #include "base/Feedback.h"
+#include "base/LiteralText.h"
 #include "base/NumberText.h"
 #include "document/PoolDocument.h"
 #include "exchange/BracketTextFile.h"
@@ -135,19 +136,17 @@ EntryRef readRecord(PoolDocument &doc, QStringView record, QString &key, QString
   return entry;
 }
 
-QString shortName(const QString &name) {
-  constexpr qsizetype kShown = 40;
-  return name.size() <= kShown ? name : name.left(kShown) + QChar(0x2026);
-}
-
+// Each refusal takes one line of the notice, however long or many-lined the record's name or
+// the mail file's name.
 void refuse(ImportReport &report, int number, const QString &source, const QString &name,
             const QString &why) {
+  constexpr qsizetype kShown = 40;
   ++report.refused;
   if (report.refusals.size() >= kListedRefusals)
     return;
-  QString text = QStringLiteral("Record %1 of %2").arg(number).arg(source);
+  QString text = QStringLiteral("Record %1 of %2").arg(number).arg(LiteralText::oneLine(source, kShown));
   if (!name.trimmed().isEmpty())
-    text += QStringLiteral(" (\"%1\")").arg(shortName(name));
+    text += QStringLiteral(" (\"%1\")").arg(LiteralText::oneLine(name, kShown));
   report.refusals.append(text + QStringLiteral(": ") + why + u'.');
 }
 
@@ -239,11 +238,18 @@ namespace WebEntryMail {
 
 namespace {
 
+// The text of a mail file or mailbox. Mail is text, and text holds no NUL byte: a file whose
+// first block holds one (a picture, an archive, a program) is of another kind and reads as
+// empty text, without the rest of it being read.
 QString readWhole(const QString &path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
     throw std::runtime_error("unreadable");
-  return QString::fromUtf8(file.readAll());
+  QByteArray bytes = file.read(64 * 1024);
+  if (bytes.contains('\0'))
+    return {};
+  bytes += file.readAll();
+  return QString::fromUtf8(bytes);
 }
 
 std::optional<int> importText(PoolDocument &doc, const QString &raw, const QString &source,

@@ -1,6 +1,7 @@
 #include "model/MissingRecords.h"
 
 #include "base/Feedback.h"
+#include "base/LiteralText.h"
 #include "model/FileClass.h"
 
 #include <QFileInfo>
@@ -19,19 +20,26 @@ bool Report(const FileClass &document) {
   }
   // A damaged document may name thousands of arrays; the first few say enough.
   constexpr qsizetype kListed = 10;
+  // Each on a line of its own: a key is the damaged file's text.
+  constexpr qsizetype kLongestKey = 80;
   QString list;
   for (qsizetype i = 0; i < shortfalls.size() && i < kListed; ++i) {
     const FileClass::ArrayShortfall &s = shortfalls[i];
     if (s.outOfPlace > 0)
-      list += s.outOfPlace == 1
-                  ? QStringLiteral("\n%1: 1 record out of place, left out").arg(s.key)
-                  : QStringLiteral("\n%1: %2 records out of place, left out").arg(s.key).arg(s.outOfPlace);
+      list += s.outOfPlace == 1 ? QStringLiteral("\n%1: 1 record out of place, left out")
+                                      .arg(LiteralText::oneLine(s.key, kLongestKey))
+                                : QStringLiteral("\n%1: %2 records out of place, left out")
+                                      .arg(LiteralText::oneLine(s.key, kLongestKey))
+                                      .arg(s.outOfPlace);
     if (s.present < s.stated)
-      list += QStringLiteral("\n%1: %2 of %3 records present").arg(s.key).arg(s.present).arg(s.stated);
+      list += QStringLiteral("\n%1: %2 of %3 records present")
+                  .arg(LiteralText::oneLine(s.key, kLongestKey))
+                  .arg(s.present)
+                  .arg(s.stated);
   }
   if (shortfalls.size() > kListed)
     list += QStringLiteral("\n(and %1 more)").arg(shortfalls.size() - kListed);
-  const QString name = QFileInfo(document.theFile).fileName();
+  const QString name = LiteralText::oneLine(QFileInfo(document.theFile).fileName(), 255);
   QString message;
   if (missing)
     message = QStringLiteral("The pool file \"%1\" is incomplete: it holds fewer records than it states%2.\n")

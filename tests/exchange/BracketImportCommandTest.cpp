@@ -1,30 +1,15 @@
 // File > "Import from Text File..." as the pool manager runs it: the file dialog, the
 // Append/Overwrite question and the notice that tells what became of the pool.
-#include "MainWindowFixture.h"
+#include "ImportCommandFixture.h"
 #include "common/FileDialogAnswer.h"
 
 #include "exchange/BracketTextFile.h"
-#include "model/FileClass.h"
-#include "model/KestrovaGlobals.h"
 
 #include <QFile>
 
 namespace {
 
-class BracketImportCommandTest : public MainWindowFixture {
-protected:
-  void SetUp() override {
-    MainWindowFixture::SetUp();
-    prefs = std::make_unique<FileClass>(QFileInfo(dir.filePath(QStringLiteral("prefs.txt"))));
-    KestrovaGlobals::setSystemPrefs(prefs.get());
-  }
-  void TearDown() override {
-    MainWindowFixture::TearDown();
-    KestrovaGlobals::setSystemPrefs(nullptr);
-  }
-
-  std::unique_ptr<FileClass> prefs;
-};
+class BracketImportCommandTest : public ImportCommandFixture {};
 
 // An overwrite takes every bracket out of the pool before it reads the file's: the notice says
 // so, and how many the pool holds now, so the manager does not save an emptied pool unaware.

@@ -1,6 +1,6 @@
 // The import and download commands as a pool window runs them: the import page's controls,
 // the results download shown beside the bracket, and the results file.
-#include "MainWindowFixture.h"
+#include "ImportCommandFixture.h"
 #include "ServerProcess.h"
 #include "common/FileDialogAnswer.h"
 #include "exchange/pane/EmailImportBox.h"
@@ -29,25 +29,14 @@
 
 namespace {
 
-class ExchangeWindowTest : public MainWindowFixture {
+class ExchangeWindowTest : public ImportCommandFixture {
 protected:
-  void SetUp() override {
-    MainWindowFixture::SetUp();
-    prefs = std::make_unique<FileClass>(QFileInfo(dir.filePath(QStringLiteral("prefs.txt"))));
-    KestrovaGlobals::setSystemPrefs(prefs.get());
-  }
-  void TearDown() override {
-    MainWindowFixture::TearDown();
-    KestrovaGlobals::setSystemPrefs(nullptr);
-  }
   MainWindow *openWithBracket(const QList<std::pair<QString, QString>> &keys = {}) {
     MainWindow *window = open(4, keys);
     if (window)
       window->document().SetSaved(true);
     return window;
   }
-
-  std::unique_ptr<FileClass> prefs;
 };
 
 TEST_F(ExchangeWindowTest, ImportPageControlsFollowTheOptionAndThePastedText) {

@@ -2,6 +2,8 @@
 
 #include "exchange/PoolTeamList.h"
 
+#include <QBuffer>
+
 namespace {
 
 using namespace PoolTeamList;
@@ -109,6 +111,22 @@ TEST_F(PoolTeamListTest, RefusedListsChangeNothing) {
     EXPECT_EQ(doc.poolTeams()[1]->name, firstName) << c.label;
   }
   EXPECT_TRUE(doc.Saved());
+}
+
+// A list file is read only as far as a team list can reach: a longer file is refused there,
+// however long it is.
+TEST_F(PoolTeamListTest, FilesAreReadNoFurtherThanAListCanReach) {
+  QByteArray list = listLines(68, QStringLiteral("6,22,34,50")).join(u'\n').toUtf8();
+  QBuffer file(&list);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(importPoolTeams(doc, file, prefs.get()));
+
+  QByteArray large = list + QByteArray(4 * 1024 * 1024, 'x');
+  QBuffer largeFile(&large);
+  ASSERT_TRUE(largeFile.open(QIODevice::ReadOnly));
+  EXPECT_FALSE(importPoolTeams(doc, largeFile, prefs.get()));
+  EXPECT_EQ(feedback.notices.last(), QStringLiteral("Sorry, This is not a valid pool teams file"));
+  EXPECT_LE(largeFile.pos(), 512 * 1024) << "bytes read";
 }
 
 TEST_F(PoolTeamListTest, FollowUpClearsTheResultsAndMarksUnsaved) {

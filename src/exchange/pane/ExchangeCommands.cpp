@@ -4,6 +4,7 @@
 #include "base/CommandIds.h"
 #include "base/Feedback.h"
 #include "base/FileTypes.h"
+#include "base/LiteralText.h"
 #include "document/PoolDocument.h"
 #include "document/PoolWindow.h"
 #include "exchange/BracketTextFile.h"
@@ -29,6 +30,8 @@ namespace ExchangeCommands {
 namespace {
 
 const QString kTextFilter = QStringLiteral("Excel;Text (Tab delimited)");
+// A file's name in a message keeps to one line: Linux lets a name hold line ends.
+constexpr qsizetype kLongestFileName = 255;
 const QString kImportProblem = QStringLiteral("Problem occured with import. Be sure this is a text file.");
 
 QString chooseOpenFile(PoolWindow &window, const QString &title, const QString &filter) {
@@ -48,13 +51,6 @@ QString chooseExportFile(PoolWindow &window, const QString &extension, const QSt
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
     return {};
   return dialog.selectedFiles().first();
-}
-
-std::optional<QString> readText(const QString &path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
-    return std::nullopt;
-  return QString::fromUtf8(file.readAll());
 }
 
 // A finished export says where the brackets went: nothing else shows that it ran.
@@ -127,13 +123,13 @@ void updateInfo(PoolWindow &window) {
       chooseOpenFile(window, QStringLiteral("Select a tab-delimited text file"), kTextFilter);
   if (path.isEmpty())
     return;
-  const std::optional<QString> text = readText(path);
-  if (!text) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
     KestrovaGlobals::MsgBoxZr(kImportProblem);
     return;
   }
   const auto result =
-      EntryInfoUpdate::UpdateBracketInfoFromTextFile(window.document(), *text, QStringLiteral("\t"));
+      EntryInfoUpdate::UpdateBracketInfoFromTextFile(window.document(), file, QStringLiteral("\t"));
   if (result.ran)
     window.GotoBracket();
   EntryInfoUpdate::tellUpdateResult(result);
@@ -144,13 +140,13 @@ void importTeamFile(PoolWindow &window) {
                                       QStringLiteral("All Files"));
   if (path.isEmpty())
     return;
-  const std::optional<QString> text = readText(path);
-  if (!text) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
     KestrovaGlobals::MsgBoxZr(
         QStringLiteral("Problem occured with import. Be sure this is a 2015 Pool Teams file."));
     return;
   }
-  if (PoolTeamList::importPoolTeams(window.document(), *text, KestrovaGlobals::SystemPrefs()))
+  if (PoolTeamList::importPoolTeams(window.document(), file, KestrovaGlobals::SystemPrefs()))
     PoolTeamList::afterTeamsImported(window.document());
 }
 
@@ -263,7 +259,8 @@ void importEmails(PoolWindow &window, int choice) {
         return;
       const std::optional<int> result = WebEntryMail::importItem(doc, path, &report);
       if (!result) {
-        KestrovaGlobals::MsgBoxZr(QStringLiteral("Could not import ") + QFileInfo(path).fileName() +
+        KestrovaGlobals::MsgBoxZr(QStringLiteral("Could not import ") +
+                                  LiteralText::oneLine(QFileInfo(path).fileName(), kLongestFileName) +
                                   QStringLiteral(". File did not contain any valid 2015 Web Entry Emails"));
         return;
       }

@@ -1,6 +1,7 @@
 #include "reports/data/ReportRowBuilders.h"
 
 #include "base/Feedback.h"
+#include "base/LiteralText.h"
 #include "base/TimeBudget.h"
 #include "document/PoolDocument.h"
 #include "model/BracketModel.h"
@@ -52,23 +53,15 @@ ReportRowBuilders::ReportRowBuilders(PoolDocument &document, ReportDataTarget &m
 
 namespace {
 
-// The warning box names the first few brackets and counts the rest: thousands of unfinished
-// brackets, or a few very long names, must not make a box taller than the screen.
+// The warning box names the first few brackets, each on one line of its own length at most,
+// and counts the rest: thousands of unfinished brackets, or a few long names or names of many
+// lines, must not make a box taller than the screen.
 QString warnedNames(const QStringList &names) {
   constexpr qsizetype kNamed = 10;
   constexpr qsizetype kLongestName = 60;
   QStringList shown;
-  for (qsizetype i = 0; i < std::min(names.size(), kNamed); ++i) {
-    QStringView name(names[i]);
-    if (name.size() > kLongestName) {
-      name = name.left(kLongestName - 1);
-      if (name.back().isHighSurrogate())
-        name.chop(1);
-      shown << name.toString() + QChar(0x2026);
-    } else {
-      shown << name.toString();
-    }
-  }
+  for (qsizetype i = 0; i < std::min(names.size(), kNamed); ++i)
+    shown << LiteralText::oneLine(names[i], kLongestName);
   QString text = shown.join(QStringLiteral(", "));
   if (names.size() > kNamed)
     text += QStringLiteral(" and %1 more").arg(names.size() - kNamed);

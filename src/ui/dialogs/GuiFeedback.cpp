@@ -8,6 +8,9 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace {
 
@@ -49,6 +52,76 @@ void showTextLiterally(QMessageBox &box) {
   }
 }
 
+// No screen shows more of a box's text than this (over a hundred lines of a box a thousand
+// pixels wide): longer texts are cut before they are laid out at all.
+constexpr qsizetype kLongestShown = 16 * 1024;
+
+QString cut(const QString &text, qsizetype keep) {
+  if (text.size() <= keep)
+    return text;
+  QStringView kept = QStringView(text).left(keep);
+  if (!kept.isEmpty() && kept.back().isHighSurrogate())
+    kept.chop(1);
+  return kept.toString() + QChar(0x2026);
+}
+
+QString firstLines(const QString &text, qsizetype lines) {
+  qsizetype end = -1;
+  for (qsizetype i = 0; i < lines; ++i)
+    if ((end = text.indexOf(u'\n', end + 1)) < 0)
+      return text;
+  return text.left(end) + QChar(0x2026);
+}
+
+// The texts of a box carry participants' names and files' text, of any length and with any
+// number of line ends; a box taller than its screen would leave its buttons out of reach. A
+// box that would not fit shows as much of each text as fits, the cut marked with an ellipsis.
+class ScreenBoundBox : public QMessageBox {
+public:
+  using QMessageBox::QMessageBox;
+
+protected:
+  void showEvent(QShowEvent *event) override {
+    // The box takes its size for its texts here, before it reaches the screen.
+    QMessageBox::showEvent(event);
+    fitScreen();
+  }
+
+private:
+  void showCut(const QString &message, const QString &explanation, qsizetype keep) {
+    setText(cut(message, keep));
+    if (!explanation.isEmpty())
+      setInformativeText(cut(explanation, keep));
+  }
+
+  void fitScreen() {
+    const QScreen *shownOn = screen();
+    // The window's frame and title bar take a little of the screen too.
+    const int room = shownOn ? shownOn->availableGeometry().height() * 9 / 10 : 0;
+    if (room <= 0 || height() <= room)
+      return;
+    // No text keeps more lines than the screen holds before its characters are counted out.
+    const qsizetype mostLines = room / std::max(1, fontMetrics().lineSpacing()) + 1;
+    const QString message = firstLines(text(), mostLines);
+    const QString explanation = firstLines(informativeText(), mostLines);
+    qsizetype tooMany = std::max(message.size(), explanation.size());
+    showCut(message, explanation, tooMany);
+    if (height() <= room)
+      return;
+    // The most characters of each text that fit; one always does.
+    qsizetype fits = 1;
+    while (tooMany - fits > 1) {
+      const qsizetype keep = fits + (tooMany - fits) / 2;
+      showCut(message, explanation, keep);
+      if (height() <= room)
+        fits = keep;
+      else
+        tooMany = keep;
+    }
+    showCut(message, explanation, fits);
+  }
+};
+
 } // namespace
 
 GuiFeedback::GuiFeedback() = default;
@@ -81,9 +154,9 @@ int GuiFeedback::askWithCheckBox(const Question &question, bool &checked) {
 }
 
 int GuiFeedback::askQuestion(const Question &question, bool *checked) {
-  QMessageBox box(boxIcon(question.icon), question.title, question.message, QMessageBox::NoButton,
-                  dialogParent(ownerWindow()));
-  box.setInformativeText(question.explanation);
+  ScreenBoundBox box(boxIcon(question.icon), question.title, cut(question.message, kLongestShown),
+                     QMessageBox::NoButton, dialogParent(ownerWindow()));
+  box.setInformativeText(cut(question.explanation, kLongestShown));
   showTextLiterally(box);
   if (checked) {
     // The message box owns its check box.
@@ -114,8 +187,9 @@ int GuiFeedback::askQuestion(const Question &question, bool *checked) {
 }
 
 void GuiFeedback::notify(const QString &message, const QString &explanation) {
-  QMessageBox box(QMessageBox::NoIcon, QString(), message, QMessageBox::Ok, dialogParent(ownerWindow()));
-  box.setInformativeText(explanation);
+  ScreenBoundBox box(QMessageBox::NoIcon, QString(), cut(message, kLongestShown), QMessageBox::Ok,
+                     dialogParent(ownerWindow()));
+  box.setInformativeText(cut(explanation, kLongestShown));
   showTextLiterally(box);
   box.setDefaultButton(QMessageBox::Ok);
   runBox(box);

@@ -284,11 +284,29 @@ void wTextEdit::toggled(QToolButton *button, void (FontPaletteTarget::*toggle)()
 void wTextEdit::ColorButton_Choose() {
   if (!hasTarget())
     return;
-  const QColor chosen = colorPicker()(m_target->SelTextColor(), QStringLiteral("Select a Text Color"), this);
-  if (!chosen.isValid() || !hasTarget())
-    return;
-  m_colorButton->shown = chosen;
-  m_colorButton->repaint();
-  m_target->setSelTextColor(chosen);
-  m_target->TriggerStyleChangeEvent();
+  // The colour dialog takes the focus, and the field that loses it drops the palette's target
+  // while the dialog is up. The colour goes to the field the swatch was clicked for, and to its
+  // selection, which the field keeps while it has no focus: the palette holds a target of its
+  // own for it meanwhile.
+  FontPaletteTarget *target = m_target;
+  std::unique_ptr<TextEditFontTarget> held;
+  if (m_fieldTarget && target == m_fieldTarget.get()) {
+    held = std::make_unique<TextEditFontTarget>(*m_fieldTarget);
+    target = held.get();
+  }
+  const QPointer<QWidget> area = m_targetWidget;
+  const QColor chosen = colorPicker()(target->SelTextColor(), QStringLiteral("Select a Text Color"), this);
+  // A target handed in from outside is only known to live while it is still the target.
+  if (chosen.isValid() && area && (held || (hasTarget() && m_target == target))) {
+    m_colorButton->shown = chosen;
+    m_colorButton->repaint();
+    target->setSelTextColor(chosen);
+    target->TriggerStyleChangeEvent();
+  }
+  // The palette leaves the focus in the field: its window takes it back from the dialog, and the
+  // field its place as the target, while the palette stays in front of it.
+  if (area && !area->window()->isActiveWindow()) {
+    area->window()->activateWindow();
+    raise();
+  }
 }

@@ -5,6 +5,7 @@
 #include "MainWindowFixture.h"
 #include "common/FileDialogAnswer.h"
 #include "common/HeadlessChromium.h"
+#include "common/ModalButtonPress.h"
 #include "model/TeamClass.h"
 #include "reports/engine/PoolDocumentReportHost.h"
 #include "reports/engine/ReportManager.h"
@@ -12,14 +13,9 @@
 #include "reports/web/BracketLinks.h"
 #include "reports/web/BracketPagesWriter.h"
 
-#include <QApplication>
 #include <QFile>
-#include <QPushButton>
 #include <QRegularExpression>
-#include <QTimer>
 #include <QUrl>
-
-#include <memory>
 
 namespace {
 
@@ -63,20 +59,7 @@ protected:
 
     // The import window's "Import From File..." button, then the file in the open dialog.
     bool clicked = false;
-    auto click = std::make_shared<std::function<void()>>();
-    *click = [&clicked, self = std::weak_ptr<std::function<void()>>(click)] {
-      QWidget *modal = QApplication::activeModalWidget();
-      auto *button = modal && modal->objectName() == QLatin1String("wImportTeams")
-                         ? modal->findChild<QPushButton *>(QStringLiteral("bImportFromFile"))
-                         : nullptr;
-      if (!button) {
-        QTimer::singleShot(20, [again = self.lock()] { (*again)(); });
-        return;
-      }
-      clicked = true;
-      button->click();
-    };
-    QTimer::singleShot(0, [click] { (*click)(); });
+    pressWhenModalShows(QStringLiteral("wImportTeams"), QStringLiteral("bImportFromFile"), clicked);
     bool answered = false;
     answerNextFileDialog(list, answered);
     ASSERT_TRUE(window->runCommand(QStringLiteral("FileGetTournamentTeams")));
