@@ -162,7 +162,12 @@ bool PoolDocument::OpenFileData(const QString &path) {
         message(QStringLiteral("ERROR: Problem in OpenFileData function."));
         return false;
       }
-      fc_ = std::make_unique<FileClass>(withoutLineFeeds(QString::fromUtf8(plain.readAll())), true);
+      // Any other file is no pool: its first record tells so before the rest is read.
+      QByteArray bytes = plain.read(4096);
+      if (!FileClass::BeginsLikeText(bytes))
+        return false;
+      bytes += plain.readAll();
+      fc_ = std::make_unique<FileClass>(withoutLineFeeds(QString::fromUtf8(bytes)), true);
       GetDefaultPreferences();
     }
     if (fc_->Cancelled()) {

@@ -14,21 +14,6 @@ namespace {
 
 constexpr int kCurrentTeams = 68;
 
-// Whether the bytes can begin a pool document stored as plain text: its first record is a key
-// (text without control characters, no longer than a few hundred characters) followed by a
-// TAB, and the line ends the store removes do not count.
-bool beginsLikeStore(const QByteArray &head) {
-  constexpr qsizetype kLongestKey = 1024;
-  for (qsizetype i = 0; i < head.size() && i <= kLongestKey; ++i) {
-    const auto c = static_cast<unsigned char>(head[i]);
-    if (c == '\t')
-      return i > 0;
-    if ((c < 0x20 && c != '\n') || c == 0x7f)
-      return false;
-  }
-  return false;
-}
-
 std::optional<QString> readStoreText(const QString &path) {
   ZrCrypt::ContainerStatus status = ZrCrypt::ContainerStatus::Ok;
   QString text = ZrCrypt::DecryptFile(path, &status);
@@ -38,7 +23,7 @@ std::optional<QString> readStoreText(const QString &path) {
       return std::nullopt;
     // Any other file holds no brackets; its first record tells so before the rest is read.
     QByteArray bytes = plain.read(4096);
-    if (!beginsLikeStore(bytes))
+    if (!FileClass::BeginsLikeText(bytes))
       return QString();
     bytes += plain.readAll();
     text = QString::fromUtf8(bytes);

@@ -201,6 +201,18 @@ QString FileClass::StoredValue(const QString &key) const {
 // One pass each way: the escapes all begin with '^' and their replacements are characters
 // none of them contains, so a single left-to-right scan gives what undoing "^CR", "^LF" and
 // "^TAB" one after another gives.
+bool FileClass::BeginsLikeText(const QByteArray &head) {
+  constexpr qsizetype kLongestKey = 1024;
+  for (qsizetype i = 0; i < head.size() && i <= kLongestKey; ++i) {
+    const auto c = static_cast<unsigned char>(head[i]);
+    if (c == '\t')
+      return i > 0;
+    if ((c < 0x20 && c != '\n' && c != '\r') || c == 0x7f)
+      return false;
+  }
+  return false;
+}
+
 QString FileClass::Strip_CRs(const QString &text) {
   const auto special = [](QChar c) { return c == u'\r' || c == u'\n' || c == u'\t'; };
   const auto first = std::find_if(text.cbegin(), text.cend(), special);

@@ -208,6 +208,10 @@ public:
   // ---- value escapes and dates ----
 
   // CR, LF and TAB to "^CR", "^LF" and "^TAB", and back.
+  // Whether bytes can begin the store's text form: its first record is a key (text without
+  // control characters, at most 1 KiB) followed by a TAB; line ends do not count. A file that
+  // fails this is no document, and the rest of it need not be read.
+  static bool BeginsLikeText(const QByteArray &head);
   static QString Strip_CRs(const QString &text);
   static QString Convert_CRs(const QString &text);
   // Convert_CRs of a part of a stored value, copied once.

@@ -130,4 +130,20 @@ TEST_F(ImportReadBoundTest, EveryImportRefusesALargeFileOfAnotherKindFromItsStar
   }
 }
 
+// Opening a file as a pool refuses one of another kind from its start too, as the new-pool
+// wizard's Open does: it goes through the same reading.
+TEST_F(ImportReadBoundTest, OpeningAFileOfAnotherKindReadsOnlyItsStart) {
+  ASSERT_GE(bytesReadSoFar(), 0) << "the system keeps no count of the bytes read (/proc/self/io)";
+  const QString path = dir.filePath(QStringLiteral("Other Kind.kvl"));
+  ASSERT_TRUE(writeOtherKind(path));
+  const qint64 before = bytesReadSoFar();
+  EXPECT_EQ(MainWindow::openFile(path), nullptr);
+  EXPECT_LT(bytesReadSoFar() - before, kReadBound) << "bytes read of a " << kOtherKindSize << "-byte file";
+  QStringList told;
+  for (const Question &question : std::as_const(feedback.questions))
+    told << question.message;
+  ASSERT_FALSE(told.isEmpty());
+  EXPECT_EQ(told.last(), PoolDocument::incompatibleFileMessage(path));
+}
+
 } // namespace
