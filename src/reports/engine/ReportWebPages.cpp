@@ -138,6 +138,7 @@ QString ReportWebPages::Add_CSS_Styles(const QString &page) const {
 }
 
 QString ReportWebPages::CreateWebReportOnePage(int report, int firstRow, int lastRow, int subreport) {
+  const NamesHeld names(*this);
   const PageHead head = makeHead(report, subreport);
   return head.textPage ? textPage(head) : tablePage(head, firstRow, lastRow, QString());
 }
@@ -146,6 +147,8 @@ bool ReportWebPages::CreateWebReport(const QString &target, int report, int rows
                                      QString *error) {
   if (rm_.ReportIsALink(report))
     return true;
+  // Every page names the report's other pages and every report in its menu.
+  const NamesHeld names(*this);
   const PageHead head = makeHead(report, subreport);
   const QFileInfo targetInfo(target);
   const bool toFolder = targetInfo.isDir();
