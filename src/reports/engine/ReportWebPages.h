@@ -75,6 +75,7 @@ public:
 private:
   struct PageHead;
   PageHead makeHead(int report, int subreport);
+  QString groupedPartner(const PageHead &head);
   QString tablePage(const PageHead &head, int firstRow, int lastRow, const QString &links);
   QString textPage(const PageHead &head) const;
   QString fillPage(const PageHead &head, const QString &body, const QString &links, bool everyLinks) const;
