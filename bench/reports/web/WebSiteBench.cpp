@@ -12,6 +12,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -64,6 +66,11 @@ void buildSite(benchmark::State &state, Pool &pool, bool rebuilt) {
     if (!result.complete())
       state.SkipWithError("site incomplete");
   }
+  // What a site costs follows what it writes: the rate shows whether it stays the same.
+  qint64 bytes = 0;
+  for (const QFileInfo &file : QDir(site.path()).entryInfoList(QDir::Files))
+    bytes += file.size();
+  state.SetBytesProcessed(bytes * qint64(state.iterations()));
 }
 
 // Silent feedback for one benchmark: a rebuild or a site build asks and tells nobody.
