@@ -4,10 +4,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <vector>
 
 // Rows by columns of report cells: a text, an italic flag and a tag each. Cells outside the
 // grid read empty and ignore writes.
+//
+// A what-if build fills a table of every entry for each scenario, so a grid costs in proportion
+// to its cells and no more: few cells carry a tag, so tags are kept apart and each cell holds
+// only its text and a small mark; a grid given a new shape keeps the room it already has, and
+// rows are put in order where they stand.
 class ReportCellGrid {
 public:
   int rows() const { return m_rows; }
@@ -19,8 +25,10 @@ public:
 
   bool valid(int row, int column) const { return row >= 0 && row < m_rows && column >= 0 && column < m_cols; }
   QString text(int row, int column) const { return valid(row, column) ? m_text[at(row, column)] : QString(); }
-  bool italic(int row, int column) const { return valid(row, column) && m_italic[size_t(at(row, column))]; }
-  QString tag(int row, int column) const { return valid(row, column) ? m_tag[at(row, column)] : QString(); }
+  bool italic(int row, int column) const {
+    return valid(row, column) && (m_mark[size_t(at(row, column))] & kItalic);
+  }
+  QString tag(int row, int column) const;
   void setText(int row, int column, const QString &text);
   void setItalic(int row, int column, bool italic);
   void setTag(int row, int column, const QString &tag);
@@ -30,11 +38,19 @@ public:
   void reorder(const QList<int> &order);
 
 private:
+  // A cell's mark: its italic flag, and its tag's place in m_tags plus one (0 for none).
+  using Mark = std::uint32_t;
+  static constexpr Mark kItalic = 1;
+  static constexpr int kTagShift = 1;
+
   qsizetype at(int row, int column) const { return qsizetype(row) * m_cols + column; }
+  void storeTag(qsizetype cell, const QString &tag);
+  void moveRows(const QList<int> &order);
 
   int m_rows = 0;
   int m_cols = 0;
   QStringList m_text;
-  std::vector<char> m_italic;
-  QStringList m_tag;
+  std::vector<Mark> m_mark;
+  // The tags of the cells that carry one; a cell keeps its place here when its tag changes.
+  QStringList m_tags;
 };

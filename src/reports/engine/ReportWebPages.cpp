@@ -34,6 +34,8 @@ struct ReportWebPages::PageHead {
   QString subreportMenu;
   QString styles;
   QString pageTemplate;
+  // The same sub-report of the next report, shown whole below every page's rows.
+  QString partner;
 };
 
 ReportWebPages::PageHead ReportWebPages::makeHead(int report, int subreport) {
@@ -54,7 +56,25 @@ ReportWebPages::PageHead ReportWebPages::makeHead(int report, int subreport) {
     head.subreport = subreport;
   }
   head.styles = GetTemplateContents(PoolSettings::kMasterStylesCss.name());
+  if (!head.textPage)
+    head.partner = groupedPartner(head);
   return head;
+}
+
+QString ReportWebPages::groupedPartner(const PageHead &head) {
+  const ReportClass &r = rm_.at(head.report);
+  // The partner's table is added only when it exists: a group whose partner has no such
+  // sub-report shows its own table alone.
+  const bool grouped = r.subreport >= 0 && r.GroupWithNext && head.report + 1 < rm_.Reports().size() &&
+                       PoolSettings::kSubReportsOnOnePage.get(rm_.host().store()) &&
+                       rm_.tableRowCount(rm_.at(head.report + 1).sourceIndex + head.subreport) >= 0;
+  if (!grouped || rm_.tableRowCount(r.sourceIndex + head.subreport) < 0)
+    return {};
+  const ReportClass &next = rm_.at(head.report + 1);
+  HTMLDataSource &nextData = rm_.table(next.sourceIndex + head.subreport);
+  nextData.table_is_sortable = head.sortable;
+  return QStringLiteral("<br><p align=\"center\">") + HtmlText::escape(next.webName) +
+         QStringLiteral("</p>") + nextData.CreateHTML(0, -1);
 }
 
 QString ReportWebPages::fillPage(const PageHead &head, const QString &body, const QString &links,
@@ -83,20 +103,8 @@ QString ReportWebPages::tablePage(const PageHead &head, int firstRow, int lastRo
     return fillPage(head, QString(), head.subreportMenu + u' ' + links, true);
   HTMLDataSource &data = rm_.table(r.sourceIndex + head.subreport);
   data.table_is_sortable = head.sortable;
-  QString body = data.CreateHTML(firstRow, lastRow);
-  // The partner's table is added only when it exists: a group whose partner has no such
-  // sub-report shows its own table alone.
-  const bool grouped = r.subreport >= 0 && r.GroupWithNext && head.report + 1 < rm_.Reports().size() &&
-                       PoolSettings::kSubReportsOnOnePage.get(rm_.host().store()) &&
-                       rm_.tableRowCount(rm_.at(head.report + 1).sourceIndex + head.subreport) >= 0;
-  if (grouped) {
-    const ReportClass &next = rm_.at(head.report + 1);
-    HTMLDataSource &nextData = rm_.table(next.sourceIndex + head.subreport);
-    nextData.table_is_sortable = head.sortable;
-    body +=
-        QStringLiteral("<br><p align=\"center\">") + HtmlText::escape(next.webName) + QStringLiteral("</p>");
-    body += nextData.CreateHTML(0, -1);
-  }
+  // The partner's whole table, made once for all the pages, follows every page's rows.
+  const QString body = data.CreateHTML(firstRow, lastRow) + head.partner;
   return fillPage(head, body, head.subreportMenu + u' ' + links, true);
 }
 
@@ -138,6 +146,7 @@ QString ReportWebPages::Add_CSS_Styles(const QString &page) const {
 }
 
 QString ReportWebPages::CreateWebReportOnePage(int report, int firstRow, int lastRow, int subreport) {
+  const NamesHeld names(*this);
   const PageHead head = makeHead(report, subreport);
   return head.textPage ? textPage(head) : tablePage(head, firstRow, lastRow, QString());
 }
@@ -146,6 +155,8 @@ bool ReportWebPages::CreateWebReport(const QString &target, int report, int rows
                                      QString *error) {
   if (rm_.ReportIsALink(report))
     return true;
+  // Every page names the report's other pages and every report in its menu.
+  const NamesHeld names(*this);
   const PageHead head = makeHead(report, subreport);
   const QFileInfo targetInfo(target);
   const bool toFolder = targetInfo.isDir();

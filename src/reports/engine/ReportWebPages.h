@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class ReportManager;
 
@@ -39,6 +42,23 @@ public:
   // A report's file name base: its web-safe name, never empty and never the same as an
   // earlier report's (such names get "_" and the report number).
   QString webBase(int report) const;
+
+  // Holds every report's file name base and the report menu's entries while it lives: each
+  // page names every report in its menu, and working the names out anew for every page made a
+  // site's cost grow with the fourth power of its report count. Nothing may rename, add,
+  // remove, publish or reorder reports meanwhile. One inside another holds nothing more.
+  class NamesHeld {
+  public:
+    explicit NamesHeld(const ReportWebPages &pages);
+    ~NamesHeld();
+    NamesHeld(const NamesHeld &) = delete;
+    NamesHeld &operator=(const NamesHeld &) = delete;
+
+  private:
+    const ReportWebPages &pages_;
+    bool owner_ = false;
+  };
+
   // The current time; tests fix it.
   std::function<QDateTime()> clock;
 
@@ -55,11 +75,33 @@ public:
 private:
   struct PageHead;
   PageHead makeHead(int report, int subreport);
+  QString groupedPartner(const PageHead &head);
   QString tablePage(const PageHead &head, int firstRow, int lastRow, const QString &links);
   QString textPage(const PageHead &head) const;
   QString fillPage(const PageHead &head, const QString &body, const QString &links, bool everyLinks) const;
   QString pageLinks(int current, int pages, const std::function<QString(int)> &nameOf) const;
-  QString menuWithOptions(const QString &options) const;
+  static QString menuWithOptions(const QList<QStringView> &options);
+  QStringList webBases() const;
+
+  // The report menu's entries, every one unselected, one after the other; a page's menu is
+  // these with its own report's entry marked.
+  struct MenuEntry {
+    int report = 0;
+    QString link;
+    QString name;
+    qsizetype begin = 0;
+    qsizetype end = 0;
+  };
+  struct Menu {
+    QList<MenuEntry> entries;
+    QString options;
+  };
+  struct Held {
+    QStringList bases;
+    Menu menu;
+  };
+  Menu menuEntries() const;
 
   ReportManager &rm_;
+  mutable std::unique_ptr<Held> held_;
 };

@@ -20,6 +20,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 const QString kBeginMenu = QStringLiteral("<!--BEGIN REPORT MENU -->");
@@ -50,63 +51,102 @@ const QString &ReportWebPages::reportMenuForm() {
 }
 
 namespace {
-bool allDigits(QStringView text) {
-  return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+bool isDigit(QChar c) {
+  return c >= u'0' && c <= u'9';
 }
 
 // A page's file name is its report's base followed by nothing, by a number, or by a number, "_"
 // and a number (page and sub-report numbers, never with a leading zero). Two bases therefore
 // share a file name when one is the other followed by such a tail: "What If" with sub-report 2
-// and "What If 2", page 2 of "Week 1" and "Week 12". Web servers may ignore letter case, so
-// names are compared without regard to it.
-bool sharesFileNames(const QString &a, const QString &b) {
-  const QString &shorter = a.size() <= b.size() ? a : b;
-  const QString &longer = a.size() <= b.size() ? b : a;
-  if (!longer.startsWith(shorter, Qt::CaseInsensitive))
-    return false;
-  const QStringView tail = QStringView(longer).mid(shorter.size());
-  if (tail.isEmpty())
-    return true;
-  const qsizetype bar = tail.indexOf(u'_');
-  const QStringView number = bar < 0 ? tail : tail.left(bar);
-  if (number.isEmpty() || number[0] == u'0' || !allDigits(number))
-    return false;
-  if (bar < 0)
-    return true;
-  const QStringView page = tail.mid(bar + 1);
-  return allDigits(page) && (page.isEmpty() || page[0] != u'0');
+// and "What If 2", page 2 of "Week 1" and "Week 12". Where such a tail may start in a name:
+std::vector<qsizetype> pageTailStarts(QStringView name) {
+  std::vector<qsizetype> starts;
+  qsizetype digits = name.size();
+  while (digits > 0 && isDigit(name[digits - 1]))
+    --digits;
+  // A number alone.
+  for (qsizetype p = digits; p < name.size(); ++p)
+    if (name[p] != u'0')
+      starts.push_back(p);
+  // A number, "_" and the digits after it, which may be none.
+  const qsizetype bar = digits - 1;
+  if (bar < 0 || name[bar] != u'_' || (digits < name.size() && name[digits] == u'0'))
+    return starts;
+  qsizetype number = bar;
+  while (number > 0 && isDigit(name[number - 1]))
+    --number;
+  for (qsizetype p = number; p < bar; ++p)
+    if (name[p] != u'0')
+      starts.push_back(p);
+  return starts;
 }
+
+// The bases handed out so far, looked up by what their file names could share, so that a site
+// of many reports is named in time proportional to their count. Web servers may ignore letter
+// case, so names are compared in lower case (bases are plain ASCII).
+class UsedBases {
+public:
+  bool taken(const QString &base) const {
+    const QString name = base.toLower();
+    if (startsOfUsed_.contains(name))
+      return true;
+    const std::vector<qsizetype> tails = pageTailStarts(name);
+    return std::any_of(tails.cbegin(), tails.cend(),
+                       [&](qsizetype p) { return used_.contains(name.left(p)); });
+  }
+  void add(const QString &base) {
+    const QString name = base.toLower();
+    used_.insert(name);
+    startsOfUsed_.insert(name);
+    for (const qsizetype p : pageTailStarts(name))
+      startsOfUsed_.insert(name.left(p));
+  }
+
+private:
+  QSet<QString> used_;
+  // Every used base, and each with a page tail cut off it.
+  QSet<QString> startsOfUsed_;
+};
 } // namespace
 
-QString ReportWebPages::webBase(int report) const {
+QStringList ReportWebPages::webBases() const {
   const ReportArray &reports = rm_.Reports();
+  UsedBases used;
   // The entries' bracket pages are "Bracket" and "bracket" followed by the entry's number.
-  QStringList used{QStringLiteral("bracket")};
+  used.add(QStringLiteral("bracket"));
+  QStringList bases;
+  bases.reserve(reports.size());
   QString base;
-  const auto taken = [&used](const QString &name) {
-    return std::any_of(used.cbegin(), used.cend(),
-                       [&](const QString &u) { return sharesFileNames(u, name); });
-  };
-  for (int j = 0; j <= report && j < reports.size(); ++j) {
-    if (!reports[j] || ReportManager::IsLinkName(reports[j]->name))
+  for (int j = 0; j < reports.size(); ++j) {
+    // A link has no pages; it keeps the base before it, which nothing writes under its number.
+    if (!reports[j] || ReportManager::IsLinkName(reports[j]->name)) {
+      bases.append(base);
       continue;
+    }
     const QString raw = KestrovaGlobals::GetValidWebName(reports[j]->name);
     base = raw.isEmpty() ? QStringLiteral("Report") : raw;
-    if (taken(base)) {
+    if (used.taken(base)) {
       // The later report takes its number; after a name that ends in a number "_" would lead
       // on to the earlier report's page names, so "-" parts them there.
       const QString plain = base;
       base = plain + QStringLiteral("_%1").arg(j);
-      if (taken(base))
+      if (used.taken(base))
         base = plain + QStringLiteral("-%1").arg(j);
       // A name ending in a letter is no other name's page.
-      while (taken(base))
+      while (used.taken(base))
         base += u'x';
     }
-    used.append(base);
+    used.add(base);
+    bases.append(base);
   }
+  return bases;
+}
+
+QString ReportWebPages::webBase(int report) const {
   rm_.at(report); // a report number outside the list fails here
-  return base;
+  if (held_ && report < held_->bases.size())
+    return held_->bases.value(report);
+  return webBases().value(report);
 }
 
 QString ReportWebPages::GetReportLinkName(int report, int page, int subreport,
@@ -176,25 +216,75 @@ QString ReportWebPages::GetTitleAndDateString(const QString &page) const {
       .apply(page);
 }
 
-QString ReportWebPages::menuWithOptions(const QString &options) const {
+QString ReportWebPages::menuWithOptions(const QList<QStringView> &options) {
   const QString &form = reportMenuForm();
   const qsizetype start = form.indexOf(kBeginMenu) + kBeginMenu.size();
   const qsizetype end = form.indexOf(kEndMenu);
-  return form.left(start) + options + form.mid(end);
+  // Every page of a site carries the report menu: it is put together in one piece.
+  qsizetype size = form.size();
+  for (const QStringView part : options)
+    size += part.size();
+  QString menu;
+  menu.reserve(size);
+  menu += QStringView(form).left(start);
+  for (const QStringView part : options)
+    menu += part;
+  menu += QStringView(form).mid(end);
+  return menu;
 }
 
-QString ReportWebPages::Get_HTML_Report_Menu(int report) const {
+ReportWebPages::Menu ReportWebPages::menuEntries() const {
   const ReportListTable &list = rm_.pane().reportList();
-  QString options;
+  Menu menu;
   for (int row = 0; row < list.rowCount(); ++row) {
     if (!list.checked(row))
       continue;
     const int n = ReportManager::GetReportIndex(row, list);
     if (n < 0 || n >= rm_.Reports().size())
       continue;
-    options += option(GetReportLinkName(n, 1, -1, QString()), list.cell(row, 1), n == report);
+    MenuEntry entry{n, GetReportLinkName(n, 1, -1, QString()), list.cell(row, 1), menu.options.size(), 0};
+    menu.options += option(entry.link, entry.name, false);
+    entry.end = menu.options.size();
+    menu.entries.append(entry);
   }
-  return menuWithOptions(options);
+  return menu;
+}
+
+QString ReportWebPages::Get_HTML_Report_Menu(int report) const {
+  const NamesHeld names(*this);
+  const Menu &menu = held_->menu;
+  const QStringView options(menu.options);
+  QStringList selected;
+  QList<QStringView> parts;
+  qsizetype copied = 0;
+  for (const MenuEntry &entry : menu.entries) {
+    if (entry.report != report)
+      continue;
+    selected.append(option(entry.link, entry.name, true));
+    parts << options.mid(copied, entry.begin - copied) << selected.constLast();
+    copied = entry.end;
+  }
+  parts << options.mid(copied);
+  return menuWithOptions(parts);
+}
+
+ReportWebPages::NamesHeld::NamesHeld(const ReportWebPages &pages) : pages_(pages) {
+  if (pages_.held_)
+    return;
+  pages_.held_ = std::make_unique<Held>(Held{pages_.webBases(), {}});
+  try {
+    // The menu's links name the pages by the bases now held.
+    pages_.held_->menu = pages_.menuEntries();
+  } catch (...) {
+    pages_.held_.reset();
+    throw;
+  }
+  owner_ = true;
+}
+
+ReportWebPages::NamesHeld::~NamesHeld() {
+  if (owner_)
+    pages_.held_.reset();
 }
 
 QString ReportWebPages::Get_HTML_Subreport_Menu(int report, int subreport) const {
@@ -202,7 +292,7 @@ QString ReportWebPages::Get_HTML_Subreport_Menu(int report, int subreport) const
   QString options;
   for (int k = 0; k <= r.subreportCount; ++k)
     options += option(GetSubreportLinkName(report, k), rm_.GetSubreportName(report, k), k == subreport);
-  return menuWithOptions(options);
+  return menuWithOptions({options});
 }
 
 void ReportWebPages::CheckForLatestReportTemplate() {

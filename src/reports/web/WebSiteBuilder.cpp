@@ -61,13 +61,17 @@ WebSiteBuilder::Result WebSiteBuilder::CreateAllWebReports(bool showFolder, cons
   folder_ = result.folder;
   rowsPerPage_ = PoolSettings::kWebTableRowsCount.get(*doc_.fc());
   result.written = true;
-  writeReports(result);
-  if (!result.cancelled)
-    writePictures(result);
-  if (!result.cancelled && bracketPages) {
-    QString why;
-    if (!bracketPages(folder_, &why))
-      result.failures.append(why);
+  {
+    // Every page's report menu names every published report: the names are worked out once.
+    const ReportWebPages::NamesHeld names(rc_.web());
+    writeReports(result);
+    if (!result.cancelled)
+      writePictures(result);
+    if (!result.cancelled && bracketPages) {
+      QString why;
+      if (!bracketPages(folder_, &why))
+        result.failures.append(why);
+    }
   }
   Feedback::instance().progressEnd();
   if (!result.failures.isEmpty() && tellFailuresOnScreen)

@@ -2,9 +2,11 @@
 #include "common/ScriptedFeedback.h"
 
 #include "reports/data/DataSourceClass.h"
+#include "reports/data/ReportCellGrid.h"
 #include "reports/data/ReportTableModel.h"
 
 #include <QFont>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -94,6 +96,72 @@ TEST(ReportTableModel, NarrowListShowsTheFirstColumnsOnceWarned) {
   empty.LoadListbox(list);
   EXPECT_EQ(list.rowCount(), 0);
   EXPECT_EQ(list.heading(1), QStringLiteral("C1"));
+}
+
+// A table loaded again (a column change) or a list given table after table (a what-if report
+// loads each scenario into its list in turn) shows no text, tag or italic cell of what it held
+// before, and sorting moves every cell's tag and italic with its row.
+TEST(ReportTableModel, ReloadsHoldNothingOfBeforeAndSortsMoveMarksWithRows) {
+  DataSourceClass table = rankTable();
+  ReportTableModel list;
+  table.LoadListbox(list);
+  list.setSortedColumn(0, -1);
+  list.Sort();
+  table.SyncListboxToDataSource(list);
+  table.LoadDataSource();
+  const DataSourceClass fresh = rankTable();
+  for (int r = 0; r < fresh.ListCount(); ++r)
+    for (int c = 0; c < fresh.ColumnCount(); ++c) {
+      EXPECT_EQ(table.Cell(r, c), fresh.Cell(r, c)) << r << "," << c;
+      EXPECT_EQ(table.CellTag(r, c), fresh.CellTag(r, c)) << r << "," << c;
+      EXPECT_EQ(table.CellItalic(r, c), fresh.CellItalic(r, c)) << r << "," << c;
+    }
+
+  DataSourceClass wide(plainReport(3));
+  QStringList rows;
+  for (int r = 0; r < 40; ++r)
+    rows << QStringLiteral("%1\tn%2#lnk#t%2.htm\t%3").arg(r % 7).arg(r).arg(r % 3 ? "v" : "w#cellitalic#");
+  wide.AddContent(rows);
+  wide.LoadListbox(list);
+  list.setSortedColumn(0, -1);
+  list.Sort();
+  wide.SyncListboxToDataSource(list);
+  ASSERT_EQ(wide.ListCount(), 40);
+  QSet<QString> names;
+  for (int r = 0; r < 40; ++r) {
+    const QString name = wide.Cell(r, 1);
+    names.insert(name);
+    const int n = name.mid(1).toInt();
+    EXPECT_EQ(wide.Cell(r, 0), QString::number(n % 7)) << r;
+    EXPECT_EQ(wide.CellTag(r, 1), QStringLiteral("t%1.htm#lnk#").arg(n)) << r;
+    EXPECT_EQ(wide.CellItalic(r, 2), n % 3 == 0) << r;
+    EXPECT_TRUE(wide.CellTag(r, 0).isEmpty() && wide.CellTag(r, 2).isEmpty()) << r;
+    if (r > 0)
+      EXPECT_GE(wide.Cell(r - 1, 0).toInt(), wide.Cell(r, 0).toInt()) << r;
+  }
+  EXPECT_EQ(names.size(), 40);
+}
+
+// A reordering that gives a row twice or leaves one out (no sort does) still leaves every
+// cell with a tag of its own.
+TEST(ReportCellGrid, TagsStayWithTheirOwnCell) {
+  ReportCellGrid grid;
+  grid.reset(3, 2);
+  grid.set(0, 1, "a", true, "ta");
+  grid.setTag(1, 1, "tb");
+  grid.setTag(1, 1, "tb2");
+  grid.setTag(2, 1, "tc");
+  grid.setTag(2, 1, QString());
+  EXPECT_EQ(grid.tag(1, 1), QStringLiteral("tb2"));
+  EXPECT_TRUE(grid.tag(2, 1).isEmpty());
+  grid.reorder({0, 0});
+  EXPECT_EQ(grid.tag(1, 1), QStringLiteral("ta"));
+  EXPECT_TRUE(grid.italic(1, 1));
+  EXPECT_TRUE(grid.text(2, 1).isEmpty() && grid.tag(2, 1).isEmpty());
+  grid.setTag(1, 1, "changed");
+  EXPECT_EQ(grid.tag(0, 1), QStringLiteral("ta"));
+  grid.reset(1, 2);
+  EXPECT_TRUE(grid.tag(0, 1).isEmpty() && grid.text(0, 1).isEmpty() && !grid.italic(0, 1));
 }
 
 } // namespace

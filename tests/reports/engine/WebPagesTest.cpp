@@ -94,6 +94,24 @@ TEST_F(WebSiteTest, SubreportsArePagedUnderNamesOfTheirOwn) {
           .contains(QStringLiteral("<a href=\"WhatIf1.htm\">1</a> | 2 | <a href=\"WhatIf1_3.htm\">3</a>")));
 }
 
+// The partner's table is made once for a sub-report's pages and follows the rows of each.
+TEST_F(WebSiteTest, GroupedPartnerFollowsEveryPageOfASubreport) {
+  QStringList rows;
+  for (int i = 0; i < 5; ++i)
+    rows.append(QStringLiteral("Entry %1\t%1\t").arg(i));
+  manager.DataSource[2]->AddContent(rows);
+  ASSERT_TRUE(manager.web().CreateWebReport(site.path(), 1, 2, 1));
+  const QString partner = QStringLiteral("<br><p align=\"center\">QuikPik What-Ifs</p>") +
+                          manager.DataSource[4]->CreateHTML(0, -1);
+  for (const char *name : {"WhatIf2.htm", "WhatIf2_2.htm", "WhatIf2_3.htm"}) {
+    const QString text = page(QLatin1String(name));
+    EXPECT_EQ(text.count(partner), 1) << name;
+    EXPECT_EQ(text.count(QStringLiteral("QuikPik What-Ifs</p>")), 1) << name;
+  }
+  EXPECT_TRUE(page(QStringLiteral("WhatIf2_3.htm")).contains(QStringLiteral("Entry 4")));
+  EXPECT_FALSE(page(QStringLiteral("WhatIf2_3.htm")).contains(QStringLiteral("Entry 3")));
+}
+
 TEST_F(WebSiteTest, ChosenFileIsWrittenAndItsPagesFollowIt) {
   manager.ChangeDataSource(numberedRows(5), 0);
   const QString chosen = QDir(site.path()).filePath(QStringLiteral("Pool Page.htm"));

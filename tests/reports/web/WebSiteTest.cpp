@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 namespace {
 
@@ -172,4 +173,32 @@ TEST_F(SiteBuildTest, BusyPoolIsRefusedAndNamesThatCollideStayApart) {
   EXPECT_EQ(read(QStringLiteral("Standings.xml")).count(QStringLiteral("<ListRow>")), 3);
   EXPECT_TRUE(read(QStringLiteral("Standings_4.htm"))
                   .contains(QStringLiteral("<option value=\"Standings_4.htm\" selected>")));
+}
+
+// Reports of one name each get pages of their own, and every page's menu links to each
+// published report's page once, its own marked.
+TEST_F(SiteBuildTest, SameNamedReportsGetPagesOfTheirOwnInEveryMenu) {
+  for (int report : {2, 4})
+    doc.reports()[report]->name = QStringLiteral("Standings");
+  ASSERT_TRUE(builder.CreateAllWebReports(false, site.path()).complete());
+  const QStringList linked{"Standings.htm",   "WhatIf1.htm",
+                           "Standings_2.htm", "https://example.org/pool",
+                           "Standings_4.htm", "TournamentResults.htm"};
+  const QRegularExpression option(QStringLiteral("<option value=\"([^\"]*)\"( selected)?>"));
+  const std::pair<const char *, const char *> pages[] = {{"Standings.htm", "Standings.htm"},
+                                                         {"Standings_2.htm", "Standings_2.htm"},
+                                                         {"Standings_4.htm", "Standings_4.htm"},
+                                                         {"WhatIf2.htm", "WhatIf1.htm"}};
+  for (const auto &[file, own] : pages) {
+    QStringList links, selected;
+    // The template's places are parted by "|": the report menu is the second part.
+    const QString menu = read(QLatin1String(file)).section(u'|', 1, 1);
+    for (const QRegularExpressionMatch &m : option.globalMatch(menu)) {
+      links << m.captured(1);
+      if (!m.captured(2).isEmpty())
+        selected << m.captured(1);
+    }
+    EXPECT_EQ(links, linked) << file;
+    EXPECT_EQ(selected, QStringList{QLatin1String(own)}) << file;
+  }
 }
