@@ -29,8 +29,8 @@
 // - counts and upper bounds read from the store are clamped to what the store can hold, so a
 //   damaged document never sizes an array beyond its own number of keys; record arrays (and
 //   plain arrays stating a large bound) end at their last element present, however many they
-//   state, and missing elements before it read as empty; report arrays hold only the reports
-//   present, in the order of their indexes.
+//   state, and missing elements before it read as empty; a report keeps the place of its
+//   records, and a record far beyond the others follows them.
 class FileClass {
 public:
   // The pool-wide game count the entry record reader uses unless told otherwise.
@@ -175,7 +175,9 @@ public:
 
   ReportClass &Get_Report(const QString &key, ReportClass &report) const;
   void Set_Report(const QString &key, const ReportClass &report);
-  void Get_Report_Array(const QString &key, ReportArray &reports) const;
+  // Each report at the place its records are stored at, its `index` that place; `missing`, when
+  // given, receives the places made for records the store lacks, in increasing order.
+  void Get_Report_Array(const QString &key, ReportArray &reports, QList<int> *missing = nullptr) const;
   void Set_Report_Array(const QString &key, const ReportArray &reports);
   FieldClass &Get_Fields(const QString &key, FieldClass &column) const;
   void Set_Fields(const QString &key, const FieldClass &column);

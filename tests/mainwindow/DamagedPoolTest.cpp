@@ -4,10 +4,12 @@
 #include "common/ScriptedFeedback.h"
 #include "document/PoolDocument.h"
 #include "model/KestrovaGlobals.h"
+#include "model/ReportListTable.h"
 #include "reports/service/ReportService.h"
 #include "sample/HostilePools.h"
 #include "store/ArrayElementIndex.h"
 #include "store/KeyValueMap.h"
+#include "store/ZrCrypt.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +34,26 @@ struct Built {
   qsizetype stepCharacters = 0;
   QStringList warnings; // the explanations of the bracket warnings
 };
+
+// A pool saved by the program itself: the built-in reports and the manager's custom reports (9
+// on), its rows in the order the program gave them.
+struct SavedReports {
+  QString text;
+  QStringList names; // by report number
+  QStringList rows;  // the report list, top down
+};
+
+QStringList listedNames(ReportManager &manager) {
+  const ReportListTable &list = manager.pane().reportList();
+  QStringList rows;
+  for (int row = 0; row < list.rowCount(); ++row)
+    rows << list.cell(row, 0);
+  return rows;
+}
+
+std::string joined(const QStringList &names) {
+  return names.join(QStringLiteral(" | ")).toStdString();
+}
 
 class DamagedPool : public ::testing::Test {
 protected:
@@ -86,6 +108,36 @@ protected:
       if (question.message == kWarning)
         built.warnings << question.explanation;
     return built;
+  }
+
+  // Opens the document text as the program opens a pool without a window: its reports read as
+  // the reports pane reads them and rebuilt.
+  bool openAndRebuild(const QString &text, PoolDocument &doc, ReportService &service) {
+    open(text, doc);
+    service.manager().definitions().SetReports(*doc.fc());
+    return service.rebuild();
+  }
+
+  SavedReports savedByTheProgram(const QStringList &customTexts) {
+    PoolSpec spec;
+    spec.seed = 7;
+    spec.entries = 8;
+    spec.reports = 0; // the built-in reports, as a new pool gets them
+    PoolDocument doc;
+    ReportService service(doc);
+    SavedReports saved;
+    if (!openAndRebuild(PoolFiles::documentText(PoolGenerator(7).Generate(spec)), doc, service))
+      return saved;
+    for (const QString &customText : customTexts)
+      service.manager().definitions().AddCustomReport(customText);
+    const QString file = dir.filePath(QStringLiteral("saved.kvl"));
+    if (!doc.SaveFile(file))
+      return saved;
+    saved.text = ZrCrypt::DecryptFile(file);
+    for (const ReportRef &report : doc.reports())
+      saved.names << report->name;
+    saved.rows = listedNames(service.manager());
+    return saved;
   }
 
   QTemporaryDir dir;
@@ -236,6 +288,44 @@ TEST_F(DamagedPool, SeedsAreBoundedWhenRead) {
          doc);
     ASSERT_GT(doc.poolTeams().size(), 5);
     EXPECT_EQ(doc.poolTeams()[5]->seed, c.seed) << c.stored;
+  }
+}
+
+// A pool missing one report's records opens with every other report in its place: a built-in
+// report comes back from the program's own list, in its row; a custom report's place is kept by
+// an unpublished one, so later custom reports keep their numbers and so their texts; the
+// results' bracket stays the Tournament Results report.
+TEST_F(DamagedPool, MissingReportRecordsLeaveTheirPlace) {
+  for (const QStringList &customTexts : {QStringList{"Pool rules", "Prizes"}, QStringList()}) {
+    const SavedReports saved = savedByTheProgram(customTexts);
+    const qsizetype count = 9 + customTexts.size();
+    ASSERT_EQ(saved.names.size(), count);
+    ASSERT_EQ(saved.rows.size(), count);
+    ASSERT_EQ(saved.names[8], QStringLiteral("Tournament Results"));
+    for (int missing = 0; missing < count; ++missing) {
+      SCOPED_TRACE(QStringLiteral("report %1 of %2").arg(missing).arg(count).toStdString());
+      const QString text = PoolFiles::withoutReport(saved.text, missing);
+      ASSERT_LT(text.size(), saved.text.size());
+      PoolDocument doc;
+      ReportService service(doc);
+      ASSERT_TRUE(openAndRebuild(text, doc, service));
+      // The manager's last report is simply gone: nothing after it needs its place.
+      const qsizetype kept = missing >= 9 && missing == count - 1 ? count - 1 : count;
+      QStringList read;
+      for (qsizetype i = 0; i < doc.reports().size(); ++i) {
+        const ReportClass &report = *doc.reports()[i];
+        read << report.name;
+        EXPECT_EQ(report.index, i);
+        if (i >= 9) {
+          EXPECT_EQ(report.subreport, -2) << i;
+          EXPECT_EQ(report.show, i != missing) << i;
+          EXPECT_EQ(doc.fc()->GetString(ReportManager::editfieldKey(int(i)), QString()),
+                    customTexts.value(i - 9));
+        }
+      }
+      EXPECT_EQ(joined(read), joined(saved.names.mid(0, kept)));
+      EXPECT_EQ(joined(listedNames(service.manager())), joined(saved.rows.mid(0, kept)));
+    }
   }
 }
 

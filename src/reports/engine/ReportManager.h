@@ -30,7 +30,7 @@ struct ReportPageSetup;
 // operation reports its own failure.
 class ReportManager : public ReportDataTarget {
 public:
-  static constexpr int kFirstUserReport = 9;
+  static constexpr int kFirstUserReport = ReportClass::kBuiltInReports;
 
   ReportManager(ReportHost &host, ReportsPane &pane);
   ~ReportManager() override;
