@@ -338,11 +338,10 @@ TEST_F(DamagedPool, HostileShapesBuildNoMoreThanTheFileGrew) {
     Shape shape;
     int small;
     int large;
-  } cases[] = {{Shape::NestedKey, 2000, 4000},
-               {Shape::DeepNesting, 300, 600},
-               {Shape::StrayReport, 1000, 10000},
-               {Shape::ManyReports, 100, 200},
-               {Shape::WarnedNames, 30, 60}};
+  } cases[] = {
+      {Shape::NestedKey, 2000, 4000}, {Shape::DeepNesting, 300, 600},   {Shape::StrayReport, 1000, 10000},
+      {Shape::ManyReports, 100, 200}, {Shape::GappedReports, 100, 200}, {Shape::WarnedNames, 30, 60},
+  };
   for (const Case &c : cases) {
     SCOPED_TRACE(HostilePools::name(c.shape));
     const Built small = openHostile(c.shape, c.small);
@@ -375,6 +374,12 @@ TEST_F(DamagedPool, HostileShapesBuildNoMoreThanTheFileGrew) {
       EXPECT_EQ(small.reports, cleanReports + c.small);
       EXPECT_EQ(large.reports, cleanReports + c.large);
       EXPECT_EQ(large.listed - small.listed, c.large - c.small);
+      break;
+    case Shape::GappedReports:
+      // Every report present keeps its place, and each place between holds a listed report.
+      EXPECT_EQ(small.reports, cleanReports + 2 * c.small - 1);
+      EXPECT_EQ(large.reports, cleanReports + 2 * c.large - 1);
+      EXPECT_EQ(large.listed - small.listed, 2 * (c.large - c.small));
       break;
     case Shape::WarnedNames: {
       // The box names the first ten brackets, shortened, and counts the rest.
