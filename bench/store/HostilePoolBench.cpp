@@ -3,6 +3,7 @@
 #include "base/Feedback.h"
 #include "document/PoolDocument.h"
 #include "model/KestrovaGlobals.h"
+#include "reports/engine/ReportManager.h"
 #include "reports/service/ReportService.h"
 #include "sample/HostilePools.h"
 #include "store/ZrCrypt.h"
@@ -19,39 +20,95 @@ namespace {
 
 using HostilePools::Shape;
 
-void BM_OpenHostilePool(benchmark::State &state, Shape shape) {
-  SilentFeedback silent;
-  Feedback *previous = Feedback::install(&silent);
-  QTemporaryDir dir;
-  FileClass prefs(QFileInfo(dir.filePath(QStringLiteral("prefs.txt"))));
-  KestrovaGlobals::setSystemPrefs(&prefs);
-  const QString path = dir.filePath(QStringLiteral("pool.kvl"));
-  const QString text = HostilePools::documentText(shape, static_cast<int>(state.range(0)));
-  if (!ZrCrypt::EncryptFile(text, path)) {
-    state.SkipWithError("could not write the pool");
-  } else {
-    qsizetype reports = 0;
-    for (auto _ : state) {
-      PoolDocument doc;
-      ReportService service(doc);
-      if (!doc.OpenFileData(path)) {
-        state.SkipWithError("could not open the pool");
-        break;
-      }
-      doc.prepareScoring();
-      service.manager().definitions().SetReports(*doc.fc());
-      service.rebuild();
-      reports = service.manager().Reports().size();
-    }
-    state.counters["file_kB"] = double(QFileInfo(path).size()) / 1024;
-    state.counters["reports"] = double(reports);
+// A hostile pool's file in a scratch folder, opened with the program-wide settings kept there
+// too and every question left unasked.
+class ScratchPool {
+public:
+  ScratchPool(Shape shape, int size)
+      : prefs_(QFileInfo(dir_.filePath(QStringLiteral("prefs.txt")))), previous_(Feedback::install(&silent_)),
+        path_(dir_.filePath(QStringLiteral("pool.kvl"))) {
+    KestrovaGlobals::setSystemPrefs(&prefs_);
+    written_ = ZrCrypt::EncryptFile(HostilePools::documentText(shape, size), path_);
   }
-  KestrovaGlobals::setSystemPrefs(nullptr);
-  Feedback::install(previous);
+  ~ScratchPool() {
+    KestrovaGlobals::setSystemPrefs(nullptr);
+    Feedback::install(previous_);
+  }
+  ScratchPool(const ScratchPool &) = delete;
+  ScratchPool &operator=(const ScratchPool &) = delete;
+
+  const QString &path() const { return path_; }
+  bool written() const { return written_; }
+  // Opens the pool as the program does: the file read, the pool scored, its reports read as the
+  // reports pane reads them and every report table rebuilt.
+  bool open(PoolDocument &doc, ReportService &service) const {
+    if (!doc.OpenFileData(path_))
+      return false;
+    doc.prepareScoring();
+    service.manager().definitions().SetReports(*doc.fc());
+    service.rebuild();
+    return true;
+  }
+
+private:
+  QTemporaryDir dir_;
+  FileClass prefs_;
+  SilentFeedback silent_;
+  Feedback *previous_;
+  QString path_;
+  bool written_ = false;
+};
+
+void BM_OpenHostilePool(benchmark::State &state, Shape shape) {
+  const ScratchPool pool(shape, static_cast<int>(state.range(0)));
+  if (!pool.written()) {
+    state.SkipWithError("could not write the pool");
+    return;
+  }
+  qsizetype reports = 0;
+  for (auto _ : state) {
+    PoolDocument doc;
+    ReportService service(doc);
+    if (!pool.open(doc, service)) {
+      state.SkipWithError("could not open the pool");
+      break;
+    }
+    reports = service.manager().Reports().size();
+  }
+  state.counters["file_kB"] = double(QFileInfo(pool.path()).size()) / 1024;
+  state.counters["reports"] = double(reports);
+}
+
+// Reading a pool's reports and placing them in the report list, the report data built once:
+// every report beyond the pool's own has no row yet (and with gaps, as many again come back in
+// the places between), so each is handed one. The complexity fitted over the sizes shows
+// whether placing grows with the number of reports or faster.
+void BM_PlaceReports(benchmark::State &state, Shape shape) {
+  const ScratchPool pool(shape, static_cast<int>(state.range(0)));
+  PoolDocument doc;
+  ReportService service(doc);
+  if (!pool.written() || !pool.open(doc, service)) {
+    state.SkipWithError("could not open the pool");
+    return;
+  }
+  ReportManager &manager = service.manager();
+  for (auto _ : state) {
+    manager.definitions().SetReports(*doc.fc());
+    manager.LoadReportList();
+  }
+  state.counters["reports"] = double(manager.Reports().size());
+  state.counters["listed"] = double(manager.pane().reportList().rowCount());
+  state.SetComplexityN(state.range(0));
+}
+
+void placingSizes(benchmark::internal::Benchmark *b) {
+  b->Arg(1000)->Arg(10000)->Arg(100000)->Complexity()->Unit(benchmark::kMillisecond);
 }
 
 } // namespace
 
+BENCHMARK_CAPTURE(BM_PlaceReports, ManyReports, Shape::ManyReports)->Apply(placingSizes);
+BENCHMARK_CAPTURE(BM_PlaceReports, GappedReports, Shape::GappedReports)->Apply(placingSizes);
 BENCHMARK_CAPTURE(BM_OpenHostilePool, NestedKey, Shape::NestedKey)
     ->Arg(10000)
     ->Arg(20000)
@@ -65,6 +122,7 @@ BENCHMARK_CAPTURE(BM_OpenHostilePool, DeepNesting, Shape::DeepNesting)
 BENCHMARK_CAPTURE(BM_OpenHostilePool, StrayReport, Shape::StrayReport)
     ->Arg(5000)
     ->Arg(50000)
+    ->Arg(2000000000)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_OpenHostilePool, ManyReports, Shape::ManyReports)
     ->Arg(1250)

@@ -34,7 +34,8 @@
 // - an array never reaches beyond the last index its shape allows, nor past more than
 //   kLargestGap missing elements: an element placed there is out of place, left out, so that
 //   what an array costs follows the elements it holds, not the index of one of them;
-// - entry and report arrays hold only the records present, in the order of their indexes.
+// - entry arrays hold only the records present, in the order of their indexes; a report keeps
+//   the place of its records, and a record far beyond the others follows them.
 class FileClass {
 public:
   // The pool-wide game count the entry record reader uses unless told otherwise.
@@ -198,7 +199,9 @@ public:
 
   ReportClass &Get_Report(const QString &key, ReportClass &report) const;
   void Set_Report(const QString &key, const ReportClass &report);
-  void Get_Report_Array(const QString &key, ReportArray &reports) const;
+  // Each report at the place its records are stored at, its `index` that place; `missing`, when
+  // given, receives the places made for records the store lacks, in increasing order.
+  void Get_Report_Array(const QString &key, ReportArray &reports, QList<int> *missing = nullptr) const;
   void Set_Report_Array(const QString &key, const ReportArray &reports);
   FieldClass &Get_Fields(const QString &key, FieldClass &column) const;
   void Set_Fields(const QString &key, const FieldClass &column);

@@ -379,31 +379,54 @@ void FileClass::Remove_Report(const QString &key) {
     Remove_Fields(FileClassKeys::element(fieldsKey, i));
 }
 
-void FileClass::Get_Report_Array(const QString &key, ReportArray &reports) const {
+void FileClass::Get_Report_Array(const QString &key, ReportArray &reports, QList<int> *missing) const {
   // Every stored column has a key of its own, so all reports together hold no more columns
   // than the store holds keys.
   int allowance = countLimit();
-  const auto read = [&](const QString &k, ReportClass &report) { readReport(k, report, allowance); };
+  if (missing)
+    missing->clear();
   const QString countKey = FileClassKeys::upperBound(key);
   if (!HasKey(countKey)) {
-    readRecords(key, static_cast<int>(reports.size()) - 1, reports, read);
+    readRecords(key, static_cast<int>(reports.size()) - 1, reports,
+                [&](const QString &k, ReportClass &report) { readReport(k, report, allowance); });
     return;
   }
-  // Every report is listed, placed and given a table: one is made only for a record the store
-  // holds, never for a gap before a stray element far beyond the others.
+  // A report's number is its place: the report list, the custom texts and the built-in reports
+  // all address it so, whatever its records say. A place without records is read from its
+  // absent keys and named to the caller. Such places cost as much as reports do, so no more
+  // of them are made than there are records (or built-in places): a record far beyond the
+  // others follows them instead, after the built-in places.
   const QList<int> present = elements().indexes(key, GetInteger(countKey, -1));
+  qsizetype gaps = std::max<qsizetype>(present.size(), ReportClass::kBuiltInReports);
   reports.clear();
-  reports.reserve(present.size());
-  for (const int i : present) {
+  reports.reserve(present.size() + ReportClass::kBuiltInReports);
+  const auto append = [&](int stored) {
     auto report = std::make_shared<ReportClass>();
-    read(FileClassKeys::element(key, i), *report);
+    readReport(FileClassKeys::element(key, stored), *report, allowance);
+    report->index = static_cast<int>(reports.size());
     reports.append(std::move(report));
+  };
+  const auto fillTo = [&](qsizetype place) {
+    for (int gap = static_cast<int>(reports.size()); gap < place; ++gap, --gaps) {
+      if (missing)
+        missing->append(gap);
+      append(gap);
+    }
+  };
+  for (const int i : present) {
+    fillTo(i - reports.size() <= gaps ? i : ReportClass::kBuiltInReports);
+    append(i);
   }
 }
 
 void FileClass::Set_Report_Array(const QString &key, const ReportArray &reports) {
-  writeRecords(
-      *this, key, std::min(GetInteger(FileClassKeys::upperBound(key), -1), countLimit()), reports,
-      [this](const QString &k) { Remove_Report(k); },
-      [this](const QString &k, const ReportClass &report) { Set_Report(k, report); });
+  // Every stored record beyond the new last report goes, a far one too: the reader gave it a
+  // place of its own, where it is written now, and left where it was it would come back beside
+  // it at every opening.
+  const int u = static_cast<int>(reports.size()) - 1;
+  for (const QString &k : storedElementKeys(key, u + 1))
+    Remove_Report(k);
+  SetInteger(FileClassKeys::upperBound(key), u);
+  for (int i = 0; i <= u; ++i)
+    Set_Report(FileClassKeys::element(key, i), *reports[i]);
 }

@@ -21,8 +21,9 @@ bool looksOnly(const QString &key);
 bool figureKeptSaved(const QString &key);
 // How the store reads each of the pool's arrays: team IDs end at the tournament's last team,
 // the paid places at the most the payouts page takes, the scoring settings at their last
-// round's weight; entries and reports are packed (a bracket's or a report's index is only its
-// place in the order). Any other key: no bound of its own.
+// round's weight; entries are packed (a bracket's index is only its place in the order), and
+// so are reports as far as records out of place go: none is left out, the report reader gives
+// each a place (one far beyond the others follows them). Any other key: no bound of its own.
 FileClass::ArrayShape arrayShape(const QString &key);
 
 inline constexpr TextSetting kApplicationName{"Application Name"};

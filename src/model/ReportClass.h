@@ -27,6 +27,10 @@ using FieldRef = std::shared_ptr<FieldClass>;
 // sub-reports (the one shown), -1 a plain table, -2 a custom text report, -3 neither.
 class ReportClass {
 public:
+  // Report numbers 0 to 8 are the built-in reports, each fixed to its place; the user's own
+  // reports follow them.
+  static constexpr int kBuiltInReports = 9;
+
   int copiedSourceIndex = -1;
   QList<FieldRef> fields;
   QString footer; // styled text, XML form

@@ -120,6 +120,12 @@ QString documentText(Shape shape, int size) {
       fc.SetString(FileClassKeys::element(reportsKey, i) + QStringLiteral(" Name"),
                    QStringLiteral("Report %1").arg(i));
     break;
+  case Shape::GappedReports:
+    fc.SetInteger(FileClassKeys::upperBound(reportsKey), reports + 2 * size - 2);
+    for (int i = reports; i < reports + 2 * size; i += 2)
+      fc.SetString(FileClassKeys::element(reportsKey, i) + QStringLiteral(" Name"),
+                   QStringLiteral("Report %1").arg(i));
+    break;
   case Shape::WarnedNames:
     PoolSettings::kUseJavascriptBrackets.set(fc, true);
     break;
@@ -147,6 +153,8 @@ const char *name(Shape shape) {
     return "StrayReport";
   case Shape::ManyReports:
     return "ManyReports";
+  case Shape::GappedReports:
+    return "GappedReports";
   case Shape::WarnedNames:
     return "WarnedNames";
   case Shape::FarTeam:

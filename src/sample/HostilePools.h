@@ -19,6 +19,8 @@ enum class Shape {
   StrayReport,
   // `size` report records beyond the pool's own, each holding a name only (placed nowhere).
   ManyReports,
+  // As ManyReports, at every other place after the pool's own: the places between hold nothing.
+  GappedReports,
   // `size` entries, none a QuikPik or bogus one, with long names and unfinished brackets,
   // brackets shown by script (each such bracket is warned about when the standings are built).
   WarnedNames,

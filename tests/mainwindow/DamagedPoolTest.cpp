@@ -5,6 +5,7 @@
 #include "document/PoolDocument.h"
 #include "model/KestrovaGlobals.h"
 #include "model/PoolSettings.h"
+#include "model/ReportListTable.h"
 #include "reports/service/ReportService.h"
 #include "sample/HostilePools.h"
 #include "standings/Possibilities.h"
@@ -36,6 +37,26 @@ struct Built {
   qsizetype stepCharacters = 0;
   QStringList warnings; // the explanations of the bracket warnings
 };
+
+// A pool saved by the program itself: the built-in reports and the manager's custom reports (9
+// on), its rows in the order the program gave them.
+struct SavedReports {
+  QString text;
+  QStringList names; // by report number
+  QStringList rows;  // the report list, top down
+};
+
+QStringList listedNames(ReportManager &manager) {
+  const ReportListTable &list = manager.pane().reportList();
+  QStringList rows;
+  for (int row = 0; row < list.rowCount(); ++row)
+    rows << list.cell(row, 0);
+  return rows;
+}
+
+std::string joined(const QStringList &names) {
+  return names.join(QStringLiteral(" | ")).toStdString();
+}
 
 class DamagedPool : public ::testing::Test {
 protected:
@@ -118,6 +139,36 @@ protected:
     for (const ReportRef &report : doc.reports())
       out << report->name + QStringLiteral(" columns %1").arg(report->fields.size());
     return out;
+  }
+
+  // Opens the document text as the program opens a pool without a window: its reports read as
+  // the reports pane reads them and rebuilt.
+  bool openAndRebuild(const QString &text, PoolDocument &doc, ReportService &service) {
+    open(text, doc);
+    service.manager().definitions().SetReports(*doc.fc());
+    return service.rebuild();
+  }
+
+  SavedReports savedByTheProgram(const QStringList &customTexts) {
+    PoolSpec spec;
+    spec.seed = 7;
+    spec.entries = 8;
+    spec.reports = 0; // the built-in reports, as a new pool gets them
+    PoolDocument doc;
+    ReportService service(doc);
+    SavedReports saved;
+    if (!openAndRebuild(PoolFiles::documentText(PoolGenerator(7).Generate(spec)), doc, service))
+      return saved;
+    for (const QString &customText : customTexts)
+      service.manager().definitions().AddCustomReport(customText);
+    const QString file = dir.filePath(QStringLiteral("saved.kvl"));
+    if (!doc.SaveFile(file))
+      return saved;
+    saved.text = ZrCrypt::DecryptFile(file);
+    for (const ReportRef &report : doc.reports())
+      saved.names << report->name;
+    saved.rows = listedNames(service.manager());
+    return saved;
   }
 
   QTemporaryDir dir;
@@ -271,6 +322,44 @@ TEST_F(DamagedPool, SeedsAreBoundedWhenRead) {
   }
 }
 
+// A pool missing one report's records opens with every other report in its place: a built-in
+// report comes back from the program's own list, in its row; a custom report's place is kept by
+// an unpublished one, so later custom reports keep their numbers and so their texts; the
+// results' bracket stays the Tournament Results report.
+TEST_F(DamagedPool, MissingReportRecordsLeaveTheirPlace) {
+  for (const QStringList &customTexts : {QStringList{"Pool rules", "Prizes"}, QStringList()}) {
+    const SavedReports saved = savedByTheProgram(customTexts);
+    const qsizetype count = 9 + customTexts.size();
+    ASSERT_EQ(saved.names.size(), count);
+    ASSERT_EQ(saved.rows.size(), count);
+    ASSERT_EQ(saved.names[8], QStringLiteral("Tournament Results"));
+    for (int missing = 0; missing < count; ++missing) {
+      SCOPED_TRACE(QStringLiteral("report %1 of %2").arg(missing).arg(count).toStdString());
+      const QString text = PoolFiles::withoutReport(saved.text, missing);
+      ASSERT_LT(text.size(), saved.text.size());
+      PoolDocument doc;
+      ReportService service(doc);
+      ASSERT_TRUE(openAndRebuild(text, doc, service));
+      // The manager's last report is simply gone: nothing after it needs its place.
+      const qsizetype kept = missing >= 9 && missing == count - 1 ? count - 1 : count;
+      QStringList read;
+      for (qsizetype i = 0; i < doc.reports().size(); ++i) {
+        const ReportClass &report = *doc.reports()[i];
+        read << report.name;
+        EXPECT_EQ(report.index, i);
+        if (i >= 9) {
+          EXPECT_EQ(report.subreport, -2) << i;
+          EXPECT_EQ(report.show, i != missing) << i;
+          EXPECT_EQ(doc.fc()->GetString(ReportManager::editfieldKey(int(i)), QString()),
+                    customTexts.value(i - 9));
+        }
+      }
+      EXPECT_EQ(joined(read), joined(saved.names.mid(0, kept)));
+      EXPECT_EQ(joined(listedNames(service.manager())), joined(saved.rows.mid(0, kept)));
+    }
+  }
+}
+
 // Hostile shapes cost memory and time in proportion to their size: each, opened and its reports
 // rebuilt at two sizes, builds no more at the larger than the file grew.
 TEST_F(DamagedPool, HostileShapesBuildNoMoreThanTheFileGrew) {
@@ -280,11 +369,10 @@ TEST_F(DamagedPool, HostileShapesBuildNoMoreThanTheFileGrew) {
     Shape shape;
     int small;
     int large;
-  } cases[] = {{Shape::NestedKey, 2000, 4000},
-               {Shape::DeepNesting, 300, 600},
-               {Shape::StrayReport, 1000, 10000},
-               {Shape::ManyReports, 100, 200},
-               {Shape::WarnedNames, 30, 60}};
+  } cases[] = {
+      {Shape::NestedKey, 2000, 4000}, {Shape::DeepNesting, 300, 600},   {Shape::StrayReport, 1000, 10000},
+      {Shape::ManyReports, 100, 200}, {Shape::GappedReports, 100, 200}, {Shape::WarnedNames, 30, 60},
+  };
   for (const Case &c : cases) {
     SCOPED_TRACE(HostilePools::name(c.shape));
     const Built small = openHostile(c.shape, c.small);
@@ -317,6 +405,12 @@ TEST_F(DamagedPool, HostileShapesBuildNoMoreThanTheFileGrew) {
       EXPECT_EQ(small.reports, cleanReports + c.small);
       EXPECT_EQ(large.reports, cleanReports + c.large);
       EXPECT_EQ(large.listed - small.listed, c.large - c.small);
+      break;
+    case Shape::GappedReports:
+      // Every report present keeps its place, and each place between holds a listed report.
+      EXPECT_EQ(small.reports, cleanReports + 2 * c.small - 1);
+      EXPECT_EQ(large.reports, cleanReports + 2 * c.large - 1);
+      EXPECT_EQ(large.listed - small.listed, 2 * (c.large - c.small));
       break;
     case Shape::WarnedNames: {
       // The box names the first ten brackets, shortened, and counts the rest.

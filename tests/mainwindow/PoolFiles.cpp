@@ -24,6 +24,13 @@ QString documentText(const GeneratedPool &pool, const QList<std::pair<QString, Q
   return fc.WriteDataString();
 }
 
+QString withoutReport(const QString &text, int number) {
+  const QString prefix = QStringLiteral("Reports(%1) ").arg(number);
+  QStringList lines = text.split(u'\r');
+  lines.removeIf([&](const QString &line) { return line.startsWith(prefix); });
+  return lines.join(u'\r');
+}
+
 bool writeEnciphered(const QString &path, const QString &text) {
   return ZrCrypt::EncryptFile(text, path);
 }

@@ -11,6 +11,8 @@ namespace PoolFiles {
 GeneratedPool generate(int entries, int resultsThroughRound = 1, quint32 seed = 7);
 // The document text of a generated pool with extra keys set (key, value pairs).
 QString documentText(const GeneratedPool &pool, const QList<std::pair<QString, QString>> &extra = {});
+// The document text without the keys of report `number` (its every field and column).
+QString withoutReport(const QString &text, int number);
 bool writeEnciphered(const QString &path, const QString &text);
 bool writePlain(const QString &path, const QString &text);
 

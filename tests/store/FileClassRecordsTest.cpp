@@ -486,6 +486,77 @@ TEST(Reports, DamagedColumnCountsAcrossReportsShareOneBound) {
   EXPECT_LE(one.fields.size(), bound);
 }
 
+// A report keeps the place its records stand at, its stored index notwithstanding; a place without
+// records is read from its absent keys and named. A record far beyond the others follows them,
+// after the built-in places, with no report made for the places between.
+TEST(Reports, ArrayKeepsEachReportAtItsPlace) {
+  QList<int> builtIns;
+  for (int i = 0; i < 9; ++i)
+    builtIns << i;
+  const struct Case {
+    const char *what;
+    QList<int> stored; // places holding a record
+    const char *stated;
+    QList<int> places; // where each record is read to
+    QList<int> missing;
+  } cases[] = {
+      {"the first report missing", builtIns.mid(1), "8", builtIns.mid(1), {0}},
+      {"a built-in report missing",
+       QList<int>{0, 1, 2, 4, 5, 6, 7, 8, 9},
+       "9",
+       {0, 1, 2, 4, 5, 6, 7, 8, 9},
+       {3}},
+      {"a report of the manager's missing",
+       builtIns + QList<int>{9, 11},
+       "11",
+       builtIns + QList<int>{9, 11},
+       {10}},
+      {"as many places missing as records present", {0, 10}, "10", {0, 10}, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+      {"a record at 50,000", builtIns + QList<int>{50000}, "2147483647", builtIns + QList<int>{9}, {}},
+      {"a record at 2,000,000,000 after a few",
+       {0, 1, 2000000000},
+       "2147483647",
+       {0, 1, 9},
+       {2, 3, 4, 5, 6, 7, 8}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    FileClass fc;
+    fc.SetString("Reports NElements", c.stated);
+    for (const int i : c.stored) {
+      fc.SetString(QStringLiteral("Reports(%1) Name").arg(i), QStringLiteral("R%1").arg(i));
+      fc.SetString(QStringLiteral("Reports(%1) Index").arg(i), "7");
+    }
+    ReportArray reports;
+    QList<int> missing{-5};
+    fc.Get_Report_Array("Reports", reports, &missing);
+    ASSERT_EQ(reports.size(), c.places.last() + 1);
+    // As standard vectors: Qt's comparison of two empty lists hands memcmp a null pointer.
+    EXPECT_EQ(std::vector<int>(missing.cbegin(), missing.cend()),
+              std::vector<int>(c.missing.cbegin(), c.missing.cend()));
+    for (qsizetype k = 0; k < c.stored.size(); ++k)
+      EXPECT_EQ(reports[c.places[k]]->name, QStringLiteral("R%1").arg(c.stored[k]));
+    for (qsizetype place = 0; place < reports.size(); ++place) {
+      EXPECT_EQ(reports[place]->index, place);
+      if (c.missing.contains(place)) {
+        EXPECT_EQ(reports[place]->name, QString());
+        EXPECT_EQ(reports[place]->lbOrder, -1);
+      }
+    }
+    // Written back, every report is at its place and nothing else remains: read again, the
+    // array is the same.
+    fc.Set_Report_Array("Reports", reports);
+    ReportArray again;
+    fc.Get_Report_Array("Reports", again);
+    ASSERT_EQ(again.size(), reports.size());
+    for (qsizetype place = 0; place < reports.size(); ++place)
+      EXPECT_EQ(again[place]->name, reports[place]->name);
+    for (const int i : c.stored)
+      if (i >= reports.size())
+        EXPECT_FALSE(fc.HasKey(QStringLiteral("Reports(%1) Name").arg(i))) << i;
+  }
+}
+
 // Stated counts are outside input: records are made for what the store holds, and every
 // array that states more than it holds is found.
 TEST(RecordArrays, SizedByTheRecordsPresentNotByTheStatedCount) {

@@ -4,6 +4,7 @@
 #include "base/NumberText.h"
 #include "base/TimeBudget.h"
 #include "model/FileClass.h"
+#include "model/FileClassKeys.h"
 #include "model/Globals.h"
 #include "model/KestrovaGlobals.h"
 #include "model/PoolSettings.h"
@@ -70,26 +71,68 @@ void ReportDefinitions::SetDefaultReports() {
 void ReportDefinitions::SetReports(FileClass &store) {
   const QString year = PoolSettings::kApplicationName.get(store).section(u' ', 1, 1);
   const QString version = PoolSettings::kKestrova2015Version.get(store, rm_.host().shortVersion());
-  store.Get_Report_Array(PoolSettings::kReports, rm_.Reports());
+  QList<int> missing;
+  store.Get_Report_Array(PoolSettings::kReports, rm_.Reports(), &missing);
   // Versions and years compare as numbers: "0.9.10" is after "0.9.4" and "1.10" after "1.3".
   const bool yearBefore2012 =
       year.isEmpty() || KestrovaGlobals::CompareVersionTexts(year, QStringLiteral("2012")) < 0;
   const bool year2012 =
       !year.isEmpty() && KestrovaGlobals::CompareVersionTexts(year, QStringLiteral("2012")) == 0;
-  if (rm_.Reports().isEmpty())
+  if (rm_.Reports().isEmpty()) {
     SetDefaultReports();
-  else if (KestrovaGlobals::ReportsHaveChanged(version))
+    return;
+  }
+  const bool converting = KestrovaGlobals::ReportsHaveChanged(version);
+  // The built-in reports the pool states it has but lacks after its last record come back too;
+  // an older pool numbers its built-in reports its own way, and its conversion puts them right.
+  const int statedLast = store.GetInteger(FileClassKeys::upperBound(PoolSettings::kReports), -1);
+  restoreReports(missing, converting ? 0 : std::min(statedLast, ReportClass::kBuiltInReports - 1) + 1);
+  if (converting)
     ConvertReports(store);
   else if ((year2012 && KestrovaGlobals::CompareVersionTexts(version, QStringLiteral("1.3")) < 0) ||
            yearBefore2012)
     AddUpsetScoreFieldToReports();
 }
 
-void ReportDefinitions::AddCustomReport(const QString &text) {
-  const int n = int(rm_.Reports().size());
+void ReportDefinitions::restoreReports(const QList<int> &missing, int builtInsTo) {
+  ReportArray &reports = rm_.Reports();
+  ReportArray builtIns;
+  if ((!missing.isEmpty() && missing.first() < ReportClass::kBuiltInReports) || reports.size() < builtInsTo)
+    LoadDefaultReportsArray(builtIns);
+  // Each comes back in the list row its own loss left free: the rows are handed out from the
+  // smallest vacant one up, from one table of those held.
+  QList<bool> held = rm_.heldLbOrders();
+  int vacant = 0;
+  const auto put = [&](qsizetype place, const ReportRef &report) {
+    while (vacant < held.size() && held[vacant])
+      ++vacant;
+    report->index = int(place);
+    report->lbOrder = vacant++;
+    if (place < reports.size())
+      reports[place] = report;
+    else
+      reports.append(report);
+  };
+  for (const int place : missing) {
+    if (place < builtIns.size()) {
+      put(place, builtIns[place]);
+    } else {
+      // A report of the manager's own: what it was is lost with its records, but its place holds
+      // the number later reports and their custom texts go by. The program's own empty report
+      // keeps it, unpublished until the manager says otherwise.
+      const ReportRef report = customReport(place);
+      report->show = false;
+      put(place, report);
+    }
+  }
+  for (qsizetype place = reports.size(); place < std::min<qsizetype>(builtInsTo, builtIns.size()); ++place)
+    put(place, builtIns[place]);
+}
+
+ReportRef ReportDefinitions::customReport(int number) {
   auto report = std::make_shared<ReportClass>();
-  report->index = n;
-  report->lbOrder = n;
+  report->index = number;
+  report->lbOrder = number;
   report->name = QStringLiteral("Custom Report");
   report->webName = QStringLiteral("Custom Report");
   report->show = true;
@@ -109,7 +152,12 @@ void ReportDefinitions::AddCustomReport(const QString &text) {
   column->sourceCol = 0;
   column->columnType = 0;
   report->fields.append(column);
-  rm_.Reports().append(report);
+  return report;
+}
+
+void ReportDefinitions::AddCustomReport(const QString &text) {
+  const int n = int(rm_.Reports().size());
+  rm_.Reports().append(customReport(n));
   rm_.host().store().SetString(ReportManager::editfieldKey(n), text.isEmpty() ? customReportHint() : text);
   rm_.LoadReportList();
 }

@@ -26,7 +26,9 @@ public:
 
   void LoadDefaultReportsArray(ReportArray &reports);
   void SetDefaultReports();
-  // Reads the pool's definitions and upgrades those of older pools.
+  // Reads the pool's definitions and upgrades those of older pools. A report whose records the
+  // pool lacks keeps its place: a built-in one comes back from the definition list, one of the
+  // manager's as an empty custom report.
   void SetReports(FileClass &store);
   void AddCustomReport(const QString &text);
   void ChangeReportProperties(int row, int column);
@@ -42,6 +44,11 @@ public:
 private:
   QString loadDefinitionListText() const;
   void replaceByDefinitionList(ReportArray &defaults);
+  // Puts reports into the places read without records, and the built-in reports below
+  // `builtInsTo` that the array lacks after its end.
+  void restoreReports(const QList<int> &missing, int builtInsTo);
+  // A new custom text report numbered `number`, as the pane's Add Report makes it.
+  static ReportRef customReport(int number);
 
   ReportManager &rm_;
 };

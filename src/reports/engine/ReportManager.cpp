@@ -46,6 +46,19 @@ QString ReportManager::GetSubreportName(int report, int subreport) const {
   return tableTitle(at(report).sourceIndex + subreport);
 }
 
+int ReportManager::lastSubreport(int report) const {
+  const ReportClass &r = at(report);
+  // The count comes from the pool: the sub-reports are the tables built for the report, however
+  // many more it claims.
+  int last = -1;
+  for (qsizetype t = r.sourceIndex; last < r.subreportCount && t >= 0 && t < DataSource.size(); ++t) {
+    if (!DataSource[t] || DataSource[t]->DSReportIndex != r.index)
+      break;
+    ++last;
+  }
+  return last;
+}
+
 HTMLDataSource &ReportManager::table(int number) const {
   if (number < 0 || number >= DataSource.size() || !DataSource[number])
     throw std::out_of_range("no such report table");

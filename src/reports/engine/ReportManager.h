@@ -30,7 +30,7 @@ struct ReportPageSetup;
 // operation reports its own failure.
 class ReportManager : public ReportDataTarget {
 public:
-  static constexpr int kFirstUserReport = 9;
+  static constexpr int kFirstUserReport = ReportClass::kBuiltInReports;
 
   ReportManager(ReportHost &host, ReportsPane &pane);
   ~ReportManager() override;
@@ -103,6 +103,9 @@ public:
   HTMLDataSource &table(int number) const;
   // The title of a sub-report: the last cell of its table's first row.
   QString GetSubreportName(int report, int subreport) const;
+  // The last sub-report of a report with sub-reports that has a table of the report's own: at
+  // most its subreportCount, and -1 when it has none.
+  int lastSubreport(int report) const;
 
   // ---- showing a report ----
   void lbReportListChangeEvent();

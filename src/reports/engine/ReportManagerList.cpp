@@ -1,46 +1,50 @@
 #include "reports/engine/ReportManager.h"
 
 #include "base/NumberText.h"
+#include "model/KestrovaGlobals.h"
 #include "model/ReportListTable.h"
 
 #include <algorithm>
 
 void ReportManager::LoadReportList() {
-  ReportListTable &list = pane_->reportList();
-  ReportArray &reports = Reports();
-  const int n = int(reports.size());
-  ReportArray defaults;
-  definitions_.LoadDefaultReportsArray(defaults);
-  SetlbOrdersForReports();
-  // A stored position outside the list or already taken (a damaged pool) must not hide a
-  // report or overwrite another's row: such reports follow the others.
-  QList<const ReportClass *> placed(n, nullptr);
-  QList<const ReportClass *> displaced;
-  for (int k = 0; k < n; ++k) {
-    ReportClass *report = reports[k].get();
-    if (!report)
-      continue;
-    if (k < defaults.size() && report->fields.size() < defaults[k]->fields.size())
-      definitions_.CopyReportFields(*defaults[k], *report);
-    if (report->lbOrder == -1)
-      continue;
-    if (report->lbOrder < 0 || report->lbOrder >= n || placed[report->lbOrder]) {
-      displaced.append(report);
-      continue;
-    }
-    placed[report->lbOrder] = report;
-  }
-  list.deleteAllRows();
-  for (const QList<const ReportClass *> &part : {placed, displaced}) {
-    for (const ReportClass *report : part) {
+  try {
+    ReportListTable &list = pane_->reportList();
+    ReportArray &reports = Reports();
+    const int n = int(reports.size());
+    ReportArray defaults;
+    definitions_.LoadDefaultReportsArray(defaults);
+    SetlbOrdersForReports();
+    // A stored position outside the list or already taken (a damaged pool) must not hide a
+    // report or overwrite another's row: such reports follow the others.
+    QList<ReportClass *> placed(n, nullptr);
+    QList<ReportClass *> displaced;
+    for (int k = 0; k < n; ++k) {
+      ReportClass *report = reports[k].get();
       if (!report)
         continue;
-      list.addRow(QString());
-      report->AddReportRow(list.rowCount() - 1, list);
+      if (k < defaults.size() && report->fields.size() < defaults[k]->fields.size())
+        definitions_.CopyReportFields(*defaults[k], *report);
+      if (report->lbOrder == -1)
+        continue;
+      if (report->lbOrder < 0 || report->lbOrder >= n || placed[report->lbOrder]) {
+        displaced.append(report);
+        continue;
+      }
+      placed[report->lbOrder] = report;
     }
+    list.deleteAllRows();
+    for (const QList<ReportClass *> &part : {placed, displaced}) {
+      for (ReportClass *report : part) {
+        if (!report)
+          continue;
+        list.addRow(QString());
+        report->lbOrder = list.rowCount() - 1;
+        report->AddReportRow(report->lbOrder, list);
+      }
+    }
+  } catch (const std::exception &) {
+    KestrovaGlobals::MsgBoxZr(QStringLiteral("ERROR: Problem in LoadDefaultReportsArray function."));
   }
-  for (int row = 0; row < list.rowCount(); ++row)
-    at(GetReportIndex(row, list)).lbOrder = row;
 }
 
 // Positions are handed out from the smallest up: one pass over those held serves every report.

@@ -108,8 +108,9 @@ void ReportManager::LoadSubReportControl() {
     const ReportClass &r = at(ReportIndex);
     PopupMenuList &menu = pane_->subReportMenu();
     menu = PopupMenuList();
-    for (int t = r.sourceIndex; t <= r.sourceIndex + r.subreportCount; ++t)
-      menu.addRow(tableTitle(t));
+    const int last = lastSubreport(ReportIndex);
+    for (int k = 0; k <= last; ++k)
+      menu.addRow(tableTitle(r.sourceIndex + k));
     menu.setSelectedIndex(r.subreport);
   } catch (const std::exception &) {
     KestrovaGlobals::MsgBoxZr(QStringLiteral("ERROR: Loading Sub Reports Control"));

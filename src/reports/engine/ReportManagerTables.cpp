@@ -172,7 +172,7 @@ void ReportManager::ChangeReportColumnWidth(int row, int column, const ReportLis
     }
   }
   listbox->setColumnWidths(widths.join(QStringLiteral(", ")));
-  const int last = r.subreport >= 0 ? r.sourceIndex + r.subreportCount : r.sourceIndex;
+  const int last = r.subreport >= 0 ? r.sourceIndex + lastSubreport(ReportIndex) : r.sourceIndex;
   for (int t = r.sourceIndex; t <= last; ++t)
     table(t).ColumnWidths = listbox->columnWidths();
 }

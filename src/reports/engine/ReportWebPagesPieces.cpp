@@ -288,9 +288,9 @@ ReportWebPages::NamesHeld::~NamesHeld() {
 }
 
 QString ReportWebPages::Get_HTML_Subreport_Menu(int report, int subreport) const {
-  const ReportClass &r = rm_.at(report);
+  const int last = rm_.lastSubreport(report);
   QString options;
-  for (int k = 0; k <= r.subreportCount; ++k)
+  for (int k = 0; k <= last; ++k)
     options += option(GetSubreportLinkName(report, k), rm_.GetSubreportName(report, k), k == subreport);
   return menuWithOptions({options});
 }

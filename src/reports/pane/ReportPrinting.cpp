@@ -109,7 +109,7 @@ void ReportPrinting::ReportsPrintAll() {
     if (!list.checked(row))
       continue;
     const int n = ReportManager::GetReportIndex(row, list);
-    const int last = rc.ReportHasSubreports(n) ? rc.Reports()[n]->subreportCount : 0;
+    const int last = rc.ReportHasSubreports(n) ? rc.lastSubreport(n) : 0;
     for (int j = 0; j <= last; ++j)
       sections.append({n, j});
   }

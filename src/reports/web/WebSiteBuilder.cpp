@@ -130,8 +130,9 @@ void WebSiteBuilder::writeReport(int report, Result &result) {
       return;
     }
     if (rc_.ReportHasSubreports(report)) {
-      for (int k = 0; k <= r.subreportCount; ++k) {
-        Feedback::instance().progressSetLabel(kSubreportsLeft + QString::number(r.subreportCount - k));
+      const int last = rc_.lastSubreport(report);
+      for (int k = 0; k <= last; ++k) {
+        Feedback::instance().progressSetLabel(kSubreportsLeft + QString::number(last - k));
         QString why;
         if (!rc_.web().CreateWebReport(folder_, report, rowsPerPage_, k, &why))
           result.failures.append(why);

@@ -58,9 +58,11 @@ TEST_F(ListOrder, DamagedPositionsNeitherHideNorOverwriteReports) {
   makeReports(4);
   report(1).lbOrder = 0; // the same row as report 0
   report(3).lbOrder = 17;
+  report(2).index = 40; // a number naming no report: its row is still its own
   manager.LoadReportList();
   EXPECT_EQ(listedNames(), (QStringList{"Report 0", "Report 2", "Report 1", "Report 3"}));
   EXPECT_EQ(lbOrders(), (QList<int>{0, 2, 1, 3}));
+  EXPECT_TRUE(feedback.questions.isEmpty());
 }
 
 TEST_F(ListOrder, StoredBuiltInsTakeTheListsLongerColumns) {

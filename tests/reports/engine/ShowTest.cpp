@@ -1,5 +1,7 @@
 #include "TablesFixture.h"
 
+#include <climits>
+
 namespace {
 class ShowTest : public TablesTest {
 protected:
@@ -138,10 +140,32 @@ TEST_F(ShowTest, SubreportsOutsideTheTables) {
   EXPECT_EQ(report(6).subreport, 0);
   EXPECT_EQ(manager.DSIndex, report(6).sourceIndex);
   EXPECT_TRUE(feedback.questions.isEmpty());
-  report(5).subreportCount = 9; // claims more scenarios than were built
+  report(5).subreportCount = 9; // claims more scenarios than were built: those built are listed
   report(5).subreport = 8;
   select(5);
-  ASSERT_FALSE(feedback.questions.isEmpty());
-  EXPECT_EQ(feedback.questions.last().message,
-            QStringLiteral("ERROR: Problem Occured loading Subreport. Please report this bug."));
+  EXPECT_EQ(pane.subReportMenu().rows(), (QStringList{"Scenario 0", "Scenario 1", "Scenario 2"}));
+  EXPECT_EQ(manager.DSIndex, report(5).sourceIndex);
+  EXPECT_TRUE(feedback.questions.isEmpty());
+}
+
+// Sub-report counts and table numbers come from the pool: however large, the sub-report menus
+// list the report's own tables and no more, and a first table beyond the tables lists none.
+TEST_F(ShowTest, SubreportsFromThePoolStopAtTheReportsOwnTables) {
+  const auto webOptions = [this] {
+    return manager.web().Get_HTML_Subreport_Menu(0, 0).count(QStringLiteral("<option"));
+  };
+  report(0).subreport = 0; // the standings claim sub-reports: they have one table
+  for (const int count : {9, INT_MAX}) {
+    report(0).subreportCount = count;
+    select(0);
+    EXPECT_EQ(pane.subReportMenu().rows().size(), 1) << count;
+    EXPECT_EQ(webOptions(), 1) << count;
+    EXPECT_EQ(manager.lastSubreport(0), 0) << count;
+    select(-1);
+  }
+  report(0).sourceIndex = INT_MAX;
+  select(0);
+  EXPECT_EQ(pane.customField().styledText, ReportManager::noDataMessage());
+  EXPECT_EQ(webOptions(), 0);
+  EXPECT_EQ(manager.lastSubreport(0), -1);
 }

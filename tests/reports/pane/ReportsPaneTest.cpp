@@ -16,6 +16,7 @@
 #include "settings/pool/ccPrefs.h"
 #include "settings/pool/wPrefsWin.h"
 #include "settings/scoring/ccScoring.h"
+#include "store/ZrCrypt.h"
 #include "ui/controls/buttons/SmallControls.h"
 #include "ui/controls/splitter/SmartSplitter.h"
 #include "ui/dialogs/ModalDriver.h"
@@ -431,6 +432,63 @@ TEST_F(ReportsPaneTest, TheChosenReportStaysWhenTheReportDataIsRebuilt) {
     EXPECT_EQ(pane->models().selectedReportRow(), 3);
     EXPECT_EQ(pane->stReportName()->text(), title);
     EXPECT_EQ(storedRow(), 3);
+    window->document().SetSaved(true);
+    delete window;
+    window = nullptr;
+  }
+}
+
+// A pool the program saved, opened with one report's records removed in turn: the Reports page
+// lists every report in the row it had, the lost built-in one back in its own, and each report
+// shows when chosen.
+TEST_F(ReportsPaneTest, APoolMissingOneReportsRecordsListsEveryReportInItsRow) {
+  // Each row's name and the name of the report the row stands for.
+  const auto listed = [](ccReports &pane, const PoolDocument &doc) {
+    const ReportListTable &list = pane.models().reportList();
+    std::string rows;
+    for (int row = 0; row < list.rowCount(); ++row) {
+      const ReportRef report = doc.reports().value(list.cell(row, 2).toInt());
+      rows += (list.cell(row, 0) + QStringLiteral(" = ") +
+               (report ? report->name : QStringLiteral("no report")) + u'\n')
+                  .toStdString();
+    }
+    return rows;
+  };
+  ccReports *pane = openReports();
+  ASSERT_NE(pane, nullptr);
+  ASSERT_TRUE(window->menuCommand(QStringLiteral("ReportsAddReport")));
+  ASSERT_TRUE(window->runCommand(QStringLiteral("FileSave")));
+  const QString saved = ZrCrypt::DecryptFile(window->document().file());
+  const std::string rows = listed(*pane, window->document());
+  ASSERT_EQ(window->document().reports().size(), 10);
+  ASSERT_NE(rows.find("Tournament Results = Tournament Results\n"), std::string::npos);
+  ASSERT_EQ(window->document().reports()[8]->name, QStringLiteral("Tournament Results"));
+  delete window;
+  window = nullptr;
+  // The manager's own report, the last, is simply gone when its records are.
+  ASSERT_TRUE(rows.ends_with("\nCustom Report = Custom Report\n"));
+  const std::string withoutLast = rows.substr(0, rows.find("Custom Report = "));
+  for (int missing = 0; missing < 10; ++missing) {
+    SCOPED_TRACE(missing);
+    const QString file = dir.filePath(QStringLiteral("Missing %1.kvl").arg(missing));
+    ASSERT_TRUE(PoolFiles::writeEnciphered(file, PoolFiles::withoutReport(saved, missing)));
+    feedback.notices.clear();
+    window = MainWindow::openFile(file);
+    ASSERT_NE(window, nullptr);
+    window->ppWindow()->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    pane = dynamic_cast<ccReports *>(window->cclReports());
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(listed(*pane, window->document()), missing == 9 ? withoutLast : rows);
+    EXPECT_EQ(window->document().reports()[8]->name.toStdString(), "Tournament Results");
+    for (int row = 0; row < pane->lbReportList()->count(); ++row) {
+      pane->selectRow(row);
+      QCoreApplication::processEvents();
+      EXPECT_EQ(pane->stReportName()->text().toStdString(),
+                pane->lbReportList()->item(row)->text().toStdString());
+    }
+    // Only the notice that records are missing, given when the pool opened.
+    EXPECT_EQ(feedback.notices.size(), 1) << feedback.notices.join(u'\n').toStdString();
     window->document().SetSaved(true);
     delete window;
     window = nullptr;
