@@ -490,8 +490,9 @@ TEST_F(DamagedPool, FarElementsCostWhatTheFileHolds) {
       if (reference.isEmpty())
         reference = built;
       EXPECT_EQ(built, reference);
-      if (c.shape == Shape::FarEntry)
+      if (c.shape == Shape::FarEntry) {
         EXPECT_EQ(doc.poolEntries().last()->name, QLatin1String(HostilePools::kFarEntryName));
+      }
 
       ScriptedFeedback analysis;
       EXPECT_EQ(Possibilities().Get_Possibilities(doc.poolForEditing()), Possibilities::Result::Completed);

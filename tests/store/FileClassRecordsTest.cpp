@@ -552,8 +552,9 @@ TEST(Reports, ArrayKeepsEachReportAtItsPlace) {
     for (qsizetype place = 0; place < reports.size(); ++place)
       EXPECT_EQ(again[place]->name, reports[place]->name);
     for (const int i : c.stored)
-      if (i >= reports.size())
+      if (i >= reports.size()) {
         EXPECT_FALSE(fc.HasKey(QStringLiteral("Reports(%1) Name").arg(i))) << i;
+      }
   }
 }
 

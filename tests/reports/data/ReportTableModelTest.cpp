@@ -136,8 +136,9 @@ TEST(ReportTableModel, ReloadsHoldNothingOfBeforeAndSortsMoveMarksWithRows) {
     EXPECT_EQ(wide.CellTag(r, 1), QStringLiteral("t%1.htm#lnk#").arg(n)) << r;
     EXPECT_EQ(wide.CellItalic(r, 2), n % 3 == 0) << r;
     EXPECT_TRUE(wide.CellTag(r, 0).isEmpty() && wide.CellTag(r, 2).isEmpty()) << r;
-    if (r > 0)
+    if (r > 0) {
       EXPECT_GE(wide.Cell(r - 1, 0).toInt(), wide.Cell(r, 0).toInt()) << r;
+    }
   }
   EXPECT_EQ(names.size(), 40);
 }
