@@ -74,9 +74,13 @@ case "${1:-}" in
       -DKESTROVA_SHARED_LIBS=ON -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only"
     # GCC checks the whole tree too (tools/gcc-check.sh). It runs beside the tests at the lowest
     # priority, on the time they leave the processor idle while they wait on servers and
-    # windows, and its outcome is taken at the end.
+    # windows, and its outcome is taken at the end. Its own session (so that it can be stopped
+    # whole) is a scheduling group of its own where the kernel groups by session, and a nice
+    # value counts only inside its group: the group itself is lowered too, or the check takes
+    # half of a small machine from the tests and the optimised build.
     mkdir -p build
-    setsid nice -n 19 bash tools/gcc-check.sh build/gcc-check >build/gcc-check.log 2>&1 &
+    setsid bash -c 'echo 19 >/proc/self/autogroup 2>/dev/null; exec nice -n 19 bash tools/gcc-check.sh build/gcc-check' \
+      >build/gcc-check.log 2>&1 &
     gcc_check=$!
     trap 'kill -- -"$gcc_check" 2>/dev/null || true' EXIT
     export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=0"
@@ -88,8 +92,11 @@ case "${1:-}" in
     # The engines' fast paths (outcome vectors, __restrict loops) run only when optimised, as
     # in real use: their tests run again in a Release build, without the sanitizers.
     # Only the core folders those tests link are compiled again (statically linked, so a missing
-    # folder fails the link rather than a test).
+    # folder fails the link rather than a test), in unity batches as the GCC check reads them:
+    # the clang build above already compiles every source on its own. GCC's
+    # -Wsubobject-linkage is off here for the reason tools/gcc-check.sh gives.
     configure build/release-test Release -DKESTROVA_BENCH=OFF \
+      -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 -DCMAKE_CXX_FLAGS=-Wno-subobject-linkage \
       -DKESTROVA_CORE_AREAS="base;store;model;document;entries;bracket;net;sample;secrets;standings;mainwindow;app"
     cmake --build build/release-test -j "$(jobs)" --target kestrova_optimised_tests
     ctest --test-dir build/release-test -L optimised --output-on-failure -j "$(jobs)" --timeout 900

@@ -10,8 +10,10 @@ cd "$top"
 seconds="${FUZZ_SECONDS:-40}"
 build="build/fuzz"
 
+# Unity batches, as the GCC check reads the same sources: the harnesses' libraries are built in
+# half the units.
 cmake -S fuzz -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 >/dev/null
 cmake --build "$build" -j "${FUZZ_JOBS:-$(nproc)}" >"$build.log" 2>&1 || {
   tail -n 40 "$build.log"
   echo "fuzz: building the harnesses FAILED"

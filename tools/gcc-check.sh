@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Puts every source of the tree (program, tests and benchmarks) through GCC's front end with the
 # project's warnings as errors, so that what GCC refuses fails CI as clang's errors do, at a
-# fraction of the cost of a second full build: sources go through in unity batches, only the
-# precompiled headers are generated, nothing is linked or run. The engine areas are also compiled
+# fraction of the cost of a second full build: sources go through in unity batches, nothing is
+# generated, linked or run. The engine areas are also compiled
 # by GCC for real, optimised, and their tests run, in the Release test build of tools/dev.sh.
 #   tools/gcc-check.sh [build dir]     configure and run the check (default build/gcc-check)
 # CMake calls the script back as the build's launchers:
@@ -25,10 +25,6 @@ case "${1:-}" in
   --compile)
     shift
     out="$(output_of "$@")"
-    # Later sources of the target are checked against the precompiled header: make it for real.
-    case "$out" in
-      *.gch) exec "$@" ;;
-    esac
     # A target whose classes need no moc gets a generated file that holds no code.
     source="${*: -1}"
     if [[ "$source" == */mocs_compilation.cpp ]] && ! grep -q '^#include' "$source"; then
@@ -55,9 +51,12 @@ dir="${1:-build/gcc-check}"
 # namespaces (give shared helpers one home), and GCC's -Wsubobject-linkage, which fires when a
 # class from an included file derives from one in an anonymous namespace (every test fixture
 # here), is off, as it is for a source compiled on its own.
+# Precompiled headers are off: for a pass that only parses, GCC reads the headers faster than it
+# loads their image (over 200 MB for the tests' set), and each batch must then include what it
+# uses.
 cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=g++ \
   -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DCMAKE_CXX_FLAGS=-Wno-subobject-linkage \
   -DKESTROVA_SHARED_LIBS=ON -DKESTROVA_MOLD=OFF \
-  -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 \
+  -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON \
   "-DCMAKE_CXX_COMPILER_LAUNCHER=$self;--compile" "-DCMAKE_CXX_LINKER_LAUNCHER=$self;--link" >/dev/null
 cmake --build "$dir" -j "$(nproc 2>/dev/null || echo 2)"
