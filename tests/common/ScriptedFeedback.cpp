@@ -39,6 +39,8 @@ void ScriptedFeedback::progressSetLabel(const QString &label) {
 
 void ScriptedFeedback::progressSetValue(int value) {
   progressValue = value;
+  if (whileProgressing)
+    whileProgressing(value);
 }
 
 bool ScriptedFeedback::progressCancelled() {

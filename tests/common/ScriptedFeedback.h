@@ -28,6 +28,8 @@ public:
   bool progressOpen = false;
   // Runs while a question waits for its answer, as events would in the real dialog's loop.
   std::function<void(const Question &)> whileAsking;
+  // Runs at each step of a progress bar, as events would between the steps of the real one.
+  std::function<void(int value)> whileProgressing;
 
   int ask(const Question &question) override;
   int askWithCheckBox(const Question &question, bool &checked) override;

@@ -1,0 +1,226 @@
+// Readers of the report data asked for while the data is being rebuilt: a rebuild on the reports
+// page holds the pool busy while it asks whether to count the possible outcomes. Every reader
+// asked for then stops, says why on the status line, and writes, prints, shows or sends nothing.
+#include "ReportsPageFixture.h"
+
+#include "common/TestPaths.h"
+#include "mail/SmtpClient.h"
+#include "model/EntryClass.h"
+#include "model/EntryField.h"
+#include "model/PoolSettings.h"
+#include "mail/pane/ccEmailManager.h"
+#include "reports/data/ReportTableModel.h"
+#include "reports/data/ReportTableView.h"
+#include "reports/pane/ReportPreview.h"
+#include "reports/pane/ReportPrinting.h"
+#include "reports/service/ReportService.h"
+#include "reports/web/pane/WebReportsCommands.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString kWait = QStringLiteral(": wait until the current operation has finished.");
+
+// A pool with four teams left whose possible outcomes were never counted, opened on screen:
+// showing its reports page rebuilds the data and asks the outcome question.
+class BusyReadersTest : public ReportsPageFixture {
+protected:
+  void openFourLeft(int entries = 16) {
+    if (window) {
+      window->document().SetSaved(true);
+      delete window;
+    }
+    PoolSpec spec;
+    spec.seed = 23;
+    spec.entries = entries;
+    spec.resultsThroughRound = 4;
+    spec.quikPikShare = 0;
+    spec.bogusShare = 0;
+    spec.reports = 0;
+    const QList<std::pair<QString, QString>> keys{
+        {QStringLiteral("Listbox Sort Index"), QStringLiteral("2")},
+        {QStringLiteral("SMTP Server"), QStringLiteral("127.0.0.1")},
+        {QStringLiteral("SMTP Port"), QString::number(TestPaths::freeLocalPort())},
+        {QStringLiteral("SMTP Email Address"), QStringLiteral("keeper@x.org")}};
+    const QString file = dir.filePath(QStringLiteral("Four Left.kvl"));
+    ASSERT_TRUE(PoolFiles::writeEnciphered(
+        file, PoolFiles::documentText(PoolGenerator(spec.seed).Generate(spec), keys)));
+    window = MainWindow::openFile(file);
+    ASSERT_NE(window, nullptr);
+    window->resize(1100, 760);
+    window->show();
+    ASSERT_EQ(window->document().Teams_Left(), 4);
+    pane = dynamic_cast<ccReports *>(window->cclReports());
+    ASSERT_NE(pane, nullptr);
+    out = std::make_unique<QTemporaryDir>();
+    site = QDir(out->path()).filePath(QStringLiteral("site"));
+    ASSERT_TRUE(QDir().mkpath(site));
+    saved = QDir(out->path()).filePath(QStringLiteral("saved"));
+    ASSERT_TRUE(QDir().mkpath(saved));
+    WebReportsCommands &web = pane->web();
+    web.chooseFolder = [this](const QString &) { return site; };
+    web.chooseFile = [this](const QString &, const QString &name, const QString &) {
+      return QDir(saved).filePath(name);
+    };
+    web.showFolderInBrowser = [](const QString &) { return true; };
+    window->document().setFolderSetting(PoolSettings::kWebSiteFolder, site);
+    PoolSettings::kAutoUpdateType.set(*window->document().fc(), 1); // a scheduled run rebuilds the site
+    feedback.questions.clear();
+  }
+  PoolDocument &doc() { return window->document(); }
+  QString status() const { return window->statusBar()->currentMessage(); }
+  QStringList written() const {
+    QStringList files;
+    for (const QString &folder : {site, saved})
+      files += QDir(folder).entryList(QDir::Files);
+    return files;
+  }
+  // Opens the pool and shows its reports page with the standings chosen, leaving the outcomes
+  // uncounted; an entry renamed on the brackets page then makes the data old, so that showing
+  // the page again rebuilds it and asks the outcome question. `inside` runs while it waits.
+  void insideTheQuestion(const std::function<void()> &inside) {
+    ASSERT_NO_FATAL_FAILURE(openFourLeft());
+    feedback.answers = {Feedback::kCancel};
+    window->GoToPanel(PoolWindow::kReportsPage);
+    pane->selectRow(rowOfReport(*pane, 0));
+    window->GoToPanel(PoolWindow::kBracketPage);
+    renameOne(QStringLiteral("Renamed Before"));
+    feedback.questions.clear();
+    window->statusBar()->clearMessage();
+    bool busy = false;
+    feedback.whileAsking = [&](const Question &) {
+      busy = doc().busy();
+      inside();
+    };
+    feedback.answers = {Feedback::kCancel};
+    window->GoToPanel(PoolWindow::kReportsPage);
+    feedback.whileAsking = nullptr;
+    ASSERT_EQ(feedback.questions.size(), 1);
+    EXPECT_TRUE(busy) << "the rebuild holds the pool while it asks";
+  }
+  // The cells of the report table the page shows.
+  QString shownTable() {
+    QStringList cells;
+    const ReportTableModel *model = pane->reportTable()->reportModel();
+    for (int r = 0; model && r < model->rowCount(); ++r)
+      for (int c = 0; c < model->columnCount(); ++c)
+        cells << model->cell(r, c);
+    return cells.join(u'|');
+  }
+  // Renames a listed participant, as an edit made while the question waits.
+  QString renameOne(const QString &name) {
+    for (qsizetype i = 1; i < doc().poolEntries().size(); ++i) {
+      if (doc().poolEntries()[i]->quikPik)
+        continue;
+      doc().poolEntries()[i]->name = name;
+      doc().markEntriesEdited({int(i)}, EntryField::Name);
+      return name;
+    }
+    ADD_FAILURE() << "no participant to rename";
+    return name;
+  }
+
+  ccReports *pane = nullptr;
+  std::unique_ptr<QTemporaryDir> out;
+  QString site;
+  QString saved;
+};
+
+// Each reader, asked for inside the question, leaves no file, print, preview or mail behind
+// and says why on the status line.
+TEST_F(BusyReadersTest, ReadersAskedForWhileTheDataIsRebuiltStopAndSayWhy) {
+  int downloads = 0;
+  const struct {
+    const char *reader;
+    std::function<void()> read;
+    QString said;
+  } readers[] = {
+      {"print", [&] { pane->printing().ReportsPrintSelected(); },
+       QStringLiteral("The report cannot be printed while the pool is busy") + kWait},
+      {"print all", [&] { pane->printing().ReportsPrintAll(); },
+       QStringLiteral("The reports cannot be printed while the pool is busy") + kWait},
+      {"preview", [&] { pane->preview().PreviewHTMLaction(); },
+       QStringLiteral("The preview cannot be shown while the pool is busy") + kWait},
+      {"save as", [&] { window->runCommand(QStringLiteral("WebReportsSaveAs")); },
+       QStringLiteral("The report cannot be saved while the pool is busy") + kWait},
+      {"build website", [&] { window->runCommand(QStringLiteral("WebReportsCreateAll")); },
+       QStringLiteral("The web site cannot be built while the pool is busy") + kWait},
+      {"mail with the standings",
+       [&] {
+         auto *mail = qobject_cast<ccEmailManager *>(window->cclEmailManager());
+         ASSERT_NE(mail, nullptr);
+         mail->pmAttach()->setCurrentIndex(1);
+         mail->mailToFld()->setPlainText(QStringLiteral("amy@x.org"));
+         mail->bSend()->click();
+         EXPECT_FALSE(mail->SocketEmailSSL()->sending()) << "a mail was queued";
+         EXPECT_TRUE(mail->ProgressBar1()->isHidden());
+       },
+       QStringLiteral("The mail cannot be sent while the pool is busy") + kWait},
+      // The schedule itself waits for a free pool; its run stops on its own all the same.
+      {"the scheduled run",
+       [&] {
+         pane->web().downloadResults = [&downloads] { return ++downloads, true; };
+         pane->web().RunAutoUpdateScript();
+         EXPECT_EQ(downloads, 1);
+       },
+       QStringLiteral("Auto-update: The pool was busy, so nothing was written; the next run writes the site.")},
+  };
+  for (const auto &r : readers) {
+    SCOPED_TRACE(r.reader);
+    QFile::remove(pdf());
+    dialogs.pageSetups = dialogs.printDialogs = 0;
+    ASSERT_NO_FATAL_FAILURE(insideTheQuestion([&] {
+      EXPECT_NO_THROW(r.read());
+      EXPECT_EQ(status().toStdString(), r.said.toStdString());
+    }));
+    EXPECT_TRUE(written().isEmpty()) << written().join(u' ').toStdString();
+    EXPECT_FALSE(QFile::exists(pdf())) << "printed";
+    EXPECT_EQ(dialogs.pageSetups + dialogs.printDialogs, 0);
+    EXPECT_FALSE(pane->preview().shown());
+    EXPECT_TRUE(pane->preview().previewFile().isEmpty());
+    EXPECT_TRUE(feedback.notices.isEmpty()) << feedback.notices.join(u'\n').toStdString();
+    feedback.notices.clear();
+  }
+}
+
+// The reports page entered while a print of every bracket holds the pool shows its table as it
+// was; once the print is over it follows the change made before, with nothing else asked for.
+TEST_F(BusyReadersTest, ThePageEnteredWhileBusyFollowsOnceThePoolIsFree) {
+  ASSERT_NO_FATAL_FAILURE(openFourLeft(24)); // enough brackets for the print to show its progress
+  window->GoToPanel(PoolWindow::kReportsPage); // Yes to the outcome question: it is not asked again
+  pane->selectRow(rowOfReport(*pane, 0));
+  window->GoToPanel(PoolWindow::kBracketPage);
+  const QString name = renameOne(QStringLiteral("Renamed Before The Print"));
+  bool busy = false;
+  feedback.whileProgressing = [&](int value) {
+    if (value != 1)
+      return;
+    busy = doc().busy();
+    window->GoToPanel(PoolWindow::kReportsPage);
+    EXPECT_FALSE(shownTable().contains(name));
+  };
+  PrintModule::PrintBracket(3, *window);
+  feedback.whileProgressing = nullptr;
+  ASSERT_TRUE(busy) << "the page was entered while the print held the pool";
+  ASSERT_TRUE(QFile::exists(pdf()));
+  ASSERT_TRUE(pane->isVisible());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shownTable().contains(name); }, 3000));
+  const auto outcomeQuestions = std::count_if(feedback.questions.cbegin(), feedback.questions.cend(),
+                                              [](const Question &q) { return q.message.startsWith("Possible Outcomes"); });
+  EXPECT_EQ(outcomeQuestions, 1);
+}
+
+} // namespace
