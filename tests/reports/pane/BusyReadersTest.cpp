@@ -196,6 +196,22 @@ TEST_F(BusyReadersTest, ReadersAskedForWhileTheDataIsRebuiltStopAndSayWhy) {
   }
 }
 
+// A rebuild that failed has said why; Build Website publishes nothing from the data it left.
+TEST_F(BusyReadersTest, NoSiteIsBuiltFromDataAFailedRebuildLeft) {
+  ASSERT_NO_FATAL_FAILURE(openFourLeft());
+  // A result naming a team the pool does not have, scored by seed and round: the scores cannot
+  // be worked out.
+  doc().results()->setPicks(1, 200);
+  doc().fc()->SetBoolean(QStringLiteral("Using Seed X Round"), true);
+  if (doc().pool().ScoringSystem)
+    doc().poolForEditing().ScoringSystem->SetPrefs(*doc().fc());
+  doc().setScoresNeedUpdating(true);
+  window->runCommand(QStringLiteral("WebReportsCreateAll"));
+  EXPECT_TRUE(written().isEmpty()) << written().join(u' ').toStdString();
+  ASSERT_FALSE(feedback.questions.isEmpty());
+  EXPECT_EQ(feedback.questions.last().message, QStringLiteral("ERROR: Problem occured when calculating all scores"));
+}
+
 // The reports page entered while a print of every bracket holds the pool shows its table as it
 // was; once the print is over it follows the change made before, with nothing else asked for.
 TEST_F(BusyReadersTest, ThePageEnteredWhileBusyFollowsOnceThePoolIsFree) {
