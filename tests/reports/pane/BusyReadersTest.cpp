@@ -1,6 +1,7 @@
-// Readers of the report data asked for while the data is being rebuilt: a rebuild on the reports
-// page holds the pool busy while it asks whether to count the possible outcomes. Every reader
-// asked for then stops, says why on the status line, and writes, prints, shows or sends nothing.
+// Readers of the report data asked for while the data cannot be current: a rebuild on the
+// reports page holds the pool busy while it asks whether to count the possible outcomes, and a
+// rebuild may fail. Every reader asked for then stops, says why, and writes, prints, shows or
+// sends nothing; the reports page entered while the pool is busy follows once it is free.
 #include "ReportsPageFixture.h"
 
 #include "common/TestPaths.h"
