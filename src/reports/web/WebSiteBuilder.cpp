@@ -34,10 +34,6 @@ QString WebSiteBuilder::storedSiteFolder(const PoolDocument &doc, const QString 
 
 WebSiteBuilder::Result WebSiteBuilder::CreateAllWebReports(bool showFolder, const QString &folder) {
   Result result;
-  if (doc_.busy()) {
-    result.busy = true;
-    return result;
-  }
   // Pages are written from the data as it stands, so it is brought up to date first, even
   // when the folder dialog is then cancelled. Data that could not be made current is not
   // published: a failed rebuild has said why, and a busy pool (the data being rebuilt) waits.
