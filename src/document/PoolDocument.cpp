@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <exception>
 #include <optional>
+#include <utility>
 
 #include <unistd.h>
 
@@ -611,17 +612,43 @@ void PoolDocument::EditBaselines() {
 
 void PoolDocument::markSettingsChanged(const QString &key) {
   SetSaved(false);
-  emit settingChanged(key, valueKind(key));
+  tellSetting(key, valueKind(key));
 }
 
 void PoolDocument::markSettingsChanged(const QStringList &keys) {
   SetSaved(false);
   for (const QString &key : keys)
-    emit settingChanged(key, valueKind(key));
+    tellSetting(key, valueKind(key));
 }
 
 SettingKind PoolDocument::valueKind(const QString &key) {
+  // Where the preferences window stood when its OK closed it: stored with the settings it
+  // confirmed, but nothing the pool shows is made from it.
+  if (key == PoolSettings::kPrefsPanelIndex.name() || key == PoolSettings::kPrefsWindowHeight.name())
+    return SettingKind::windowOrPlace;
   return PoolSettings::looksOnly(key) ? SettingKind::look : SettingKind::poolValue;
+}
+
+void PoolDocument::tellSetting(const QString &key, SettingKind kind) {
+  if (applying_ == 0) {
+    emit settingChanged(key, kind);
+    return;
+  }
+  for (auto &[held, heldKind] : heldSettings_)
+    if (held == key) {
+      // The kinds run from the strongest: a key written as a value and as a look is a value.
+      heldKind = std::min(heldKind, kind);
+      return;
+    }
+  heldSettings_.append({key, kind});
+}
+
+void PoolDocument::tellHeldSettings() {
+  QList<std::pair<QString, SettingKind>> held = std::exchange(heldSettings_, {});
+  std::stable_sort(held.begin(), held.end(),
+                   [](const auto &a, const auto &b) { return a.second < b.second; });
+  for (const auto &[key, kind] : held)
+    emit settingChanged(key, kind);
 }
 
 void PoolDocument::writeSetting(const QString &key, SettingWrite write,
@@ -644,10 +671,9 @@ void PoolDocument::writeSetting(const QString &key, SettingWrite write,
   if (write == SettingWrite::marksUnsaved)
     SetSaved(false);
   if (stored() != before)
-    emit settingChanged(key,
-                        place || (write == SettingWrite::keepsSaved && !PoolSettings::figureKeptSaved(key))
-                            ? SettingKind::windowOrPlace
-                            : valueKind(key));
+    tellSetting(key, place || (write == SettingWrite::keepsSaved && !PoolSettings::figureKeptSaved(key))
+                         ? SettingKind::windowOrPlace
+                         : valueKind(key));
 }
 
 void PoolDocument::setSetting(const StoreKey &key, const QList<double> &values) {
@@ -696,7 +722,7 @@ bool PoolDocument::editSettings(const std::function<bool(FileClass &)> &edit) {
   if (confirmed)
     SetSaved(false);
   for (const QString &key : changed)
-    emit settingChanged(key, SettingKind::windowOrPlace);
+    tellSetting(key, SettingKind::windowOrPlace);
   return confirmed;
 }
 

@@ -9,6 +9,7 @@
 #include "model/Setting.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QRect>
 #include <QString>
@@ -17,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class ReportDataHolder;
 
@@ -258,6 +260,25 @@ public:
   // `write` carries the copy's changes into the pool's store and returns the keys it changed.
   // The pool is marked unsaved; each changed key is heard once.
   void writeSettings(const std::function<QStringList(FileClass &)> &write);
+  // A change made of many settings and the pool state that follows them (the preferences
+  // window's OK) applies whole before anything reacts to it: while a scope lives the changed keys
+  // are held, and when the last one ends each is heard once, as the strongest kind it was
+  // written as. Keys that make figures stale are heard before looks, so that a page remade for
+  // a new look builds data already known to be stale, once.
+  class SettingsApply {
+  public:
+    explicit SettingsApply(PoolDocument &doc) : doc_(doc) { ++doc_.applying_; }
+    ~SettingsApply() {
+      if (--doc_.applying_ == 0)
+        doc_.tellHeldSettings();
+    }
+    SettingsApply(const SettingsApply &) = delete;
+    SettingsApply &operator=(const SettingsApply &) = delete;
+
+  private:
+    PoolDocument &doc_;
+  };
+  [[nodiscard]] SettingsApply applySettingsTogether() { return SettingsApply(*this); }
   // A dialog that edits the pool's settings in the store it is handed (connection settings,
   // tips, notices) and says whether it was confirmed: each key it changed is heard once; a
   // confirmed dialog marks the pool unsaved even when nothing changed. Returns the answer.
@@ -349,8 +370,12 @@ private:
   // pool, whatever its declaration says of the saved state.
   void writeSetting(const QString &key, SettingWrite write, const std::function<void(FileClass &)> &set,
                     bool array = false, bool place = false);
-  // A changed value of the pool: one that figures are made from, or one of looks only.
+  // A changed key of the pool: one that figures are made from, one of looks only, or a place
+  // of a window.
   static SettingKind valueKind(const QString &key);
+  // Tells the listeners of a changed key, or holds it while settings apply together.
+  void tellSetting(const QString &key, SettingKind kind);
+  void tellHeldSettings();
 
   std::unique_ptr<FileClass> fc_;
   PoolContext pool_;
@@ -369,6 +394,8 @@ private:
   BracketModel resultsBracket_; // the tournament as the results entry has it
   PoolDocumentView noView_;
   PoolDocumentView *view_ = &noView_;
+  int applying_ = 0;
+  QList<std::pair<QString, SettingKind>> heldSettings_;
   bool saved_ = false;
   bool openCancelled_ = false;
   QString title_ = QStringLiteral("Untitled");

@@ -68,9 +68,10 @@ protected:
   void TearDown() override { KestrovaGlobals::setSystemPrefs(nullptr); }
 
   // Opens the document text and scores it as the window does; every message on the way.
-  QStringList open(const QString &text, PoolDocument &doc, bool expectOpen = true) {
+  QStringList open(const QString &text, PoolDocument &doc, bool expectOpen = true,
+                   const QString &name = QStringLiteral("pool.kvl")) {
     ScriptedFeedback feedback;
-    const QString file = dir.filePath(QStringLiteral("pool.kvl"));
+    const QString file = dir.filePath(name);
     EXPECT_TRUE(PoolFiles::writeEnciphered(file, text));
     const bool opened = doc.OpenFileData(file);
     EXPECT_EQ(opened, expectOpen);
@@ -274,6 +275,29 @@ TEST_F(DamagedPool, CutFileSaysWhichRecordsAreMissing) {
   // The whole file opens without a word.
   PoolDocument wholeDoc;
   EXPECT_EQ(open(whole, wholeDoc), QStringList());
+}
+
+// A file's name is the user's text: one holding line ends is named on the notice's first line,
+// each run of line ends a space, so that the notice cannot be made to show lines of its own.
+TEST_F(DamagedPool, TheNoticeNamesTheFileOnOneLine) {
+  const QString whole = PoolFiles::documentText(PoolFiles::generate(50, 1));
+  const QString cut = whole.left(whole.indexOf(QStringLiteral("Pool Entries(26) Data")));
+  const struct {
+    const char *file;
+    const char *named;
+  } cases[] = {{"week 3.kvl", "\"week 3.kvl\""},
+               {"week\n3.kvl", "\"week 3.kvl\""},
+               {"week\r\n\r\n3\r.kvl", "\"week 3 .kvl\""}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.file);
+    PoolDocument doc;
+    const QStringList messages = open(cut, doc, true, QString::fromLatin1(c.file));
+    ASSERT_EQ(messages.size(), 1);
+    const QString firstLine = messages[0].section(u'\n', 0, 0);
+    EXPECT_TRUE(firstLine.startsWith(QStringLiteral("The pool file ") + QLatin1String(c.named)))
+        << messages[0].toStdString();
+    EXPECT_FALSE(messages[0].contains(u'\r'));
+  }
 }
 
 // A results entry full of teams the pool does not have: one message per open and one per

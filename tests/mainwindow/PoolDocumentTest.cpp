@@ -31,6 +31,7 @@ struct RecordingView : PoolDocumentView, ReportDataHolder {
   int asks = 0;        // readers that asked for current report data
   bool current = true; // what the holder answers
   int baselines = 0;
+  std::function<void()> inBaselines; // what the manager does in the baselines window
 
   QString chooseSaveFile(const QString &, const QString &name, const QString &) override {
     suggestions.append(name);
@@ -41,7 +42,11 @@ struct RecordingView : PoolDocumentView, ReportDataHolder {
     ++asks;
     return current;
   }
-  void showBaselines() override { ++baselines; }
+  void showBaselines() override {
+    ++baselines;
+    if (inBaselines)
+      inBaselines();
+  }
 };
 
 class PoolDocumentTest : public ::testing::Test {
@@ -828,6 +833,31 @@ TEST_F(PoolDocumentTest, BaselinesOpenOnlyAtListedCountsWithTheResultsSelected) 
   doc.fc()->SetString(QStringLiteral("Movement Baseline"), QStringLiteral("32,16,"));
   doc.Check_Baselines();
   EXPECT_EQ(view.baselines, 1);
+}
+
+// The baselines window changes the entries only when a baseline is recorded or deleted: closed
+// without one it tells no listener of an entry change, though the pool counts as edited.
+TEST_F(PoolDocumentTest, BaselinesClosedWithoutAChangeLeaveTheEntriesAsTheyWere) {
+  openGenerated(3);
+  doc.prepareScoring();
+  int heard = 0;
+  QObject::connect(&doc, &PoolDocument::entriesChanged, [&heard] { ++heard; });
+  const struct {
+    const char *name;
+    bool recorded;
+  } cases[] = {{"closed without a change", false}, {"a baseline recorded", true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    heard = 0;
+    doc.SetSaved(true);
+    view.inBaselines = [&] {
+      if (c.recorded)
+        doc.poolEntries()[1]->base.append(QStringLiteral("12"));
+    };
+    doc.EditBaselines();
+    EXPECT_EQ(heard, c.recorded ? 1 : 0);
+    EXPECT_FALSE(doc.Saved());
+  }
 }
 
 TEST_F(PoolDocumentTest, NewPoolHoldsTheResultsEntryAndTheDefaults) {

@@ -106,6 +106,7 @@ void ReportDataRebuild::buildTables(bool outcomesCurrent) {
   builders.CreateDSwhatIfs(false);
   progress.step(6);
   builders.CreateDSwhatIfs(true);
+  warnedEntries = builders.warnedEntries();
   progress.step(7);
   feedback.progressBegin(QStringLiteral("Generating Reports..."), 0);
   rc.InitializeReports();

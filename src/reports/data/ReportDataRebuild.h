@@ -23,6 +23,9 @@ public:
 
   // True when every table was rebuilt.
   bool CreateDataSources();
+  // The entries whose bracket links warned in the tables built, each once; the caller tells of
+  // them once the rebuild is over.
+  QStringList warnedEntries;
 
 private:
   // Runs the outcome analysis when it applies and the user agrees.

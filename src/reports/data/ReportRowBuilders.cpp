@@ -83,7 +83,6 @@ QStringList ReportRowBuilders::standingsRows(bool quikPik, bool outcomeColumns, 
     return rows;
   KestrovaGlobals::SortEntriesByScore(entries, 0, n);
   KestrovaGlobals::SetRankings2(entries, pool);
-  QStringList warnings;
   TimeBudget budget;
   const bool marks = PoolSettings::kShowEliminatedOnStandings.get(fc);
   const bool compact = PoolSettings::kFinalFourCompactFormat.get(fc);
@@ -91,8 +90,8 @@ QStringList ReportRowBuilders::standingsRows(bool quikPik, bool outcomeColumns, 
   rows.reserve(entries.size());
   for (const EntryRef &entry : std::as_const(entries)) {
     // The entry's ID rides along behind the target so that a pop-up gets a window of its own.
-    const QString link = QStringLiteral("#lnk#") + bracketLink(*entry, warnings) +
-                         HTMLDataSource::kWindowMarker + QString::number(entry->ID);
+    const QString link = QStringLiteral("#lnk#") + linkNoting(*entry) + HTMLDataSource::kWindowMarker +
+                         QString::number(entry->ID);
     QString row = entry->GetDataSourceStandings(pool.poolTeams, pool.Teams_Left, outcomeColumns, marks, link,
                                                 compact, format, pool.movementImages);
     if (outcomeColumns && !outcomesCurrent)
@@ -100,15 +99,30 @@ QStringList ReportRowBuilders::standingsRows(bool quikPik, bool outcomeColumns, 
     rows.append(row);
     budget.tick();
   }
-  if (!warnings.isEmpty())
-    KestrovaGlobals::MsgBoxZr(
-        QStringLiteral("The following brackets produced some warnings:"),
-        warnedNames(warnings) + QStringLiteral("\n\n") +
-            QStringLiteral(
-                "Most likely cause is the brackets are not filled out completely. If you do not want to "
-                "see this message, go to PREFERENCES, Reports tab and uncheck the 'Use Javascript for "
-                "Creating Brackets' check box."));
   return rows;
+}
+
+QString ReportRowBuilders::linkNoting(const EntryClass &entry) {
+  QStringList warnings;
+  const QString link = bracketLink(entry, warnings);
+  // Every table of a rebuild (the standings and each what-if) links the same entries.
+  if (!warnings.isEmpty() && !warnedIds_.contains(entry.ID)) {
+    warnedIds_.insert(entry.ID);
+    warned_ << warnings;
+  }
+  return link;
+}
+
+void ReportRowBuilders::tellWarnedEntries(const QStringList &names) {
+  if (names.isEmpty())
+    return;
+  KestrovaGlobals::MsgBoxZr(
+      QStringLiteral("The following brackets produced some warnings:"),
+      warnedNames(names) + QStringLiteral("\n\n") +
+          QStringLiteral(
+              "Most likely cause is the brackets are not filled out completely. If you do not want to "
+              "see this message, go to PREFERENCES, Reports tab and uncheck the 'Use Javascript for "
+              "Creating Brackets' check box."));
 }
 
 void ReportRowBuilders::CreateDSstandings(int report, bool quikPik, bool outcomeColumns) {

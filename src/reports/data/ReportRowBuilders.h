@@ -3,6 +3,7 @@
 #include "model/EntryClass.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +26,11 @@ public:
   // The link to an entry's bracket page; the warnings list gets the names of entries whose
   // picks make no link. The default links "bracket" + ID + the web reports extension.
   std::function<QString(const EntryClass &entry, QStringList &warnings)> bracketLink;
+  // The names of the entries whose links warned in the tables built so far, each entry once,
+  // in the order met. The builders show no window: the rebuild's owner tells of them once,
+  // after the rebuild, with tellWarnedEntries.
+  const QStringList &warnedEntries() const { return warned_; }
+  static void tellWarnedEntries(const QStringList &names);
   // The entries' finish counts belong to the current scores and teams left. Without that the
   // outcome cells of the standings stay blank rather than show counts of other outcomes.
   bool outcomesCurrent = false;
@@ -45,9 +51,13 @@ public:
 private:
   // The standings rows of `source` (the pool's entries, or a what-if's scored copies).
   QStringList standingsRows(bool quikPik, bool outcomeColumns, const EntryArray &source);
+  // The entry's bracket link, its warnings noted.
+  QString linkNoting(const EntryClass &entry);
   QString summaryRow(int team, const QList<QList<int>> &counts, int counted) const;
   void runScenarios(int report, bool quikPik, const QList<std::array<int, 3>> &scenarios, bool fourLeft);
 
   PoolDocument &doc;
   ReportDataTarget &rc;
+  QStringList warned_;
+  QSet<int> warnedIds_;
 };

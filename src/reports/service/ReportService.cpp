@@ -3,6 +3,7 @@
 #include "document/PoolDocument.h"
 #include "model/KestrovaGlobals.h"
 #include "reports/data/ReportDataRebuild.h"
+#include "reports/data/ReportRowBuilders.h"
 #include "reports/web/BracketLinks.h"
 #include "reports/web/BracketPageStatic.h"
 #include "reports/web/BracketPagesWriter.h"
@@ -83,6 +84,7 @@ bool ReportService::rebuild() {
   if (!doc_.fc() || rebuilding_)
     return false;
   bool built = false;
+  QStringList warned;
   {
     const QScopedValueRollback<bool> rebuilding(rebuilding_, true);
     if (pane_)
@@ -97,6 +99,7 @@ bool ReportService::rebuild() {
     const bool wasStale = stale_;
     stale_ = false;
     built = rebuild.CreateDataSources();
+    warned = rebuild.warnedEntries;
     if (!built)
       stale_ = stale_ || wasStale;
     for (const ReportManager::DataSourceRef &table : std::as_const(manager_.DataSource))
@@ -105,6 +108,8 @@ bool ReportService::rebuild() {
   // The rebuild is over: the page shows the new data (and a preview on it reads it as current).
   if (pane_)
     pane_->reportDataRebuilt();
+  if (built)
+    ReportRowBuilders::tellWarnedEntries(warned);
   return built;
 }
 

@@ -247,6 +247,9 @@ void ccPrefs::ppPrefs_Close(bool confirmed) {
 void ccPrefs::SavePreferences() {
   if (!wb || !session_)
     return;
+  // Pages, previews and report data react once, to the pool with every setting of this OK in
+  // place: not to a store that holds the new values while the teams, payouts and scores are old.
+  const PoolDocument::SettingsApply applying = wb->applySettingsTogether();
   ccScorePrefs_->ApplyScoringChanges();
   teamsPage_->save(session_->edit());
   appearancePage_->save(session_->edit());

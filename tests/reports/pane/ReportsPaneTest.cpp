@@ -10,20 +10,27 @@
 #include "reports/engine/ReportWebPages.h"
 #include "reports/pane/ReportCommands.h"
 #include "reports/pane/ReportLists.h"
+#include "reports/pane/ReportPreview.h"
 #include "reports/pane/ccReports.h"
 #include "reports/pane/wEditReport.h"
 #include "reports/service/ReportService.h"
+#include "model/PoolSettings.h"
+#include "settings/pool/PayoutsPage.h"
+#include "settings/pool/PrintingPage.h"
 #include "settings/pool/ccPrefs.h"
 #include "settings/pool/wPrefsWin.h"
 #include "settings/scoring/ccScoring.h"
 #include "store/ZrCrypt.h"
 #include "ui/controls/buttons/SmallControls.h"
 #include "ui/controls/splitter/SmartSplitter.h"
+#include "ui/controls/text/FontEditField.h"
+#include "ui/window/Toolbars.h"
 #include "ui/dialogs/ModalDriver.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -36,8 +43,10 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolBar>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 namespace {
@@ -436,6 +445,104 @@ TEST_F(ReportsPaneTest, TheChosenReportStaysWhenTheReportDataIsRebuilt) {
     delete window;
     window = nullptr;
   }
+}
+
+// One OK of the preferences window applies all it changed before anything reacts: with the
+// preview on screen and four teams left, new payout places and a new printed footer rebuild the
+// data once and ask the outcome question once, with the places, the entries' finishes and the
+// footer all in place. An OK that only leaves the window on another page asks and rebuilds
+// nothing: where a window stood makes no figure.
+TEST_F(ReportsPaneTest, OnePreferencesOkAppliesWholeThenRebuildsOnce) {
+  // A mail account that passes the window's check, so that OK asks nothing of its own.
+  ccReports *pane = openReports({{QStringLiteral("SMTP Email Address"), QStringLiteral("pool@example.org")}}, 0, 4);
+  ASSERT_NE(pane, nullptr);
+  PoolDocument &doc = window->document();
+  ASSERT_EQ(doc.pool().Teams_Left, 4);
+  const QString outcomes =
+      QStringLiteral("Possible Outcomes have not been computed. Would you like to run these now?");
+  feedback.answers = QList<int>(20, Feedback::kCancel); // "No" to each outcome question
+  pane->cbHtmlPreview()->click();
+  ASSERT_TRUE(pane->preview().shown());
+
+  const auto click = [](wPrefsWin &prefs, QAction *page) {
+    QTest::mouseClick(prefs.cclPrefs()->PrefsToolbar1()->widgetForAction(page), Qt::LeftButton);
+  };
+  // The window the reports page's Options button opens, edited and confirmed as a person does,
+  // and what the OK set off run to its end.
+  const auto confirm = [&](const std::function<void(wPrefsWin &)> &edit) {
+    bool shown = false;
+    ModalDriver::whenModalShows<wPrefsWin>([&](wPrefsWin &prefs) {
+      shown = true;
+      edit(prefs);
+      QTest::mouseClick(prefs.bOK(), Qt::LeftButton);
+    });
+    EXPECT_TRUE(window->runCommand(QStringLiteral("bPrintOptions")));
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(ModalDriver::waitFor([&] { return !window->reports().stale(); }));
+    QCoreApplication::processEvents();
+  };
+  // The first OK stores what the pages show for the keys the generated pool lacks.
+  confirm([](wPrefsWin &) {});
+
+  struct Asked {
+    int places;
+    qsizetype finishes;
+    QString footer;
+  };
+  QList<Asked> asked;
+  feedback.whileAsking = [&](const Question &question) {
+    if (question.message == outcomes)
+      asked << Asked{PoolSettings::kPayoutPlaces.get(*doc.fc()), doc.poolEntries().value(1)->finish.size(),
+                     PoolSettings::kReportsFooterStyledText.get(*doc.fc())};
+  };
+  const auto rebuilds = [&] { return feedback.labels.count(QStringLiteral("Gathering Data...")); };
+
+  const qsizetype before = rebuilds();
+  confirm([&](wPrefsWin &prefs) { click(prefs, prefs.cclPrefs()->PrefsToolbar1()->tbPrinting); });
+  ASSERT_EQ(doc.fc()->GetInteger(QStringLiteral("Prefs Panel Index"), -1), 6);
+  EXPECT_EQ(asked.size(), 0) << "another page asks nothing";
+  EXPECT_EQ(rebuilds(), before) << "another page rebuilds nothing";
+
+  asked.clear();
+  const qsizetype rebuilt = rebuilds();
+  const QString footerBefore = PoolSettings::kReportsFooterStyledText.get(*doc.fc());
+  confirm([&](wPrefsWin &prefs) {
+    ccPrefs &pages = *prefs.cclPrefs();
+    click(prefs, pages.PrefsToolbar1()->tbPayouts);
+    pages.payoutsPage()->efPayoutPlaces()->selectAll();
+    QTest::keyClicks(pages.payoutsPage()->efPayoutPlaces(), QStringLiteral("3"));
+    click(prefs, pages.PrefsToolbar1()->tbPrinting);
+    pages.printingPage()->efFooterST()->selectAll();
+    QTest::keyClicks(pages.printingPage()->efFooterST(), QStringLiteral("Week three"));
+  });
+  const QString footer = PoolSettings::kReportsFooterStyledText.get(*doc.fc());
+  ASSERT_NE(footer, footerBefore);
+  EXPECT_EQ(asked.size(), 1) << "the outcome question comes once";
+  ASSERT_FALSE(asked.isEmpty());
+  EXPECT_EQ(asked[0].places, 3);
+  EXPECT_EQ(asked[0].finishes, 4) << "the entries count the new places when the question comes";
+  EXPECT_TRUE(asked[0].footer == footer) << "the new footer is stored when the question comes";
+  EXPECT_EQ(rebuilds(), rebuilt + 1);
+  EXPECT_TRUE(pane->preview().shown());
+}
+
+// A preview on screen shows the page as it is written now: a new style sheet, which leaves the
+// report data as it is, remakes it at once.
+TEST_F(ReportsPaneTest, ANewLookRemakesTheShownPreview) {
+  ccReports *pane = openReports({}, 0);
+  ASSERT_NE(pane, nullptr);
+  PoolDocument &doc = window->document();
+  pane->cbHtmlPreview()->click();
+  ASSERT_TRUE(pane->preview().shown());
+  const auto previewPage = [&] {
+    QFile page(pane->preview().previewFile());
+    return page.open(QIODevice::ReadOnly) ? QString::fromUtf8(page.readAll()) : QString();
+  };
+  const QString rule = QStringLiteral(".standings-of-this-week { color: teal; }");
+  ASSERT_FALSE(previewPage().contains(rule));
+  doc.setSetting(PoolSettings::kMasterStylesCss, rule);
+  EXPECT_FALSE(window->reports().stale()) << "a look alters no figure";
+  EXPECT_TRUE(previewPage().contains(rule)) << previewPage().left(600).toStdString();
 }
 
 // A pool the program saved, opened with one report's records removed in turn: the Reports page

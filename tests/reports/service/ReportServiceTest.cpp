@@ -371,6 +371,32 @@ TEST_F(ReportServiceTest, WithNoPaneTheOutcomesRunUnasked) {
   EXPECT_TRUE(doc.outcomesCurrent());
 }
 
+// Brackets whose picks make no bracket link are named once a rebuild is over, in one box, each
+// once, though the standings and every what-if table link them.
+TEST_F(ReportServiceTest, WarnedBracketsAreNamedOnceAfterTheRebuild) {
+  open(4);
+  ASSERT_EQ(doc.pool().Teams_Left, 4);
+  doc.setSetting(PoolSettings::kUseJavascriptBrackets, true);
+  const EntryArray &entries = doc.pool().poolEntries;
+  for (const qsizetype i : {2, 5})
+    entries[i]->setPicks(1, 0);
+  RecordingPane pane;
+  service.attachPane(pane);
+  QList<qsizetype> heardBefore; // what the pane had heard when each box came
+  feedback.whileAsking = [&](const Question &) { heardBefore << pane.calls.size(); };
+  ASSERT_TRUE(service.rebuild());
+  service.detachPane(pane);
+  ASSERT_EQ(feedback.questions.size(), 1);
+  const Question &box = feedback.questions[0];
+  EXPECT_EQ(box.message, QStringLiteral("The following brackets produced some warnings:"));
+  EXPECT_EQ(box.explanation, entries[2]->name + QStringLiteral(", ") + entries[5]->name +
+                                 QStringLiteral("\n\nMost likely cause is the brackets are not filled out "
+                                                "completely. If you do not want to see this message, go to "
+                                                "PREFERENCES, Reports tab and uncheck the 'Use Javascript "
+                                                "for Creating Brackets' check box."));
+  EXPECT_EQ(heardBefore, QList<qsizetype>{2}) << "the box comes after the rebuild";
+}
+
 // A pane attached is told of each rebuild and gets the manager's models; detached, it hears
 // nothing more and the manager goes back to models of its own.
 TEST_F(ReportServiceTest, APaneAttachesAndDetaches) {
