@@ -107,17 +107,23 @@ QString EmailTextDecoder::decode(const QString &text) {
   QString out;
   out.reserve(text.size());
   const qsizetype n = text.size();
-  for (qsizetype i = 0; i < n; ++i) {
-    const QChar c = text[i];
-    if (c != u'=') {
+  qsizetype i = 0;
+  while (i < n) {
+    // The text up to the next escape is taken as it is, in one piece.
+    qsizetype equals = text.indexOf(u'=', i);
+    if (equals < 0)
+      equals = n;
+    if (equals > i) {
       if (!pending_.isEmpty())
         out += flushed();
-      out += c;
-      continue;
+      out += QStringView(text).sliced(i, equals - i);
     }
+    i = equals;
+    if (i == n)
+      break;
     // A soft line break joins the two lines.
     if (i + 1 < n && (text[i + 1] == u'\r' || text[i + 1] == u'\n')) {
-      i += (text[i + 1] == u'\r' && i + 2 < n && text[i + 2] == u'\n') ? 2 : 1;
+      i += (text[i + 1] == u'\r' && i + 2 < n && text[i + 2] == u'\n') ? 3 : 2;
       continue;
     }
     const int hi = i + 1 < n ? hexValue(text[i + 1]) : -1;
@@ -125,12 +131,13 @@ QString EmailTextDecoder::decode(const QString &text) {
     if (hi < 0 || lo < 0) {
       if (!pending_.isEmpty())
         out += flushed();
-      out += c;
+      out += u'=';
+      ++i;
       continue;
     }
     // Decoded bytes are turned into text as one UTF-8 run.
     pending_ += char(hi * 16 + lo);
-    i += 2;
+    i += 3;
   }
   return removeChars(out, {3, 10, 9});
 }

@@ -269,8 +269,10 @@ TEST_F(WebEntryRecordTest, MailFilesReadInBlocksGiveWhatTheWholeTextGives) {
       QStringLiteral("JavaName:Q=\r\nP:END JavaEmail:qp@exa=\nmple.com:END JavaInfo1:a=3Db=C3=A9:END "
                      "JavaData:1,2:END\r\nJavaName:Second:END JavaEmail:s@example.com:END JavaData:3:END");
   const qsizetype length = records.toUtf8().size();
+  const EntryArray original = doc.poolEntries();
   for (qsizetype shift = 0; shift <= length; ++shift) {
     SCOPED_TRACE(shift);
+    doc.replaceParticipantEntries(original.mid(1));
     // The record's character number `shift` is the first of the second block.
     const QString path = dir.filePath(QStringLiteral("shift.eml"));
     writeFile(path, QString(kBlock - shift, u'x') + records);
