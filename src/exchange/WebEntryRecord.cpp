@@ -13,8 +13,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QStringDecoder>
 #include <QStringList>
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -25,14 +28,59 @@ namespace {
 const QString kName = QStringLiteral("JavaName:");
 const QString kEnd = QStringLiteral(":END");
 
-// Start offsets of every record: one pass over the text, however many records it holds.
-QList<qsizetype> recordStarts(const QString &text) {
-  QList<qsizetype> starts;
-  for (qsizetype at = text.indexOf(kName, 0, Qt::CaseInsensitive); at >= 0;
-       at = text.indexOf(kName, at + kName.size(), Qt::CaseInsensitive))
-    starts.append(at);
-  return starts;
-}
+const QString kEmail = QStringLiteral("JavaEmail:");
+const QString kData = QStringLiteral("JavaData:");
+
+// Cuts a text given in pieces into its records, each from its "JavaName:" to the next, and
+// notes the markers the validity test looks for. It holds the record being read and no more:
+// before the first record, only the few characters a marker cut by a piece's end needs.
+class RecordSplitter {
+public:
+  explicit RecordSplitter(std::function<void(QStringView)> onRecord) : onRecord_(std::move(onRecord)) {}
+
+  void add(QStringView piece) {
+    const qsizetype overlap = kEmail.size() - 1;
+    const qsizetype old = text_.size();
+    text_ += piece;
+    const qsizetype from = std::max<qsizetype>(0, old - overlap);
+    name_ = name_ || text_.indexOf(kName, from, Qt::CaseSensitive) >= 0;
+    email_ = email_ || text_.indexOf(kEmail, from, Qt::CaseInsensitive) >= 0;
+    data_ = data_ || text_.indexOf(kData, from, Qt::CaseInsensitive) >= 0;
+    // The record being read begins at 0; it is not met again.
+    qsizetype begin = inRecord_ ? 0 : -1;
+    for (qsizetype at =
+             text_.indexOf(kName, std::max<qsizetype>(from, inRecord_ ? 1 : 0), Qt::CaseInsensitive);
+         at >= 0; at = text_.indexOf(kName, at + kName.size(), Qt::CaseInsensitive)) {
+      if (begin >= 0)
+        onRecord_(QStringView(text_).mid(begin, at - begin));
+      begin = at;
+    }
+    if (begin >= 0) {
+      text_.remove(0, begin);
+      inRecord_ = true;
+    } else {
+      text_ = text_.right(overlap);
+    }
+  }
+
+  void finish() {
+    if (inRecord_)
+      onRecord_(text_);
+    text_.clear();
+    inRecord_ = false;
+  }
+
+  // The three markers met anywhere in the text, as Valid_Pool_File asks.
+  bool valid() const { return name_ && email_ && data_; }
+
+private:
+  std::function<void(QStringView)> onRecord_;
+  QString text_;
+  bool inRecord_ = false;
+  bool name_ = false;
+  bool email_ = false;
+  bool data_ = false;
+};
 
 // The value after the marker up to ":END" (or the record's end); nothing without the marker.
 std::optional<QStringView> cut(QStringView record, const QString &marker) {
@@ -87,8 +135,8 @@ EntryRef readRecord(PoolDocument &doc, QStringView record, QString &key, QString
     why = QStringLiteral("it has no name");
     return nullptr;
   }
-  const auto emailMarker = cut(record, QStringLiteral("JavaEmail:"));
-  const auto data = cut(record, QStringLiteral("JavaData:"));
+  const auto emailMarker = cut(record, kEmail);
+  const auto data = cut(record, kData);
   if (!emailMarker) {
     why = QStringLiteral("it has no e-mail address");
     return nullptr;
@@ -150,6 +198,68 @@ void refuse(ImportReport &report, int number, const QString &source, const QStri
   report.refusals.append(text + QStringLiteral(": ") + why + u'.');
 }
 
+// The records of one text made into entries, one record at a time; the pool sees none of them
+// before commit(), and the report given stays as it was until then.
+class RecordImport {
+public:
+  RecordImport(PoolDocument &doc, const ImportReport &report, const QString &source)
+      : doc_(doc), report_(report), from_(source.isEmpty() ? QStringLiteral("the text") : source) {}
+
+  void take(QStringView record) {
+    ++number_;
+    if (report_.read >= kMaxRecords) {
+      ++report_.unread;
+      return;
+    }
+    ++report_.read;
+    QString key, name, why;
+    EntryRef entry = readRecord(doc_, record, key, name, why);
+    if (!entry) {
+      refuse(report_, number_, from_, name, why);
+      return;
+    }
+    if (seen_.contains(key)) {
+      ++report_.repeated;
+      taken_.append(nullptr);
+      return;
+    }
+    seen_.insert(key);
+    taken_.append(entry);
+  }
+
+  // Appends the entries, their IDs drawn in record order: a repeated record used up its ID too.
+  int commit(ImportReport &report) {
+    EntryArray added;
+    for (const EntryRef &entry : std::as_const(taken_)) {
+      const int id = KestrovaGlobals::getNextID(*doc_.fc());
+      if (entry) {
+        entry->ID = id;
+        added.append(entry);
+      }
+    }
+    doc_.appendEntries(added, PoolContext::AppendIds::Kept);
+    report_.added += int(added.size());
+    report = report_;
+    return int(added.size());
+  }
+
+private:
+  PoolDocument &doc_;
+  ImportReport report_;
+  const QString from_;
+  int number_ = 0;
+  QSet<QString> seen_;
+  EntryArray taken_; // null for a record left out as a repeat
+};
+
+void refresh(PoolDocument &doc, int added) {
+  if (added > 0) {
+    // The entries list is sorted and filtered anew.
+    doc.markEntriesChanged();
+    doc.CalculateAllScores();
+  }
+}
+
 } // namespace
 
 bool Valid_Pool_File(const QString &text) {
@@ -163,35 +273,11 @@ int Import_Java_File(PoolDocument &doc, const QString &text, ImportReport *repor
     return 0;
   ImportReport local;
   ImportReport &r = report ? *report : local;
-  const QString from = source.isEmpty() ? QStringLiteral("the text") : source;
-  const QList<qsizetype> starts = recordStarts(text);
-  QSet<QString> seen;
-  EntryArray added;
-  for (qsizetype k = 0; k < starts.size(); ++k) {
-    if (r.read >= kMaxRecords) {
-      r.unread += static_cast<int>(starts.size() - k);
-      break;
-    }
-    ++r.read;
-    const qsizetype end = k + 1 < starts.size() ? starts[k + 1] : text.size();
-    QString key, name, why;
-    EntryRef entry = readRecord(doc, QStringView(text).mid(starts[k], end - starts[k]), key, name, why);
-    if (!entry) {
-      refuse(r, static_cast<int>(k + 1), from, name, why);
-      continue;
-    }
-    entry->ID = KestrovaGlobals::getNextID(*doc.fc());
-    if (seen.contains(key)) {
-      ++r.repeated;
-      continue;
-    }
-    seen.insert(key);
-    added.append(entry);
-  }
-  // A repeated record used up its ID too: the IDs are drawn above, in record order.
-  doc.appendEntries(added, PoolContext::AppendIds::Kept);
-  r.added += int(added.size());
-  return int(added.size());
+  RecordImport import(doc, r, source);
+  RecordSplitter records([&import](QStringView record) { import.take(record); });
+  records.add(text);
+  records.finish();
+  return import.commit(r);
 }
 
 int importTexts(PoolDocument &doc, const QStringList &texts, ImportReport *report,
@@ -202,11 +288,7 @@ int importTexts(PoolDocument &doc, const QStringList &texts, ImportReport *repor
   for (qsizetype i = 0; i < texts.size(); ++i)
     if (Valid_Pool_File(texts[i]))
       added += Import_Java_File(doc, texts[i], &r, sources.value(i));
-  if (added > 0) {
-    // The entries list is sorted and filtered anew.
-    doc.markEntriesChanged();
-    doc.CalculateAllScores();
-  }
+  refresh(doc, added);
   return added;
 }
 
@@ -238,18 +320,34 @@ namespace WebEntryMail {
 
 namespace {
 
-// The text of a mail file or mailbox. Mail is text, and text holds no NUL byte: a file whose
-// first block holds one (a picture, an archive, a program) is of another kind and reads as
-// empty text, without the rest of it being read.
-QString readWhole(const QString &path) {
+// A mail file or mailbox, read a block at a time and record by record, however large. Mail
+// is text, and text holds no NUL byte: a file whose first block holds one (a picture, an
+// archive, a program) is of another kind and holds no record, without the rest being read.
+// Nothing when it holds no record; its entries are in the pool, unscored, otherwise.
+std::optional<int> importFile(PoolDocument &doc, const QString &path, const QString &source,
+                              WebEntryRecord::ImportReport &report) {
+  constexpr qint64 kBlock = 64 * 1024;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
     throw std::runtime_error("unreadable");
-  QByteArray bytes = file.read(64 * 1024);
-  if (bytes.contains('\0'))
-    return {};
-  bytes += file.readAll();
-  return QString::fromUtf8(bytes);
+  QByteArray block = file.read(kBlock);
+  if (block.contains('\0') || !doc.fc())
+    return std::nullopt;
+  WebEntryRecord::RecordImport import(doc, report, source);
+  WebEntryRecord::RecordSplitter records([&import](QStringView record) { import.take(record); });
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  Globals::EmailTextDecoder mail;
+  while (!block.isEmpty()) {
+    records.add(mail.add(QString(utf8.decode(block))));
+    block = file.read(kBlock);
+  }
+  if (file.error() != QFileDevice::NoError)
+    throw std::runtime_error("unreadable");
+  records.add(mail.finish());
+  records.finish();
+  if (!records.valid())
+    return std::nullopt;
+  return import.commit(report);
 }
 
 std::optional<int> importText(PoolDocument &doc, const QString &raw, const QString &source,
@@ -267,29 +365,40 @@ QString startFolder(const PoolDocument &doc, const QString &defaultFolder) {
                   : defaultFolder;
 }
 
-int importFolder(PoolDocument &doc, const QString &folder, WebEntryRecord::ImportReport *report) {
-  QStringList texts, sources;
-  const QFileInfoList items = QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
-  for (const QFileInfo &item : items) {
-    const QString text = Globals::StripEmailEncodings(readWhole(item.filePath()));
-    if (WebEntryRecord::Valid_Pool_File(text)) {
-      texts.append(text);
-      sources.append(item.fileName());
-    }
-  }
+std::optional<int> importFolder(PoolDocument &doc, const QString &folder,
+                                WebEntryRecord::ImportReport *report) {
+  WebEntryRecord::ImportReport local;
+  WebEntryRecord::ImportReport &r = report ? *report : local;
   doc.setFolderSetting(PoolSettings::kImportWebEntryFolder, folder);
-  return WebEntryRecord::importTexts(doc, texts, report, sources);
+  std::optional<int> added;
+  try {
+    const QFileInfoList items = QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo &item : items)
+      if (const std::optional<int> n = importFile(doc, item.filePath(), item.fileName(), r))
+        added = added.value_or(0) + *n;
+  } catch (...) {
+    // The files read before the failure stay imported and counted.
+    WebEntryRecord::refresh(doc, added.value_or(0));
+    throw;
+  }
+  WebEntryRecord::refresh(doc, added.value_or(0));
+  return added;
 }
 
 std::optional<int> importItem(PoolDocument &doc, const QString &path, WebEntryRecord::ImportReport *report) {
   const QFileInfo item(path);
   doc.setFolderSetting(PoolSettings::kImportWebEntryFolder, item.absolutePath());
-  QString raw;
-  if (!item.isDir())
-    raw = readWhole(path);
-  else if (QFileInfo(QDir(path).filePath(QStringLiteral("mbox"))).isFile())
-    raw = readWhole(QDir(path).filePath(QStringLiteral("mbox")));
-  return importText(doc, raw, item.fileName(), report);
+  QString file = path;
+  if (item.isDir()) {
+    // A mailbox folder keeps its mails in its "mbox" file; one without reads as no text.
+    file = QDir(path).filePath(QStringLiteral("mbox"));
+    if (!QFileInfo(file).isFile())
+      return std::nullopt;
+  }
+  WebEntryRecord::ImportReport local;
+  const std::optional<int> added = importFile(doc, file, item.fileName(), report ? *report : local);
+  WebEntryRecord::refresh(doc, added.value_or(0));
+  return added;
 }
 
 std::optional<int> importPasted(PoolDocument &doc, const QString &text,

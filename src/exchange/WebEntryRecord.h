@@ -52,10 +52,13 @@ void tellNotImported(const ImportReport &report);
 // pasted source of a mail. Each text is decoded from quoted-printable before it is read.
 namespace WebEntryMail {
 
-// Every file directly in the folder (subfolders are not entered); files without a record are
-// skipped silently. The folder becomes the starting folder of the next import.
-int importFolder(PoolDocument &doc, const QString &folder, WebEntryRecord::ImportReport *report = nullptr);
-// One mail file, or a mailbox folder (its "mbox" file). Nothing when the item holds no record.
+// Every file directly in the folder (subfolders are not entered), each read record by record;
+// files without a record are skipped. Nothing when no file holds a record. The folder becomes
+// the starting folder of the next import.
+std::optional<int> importFolder(PoolDocument &doc, const QString &folder,
+                                WebEntryRecord::ImportReport *report = nullptr);
+// One mail file, or a mailbox folder (its "mbox" file), read record by record. Nothing when
+// the item holds no record.
 std::optional<int> importItem(PoolDocument &doc, const QString &path,
                               WebEntryRecord::ImportReport *report = nullptr);
 // Pasted mail source; nothing when it holds no record.

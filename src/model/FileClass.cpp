@@ -198,21 +198,52 @@ QString FileClass::StoredValue(const QString &key) const {
 
 // ---- value escapes ----
 
+bool FileClass::BeginsLikeText(const QByteArray &head) {
+  constexpr qsizetype kLongestKey = 1024;
+  // A CR ends each record, line feeds after it are dropped. The last piece may be cut short by
+  // the end of the head, so it is judged as far as it goes.
+  bool keyed = false;
+  qsizetype at = 0;
+  while (at < head.size()) {
+    qsizetype end = head.indexOf('\r', at);
+    if (end < 0)
+      end = head.size();
+    qsizetype keyLength = 0;
+    int tabs = 0;
+    for (qsizetype i = at; i < end; ++i) {
+      const auto c = static_cast<unsigned char>(head[i]);
+      // Line feeds may follow a record's CR; inside a record they would join lines of a text
+      // into one, as a value holds its own line ends escaped.
+      if (c == '\n') {
+        if (keyLength > 0 || tabs > 0)
+          return false;
+        continue;
+      }
+      if (c == '\t') {
+        // A stored value holds its TABs escaped: a second one is a table's column, no record.
+        if (++tabs > 1)
+          return false;
+        continue;
+      }
+      if (tabs == 0) {
+        if (c < 0x20 || c == 0x7f || ++keyLength > kLongestKey)
+          return false;
+      } else if (c == 0) {
+        return false;
+      }
+    }
+    // A whole record without a TAB is no key and value.
+    if (keyLength > 0 && tabs == 0 && end < head.size())
+      return false;
+    keyed = keyed || tabs == 1;
+    at = end + 1;
+  }
+  return keyed;
+}
+
 // One pass each way: the escapes all begin with '^' and their replacements are characters
 // none of them contains, so a single left-to-right scan gives what undoing "^CR", "^LF" and
 // "^TAB" one after another gives.
-bool FileClass::BeginsLikeText(const QByteArray &head) {
-  constexpr qsizetype kLongestKey = 1024;
-  for (qsizetype i = 0; i < head.size() && i <= kLongestKey; ++i) {
-    const auto c = static_cast<unsigned char>(head[i]);
-    if (c == '\t')
-      return i > 0;
-    if ((c < 0x20 && c != '\n' && c != '\r') || c == 0x7f)
-      return false;
-  }
-  return false;
-}
-
 QString FileClass::Strip_CRs(const QString &text) {
   const auto special = [](QChar c) { return c == u'\r' || c == u'\n' || c == u'\t'; };
   const auto first = std::find_if(text.cbegin(), text.cend(), special);

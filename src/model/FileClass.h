@@ -210,13 +210,15 @@ public:
 
   // ---- value escapes and dates ----
 
-  // CR, LF and TAB to "^CR", "^LF" and "^TAB", and back.
-  // Whether bytes can begin the store's text form: its first record is a key (text without
-  // control characters, at most 1 KiB) followed by a TAB; line ends do not count. A file that
-  // fails this is no document, and the rest of it need not be read.
+  // Whether bytes can begin the store's text form: each record they hold (CR-ended, line feeds
+  // after a CR not counting, the last one perhaps cut short) is a key (text without control
+  // characters, at most 1 KiB) and a value with one TAB between them, and one record at least
+  // begins. A table of several columns, a text of lines or a binary file fails this: it is no
+  // document, and the rest of it need not be read. A damaged line inside a document's first
+  // KBs fails it too, as the program never writes one.
   static bool BeginsLikeText(const QByteArray &head);
-  static QString Strip_CRs(const QString &text);
-  static QString Convert_CRs(const QString &text);
+  static QString Strip_CRs(const QString &text);   // CR, LF and TAB to "^CR", "^LF" and "^TAB";
+  static QString Convert_CRs(const QString &text); // and back
   // Convert_CRs of a part of a stored value, copied once.
   static QString Unescaped(QStringView text);
   // Total seconds since 1904-01-01 00:00 UTC, the epoch stored dates count from.

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <utility>
 
 namespace Globals {
 
@@ -70,42 +71,6 @@ int hexValue(QChar c) {
   return -1;
 }
 
-QString decodeQuotedPrintable(const QString &text) {
-  QString out;
-  QByteArray pending; // decoded bytes, turned into text as one UTF-8 run
-  auto flush = [&] {
-    if (!pending.isEmpty()) {
-      out += QString::fromUtf8(pending);
-      pending.clear();
-    }
-  };
-  const qsizetype n = text.size();
-  for (qsizetype i = 0; i < n; ++i) {
-    const QChar c = text[i];
-    if (c != u'=') {
-      flush();
-      out += c;
-      continue;
-    }
-    // A soft line break joins the two lines.
-    if (i + 1 < n && (text[i + 1] == u'\r' || text[i + 1] == u'\n')) {
-      i += (text[i + 1] == u'\r' && i + 2 < n && text[i + 2] == u'\n') ? 2 : 1;
-      continue;
-    }
-    const int hi = i + 1 < n ? hexValue(text[i + 1]) : -1;
-    const int lo = i + 2 < n ? hexValue(text[i + 2]) : -1;
-    if (hi < 0 || lo < 0) {
-      flush();
-      out += c;
-      continue;
-    }
-    pending += char(hi * 16 + lo);
-    i += 2;
-  }
-  flush();
-  return out;
-}
-
 QString removeChars(QString text, std::initializer_list<char16_t> chars) {
   for (char16_t c : chars)
     text.remove(QChar(c));
@@ -114,10 +79,74 @@ QString removeChars(QString text, std::initializer_list<char16_t> chars) {
 
 } // namespace
 
-QString StripEmailEncodings(const QString &text) {
-  QString out = removeChars(text, {0});
-  out = decodeQuotedPrintable(out);
+QString EmailTextDecoder::add(QStringView piece) {
+  QString text = carry_ + removeChars(piece.toString(), {0});
+  carry_.clear();
+  // An escape cut by the end of this piece is finished by the next one.
+  const qsizetype equals = text.lastIndexOf(u'=');
+  if (equals >= 0 && equals >= text.size() - 2) {
+    carry_ = text.mid(equals);
+    text.truncate(equals);
+  }
+  return decode(text);
+}
+
+QString EmailTextDecoder::finish() {
+  QString out = decode(std::exchange(carry_, QString()));
+  out += removeChars(flushed(), {3, 10, 9});
+  return out;
+}
+
+QString EmailTextDecoder::flushed() {
+  QString out = QString::fromUtf8(pending_);
+  pending_.clear();
+  return out;
+}
+
+QString EmailTextDecoder::decode(const QString &text) {
+  QString out;
+  out.reserve(text.size());
+  const qsizetype n = text.size();
+  qsizetype i = 0;
+  while (i < n) {
+    // The text up to the next escape is taken as it is, in one piece.
+    qsizetype equals = text.indexOf(u'=', i);
+    if (equals < 0)
+      equals = n;
+    if (equals > i) {
+      if (!pending_.isEmpty())
+        out += flushed();
+      out += QStringView(text).sliced(i, equals - i);
+    }
+    i = equals;
+    if (i == n)
+      break;
+    // A soft line break joins the two lines.
+    if (i + 1 < n && (text[i + 1] == u'\r' || text[i + 1] == u'\n')) {
+      i += (text[i + 1] == u'\r' && i + 2 < n && text[i + 2] == u'\n') ? 3 : 2;
+      continue;
+    }
+    const int hi = i + 1 < n ? hexValue(text[i + 1]) : -1;
+    const int lo = i + 2 < n ? hexValue(text[i + 2]) : -1;
+    if (hi < 0 || lo < 0) {
+      if (!pending_.isEmpty())
+        out += flushed();
+      out += u'=';
+      ++i;
+      continue;
+    }
+    // Decoded bytes are turned into text as one UTF-8 run.
+    pending_ += char(hi * 16 + lo);
+    i += 3;
+  }
   return removeChars(out, {3, 10, 9});
+}
+
+QString StripEmailEncodings(const QString &text) {
+  EmailTextDecoder decoder;
+  QString out = decoder.add(text);
+  out += decoder.finish();
+  return out;
 }
 
 QString Strip_All(const QString &text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -7,8 +8,8 @@
 class PopupMenuContents;
 
 // Small text, number and file helpers shared by the whole program. All of them are free
-// functions without state; "replace" always scans left to right over non-overlapping
-// occurrences and matches letters without regard to case.
+// functions without state (the mail decoder below excepted); "replace" always scans left to right over
+// non-overlapping occurrences and matches letters without regard to case.
 namespace Globals {
 
 QString boolStr(bool value);    // "True" / "False"
@@ -27,6 +28,20 @@ bool IsValidEmail(const QString &text);
 // Decodes quoted-printable mail text (soft line breaks joined, =XX bytes read as UTF-8) and
 // drops the NUL, ETX, LF and TAB characters that mailed web entries must not carry.
 QString StripEmailEncodings(const QString &text);
+
+// StripEmailEncodings over a text given in pieces, such as a mailbox read a block at a time:
+// the pieces' results joined are what the whole text gives.
+class EmailTextDecoder {
+public:
+  QString add(QStringView piece);
+  QString finish();
+
+private:
+  QString decode(const QString &text);
+  QString flushed();
+  QString carry_;      // an escape the last piece cut short
+  QByteArray pending_; // decoded bytes not yet turned into text
+};
 
 QString Strip_All(const QString &text);
 QString Strip_Returns(const QString &text);

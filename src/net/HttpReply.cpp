@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <utility>
 
@@ -154,6 +155,33 @@ bool isTlsFailure(CURLcode code) {
 
 bool viaProxy(const HttpReply::Request &request) {
   return request.proxy.type() == QNetworkProxy::HttpProxy;
+}
+
+// The proxy's address as libcurl is given it: an IPv6 address in brackets.
+QByteArray proxyText(const HttpReply::Request &request) {
+  QString host = request.proxy.hostName();
+  if (QHostAddress(host).protocol() == QAbstractSocket::IPv6Protocol)
+    host = QLatin1Char('[') + host + QLatin1Char(']');
+  return host.toUtf8();
+}
+
+// libcurl takes a scheme it reads in the proxy's address over the type of proxy it is told, and
+// reads one in "socks5:/host" as much as in "socks5://host": the address is parsed here by
+// libcurl's own URL parser, as libcurl parses it, and an address without a scheme is HTTP, as
+// libcurl guesses it. An address it cannot parse is left for libcurl to refuse.
+bool namesAnotherProxyScheme(const QByteArray &proxy) {
+  std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> url(curl_url(), &curl_url_cleanup);
+  if (!url)
+    return false;
+  if (curl_url_set(url.get(), CURLUPART_URL, proxy.constData(),
+                   CURLU_NON_SUPPORT_SCHEME | CURLU_GUESS_SCHEME) != CURLUE_OK)
+    return false;
+  char *scheme = nullptr;
+  if (curl_url_get(url.get(), CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK || !scheme)
+    return false;
+  const bool http = qstricmp(scheme, "http") == 0;
+  curl_free(scheme);
+  return !http;
 }
 
 } // namespace
@@ -361,10 +389,7 @@ CURLcode setOptions(CURL *curl, const HttpReply::Request &request, Exchange &exc
   // Only the pool's setting decides on a proxy: an empty one ignores the environment's variables,
   // and an empty exception list sends every address through a proxy that is set.
   if (viaProxy(request)) {
-    QString host = request.proxy.hostName();
-    if (QHostAddress(host).protocol() == QAbstractSocket::IPv6Protocol)
-      host = QLatin1Char('[') + host + QLatin1Char(']');
-    set(CURLOPT_PROXY, host.toUtf8().constData());
+    set(CURLOPT_PROXY, proxyText(request).constData());
     set(CURLOPT_PROXYPORT, static_cast<long>(request.proxy.port()));
     set(CURLOPT_PROXYTYPE, static_cast<long>(CURLPROXY_HTTP));
     set(CURLOPT_NOPROXY, "");
@@ -571,11 +596,7 @@ void HttpReply::start() {
       complete(ProxyNotFoundError, tr("The proxy setting names no address."));
       return;
     }
-    // libcurl would take a scheme typed before the address ("socks5://", "https://") over the
-    // type of proxy it is told.
-    if (const QString host = request_.proxy.hostName();
-        host.contains(QLatin1String("://")) &&
-        !host.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)) {
+    if (namesAnotherProxyScheme(proxyText(request_))) {
       complete(UnknownProxyError, tr("Only HTTP proxies are supported."));
       return;
     }

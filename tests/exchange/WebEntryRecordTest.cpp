@@ -260,6 +260,41 @@ TEST_F(WebEntryRecordTest, ImportPageSourcesFolderMailboxAndPastedText) {
   EXPECT_EQ(entryCount(), before + 6);
 }
 
+// A mail file is read a block at a time: whichever character of a record, a marker or an
+// escape falls on a block's end, the file reads as the whole text does, and a file holding
+// nothing but the records of another gives nothing to the pool before it is found valid.
+TEST_F(WebEntryRecordTest, MailFilesReadInBlocksGiveWhatTheWholeTextGives) {
+  constexpr int kBlock = 64 * 1024;
+  const QString records =
+      QStringLiteral("JavaName:Q=\r\nP:END JavaEmail:qp@exa=\nmple.com:END JavaInfo1:a=3Db=C3=A9:END "
+                     "JavaData:1,2:END\r\nJavaName:Second:END JavaEmail:s@example.com:END JavaData:3:END");
+  const qsizetype length = records.toUtf8().size();
+  const EntryArray original = doc.poolEntries();
+  for (qsizetype shift = 0; shift <= length; ++shift) {
+    SCOPED_TRACE(shift);
+    doc.replaceParticipantEntries(original.mid(1));
+    // The record's character number `shift` is the first of the second block.
+    const QString path = dir.filePath(QStringLiteral("shift.eml"));
+    writeFile(path, QString(kBlock - shift, u'x') + records);
+    const int before = entryCount();
+    ASSERT_EQ(WebEntryMail::importItem(doc, path), 2);
+    ASSERT_EQ(entryCount(), before + 2);
+    EXPECT_EQ(entry(before + 1).name, QStringLiteral("QP"));
+    EXPECT_EQ(entry(before + 1).email, QStringLiteral("qp@example.com"));
+    EXPECT_EQ(entry(before + 1).info[0], QStringLiteral("a=bé"));
+    EXPECT_EQ(entry(before + 2).name, QStringLiteral("Second"));
+  }
+  // The name marker in lower case only: no record counts, no ID is drawn, nothing is told.
+  const QString path = dir.filePath(QStringLiteral("lower.eml"));
+  writeFile(path, QString(kBlock - 4, u'x') +
+                      QString(records).replace(QStringLiteral("JavaName:"), QStringLiteral("javaname:")));
+  const int counter = nextId();
+  ImportReport report;
+  EXPECT_FALSE(WebEntryMail::importItem(doc, path, &report).has_value());
+  EXPECT_EQ(nextId(), counter);
+  EXPECT_EQ(report.read, 0);
+}
+
 // Mails built by Python's email package, quoted-printable, delivered by a real SMTP server.
 TEST_F(WebEntryRecordTest, MailsDeliveredThroughSmtpAreImported) {
   const QStringList bodies{record(QStringLiteral("Zoë Müller"), QStringLiteral("zoe@example.com"),

@@ -1,5 +1,6 @@
 #include "net/HttpClient.h"
 
+#include "common/HeapInUse.h"
 #include "common/HttpStub.h"
 #include "common/TestPaths.h"
 #include "model/FileClass.h"
@@ -8,6 +9,8 @@
 #include <QNetworkReply>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -20,49 +23,7 @@
 #include <cstdlib>
 #include <memory>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KESTROVA_TEST_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define KESTROVA_TEST_ASAN 1
-#endif
-#ifdef KESTROVA_TEST_ASAN
-#include <sanitizer/allocator_interface.h>
-#else
-#include <malloc.h>
-#endif
-
 namespace {
-
-// The bytes the heap holds for the whole program, every thread's allocations included (libcurl
-// reads replies on a thread of its own).
-qint64 heapInUse() {
-#ifdef KESTROVA_TEST_ASAN
-  return static_cast<qint64>(__sanitizer_get_current_allocated_bytes());
-#else
-  // glibc reports its arenas one by one only here.
-  char *text = nullptr;
-  size_t size = 0;
-  FILE *out = open_memstream(&text, &size);
-  if (!out)
-    return -1;
-  malloc_info(0, out);
-  std::fclose(out);
-  const QByteArray info(text, static_cast<qsizetype>(size));
-  std::free(text);
-  qint64 total = 0;
-  for (const char *kind : {"<system type=\"current\" size=\"", "<total type=\"mmap\" count=\""}) {
-    const qsizetype at = info.lastIndexOf(kind);
-    if (at < 0)
-      return -1;
-    qsizetype from = info.indexOf("size=\"", at) + 6;
-    total += info.mid(from, info.indexOf('"', from) - from).toLongLong();
-  }
-  return total;
-#endif
-}
 
 class HttpClientTest : public ::testing::Test {
 protected:
@@ -140,26 +101,74 @@ INSTANTIATE_TEST_SUITE_P(
                       ProxyCase{"manualPortOutOfRange", 1, true, false, true, 65536 + 80}),
     [](const auto &info) { return std::string(info.param.name); });
 
-// libcurl would take a scheme typed before the proxy's address over the type of proxy it is
-// told; only an HTTP proxy is one the client speaks to.
+// A listener that takes whatever reaches it and hangs up at once: a SOCKS greeting or a TLS
+// hello sent its way shows in its count, and the client never waits on an answer.
+class SilentListener : public QObject {
+public:
+  SilentListener() {
+    server_.listen(QHostAddress::LocalHost);
+    connect(&server_, &QTcpServer::newConnection, this, [this] {
+      while (QTcpSocket *socket = server_.nextPendingConnection()) {
+        ++connections;
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+          bytes += socket->readAll().size();
+          socket->abort();
+        });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+      }
+    });
+  }
+  quint16 port() const { return server_.serverPort(); }
+  int connections = 0;
+  qint64 bytes = 0;
+
+private:
+  QTcpServer server_;
+};
+
+// libcurl takes a scheme it reads before the proxy's address over the type of proxy it is told,
+// with one slash as with two and in any letter case; only an HTTP proxy is one the client
+// speaks to, and any other is refused before a byte goes out.
 TEST_F(HttpClientTest, OnlyAnHttpProxyIsUsedWhateverSchemeItsAddressNames) {
+  SilentListener listener;
+  ASSERT_NE(listener.port(), 0);
   struct Case {
-    const char *scheme;
+    const char *address; // "%1": the host, "%2": the port
     bool used;
   };
-  const Case cases[] = {{"http://", true},     {"HTTP://", true},   {"socks5://", false},
-                        {"socks5h://", false}, {"https://", false}, {"socks4a://", false}};
+  const Case cases[] = {
+      {"http://%1", true},
+      {"HTTP://%1", true},
+      {"http:/%1", true},
+      {"%1:%2", true},
+      {"%1", true},
+      {"socks5://%1", false},
+      {"socks5h://%1", false},
+      {"https://%1", false},
+      {"socks4a://%1", false},
+      {"socks5:/%1", false},
+      {"socks4:/%1", false},
+      {"https:/%1", false},
+      {"HTTPS://%1", false},
+      {"Socks5:/%1:%2", false},
+      {"socks:///%1", false},
+  };
   for (const Case &c : cases) {
-    SCOPED_TRACE(c.scheme);
-    useProxy(1, QLatin1String(c.scheme) + QStringLiteral("127.0.0.1"), proxy_->port());
+    SCOPED_TRACE(c.address);
+    // An accepted proxy is the stub that answers; a refused one the listener that counts.
+    const quint16 port = c.used ? proxy_->port() : listener.port();
+    useProxy(1, QString::fromLatin1(c.address).arg(QStringLiteral("127.0.0.1"), QString::number(port)), port);
+    const int connections = listener.connections;
     HttpClient client(settings());
     const HttpResult result = client.getSync(origin_->url(QStringLiteral("/list.txt")), 10000);
+    QCoreApplication::processEvents();
     if (c.used) {
       EXPECT_TRUE(result.body.startsWith("proxy GET http://127.0.0.1:")) << result.error.toStdString();
     } else {
       EXPECT_FALSE(result.ok);
       EXPECT_TRUE(result.body.isEmpty());
       EXPECT_EQ(result.error.toStdString(), "Only HTTP proxies are supported.");
+      EXPECT_EQ(listener.connections, connections) << listener.bytes << " bytes reached the proxy";
     }
   }
 }

@@ -67,6 +67,39 @@ TEST(FileClassText, CrLfTextWithLfRemovedLoadsLikeCrText) {
   EXPECT_EQ(a.WriteDataString(), b.WriteDataString());
 }
 
+// A file's first bytes tell whether it can be the store's text, before the rest is read: the
+// store's own text does, however its first value is cut; a table, lines of text or a binary
+// file do not.
+TEST(FileClassText, OnlyTheStoresOwnRecordsBeginLikeItsText) {
+  FileClass store;
+  store.SetString(QStringLiteral("Reports NElements"), QStringLiteral("-1"));
+  store.SetString(QStringLiteral("MasterStyles.css"), QStringLiteral("body {\n\tfont-size: 13px;\n}\n").repeated(400));
+  const QByteArray own = store.WriteDataString().toUtf8();
+  struct Case {
+    const char *label;
+    QByteArray head;
+    bool begins;
+  };
+  const Case cases[] = {
+      {"the store's text, its first KBs", own.left(4096), true},
+      {"the store's text with CR LF line ends", QByteArray(own).replace("\r", "\r\n").left(4096), true},
+      {"a short store's text", "Application Name\tKestrova 2015\r", true},
+      {"an empty key", "\tvalue\rKey\tvalue\r", true},
+      {"a record cut within its key", "Application Name\tKestrova 2015\rPool Ent", true},
+      {"nothing", "", false},
+      {"line ends only", "\r\n\r\n", false},
+      {"a table, LF line ends", "Team\tRegion\tSeed\nDuke\tEast\t1\n", false},
+      {"a table, CR LF line ends", "Team\tRegion\tSeed\r\nDuke\tEast\t1\r\n", false},
+      {"two columns, LF line ends", "Team\tSeed\nDuke\t1\nKansas\t2\n", false},
+      {"a line of text before the records", "Pool of 2015\rApplication Name\tKestrova 2015\r", false},
+      {"a key longer than 1 KiB", QByteArray(1025, 'k') + "\tv\r", false},
+      {"a control character in a key", "Key\x01\tvalue\r", false},
+      {"a NUL in a value", QByteArray("Key\tva\0lue\r", 11), false},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(FileClass::BeginsLikeText(c.head), c.begins) << c.label;
+}
+
 TEST(FileClassText, WriteDataStringRoundTripsEveryKeyAndValue) {
   FileClass fc;
   fc.SetString("Text", "line1\r\nline2\tend");

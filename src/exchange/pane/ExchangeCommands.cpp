@@ -234,6 +234,14 @@ const QString kMailProblem = QStringLiteral(
     "Kestrova encountered a problem with a file. Be sure to include only Web Entry Files in a folder "
     "you are importing or be sure you are importing a compatible Web Enty file.");
 
+// The item chosen, a file or a folder however large, held no web entry record.
+void tellNoRecords(const QString &path, const QString &holder) {
+  KestrovaGlobals::MsgBoxZr(QStringLiteral("Could not import ") +
+                            LiteralText::oneLine(QFileInfo(path).fileName(), kLongestFileName) +
+                            QStringLiteral(". ") + holder +
+                            QStringLiteral(" did not contain any valid 2015 Web Entry Emails"));
+}
+
 } // namespace
 
 void importEmails(PoolWindow &window, int choice) {
@@ -250,7 +258,12 @@ void importEmails(PoolWindow &window, int choice) {
           &window.widget(), QStringLiteral("Select a Folder with Web Entry Emails"), start);
       if (folder.isEmpty())
         return;
-      added = WebEntryMail::importFolder(doc, folder, &report);
+      const std::optional<int> result = WebEntryMail::importFolder(doc, folder, &report);
+      if (!result) {
+        tellNoRecords(folder, QStringLiteral("The folder"));
+        return;
+      }
+      added = *result;
     } else if (choice == 1) {
       const QString path =
           QFileDialog::getOpenFileName(&window.widget(), QStringLiteral("Select a Web Entry Email file"),
@@ -259,9 +272,7 @@ void importEmails(PoolWindow &window, int choice) {
         return;
       const std::optional<int> result = WebEntryMail::importItem(doc, path, &report);
       if (!result) {
-        KestrovaGlobals::MsgBoxZr(QStringLiteral("Could not import ") +
-                                  LiteralText::oneLine(QFileInfo(path).fileName(), kLongestFileName) +
-                                  QStringLiteral(". File did not contain any valid 2015 Web Entry Emails"));
+        tellNoRecords(path, QStringLiteral("File"));
         return;
       }
       added = *result;
