@@ -141,6 +141,16 @@ QString DebianFtpServer::start() {
   return QStringLiteral("no free port for ") + name(myOptions.kind);
 }
 
+QString DebianFtpServer::log() const {
+  QString text;
+  for (const QString &name : {QStringLiteral("proftpd.log"), QStringLiteral("tls.log")}) {
+    QFile file(myState.filePath(name));
+    if (file.open(QIODevice::ReadOnly))
+      text += QStringLiteral("--- %1\n").arg(name) + QString::fromLocal8Bit(file.readAll().right(8000));
+  }
+  return text;
+}
+
 bool DebianFtpServer::answers() const {
   return DebianPackages::greets(host(), myPort);
 }
@@ -223,6 +233,7 @@ QString DebianFtpServer::proftpd(QStringList &arguments) {
                      "RequireValidShell off\nRootLogin on\nAuthOrder mod_auth_file.c\nAuthPAM off\n"
                      "DefaultRoot ~\nUmask 022\nAllowOverwrite on\nAllowRetrieveRestart on\n"
                      "AllowStoreRestart on\nTransferLog none\n");
+  config += QStringLiteral("SystemLog %1/proftpd.log\n").arg(state);
   config += QStringLiteral("Port %1\nDefaultAddress %2\nPidFile %3/proftpd.pid\n"
                            "ScoreboardFile %3/proftpd.scoreboard\nAuthUserFile %4\n")
                 .arg(myPort)
@@ -236,8 +247,9 @@ QString DebianFtpServer::proftpd(QStringList &arguments) {
       return failed;
     config += QStringLiteral("ModulePath %1/usr/lib/proftpd\nLoadModule mod_tls.c\nTLSEngine on\n"
                              "TLSRequired on\nTLSRSACertificateFile %2\nTLSRSACertificateKeyFile %3\n"
-                             "TLSProtocol TLSv1.2 TLSv1.3\nTLSOptions NoSessionReuseRequired\n")
-                  .arg(serversRoot(), certificate, key);
+                             "TLSProtocol TLSv1.2 TLSv1.3\nTLSOptions NoSessionReuseRequired\n"
+                             "TLSLog %4/tls.log\n")
+                  .arg(serversRoot(), certificate, key, state);
   }
   const QString file = state + QStringLiteral("/proftpd.conf");
   if (!writeText(file, config))

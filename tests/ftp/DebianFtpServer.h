@@ -36,6 +36,9 @@ public:
   QString user() const;
   QString password() const;
   static QString name(Kind kind);
+  // What the server wrote to its logs so far (ProFTPD only), for a failing test to show why the
+  // server did what it did.
+  QString log() const;
 
 private:
   QString configure(const QString &servers, QString &program, QStringList &arguments);

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -185,6 +186,70 @@ TEST_P(DebianServer, AbortedDownloadKeepsTheUsersFileAndTheSession) {
   EXPECT_TRUE(readFile(mine(QStringLiteral("big.bin"))) == big);
 }
 
+// The pane's Cancel, wherever it falls in a download: the user's own file stays as it was, no
+// partial file is left beside it, and the session is still in step for the next command.
+using CancelledDownload = DebianServer;
+
+TEST_P(CancelledDownload, KeepsTheUsersFileAndTheSessionWhereverTheCancelFalls) {
+  constexpr qsizetype kSize = 4 << 20;
+  const QByteArray big = pattern(kSize, 5);
+  writeFile(remote(QStringLiteral("big.bin")), big);
+  const QByteArray own("the user's own copy");
+  struct Point {
+    const char *name;
+    // Answers true once the cancel is due, given the progress text or the bytes received.
+    std::function<bool(const QString &progress, double done)> due;
+  };
+  const Point points[] = {
+      {"before the first data byte",
+       [](const QString &progress, double) { return progress.startsWith(QLatin1String("Transferring")); }},
+      {"after the first bytes", [](const QString &, double done) { return done > 0; }},
+      {"half way", [](const QString &, double done) { return done >= kSize / 2; }},
+      {"near the end", [](const QString &, double done) { return done >= kSize - (128 << 10); }},
+      {"with all the data in", [](const QString &, double done) { return done >= kSize; }},
+  };
+  for (const Point &point : points) {
+    SCOPED_TRACE(point.name);
+    writeFile(mine(QStringLiteral("big.bin")), own);
+    bool aborted = false;
+    const auto cancel = [&](const QString &progress, double done) {
+      if (!aborted && point.due(progress, done)) {
+        aborted = true;
+        socket.Abort(true);
+      }
+    };
+    const QMetaObject::Connection onText =
+        QObject::connect(&socket, &FTPSocket::ProgressChange, &socket,
+                         [&](const QString &, const QString &progress) { cancel(progress, 0); });
+    const QMetaObject::Connection onBytes = QObject::connect(&socket, &FTPSocket::TransferProgress, &socket,
+                                                             [&](double done) { cancel(QString(), done); });
+    recorder.mark();
+    socket.DownloadFile(home + QStringLiteral("big.bin"), mine(QStringLiteral("big.bin")), false, false);
+    const bool ended = waitUntil([&] {
+      return !recorder.since(QStringLiteral("AbortSuccess")).isEmpty() ||
+             !recorder.since(QStringLiteral("TCPError")).isEmpty() ||
+             !recorder.since(QStringLiteral("TimedOut")).isEmpty();
+    });
+    QObject::disconnect(onText);
+    QObject::disconnect(onBytes);
+    const std::string trail =
+        (recorder.events.join(QLatin1Char('\n')) + QLatin1Char('\n') + ftp->log()).toStdString();
+    ASSERT_TRUE(ended) << trail;
+    EXPECT_TRUE(aborted);
+    ASSERT_EQ(recorder.since(QStringLiteral("AbortSuccess")).size(), 1) << trail;
+    EXPECT_TRUE(socket.IsIdle());
+    EXPECT_EQ(readFile(mine(QStringLiteral("big.bin"))), own);
+    EXPECT_EQ(QDir(local.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("big.bin")});
+    run([&] { socket.ListFiles(home, false); });
+    ASSERT_EQ(recorder.since(QStringLiteral("ListReceived")).size(), 1) << trail;
+  }
+  run([&] {
+    socket.DownloadFile(home + QStringLiteral("big.bin"), mine(QStringLiteral("big.bin")), false, false);
+  });
+  EXPECT_TRUE(readFile(mine(QStringLiteral("big.bin"))) == big);
+}
+
 // vsftpd told to end every TLS data connection with close_notify in both directions: a
 // download, a listing (also the one under a folder delete) ends only once the client has
 // answered the server's close_notify, an upload only on the client's own.
@@ -240,6 +305,13 @@ std::string modeName(const ::testing::TestParamInfo<Mode> &info) {
 INSTANTIATE_TEST_SUITE_P(Servers, DebianServer,
                          ::testing::Combine(::testing::Values(Kind::Vsftpd, Kind::ProFtpd, Kind::PureFtpd),
                                             ::testing::Bool(), ::testing::Bool(), ::testing::Values(false)),
+                         modeName);
+
+INSTANTIATE_TEST_SUITE_P(Servers, CancelledDownload,
+                         ::testing::Values(Mode{Kind::ProFtpd, true, false, false},
+                                           Mode{Kind::ProFtpd, false, false, false},
+                                           Mode{Kind::Vsftpd, true, false, false},
+                                           Mode{Kind::PureFtpd, true, false, false}),
                          modeName);
 
 INSTANTIATE_TEST_SUITE_P(Servers, StrictTlsShutdown, ::testing::Values(Mode{Kind::Vsftpd, true, false, true}),

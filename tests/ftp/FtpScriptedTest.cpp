@@ -7,10 +7,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -1103,6 +1109,71 @@ INSTANTIATE_TEST_SUITE_P(
                                 QStringLiteral("213 10"),
                                 {QStringLiteral("REST 0")}}),
     [](const ::testing::TestParamInfo<AbortCase> &info) { return std::string(info.param.name); });
+
+// A server goes on writing the data until it has read ABOR; a TLS server whose write fails
+// then (ProFTPD) may end the whole session. A cancelled download must leave the server's
+// writes succeeding until the server itself ends the data connection.
+TEST_F(ScriptedFtp, ACancelledDownloadLeavesTheServersWritesUnbrokenUntilItCloses) {
+  loginOk();
+  writeFile(temp(QStringLiteral("big.bin")), "the user's own copy");
+  int descriptor = -1;
+  server.handlers[QStringLiteral("RETR")] = [&](ScriptedFtpServer &s, const QString &) {
+    s.reply(QStringLiteral("150 Opening"));
+    QTcpSocket *data = s.dataConnection();
+    if (!data)
+      return;
+    // A descriptor of our own keeps the connection whatever Qt does with its socket.
+    descriptor = fcntl(int(data->socketDescriptor()), F_DUPFD_CLOEXEC, 0);
+    data->write(QByteArray(64 << 10, 'x'));
+  };
+  qint64 sentAfterAbort = 0;
+  int failure = 0;
+  std::unique_ptr<QSocketNotifier> writer;
+  server.handlers[QStringLiteral("ABOR")] = [&](ScriptedFtpServer &, const QString &) {
+    // What a server still sends after the client's Cancel and before it acts on ABOR: a
+    // megabyte more.
+    writer = std::make_unique<QSocketNotifier>(qintptr(descriptor), QSocketNotifier::Write);
+    QObject::connect(writer.get(), &QSocketNotifier::activated, [&] {
+      const QByteArray chunk(16 << 10, 'y');
+      const ssize_t sent =
+          ::send(descriptor, chunk.constData(), size_t(chunk.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+        failure = errno;
+      else if (sent > 0)
+        sentAfterAbort += sent;
+      if (failure != 0 || sentAfterAbort >= (1 << 20)) {
+        writer->setEnabled(false);
+        ::close(descriptor);
+        descriptor = -1;
+        server.replyRaw("426 Transfer aborted\r\n226 ABOR successful\r\n");
+      }
+    });
+  };
+  bool aborted = false;
+  QObject::connect(&socket, &FTPSocket::TransferProgress, &socket, [&] {
+    if (!aborted) {
+      aborted = true;
+      socket.Abort(true);
+    }
+  });
+  socket.DownloadFile(QStringLiteral("big.bin"), temp(QStringLiteral("big.bin")), false, false);
+  ASSERT_TRUE(recorder.waitFor(QStringLiteral("AbortSuccess")))
+      << recorder.events.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(failure, 0) << "the server's write failed after " << sentAfterAbort
+                        << " bytes: " << std::strerror(failure);
+  EXPECT_EQ(sentAfterAbort, 1 << 20);
+  EXPECT_EQ(readFile(temp(QStringLiteral("big.bin"))), QByteArray("the user's own copy"));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("big.bin")});
+
+  recorder.mark();
+  server.listing = "-rw-r--r-- 1 a b 3 Jan 1 2001 one\r\n";
+  socket.ListFiles(false);
+  ASSERT_TRUE(recorder.waitFor(QStringLiteral("OperationCompleted")));
+  EXPECT_EQ(recorder.since(QStringLiteral("ListReceived")).value(0), QStringLiteral("ListReceived / 1 0"))
+      << recorder.events.join(QLatin1Char('\n')).toStdString();
+  if (descriptor >= 0)
+    ::close(descriptor);
+}
 
 TEST_F(ScriptedFtp, AnAbortedRestartOffsetDoesNotReachTheNextUpload) {
   loginOk();

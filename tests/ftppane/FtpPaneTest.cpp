@@ -657,6 +657,49 @@ TEST_F(FtpPaneTest, LostConnectionNamesTheServerAndTheCause) {
   }
 }
 
+// A server that answers the Cancel of a download by closing the session (as ProFTPD over TLS
+// did when its write into the data connection failed): the pane says the server closed the
+// connection, offers to connect again, and leaves no part of the file behind.
+TEST_F(FtpPaneTest, ACancelTheServerAnswersByClosingShowsTheSessionClosed) {
+  ASSERT_NE(openPane(), nullptr);
+  ScriptedFtpServer closing;
+  closing.listing = "-rw-r--r-- 1 a b 300000 Jan 1 2001 big.bin\r\n";
+  closing.files[QStringLiteral("big.bin")] = QByteArray(300000, 'x');
+  closing.handlers[QStringLiteral("RETR")] = [](ScriptedFtpServer &s, const QString &) {
+    s.reply(QStringLiteral("150 Opening"));
+    s.sendData(QByteArray(64 << 10, 'x'), false);
+  };
+  closing.handlers[QStringLiteral("ABOR")] = [](ScriptedFtpServer &s, const QString &) { s.closeControl(); };
+  pane->site().ServerField()->setText(QStringLiteral("127.0.0.1"));
+  pane->site().PortField()->setText(QString::number(closing.port()));
+  pane->site().UserField()->setText(QStringLiteral("u"));
+  pane->site().PassField()->setText(QStringLiteral("p"));
+  pane->site().PathField()->setText(QStringLiteral("/"));
+  pane->site().bConnect()->click();
+  ASSERT_TRUE(listed(QStringLiteral("/")));
+  ASSERT_EQ(pane->site().bConnect()->text(), QStringLiteral("Disconnect"));
+  QTemporaryDir local;
+  pane->commands().chooseLocal = [&](bool, const QString &, const QString &) { return local.path(); };
+  pane->browser().FileList()->selectAll();
+  pane->commands().DownloadFiles();
+  ASSERT_TRUE(waitUntil([&] {
+    return pane->session().progressWindow() && pane->session().progressWindow()->isVisible() &&
+           closing.commands.contains(QStringLiteral("RETR big.bin"));
+  }));
+  pane->session().progressWindow()->AbortButton()->click();
+  ASSERT_TRUE(waitUntil([] { return errorWindows().size() == 1; }, 20000));
+  ErrorWin *error = errorWindows().constFirst();
+  EXPECT_EQ(error->TitleField()->text(), QStringLiteral("Connection Lost"));
+  EXPECT_EQ(error->MessageField()->text(),
+            QStringLiteral("A TCP Error 2 was encountered.\n127.0.0.1, port %1: The remote host closed the "
+                           "connection")
+                .arg(closing.port()));
+  EXPECT_FALSE(pane->session().progressWindow()->isVisible());
+  EXPECT_FALSE(pane->session().socket()->IsConnected());
+  EXPECT_EQ(pane->site().bConnect()->text().toStdString(), "Connect");
+  EXPECT_EQ(QDir(local.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
 // The upload and download commands ask in the default open/save folder, with their own captions.
 TEST_F(FtpPaneTest, FileDialogsStartInTheDefaultFolderWithTheirCaptions) {
   ASSERT_NE(openPane(), nullptr);

@@ -21,7 +21,6 @@ void FTPSocket::Abort(bool dropSequence) {
   }
   myAction.reset();
   const bool transferRunning = myTransferOpen;
-  ForgetTransfer();
   // Whatever the server answers until it is back in step must not touch what comes next.
   cachedResponse.reset();
   myType.clear();
@@ -32,10 +31,15 @@ void FTPSocket::Abort(bool dropSequence) {
   // reply to a NOOP behind the ABOR shows that nothing older is still to come. The NOOP waits
   // for the first final reply: Pure-FTPd, while still sending, reads the control connection in
   // one piece and drops whatever came with the ABOR.
+  // ABOR goes out before the data connection is let go, so that the server learns of the
+  // abort while its data connection still stands rather than from a write that fails.
   if (transferRunning) {
     Send(std::make_shared<FTPCommand>(QStringLiteral("ABOR"), true), true);
     noopAfterAbort_ = true;
+    if (myControl)
+      myControl->flush();
   }
+  ForgetTransfer();
   continueAbort(nullptr);
 }
 

@@ -222,9 +222,39 @@ void TransferSocket::Close() {
 }
 
 void TransferSocket::Abort() {
-  if (!myFinished && !myTransfer->Upload() && myConnected)
+  const bool receiving = !myFinished && !myTransfer->Upload() && myConnected && myData &&
+                         myData->state() == QAbstractSocket::ConnectedState;
+  if (receiving)
     Commit(true);
-  Close();
+  if (!receiving) {
+    Close();
+    return;
+  }
+  // The server is still sending. A connection closed with data unread answers with a reset,
+  // and a TLS server whose write then fails may take it for a broken session: ProFTPD ends
+  // the control connection too. So the connection is ended as the server would end it (our
+  // close_notify, then FIN) and whatever the server sends until it has read ABOR and closed
+  // is read away, for at most half the reply time-out, so that a server which finishes the
+  // file before it reads ABOR is cut off well before the abort itself times out.
+  const int timeout = mySocket && mySocket->Timeout() > 0 ? mySocket->Timeout() : 30;
+  auto *linger = new Linger(int(myData->socketDescriptor()), std::max(1, timeout / 2),
+                            mySocket ? static_cast<QObject *>(mySocket.data()) : parent());
+  if (!linger->IsValid()) {
+    delete linger;
+    Close();
+    return;
+  }
+  myFinished = true;
+  myTarget.reset();
+  // The socket goes with the drain: it must live until its close_notify has gone out.
+  QTcpSocket *data = myData;
+  myData = nullptr;
+  data->disconnect(this);
+  data->setParent(linger);
+  connect(data, &QTcpSocket::disconnected, linger, &Linger::Drain);
+  data->disconnectFromHost();
+  if (data->state() == QAbstractSocket::UnconnectedState)
+    linger->Drain();
 }
 
 void TransferSocket::onConnected() {

@@ -39,8 +39,9 @@ public:
   // that connects early in active mode would otherwise get the data before the command.
   void Start();
   void Close();
-  // Closes at once. A resumed download appends what was received and not yet written to its
-  // file first; a download that replaces a file leaves that file as it was.
+  // Ends the transfer at once. A resumed download appends what was received and not yet
+  // written to its file first; a download that replaces a file leaves that file as it was. A
+  // download the server is still sending is let go without a reset (see there).
   void Abort();
   // The server has confirmed the download: the received file takes the place of the user's.
   // False, with LocalError set, when it could not.

@@ -103,6 +103,12 @@ void FtpSession::mySocket_TCPError(int code) {
 void FtpSession::fail(const QString &title, const QString &message) {
   emit failed();
   CloseProgress();
+  // A session the server or the network ended is shown as ended, so the pane offers to connect
+  // again rather than to disconnect from a server that is gone.
+  if (sessionShown_ && !socket_->IsConnected()) {
+    setConnectCaption(false);
+    emit ended();
+  }
   ShowError(title, message);
 }
 
