@@ -5,10 +5,10 @@
 //   bench_x --growth=SMALL,LARGE,BOUND [--growth=...] [benchmark flags]
 //
 // runs only the benchmarks named SMALL and LARGE (whole run names, "BM_Place/1000"), each
-// several times in turns, and fails when the least CPU time of LARGE is more than BOUND times the least
-// of SMALL. A ratio measured within one run holds on a slow or loaded machine where a time would
-// not: ten times the data costs about ten times as much when the work is linear and a hundred
-// times when it is quadratic.
+// several times in turns, and fails when the least CPU time of LARGE is more than BOUND times
+// the least of SMALL. A ratio measured within one run holds on a slow or loaded machine where a
+// time would not: ten times the data costs about ten times as much when the work is linear and
+// a hundred times when it is quadratic.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
