@@ -169,10 +169,14 @@ function(kestrova_add_test)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_env_file}")
 endfunction()
 
-# kestrova_add_benchmark(NAME name SOURCES ... [LIBS ...] [SMOKE_FILTER regex])
-# Every benchmark is also run once, on its smallest case, as a test so it never rots.
+# kestrova_add_benchmark(NAME name SOURCES ... [LIBS ...] [SMOKE_FILTER regex]
+#                        [GROWTH "small,large,bound" ...])
+# Every benchmark is also run once, on its smallest case, as a test so it never rots. That run
+# is too short to tell how the time grows: each GROWTH entry names two runs of one benchmark
+# (whole run names, the large ten times the small) and the bound on the ratio of their least
+# CPU times, which the test NAME.growth checks (bench/support/BenchGrowth.h).
 function(kestrova_add_benchmark)
-  cmake_parse_arguments(B "" "NAME;SMOKE_FILTER" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(B "" "NAME;SMOKE_FILTER" "SOURCES;LIBS;GROWTH" ${ARGN})
   add_executable(${B_NAME} ${B_SOURCES})
   kestrova_resources_beside_programs("${CMAKE_CURRENT_BINARY_DIR}")
   target_compile_options(${B_NAME} PRIVATE ${KESTROVA_WARNINGS})
@@ -191,5 +195,11 @@ function(kestrova_add_benchmark)
       COMMAND ${B_NAME} --benchmark_filter=${B_SMOKE_FILTER} --benchmark_min_time=0)
     set_tests_properties(${B_NAME}.smoke PROPERTIES LABELS bench TIMEOUT 600
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    if(B_GROWTH)
+      list(TRANSFORM B_GROWTH PREPEND "--growth=")
+      add_test(NAME ${B_NAME}.growth COMMAND ${B_NAME} ${B_GROWTH})
+      set_tests_properties(${B_NAME}.growth PROPERTIES LABELS "bench;growth" TIMEOUT 600
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    endif()
   endif()
 endfunction()

@@ -7,6 +7,7 @@
 #include "reports/service/ReportService.h"
 #include "sample/HostilePools.h"
 #include "store/ZrCrypt.h"
+#include "support/BenchGrowth.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -14,7 +15,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -59,7 +62,20 @@ private:
   bool written_ = false;
 };
 
+// A pool opened for placing its reports, kept for later runs of the same shape and size.
+struct PlacingPool {
+  PlacingPool(Shape shape, int size) : pool(shape, size), service(doc) {
+    opened = pool.written() && pool.open(doc, service);
+  }
+  const ScratchPool pool;
+  PoolDocument doc;
+  ReportService service;
+  bool opened = false;
+};
+BenchGrowth::Kept<std::pair<Shape, int>, PlacingPool> keptPools;
+
 void BM_OpenHostilePool(benchmark::State &state, Shape shape) {
+  keptPools.clear(); // the program-wide settings and feedback become this pool's own
   const ScratchPool pool(shape, static_cast<int>(state.range(0)));
   if (!pool.written()) {
     state.SkipWithError("could not write the pool");
@@ -84,16 +100,16 @@ void BM_OpenHostilePool(benchmark::State &state, Shape shape) {
 // the places between), so each is handed one. The complexity fitted over the sizes shows
 // whether placing grows with the number of reports or faster.
 void BM_PlaceReports(benchmark::State &state, Shape shape) {
-  const ScratchPool pool(shape, static_cast<int>(state.range(0)));
-  PoolDocument doc;
-  ReportService service(doc);
-  if (!pool.written() || !pool.open(doc, service)) {
+  const int size = static_cast<int>(state.range(0));
+  PlacingPool &pool =
+      keptPools.get({shape, size}, [&] { return std::make_unique<PlacingPool>(shape, size); });
+  if (!pool.opened) {
     state.SkipWithError("could not open the pool");
     return;
   }
-  ReportManager &manager = service.manager();
+  ReportManager &manager = pool.service.manager();
   for (auto _ : state) {
-    manager.definitions().SetReports(*doc.fc());
+    manager.definitions().SetReports(*pool.doc.fc());
     manager.LoadReportList();
   }
   state.counters["reports"] = double(manager.Reports().size());
@@ -150,10 +166,7 @@ int main(int argc, char **argv) {
         ->Arg(500000)
         ->Arg(2000000000)
         ->Unit(benchmark::kMillisecond);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  const int code = BenchGrowth::run(argc, argv);
+  keptPools.clear(); // while the application lives
+  return code;
 }

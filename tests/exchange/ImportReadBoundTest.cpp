@@ -130,7 +130,8 @@ TEST_F(ImportReadBoundTest, EveryImportRefusesALargeFileOfAnotherKindFromItsStar
       {"team list",
        [](MainWindow &window, bool &answered, const QString &path) {
          bool pressed = false;
-         pressWhenModalShows(QStringLiteral("wImportTeams"), QStringLiteral("bImportFromFile"), pressed);
+         const auto press =
+             pressWhenModalShows(QStringLiteral("wImportTeams"), QStringLiteral("bImportFromFile"), pressed);
          answerNextFileDialog(path, answered);
          EXPECT_TRUE(window.runCommand(QStringLiteral("FileGetTournamentTeams")));
          EXPECT_TRUE(pressed);

@@ -509,11 +509,13 @@ TEST_F(DamagedPool, FarElementsCostWhatTheFileHolds) {
       if (line.contains(QLatin1String("%1")))
         line = line.arg(qint64(index) + 1);
       EXPECT_TRUE(messages[0].contains(line)) << messages[0].toStdString();
+      // A pool that holds more than it should here is not opened at the next, farther index:
+      // what it holds there could grow with the index, to gigabytes.
       const QStringList built = held(doc);
-      EXPECT_EQ(built.size(), cleanHeld + c.extra);
+      ASSERT_EQ(built.size(), cleanHeld + c.extra);
       if (reference.isEmpty())
         reference = built;
-      EXPECT_EQ(built, reference);
+      ASSERT_EQ(built, reference);
       if (c.shape == Shape::FarEntry) {
         EXPECT_EQ(doc.poolEntries().last()->name, QLatin1String(HostilePools::kFarEntryName));
       }

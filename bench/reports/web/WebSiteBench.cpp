@@ -7,6 +7,7 @@
 #include "reports/engine/ReportDefinitions.h"
 #include "reports/engine/ReportManager.h"
 #include "reports/web/WebSiteBuilder.h"
+#include "support/BenchGrowth.h"
 #include "support/BenchPools.h"
 
 #include <benchmark/benchmark.h>
@@ -114,6 +115,27 @@ void BM_WebSiteReports(benchmark::State &state) {
   state.SetComplexityN(state.range(0));
 }
 
+// Pools of a report count, built once for the runs a growth check makes.
+BenchGrowth::Kept<int, Pool> keptPools;
+
+// A pool whose own page template leaves out the report menu: each page holds the same whatever
+// the report count, so the site costs little more than in proportion to the count, as long as
+// the names are worked out once for the site and not once per page.
+void BM_WebSiteReportsWithoutMenu(benchmark::State &state) {
+  const Quiet quiet;
+  const int reports = int(state.range(0));
+  Pool &pool = keptPools.get(reports, [&] { return std::make_unique<Pool>(50, 16, reports); });
+  const QString key = QStringLiteral("ReportTemplate.htm");
+  if (!pool.doc.fc()->HasKey(key)) {
+    const QString bundled = pool.manager.web().GetTemplateContents(key);
+    if (!bundled.contains(QStringLiteral("#report_links#")))
+      state.SkipWithError("the page template has no report menu to leave out");
+    pool.doc.fc()->SetString(key, QString(bundled).remove(QStringLiteral("#report_links#")));
+  }
+  buildSite(state, pool, false);
+  state.SetComplexityN(state.range(0));
+}
+
 // The names alone, as a site build works them out once: every report's page and the menu
 // entries that link to them.
 void BM_ReportPageNames(benchmark::State &state) {
@@ -133,6 +155,9 @@ void reportCounts(benchmark::internal::Benchmark *b) {
   b->ArgName("reports")->Arg(10)->Arg(100)->Arg(1000)->Complexity()->Unit(benchmark::kMillisecond);
 }
 BENCHMARK(BM_WebSiteReports)->Apply(reportCounts);
+// Small counts too, where the fixed cost of the pool's own pages still weighs: ten times the
+// reports then cost less than ten times as much when the pages are named once for the site.
+BENCHMARK(BM_WebSiteReportsWithoutMenu)->Apply(reportCounts)->Arg(30)->Arg(300);
 BENCHMARK(BM_ReportPageNames)->Apply(reportCounts);
 
 } // namespace
@@ -140,10 +165,7 @@ BENCHMARK(BM_ReportPageNames)->Apply(reportCounts);
 int main(int argc, char **argv) {
   // The program's bundled texts (report definitions, templates) are found beside the program.
   QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  const int code = BenchGrowth::run(argc, argv);
+  keptPools.clear(); // while the application lives
+  return code;
 }

@@ -155,12 +155,13 @@ TEST_F(ShowTest, SubreportsFromThePoolStopAtTheReportsOwnTables) {
     return manager.web().Get_HTML_Subreport_Menu(0, 0).count(QStringLiteral("<option"));
   };
   report(0).subreport = 0; // the standings claim sub-reports: they have one table
+  // A menu that follows the small count is not tried with the count that has no end.
   for (const int count : {9, INT_MAX}) {
     report(0).subreportCount = count;
     select(0);
-    EXPECT_EQ(pane.subReportMenu().rows().size(), 1) << count;
-    EXPECT_EQ(webOptions(), 1) << count;
-    EXPECT_EQ(manager.lastSubreport(0), 0) << count;
+    ASSERT_EQ(pane.subReportMenu().rows().size(), 1) << count;
+    ASSERT_EQ(webOptions(), 1) << count;
+    ASSERT_EQ(manager.lastSubreport(0), 0) << count;
     select(-1);
   }
   report(0).sourceIndex = INT_MAX;

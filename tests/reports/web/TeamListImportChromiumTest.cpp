@@ -59,7 +59,8 @@ protected:
 
     // The import window's "Import From File..." button, then the file in the open dialog.
     bool clicked = false;
-    pressWhenModalShows(QStringLiteral("wImportTeams"), QStringLiteral("bImportFromFile"), clicked);
+    const auto press =
+        pressWhenModalShows(QStringLiteral("wImportTeams"), QStringLiteral("bImportFromFile"), clicked);
     bool answered = false;
     answerNextFileDialog(list, answered);
     ASSERT_TRUE(window->runCommand(QStringLiteral("FileGetTournamentTeams")));

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QImage>
 #include <QLineEdit>
@@ -19,10 +20,19 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
 namespace {
+
+// What the window system answers a click or a change of window within, even on a loaded machine:
+// a focus that has not come by then never does, and the test goes no further.
+constexpr std::chrono::seconds kAnswerBound(20);
+
+bool withinAnswerBound(const std::function<bool()> &condition) {
+  return TestWait::runUntil(condition, kAnswerBound);
+}
 
 // A click as the window system delivers it: to the widget's window, where modality applies.
 void click(QWidget &widget) {
@@ -75,11 +85,14 @@ protected:
       prefs->cclPrefs()->GoToPanel(QStringLiteral("tbPrinting"));
       PrintingPage &page = *prefs->cclPrefs()->printingPage();
       for (const auto &f : fields) {
+        // A field that failed leaves the focus where the next one proves nothing.
+        if (::testing::Test::HasFailure())
+          break;
         SCOPED_TRACE(f.name);
         FontEditField &field = *f.of(page);
         field.setPlainText(QStringLiteral("Printed %1").arg(QLatin1String(f.name)));
         click(field);
-        if (!ModalDriver::waitFor([&field] { return field.hasFocus(); })) {
+        if (!withinAnswerBound([&field] { return field.hasFocus(); })) {
           ADD_FAILURE() << "the field takes no focus";
           continue;
         }
@@ -97,6 +110,11 @@ protected:
         EXPECT_FALSE(FontsPalette::isOpen());
       }
       click(*prefs->bCancel());
+      // A window that stays open keeps the command waiting for good: it is closed with a failure.
+      if (prefs->isVisible()) {
+        ADD_FAILURE() << "Cancel left the preferences open";
+        static_cast<QDialog &>(*prefs).reject();
+      }
     });
     poll.start();
     EXPECT_TRUE(window->menuCommand(QStringLiteral("EditPreferences")));
@@ -116,7 +134,7 @@ TEST_F(PaletteClicksTest, ThePaletteStylesThePrintHeaderAndFooter) {
   onEachPrintField([&](FontEditField &field, wTextEdit &palette) {
     const bool before = selectionBold(field);
     click(*palette.BoldButton());
-    if (ModalDriver::waitFor([&] { return selectionBold(field) != before; }))
+    if (withinAnswerBound([&] { return selectionBold(field) != before; }))
       ++styled;
   });
   EXPECT_EQ(styled, 2) << "a click on the palette's Bold button styles the selection";
@@ -183,7 +201,7 @@ TEST_F(PaletteClicksTest, TheColourChosenInTheDialogColoursTheSelection) {
     if (colorAt(field, 1) == green && colorAt(field, last) == green)
       ++coloured;
     // The focus goes back to the field, which is the target again: the swatch shows its colour.
-    if (ModalDriver::waitFor([&] { return field.hasFocus() && palette.TextField(); })) {
+    if (withinAnswerBound([&] { return field.hasFocus() && palette.TextField(); })) {
       const QImage swatch = palette.ColorButton()->grab().toImage();
       EXPECT_EQ(swatch.pixelColor(swatch.rect().center()), green);
     } else {
