@@ -3,6 +3,7 @@
 #include "base/NumberText.h"
 #include "model/CellText.h"
 #include "model/FileClass.h"
+#include "model/FinalFourCells.h"
 #include "model/Globals.h"
 #include "model/KestrovaGlobals.h"
 #include "model/NumberFormat.h"
@@ -10,6 +11,7 @@
 #include "model/ScoringSystemClass.h"
 #include "model/TeamClass.h"
 
+#include <algorithm>
 #include <cmath>
 
 EntryClass::EntryClass(int games) {
@@ -23,8 +25,7 @@ int EntryClass::picks(int g) const {
 }
 
 int EntryClass::shownPick(int g) const {
-  // An entry of an older pool that was not extended has no First Four picks: they show empty.
-  return teamOf(picksArray.value(g));
+  return FinalFourCells::shownTeam(*this, g);
 }
 
 void EntryClass::setPicks(int g, int value) {
@@ -153,16 +154,55 @@ const TeamClass *teamAt(const TeamArray &teams, int id) {
 
 } // namespace
 
+namespace FinalFourCells {
+
+int shownTeam(const EntryClass &entry, int game) {
+  // An entry of an older pool that was not extended has no First Four picks: they show empty.
+  return EntryClass::teamOf(entry.picksArray.value(game));
+}
+
+Mark mark(const EntryClass &entry, const TeamArray &teams, int game, bool marks) {
+  if (!marks)
+    return Mark::None;
+  if (entry.correctPicks.value(game))
+    return Mark::Correct;
+  const TeamClass *team = teamAt(teams, shownTeam(entry, game));
+  return team && team->eliminated ? Mark::Eliminated : Mark::None;
+}
+
+void append(QString &out, const TeamArray &teams, int team, Mark mark) {
+  if (const TeamClass *shown = teamAt(teams, team))
+    CellText::append(out, shown->abbr);
+  if (mark == Mark::Correct)
+    out += QLatin1String("#correct#");
+  else if (mark == Mark::Eliminated)
+    out += QLatin1String("#strikethru#");
+}
+
+std::array<int, 7> games(const EntryClass &entry, bool compact) {
+  if (!compact)
+    return {63, 62, 61, 60, 59, 58, 57};
+  // Each place is a game whose pick shows the team and whose correctness marks it.
+  const auto pick = [&entry](int g) { return shownTeam(entry, g); };
+  const int championGame = 63;
+  const int champion = pick(championGame);
+  const int runnerUpGame = pick(62) == champion ? 61 : 62;
+  const int runnerUp = pick(runnerUpGame);
+  auto firstOther = [&](std::initializer_list<int> excluded) {
+    for (int g = 57; g <= 62; ++g)
+      if (std::find(excluded.begin(), excluded.end(), pick(g)) == excluded.end())
+        return g;
+    return championGame;
+  };
+  const int thirdGame = firstOther({champion, runnerUp});
+  const int fourthGame = firstOther({champion, runnerUp, pick(thirdGame)});
+  return {67, 66, 65, championGame, runnerUpGame, thirdGame, fourthGame};
+}
+
+} // namespace FinalFourCells
+
 void EntryClass::appendFinalFourCell(QString &out, const TeamArray &teams, int game, bool marks) const {
-  const TeamClass *team = teamAt(teams, shownPick(game));
-  if (team)
-    CellText::append(out, team->abbr);
-  if (marks) {
-    if (correctPicks.value(game))
-      out += QLatin1String("#correct#");
-    else if (team && team->eliminated)
-      out += QLatin1String("#strikethru#");
-  }
+  FinalFourCells::append(out, teams, shownPick(game), FinalFourCells::mark(*this, teams, game, marks));
   out += u'\t';
 }
 
@@ -199,12 +239,8 @@ QString EntryClass::GetDataSourceStandings(const TeamArray &teams, int teamsLeft
   numberCell(bestScore);
   for (double roundScore : scores)
     numberCell(roundScore);
-  if (compact) {
-    appendNewFinalFourFormat(row, teams, marks);
-  } else {
-    for (int g = 63; g >= 57; --g)
-      appendFinalFourCell(row, teams, g, marks);
-  }
+  for (int g : FinalFourCells::games(*this, compact))
+    appendFinalFourCell(row, teams, g, marks);
   participantCell(tie);
   cell(paid ? QStringLiteral("Paid") : QStringLiteral("Not Paid"));
   if (!possibilities)
@@ -277,22 +313,7 @@ QString EntryClass::GetNewFinalFourFormat(const TeamArray &teams, bool marks) co
 }
 
 void EntryClass::appendNewFinalFourFormat(QString &out, const TeamArray &teams, bool marks) const {
-  for (int g = 67; g >= 65; --g)
-    appendFinalFourCell(out, teams, g, marks);
-  // Each place is a game whose pick shows the team and whose correctness marks it.
-  const int championGame = 63;
-  const int champion = shownPick(championGame);
-  const int runnerUpGame = shownPick(62) == champion ? 61 : 62;
-  const int runnerUp = shownPick(runnerUpGame);
-  auto firstOther = [&](std::initializer_list<int> excluded) {
-    for (int g = 57; g <= 62; ++g)
-      if (std::find(excluded.begin(), excluded.end(), shownPick(g)) == excluded.end())
-        return g;
-    return championGame;
-  };
-  const int thirdGame = firstOther({champion, runnerUp});
-  const int fourthGame = firstOther({champion, runnerUp, shownPick(thirdGame)});
-  for (int g : {championGame, runnerUpGame, thirdGame, fourthGame})
+  for (int g : FinalFourCells::games(*this, true))
     appendFinalFourCell(out, teams, g, marks);
 }
 

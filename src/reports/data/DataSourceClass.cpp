@@ -45,7 +45,24 @@ DataSourceClass::~DataSourceClass() = default;
 
 void DataSourceClass::AddContent(const QStringList &rows) {
   DataRecord = rows;
+  m_cellRows.clear();
   LoadDataSource();
+}
+
+void DataSourceClass::AddCells(const QList<QStringList> &rows) {
+  DataRecord.clear();
+  m_cellRows = rows;
+  LoadDataSource();
+}
+
+QStringList DataSourceClass::Records() const {
+  if (m_cellRows.isEmpty())
+    return DataRecord;
+  QStringList records;
+  records.reserve(m_cellRows.size());
+  for (const QStringList &cells : m_cellRows)
+    records.append(cells.join(u'\t'));
+  return records;
 }
 
 void DataSourceClass::LoadReport(const ReportClass &report) {
@@ -76,28 +93,26 @@ void DataSourceClass::LoadReport(const ReportClass &report) {
   ColumnWidths = widths.join(u',');
 }
 
-void DataSourceClass::LoadDataSource() {
-  const int n = int(DataRecord.size()) - 1;
-  ResetRows(n);
-  for (int r = 0; r <= n; ++r) {
-    if (!loadRow(r, DataRecord[r])) {
-      Feedback::instance().notify(
-          QStringLiteral("Problem occured in LoadDataSource. Please report this error."));
-      return;
-    }
-  }
+namespace {
+
+QString fieldText(QStringView field) {
+  return field.toString();
 }
 
-bool DataSourceClass::loadRow(int r, const QString &record) {
-  // Views into the row: only the fields a column shows become strings of their own.
-  const QList<QStringView> fields = QStringView(record).split(u'\t');
+const QString &fieldText(const QString &field) {
+  return field;
+}
+
+} // namespace
+
+template <typename Fields> bool DataSourceClass::loadFields(int r, const Fields &fields) {
   const int last = std::min(int(fields.size()) - 1, int(m_dsCol.size()) - 1);
   for (int f = 0; f <= last; ++f) {
     const int d = ColOrder[f];
     const int source = m_dsCol[f];
     if (source < 0 || source >= fields.size() || d < 0 || d >= ColumnCount())
       return false;
-    QString text = fields[source].toString();
+    QString text = fieldText(fields[source]);
     // Every marker starts with '#': most cells hold none and need no further search.
     if (text.contains(u'#')) {
       QString tag;
@@ -108,6 +123,22 @@ bool DataSourceClass::loadRow(int r, const QString &record) {
     m_grid.setText(r, d, text);
   }
   return true;
+}
+
+void DataSourceClass::LoadDataSource() {
+  const bool cells = !m_cellRows.isEmpty();
+  const int n = int(cells ? m_cellRows.size() : DataRecord.size()) - 1;
+  ResetRows(n);
+  for (int r = 0; r <= n; ++r) {
+    // Views into a row text: only the fields a column shows become strings of their own.
+    const bool loaded =
+        cells ? loadFields(r, m_cellRows[r]) : loadFields(r, QStringView(DataRecord[r]).split(u'\t'));
+    if (!loaded) {
+      Feedback::instance().notify(
+          QStringLiteral("Problem occured in LoadDataSource. Please report this error."));
+      return;
+    }
+  }
 }
 
 void DataSourceClass::setHeading(int column, const QString &text) {

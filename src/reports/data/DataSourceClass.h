@@ -51,6 +51,11 @@ public:
   int VPosition = 0;
 
   virtual void AddContent(const QStringList &rows);
+  // Rows as their cells, each row as its text split at the tabs would give it: the table is
+  // loaded from them without making or reading row texts.
+  void AddCells(const QList<QStringList> &rows);
+  // The rows as texts, whichever way they were given.
+  QStringList Records() const;
   virtual void LoadReport(const ReportClass &report);
   virtual void LoadDataSource();
 
@@ -113,7 +118,10 @@ private:
   void ResetRows(int lastRow);
   void SetColumnCount(int lastColumn);
   void AddRow(const QString &text);
-  bool loadRow(int row, const QString &record);
+  template <typename Fields> bool loadFields(int row, const Fields &fields);
+
+  // The rows given as cells; empty when they came as texts (DataRecord).
+  QList<QStringList> m_cellRows;
 
   ReportCellGrid m_grid;
   QStringList m_heading;

@@ -12,6 +12,7 @@
 #include "model/PoolSettings.h"
 #include "reports/data/HTMLDataSource.h"
 #include "reports/data/ReportDataTarget.h"
+#include "reports/data/ScenarioStandings.h"
 
 #include <array>
 #include <stdexcept>
@@ -296,7 +297,19 @@ void ReportRowBuilders::runScenarios(int report, bool quikPik, const QList<std::
   for (const EntryRef &entry : std::as_const(entries))
     entry->forgetOutcomes();
   BracketModel bracket = pool.bracket;
-  ScoringSystemClass scoring(results, &teams, &bracket, *doc.fc());
+  FileClass &fc = *doc.fc();
+  ScoringSystemClass scoring(results, &teams, &bracket, fc);
+  ScenarioStandings::Format format;
+  format.marks = PoolSettings::kShowEliminatedOnStandings.get(fc);
+  format.compact = PoolSettings::kFinalFourCompactFormat.get(fc);
+  format.keyRow = PoolSettings::kIncludeKeyOnReports.get(fc);
+  format.numbers = PoolSettings::kScoringNumberFormat.get(fc);
+  // The standings of the same entries named the brackets whose links warn.
+  ScenarioStandings standings(pool, format, [this](const EntryClass &entry) {
+    QStringList named;
+    return QStringLiteral("#lnk#") + bracketLink(entry, named) + HTMLDataSource::kWindowMarker +
+           QString::number(entry.ID);
+  });
   TimeBudget budget;
   for (const auto &[game61, game62, champion] : scenarios) {
     if (fourLeft) {
@@ -314,7 +327,7 @@ void ReportRowBuilders::runScenarios(int report, bool quikPik, const QList<std::
     const int other = champion == game62 ? game61 : game62;
     const QString name = teams[checkedIndex(champion, teams.size())]->abbr + QStringLiteral(" over ") +
                          teams[checkedIndex(other, teams.size())]->abbr;
-    rc.AddDataSource(standingsRows(quikPik, false, entries), report);
+    rc.AddCellRows(standings.rows(entries), report);
     rc.SetLastDSColumn(name);
   }
 }

@@ -82,6 +82,7 @@ public:
 
   // ---- tables ----
   void AddDataSource(const QStringList &rows, int report) override;
+  void AddCellRows(const QList<QStringList> &rows, int report) override;
   void ChangeDataSource(const QStringList &rows, int report);
   int GetNextDataSourceIndex() const override { return int(DataSource.size()); }
   void RemoveDataSources() override { DataSource.clear(); }
@@ -144,6 +145,8 @@ private:
   friend class ReportWebPages;
 
   void showChosenSubreport();
+  // A new table of the report, filled by `fill`.
+  void addTable(int report, const std::function<void(HTMLDataSource &)> &fill);
   void loadTableInto(int table, int report);
   // Which list positions from 0 to the number of reports some report holds.
   QList<bool> heldLbOrders() const;

@@ -6,12 +6,20 @@
 
 #include <stdexcept>
 
-void ReportManager::AddDataSource(const QStringList &rows, int report) {
+void ReportManager::addTable(int report, const std::function<void(HTMLDataSource &)> &fill) {
   auto data = std::make_shared<HTMLDataSource>(at(report));
   DataSource.append(data);
   const int number = int(DataSource.size()) - 1;
-  data->AddContent(rows);
+  fill(*data);
   UpdateReportLoadedStatus(number);
+}
+
+void ReportManager::AddDataSource(const QStringList &rows, int report) {
+  addTable(report, [&rows](HTMLDataSource &data) { data.AddContent(rows); });
+}
+
+void ReportManager::AddCellRows(const QList<QStringList> &rows, int report) {
+  addTable(report, [&rows](HTMLDataSource &data) { data.AddCells(rows); });
 }
 
 void ReportManager::ChangeDataSource(const QStringList &rows, int report) {
@@ -79,7 +87,7 @@ void ReportManager::InitializeReports() {
       continue;
     if (tableRowCount(r.copiedSourceIndex) < 0)
       continue; // copies nothing that exists: shown as holding no data
-    const QStringList rows = table(r.copiedSourceIndex).DataRecord;
+    const QStringList rows = table(r.copiedSourceIndex).Records();
     r.sourceIndex = GetNextDataSourceIndex();
     AddDataSource(rows, r.index);
     loadTableInto(r.sourceIndex, i);
@@ -193,6 +201,6 @@ void ReportManager::DuplicateReport(const ReportClass &source) {
   // the report it belongs to. Without its source's table (report data not built yet) the
   // copy gets its table at the next rebuild.
   if (tableRowCount(source.sourceIndex) >= 0)
-    AddDataSource(table(source.sourceIndex).DataRecord, number);
+    AddDataSource(table(source.sourceIndex).Records(), number);
   LoadReportList();
 }

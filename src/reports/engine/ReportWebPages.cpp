@@ -34,7 +34,7 @@ struct ReportWebPages::PageHead {
   QString subreportMenu;
   QString styles;
   QString pageTemplate;
-  // The same sub-report of the next report, shown whole below every page's rows.
+  // The same sub-report of the next report, shown whole below the first page's rows.
   QString partner;
 };
 
@@ -103,8 +103,11 @@ QString ReportWebPages::tablePage(const PageHead &head, int firstRow, int lastRo
     return fillPage(head, QString(), head.subreportMenu + u' ' + links, true);
   HTMLDataSource &data = rm_.table(r.sourceIndex + head.subreport);
   data.table_is_sortable = head.sortable;
-  // The partner's whole table, made once for all the pages, follows every page's rows.
-  const QString body = data.CreateHTML(firstRow, lastRow) + head.partner;
+  // The partner's whole table follows the rows of the first page only: on every page it would
+  // repeat the same table as many times as the sub-report has pages.
+  QString body = data.CreateHTML(firstRow, lastRow);
+  if (firstRow == 0)
+    body += head.partner;
   return fillPage(head, body, head.subreportMenu + u' ' + links, true);
 }
 

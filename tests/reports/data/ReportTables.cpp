@@ -15,6 +15,12 @@ void ReportTables::AddDataSource(const QStringList &rows, int report) {
   tables.append(table);
 }
 
+void ReportTables::AddCellRows(const QList<QStringList> &rows, int report) {
+  auto table = std::make_shared<HTMLDataSource>(*reports.at(report));
+  table->AddCells(rows);
+  tables.append(table);
+}
+
 void ReportTables::SetLastDSColumn(const QString &text) {
   HTMLDataSource &table = *tables.last();
   for (int r = 0; r < table.ListCount(); ++r)

@@ -1,5 +1,6 @@
 #include "PoolFixture.h"
 
+#include "model/FileClass.h"
 #include "model/PoolSettings.h"
 #include "reports/data/ReportDataRebuild.h"
 #include "reports/data/ReportRowBuilders.h"
@@ -224,8 +225,63 @@ TEST(WhatIfRowsNames, AScenarioScoresAsThatFinalWouldHavePlayedOut) {
   builders.CreateDSstandings(0, false, false);
   const auto played = f.rc.tablesOf(0);
   ASSERT_EQ(played.size(), 1);
-  EXPECT_EQ(whatIfs[0]->DataRecord, played[0]->DataRecord);
+  EXPECT_EQ(whatIfs[0]->Records(), played[0]->DataRecord);
 }
+
+// Each what-if table is made from cells shared between scenarios, the standings from row
+// texts: cell for cell, mark for mark, a scenario shows the standings of the pool had its
+// final been played, under every way of showing them.
+struct WhatIfFormat {
+  bool marks, compact, keyRow;
+};
+
+class WhatIfCells : public ::testing::TestWithParam<WhatIfFormat> {};
+
+TEST_P(WhatIfCells, EqualTheStandingsOfThatFinal) {
+  PoolFixture f(60, 4);
+  FileClass &fc = *f.doc.fc();
+  PoolSettings::kShowEliminatedOnStandings.set(fc, GetParam().marks);
+  PoolSettings::kFinalFourCompactFormat.set(fc, GetParam().compact);
+  PoolSettings::kIncludeKeyOnReports.set(fc, GetParam().keyRow);
+  ReportRowBuilders builders(f.doc, f.rc);
+  builders.CreateDSwhatIfs(false);
+  builders.CreateDSwhatIfs(true);
+  const QList<HTMLDataSource *> scenarios[] = {f.rc.tablesOf(5), f.rc.tablesOf(6)};
+  ASSERT_EQ(scenarios[0].size(), 8);
+  ASSERT_EQ(scenarios[1].size(), 8);
+  ASSERT_GT(scenarios[1][0]->ListCount(), 0) << "no QuikPik entries";
+  EntryClass &results = *f.doc.poolEntries()[0];
+  const int a = results.picks(57), b = results.picks(58), c = results.picks(59), d = results.picks(60);
+  int s = 0;
+  for (int w61 : {a, b})
+    for (int w62 : {c, d})
+      for (int champion : {w61, w62}) {
+        results.setPicks(61, w61);
+        results.setPicks(62, w62);
+        results.setPicks(63, champion);
+        ASSERT_TRUE(f.doc.poolForEditing().CalculateAllScores());
+        for (int kind = 0; kind < 2; ++kind) {
+          const int first = f.rc.GetNextDataSourceIndex();
+          builders.CreateDSstandings(5 + kind, kind == 1, false);
+          const HTMLDataSource &played = *f.rc.tables[first];
+          const HTMLDataSource &scenario = *scenarios[kind][s];
+          EXPECT_EQ(scenario.Records(), played.DataRecord) << "scenario " << s << " kind " << kind;
+          ASSERT_EQ(scenario.ListCount(), played.ListCount());
+          // The last column names the scenario.
+          for (int r = 0; r < played.ListCount(); ++r)
+            for (int col = 0; col < played.ColumnCount() - 1; ++col) {
+              ASSERT_EQ(scenario.Cell(r, col), played.Cell(r, col)) << s << ' ' << r << ' ' << col;
+              ASSERT_EQ(scenario.CellItalic(r, col), played.CellItalic(r, col)) << s << ' ' << r << ' ' << col;
+              ASSERT_EQ(scenario.CellTag(r, col), played.CellTag(r, col)) << s << ' ' << r << ' ' << col;
+            }
+        }
+        ++s;
+      }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, WhatIfCells,
+                         ::testing::Values(WhatIfFormat{true, true, true}, WhatIfFormat{true, false, false},
+                                           WhatIfFormat{false, true, false}, WhatIfFormat{false, false, true}));
 
 TEST(WhatIfRowsNames, FailurePartWayRestoresTheResults) {
   PoolFixture f(8, 4);
@@ -233,7 +289,8 @@ TEST(WhatIfRowsNames, FailurePartWayRestoresTheResults) {
   ReportRowBuilders builders(f.doc, f.rc);
   int links = 0;
   builders.bracketLink = [&](const EntryClass &, QStringList &) -> QString {
-    if (++links == 20)
+    // Within the first scenario, its final in place.
+    if (++links == 3)
       throw std::runtime_error("injected");
     return "b.htm";
   };

@@ -94,8 +94,9 @@ TEST_F(WebSiteTest, SubreportsArePagedUnderNamesOfTheirOwn) {
           .contains(QStringLiteral("<a href=\"WhatIf1.htm\">1</a> | 2 | <a href=\"WhatIf1_3.htm\">3</a>")));
 }
 
-// The partner's table is made once for a sub-report's pages and follows the rows of each.
-TEST_F(WebSiteTest, GroupedPartnerFollowsEveryPageOfASubreport) {
+// The partner's table follows the rows of a sub-report's first page; later pages carry their
+// own rows only.
+TEST_F(WebSiteTest, GroupedPartnerFollowsTheFirstPageOfASubreport) {
   QStringList rows;
   for (int i = 0; i < 5; ++i)
     rows.append(QStringLiteral("Entry %1\t%1\t").arg(i));
@@ -103,10 +104,11 @@ TEST_F(WebSiteTest, GroupedPartnerFollowsEveryPageOfASubreport) {
   ASSERT_TRUE(manager.web().CreateWebReport(site.path(), 1, 2, 1));
   const QString partner = QStringLiteral("<br><p align=\"center\">QuikPik What-Ifs</p>") +
                           manager.DataSource[4]->CreateHTML(0, -1);
-  for (const char *name : {"WhatIf2.htm", "WhatIf2_2.htm", "WhatIf2_3.htm"}) {
+  const std::pair<const char *, int> partners[] = {{"WhatIf2.htm", 1}, {"WhatIf2_2.htm", 0}, {"WhatIf2_3.htm", 0}};
+  for (const auto &[name, count] : partners) {
     const QString text = page(QLatin1String(name));
-    EXPECT_EQ(text.count(partner), 1) << name;
-    EXPECT_EQ(text.count(QStringLiteral("QuikPik What-Ifs</p>")), 1) << name;
+    EXPECT_EQ(text.count(partner), count) << name;
+    EXPECT_EQ(text.count(QStringLiteral("QuikPik What-Ifs</p>")), count) << name;
   }
   EXPECT_TRUE(page(QStringLiteral("WhatIf2_3.htm")).contains(QStringLiteral("Entry 4")));
   EXPECT_FALSE(page(QStringLiteral("WhatIf2_3.htm")).contains(QStringLiteral("Entry 3")));

@@ -296,7 +296,7 @@ TEST_F(ReportServiceTest, AWhatIfShowsEachEntrysBestScoreInThatScenario) {
   for (const ReportManager::DataSourceRef &table : std::as_const(service.manager().DataSource)) {
     if (table->DSReportIndex != 5)
       continue;
-    for (const QString &record : std::as_const(table->DataRecord)) {
+    for (const QString &record : table->Records()) {
       const QStringList cells = record.split(u'\t');
       ASSERT_GT(cells.size(), 11);
       EXPECT_EQ(cells[11], cells[9]) << "best possible and score of " << cells[2].toStdString();
