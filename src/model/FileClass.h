@@ -244,6 +244,7 @@ private:
   const QString *entryRecord(const QString &dataKey) const;
   // Positions into the pool's entries that the store holds follow the entries read.
   void keepEntryPositions();
+  void keepRowCountsAsRead();
   // The last element present up to `bound` with at most `largestGap` elements missing below it.
   int lastWithinReach(const QString &key, int bound, int largestGap = kLargestGap) const;
   // The keys of the elements from index `from` to its stated upper bound that the store holds:

@@ -158,26 +158,44 @@ void FileClass::KeepArraysAsRead() {
         lastOfBase.insert(elements().baseNumber(s.key + QLatin1String(cells)), s.lastRead);
   }
   lastOfBase.remove(-1);
-  if (arrays.isEmpty())
-    return;
-  QStringList outOfPlace;
-  items_.forEach([&](const QString &key, const QString &) {
-    bool out = false;
-    elements().forEachElement(key, [&](int base, int index) {
-      const auto it = lastOfBase.constFind(base);
-      out = out || (it != lastOfBase.constEnd() && index > *it);
+  if (!arrays.isEmpty()) {
+    QStringList outOfPlace;
+    items_.forEach([&](const QString &key, const QString &) {
+      bool out = false;
+      elements().forEachElement(key, [&](int base, int index) {
+        const auto it = lastOfBase.constFind(base);
+        out = out || (it != lastOfBase.constEnd() && index > *it);
+      });
+      if (out)
+        outOfPlace.append(key);
     });
-    if (out)
-      outOfPlace.append(key);
-  });
-  for (const QString &key : outOfPlace)
-    DeletePref(key);
-  for (const ArrayShortfall &s : arrays) {
-    if (s.rows)
-      SetInteger(s.key + kRowsSuffix, s.lastRead + 1);
-    else
-      SetInteger(FileClassKeys::upperBound(s.key), s.lastRead);
+    for (const QString &key : outOfPlace)
+      DeletePref(key);
+    for (const ArrayShortfall &s : arrays) {
+      if (s.rows)
+        SetInteger(s.key + kRowsSuffix, s.lastRead + 1);
+      else
+        SetInteger(FileClassKeys::upperBound(s.key), s.lastRead);
+    }
   }
+  keepRowCountsAsRead();
+}
+
+void FileClass::keepRowCountsAsRead() {
+  // A list box's large row count reads no further than its rows reach: it states that reach,
+  // so that a save does not keep a count it never wrote.
+  QList<std::pair<QString, int>> counts;
+  items_.forEach([&](const QString &k, const QString &value) {
+    if (!k.endsWith(kRowsSuffix))
+      return;
+    const int rows = NumberText::ParseInt(Convert_CRs(value));
+    if (rows <= kLargestGap + 1)
+      return;
+    const int last = lastWithinReach(k.chopped(kRowsSuffix.size()) + QLatin1String(kCellBases[0]), rows - 1);
+    counts.append({k, last + 1});
+  });
+  for (const auto &[key, rows] : counts)
+    SetInteger(key, rows);
 }
 
 // ---- arrays ----

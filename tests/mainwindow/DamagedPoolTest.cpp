@@ -581,20 +581,28 @@ TEST_F(DamagedPool, FarColumnCostsNoOtherReportItsColumns) {
 TEST_F(DamagedPool, SavingStatesTheCountsThatWereRead) {
   const char *const arrays[] = {"Region Names",       "Pool Teams",
                                 "Payout Percentages", "Scoring: Basic",
-                                "Reports Compare Index Array", "Reports Compare Entry IDs"};
+                                "Reports Compare Index Array", "Reports Compare Entry IDs",
+                                "Baseline Listbox Contents"};
   for (const char *array : arrays) {
     SCOPED_TRACE(array);
     const QString key = QLatin1String(array);
     QList<std::pair<QString, QString>> damage{{key + QStringLiteral(" NElements"), QStringLiteral("2147483647")}};
     if (key.startsWith(QLatin1String("Reports Compare")))
       damage += {{key + QStringLiteral("(0)"), QStringLiteral("2")}, {key + QStringLiteral("(1)"), QStringLiteral("3")}};
+    const bool rows = key.endsWith(QLatin1String(" Contents"));
+    if (rows) // a list box's rows: its count says nothing missing, only how far rows reach
+      damage = {{key + QStringLiteral(" NRows"), QStringLiteral("2147483647")},
+                {key + QStringLiteral(" NCols"), QStringLiteral("2")},
+                {key + QStringLiteral(" Cell(0,0)"), QStringLiteral("Baseline")}};
     PoolDocument doc;
-    ASSERT_EQ(open(PoolFiles::documentText(generated, damage), doc).size(), 1);
+    ASSERT_EQ(open(PoolFiles::documentText(generated, damage), doc).size(), rows ? 0 : 1);
     const QStringList before = held(doc);
     const QString path = dir.filePath(QStringLiteral("saved.kvl"));
     ASSERT_TRUE(doc.SaveFile(path));
+    const QString text = ZrCrypt::DecryptFile(path);
+    EXPECT_FALSE(text.contains(QStringLiteral("2147483647")));
     PoolDocument again;
-    EXPECT_EQ(joined(open(ZrCrypt::DecryptFile(path), again)), "");
+    EXPECT_EQ(joined(open(text, again)), "");
     EXPECT_EQ(held(again), before);
   }
 }
