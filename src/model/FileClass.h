@@ -150,9 +150,9 @@ public:
   // Every array of the store with elements missing or out of place, in the order of their
   // upper-bound keys.
   QList<ArrayShortfall> ArrayShortfalls() const;
-  // Makes the store hold what its readers read of the arrays with elements out of place, so
-  // that saving writes back what was read: every key of such an element is removed and the
-  // upper bound states the last index read.
+  // Makes the store hold what its readers read of the arrays with elements out of place or a
+  // stated bound beyond what was read, so that saving writes back what was read: every key of
+  // an element left out is removed and the upper bound states the last index read.
   void KeepArraysAsRead();
 
   // ---- list box and popup menu contents ----
@@ -185,6 +185,8 @@ public:
                         int gameCount = kDefaultGameCount) const;
   void Set_KV_Entry(const QString &key, const EntryClass &entry);
   void Get_KV_Array_Entry(const QString &key, EntryArray &entries, int gameCount = kDefaultGameCount) const;
+  // The stored index of each entry Get_KV_Array_Entry reads (with a stated count), in order.
+  QList<int> EntryPlaces(const QString &key) const;
   void Set_KV_Array_Entry(const QString &key, const EntryArray &entries);
   TeamClass &Get_KV_Team(const QString &key, TeamClass &team) const;
   void Set_KV_Team(const QString &key, const TeamClass &team);
@@ -240,8 +242,13 @@ private:
   int storedUpperBound(const QString &key, int current, bool records = true) const;
   // The last index read of an array stating upper bound n >= 0.
   int lastRead(const QString &key, const ArrayShape &shape, int n, bool records) const;
-  // The last element present up to `bound` with at most kLargestGap elements missing below it.
-  int lastWithinReach(const QString &key, int bound) const;
+  // The non-empty entry record under dataKey, else null.
+  const QString *entryRecord(const QString &dataKey) const;
+  // Positions into the pool's entries that the store holds follow the entries read.
+  void keepEntryPositions();
+  void keepRowCountsAsRead();
+  // The last element present up to `bound` with at most `largestGap` elements missing below it.
+  int lastWithinReach(const QString &key, int bound, int largestGap = kLargestGap) const;
   // The keys of the elements from index `from` to its stated upper bound that the store holds:
   // what a writer removes, found in proportion to them, however large the bound.
   QStringList storedElementKeys(const QString &key, int from) const;
@@ -257,10 +264,12 @@ private:
   void SetListboxCellTag(const QString &tagKey, const QVariant &tag);
   void Remove_Fields(const QString &key);
   void Remove_Report(const QString &key);
-  // Readers of report definitions that share one allowance of columns, so that many reports
-  // each claiming a huge column count cannot multiply into a huge allocation.
-  ReportClass &readReport(const QString &key, ReportClass &report, int &columnAllowance) const;
-  void readColumns(const QString &key, QList<FieldRef> &columns, int &columnAllowance) const;
+  // Readers of report definitions that share one allowance of empty column places, so that
+  // many reports each missing many columns cannot multiply into a huge allocation. Only the
+  // places without a record are charged: every column a report holds has a key of its own and
+  // is read whatever the other reports miss.
+  ReportClass &readReport(const QString &key, ReportClass &report, int &gapAllowance) const;
+  void readColumns(const QString &key, QList<FieldRef> &columns, int &gapAllowance) const;
 
   QString fileCreator;
   QString fileType;

@@ -57,11 +57,11 @@ int FileClass::lastRead(const QString &key, const ArrayShape &shape, int n, bool
   return lastWithinReach(key, std::min(n, shape.lastIndex));
 }
 
-int FileClass::lastWithinReach(const QString &key, int bound) const {
+int FileClass::lastWithinReach(const QString &key, int bound, int largestGap) const {
   // The elements present are few however far apart: walking them costs what they hold.
   const QList<int> present = elements().indexes(key, bound);
   int last = -1;
-  for (qsizetype i = 0; i < present.size() && present[i] - i <= kLargestGap; ++i)
+  for (qsizetype i = 0; i < present.size() && present[i] - i <= largestGap; ++i)
     last = present[i];
   return last;
 }
@@ -112,12 +112,44 @@ QList<FileClass::ArrayShortfall> FileClass::ArrayShortfalls() const {
   return out;
 }
 
+void FileClass::keepEntryPositions() {
+  // The entries are read packed: an index missing in the file moves every later entry up a
+  // place, so a stored position names the file's element at that index, wherever it now is.
+  const QString entries = PoolSettings::kPoolEntries.name();
+  if (!HasKey(FileClassKeys::upperBound(entries)))
+    return;
+  const QList<int> places = EntryPlaces(entries);
+  if (!places.isEmpty() && places.last() == places.size() - 1)
+    return;
+  QHash<int, int> placeOf;
+  for (qsizetype p = 0; p < places.size(); ++p)
+    placeOf.insert(places[p], int(p));
+  for (const QString &key : PoolSettings::entryPositionArrays()) {
+    if (!HasKey(FileClassKeys::upperBound(key)))
+      continue;
+    QList<int> stored;
+    GetArrayInteger(key, stored);
+    QList<int> kept;
+    for (const int position : std::as_const(stored))
+      if (const auto it = placeOf.constFind(position); it != placeOf.constEnd())
+        kept.append(*it);
+    if (kept != stored)
+      SetArrayInteger(key, kept);
+  }
+}
+
 void FileClass::KeepArraysAsRead() {
+  keepEntryPositions();
   QHash<int, int> lastOfBase;
   QList<ArrayShortfall> arrays;
   for (const ArrayShortfall &s : ArrayShortfalls()) {
-    if (s.outOfPlace == 0)
+    if (s.outOfPlace == 0) {
+      // A plain or record array read short of a large stated bound states what was read, so
+      // that a save does not keep a count it never wrote; packed arrays are rewritten whole.
+      if (!s.rows && s.lastRead < s.stated - 1 && !PoolSettings::arrayShape(s.key).packed)
+        SetInteger(FileClassKeys::upperBound(s.key), s.lastRead);
       continue;
+    }
     arrays.append(s);
     if (!s.rows)
       lastOfBase.insert(elements().baseNumber(s.key), s.lastRead);
@@ -126,26 +158,44 @@ void FileClass::KeepArraysAsRead() {
         lastOfBase.insert(elements().baseNumber(s.key + QLatin1String(cells)), s.lastRead);
   }
   lastOfBase.remove(-1);
-  if (arrays.isEmpty())
-    return;
-  QStringList outOfPlace;
-  items_.forEach([&](const QString &key, const QString &) {
-    bool out = false;
-    elements().forEachElement(key, [&](int base, int index) {
-      const auto it = lastOfBase.constFind(base);
-      out = out || (it != lastOfBase.constEnd() && index > *it);
+  if (!arrays.isEmpty()) {
+    QStringList outOfPlace;
+    items_.forEach([&](const QString &key, const QString &) {
+      bool out = false;
+      elements().forEachElement(key, [&](int base, int index) {
+        const auto it = lastOfBase.constFind(base);
+        out = out || (it != lastOfBase.constEnd() && index > *it);
+      });
+      if (out)
+        outOfPlace.append(key);
     });
-    if (out)
-      outOfPlace.append(key);
-  });
-  for (const QString &key : outOfPlace)
-    DeletePref(key);
-  for (const ArrayShortfall &s : arrays) {
-    if (s.rows)
-      SetInteger(s.key + kRowsSuffix, s.lastRead + 1);
-    else
-      SetInteger(FileClassKeys::upperBound(s.key), s.lastRead);
+    for (const QString &key : outOfPlace)
+      DeletePref(key);
+    for (const ArrayShortfall &s : arrays) {
+      if (s.rows)
+        SetInteger(s.key + kRowsSuffix, s.lastRead + 1);
+      else
+        SetInteger(FileClassKeys::upperBound(s.key), s.lastRead);
+    }
   }
+  keepRowCountsAsRead();
+}
+
+void FileClass::keepRowCountsAsRead() {
+  // A list box's large row count reads no further than its rows reach: it states that reach,
+  // so that a save does not keep a count it never wrote.
+  QList<std::pair<QString, int>> counts;
+  items_.forEach([&](const QString &k, const QString &value) {
+    if (!k.endsWith(kRowsSuffix))
+      return;
+    const int rows = NumberText::ParseInt(Convert_CRs(value));
+    if (rows <= kLargestGap + 1)
+      return;
+    const int last = lastWithinReach(k.chopped(kRowsSuffix.size()) + QLatin1String(kCellBases[0]), rows - 1);
+    counts.append({k, last + 1});
+  });
+  for (const auto &[key, rows] : counts)
+    SetInteger(key, rows);
 }
 
 // ---- arrays ----

@@ -178,42 +178,68 @@ void FileClass::Set_KV_Entry(const QString &key, const EntryClass &entry) {
   SetString(dataKey, EntryRecord(entry));
 }
 
-void FileClass::Get_KV_Array_Entry(const QString &key, EntryArray &entries, int gameCount) const {
-  // One key text, rewritten in place for each element.
-  QString dataKey = key + u'(';
-  const qsizetype prefix = dataKey.size();
-  const auto recordOf = [&](int i) {
-    dataKey.truncate(prefix);
+namespace {
+
+// The element keys of an entry array's records: one key text, rewritten in place for each.
+class EntryRecordKeys {
+public:
+  explicit EntryRecordKeys(const QString &key) : text_(key + u'('), prefix_(text_.size()) {}
+  const QString &operator()(int i) {
+    text_.truncate(prefix_);
     char digits[16];
     const auto end = std::to_chars(digits, digits + sizeof digits, i).ptr;
-    dataKey += QLatin1String(digits, end - digits);
-    dataKey += QLatin1String(") Data");
-    const QString *record = items_.find(dataKey);
-    return record && !record->isEmpty() ? record : nullptr;
-  };
-  const auto entryOf = [&](const QString *record) {
-    return record ? entryFromFields(*record, gameCount, true)
-                  : std::make_shared<EntryClass>(std::max(gameCount, 0));
-  };
-  const QString countKey = FileClassKeys::upperBound(key);
-  if (!HasKey(countKey)) {
-    // Without a stated count the caller's array keeps its size.
-    for (int i = 0; i < entries.size(); ++i)
-      entries[i] = entryOf(recordOf(i));
-    return;
+    text_ += QLatin1String(digits, end - digits);
+    text_ += QLatin1String(") Data");
+    return text_;
   }
+
+private:
+  QString text_;
+  qsizetype prefix_;
+};
+
+} // namespace
+
+const QString *FileClass::entryRecord(const QString &dataKey) const {
+  const QString *record = items_.find(dataKey);
+  return record && !record->isEmpty() ? record : nullptr;
+}
+
+QList<int> FileClass::EntryPlaces(const QString &key) const {
   // A bracket's index is only its place: the pool holds one for each record present, however
   // far apart their indexes are, after the results entry, which is element 0 whether or not
   // its record is present.
-  const QList<int> present = elements().indexes(key, GetInteger(countKey, -1));
-  entries.clear();
+  const QList<int> present = elements().indexes(key, GetInteger(FileClassKeys::upperBound(key), -1));
+  QList<int> places;
   if (present.isEmpty())
-    return;
-  entries.reserve(present.size() + 1);
-  entries.append(entryOf(recordOf(0)));
+    return places;
+  places.reserve(present.size() + 1);
+  places.append(0);
+  EntryRecordKeys dataKey(key);
   for (const int i : present)
-    if (const QString *record = i > 0 ? recordOf(i) : nullptr)
-      entries.append(entryOf(record));
+    if (i > 0 && entryRecord(dataKey(i)))
+      places.append(i);
+  return places;
+}
+
+void FileClass::Get_KV_Array_Entry(const QString &key, EntryArray &entries, int gameCount) const {
+  EntryRecordKeys dataKey(key);
+  const auto entryOf = [&](int i) {
+    const QString *record = entryRecord(dataKey(i));
+    return record ? entryFromFields(*record, gameCount, true)
+                  : std::make_shared<EntryClass>(std::max(gameCount, 0));
+  };
+  if (!HasKey(FileClassKeys::upperBound(key))) {
+    // Without a stated count the caller's array keeps its size.
+    for (int i = 0; i < entries.size(); ++i)
+      entries[i] = entryOf(i);
+    return;
+  }
+  const QList<int> places = EntryPlaces(key);
+  entries.clear();
+  entries.reserve(places.size());
+  for (const int i : places)
+    entries.append(entryOf(i));
 }
 
 void FileClass::Set_KV_Array_Entry(const QString &key, const EntryArray &entries) {
@@ -309,9 +335,12 @@ void FileClass::Get_Fields_Array(const QString &key, QList<FieldRef> &columns) c
   readColumns(key, columns, allowance);
 }
 
-void FileClass::readColumns(const QString &key, QList<FieldRef> &columns, int &columnAllowance) const {
-  const int n = std::min(storedUpperBound(key, static_cast<int>(columns.size()) - 1), columnAllowance - 1);
-  columnAllowance -= n + 1;
+void FileClass::readColumns(const QString &key, QList<FieldRef> &columns, int &gapAllowance) const {
+  int n = storedUpperBound(key, static_cast<int>(columns.size()) - 1);
+  const auto gapsBelow = [&](int last) { return last + 1 - elements().present(key, last); };
+  if (n >= 0 && gapsBelow(n) > gapAllowance)
+    n = lastWithinReach(key, n, std::max(gapAllowance, 0));
+  gapAllowance -= std::max(gapsBelow(n), 0);
   readRecords(key, n, columns, [this](const QString &k, FieldClass &column) { Get_Fields(k, column); });
 }
 
@@ -329,7 +358,7 @@ ReportClass &FileClass::Get_Report(const QString &key, ReportClass &report) cons
   return readReport(key, report, allowance);
 }
 
-ReportClass &FileClass::readReport(const QString &key, ReportClass &report, int &columnAllowance) const {
+ReportClass &FileClass::readReport(const QString &key, ReportClass &report, int &gapAllowance) const {
   report.index = GetInteger(key + QLatin1String(" Index"), 0);
   report.name = GetString(key + QLatin1String(" Name"), QString());
   report.show = GetBoolean(key + QLatin1String(" Show"), false);
@@ -345,7 +374,7 @@ ReportClass &FileClass::readReport(const QString &key, ReportClass &report, int 
   report.header = GetString(key + QLatin1String(" Header"), QString());
   report.footer = GetString(key + QLatin1String(" Footer"), QString());
   report.copiedSourceIndex = GetInteger(key + QLatin1String(" Copied SourceIndex"), -1);
-  readColumns(key + QLatin1String(" Fields"), report.fields, columnAllowance);
+  readColumns(key + QLatin1String(" Fields"), report.fields, gapAllowance);
   return report;
 }
 
@@ -380,8 +409,8 @@ void FileClass::Remove_Report(const QString &key) {
 }
 
 void FileClass::Get_Report_Array(const QString &key, ReportArray &reports, QList<int> *missing) const {
-  // Every stored column has a key of its own, so all reports together hold no more columns
-  // than the store holds keys.
+  // The reports together have no more empty column places than the store holds keys: a report
+  // missing columns costs in proportion to the file, and a report missing none costs no other.
   int allowance = countLimit();
   if (missing)
     missing->clear();

@@ -14,6 +14,10 @@ QString plainWebExtension(const QString &extension) {
 FileClass::ArrayShape arrayShape(const QString &key) {
   // Rounds 0 (the First Four) to 6 (the final); the seed weights keep one more.
   constexpr int kLastScoringIndex = 7;
+  // The four regions, then the final round's.
+  constexpr int kLastRegionIndex = 4;
+  // A compare report shows 61 entries at most: a choice is kept no longer.
+  constexpr int kLastComparedIndex = 60;
   static const QHash<QString, FileClass::ArrayShape> shapes = {
       {kPoolTeams.name(), {BracketModel::kNumberOfTeams, false}},
       {kPayoutPercentages.name(), {KestrovaGlobals::kMaxPayoutPlaces - 1, false}},
@@ -21,10 +25,22 @@ FileClass::ArrayShape arrayShape(const QString &key) {
       {kScoringSeedXWeights.name(), {kLastScoringIndex, false}},
       {kScoringEveryUpset.name(), {kLastScoringIndex, false}},
       {kScoringUpsetSeedDifferential.name(), {kLastScoringIndex, false}},
+      // An older pool's scoring arrays, which it migrates to those above.
+      {QStringLiteral("Scoring Values"), {kLastScoringIndex, false}},
+      {QStringLiteral("Scoring Seed X Rnd Weights"), {kLastScoringIndex, false}},
+      {QStringLiteral("Upset Scoring Values"), {kLastScoringIndex, false}},
+      {QStringLiteral("Scoring UpsetSeeds Weights"), {kLastScoringIndex, false}},
+      {kRegionNames.name(), {kLastRegionIndex, false}},
+      {kReportsCompareEntryIDs.name(), {kLastComparedIndex, false}},
+      {kReportsCompareIndexArray.name(), {kLastComparedIndex, false}},
       {kPoolEntries.name(), {INT_MAX, true}},
       {kReports.name(), {INT_MAX, true}},
   };
   return shapes.value(key);
+}
+
+QStringList entryPositionArrays() {
+  return {kReportsCompareIndexArray.name()};
 }
 
 bool looksOnly(const QString &key) {

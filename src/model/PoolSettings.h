@@ -21,10 +21,13 @@ bool looksOnly(const QString &key);
 bool figureKeptSaved(const QString &key);
 // How the store reads each of the pool's arrays: team IDs end at the tournament's last team,
 // the paid places at the most the payouts page takes, the scoring settings at their last
-// round's weight; entries are packed (a bracket's index is only its place in the order), and
+// round's weight, the region names at the final round's, the compare choices at the 61
+// entries a compare report shows; entries are packed (a bracket's index is only its place in the order), and
 // so are reports as far as records out of place go: none is left out, the report reader gives
 // each a place (one far beyond the others follows them). Any other key: no bound of its own.
 FileClass::ArrayShape arrayShape(const QString &key);
+// The arrays whose elements are positions in the pool's entries ("Pool Entries").
+QStringList entryPositionArrays();
 
 inline constexpr TextSetting kApplicationName{"Application Name"};
 inline constexpr Setting<int> kAutoUpdateType{"AutoUpdate Type", 0};

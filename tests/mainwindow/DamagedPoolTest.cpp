@@ -489,8 +489,8 @@ TEST_F(DamagedPool, FarElementsCostWhatTheFileHolds) {
       {Shape::FarScoring, "Scoring: Basic: 1 record out of place, left out", 0, 8},
       {Shape::FarPayout, "Payout Percentages: 1 record out of place, left out", 0,
        KestrovaGlobals::kMaxPayoutPlaces},
-      {Shape::FarRegionName, "Region Names: 1 record out of place, left out", 0, 0},
-      {Shape::FarCompare, "Reports Compare Index Array: 1 record out of place, left out", 2, 0},
+      {Shape::FarRegionName, "Region Names: 1 record out of place, left out", 0, 5},
+      {Shape::FarCompare, "Reports Compare Index Array: 1 record out of place, left out", 2, 61},
       {Shape::FarBaselineRow, "Baseline Listbox Contents: 1 record out of place, left out", 0, 0},
       {Shape::FarColumn, "Reports(0) Fields: 1 record out of place, left out", 0, 0},
   };
@@ -563,5 +563,137 @@ TEST_F(DamagedPool, SavingAfterFarElementsWritesBackWhatWasRead) {
     PoolDocument third;
     open(second, third);
     EXPECT_TRUE(saved(third) == second);
+  }
+}
+
+// One report's column far beyond its others (within the gap an array may have) costs that
+// report alone: every other report keeps the columns the file holds, and a save writes them all
+// back, the far column in its place.
+TEST_F(DamagedPool, FarColumnCostsNoOtherReportItsColumns) {
+  const SavedReports saved = savedByTheProgram({QStringLiteral("Pool rules"), QStringLiteral("Prizes")});
+  ASSERT_EQ(saved.names.size(), 11);
+  const auto columnCounts = [](const PoolDocument &doc) {
+    QList<qsizetype> counts;
+    for (const ReportRef &report : doc.reports())
+      counts << report->fields.size();
+    return counts;
+  };
+  PoolDocument clean;
+  ASSERT_EQ(open(saved.text, clean), QStringList());
+  const QList<qsizetype> cleanCounts = columnCounts(clean);
+  ASSERT_GT(cleanCounts.value(10), 0);
+
+  const QString fields = QStringLiteral("Reports(0) Fields");
+  const int far = int(cleanCounts[0]) + FileClass::kLargestGap;
+  const QString column = saved.text.section(fields + QStringLiteral("(0) Fields\t"), 1).section(u'\r', 0, 0);
+  ASSERT_FALSE(column.isEmpty());
+  const QString damaged = PoolFiles::withoutKeys(saved.text, fields + QStringLiteral(" NElements")) +
+                          QStringLiteral("\r%1 NElements\t%2\r%1(%2) Fields\t%3\r").arg(fields).arg(far).arg(column);
+  QList<qsizetype> expected = cleanCounts;
+  expected[0] = far + 1;
+
+  PoolDocument doc;
+  open(damaged, doc);
+  ASSERT_EQ(columnCounts(doc), expected);
+  const QString path = dir.filePath(QStringLiteral("saved.kvl"));
+  ASSERT_TRUE(doc.SaveFile(path));
+  PoolDocument again;
+  EXPECT_EQ(open(ZrCrypt::DecryptFile(path), again), QStringList());
+  EXPECT_EQ(columnCounts(again), expected);
+}
+
+// A stated count beyond what an array holds reads as what it holds, and a save states what was
+// read: the pool reopens without a word, holding the same.
+TEST_F(DamagedPool, SavingStatesTheCountsThatWereRead) {
+  const char *const arrays[] = {"Region Names",       "Pool Teams",
+                                "Payout Percentages", "Scoring: Basic",
+                                "Reports Compare Index Array", "Reports Compare Entry IDs",
+                                "Baseline Listbox Contents"};
+  for (const char *array : arrays) {
+    SCOPED_TRACE(array);
+    const QString key = QLatin1String(array);
+    QList<std::pair<QString, QString>> damage{{key + QStringLiteral(" NElements"), QStringLiteral("2147483647")}};
+    if (key.startsWith(QLatin1String("Reports Compare")))
+      damage += {{key + QStringLiteral("(0)"), QStringLiteral("2")}, {key + QStringLiteral("(1)"), QStringLiteral("3")}};
+    const bool rows = key.endsWith(QLatin1String(" Contents"));
+    if (rows) // a list box's rows: its count says nothing missing, only how far rows reach
+      damage = {{key + QStringLiteral(" NRows"), QStringLiteral("2147483647")},
+                {key + QStringLiteral(" NCols"), QStringLiteral("2")},
+                {key + QStringLiteral(" Cell(0,0)"), QStringLiteral("Baseline")}};
+    PoolDocument doc;
+    ASSERT_EQ(open(PoolFiles::documentText(generated, damage), doc).size(), rows ? 0 : 1);
+    const QStringList before = held(doc);
+    const QString path = dir.filePath(QStringLiteral("saved.kvl"));
+    ASSERT_TRUE(doc.SaveFile(path));
+    const QString text = ZrCrypt::DecryptFile(path);
+    EXPECT_FALSE(text.contains(QStringLiteral("2147483647")));
+    PoolDocument again;
+    EXPECT_EQ(joined(open(text, again)), "");
+    EXPECT_EQ(held(again), before);
+  }
+}
+
+// An older pool's compare choice names entries by their index in the file. With an entry's
+// record missing the later entries move up a place, and the choice follows them; a chosen entry
+// that is missing is dropped. A save keeps the choice as it was read.
+TEST_F(DamagedPool, CompareChoiceFollowsTheEntriesPastAMissingOne) {
+  const struct Case {
+    QList<int> stored;   // indexes in the file
+    QList<int> compared; // the file indexes of the entries compared
+  } cases[] = {{{3, 5, 7}, {3, 5, 7}}, {{2, 5}, {5}}, {{0, 1, 8}, {0, 1, 8}}};
+  const SavedReports saved = savedByTheProgram({});
+  PoolDocument clean;
+  ASSERT_EQ(open(saved.text, clean), QStringList());
+  ASSERT_EQ(clean.poolEntries().size(), 9);
+  const QString compareKey = PoolSettings::kReportsCompareIndexArray.name();
+  for (const Case &c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.stored));
+    QString text = PoolFiles::withoutKeys(PoolFiles::withoutKeys(saved.text, QStringLiteral("Reports Compare ")),
+                                          QStringLiteral("Pool Entries(2) "));
+    text += QStringLiteral("\r%1 NElements\t%2").arg(compareKey).arg(c.stored.size() - 1);
+    for (qsizetype i = 0; i < c.stored.size(); ++i)
+      text += QStringLiteral("\r%1(%2)\t%3").arg(compareKey).arg(i).arg(c.stored[i]);
+    QStringList expected;
+    for (const int i : c.compared)
+      expected << clean.poolEntries()[i]->name;
+    for (int opening = 0; opening < 2; ++opening) {
+      SCOPED_TRACE(opening);
+      PoolDocument doc;
+      ReportService service(doc);
+      ASSERT_TRUE(openAndRebuild(text, doc, service));
+      ASSERT_EQ(doc.poolEntries().size(), 8);
+      const ReportClass *compare = service.manager().Report(4);
+      ASSERT_NE(compare, nullptr);
+      QStringList names;
+      for (qsizetype f = 2; f < compare->fields.size(); ++f)
+        names << compare->fields[f]->name;
+      EXPECT_EQ(joined(names), joined(expected));
+      const QString path = dir.filePath(QStringLiteral("saved.kvl"));
+      ASSERT_TRUE(doc.SaveFile(path));
+      text = ZrCrypt::DecryptFile(path);
+    }
+  }
+}
+
+// An older pool's scoring arrays end where the arrays they become end: an element beyond the
+// last round is left out, and the pool scores the rounds only.
+TEST_F(DamagedPool, OlderScoringBeyondTheLastRoundIsLeftOut) {
+  const QList<double> rounds{1, 2, 4, 8, 16, 32, 64};
+  PoolFiles::OlderPool older;
+  older.scoringValues = rounds;
+  older.picks = {QList<int>(65, 0), QList<int>(65, 0)};
+  const QString text = PoolFiles::withoutKeys(PoolFiles::olderDocumentText(older),
+                                              QStringLiteral("Scoring Values NElements"));
+  for (const int far : {8, 1000}) {
+    SCOPED_TRACE(far);
+    PoolDocument doc;
+    const QStringList messages =
+        open(text + QStringLiteral("\rScoring Values NElements\t%1\rScoring Values(%1)\t500\r").arg(far), doc);
+    ASSERT_EQ(messages.size(), 1) << joined(messages);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("Scoring Values: 1 record out of place, left out")))
+        << messages[0].toStdString();
+    QList<double> basic;
+    doc.fc()->GetArrayDouble(PoolSettings::kScoringBasic, basic);
+    EXPECT_EQ(basic, rounds);
   }
 }

@@ -25,7 +25,10 @@ QString documentText(const GeneratedPool &pool, const QList<std::pair<QString, Q
 }
 
 QString withoutReport(const QString &text, int number) {
-  const QString prefix = QStringLiteral("Reports(%1) ").arg(number);
+  return withoutKeys(text, QStringLiteral("Reports(%1) ").arg(number));
+}
+
+QString withoutKeys(const QString &text, const QString &prefix) {
   QStringList lines = text.split(u'\r');
   lines.removeIf([&](const QString &line) { return line.startsWith(prefix); });
   return lines.join(u'\r');

@@ -13,6 +13,8 @@ GeneratedPool generate(int entries, int resultsThroughRound = 1, quint32 seed = 
 QString documentText(const GeneratedPool &pool, const QList<std::pair<QString, QString>> &extra = {});
 // The document text without the keys of report `number` (its every field and column).
 QString withoutReport(const QString &text, int number);
+// The document text without the keys that begin with `prefix`.
+QString withoutKeys(const QString &text, const QString &prefix);
 bool writeEnciphered(const QString &path, const QString &text);
 bool writePlain(const QString &path, const QString &text);
 
