@@ -1,6 +1,9 @@
 // Opening a pool document to a loaded, scored document; closing it; saving it; rescoring it (the opening
 // to a shown window is in MainWindowBench.cpp).
 #include "document/PoolDocument.h"
+#include "model/EntryClass.h"
+#include "model/PoolContext.h"
+#include "model/ScoringSystemClass.h"
 #include "sample/PoolGenerator.h"
 #include "store/ZrCrypt.h"
 
@@ -103,12 +106,46 @@ void BM_CalculateAllScores(benchmark::State &state) {
     benchmark::DoNotOptimize(doc.CalculateAllScores());
 }
 
+// The same rescoring with an outcome analysis held, which it checks still holds.
+void BM_CalculateAllScoresWithOutcomes(benchmark::State &state) {
+  QTemporaryDir dir;
+  PoolDocument doc;
+  if (!openInto(state, dir, doc))
+    return;
+  doc.prepareScoring();
+  doc.setOutcomesCurrent(true);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(doc.CalculateAllScores());
+  if (!doc.outcomesCurrent())
+    state.SkipWithError("the rescoring dropped an analysis that holds");
+}
+
+// The scoring loop of a rescoring alone: what a whole rescoring should cost little more than.
+void BM_ScoringLoop(benchmark::State &state) {
+  QTemporaryDir dir;
+  PoolDocument doc;
+  if (!openInto(state, dir, doc))
+    return;
+  doc.prepareScoring();
+  const EntryArray &entries = doc.pool().poolEntries;
+  const ScoringSystemClass &system = *doc.pool().ScoringSystem;
+  for (auto _ : state) {
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+      EntryClass::PrefetchForScoring(entries, i);
+      entries[i]->UpdateScores(system);
+    }
+    benchmark::ClobberMemory();
+  }
+}
+
 } // namespace
 
 BENCHMARK(BM_OpenScoredDocument)->Arg(500)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CloseScoredDocument)->Arg(500)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveDocument)->Arg(500)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CalculateAllScores)->Arg(500)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalculateAllScoresWithOutcomes)->Arg(500)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScoringLoop)->Arg(500)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
   // The recent list and preferences that opening a window writes go to a folder of this run's

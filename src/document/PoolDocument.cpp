@@ -507,12 +507,30 @@ QString PoolDocument::SetFirstFourFor2011(int slot, int &team) {
 // ---------------------------------------------------------------------------------------
 // Recalculation
 
+namespace {
+bool holdsOutcomes(const EntryClass &entry) {
+  return entry.bestPossScore != 0 || entry.GetMoneyPoss() != 0;
+}
+
+// Drops what an analysis left in the participants' entries; true when one held any.
+bool forgetOutcomes(const EntryArray &entries) {
+  bool held = false;
+  for (qsizetype i = 1; i < entries.size(); ++i) {
+    EntryClass *entry = entries[i].get();
+    if (entry && holdsOutcomes(*entry)) {
+      entry->forgetOutcomes();
+      held = true;
+    }
+  }
+  return held;
+}
+} // namespace
+
 bool PoolDocument::CalculateAllScores() {
   if (busy())
     return false;
   const ProgressOwner owner(this);
   BusyGuard guard(pool_.busy);
-  const QByteArray figuresBefore = PoolDigests::scoredFigures(pool_.poolEntries);
   if (!pool_.ScoringSystem && fc_ && results())
     pool_.ScoringSystem =
         std::make_unique<ScoringSystemClass>(results(), &pool_.poolTeams, &pool_.bracket, *fc_);
@@ -525,17 +543,32 @@ bool PoolDocument::CalculateAllScores() {
     return false;
   }
   const EntryArray entries = pool_.poolEntries;
+  // With no analysis held no entry keeps counts. Each entry's figures are compared with the ones
+  // it showed as it is scored, until one differs.
+  const bool analysisHeld = outcomesFor_.has_value();
+  bool figuresChanged = false;
   TimeBudget budget;
   for (qsizetype i = 0; i < entries.size(); ++i) {
     EntryClass::PrefetchForScoring(entries, i);
-    entries[i]->UpdateScores(*pool_.ScoringSystem);
+    EntryClass &entry = *entries[i];
+    std::optional<PoolDigests::ScoredFigures> before;
+    if (!figuresChanged)
+      before.emplace(entry);
+    entry.UpdateScores(*pool_.ScoringSystem);
+    if (!analysisHeld && i > 0 && holdsOutcomes(entry))
+      entry.forgetOutcomes();
+    figuresChanged = figuresChanged || !before->shownBy(entry);
     budget.tick();
   }
-  dropStaleOutcomes();
+  // An analysis of the results, picks and settings as they were before goes with its counts.
+  if (analysisHeld && !outcomesCurrent()) {
+    outcomesFor_.reset();
+    figuresChanged = forgetOutcomes(pool_.poolEntries) || figuresChanged;
+  }
   scoresNeedUpdating_ = false;
   // A rescoring that changed no figure (the preferences confirmed with only a font changed)
   // leaves what was made from the scores current.
-  if (PoolDigests::scoredFigures(pool_.poolEntries) != figuresBefore)
+  if (figuresChanged)
     emit scoresChanged();
   return true;
 }
@@ -545,19 +578,17 @@ bool PoolDocument::outcomesCurrent() const {
 }
 
 void PoolDocument::setOutcomesCurrent(bool current) {
-  if (current)
+  if (current) {
     outcomesFor_ = PoolDigests::outcomeInputs(pool_);
-  else
-    outcomesFor_.reset();
+    return;
+  }
+  outcomesFor_.reset();
+  forgetOutcomes(pool_.poolEntries);
 }
 
 void PoolDocument::dropStaleOutcomes() {
-  if (outcomesCurrent())
-    return;
-  for (qsizetype i = 1; i < pool_.poolEntries.size(); ++i)
-    if (pool_.poolEntries[i])
-      pool_.poolEntries[i]->forgetOutcomes();
-  outcomesFor_.reset();
+  if (!outcomesCurrent())
+    setOutcomesCurrent(false);
 }
 
 bool PoolDocument::CheckReportStatus() {

@@ -21,11 +21,6 @@ public:
     hash_.addData(QByteArrayView(reinterpret_cast<const char *>(values.constData()),
                                  values.size() * qsizetype(sizeof(T))));
   }
-  void addText(const QString &text) {
-    add(qint64(text.size()));
-    hash_.addData(QByteArrayView(reinterpret_cast<const char *>(text.constData()),
-                                 text.size() * qsizetype(sizeof(QChar))));
-  }
   QCryptographicHash &hash() { return hash_; }
   QByteArray result() const { return hash_.result(); }
 
@@ -51,11 +46,13 @@ QByteArray PoolDigests::outcomeInputs(const PoolContext &pool) {
     return d.result();
   if (entries[0])
     d.addList(entries[0]->picksArray);
-  // In ID order, whatever order the pool holds them in now.
+  // In ID order, whatever order the pool holds them in now; the pool mostly holds them so.
   std::vector<qsizetype> order(size_t(entries.size() - 1));
   std::iota(order.begin(), order.end(), qsizetype(1));
   const auto id = [&entries](qsizetype i) { return entries[i] ? entries[i]->ID : INT_MIN; };
-  std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return id(a) < id(b); });
+  const auto byId = [&](qsizetype a, qsizetype b) { return id(a) < id(b); };
+  if (!std::is_sorted(order.begin(), order.end(), byId))
+    std::stable_sort(order.begin(), order.end(), byId);
   for (const qsizetype i : order) {
     const EntryClass *e = entries[i].get();
     if (!e) {
@@ -71,23 +68,26 @@ QByteArray PoolDigests::outcomeInputs(const PoolContext &pool) {
   return d.result();
 }
 
-QByteArray PoolDigests::scoredFigures(const EntryArray &entries) {
-  Digest d;
-  d.add(qint64(entries.size()));
-  for (const EntryRef &entry : entries) {
-    if (!entry) {
-      d.add(false);
-      continue;
-    }
-    const EntryClass &e = *entry;
-    d.add(true);
-    d.add(e.score);
-    d.add(e.upsetsScore);
-    d.add(std::max(e.bestScore, e.bestPossScore));
-    d.addList(e.scores);
-    d.addList(e.correctPicks);
-    d.addText(e.correctPicksPct);
-    d.addList(e.finish);
-  }
-  return d.result();
+namespace {
+
+double shownBest(const EntryClass &e) {
+  return std::max(e.bestScore, e.bestPossScore);
+}
+
+template <typename T, qsizetype N> bool sameValues(const QVarLengthArray<T, N> &taken, const QList<T> &now) {
+  return std::equal(taken.cbegin(), taken.cend(), now.cbegin(), now.cend());
+}
+
+} // namespace
+
+PoolDigests::ScoredFigures::ScoredFigures(const EntryClass &entry)
+    : score_(entry.score), upsetsScore_(entry.upsetsScore), shownBest_(shownBest(entry)),
+      scores_(entry.scores.cbegin(), entry.scores.cend()),
+      correctPicks_(entry.correctPicks.cbegin(), entry.correctPicks.cend()),
+      correctPicksPct_(entry.correctPicksPct), finish_(entry.finish.cbegin(), entry.finish.cend()) {}
+
+bool PoolDigests::ScoredFigures::shownBy(const EntryClass &entry) const {
+  return score_ == entry.score && upsetsScore_ == entry.upsetsScore && shownBest_ == shownBest(entry) &&
+         sameValues(scores_, entry.scores) && sameValues(correctPicks_, entry.correctPicks) &&
+         correctPicksPct_ == entry.correctPicksPct && sameValues(finish_, entry.finish);
 }

@@ -33,13 +33,15 @@ private:
 ReportDataRebuild::ReportDataRebuild(PoolDocument &document, ReportDataTarget &manager)
     : doc(document), rc(manager) {}
 
-void ReportDataRebuild::computeOutcomes() {
+bool ReportDataRebuild::computeOutcomes() {
+  // Counts that still hold for the pool as it is need neither a question nor another run. None
+  // of another state is left in the entries: each change of what an analysis is made from asks
+  // for a rescoring, which drops them, and a reader rescoring first.
+  if (doc.outcomesCurrent())
+    return true;
   const int left = doc.pool().Teams_Left;
   if (left > 16 || left == 1)
-    return;
-  // Counts that still hold for the pool as it is need neither a question nor another run.
-  if (doc.outcomesCurrent())
-    return;
+    return false;
   FileClass &fc = *doc.fc();
   if (paneVisible && !PoolSettings::kDontAskForPossibleOutcomes.get(fc)) {
     Question question;
@@ -59,12 +61,13 @@ void ReportDataRebuild::computeOutcomes() {
     }
     doc.setSetting(PoolSettings::kDontAskForPossibleOutcomes, always);
     if (answer != Feedback::kAction)
-      return;
+      return false;
   }
   const Possibilities::Result result = Possibilities().Get_Possibilities(doc.poolForEditing());
   // A busy pool ran nothing: what the document knows of its counts still holds.
   if (result != Possibilities::Result::Busy)
     doc.setOutcomesCurrent(result == Possibilities::Result::Completed);
+  return result == Possibilities::Result::Completed;
 }
 
 bool ReportDataRebuild::CreateDataSources() {
@@ -72,9 +75,7 @@ bool ReportDataRebuild::CreateDataSources() {
     return false;
   FileClass &fc = *doc.fc();
   doc.setMovementImages(MovementImages::read(fc));
-  computeOutcomes();
-  doc.dropStaleOutcomes();
-  const bool outcomesCurrent = doc.outcomesCurrent();
+  const bool outcomesCurrent = computeOutcomes();
   const BusyGuard guard = doc.holdBusy();
   try {
     buildTables(outcomesCurrent);

@@ -28,8 +28,9 @@ public:
   QStringList warnedEntries;
 
 private:
-  // Runs the outcome analysis when it applies and the user agrees.
-  void computeOutcomes();
+  // Runs the outcome analysis when it applies and the user agrees; true when the counts in the
+  // entries hold for the pool as it is.
+  bool computeOutcomes();
   void buildTables(bool outcomesCurrent);
 
   PoolDocument &doc;

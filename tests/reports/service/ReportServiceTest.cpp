@@ -4,8 +4,10 @@
 #include "document/PoolDocument.h"
 #include "mail/MailAttachments.h"
 #include "model/PoolSettings.h"
+#include "model/TeamClass.h"
 #include "reports/service/ReportService.h"
 #include "sample/PoolGenerator.h"
+#include "standings/OutcomeInput.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -192,13 +195,23 @@ TEST_F(ReportServiceTest, DataUnderRebuildIsNotCurrent) {
   service.detachPane(pane);
 }
 
-// What an outcome analysis leaves in the entries holds for the results, picks, scores and
+// What an outcome analysis leaves in the entries holds for the results, picks, scores, seeds and
 // settings it was worked out from. A change to one of them drops the counts and the best
 // possible scores at the next rescoring, and the next rebuild asks again; any other change
 // (a name, a printed footer, a rescoring that changes nothing) keeps them, asking nothing.
+// The rounds played are worth nothing here and the open games a live team's seed: a result of
+// the last round played or such a seed changes no score and no count of teams left, only the
+// outcomes still possible.
 TEST_F(ReportServiceTest, AnOutcomeAnalysisHoldsForWhatItWasWorkedOutFrom) {
   open(4);
   ASSERT_EQ(doc.pool().Teams_Left, 4);
+  QList<double> basic(7, 0.0);
+  doc.fc()->GetArrayDouble(PoolSettings::kScoringBasic, basic);
+  basic[4] = 0;
+  doc.setSetting(PoolSettings::kScoringBasic, basic);
+  doc.setSetting(PoolSettings::kUsingSeedXRound, true);
+  doc.setSetting(PoolSettings::kScoringSeedXWeights, QList<double>{0, 0, 0, 0, 0, 1, 1, 0});
+  doc.applyScoringSettings();
   ShownPane pane;
   service.attachPane(pane);
   const auto firstParticipant = [&] { return doc.pool().poolEntries.value(1); };
@@ -213,10 +226,24 @@ TEST_F(ReportServiceTest, AnOutcomeAnalysisHoldsForWhatItWasWorkedOutFrom) {
         return true;
     return false;
   };
+  // The figures a change of the results or a seed could move besides the outcomes.
+  const auto scoresAndTeamsLeft = [&] {
+    QList<double> figures{double(doc.pool().Teams_Left)};
+    for (const EntryRef &entry : doc.pool().poolEntries)
+      figures << entry->score;
+    return figures;
+  };
+  // The team that won game 57 and the one it beat there.
+  const auto game57 = [](const PoolDocument &d) {
+    const EntryClass &results = *d.pool().poolEntries[0];
+    const int winner = results.picks(57), upper = results.picks(OutcomeInput::feederGame(57, 0));
+    return std::pair{winner, winner == upper ? results.picks(OutcomeInput::feederGame(57, 1)) : upper};
+  };
   const struct {
     const char *change;
     std::function<void(PoolDocument &)> make;
     bool input;
+    bool keepsScores = false; // and the teams left
   } cases[] = {
       {"a name",
        [&](PoolDocument &d) {
@@ -261,6 +288,23 @@ TEST_F(ReportServiceTest, AnOutcomeAnalysisHoldsForWhatItWasWorkedOutFrom) {
          d.markScoresChanged();
        },
        true},
+      {"the result of a game worth nothing, its loser in the final four instead",
+       [&](PoolDocument &d) {
+         d.pool().poolEntries[0]->setPicks(57, game57(d).second);
+         d.markEntriesEdited({0}, EntryField::Picks);
+         d.SetEliminatedForTeams();
+         d.markScoresChanged();
+       },
+       true, true},
+      {"the seed of a team still in, in the teams' preferences",
+       [&](PoolDocument &d) {
+         TeamClass &team = *d.poolTeams()[game57(d).first];
+         team.seed = team.seed == 16 ? 1 : 16;
+         d.markTeamsChanged();
+         d.markEntriesChanged();
+         d.markScoresChanged();
+       },
+       true, true},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.change);
@@ -269,9 +313,13 @@ TEST_F(ReportServiceTest, AnOutcomeAnalysisHoldsForWhatItWasWorkedOutFrom) {
     ASSERT_TRUE(doc.outcomesCurrent());
     ASSERT_TRUE(someCounts()) << "the analysis left counts to check";
     const int asked = outcomeQuestions();
+    const QList<double> figures = scoresAndTeamsLeft();
     c.make(doc);
     doc.setScoresNeedUpdating(true);
     ASSERT_TRUE(doc.CalculateAllScores());
+    if (c.keepsScores) {
+      ASSERT_EQ(scoresAndTeamsLeft(), figures) << "only the outcomes still possible change";
+    }
     EXPECT_EQ(doc.outcomesCurrent(), !c.input);
     EXPECT_EQ(someCounts(), !c.input) << "counts of another state of the pool are dropped";
     feedback.answers = {Feedback::kCancel}; // No, if asked
@@ -280,6 +328,61 @@ TEST_F(ReportServiceTest, AnOutcomeAnalysisHoldsForWhatItWasWorkedOutFrom) {
     EXPECT_EQ(someCounts(), !c.input);
   }
   service.detachPane(pane);
+}
+
+// A rescoring tells of a change to any figure the rows show, though no score changes: a best
+// score, a percentage of correct picks, an upsets score, the round scores.
+TEST_F(ReportServiceTest, ARescoringTellsOfEachFigureItChangesThoughNoScoreDoes) {
+  // A pick of a game played that does not count, so that the percentage can leave it out.
+  EntryClass &entry = *doc.pool().poolEntries.value(1);
+  entry.setPicks(1, -EntryClass::teamOf(entry.picksArray[1]));
+  doc.markEntriesEdited({1}, EntryField::Picks);
+  doc.markScoresChanged();
+  const auto scores = [&] {
+    QList<double> all;
+    for (const EntryRef &e : doc.pool().poolEntries)
+      all << e->score;
+    return all;
+  };
+  const auto setUpsets = [](PoolDocument &d, bool inRounds) {
+    d.setSetting(PoolSettings::kUsingUpsetPoints, true);
+    d.setSetting(PoolSettings::kScoringEveryUpset, QList<double>{0, 3, 3, 3, 3, 3, 3});
+    d.setSetting(PoolSettings::kIncludeUpsetsInTotalScore, false);
+    d.setSetting(PoolSettings::kIncludeUpsetsInRoundScores, inRounds);
+  };
+  const struct {
+    const char *change;
+    std::function<void(PoolDocument &)> make;
+  } cases[] = {
+      {"the points of the final, not played yet",
+       [](PoolDocument &d) {
+         QList<double> basic(7, 0.0);
+         d.fc()->GetArrayDouble(PoolSettings::kScoringBasic, basic);
+         basic[6] += 5;
+         d.setSetting(PoolSettings::kScoringBasic, basic);
+       }},
+      {"picks that do not count left out of the percentage",
+       [](PoolDocument &d) {
+         d.setSetting(PoolSettings::kIncludeDontCountsInPct,
+                      !PoolSettings::kIncludeDontCountsInPct.get(*d.fc()));
+       }},
+      {"upsets worth points apart from the scores", [&](PoolDocument &d) { setUpsets(d, false); }},
+      {"those points in the round scores", [&](PoolDocument &d) { setUpsets(d, true); }},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.change);
+    ASSERT_TRUE(doc.CheckReportStatus());
+    const QList<double> before = scores();
+    c.make(doc);
+    doc.applyScoringSettings();
+    int told = 0;
+    QObject context;
+    QObject::connect(&doc, &PoolDocument::scoresChanged, &context, [&told] { ++told; });
+    doc.setScoresNeedUpdating(true);
+    ASSERT_TRUE(doc.CalculateAllScores());
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(scores(), before);
+  }
 }
 
 // A what-if scenario is a pool whose every game is decided: each row's best possible score is
