@@ -586,11 +586,6 @@ void PoolDocument::setOutcomesCurrent(bool current) {
   forgetOutcomes(pool_.poolEntries);
 }
 
-void PoolDocument::dropStaleOutcomes() {
-  if (!outcomesCurrent())
-    setOutcomesCurrent(false);
-}
-
 bool PoolDocument::CheckReportStatus() {
   // Report data built while a long operation changes the entries would be half old.
   if (busy())

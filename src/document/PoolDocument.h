@@ -109,9 +109,6 @@ public:
   bool outcomesCurrent() const;
   // An analysis has just left its counts in every entry (true), or none holds any more.
   void setOutcomesCurrent(bool current);
-  // What an analysis left in the entries goes once it no longer holds, so that no row, page or
-  // print shows counts or a best possible score of another state of the pool.
-  void dropStaleOutcomes();
 
   // Pool state the window and its panes set; each write has its own door.
   // The tiebreaker choice (0 None, 1 Manual, 2 Closest to a Number, 3 Pick Percentage).
