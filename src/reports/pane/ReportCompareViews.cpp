@@ -30,8 +30,8 @@ void ReportCompareViews::setCompareSelection(const QList<int> &positions) {
   if (!doc.fc())
     return;
   constexpr int kCompareReport = 4;
-  constexpr int kMostCompared = 61;
-  doc.setSetting(PoolSettings::kReportsCompareIndexArray, positions.mid(0, kMostCompared));
+  // Stored by entry as well as by place, so the choice follows its entries past a deletion.
+  ReportRowBuilders::StoreCompareChoice(doc, positions);
   // The choice is kept with the pool only when the pool is saved.
   doc.markReportsChanged();
   ReportManager &rc = page_.rc();

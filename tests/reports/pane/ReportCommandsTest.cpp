@@ -6,6 +6,7 @@
 #include "ftp/pane/ccFTP.h"
 #include "model/PoolSettings.h"
 #include "printing/pane/ZrPrintEditField.h"
+#include "reports/data/ReportRowBuilders.h"
 #include "reports/data/ReportTableModel.h"
 #include "reports/data/ReportTableView.h"
 #include "reports/engine/ReportManager.h"
@@ -518,6 +519,28 @@ TEST_F(ReportCommandsTest, CompareChoiceIsStoredInDialogOrderAndMarksThePool) {
     many << i % doc.poolEntries().size();
   pane->compareViews().setCompareSelection(many);
   EXPECT_EQ(doc.fc()->GetInteger(key + QStringLiteral(" NElements"), -1), 60);
+
+  // The choice is kept by entry: an entry deleted before the chosen ones moves no column to
+  // another participant, and a later choice replaces the earlier one.
+  const auto comparedNames = [&] {
+    ReportRowBuilders(doc, pane->rc()).CreateDScompare();
+    QStringList names;
+    for (const auto &field : pane->rc().Report(4)->fields.mid(2))
+      names << field->name;
+    return names.join(u'|').toStdString();
+  };
+  const auto namesAt = [&](std::initializer_list<int> places) {
+    QStringList names;
+    for (int place : places)
+      names << doc.poolEntries()[place]->name;
+    return names.join(u'|').toStdString();
+  };
+  pane->compareViews().setCompareSelection({3, 4});
+  const std::string chosenNames = namesAt({3, 4});
+  doc.removeEntries({1});
+  EXPECT_EQ(comparedNames(), chosenNames);
+  pane->compareViews().setCompareSelection({1, 2});
+  EXPECT_EQ(comparedNames(), namesAt({1, 2}));
 }
 
 // The preview follows the table it is made from: a new comparison chosen in the dialog, a
