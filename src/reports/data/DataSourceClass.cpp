@@ -239,23 +239,39 @@ void DataSourceClass::AddRow(const QString &text) {
 void DataSourceClass::LoadListbox(ReportTableModel &list) const {
   int cols = ColumnCount();
   list.beginLoad(ListCount(), cols);
-  list.InitSort();
   if (list.columnCount() < cols) {
     cols = list.columnCount();
     Feedback::instance().notify(
         QStringLiteral("You have selected more entries than the maximum allowed (60). "
                        "Kestrova will now display the first 60."));
   }
+  list.columns = sortColumns(cols);
   for (int k = 0; k < cols; ++k) {
     list.setHeading(k, m_heading.value(k));
     list.setAlignment(k, m_alignment.value(k));
-    list.columns.colType[k] = ColType.value(k);
   }
   list.setColumnWidths(ColumnWidths);
   for (int r = 0; r < ListCount(); ++r)
     for (int k = 0; k < cols; ++k)
       list.setCell(r, k, m_grid.text(r, k), m_grid.italic(r, k), m_grid.tag(r, k));
   list.endLoad();
+}
+
+TypedSort::Columns DataSourceClass::sortColumns(int columns) const {
+  TypedSort::Columns sort;
+  sort.colType = QList<int>(columns);
+  for (int k = 0; k < columns; ++k)
+    sort.colType[k] = ColType.value(k);
+  sort.tieBreaker = QList<int>(columns, 0);
+  return sort;
+}
+
+void DataSourceClass::SortRows(int column, int direction) {
+  const int cols = ColumnCount();
+  if (column < 0 || column >= cols || ListCount() < 2)
+    return;
+  m_grid.reorder(TypedSort::sortedOrder([this](int r, int c) { return m_grid.text(r, c); }, ListCount(), cols,
+                                        column, direction > 0, sortColumns(cols), TypedSort::Rules::Report));
 }
 
 void DataSourceClass::SyncListboxToDataSource(const ReportTableModel &list) {

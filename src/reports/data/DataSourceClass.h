@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/TypedSort.h"
 #include "reports/data/ReportCellGrid.h"
 
 #include <QColor>
@@ -86,6 +87,9 @@ public:
 
   // Fill a list from the table, and copy a (sorted) list back into it.
   void LoadListbox(ReportTableModel &list) const;
+  // Puts the rows in the order a list loaded from the table takes when sorted by that column
+  // (direction 1 ascending, -1 descending), where they stand.
+  void SortRows(int column, int direction);
   void SyncListboxToDataSource(const ReportTableModel &list);
 
   // Printing.
@@ -119,6 +123,9 @@ private:
   void SetColumnCount(int lastColumn);
   void AddRow(const QString &text);
   template <typename Fields> bool loadFields(int row, const Fields &fields);
+  // The sort types and tie-breaks of the first `columns` columns, as a list loaded from the
+  // table sorts by them.
+  TypedSort::Columns sortColumns(int columns) const;
 
   // The rows given as cells; empty when they came as texts (DataRecord).
   QList<QStringList> m_cellRows;

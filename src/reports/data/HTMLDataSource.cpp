@@ -76,28 +76,31 @@ QString HTMLDataSource::CreateHTML(int firstRow, int lastRow) {
   m_widths = htmlColumnWidths(ColumnWidths, ColumnCount());
   if (lastRow == -1 || lastRow > ListCount() - 1)
     lastRow = ListCount() - 1;
-  QString content;
+  // Columns are never narrower than their pixel widths or their longest word, so a table can
+  // be wider than the page: it then scrolls in a frame of the page's width rather than running
+  // past the page.
+  QString html = QStringLiteral("<div style=\"overflow-x:auto\">");
+  openTableTag(html, table_is_sortable);
   if (HasHeading())
-    content += createHeading();
+    createHeading(html);
   int totalsRow = -1;
+  QString cells;
   for (int row = std::max(firstRow, 0); row <= lastRow; ++row) {
     if (row == lastRow && TotalsRow(row)) {
       totalsRow = row;
       break;
     }
-    QString cells;
+    cells.truncate(0);
     for (int c = 0; c < ColumnCount(); ++c)
       if (m_widths[c].unit != HtmlWidth::Hidden)
-        cells += addCellTag(checkForLink(row, c), ColumnAlignment(c), nullptr);
-    content += addRowTag(cells, row % 2 == 0 ? css_oddrow : css_evenrow);
+        addCellTag(cells, checkForLink(row, c), ColumnAlignment(c), nullptr);
+    addRowTag(html, cells, row % 2 == 0 ? css_oddrow : css_evenrow);
   }
-  QString html = addTableTag(content, table_is_sortable);
+  html += QStringLiteral("</table>");
   if (totalsRow >= 0)
-    html += createTotals(totalsRow);
-  // Columns are never narrower than their pixel widths or their longest word, so a table can
-  // be wider than the page: it then scrolls in a frame of the page's width rather than running
-  // past the page.
-  return QStringLiteral("<div style=\"overflow-x:auto\">") + html + QStringLiteral("</div>");
+    createTotals(html, totalsRow);
+  html += QStringLiteral("</div>");
+  return html;
 }
 
 const QString HTMLDataSource::kWindowMarker = QStringLiteral("#win#");
@@ -152,10 +155,11 @@ QString HTMLDataSource::checkForLink(int row, int column) const {
   return content;
 }
 
-QString HTMLDataSource::addCellTag(const QString &content, int alignment, const HtmlWidth *width) const {
-  QString out = alignment == 2   ? QStringLiteral("<td align=\"center\"")
-                : alignment == 3 ? QStringLiteral("<td align=\"right\"")
-                                 : QStringLiteral("<td");
+void HTMLDataSource::addCellTag(QString &out, const QString &content, int alignment,
+                                const HtmlWidth *width) const {
+  out += alignment == 2   ? QStringLiteral("<td align=\"center\"")
+         : alignment == 3 ? QStringLiteral("<td align=\"right\"")
+                          : QStringLiteral("<td");
   if (width && (width->unit == HtmlWidth::Percent || width->unit == HtmlWidth::Pixels))
     out +=
         QStringLiteral(" width=\"%1%2\"").arg(width->value).arg(width->unit == HtmlWidth::Percent ? "%" : "");
@@ -167,35 +171,39 @@ QString HTMLDataSource::addCellTag(const QString &content, int alignment, const 
   out += u'>';
   out += content;
   out += QStringLiteral("</td>");
-  return out;
 }
 
-QString HTMLDataSource::addRowTag(const QString &content, const QString &cssClass) const {
-  QString out = QStringLiteral("<tr");
+void HTMLDataSource::addRowTag(QString &out, const QString &cells, const QString &cssClass) const {
+  out += QStringLiteral("<tr");
   if (!cssClass.isEmpty())
     out += QStringLiteral(" class=\"") + cssClass + u'"';
-  return out + u'>' + content + QStringLiteral("</tr>");
+  out += u'>';
+  out += cells;
+  out += QStringLiteral("</tr>");
 }
 
-QString HTMLDataSource::addTableTag(const QString &content, bool sortable) const {
-  QString out = QStringLiteral("<table ");
+void HTMLDataSource::openTableTag(QString &out, bool sortable) const {
+  out += QStringLiteral("<table ");
   if (sortable)
     out += QStringLiteral("class=\"sortable\" id=\"") + m_tableId + QStringLiteral("\" ");
-  return out + table_attributes + u'>' + content + QStringLiteral("</table>");
+  out += table_attributes;
+  out += u'>';
 }
 
-QString HTMLDataSource::createHeading() const {
+void HTMLDataSource::createHeading(QString &out) const {
   QString cells;
   for (int c = 0; c < ColumnCount(); ++c)
     if (m_widths[c].unit != HtmlWidth::Hidden)
-      cells += addCellTag(escapedText(Heading(c)), 0, &m_widths[c]);
-  return addRowTag(cells, css_rowheading);
+      addCellTag(cells, escapedText(Heading(c)), 0, &m_widths[c]);
+  addRowTag(out, cells, css_rowheading);
 }
 
-QString HTMLDataSource::createTotals(int row) const {
+void HTMLDataSource::createTotals(QString &out, int row) const {
   QString cells;
   for (int c = 0; c < ColumnCount(); ++c)
     if (m_widths[c].unit != HtmlWidth::Hidden)
-      cells += addCellTag(checkForLink(row, c), ColumnAlignment(c), &m_widths[c]);
-  return addTableTag(addRowTag(cells, {}), false);
+      addCellTag(cells, checkForLink(row, c), ColumnAlignment(c), &m_widths[c]);
+  openTableTag(out, false);
+  addRowTag(out, cells, {});
+  out += QStringLiteral("</table>");
 }

@@ -42,11 +42,13 @@ public:
 private:
   QString checkForLink(int row, int column) const;
   QString linkAttributes(const QString &target, const QString &windowId) const;
-  QString addCellTag(const QString &content, int alignment, const HtmlWidth *width) const;
-  QString addRowTag(const QString &content, const QString &cssClass) const;
-  QString addTableTag(const QString &content, bool sortable) const;
-  QString createHeading() const;
-  QString createTotals(int row) const;
+  // The pieces of a table's mark-up, each appended to the page text being made: a large table
+  // is written into one text rather than copied from piece to piece.
+  void addCellTag(QString &out, const QString &content, int alignment, const HtmlWidth *width) const;
+  void addRowTag(QString &out, const QString &cells, const QString &cssClass) const;
+  void openTableTag(QString &out, bool sortable) const;
+  void createHeading(QString &out) const;
+  void createTotals(QString &out, int row) const;
 
   QString css_evenrow = QStringLiteral("alternaterow");
   QString css_oddrow = QStringLiteral("tablerow");

@@ -148,6 +148,10 @@ private:
   // A new table of the report, filled by `fill`.
   void addTable(int report, const std::function<void(HTMLDataSource &)> &fill);
   void loadTableInto(int table, int report);
+  // Puts a table's rows in its report's sort. Answers whether the report's list box was loaded
+  // with the table to sort it; otherwise showSortedTable loads it.
+  bool sortTable(int table, int report);
+  void showSortedTable(int table, int report);
   // Which list positions from 0 to the number of reports some report holds.
   QList<bool> heldLbOrders() const;
 

@@ -4,6 +4,8 @@
 #include "base/TimeBudget.h"
 #include "model/ReportListTable.h"
 
+#include <QMap>
+
 #include <stdexcept>
 
 void ReportManager::addTable(int report, const std::function<void(HTMLDataSource &)> &fill) {
@@ -60,25 +62,55 @@ void ReportManager::UpdateReport(const ReportClass &report) {
 }
 
 void ReportManager::loadTableInto(int number, int report) {
+  if (!sortTable(number, report))
+    showSortedTable(number, report);
+}
+
+bool ReportManager::sortTable(int number, int report) {
   ReportTableModel *listbox = pane_->listbox(report);
   if (!listbox)
     throw std::out_of_range("no list box for the report");
   HTMLDataSource &data = table(number);
-  data.LoadListbox(*listbox);
-  SortReportListbox(*listbox, report);
-  data.SyncListboxToDataSource(*listbox);
   at(report).ReportLoaded = true;
+  if (data.ColumnCount() > listbox->maxColumns()) {
+    // Only the columns the list box holds follow its sort.
+    data.LoadListbox(*listbox);
+    SortReportListbox(*listbox, report);
+    data.SyncListboxToDataSource(*listbox);
+    return true;
+  }
+  // The table sorts as its list box would and the list box is loaded sorted: neither copies
+  // the other's cells to sort them.
+  ReportClass &r = at(report);
+  if (r.sortcolumn > data.ColumnCount() - 1 || r.sortcolumn < 0)
+    r.sortcolumn = 0;
+  data.SortRows(r.sortcolumn, r.sortdirection < 0 ? -1 : 1);
+  return false;
+}
+
+void ReportManager::showSortedTable(int number, int report) {
+  ReportTableModel &listbox = *pane_->listbox(report);
+  const ReportClass &r = at(report);
+  table(number).LoadListbox(listbox);
+  listbox.setSortedColumn(r.sortcolumn, r.sortdirection < 0 ? -1 : 1);
 }
 
 void ReportManager::InitializeReports() {
   const int lastReport = int(Reports().size()) - 1;
   if (pane_->listboxCount() - 1 < lastReport)
     pane_->CreateListboxes(lastReport);
+  // A list box shows the last table loaded into it: the ones before are only sorted.
+  QMap<int, int> shown;
   for (int t = 0; t < DataSource.size(); ++t) {
     DSIndex = t;
     ReportIndex = table(t).DSReportIndex;
-    loadTableInto(t, ReportIndex);
+    if (sortTable(t, ReportIndex))
+      shown.remove(ReportIndex);
+    else
+      shown[ReportIndex] = t;
   }
+  for (auto it = shown.cbegin(); it != shown.cend(); ++it)
+    showSortedTable(it.value(), it.key());
   // Each plain-table user report shows the rows of the table it copies under its own
   // columns and sort, in a table of its own.
   for (int i = kFirstUserReport; i <= lastReport; ++i) {

@@ -46,6 +46,8 @@ TEST_F(TablesTest, RebuildLoadsSortsAndGivesCopiesTablesOfTheirOwn) {
   for (int t = 5; t <= 7; ++t)
     EXPECT_EQ(manager.DataSource[t]->Cell(0, 0), QStringLiteral("Ann")) << t;
   EXPECT_EQ(pane.listbox(5)->cell(0, 2), QStringLiteral("Scenario 2"));
+  EXPECT_EQ(firstColumn(*pane.listbox(5)), (QStringList{"Ann", "Bob"}));
+  EXPECT_EQ(pane.listbox(5)->sortedColumn(), 1);
   expectNumberingHolds();
 }
 
