@@ -8,15 +8,17 @@
 
 #include <algorithm>
 #include <numeric>
+#include <type_traits>
+#include <vector>
 
 namespace TypedSort {
 
-double leadingNumber(const QString &text) {
-  return NumberText::Parse(QStringView(text).trimmed());
+double leadingNumber(QStringView text) {
+  return NumberText::Parse(text.trimmed());
 }
 
-double dateSeconds(const QString &text) {
-  const QString t = text.trimmed();
+double dateSeconds(QStringView text) {
+  const QString t = text.trimmed().toString();
   if (t.isEmpty())
     return 0;
   QDateTime dt = QDateTime::fromString(t, Qt::ISODate);
@@ -40,12 +42,12 @@ double dateSeconds(const QString &text) {
   return double(dt.toSecsSinceEpoch());
 }
 
-float typedValue(int type, const QString &text) {
+float typedValue(int type, QStringView text) {
   return static_cast<float>(type == 2 ? dateSeconds(text) : leadingNumber(text));
 }
 
-int textCompare(const QString &a, const QString &b) {
-  const int c = QString::compare(a, b, Qt::CaseInsensitive);
+int textCompare(QStringView a, QStringView b) {
+  const int c = a.compare(b, Qt::CaseInsensitive);
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
@@ -55,7 +57,7 @@ int sign(float a, float b) {
   return b < a ? 1 : (a < b ? -1 : 0);
 }
 
-int typedTie(int type, const QString &text) {
+int typedTie(int type, QStringView text) {
   if (type != 1 && type != 2)
     return 0;
   return PixelMath::toInt(type == 2 ? dateSeconds(text) : leadingNumber(text));
@@ -82,18 +84,28 @@ bool compareTyped(const CellReader &cells, int row1, int row2, int column, const
   return true;
 }
 
-bool isTotalsRow(const CellReader &cells, int columnCount, int row) {
-  for (int c = 0; c < columnCount; ++c)
-    if (textCompare(cells(row, c), totalsText()) == 0)
+namespace {
+
+template <typename Reader> bool totalsRow(const Reader &cells, int columnCount, int row) {
+  const QString &totals = totalsText();
+  for (int c = 0; c < columnCount; ++c) {
+    const auto cell = cells(row, c);
+    // Case folding keeps a text's length: only a cell of the totals' length can match them.
+    if (cell.size() == totals.size() && textCompare(cell, totals) == 0)
       return true;
+  }
   return false;
 }
 
-namespace {
-bool isDash(const QString &s) {
+bool isDash(QStringView s) {
   return s == QLatin1String("--");
 }
+
 } // namespace
+
+bool isTotalsRow(const CellReader &cells, int columnCount, int row) {
+  return totalsRow(cells, columnCount, row);
+}
 
 bool compareReport(const CellReader &cells, int columnCount, int row1, int row2, int column, int direction,
                    const Columns &cols, int &result) {
@@ -123,27 +135,28 @@ bool compareReport(const CellReader &cells, int columnCount, int row1, int row2,
 
 namespace {
 
-struct RowKey {
+// Text is the reader's own cell type: a view of a cell that stays, or a copy.
+template <typename Text> struct RowKey {
   int group = 0; // 0 ordinary, 1 "--" in the sort column, 2 totals: always in this order
   float value = 0;
   int tieNumber = 0;
-  QString text; // the sort column's text for text columns, else the tie-break text
+  Text text; // the sort column's text for text columns, else the tie-break text
 };
 
-} // namespace
-
-QList<int> sortedOrder(const CellReader &cells, int rowCount, int columnCount, int column, bool ascending,
-                       const Columns &cols, Rules rules) {
+template <typename Reader>
+QList<int> orderOf(const Reader &cells, int rowCount, int columnCount, int column, bool ascending, const Columns &cols,
+                   Rules rules) {
+  using Text = std::decay_t<decltype(cells(0, 0))>;
   const int k = cols.type(column);
   const bool typed = k == 1 || k == 2;
   const int t = cols.tie(column);
   const int kt = cols.type(t);
-  std::vector<RowKey> keys(size_t(std::max(rowCount, 0)));
+  std::vector<RowKey<Text>> keys(size_t(std::max(rowCount, 0)));
   for (int r = 0; r < rowCount; ++r) {
-    RowKey &key = keys[size_t(r)];
-    const QString cell = cells(r, column);
+    RowKey<Text> &key = keys[size_t(r)];
+    const Text cell = cells(r, column);
     if (rules == Rules::Report) {
-      if (isTotalsRow(cells, columnCount, r))
+      if (totalsRow(cells, columnCount, r))
         key.group = 2;
       else if (isDash(cell))
         key.group = 1;
@@ -164,7 +177,7 @@ QList<int> sortedOrder(const CellReader &cells, int rowCount, int columnCount, i
   QList<int> order(rowCount);
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](int r1, int r2) {
-    const RowKey &a = keys[size_t(r1)], &b = keys[size_t(r2)];
+    const RowKey<Text> &a = keys[size_t(r1)], &b = keys[size_t(r2)];
     if (a.group != b.group)
       return a.group < b.group;
     int c;
@@ -179,6 +192,18 @@ QList<int> sortedOrder(const CellReader &cells, int rowCount, int columnCount, i
     return c * dir < 0;
   });
   return order;
+}
+
+} // namespace
+
+QList<int> sortedOrder(const CellReader &cells, int rowCount, int columnCount, int column, bool ascending,
+                       const Columns &cols, Rules rules) {
+  return orderOf(cells, rowCount, columnCount, column, ascending, cols, rules);
+}
+
+QList<int> sortedViewOrder(const CellViewReader &cells, int rowCount, int columnCount, int column, bool ascending,
+                           const Columns &cols, Rules rules) {
+  return orderOf(cells, rowCount, columnCount, column, ascending, cols, rules);
 }
 
 } // namespace TypedSort

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 #include <functional>
 
@@ -10,6 +11,9 @@
 namespace TypedSort {
 
 using CellReader = std::function<QString(int row, int column)>;
+// Views of cells that stay as they are while the rows are sorted: a large table is sorted
+// without copying a cell.
+using CellViewReader = std::function<QStringView(int row, int column)>;
 
 inline const QString &totalsText() {
   static const QString text = QStringLiteral("*****   TOTALS   *****");
@@ -17,13 +21,13 @@ inline const QString &totalsText() {
 }
 
 // The number a text begins with ("45%" reads 45, "abc" and "" read 0), independent of locale.
-double leadingNumber(const QString &text);
+double leadingNumber(QStringView text);
 // A date cell as its count of seconds; text that is no date reads 0.
-double dateSeconds(const QString &text);
+double dateSeconds(QStringView text);
 // The value a typed column compares by: code 1 number, 2 date. Narrowed to single precision
 // on purpose, so numbers that differ only beyond it tie and go to the tie-break.
-float typedValue(int type, const QString &text);
-int textCompare(const QString &a, const QString &b);
+float typedValue(int type, QStringView text);
+int textCompare(QStringView a, QStringView b);
 
 struct Columns {
   QList<int> colType;
@@ -45,5 +49,7 @@ bool isTotalsRow(const CellReader &cells, int columnCount, int row);
 // The rows 0..rowCount-1 in sorted order. Each row's keys are read once per sort.
 QList<int> sortedOrder(const CellReader &cells, int rowCount, int columnCount, int column, bool ascending,
                        const Columns &cols, Rules rules);
+QList<int> sortedViewOrder(const CellViewReader &cells, int rowCount, int columnCount, int column, bool ascending,
+                           const Columns &cols, Rules rules);
 
 } // namespace TypedSort

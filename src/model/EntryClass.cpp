@@ -221,10 +221,8 @@ QString EntryClass::GetDataSourceStandings(const TeamArray &teams, int teamsLeft
   };
   cell(rank);
   cell(GetMovement(images));
-  CellText::append(row, name);
-  if (bogus)
-    row += QLatin1String("#cellitalic#");
-  cell(linkText);
+  appendNameCell(row, linkText);
+  row += u'\t';
   participantCell(email);
   for (const QString &field : info)
     participantCell(field, true);
@@ -284,6 +282,13 @@ MovementImages MovementImages::read(const FileClass &fc) {
   images.down = setting(PoolSettings::kReportDOWNImageURLV2,
                         QStringLiteral("<img src=\"https://images.kestrova.net/arrows/down_r.gif\">"));
   return images;
+}
+
+void EntryClass::appendNameCell(QString &row, const QString &linkText) const {
+  CellText::append(row, name);
+  if (bogus)
+    row += QLatin1String("#cellitalic#");
+  row += linkText;
 }
 
 QString EntryClass::GetMovement(const MovementImages &images) const {

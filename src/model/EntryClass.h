@@ -87,6 +87,8 @@ public:
   QString GetDataSourceStandings(const TeamArray &teams, int teamsLeft, bool possibilities, bool marks,
                                  const QString &linkText, bool compact, const QString &numberPattern,
                                  const MovementImages &images = {});
+  // The third cell of that row: the name, in italics on the results row, and its link.
+  void appendNameCell(QString &row, const QString &linkText) const;
   QString GetMovement(const MovementImages &images = {}) const;
   QString GetNewFinalFourFormat(const TeamArray &teams, bool marks) const;
   int GetBestFinish() const;

@@ -7,6 +7,7 @@
 #include "reports/data/ReportTableModel.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -45,13 +46,13 @@ DataSourceClass::~DataSourceClass() = default;
 
 void DataSourceClass::AddContent(const QStringList &rows) {
   DataRecord = rows;
-  m_cellRows.clear();
+  m_cellRows = {};
   LoadDataSource();
 }
 
-void DataSourceClass::AddCells(const QList<QStringList> &rows) {
+void DataSourceClass::AddCells(ReportCellRows rows) {
   DataRecord.clear();
-  m_cellRows = rows;
+  m_cellRows = std::move(rows);
   LoadDataSource();
 }
 
@@ -59,9 +60,9 @@ QStringList DataSourceClass::Records() const {
   if (m_cellRows.isEmpty())
     return DataRecord;
   QStringList records;
-  records.reserve(m_cellRows.size());
-  for (const QStringList &cells : m_cellRows)
-    records.append(cells.join(u'\t'));
+  records.reserve(m_cellRows.rows());
+  for (int r = 0; r < m_cellRows.rows(); ++r)
+    records.append(m_cellRows.record(r));
   return records;
 }
 
@@ -99,10 +100,6 @@ QString fieldText(QStringView field) {
   return field.toString();
 }
 
-const QString &fieldText(const QString &field) {
-  return field;
-}
-
 } // namespace
 
 template <typename Fields> bool DataSourceClass::loadFields(int r, const Fields &fields) {
@@ -116,23 +113,42 @@ template <typename Fields> bool DataSourceClass::loadFields(int r, const Fields 
     // Every marker starts with '#': most cells hold none and need no further search.
     if (text.contains(u'#')) {
       QString tag;
-      if (CellTagAssigned(text, tag))
+      bool italic = false;
+      if (ParseCell(text, tag, italic))
         m_grid.setTag(r, d, tag);
-      m_grid.setItalic(r, d, CellStyle(text, kItalic));
+      m_grid.setItalic(r, d, italic);
     }
     m_grid.setText(r, d, text);
   }
   return true;
 }
 
+bool DataSourceClass::loadCells(int r) {
+  const int columns = m_cellRows.columns(r);
+  const int last = std::min(columns - 1, int(m_dsCol.size()) - 1);
+  for (int f = 0; f <= last; ++f) {
+    const int d = ColOrder[f];
+    const int source = m_dsCol[f];
+    if (source < 0 || source >= columns || d < 0 || d >= ColumnCount())
+      return false;
+    const MadeCell &cell = m_cellRows.cell(r, source);
+    if (cell.marked) {
+      if (!cell.tag.isEmpty())
+        m_grid.setTag(r, d, cell.tag);
+      m_grid.setItalic(r, d, cell.italic);
+    }
+    m_grid.setText(r, d, cell.text);
+  }
+  return true;
+}
+
 void DataSourceClass::LoadDataSource() {
   const bool cells = !m_cellRows.isEmpty();
-  const int n = int(cells ? m_cellRows.size() : DataRecord.size()) - 1;
+  const int n = int(cells ? m_cellRows.rows() : DataRecord.size()) - 1;
   ResetRows(n);
   for (int r = 0; r <= n; ++r) {
     // Views into a row text: only the fields a column shows become strings of their own.
-    const bool loaded =
-        cells ? loadFields(r, m_cellRows[r]) : loadFields(r, QStringView(DataRecord[r]).split(u'\t'));
+    const bool loaded = cells ? loadCells(r) : loadFields(r, QStringView(DataRecord[r]).split(u'\t'));
     if (!loaded) {
       Feedback::instance().notify(
           QStringLiteral("Problem occured in LoadDataSource. Please report this error."));
@@ -176,6 +192,12 @@ bool DataSourceClass::CellTagAssigned(QString &text, QString &tag) {
     return true;
   }
   return false;
+}
+
+bool DataSourceClass::ParseCell(QString &text, QString &tag, bool &italic) {
+  const bool tagged = CellTagAssigned(text, tag);
+  italic = CellStyle(text, kItalic);
+  return tagged;
 }
 
 QColor DataSourceClass::ColorFromHex(const QString &text, const QString &fallback) {
@@ -270,7 +292,7 @@ void DataSourceClass::SortRows(int column, int direction) {
   const int cols = ColumnCount();
   if (column < 0 || column >= cols || ListCount() < 2)
     return;
-  m_grid.reorder(TypedSort::sortedOrder([this](int r, int c) { return m_grid.text(r, c); }, ListCount(), cols,
+  m_grid.reorder(TypedSort::sortedViewOrder([this](int r, int c) { return m_grid.textView(r, c); }, ListCount(), cols,
                                         column, direction > 0, sortColumns(cols), TypedSort::Rules::Report));
 }
 

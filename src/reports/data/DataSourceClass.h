@@ -2,6 +2,7 @@
 
 #include "base/TypedSort.h"
 #include "reports/data/ReportCellGrid.h"
+#include "reports/data/ReportCellRows.h"
 
 #include <QColor>
 #include <QList>
@@ -53,8 +54,8 @@ public:
 
   virtual void AddContent(const QStringList &rows);
   // Rows as their cells, each row as its text split at the tabs would give it: the table is
-  // loaded from them without making or reading row texts.
-  void AddCells(const QList<QStringList> &rows);
+  // loaded from them without making, reading or parsing row texts.
+  void AddCells(ReportCellRows rows);
   // The rows as texts, whichever way they were given.
   QStringList Records() const;
   virtual void LoadReport(const ReportClass &report);
@@ -64,6 +65,9 @@ public:
   int ColumnCount() const { return m_grid.columns(); }
   // Cells outside the grid read empty and ignore writes.
   QString Cell(int row, int column) const { return m_grid.text(row, column); }
+  // The cell's text where it stands, good until the table changes.
+  QStringView CellView(int row, int column) const { return m_grid.textView(row, column); }
+  bool CellPlain(int row, int column) const { return m_grid.plain(row, column); }
   void setCell(int row, int column, const QString &text) { m_grid.setText(row, column, text); }
   bool CellItalic(int row, int column) const { return m_grid.italic(row, column); }
   void setCellItalic(int row, int column, bool italic) { m_grid.setItalic(row, column, italic); }
@@ -82,6 +86,9 @@ public:
   static bool CellStyle(QString &text, const QString &marker);
   // Takes the first of the four tag markers that occurs exactly once off the text.
   static bool CellTagAssigned(QString &text, QString &tag);
+  // A cell text holding a '#' as a table loads it: its tag (if any) and italic marker taken off.
+  // Returns whether a tag was assigned.
+  static bool ParseCell(QString &text, QString &tag, bool &italic);
   static QColor ColorFromHex(const QString &text, const QString &fallback);
   static QString HexFromColor(const QColor &color);
 
@@ -127,8 +134,10 @@ private:
   // table sorts by them.
   TypedSort::Columns sortColumns(int columns) const;
 
+  bool loadCells(int row);
+
   // The rows given as cells; empty when they came as texts (DataRecord).
-  QList<QStringList> m_cellRows;
+  ReportCellRows m_cellRows;
 
   ReportCellGrid m_grid;
   QStringList m_heading;

@@ -25,6 +25,12 @@ public:
 
   bool valid(int row, int column) const { return row >= 0 && row < m_rows && column >= 0 && column < m_cols; }
   QString text(int row, int column) const { return valid(row, column) ? m_text[at(row, column)] : QString(); }
+  // The cell's text where it stands, good until the grid changes.
+  QStringView textView(int row, int column) const {
+    return valid(row, column) ? QStringView(m_text[at(row, column)]) : QStringView();
+  }
+  // Neither italic nor tagged: the cell is its text alone.
+  bool plain(int row, int column) const { return valid(row, column) && m_mark[size_t(at(row, column))] == 0; }
   bool italic(int row, int column) const {
     return valid(row, column) && (m_mark[size_t(at(row, column))] & kItalic);
   }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reports/data/ReportCellRows.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -17,7 +19,7 @@ public:
   // Wraps the rows in a new table of the report; no rows gives a table without rows.
   virtual void AddDataSource(const QStringList &rows, int report) = 0;
   // The same with the rows given as their cells (a row text split at its tabs).
-  virtual void AddCellRows(const QList<QStringList> &rows, int report) = 0;
+  virtual void AddCellRows(ReportCellRows rows, int report) = 0;
   // Writes the text into the last column of every row of the newest table.
   virtual void SetLastDSColumn(const QString &text) = 0;
   // The definition at a report number, or nullptr.

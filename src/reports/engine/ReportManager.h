@@ -82,7 +82,7 @@ public:
 
   // ---- tables ----
   void AddDataSource(const QStringList &rows, int report) override;
-  void AddCellRows(const QList<QStringList> &rows, int report) override;
+  void AddCellRows(ReportCellRows rows, int report) override;
   void ChangeDataSource(const QStringList &rows, int report);
   int GetNextDataSourceIndex() const override { return int(DataSource.size()); }
   void RemoveDataSources() override { DataSource.clear(); }

@@ -7,6 +7,7 @@
 #include <QMap>
 
 #include <stdexcept>
+#include <utility>
 
 void ReportManager::addTable(int report, const std::function<void(HTMLDataSource &)> &fill) {
   auto data = std::make_shared<HTMLDataSource>(at(report));
@@ -20,8 +21,8 @@ void ReportManager::AddDataSource(const QStringList &rows, int report) {
   addTable(report, [&rows](HTMLDataSource &data) { data.AddContent(rows); });
 }
 
-void ReportManager::AddCellRows(const QList<QStringList> &rows, int report) {
-  addTable(report, [&rows](HTMLDataSource &data) { data.AddCells(rows); });
+void ReportManager::AddCellRows(ReportCellRows rows, int report) {
+  addTable(report, [&rows](HTMLDataSource &data) { data.AddCells(std::move(rows)); });
 }
 
 void ReportManager::ChangeDataSource(const QStringList &rows, int report) {

@@ -2,6 +2,8 @@
 
 #include "ReportFixtures.h"
 
+#include <utility>
+
 ReportTables::ReportTables() {
   const int widths[] = {34, 34, 12, 12, 2, 29, 29, 5, 5};
   for (int i = 0; i < 9; ++i)
@@ -15,9 +17,9 @@ void ReportTables::AddDataSource(const QStringList &rows, int report) {
   tables.append(table);
 }
 
-void ReportTables::AddCellRows(const QList<QStringList> &rows, int report) {
+void ReportTables::AddCellRows(ReportCellRows rows, int report) {
   auto table = std::make_shared<HTMLDataSource>(*reports.at(report));
-  table->AddCells(rows);
+  table->AddCells(std::move(rows));
   tables.append(table);
 }
 

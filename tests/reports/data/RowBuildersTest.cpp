@@ -230,9 +230,10 @@ TEST(WhatIfRowsNames, AScenarioScoresAsThatFinalWouldHavePlayedOut) {
 
 // Each what-if table is made from cells shared between scenarios, the standings from row
 // texts: cell for cell, mark for mark, a scenario shows the standings of the pool had its
-// final been played, under every way of showing them.
+// final been played, under every way of showing them; also when the links carry the score and
+// the final, as a script bracket's link does.
 struct WhatIfFormat {
-  bool marks, compact, keyRow;
+  bool marks, compact, keyRow, scoredLinks;
 };
 
 class WhatIfCells : public ::testing::TestWithParam<WhatIfFormat> {};
@@ -244,6 +245,10 @@ TEST_P(WhatIfCells, EqualTheStandingsOfThatFinal) {
   PoolSettings::kFinalFourCompactFormat.set(fc, GetParam().compact);
   PoolSettings::kIncludeKeyOnReports.set(fc, GetParam().keyRow);
   ReportRowBuilders builders(f.doc, f.rc);
+  if (GetParam().scoredLinks)
+    builders.bracketLink = [](const EntryClass &entry, QStringList &) {
+      return QStringLiteral("b%1.htm?score=%2&champion=%3").arg(entry.ID).arg(entry.score).arg(entry.picks(63));
+    };
   builders.CreateDSwhatIfs(false);
   builders.CreateDSwhatIfs(true);
   const QList<HTMLDataSource *> scenarios[] = {f.rc.tablesOf(5), f.rc.tablesOf(6)};
@@ -280,8 +285,9 @@ TEST_P(WhatIfCells, EqualTheStandingsOfThatFinal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, WhatIfCells,
-                         ::testing::Values(WhatIfFormat{true, true, true}, WhatIfFormat{true, false, false},
-                                           WhatIfFormat{false, true, false}, WhatIfFormat{false, false, true}));
+                         ::testing::Values(WhatIfFormat{true, true, true, false}, WhatIfFormat{true, false, false, false},
+                                           WhatIfFormat{false, true, false, false}, WhatIfFormat{false, false, true, false},
+                                           WhatIfFormat{true, false, true, true}, WhatIfFormat{false, true, false, true}));
 
 TEST(WhatIfRowsNames, FailurePartWayRestoresTheResults) {
   PoolFixture f(8, 4);
