@@ -21,6 +21,25 @@ QString escapedText(const QString &text) {
   return Globals::ConvertCRtoBR(text.toHtmlEscaped());
 }
 
+// The same appended: most cells of a large table hold plain text, written without a copy.
+void appendEscaped(QString &out, QStringView text) {
+  const QChar *run = text.constData();
+  const QChar *const end = run + text.size();
+  for (const QChar *p = run; p != end; ++p) {
+    const char16_t c = p->unicode();
+    if (c != u'<' && c != u'>' && c != u'&' && c != u'"' && c != 31)
+      continue;
+    out.append(run, p - run);
+    run = p + 1;
+    out += c == u'<'   ? QLatin1String("&lt;")
+           : c == u'>' ? QLatin1String("&gt;")
+           : c == u'&' ? QLatin1String("&amp;")
+           : c == u'"' ? QLatin1String("&quot;")
+                       : QLatin1String("<BR />");
+  }
+  out.append(run, end - run);
+}
+
 // Link targets come from the program (bracket pages, addresses) but may carry participants'
 // text; only addresses that open a page, never script, are written as links.
 bool safeLinkTarget(const QString &target) {
@@ -91,9 +110,7 @@ QString HTMLDataSource::CreateHTML(int firstRow, int lastRow) {
       break;
     }
     cells.truncate(0);
-    for (int c = 0; c < ColumnCount(); ++c)
-      if (m_widths[c].unit != HtmlWidth::Hidden)
-        addCellTag(cells, checkForLink(row, c), ColumnAlignment(c), nullptr);
+    addRowCells(cells, row, nullptr);
     addRowTag(html, cells, row % 2 == 0 ? css_oddrow : css_evenrow);
   }
   html += QStringLiteral("</table>");
@@ -124,8 +141,27 @@ QString HTMLDataSource::linkAttributes(const QString &target, const QString &win
   return out;
 }
 
-QString HTMLDataSource::checkForLink(int row, int column) const {
+void HTMLDataSource::addRowCells(QString &out, int row, const HtmlWidth *widths) const {
+  for (int c = 0; c < ColumnCount(); ++c) {
+    if (m_widths[c].unit == HtmlWidth::Hidden)
+      continue;
+    openCellTag(out, ColumnAlignment(c), widths ? &widths[c] : nullptr);
+    appendCellContent(out, row, c);
+    out += QStringLiteral("</td>");
+  }
+}
+
+void HTMLDataSource::appendCellContent(QString &out, int row, int column) const {
+  if (CellPlain(row, column)) {
+    appendEscaped(out, CellView(row, column));
+    return;
+  }
   const QString tag = CellTag(row, column);
+  const bool italic = CellItalic(row, column);
+  if (tag.isEmpty() && !italic) {
+    appendEscaped(out, Cell(row, column));
+    return;
+  }
   const QString text = escapedText(Cell(row, column));
   QString content = text;
   if (tag.endsWith(DataSourceClass::kLinkMarker)) {
@@ -150,13 +186,19 @@ QString HTMLDataSource::checkForLink(int row, int column) const {
     // The picture is the pool's own mark-up (its movement pictures), put there by the row maker.
     content = tag.chopped(DataSourceClass::kImageMarker.size()) + text;
   }
-  if (CellItalic(row, column))
+  if (italic)
     content = QStringLiteral("<i>") + content + QStringLiteral("</i>");
-  return content;
+  out += content;
 }
 
 void HTMLDataSource::addCellTag(QString &out, const QString &content, int alignment,
                                 const HtmlWidth *width) const {
+  openCellTag(out, alignment, width);
+  out += content;
+  out += QStringLiteral("</td>");
+}
+
+void HTMLDataSource::openCellTag(QString &out, int alignment, const HtmlWidth *width) const {
   out += alignment == 2   ? QStringLiteral("<td align=\"center\"")
          : alignment == 3 ? QStringLiteral("<td align=\"right\"")
                           : QStringLiteral("<td");
@@ -169,8 +211,6 @@ void HTMLDataSource::addCellTag(QString &out, const QString &content, int alignm
   if (width && width->unit == HtmlWidth::Pixels)
     out += QStringLiteral(" style=\"min-width:%1px\"").arg(width->value);
   out += u'>';
-  out += content;
-  out += QStringLiteral("</td>");
 }
 
 void HTMLDataSource::addRowTag(QString &out, const QString &cells, const QString &cssClass) const {
@@ -200,9 +240,7 @@ void HTMLDataSource::createHeading(QString &out) const {
 
 void HTMLDataSource::createTotals(QString &out, int row) const {
   QString cells;
-  for (int c = 0; c < ColumnCount(); ++c)
-    if (m_widths[c].unit != HtmlWidth::Hidden)
-      addCellTag(cells, checkForLink(row, c), ColumnAlignment(c), &m_widths[c]);
+  addRowCells(cells, row, m_widths.constData());
   openTableTag(out, false);
   addRowTag(out, cells, {});
   out += QStringLiteral("</table>");

@@ -76,7 +76,9 @@ TEST(HTMLDataSource, ParticipantsTextIsEscapedAndOnlyProgramLinksBecomeLinks) {
   const Case cases[] = {
       {"<script>alert(1)</script>", "&lt;script&gt;alert(1)&lt;/script&gt;", "<script>"},
       {"Tom & Jerry <b>", "Tom &amp; Jerry &lt;b&gt;", "<b>"},
+      {"\"Tom\" & 'Jerry'", "<td>&quot;Tom&quot; &amp; 'Jerry'</td>", "\"Tom"},
       {"Two\x1flines", "Two<BR />lines", "\x1f"},
+      {"Two\x1f<i>lines#cellitalic#", "<i>Two<BR />&lt;i&gt;lines</i>", "\x1f"},
       {"Bob#lnk#x.htm\" onmouseover=\"alert(1)", "href=\"x.htm&quot; onmouseover=&quot;alert(1)\"",
        "\" onmouseover=\""},
       {"Bob#lnk#javascript:alert(1)", "<td>Bob</td>", "href"},
