@@ -92,7 +92,15 @@ QList<HTMLDataSource::HtmlWidth> HTMLDataSource::htmlColumnWidths(const QString 
 }
 
 QString HTMLDataSource::CreateHTML(int firstRow, int lastRow) {
+  PrepareHTML();
+  return PreparedHTML(firstRow, lastRow);
+}
+
+void HTMLDataSource::PrepareHTML() {
   m_widths = htmlColumnWidths(ColumnWidths, ColumnCount());
+}
+
+QString HTMLDataSource::PreparedHTML(int firstRow, int lastRow) const {
   if (lastRow == -1 || lastRow > ListCount() - 1)
     lastRow = ListCount() - 1;
   // Columns are never narrower than their pixel widths or their longest word, so a table can

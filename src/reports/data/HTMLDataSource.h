@@ -25,6 +25,10 @@ public:
 
   // Rows first to last, both included; -1 or a last row beyond the table means its last row.
   QString CreateHTML(int firstRow, int lastRow);
+  // The same in two steps: once the column widths are worked out, the rows of several pages may
+  // be written on several threads at once, as writing them only reads the table.
+  void PrepareHTML();
+  QString PreparedHTML(int firstRow, int lastRow) const;
 
   // The id of the sortable table, different for every table of the program run.
   QString tableId() const { return m_tableId; }

@@ -4,6 +4,7 @@
 
 #include "base/AtomicFile.h"
 #include "base/BundleText.h"
+#include "base/Parallel.h"
 #include "base/TimeBudget.h"
 #include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
@@ -14,6 +15,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
+
+#include <algorithm>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace {} // namespace
 
@@ -103,9 +109,12 @@ QString ReportWebPages::tablePage(const PageHead &head, int firstRow, int lastRo
     return fillPage(head, QString(), head.subreportMenu + u' ' + links, true);
   HTMLDataSource &data = rm_.table(r.sourceIndex + head.subreport);
   data.table_is_sortable = head.sortable;
+  return tablePageOf(head, data.CreateHTML(firstRow, lastRow), firstRow, links);
+}
+
+QString ReportWebPages::tablePageOf(const PageHead &head, QString body, int firstRow, const QString &links) const {
   // The partner's whole table follows the rows of the first page only: on every page it would
   // repeat the same table as many times as the sub-report has pages.
-  QString body = data.CreateHTML(firstRow, lastRow);
   if (firstRow == 0)
     body += head.partner;
   return fillPage(head, body, head.subreportMenu + u' ' + links, true);
@@ -173,17 +182,17 @@ bool ReportWebPages::CreateWebReport(const QString &target, int report, int rows
       return GetReportLinkName(report, page, subreport, QString());
     return page == 1 && !numbered ? chosen : GetReportLinkName(report, page, -1, chosen);
   };
-  const auto write = [&](int page, const QString &text) {
+  const auto write = [&](int page, const QByteArray &text) {
     const QString path = folder.filePath(nameOf(page));
     QString why;
-    if (AtomicFile::Write(path, text.toUtf8(), &why))
+    if (AtomicFile::Write(path, text, &why))
       return true;
     if (error)
       *error = QStringLiteral("%1: %2").arg(path, why);
     return false;
   };
   if (head.textPage)
-    return write(1, textPage(head));
+    return write(1, textPage(head).toUtf8());
   const ReportClass &r = rm_.at(report);
   const int rows = rm_.table(r.sourceIndex + head.subreport).ListCount();
   // Rows per page of 0 or less put every row on one page; a plain table without rows has
@@ -196,13 +205,36 @@ bool ReportWebPages::CreateWebReport(const QString &target, int report, int rows
     if (pages == 0 && r.subreport >= 0)
       pages = 1;
   }
+  const auto rangeOf = [&](int page) {
+    return std::pair((page - 1) * perPage, rowsPerPage > 0 ? page * perPage - 1 : rows);
+  };
+  HTMLDataSource *data = nullptr;
+  if (rm_.tableRowCount(r.sourceIndex + head.subreport) >= 0) {
+    data = &rm_.table(r.sourceIndex + head.subreport);
+    data->table_is_sortable = head.sortable;
+    data->PrepareHTML();
+  }
+  // As many pages as the machine has threads are made side by side (they only read the table
+  // and the page's parts), and then saved in order.
+  const int batch = int(std::max(1u, std::thread::hardware_concurrency()));
   TimeBudget budget;
-  for (int page = 1; page <= pages; ++page) {
-    const int first = (page - 1) * perPage;
-    const int last = rowsPerPage > 0 ? page * perPage - 1 : rows;
-    if (!write(page, tablePage(head, first, last, pageLinks(page, pages, nameOf))))
-      return false;
-    budget.tick();
+  for (int start = 1; start <= pages; start += batch) {
+    const int count = std::min(pages - start + 1, batch);
+    std::vector<QString> links;
+    for (int page = start; page < start + count; ++page)
+      links.push_back(pageLinks(page, pages, nameOf));
+    std::vector<QByteArray> texts(static_cast<size_t>(count));
+    Parallel::forEach(count, [&](int i) {
+      const auto [first, last] = rangeOf(start + i);
+      const QString text = data ? tablePageOf(head, data->PreparedHTML(first, last), first, links[size_t(i)])
+                                : fillPage(head, QString(), head.subreportMenu + u' ' + links[size_t(i)], true);
+      texts[size_t(i)] = text.toUtf8();
+    });
+    for (int i = 0; i < count; ++i) {
+      if (!write(start + i, texts[size_t(i)]))
+        return false;
+      budget.tick();
+    }
   }
   return true;
 }

@@ -77,6 +77,8 @@ private:
   PageHead makeHead(int report, int subreport);
   QString groupedPartner(const PageHead &head);
   QString tablePage(const PageHead &head, int firstRow, int lastRow, const QString &links);
+  // A page around the table's rows from firstRow on, made before.
+  QString tablePageOf(const PageHead &head, QString body, int firstRow, const QString &links) const;
   QString textPage(const PageHead &head) const;
   QString fillPage(const PageHead &head, const QString &body, const QString &links, bool everyLinks) const;
   QString pageLinks(int current, int pages, const std::function<QString(int)> &nameOf) const;
