@@ -85,6 +85,11 @@ void EntryClass::PrefetchForScoring(const EntryArray &entries, qsizetype i) {
 }
 
 void EntryClass::UpdateScores(const ScoringSystemClass &system) {
+  if (!ScoreQuietly(system))
+    KestrovaGlobals::MsgBoxZr(QStringLiteral("ERROR: Problem occured when calclulating score"));
+}
+
+bool EntryClass::ScoreQuietly(const ScoringSystemClass &system) {
   score = upsetsScore = bestScore = 0;
   scores.fill(0.0, 7);
   int decided = 0;
@@ -92,13 +97,8 @@ void EntryClass::UpdateScores(const ScoringSystemClass &system) {
   const EntryClass *key = system.Key.get();
   const TeamArray *teams = system.teams;
   const int games = system.numberOfGames();
-  auto fail = [] {
-    KestrovaGlobals::MsgBoxZr(QStringLiteral("ERROR: Problem occured when calclulating score"));
-  };
-  if (!key || !teams || UBoundPicks() < games || key->UBoundPicks() < games || correctPicks.size() <= games) {
-    fail();
-    return;
-  }
+  if (!key || !teams || UBoundPicks() < games || key->UBoundPicks() < games || correctPicks.size() <= games)
+    return false;
   // Raw pointers: this loop runs for every game of every entry on each rescoring.
   const int *mine = picksArray.constData();
   const int *resultPicks = key->picksArray.constData();
@@ -129,10 +129,8 @@ void EntryClass::UpdateScores(const ScoringSystemClass &system) {
     // Only a counting pick of a live team in a game this pool plays can still score.
     if (raw <= 0 || !system.gamePlayed(g))
       continue;
-    if (raw >= teams->size() || !teams->at(raw)) {
-      fail();
-      return;
-    }
+    if (raw >= teams->size() || !teams->at(raw))
+      return false;
     const TeamClass &team = *teams->at(raw);
     if (team.eliminated)
       continue;
@@ -142,6 +140,7 @@ void EntryClass::UpdateScores(const ScoringSystemClass &system) {
       bestScore += forGame[g];
   }
   correctPicksPct = decided != 0 ? NumberFormat::percent(double(correct) / decided) : QStringLiteral("--");
+  return true;
 }
 
 // ---- standings row ----

@@ -50,10 +50,10 @@ void DataSourceClass::AddContent(const QStringList &rows) {
   LoadDataSource();
 }
 
-void DataSourceClass::AddCells(ReportCellRows rows) {
+bool DataSourceClass::LoadCells(ReportCellRows rows) {
   DataRecord.clear();
   m_cellRows = std::move(rows);
-  LoadDataSource();
+  return loadRows();
 }
 
 QStringList DataSourceClass::Records() const {
@@ -143,18 +143,25 @@ bool DataSourceClass::loadCells(int r) {
 }
 
 void DataSourceClass::LoadDataSource() {
+  if (!loadRows())
+    TellLoadProblem();
+}
+
+bool DataSourceClass::loadRows() {
   const bool cells = !m_cellRows.isEmpty();
   const int n = int(cells ? m_cellRows.rows() : DataRecord.size()) - 1;
   ResetRows(n);
   for (int r = 0; r <= n; ++r) {
     // Views into a row text: only the fields a column shows become strings of their own.
     const bool loaded = cells ? loadCells(r) : loadFields(r, QStringView(DataRecord[r]).split(u'\t'));
-    if (!loaded) {
-      Feedback::instance().notify(
-          QStringLiteral("Problem occured in LoadDataSource. Please report this error."));
-      return;
-    }
+    if (!loaded)
+      return false;
   }
+  return true;
+}
+
+void DataSourceClass::TellLoadProblem() {
+  Feedback::instance().notify(QStringLiteral("Problem occured in LoadDataSource. Please report this error."));
 }
 
 void DataSourceClass::setHeading(int column, const QString &text) {

@@ -54,8 +54,10 @@ public:
 
   virtual void AddContent(const QStringList &rows);
   // Rows as their cells, each row as its text split at the tabs would give it: the table is
-  // loaded from them without making, reading or parsing row texts.
-  void AddCells(ReportCellRows rows);
+  // loaded from them without making, reading or parsing row texts. It tells nobody of a row
+  // it could not load, and may run on a thread of its own: false says to TellLoadProblem().
+  bool LoadCells(ReportCellRows rows);
+  static void TellLoadProblem();
   // The rows as texts, whichever way they were given.
   QStringList Records() const;
   virtual void LoadReport(const ReportClass &report);
@@ -135,6 +137,7 @@ private:
   TypedSort::Columns sortColumns(int columns) const;
 
   bool loadCells(int row);
+  bool loadRows();
 
   // The rows given as cells; empty when they came as texts (DataRecord).
   ReportCellRows m_cellRows;

@@ -30,7 +30,6 @@ using MadeCellStore = std::deque<MadeCell>;
 class ReportCellRows {
 public:
   ReportCellRows() = default;
-  explicit ReportCellRows(std::shared_ptr<const MadeCellStore> store) : store_(std::move(store)) {}
 
   int rows() const { return int(ends_.size()); }
   bool isEmpty() const { return ends_.empty(); }
@@ -40,13 +39,15 @@ public:
   QString record(int row) const;
 
   void reserve(int rows, int columns);
-  // Appends a row of cells from the store this was made with.
+  // Keeps a store alive as long as these rows: every cell they point at lives in one kept.
+  void keep(std::shared_ptr<const MadeCellStore> store) { stores_.push_back(std::move(store)); }
   void appendRow(const MadeCell *const *cells, int count);
+  void setCell(int row, int column, const MadeCell *cell) { cells_[start(row) + size_t(column)] = cell; }
 
 private:
   size_t start(int row) const { return row > 0 ? ends_[size_t(row) - 1] : 0; }
 
   std::vector<const MadeCell *> cells_;
   std::vector<size_t> ends_;
-  std::shared_ptr<const MadeCellStore> store_;
+  std::vector<std::shared_ptr<const MadeCellStore>> stores_;
 };

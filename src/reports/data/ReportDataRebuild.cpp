@@ -90,8 +90,10 @@ bool ReportDataRebuild::CreateDataSources() {
 void ReportDataRebuild::buildTables(bool outcomesCurrent) {
   ReportRowBuilders builders(doc, rc);
   builders.outcomesCurrent = outcomesCurrent;
-  if (bracketLink)
+  if (bracketLink) {
     builders.bracketLink = bracketLink;
+    builders.bracketLinkFollowsScores = bracketLinkFollowsScores;
+  }
   rc.RemoveDataSources();
   builders.CreateDSstandings(rc.GetNextDataSourceIndex(), false, true);
   builders.CreateDSstandings(rc.GetNextDataSourceIndex(), true, true);

@@ -20,6 +20,8 @@ public:
   bool paneVisible = true;
   // The bracket page link of an entry; the builders' default when not set.
   std::function<QString(const EntryClass &entry, QStringList &warnings)> bracketLink;
+  // Whether that link carries the entry's score or the results' picks.
+  bool bracketLinkFollowsScores = false;
 
   // True when every table was rebuilt.
   bool CreateDataSources();

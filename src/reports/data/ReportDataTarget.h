@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 class ReportClass;
 
 // What the report row builders need of a pool's report manager: its tables, numbered in the
@@ -18,8 +20,13 @@ public:
   virtual void RemoveDataSources() = 0;
   // Wraps the rows in a new table of the report; no rows gives a table without rows.
   virtual void AddDataSource(const QStringList &rows, int report) = 0;
-  // The same with the rows given as their cells (a row text split at its tabs).
-  virtual void AddCellRows(ReportCellRows rows, int report) = 0;
+  // Tables of rows given as their cells (a row text split at its tabs), each with the text its
+  // last column holds in every row; added in order, a table each.
+  struct CellTable {
+    ReportCellRows rows;
+    QString lastColumn;
+  };
+  virtual void AddCellTables(std::vector<CellTable> tables, int report) = 0;
   // Writes the text into the last column of every row of the newest table.
   virtual void SetLastDSColumn(const QString &text) = 0;
   // The definition at a report number, or nullptr.

@@ -2,6 +2,7 @@
 
 #include "base/Feedback.h"
 #include "base/LiteralText.h"
+#include "base/Parallel.h"
 #include "base/TimeBudget.h"
 #include "document/PoolDocument.h"
 #include "model/BracketModel.h"
@@ -15,7 +16,9 @@
 #include "reports/data/ScenarioStandings.h"
 
 #include <array>
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -296,40 +299,75 @@ void ReportRowBuilders::runScenarios(int report, bool quikPik, const QList<std::
   // say nothing of it, and a row would raise its best score to them.
   for (const EntryRef &entry : std::as_const(entries))
     entry->forgetOutcomes();
-  BracketModel bracket = pool.bracket;
   FileClass &fc = *doc.fc();
-  ScoringSystemClass scoring(results, &teams, &bracket, fc);
   ScenarioStandings::Format format;
   format.marks = PoolSettings::kShowEliminatedOnStandings.get(fc);
   format.compact = PoolSettings::kFinalFourCompactFormat.get(fc);
   format.keyRow = PoolSettings::kIncludeKeyOnReports.get(fc);
   format.numbers = PoolSettings::kScoringNumberFormat.get(fc);
+  format.linksFollowScores = bracketLinkFollowsScores;
   // The standings of the same entries named the brackets whose links warn.
   ScenarioStandings standings(pool, format, [this](const EntryClass &entry) {
     QStringList named;
     return QStringLiteral("#lnk#") + bracketLink(entry, named) + HTMLDataSource::kWindowMarker +
            QString::number(entry.ID);
   });
-  TimeBudget budget;
-  for (const auto &[game61, game62, champion] : scenarios) {
+  standings.share(entries);
+  // Each scenario's results, bracket and scoring are set up here, where the pool's settings are
+  // read; its entries are copied, scored and ranked on a thread of its own.
+  struct Scenario {
+    EntryRef results;
+    BracketModel bracket;
+    std::unique_ptr<ScoringSystemClass> scoring;
+    QString name;
+    ScenarioStandings::Table table;
+    int unscored = 0;
+  };
+  std::vector<Scenario> runs(size_t(scenarios.size()));
+  for (qsizetype s = 0; s < scenarios.size(); ++s) {
+    const auto &[game61, game62, champion] = scenarios[s];
+    Scenario &run = runs[size_t(s)];
+    run.results = std::make_shared<EntryClass>(games);
+    KestrovaGlobals::CopyEntry(*results, *run.results);
     if (fourLeft) {
-      results->setPicks(61, game61);
-      results->setPicks(62, game62);
+      run.results->setPicks(61, game61);
+      run.results->setPicks(62, game62);
     }
-    results->setPicks(63, champion);
-    if (!scoring.UpdateScoringParameters(1))
+    run.results->setPicks(63, champion);
+    run.bracket = pool.bracket;
+    run.scoring = std::make_unique<ScoringSystemClass>(run.results, &teams, &run.bracket, fc);
+    if (!run.scoring->UpdateScoringParameters(1))
       throw std::out_of_range("what-if results");
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-      EntryClass::PrefetchForScoring(entries, i);
-      entries[i]->UpdateScores(scoring);
-      budget.tick();
-    }
     const int other = champion == game62 ? game61 : game62;
-    const QString name = teams[checkedIndex(champion, teams.size())]->abbr + QStringLiteral(" over ") +
-                         teams[checkedIndex(other, teams.size())]->abbr;
-    rc.AddCellRows(standings.rows(entries), report);
-    rc.SetLastDSColumn(name);
+    run.name = teams[checkedIndex(champion, teams.size())]->abbr + QStringLiteral(" over ") +
+               teams[checkedIndex(other, teams.size())]->abbr;
   }
+  Parallel::forEach(int(runs.size()), [&](int s) {
+    Scenario &run = runs[size_t(s)];
+    EntryArray copies{run.results};
+    copies.reserve(entries.size());
+    for (qsizetype i = 1; i < entries.size(); ++i) {
+      auto copy = std::make_shared<EntryClass>(games);
+      KestrovaGlobals::CopyEntry(*entries[i], *copy);
+      copies.append(copy);
+    }
+    for (qsizetype i = 0; i < copies.size(); ++i) {
+      EntryClass::PrefetchForScoring(copies, i);
+      run.unscored += copies[i]->ScoreQuietly(*run.scoring) ? 0 : 1;
+    }
+    run.table = standings.rows(copies);
+  });
+  // What only this thread may do, in the order of the scenarios: tell of entries that could not
+  // be scored, ask for the links, and add the tables.
+  std::vector<ReportDataTarget::CellTable> tables;
+  for (Scenario &run : runs) {
+    for (int i = 0; i < run.unscored; ++i)
+      KestrovaGlobals::MsgBoxZr(QStringLiteral("ERROR: Problem occured when calclulating score"));
+    standings.link(run.table);
+    tables.push_back({std::move(run.table.rows), run.name});
+    run.table.ranked.clear();
+  }
+  rc.AddCellTables(std::move(tables), report);
 }
 
 void ReportRowBuilders::CreateDSwhatIfs(bool quikPik) {

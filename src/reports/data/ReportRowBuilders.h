@@ -26,6 +26,9 @@ public:
   // The link to an entry's bracket page; the warnings list gets the names of entries whose
   // picks make no link. The default links "bracket" + ID + the web reports extension.
   std::function<QString(const EntryClass &entry, QStringList &warnings)> bracketLink;
+  // Whether that link carries the entry's score or the results' picks, which differ between
+  // what-if scenarios: only then is it asked for again in every scenario.
+  bool bracketLinkFollowsScores = false;
   // The names of the entries whose links warned in the tables built so far, each entry once,
   // in the order met. The builders show no window: the rebuild's owner tells of them once,
   // after the rebuild, with tellWarnedEntries.

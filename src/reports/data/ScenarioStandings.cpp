@@ -1,31 +1,39 @@
 #include "reports/data/ScenarioStandings.h"
 
+#include "base/Parallel.h"
 #include "base/TimeBudget.h"
 #include "model/FinalFourCells.h"
 #include "model/KestrovaGlobals.h"
 #include "model/NumberFormat.h"
 #include "model/PoolContext.h"
 
+#include <QHash>
+
+#include <algorithm>
 #include <bit>
 #include <stdexcept>
+#include <unordered_map>
 #include <utility>
 
 namespace {
+
 constexpr size_t kNameCell = 2;
+
+const MadeCell *madeIn(MadeCellStore &store, const QString &text) {
+  return &store.emplace_back(text);
+}
+
 } // namespace
 
 ScenarioStandings::ScenarioStandings(const PoolContext &pool, Format format,
                                      std::function<QString(const EntryClass &)> link)
     : pool_(pool), format_(std::move(format)), link_(std::move(link)) {}
 
-ScenarioStandings::Shared &ScenarioStandings::sharedCells(EntryClass &entry, const QString &link) {
-  auto found = shared_.find(&entry);
-  // Scoring gives every entry the same rounds; an entry that had others is made anew.
-  if (found != shared_.end() && found->rounds == entry.scores.size())
-    return *found;
-  const QStringList cells = entry
-                                .GetDataSourceStandings(pool_.poolTeams, pool_.Teams_Left, false, format_.marks,
-                                                        link, format_.compact, format_.numbers, pool_.movementImages)
+ScenarioStandings::Shared ScenarioStandings::made(EntryClass &entry, const QString &link,
+                                                  MadeCellStore &store) const {
+  const QStringList cells = entry.GetDataSourceStandings(pool_.poolTeams, pool_.Teams_Left, false, format_.marks,
+                                                        link, format_.compact, format_.numbers,
+                                                        pool_.movementImages)
                                 .split(u'\t');
   Shared made;
   made.link = link;
@@ -39,87 +47,137 @@ ScenarioStandings::Shared &ScenarioStandings::sharedCells(EntryClass &entry, con
   made.cells.reserve(size_t(cells.size()));
   for (qsizetype c = 0; c < cells.size(); ++c) {
     const bool changed = c == 0 || (c >= made.scoreAt && c < changedEnd);
-    made.cells.push_back(changed ? nullptr : this->made(cells[c]));
+    made.cells.push_back(changed ? nullptr : madeIn(store, cells[c]));
   }
-  return *shared_.insert(&entry, std::move(made));
+  return made;
 }
 
-const MadeCell *ScenarioStandings::made(const QString &text) {
-  return &store_->emplace_back(text);
-}
-
-const MadeCell *ScenarioStandings::number(double value) {
-  auto [at, added] = numbers_.try_emplace(std::bit_cast<quint64>(value));
-  if (added) {
-    QString text;
-    NumberFormat::appendFormatted(text, value, format_.numbers);
-    at->second = made(text);
+void ScenarioStandings::share(const EntryArray &entries) {
+  // Links are asked for here; the cells are made from them on several threads.
+  QStringList links(entries.size());
+  TimeBudget budget;
+  for (qsizetype i = 1; i < entries.size(); ++i) {
+    links[i] = link_(*entries[i]);
+    budget.tick();
   }
-  return at->second;
-}
-
-const MadeCell *ScenarioStandings::finalFourCell(int team, int mark) {
-  auto [at, added] = finalFour_.try_emplace((quint64(quint32(team)) << 2) | quint64(mark));
-  if (added) {
-    QString text;
-    FinalFourCells::append(text, pool_.poolTeams, team, FinalFourCells::Mark(mark));
-    at->second = made(text);
+  constexpr qsizetype kPart = 1024;
+  const int parts = int((entries.size() + kPart - 1) / kPart);
+  shared_.assign(size_t(entries.size()), Shared());
+  parts_.clear();
+  for (int p = 0; p < parts; ++p)
+    parts_.push_back(std::make_shared<MadeCellStore>());
+  Parallel::forEach(parts, [&](int p) {
+    for (qsizetype i = std::max<qsizetype>(1, p * kPart); i < std::min(entries.size(), (p + 1) * kPart); ++i)
+      shared_[size_t(i)] = made(*entries[i], links[i], *parts_[size_t(p)]);
+  });
+  if (format_.keyRow && !entries.isEmpty()) {
+    EntryClass key(entries[0]->UBoundPicks());
+    KestrovaGlobals::CopyEntry(*entries[0], key);
+    key.bogus = true;
+    key_ = made(key, link_(key), *store_);
   }
-  return at->second;
 }
 
-const MadeCell *ScenarioStandings::rank(const QString &text) {
-  const MadeCell *&cell = ranks_[text];
-  if (!cell)
-    cell = made(text);
-  return cell;
-}
-
-ReportCellRows ScenarioStandings::rows(const EntryArray &entries) {
-  EntryArray ranked;
+ScenarioStandings::Table ScenarioStandings::rows(const EntryArray &entries) const {
+  Table table;
+  QHash<const EntryClass *, const Shared *> sharedOf;
+  sharedOf.reserve(entries.size());
+  EntryArray &ranked = table.ranked;
   ranked.reserve(entries.size());
-  for (qsizetype i = 1; i < entries.size(); ++i)
+  for (qsizetype i = 1; i < entries.size() && size_t(i) < shared_.size(); ++i) {
     ranked.append(entries[i]);
-  if (format_.keyRow && !entries.isEmpty() && !ranked.isEmpty()) {
-    if (!key_)
-      key_ = std::make_shared<EntryClass>(entries[0]->UBoundPicks());
-    KestrovaGlobals::CopyEntry(*entries[0], *key_);
-    key_->bogus = true;
-    ranked.append(key_);
+    sharedOf.insert(entries[i].get(), &shared_[size_t(i)]);
   }
-  ReportCellRows rows(store_);
+  if (format_.keyRow && !entries.isEmpty() && !ranked.isEmpty()) {
+    auto key = std::make_shared<EntryClass>(entries[0]->UBoundPicks());
+    KestrovaGlobals::CopyEntry(*entries[0], *key);
+    key->bogus = true;
+    ranked.append(key);
+    sharedOf.insert(key.get(), &key_);
+  }
+  // The cells this scenario makes: its own, so that scenarios made side by side share nothing
+  // they write.
+  const auto store = std::make_shared<MadeCellStore>();
+  table.rows.keep(store_);
+  for (const auto &part : parts_)
+    table.rows.keep(part);
+  table.rows.keep(store);
   const int last = int(ranked.size()) - 1;
   if (last < 0)
-    return rows;
+    return table;
   KestrovaGlobals::SortEntriesByScore(ranked, 0, last);
   KestrovaGlobals::SetRankings2(ranked, pool_);
+  std::unordered_map<quint64, const MadeCell *> numbers;
+  std::unordered_map<quint64, const MadeCell *> finalFour;
+  QHash<QString, const MadeCell *> ranks;
+  const auto number = [&](double value) {
+    auto [at, added] = numbers.try_emplace(std::bit_cast<quint64>(value));
+    if (added) {
+      QString text;
+      NumberFormat::appendFormatted(text, value, format_.numbers);
+      at->second = madeIn(*store, text);
+    }
+    return at->second;
+  };
+  const auto finalFourCell = [&](int team, FinalFourCells::Mark mark) {
+    auto [at, added] = finalFour.try_emplace((quint64(quint32(team)) << 2) | quint64(mark));
+    if (added) {
+      QString text;
+      FinalFourCells::append(text, pool_.poolTeams, team, mark);
+      at->second = madeIn(*store, text);
+    }
+    return at->second;
+  };
+  table.links.reserve(ranked.size());
   std::vector<const MadeCell *> row;
-  TimeBudget budget;
   for (const EntryRef &ref : std::as_const(ranked)) {
     EntryClass &entry = *ref;
-    const QString link = link_(entry);
-    const Shared &shared = sharedCells(entry, link);
-    if (rows.isEmpty())
-      rows.reserve(int(ranked.size()), int(shared.cells.size()));
-    row = shared.cells;
-    row[0] = rank(entry.rank);
-    if (link != shared.link) {
-      QString name;
-      entry.appendNameCell(name, link);
-      row[kNameCell] = made(name);
+    const Shared *shared = sharedOf.value(&entry);
+    if (!shared)
+      throw std::logic_error("what-if entry without its shared cells");
+    // Scoring gives every entry the same rounds; an entry whose shared cells had others gets
+    // cells of its own here, with the link they were made with.
+    Shared own;
+    if (shared->rounds != entry.scores.size()) {
+      own = made(entry, shared->link, *store);
+      shared = &own;
     }
+    if (table.rows.isEmpty())
+      table.rows.reserve(int(ranked.size()), int(shared->cells.size()));
+    row = shared->cells;
+    const MadeCell *&rank = ranks[entry.rank];
+    if (!rank)
+      rank = madeIn(*store, entry.rank);
+    row[0] = rank;
     if (entry.bestPossScore > entry.bestScore)
       entry.bestScore = entry.bestPossScore;
-    size_t c = size_t(shared.scoreAt);
+    size_t c = size_t(shared->scoreAt);
     for (double value : {entry.score, entry.upsetsScore, entry.bestScore})
       row[c++] = number(value);
     for (double value : std::as_const(entry.scores))
       row[c++] = number(value);
     for (int game : FinalFourCells::games(entry, format_.compact))
       row[c++] = finalFourCell(FinalFourCells::shownTeam(entry, game),
-                               int(FinalFourCells::mark(entry, pool_.poolTeams, game, format_.marks)));
-    rows.appendRow(row.data(), int(row.size()));
+                               FinalFourCells::mark(entry, pool_.poolTeams, game, format_.marks));
+    table.rows.appendRow(row.data(), int(row.size()));
+    table.links.append(shared->link);
+  }
+  return table;
+}
+
+void ScenarioStandings::link(Table &table) {
+  if (!format_.linksFollowScores)
+    return;
+  TimeBudget budget;
+  for (int r = 0; r < table.rows.rows() && r < table.ranked.size(); ++r) {
+    const EntryClass &entry = *table.ranked[r];
+    const QString link = link_(entry);
+    if (link != table.links[r]) {
+      QString name;
+      entry.appendNameCell(name, link);
+      table.rows.setCell(r, int(kNameCell), madeIn(*store_, name));
+      table.links[r] = link;
+    }
     budget.tick();
   }
-  return rows;
 }

@@ -3,14 +3,11 @@
 #include "model/EntryClass.h"
 #include "reports/data/ReportCellRows.h"
 
-#include <QHash>
-#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 class PoolContext;
@@ -21,6 +18,9 @@ class PoolContext;
 // scenario's row, which makes only its rank, scores and final-four cells, and those from texts
 // made before wherever they are the same. The name cell is shared while its link stays the
 // same: a link may carry what the scenario changes (a script bracket's score and picks).
+//
+// Links are asked for on the calling thread only; the rows of several scenarios may be made
+// on threads of their own at once.
 class ScenarioStandings {
 public:
   struct Format {
@@ -28,14 +28,28 @@ public:
     bool compact = false;
     bool keyRow = false;
     QString numbers;
+    // The link of an entry carries what a scenario changes: it is asked for in every scenario.
+    bool linksFollowScores = false;
   };
   // `link` gives an entry's name-cell link text.
   ScenarioStandings(const PoolContext &pool, Format format, std::function<QString(const EntryClass &)> link);
 
-  // The rows of `entries` as they are scored now, best first: entries[0] holds the scenario's
-  // results (the key row, when shown, is a copy of it) and the others the same entries on
-  // every call. Ranks the entries.
-  ReportCellRows rows(const EntryArray &entries);
+  // Makes the shared cells of `entries`: entries[0] holds the results (the key row, when shown,
+  // is a copy of it) and the others the entries every scenario ranks.
+  void share(const EntryArray &entries);
+
+  // One scenario's rows, best first, and the entries they show, in the same order.
+  struct Table {
+    ReportCellRows rows;
+    EntryArray ranked;
+    // The link each row's name cell was made with.
+    QStringList links;
+  };
+  // The rows of copies of the shared entries (in the same order) as the scenario scored them.
+  // Ranks the copies. Reads only what share() made: scenarios may call it side by side.
+  Table rows(const EntryArray &entries) const;
+  // Gives every row the link of its entry as the scenario left it, where links follow scores.
+  void link(Table &table);
 
 private:
   // An entry's cells as first made; the cells that scenarios change are left null.
@@ -45,20 +59,15 @@ private:
     qsizetype scoreAt = 0;
     qsizetype rounds = 0;
   };
-  Shared &sharedCells(EntryClass &entry, const QString &link);
-  const MadeCell *made(const QString &text);
-  const MadeCell *number(double value);
-  const MadeCell *finalFourCell(int team, int mark);
-  const MadeCell *rank(const QString &text);
+  Shared made(EntryClass &entry, const QString &link, MadeCellStore &store) const;
 
   const PoolContext &pool_;
   Format format_;
   std::function<QString(const EntryClass &)> link_;
-  EntryRef key_;
-  // Every cell made, kept alive by each table made of them.
+  // Every cell made here, kept alive by each table made of them: the shared cells are made in
+  // parts, side by side, each part in a store of its own.
   std::shared_ptr<MadeCellStore> store_ = std::make_shared<MadeCellStore>();
-  QHash<const EntryClass *, Shared> shared_;
-  std::unordered_map<quint64, const MadeCell *> numbers_;
-  std::unordered_map<quint64, const MadeCell *> finalFour_;
-  QHash<QString, const MadeCell *> ranks_;
+  std::vector<std::shared_ptr<MadeCellStore>> parts_;
+  std::vector<Shared> shared_;
+  Shared key_;
 };

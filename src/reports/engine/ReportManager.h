@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class FileClass;
 class ReportListTable;
@@ -82,7 +83,7 @@ public:
 
   // ---- tables ----
   void AddDataSource(const QStringList &rows, int report) override;
-  void AddCellRows(ReportCellRows rows, int report) override;
+  void AddCellTables(std::vector<CellTable> tables, int report) override;
   void ChangeDataSource(const QStringList &rows, int report);
   int GetNextDataSourceIndex() const override { return int(DataSource.size()); }
   void RemoveDataSources() override { DataSource.clear(); }
@@ -151,6 +152,8 @@ private:
   // Puts a table's rows in its report's sort. Answers whether the report's list box was loaded
   // with the table to sort it; otherwise showSortedTable loads it.
   bool sortTable(int table, int report);
+  // The same, leaving a table's own sort to `sorts`, which may run side by side with others.
+  bool sortTable(int table, int report, std::vector<std::function<void()>> &sorts);
   void showSortedTable(int table, int report);
   // Which list positions from 0 to the number of reports some report holds.
   QList<bool> heldLbOrders() const;

@@ -1,6 +1,7 @@
 #include "reports/engine/ReportManager.h"
 
 #include "base/NumberText.h"
+#include "base/Parallel.h"
 #include "base/TimeBudget.h"
 #include "model/ReportListTable.h"
 
@@ -8,6 +9,15 @@
 
 #include <stdexcept>
 #include <utility>
+
+namespace {
+
+void fillColumn(HTMLDataSource &table, int column, const QString &text) {
+  for (int row = 0; row < table.ListCount(); ++row)
+    table.setCell(row, column, text);
+}
+
+} // namespace
 
 void ReportManager::addTable(int report, const std::function<void(HTMLDataSource &)> &fill) {
   auto data = std::make_shared<HTMLDataSource>(at(report));
@@ -21,8 +31,23 @@ void ReportManager::AddDataSource(const QStringList &rows, int report) {
   addTable(report, [&rows](HTMLDataSource &data) { data.AddContent(rows); });
 }
 
-void ReportManager::AddCellRows(ReportCellRows rows, int report) {
-  addTable(report, [&rows](HTMLDataSource &data) { data.AddCells(std::move(rows)); });
+void ReportManager::AddCellTables(std::vector<CellTable> tables, int report) {
+  std::vector<DataSourceRef> made;
+  for (size_t i = 0; i < tables.size(); ++i)
+    made.push_back(std::make_shared<HTMLDataSource>(at(report)));
+  // Each table is loaded from rows of its own and cells nobody changes any more: side by side.
+  std::vector<char> loaded(tables.size(), 0);
+  Parallel::forEach(int(tables.size()), [&](int i) {
+    HTMLDataSource &data = *made[size_t(i)];
+    loaded[size_t(i)] = data.LoadCells(std::move(tables[size_t(i)].rows));
+    fillColumn(data, data.ColumnCount() - 1, tables[size_t(i)].lastColumn);
+  });
+  for (size_t i = 0; i < made.size(); ++i) {
+    DataSource.append(made[i]);
+    if (!loaded[i])
+      DataSourceClass::TellLoadProblem();
+    UpdateReportLoadedStatus(int(DataSource.size()) - 1);
+  }
 }
 
 void ReportManager::ChangeDataSource(const QStringList &rows, int report) {
@@ -40,9 +65,7 @@ void ReportManager::SetLastDSColumn(const QString &text) {
   if (DataSource.isEmpty())
     return;
   HTMLDataSource &newest = *DataSource.last();
-  const int column = newest.ColumnCount() - 1;
-  for (int row = 0; row < newest.ListCount(); ++row)
-    newest.setCell(row, column, text);
+  fillColumn(newest, newest.ColumnCount() - 1, text);
 }
 
 void ReportManager::UpdateReportLoadedStatus(int number) {
@@ -68,6 +91,14 @@ void ReportManager::loadTableInto(int number, int report) {
 }
 
 bool ReportManager::sortTable(int number, int report) {
+  std::vector<std::function<void()>> sorts;
+  const bool listboxLoaded = sortTable(number, report, sorts);
+  for (const auto &sort : sorts)
+    sort();
+  return listboxLoaded;
+}
+
+bool ReportManager::sortTable(int number, int report, std::vector<std::function<void()>> &sorts) {
   ReportTableModel *listbox = pane_->listbox(report);
   if (!listbox)
     throw std::out_of_range("no list box for the report");
@@ -85,7 +116,9 @@ bool ReportManager::sortTable(int number, int report) {
   ReportClass &r = at(report);
   if (r.sortcolumn > data.ColumnCount() - 1 || r.sortcolumn < 0)
     r.sortcolumn = 0;
-  data.SortRows(r.sortcolumn, r.sortdirection < 0 ? -1 : 1);
+  sorts.push_back([&data, column = r.sortcolumn, direction = r.sortdirection < 0 ? -1 : 1] {
+    data.SortRows(column, direction);
+  });
   return false;
 }
 
@@ -102,14 +135,17 @@ void ReportManager::InitializeReports() {
     pane_->CreateListboxes(lastReport);
   // A list box shows the last table loaded into it: the ones before are only sorted.
   QMap<int, int> shown;
+  std::vector<std::function<void()>> sorts;
   for (int t = 0; t < DataSource.size(); ++t) {
     DSIndex = t;
     ReportIndex = table(t).DSReportIndex;
-    if (sortTable(t, ReportIndex))
+    if (sortTable(t, ReportIndex, sorts))
       shown.remove(ReportIndex);
     else
       shown[ReportIndex] = t;
   }
+  // Each table sorts its own rows: the tables are sorted side by side.
+  Parallel::forEach(int(sorts.size()), [&sorts](int i) { sorts[size_t(i)](); });
   for (auto it = shown.cbegin(); it != shown.cend(); ++it)
     showSortedTable(it.value(), it.key());
   // Each plain-table user report shows the rows of the table it copies under its own

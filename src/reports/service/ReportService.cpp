@@ -95,6 +95,7 @@ bool ReportService::rebuild() {
     rebuild.bracketLink = [&links](const EntryClass &entry, QStringList &warnings) {
       return links.GetBracketWebLink(entry, warnings);
     };
+    rebuild.bracketLinkFollowsScores = links.LinksFollowScores();
     // Changes made while the tables are built may not be in them: only they make the data stale.
     const bool wasStale = stale_;
     stale_ = false;

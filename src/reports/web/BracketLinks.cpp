@@ -133,6 +133,10 @@ QString BracketLinks::GetBracketWebLink(const EntryClass &entry, QStringList &wa
   return staticPageName(entry.ID, extension(store_));
 }
 
+bool BracketLinks::LinksFollowScores() const {
+  return PoolSettings::kUseJavascriptBrackets.get(store_);
+}
+
 QString BracketLinks::GetBracketJavaLink(const EntryClass &entry, QStringList &warnings) const {
   const PickCode code = encode(entry, teams_, firstFourSlots(store_));
   if (!code.strayGames.isEmpty() || code.picks.size() != 18)

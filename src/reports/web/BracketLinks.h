@@ -29,6 +29,8 @@ public:
   // The href of an entry's name in the standings. A stray pick adds the entry's name to
   // `warnings` (once per entry), which the standings builder shows after all rows.
   QString GetBracketWebLink(const EntryClass &entry, QStringList &warnings) const;
+  // Whether those links carry the entry's score and picks (a script bracket's do).
+  bool LinksFollowScores() const;
   // "Bracket" + extension + the query of the entry's whole bracket.
   QString GetBracketJavaLink(const EntryClass &entry, QStringList &warnings) const;
 

@@ -17,10 +17,14 @@ void ReportTables::AddDataSource(const QStringList &rows, int report) {
   tables.append(table);
 }
 
-void ReportTables::AddCellRows(ReportCellRows rows, int report) {
-  auto table = std::make_shared<HTMLDataSource>(*reports.at(report));
-  table->AddCells(std::move(rows));
-  tables.append(table);
+void ReportTables::AddCellTables(std::vector<CellTable> cellTables, int report) {
+  for (CellTable &cellTable : cellTables) {
+    auto table = std::make_shared<HTMLDataSource>(*reports.at(report));
+    if (!table->LoadCells(std::move(cellTable.rows)))
+      DataSourceClass::TellLoadProblem();
+    tables.append(table);
+    SetLastDSColumn(cellTable.lastColumn);
+  }
 }
 
 void ReportTables::SetLastDSColumn(const QString &text) {

@@ -21,7 +21,7 @@ public:
   int GetNextDataSourceIndex() const override { return int(tables.size()); }
   void RemoveDataSources() override { tables.clear(); }
   void AddDataSource(const QStringList &rows, int report) override;
-  void AddCellRows(ReportCellRows rows, int report) override;
+  void AddCellTables(std::vector<CellTable> tables, int report) override;
   void SetLastDSColumn(const QString &text) override;
   ReportClass *Report(int number) override { return reports.value(number).get(); }
   void InitializeReports() override { ++initialized; }

@@ -245,10 +245,12 @@ TEST_P(WhatIfCells, EqualTheStandingsOfThatFinal) {
   PoolSettings::kFinalFourCompactFormat.set(fc, GetParam().compact);
   PoolSettings::kIncludeKeyOnReports.set(fc, GetParam().keyRow);
   ReportRowBuilders builders(f.doc, f.rc);
-  if (GetParam().scoredLinks)
+  if (GetParam().scoredLinks) {
     builders.bracketLink = [](const EntryClass &entry, QStringList &) {
       return QStringLiteral("b%1.htm?score=%2&champion=%3").arg(entry.ID).arg(entry.score).arg(entry.picks(63));
     };
+    builders.bracketLinkFollowsScores = true;
+  }
   builders.CreateDSwhatIfs(false);
   builders.CreateDSwhatIfs(true);
   const QList<HTMLDataSource *> scenarios[] = {f.rc.tablesOf(5), f.rc.tablesOf(6)};

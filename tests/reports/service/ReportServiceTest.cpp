@@ -11,6 +11,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <QtCore/qtestsupport_core.h>
 
 #include <gtest/gtest.h>
@@ -38,8 +40,25 @@ protected:
     service.manager().definitions().SetReports(*doc.fc());
   }
   // The standings table the manager holds now; a rebuild replaces it.
-  const HTMLDataSource *standingsTable() {
-    return service.manager().DataSource.isEmpty() ? nullptr : service.manager().DataSource.first().get();
+  // A table freed and one made anew may take the same memory: tables are told apart by their
+  // ids, which no two tables of a run share.
+  QString standingsTable() {
+    return service.manager().DataSource.isEmpty() ? QString() : service.manager().DataSource.first()->tableId();
+  }
+  // The cells of every row of the eight what-if tables, scenario after scenario.
+  QList<QStringList> whatIfRows() {
+    QList<QStringList> rows;
+    for (const ReportManager::DataSourceRef &table : std::as_const(service.manager().DataSource))
+      if (table->DSReportIndex == 5)
+        for (const QString &record : table->Records())
+          rows.append(record.split(u'\t'));
+    return rows;
+  }
+  // Scoring that tells the entries apart.
+  void scoreByRound() {
+    doc.setSetting(PoolSettings::kScoringBasic, QList<double>{1, 10, 20, 40, 80, 160, 320});
+    doc.applyScoringSettings();
+    doc.setScoresNeedUpdating(true);
   }
 
   ScriptedFeedback feedback;
@@ -129,7 +148,7 @@ TEST_F(ReportServiceTest, GoesStaleOnEachChangeThatAltersAFigure) {
     SCOPED_TRACE(c.change);
     ASSERT_TRUE(doc.CheckReportStatus());
     ASSERT_FALSE(service.stale());
-    const HTMLDataSource *before = standingsTable();
+    const QString before = standingsTable();
     c.make(doc);
     EXPECT_EQ(service.stale(), c.altersFigures);
     EXPECT_TRUE(doc.CheckReportStatus());
@@ -142,9 +161,9 @@ TEST_F(ReportServiceTest, GoesStaleOnEachChangeThatAltersAFigure) {
 // A current service builds nothing again; a busy pool gets no half-old data.
 TEST_F(ReportServiceTest, RebuildsWhenAskedAndNotWhenCurrent) {
   EXPECT_TRUE(service.stale()) << "a new service holds no data";
-  EXPECT_EQ(standingsTable(), nullptr);
+  EXPECT_EQ(standingsTable(), QString());
   EXPECT_TRUE(doc.CheckReportStatus());
-  const HTMLDataSource *first = standingsTable();
+  const QString first = standingsTable();
   ASSERT_NE(first, nullptr);
   EXPECT_FALSE(service.stale());
 
@@ -389,27 +408,40 @@ TEST_F(ReportServiceTest, ARescoringTellsOfEachFigureItChangesThoughNoScoreDoes)
 // its score in that scenario, whatever the analysis of the real pool left in the entries.
 TEST_F(ReportServiceTest, AWhatIfShowsEachEntrysBestScoreInThatScenario) {
   open(4);
-  QList<double> points{1, 10, 20, 40, 80, 160, 320};
-  doc.setSetting(PoolSettings::kScoringBasic, points);
-  doc.applyScoringSettings();
-  doc.setScoresNeedUpdating(true);
+  scoreByRound();
   ASSERT_TRUE(doc.CheckReportStatus()); // no pane: the analysis runs unasked
   ASSERT_TRUE(doc.outcomesCurrent());
-  int rows = 0, analysedHigher = 0;
-  for (const ReportManager::DataSourceRef &table : std::as_const(service.manager().DataSource)) {
-    if (table->DSReportIndex != 5)
-      continue;
-    for (const QString &record : table->Records()) {
-      const QStringList cells = record.split(u'\t');
-      ASSERT_GT(cells.size(), 11);
-      EXPECT_EQ(cells[11], cells[9]) << "best possible and score of " << cells[2].toStdString();
-      ++rows;
-    }
+  int analysedHigher = 0;
+  const QList<QStringList> rows = whatIfRows();
+  for (const QStringList &cells : rows) {
+    ASSERT_GT(cells.size(), 11);
+    EXPECT_EQ(cells[11], cells[9]) << "best possible and score of " << cells[2].toStdString();
   }
   for (qsizetype i = 1; i < doc.pool().poolEntries.size(); ++i)
     analysedHigher += doc.pool().poolEntries[i]->bestPossScore > doc.pool().poolEntries[i]->score ? 1 : 0;
-  EXPECT_TRUE(rows > 0 && rows % 8 == 0) << rows << " rows in eight scenarios";
+  EXPECT_TRUE(!rows.isEmpty() && rows.size() % 8 == 0) << rows.size() << " rows in eight scenarios";
   EXPECT_GT(analysedHigher, 0) << "the real pool's analysis leaves best possible scores above the scores";
+}
+
+// A script bracket's link carries the entry's score: in a what-if table, the score of that
+// scenario, as the row beside it shows.
+TEST_F(ReportServiceTest, AWhatIfScriptBracketLinkCarriesThatScenariosScore) {
+  open(4);
+  scoreByRound();
+  doc.setSetting(PoolSettings::kUseJavascriptBrackets, true);
+  ASSERT_TRUE(doc.CheckReportStatus());
+  const QRegularExpression score(QStringLiteral("&score=([-0-9.]+)"));
+  QSet<QString> linkScores;
+  const QList<QStringList> rows = whatIfRows();
+  for (const QStringList &cells : rows) {
+    ASSERT_GT(cells.size(), 9);
+    const QRegularExpressionMatch link = score.match(cells[2]);
+    ASSERT_TRUE(link.hasMatch()) << cells[2].toStdString();
+    EXPECT_EQ(link.captured(1).toDouble(), cells[9].toDouble()) << cells[2].toStdString();
+    linkScores.insert(link.captured(1));
+  }
+  EXPECT_TRUE(!rows.isEmpty() && rows.size() % 8 == 0) << rows.size() << " rows in eight scenarios";
+  EXPECT_GT(linkScores.size(), 1);
 }
 
 // A page on screen shows the pool as it is: an edit made while it shows (the preferences, say)
@@ -419,7 +451,7 @@ TEST_F(ReportServiceTest, APaneOnScreenFollowsEachEdit) {
   pane.shown = false;
   service.attachPane(pane);
   ASSERT_TRUE(service.rebuild());
-  const HTMLDataSource *before = standingsTable();
+  const QString before = standingsTable();
   doc.markSettingsChanged(QStringLiteral("Round 2 Points"));
   QCoreApplication::processEvents();
   EXPECT_TRUE(service.stale()) << "a hidden page waits";
@@ -432,7 +464,7 @@ TEST_F(ReportServiceTest, APaneOnScreenFollowsEachEdit) {
   EXPECT_FALSE(doc.scoresNeedUpdating()) << "the scores come first";
 
   // While a long operation holds the pool the page waits, then follows.
-  const HTMLDataSource *second = standingsTable();
+  const QString second = standingsTable();
   {
     const BusyGuard busy = doc.holdBusy();
     doc.markEntriesEdited({1}, EntryField::Name);
