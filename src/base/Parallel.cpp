@@ -2,6 +2,8 @@
 
 #include "base/TimeBudget.h"
 
+#include <QThread>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -13,8 +15,14 @@
 
 namespace Parallel {
 
+int threads() {
+  // The processors the program may run on, not all the machine has: a program kept to two
+  // processors gains nothing from eight threads.
+  return std::max(1, QThread::idealThreadCount());
+}
+
 void forEach(int count, const std::function<void(int)> &work) {
-  const int threads = std::min(count, int(std::max(1u, std::thread::hardware_concurrency())));
+  const int threads = std::min(count, Parallel::threads());
   if (threads <= 1) {
     TimeBudget budget;
     for (int i = 0; i < count; ++i) {

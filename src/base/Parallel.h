@@ -9,5 +9,7 @@ namespace Parallel {
 // Work items must share nothing they write. The first exception a work item throws is thrown
 // here once every thread has stopped; the items not yet begun are then left undone.
 void forEach(int count, const std::function<void(int)> &work);
+// The threads forEach runs on at most: the processors this program may use.
+int threads();
 
 } // namespace Parallel

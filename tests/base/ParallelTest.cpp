@@ -20,7 +20,7 @@ TEST(Parallel, EveryItemRunsOnceWhileTheEventLoopTurns) {
   timer.setInterval(1);
   QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
   timer.start();
-  const bool threads = std::thread::hardware_concurrency() > 1;
+  const bool threads = Parallel::threads() > 1;
   std::atomic<bool> sawTicks{!threads};
   Parallel::forEach(kItems, [&](int i) {
     ++runs[size_t(i)];

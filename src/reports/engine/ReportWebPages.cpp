@@ -17,7 +17,6 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -216,7 +215,7 @@ bool ReportWebPages::CreateWebReport(const QString &target, int report, int rows
   }
   // As many pages as the machine has threads are made side by side (they only read the table
   // and the page's parts), and then saved in order.
-  const int batch = int(std::max(1u, std::thread::hardware_concurrency()));
+  const int batch = Parallel::threads();
   TimeBudget budget;
   for (int start = 1; start <= pages; start += batch) {
     const int count = std::min(pages - start + 1, batch);
