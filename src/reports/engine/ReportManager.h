@@ -86,7 +86,7 @@ public:
   void AddCellTables(std::vector<CellTable> tables, int report) override;
   void ChangeDataSource(const QStringList &rows, int report);
   int GetNextDataSourceIndex() const override { return int(DataSource.size()); }
-  void RemoveDataSources() override { DataSource.clear(); }
+  void RemoveDataSources() override;
   void SetLastDSColumn(const QString &text) override;
   ReportClass *Report(int number) override;
   void UpdateReportLoadedStatus(int table);

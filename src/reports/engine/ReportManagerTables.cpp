@@ -61,6 +61,13 @@ void ReportManager::ChangeDataSource(const QStringList &rows, int report) {
   UpdateReport(r);
 }
 
+void ReportManager::RemoveDataSources() {
+  // Large tables take a while to let go of: they are let go of side by side.
+  std::vector<DataSourceRef> tables(DataSource.cbegin(), DataSource.cend());
+  DataSource.clear();
+  Parallel::forEach(int(tables.size()), [&tables](int i) { tables[size_t(i)].reset(); });
+}
+
 void ReportManager::SetLastDSColumn(const QString &text) {
   if (DataSource.isEmpty())
     return;
