@@ -86,7 +86,11 @@ void EntryClass::PrefetchForScoring(const EntryArray &entries, qsizetype i) {
 
 void EntryClass::UpdateScores(const ScoringSystemClass &system) {
   if (!ScoreQuietly(system))
-    KestrovaGlobals::MsgBoxZr(QStringLiteral("ERROR: Problem occured when calclulating score"));
+    TellUnscored();
+}
+
+void EntryClass::TellUnscored() {
+  KestrovaGlobals::MsgBoxZr(QStringLiteral("ERROR: Problem occured when calclulating score"));
 }
 
 bool EntryClass::ScoreQuietly(const ScoringSystemClass &system) {

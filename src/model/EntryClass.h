@@ -79,8 +79,9 @@ public:
   // Scores the entry against the results held by the scoring system.
   void UpdateScores(const ScoringSystemClass &system);
   // The same without a word: false where scoring found the entry, the results or a pick unfit
-  // (and left the entry part-scored), which UpdateScores tells the user.
+  // (and left the entry part-scored), which UpdateScores tells the user with TellUnscored.
   bool ScoreQuietly(const ScoringSystemClass &system);
+  static void TellUnscored();
   // Scoring a large pool waits on memory more than it computes: a loop over `entries` that
   // calls this before scoring entry i finds the next entries' arrays already in the cache.
   static void PrefetchForScoring(const QList<std::shared_ptr<EntryClass>> &entries, qsizetype i);

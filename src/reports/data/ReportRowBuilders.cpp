@@ -362,7 +362,7 @@ void ReportRowBuilders::runScenarios(int report, bool quikPik, const QList<std::
   std::vector<ReportDataTarget::CellTable> tables;
   for (Scenario &run : runs) {
     for (int i = 0; i < run.unscored; ++i)
-      KestrovaGlobals::MsgBoxZr(QStringLiteral("ERROR: Problem occured when calclulating score"));
+      EntryClass::TellUnscored();
     standings.link(run.table);
     tables.push_back({std::move(run.table.rows), run.name});
     run.table.ranked.clear();
