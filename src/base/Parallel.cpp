@@ -3,6 +3,7 @@
 #include "base/TimeBudget.h"
 
 #include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
@@ -10,10 +11,20 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace Parallel {
+
+namespace {
+
+// The threads work runs on, kept between calls: a site's pages start the work hundreds of
+// times, and starting threads for each call cost more than a small call's work.
+Q_GLOBAL_STATIC(QThreadPool, workers)
+
+// Set while a thread runs work items.
+thread_local bool inWorker = false;
+
+} // namespace
 
 int threads() {
   // The processors the program may run on, not all the machine has: a program kept to two
@@ -22,12 +33,19 @@ int threads() {
 }
 
 void forEach(int count, const std::function<void(int)> &work) {
-  const int threads = std::min(count, Parallel::threads());
+  forEach(count, work, Parallel::threads());
+}
+
+void forEach(int count, const std::function<void(int)> &work, int most) {
+  // Work that work items start runs on their own thread: a worker waiting for workers that are
+  // all waiting themselves would wait for ever.
+  const int threads = inWorker ? 1 : std::min(count, most);
   if (threads <= 1) {
     TimeBudget budget;
     for (int i = 0; i < count; ++i) {
       work(i);
-      budget.tick();
+      if (!inWorker)
+        budget.tick();
     }
     return;
   }
@@ -35,9 +53,10 @@ void forEach(int count, const std::function<void(int)> &work) {
   std::atomic<bool> failed{false};
   std::mutex mutex;
   std::condition_variable finished;
-  int running = threads;
+  int running = 0;
   std::exception_ptr error;
   const auto run = [&] {
+    inWorker = true;
     try {
       for (int i; !failed.load(std::memory_order_relaxed) && (i = next.fetch_add(1)) < count;)
         work(i);
@@ -47,28 +66,39 @@ void forEach(int count, const std::function<void(int)> &work) {
         error = std::current_exception();
       failed = true;
     }
+    inWorker = false;
     const std::lock_guard lock(mutex);
     --running;
     finished.notify_all();
   };
-  {
-    std::vector<std::jthread> started;
-    started.reserve(size_t(threads));
+  QThreadPool &pool = *workers();
+  if (pool.maxThreadCount() < threads)
+    pool.setMaxThreadCount(threads);
+  bool started = true;
+  for (int t = 0; t < threads && started; ++t) {
     try {
-      for (int t = 0; t < threads; ++t)
-        started.emplace_back(run);
+      {
+        const std::lock_guard lock(mutex);
+        ++running;
+      }
+      pool.start(run);
     } catch (...) {
-      failed = true; // the threads that did start stop at their next item and are joined here
-      throw;
+      // The workers that did start stop at their next item and are waited for below.
+      const std::lock_guard lock(mutex);
+      --running;
+      if (!error)
+        error = std::current_exception();
+      failed = true;
+      started = false;
     }
-    TimeBudget budget;
-    for (;;) {
-      std::unique_lock lock(mutex);
-      if (finished.wait_for(lock, std::chrono::milliseconds(10), [&] { return running == 0; }))
-        break;
-      lock.unlock();
-      budget.tick();
-    }
+  }
+  TimeBudget budget;
+  for (;;) {
+    std::unique_lock lock(mutex);
+    if (finished.wait_for(lock, std::chrono::milliseconds(10), [&] { return running == 0; }))
+      break;
+    lock.unlock();
+    budget.tick();
   }
   if (error)
     std::rethrow_exception(error);

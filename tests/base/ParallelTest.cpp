@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -54,4 +58,35 @@ TEST(Parallel, AFailingItemIsThrownToTheCallerOnceAllThreadsStop) {
   }
   EXPECT_EQ(running.load(), 0) << "a thread was still at work when the call returned";
   Parallel::forEach(0, [](int) { ADD_FAILURE() << "no item to run"; });
+}
+
+// Work items may start work of their own, every one at once: that work runs on the item's own
+// thread, since workers waiting for workers that are all busy waiting would wait for ever.
+TEST(Parallel, WorkStartedFromWorkRunsOnItsOwnThread) {
+  const int outer = 4 * Parallel::threads();
+  std::vector<std::atomic<int>> inner(size_t(outer) * 50);
+  std::mutex mutex;
+  std::condition_variable done;
+  bool finished = false;
+  std::thread caller([&] {
+    Parallel::forEach(outer, [&](int i) {
+      const std::thread::id self = std::this_thread::get_id();
+      Parallel::forEach(50, [&, i, self](int k) {
+        EXPECT_EQ(std::this_thread::get_id(), self);
+        ++inner[size_t(i) * 50 + size_t(k)];
+      });
+    });
+    const std::lock_guard lock(mutex);
+    finished = true;
+    done.notify_all();
+  });
+  std::unique_lock lock(mutex);
+  if (!done.wait_for(lock, std::chrono::seconds(15), [&] { return finished; })) {
+    ADD_FAILURE() << "the work did not finish";
+    std::_Exit(1); // the threads wait for ever: nothing else can end the run
+  }
+  lock.unlock();
+  caller.join();
+  for (size_t i = 0; i < inner.size(); ++i)
+    EXPECT_EQ(inner[i].load(), 1) << "item " << i;
 }
