@@ -134,10 +134,10 @@ bool DataSourceClass::loadCells(int r) {
     const MadeCell &cell = m_cellRows.cell(r, source);
     if (cell.marked) {
       if (!cell.tag.isEmpty())
-        m_grid.setTag(r, d, cell.tag);
+        m_grid.setKeptTag(r, d, &cell.tag);
       m_grid.setItalic(r, d, cell.italic);
     }
-    m_grid.setText(r, d, cell.text);
+    m_grid.setKeptText(r, d, &cell.text);
   }
   return true;
 }
@@ -151,7 +151,12 @@ bool DataSourceClass::loadRows() {
   const bool cells = !m_cellRows.isEmpty();
   const int n = int(cells ? m_cellRows.rows() : DataRecord.size()) - 1;
   ResetRows(n);
+  // Cells loaded from made cells are the made texts themselves, where their stores keep them.
+  for (const auto &store : m_cellRows.stores())
+    m_grid.keep(store);
   for (int r = 0; r <= n; ++r) {
+    if (cells)
+      m_cellRows.prefetch(r + 2);
     // Views into a row text: only the fields a column shows become strings of their own.
     const bool loaded = cells ? loadCells(r) : loadFields(r, QStringView(DataRecord[r]).split(u'\t'));
     if (!loaded)
@@ -280,9 +285,7 @@ void DataSourceClass::LoadListbox(ReportTableModel &list) const {
     list.setAlignment(k, m_alignment.value(k));
   }
   list.setColumnWidths(ColumnWidths);
-  for (int r = 0; r < ListCount(); ++r)
-    for (int k = 0; k < cols; ++k)
-      list.setCell(r, k, m_grid.text(r, k), m_grid.italic(r, k), m_grid.tag(r, k));
+  list.setCells(m_grid);
   list.endLoad();
 }
 
@@ -299,8 +302,15 @@ void DataSourceClass::SortRows(int column, int direction) {
   const int cols = ColumnCount();
   if (column < 0 || column >= cols || ListCount() < 2)
     return;
-  m_grid.reorder(TypedSort::sortedViewOrder([this](int r, int c) { return m_grid.textView(r, c); }, ListCount(), cols,
-                                        column, direction > 0, sortColumns(cols), TypedSort::Rules::Report));
+  // The keys are read row by row, every cell of a row for the totals: the texts of the rows
+  // ahead are asked for meanwhile.
+  const auto cell = [this](int r, int c) {
+    if (c == 0)
+      m_grid.prefetchTexts(r + 8);
+    return m_grid.textView(r, c);
+  };
+  m_grid.reorder(TypedSort::sortedViewOrder(cell, ListCount(), cols, column, direction > 0, sortColumns(cols),
+                                            TypedSort::Rules::Report));
 }
 
 void DataSourceClass::SyncListboxToDataSource(const ReportTableModel &list) {

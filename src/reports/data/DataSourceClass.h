@@ -70,10 +70,18 @@ public:
   // The cell's text where it stands, good until the table changes.
   QStringView CellView(int row, int column) const { return m_grid.textView(row, column); }
   bool CellPlain(int row, int column) const { return m_grid.plain(row, column); }
+  // Asks for a row's cells ahead of reading them: a row's texts two rows ahead, and then their
+  // characters one row ahead.
+  void PrefetchRow(int row) const {
+    m_grid.prefetchTexts(row + 2);
+    m_grid.prefetchCharacters(row + 1);
+  }
   void setCell(int row, int column, const QString &text) { m_grid.setText(row, column, text); }
   bool CellItalic(int row, int column) const { return m_grid.italic(row, column); }
   void setCellItalic(int row, int column, bool italic) { m_grid.setItalic(row, column, italic); }
   QString CellTag(int row, int column) const { return m_grid.tag(row, column); }
+  // The cell's tag where it stands, good until the table changes.
+  QStringView CellTagView(int row, int column) const { return m_grid.tagView(row, column); }
   void setCellTag(int row, int column, const QString &tag) { m_grid.setTag(row, column, tag); }
   QString Heading(int column) const { return m_heading.value(column); }
   void setHeading(int column, const QString &text);

@@ -1,41 +1,98 @@
 #include "reports/data/ReportCellGrid.h"
 
 #include <algorithm>
+#include <iterator>
+#include <span>
 #include <utility>
 
 void ReportCellGrid::reset(int rows, int columns) {
   m_rows = std::max(rows, 0);
   m_cols = std::max(columns, 0);
-  const qsizetype count = qsizetype(m_rows) * m_cols;
-  // The room a list already has is filled anew rather than given back and asked for again;
+  const size_t count = size_t(m_rows) * size_t(m_cols);
+  // The room the grid already has is filled anew rather than given back and asked for again;
   // only far more than the new shape needs is let go.
-  if (m_text.capacity() > 2 * count)
-    m_text = QStringList(count);
+  if (m_cell.capacity() > 2 * count)
+    m_cell = std::vector<Cell>(count, 0);
   else
-    m_text.fill(QString(), count);
-  if (m_mark.capacity() > size_t(2 * count))
-    m_mark = std::vector<Mark>(size_t(count), 0);
+    m_cell.assign(count, 0);
+  if (m_mark.capacity() > 2 * count)
+    m_mark = std::vector<Mark>(count, 0);
   else
-    m_mark.assign(size_t(count), 0);
+    m_mark.assign(count, 0);
+  m_own.clear();
+  m_kept.clear();
   m_tags.clear();
 }
 
 void ReportCellGrid::appendRow() {
-  m_text.resize(m_text.size() + m_cols);
+  m_cell.resize(m_cell.size() + size_t(m_cols), 0);
   m_mark.resize(m_mark.size() + size_t(m_cols), 0);
   ++m_rows;
+}
+
+QString ReportCellGrid::text(int row, int column) const {
+  const QString *text = valid(row, column) ? textOf(m_cell[size_t(at(row, column))]) : nullptr;
+  return text ? *text : QString();
 }
 
 QString ReportCellGrid::tag(int row, int column) const {
   if (!valid(row, column))
     return {};
   const Mark slot = m_mark[size_t(at(row, column))] >> kTagShift;
-  return slot ? m_tags[qsizetype(slot) - 1] : QString();
+  const QString *tag = slot ? textOf(m_tags[slot - 1]) : nullptr;
+  return tag ? *tag : QString();
+}
+
+QStringView ReportCellGrid::tagView(int row, int column) const {
+  if (!valid(row, column))
+    return {};
+  const Mark slot = m_mark[size_t(at(row, column))] >> kTagShift;
+  const QString *tag = slot ? textOf(m_tags[slot - 1]) : nullptr;
+  return tag ? QStringView(*tag) : QStringView();
+}
+
+void ReportCellGrid::prefetchTexts(int row) const {
+  if (row < 0 || row >= m_rows)
+    return;
+  for (Cell cell : std::span(m_cell).subspan(size_t(at(row, 0)), size_t(m_cols)))
+    if (cell && !(cell & 1))
+      __builtin_prefetch(reinterpret_cast<const void *>(cell));
+}
+
+void ReportCellGrid::prefetchCharacters(int row) const {
+  if (row < 0 || row >= m_rows)
+    return;
+  for (Cell cell : std::span(m_cell).subspan(size_t(at(row, 0)), size_t(m_cols)))
+    if (cell && !(cell & 1))
+      __builtin_prefetch(reinterpret_cast<const QString *>(cell)->constData());
 }
 
 void ReportCellGrid::setText(int row, int column, const QString &text) {
   if (valid(row, column))
-    m_text[at(row, column)] = text;
+    storeText(m_cell[size_t(at(row, column))], text);
+}
+
+void ReportCellGrid::setKeptText(int row, int column, const QString *text) {
+  if (valid(row, column))
+    m_cell[size_t(at(row, column))] = reinterpret_cast<Cell>(text);
+}
+
+void ReportCellGrid::keep(std::shared_ptr<const void> store) {
+  if (store && std::find(m_kept.cbegin(), m_kept.cend(), store) == m_kept.cend())
+    m_kept.push_back(std::move(store));
+}
+
+void ReportCellGrid::storeText(Cell &held, const QString &text) {
+  if (held & 1) {
+    m_own[qsizetype(held >> 1)] = text;
+    return;
+  }
+  if (text.isNull()) {
+    held = 0;
+    return;
+  }
+  held = (Cell(m_own.size()) << 1) | 1;
+  m_own.append(text);
 }
 
 void ReportCellGrid::setItalic(int row, int column, bool italic) {
@@ -54,7 +111,7 @@ void ReportCellGrid::set(int row, int column, const QString &text, bool italic, 
   if (!valid(row, column))
     return;
   const qsizetype i = at(row, column);
-  m_text[i] = text;
+  storeText(m_cell[size_t(i)], text);
   Mark &mark = m_mark[size_t(i)];
   mark = italic ? mark | kItalic : mark & ~kItalic;
   storeTag(i, tag);
@@ -63,12 +120,27 @@ void ReportCellGrid::set(int row, int column, const QString &text, bool italic, 
 void ReportCellGrid::storeTag(qsizetype cell, const QString &tag) {
   Mark &mark = m_mark[size_t(cell)];
   if (const Mark slot = mark >> kTagShift) {
-    m_tags[qsizetype(slot) - 1] = tag;
+    storeText(m_tags[slot - 1], tag);
     return;
   }
   if (tag.isEmpty())
     return;
-  m_tags.append(tag);
+  m_tags.push_back(0);
+  storeText(m_tags.back(), tag);
+  mark |= Mark(m_tags.size()) << kTagShift;
+}
+
+void ReportCellGrid::setKeptTag(int row, int column, const QString *tag) {
+  if (!valid(row, column))
+    return;
+  Mark &mark = m_mark[size_t(at(row, column))];
+  if (const Mark slot = mark >> kTagShift) {
+    m_tags[slot - 1] = reinterpret_cast<Cell>(tag);
+    return;
+  }
+  if (!tag || tag->isEmpty())
+    return;
+  m_tags.push_back(reinterpret_cast<Cell>(tag));
   mark |= Mark(m_tags.size()) << kTagShift;
 }
 
@@ -87,7 +159,7 @@ void ReportCellGrid::reorder(const QList<int> &order) {
     return;
   }
   // Otherwise rows given twice are copied and rows not given become empty; each cell gets a
-  // tag of its own.
+  // text and a tag of its own.
   ReportCellGrid out;
   out.reset(m_rows, m_cols);
   for (int i = 0; i < m_rows && i < order.size(); ++i)
@@ -98,13 +170,11 @@ void ReportCellGrid::reorder(const QList<int> &order) {
 
 void ReportCellGrid::moveRows(const QList<int> &order) {
   std::vector<char> placed(size_t(m_rows), 0);
-  QStringList heldText(m_cols);
+  std::vector<Cell> heldCell(static_cast<size_t>(m_cols));
   std::vector<Mark> heldMark(static_cast<size_t>(m_cols));
   const auto move = [this](int to, int from) {
-    for (int c = 0; c < m_cols; ++c) {
-      m_text[at(to, c)] = std::move(m_text[at(from, c)]);
-      m_mark[size_t(at(to, c))] = m_mark[size_t(at(from, c))];
-    }
+    std::copy_n(m_cell.begin() + at(from, 0), m_cols, m_cell.begin() + at(to, 0));
+    std::copy_n(m_mark.begin() + at(from, 0), m_cols, m_mark.begin() + at(to, 0));
   };
   // Each cycle of the reordering: its first row is held aside, the others move up one place
   // along it, and the held row closes it.
@@ -114,19 +184,15 @@ void ReportCellGrid::moveRows(const QList<int> &order) {
     placed[size_t(start)] = 1;
     if (order[start] == start)
       continue;
-    for (int c = 0; c < m_cols; ++c) {
-      heldText[c] = std::move(m_text[at(start, c)]);
-      heldMark[size_t(c)] = m_mark[size_t(at(start, c))];
-    }
+    std::copy_n(m_cell.begin() + at(start, 0), m_cols, heldCell.begin());
+    std::copy_n(m_mark.begin() + at(start, 0), m_cols, heldMark.begin());
     int to = start;
     for (int from = order[to]; from != start; from = order[to]) {
       move(to, from);
       placed[size_t(from)] = 1;
       to = from;
     }
-    for (int c = 0; c < m_cols; ++c) {
-      m_text[at(to, c)] = std::move(heldText[c]);
-      m_mark[size_t(at(to, c))] = heldMark[size_t(c)];
-    }
+    std::copy_n(heldCell.begin(), m_cols, m_cell.begin() + at(to, 0));
+    std::copy_n(heldMark.begin(), m_cols, m_mark.begin() + at(to, 0));
   }
 }

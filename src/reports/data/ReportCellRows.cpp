@@ -20,6 +20,13 @@ QString ReportCellRows::record(int row) const {
   return text;
 }
 
+void ReportCellRows::prefetch(int row) const {
+  if (row < 0 || row >= rows())
+    return;
+  for (size_t c = start(row); c < ends_[size_t(row)]; ++c)
+    __builtin_prefetch(cells_[c]);
+}
+
 void ReportCellRows::reserve(int rows, int columns) {
   ends_.reserve(size_t(std::max(rows, 0)));
   cells_.reserve(size_t(std::max(rows, 0)) * size_t(std::max(columns, 0)));

@@ -38,9 +38,13 @@ public:
   // The row as its builder made it.
   QString record(int row) const;
 
+  // Asks for a row's cells ahead of reading them: they lie wherever they were made.
+  void prefetch(int row) const;
+
   void reserve(int rows, int columns);
   // Keeps a store alive as long as these rows: every cell they point at lives in one kept.
   void keep(std::shared_ptr<const MadeCellStore> store) { stores_.push_back(std::move(store)); }
+  const std::vector<std::shared_ptr<const MadeCellStore>> &stores() const { return stores_; }
   void appendRow(const MadeCell *const *cells, int count);
   void setCell(int row, int column, const MadeCell *cell) { cells_[start(row) + size_t(column)] = cell; }
 

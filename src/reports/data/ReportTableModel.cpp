@@ -75,6 +75,17 @@ void ReportTableModel::setCell(int row, int column, const QString &text, bool it
   m_grid.set(row, column, text, italic, tag);
 }
 
+void ReportTableModel::setCells(const ReportCellGrid &cells) {
+  // A list of the table's shape shares its texts rather than copying each one.
+  if (cells.rows() == m_grid.rows() && cells.columns() == m_grid.columns()) {
+    m_grid = cells;
+    return;
+  }
+  for (int r = 0; r < std::min(cells.rows(), m_grid.rows()); ++r)
+    for (int k = 0; k < std::min(cells.columns(), m_grid.columns()); ++k)
+      m_grid.set(r, k, cells.text(r, k), cells.italic(r, k), cells.tag(r, k));
+}
+
 void ReportTableModel::setHeading(int column, const QString &text) {
   if (column >= 0 && column < m_grid.columns())
     m_heading[column] = text;

@@ -33,6 +33,8 @@ public:
   void beginLoad(int rows, int columnTotal);
   void endLoad();
   void setCell(int row, int column, const QString &text, bool italic, const QString &tag);
+  // Every cell at once, from a table's cells: those outside the list are left out.
+  void setCells(const ReportCellGrid &cells);
 
   QString cell(int row, int column) const { return m_grid.text(row, column); }
   bool cellItalic(int row, int column) const { return m_grid.italic(row, column); }

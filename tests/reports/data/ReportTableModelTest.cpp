@@ -8,6 +8,9 @@
 #include <QFont>
 #include <QSet>
 
+#include <functional>
+#include <memory>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -141,6 +144,56 @@ TEST(ReportTableModel, ReloadsHoldNothingOfBeforeAndSortsMoveMarksWithRows) {
     }
   }
   EXPECT_EQ(names.size(), 40);
+}
+
+// A table loaded from made cells shows the made texts themselves, not copies: they stay
+// readable in the table, its copies and the list loaded from it after the rows that brought
+// them are gone, and an edit in one of them changes no other.
+TEST(ReportTableModel, MadeCellsOutliveTheRowsTheyCameIn) {
+  ReportTableModel list;
+  DataSourceClass copy;
+  {
+    auto store = std::make_shared<MadeCellStore>();
+    ReportCellRows rows;
+    rows.keep(store);
+    for (const char *text : {"2", "Ben#lnk#b2.htm", "75", "1", "Ann#cellitalic#", "87"})
+      store->emplace_back(QString::fromLatin1(text));
+    const MadeCell *first[] = {&(*store)[0], &(*store)[1], &(*store)[2]};
+    const MadeCell *second[] = {&(*store)[3], &(*store)[4], &(*store)[5]};
+    rows.appendRow(first, 3);
+    rows.appendRow(second, 3);
+    store.reset();
+    DataSourceClass table(rankTable());
+    ASSERT_TRUE(table.LoadCells(std::move(rows)));
+    table.SortRows(0, 1);
+    table.LoadListbox(list);
+    copy = table;
+  }
+  for (const auto &cells :
+       {std::function<QString(int, int)>([&](int r, int c) { return copy.Cell(r, c); }),
+        std::function<QString(int, int)>([&](int r, int c) { return list.cell(r, c); })}) {
+    EXPECT_EQ(cells(0, 1), QStringLiteral("Ann"));
+    EXPECT_EQ(cells(1, 1), QStringLiteral("Ben"));
+    EXPECT_EQ(cells(1, 2), QStringLiteral("75"));
+  }
+  EXPECT_EQ(copy.CellTag(1, 1), QStringLiteral("b2.htm#lnk#"));
+  EXPECT_TRUE(list.cellItalic(0, 1));
+  list.setCell(0, 1, QStringLiteral("Cid"), false, QStringLiteral("c.htm#lnk#"));
+  copy.setCell(1, 1, QStringLiteral("Dot"));
+  copy.setCell(1, 1, QStringLiteral("Eve"));
+  EXPECT_EQ(list.cell(0, 1), QStringLiteral("Cid"));
+  EXPECT_EQ(list.cell(1, 1), QStringLiteral("Ben"));
+  EXPECT_EQ(copy.Cell(0, 1), QStringLiteral("Ann"));
+  EXPECT_TRUE(copy.CellTag(0, 1).isEmpty());
+  EXPECT_EQ(copy.Cell(1, 1), QStringLiteral("Eve"));
+  EXPECT_EQ(copy.CellView(1, 1), QStringLiteral("Eve"));
+  // The list alone now holds the made texts.
+  copy = DataSourceClass();
+  EXPECT_EQ(list.cell(1, 1), QStringLiteral("Ben"));
+  EXPECT_EQ(list.cell(1, 2), QStringLiteral("75"));
+  list.setSortedColumn(2, 1);
+  list.Sort();
+  EXPECT_EQ(list.cell(0, 2), QStringLiteral("75"));
 }
 
 // A reordering that gives a row twice or leaves one out (no sort does) still leaves every
