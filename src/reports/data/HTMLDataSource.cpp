@@ -21,13 +21,14 @@ QString escapedText(const QString &text) {
   return Globals::ConvertCRtoBR(text.toHtmlEscaped());
 }
 
-// The same appended: most cells of a large table hold plain text, written without a copy.
-void appendEscaped(QString &out, QStringView text) {
+// Appends the text with the four HTML specials escaped; with `breaks`, the line breaks a cell
+// holds become "<BR />" too. Most cells of a large table hold plain text, written without a copy.
+void appendEscaped(QString &out, QStringView text, bool breaks = true) {
   const QChar *run = text.constData();
   const QChar *const end = run + text.size();
   for (const QChar *p = run; p != end; ++p) {
     const char16_t c = p->unicode();
-    if (c != u'<' && c != u'>' && c != u'&' && c != u'"' && c != 31)
+    if (c != u'<' && c != u'>' && c != u'&' && c != u'"' && (c != 31 || !breaks))
       continue;
     out.append(run, p - run);
     run = p + 1;
@@ -42,8 +43,18 @@ void appendEscaped(QString &out, QStringView text) {
 
 // Link targets come from the program (bracket pages, addresses) but may carry participants'
 // text; only addresses that open a page, never script, are written as links.
-bool safeLinkTarget(const QString &target) {
-  const QUrl url(target.trimmed());
+bool safeLinkTarget(QStringView target) {
+  // The program's own links (a bracket page, with its query) name no scheme and start no
+  // address of another host: only a target that might is parsed, once per cell.
+  const bool plainPath =
+      !target.isEmpty() && !target.startsWith(u'/') && std::all_of(target.begin(), target.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') ||
+               u == u'.' || u == u'_' || u == u'-' || u == u'/' || u == u'?' || u == u'=' || u == u'&';
+      });
+  if (plainPath)
+    return true;
+  const QUrl url(target.trimmed().toString());
   if (!url.isValid())
     return false;
   const QString scheme = url.scheme().toLower();
@@ -111,15 +122,15 @@ QString HTMLDataSource::PreparedHTML(int firstRow, int lastRow) const {
   if (HasHeading())
     createHeading(html);
   int totalsRow = -1;
-  QString cells;
   for (int row = std::max(firstRow, 0); row <= lastRow; ++row) {
     if (row == lastRow && TotalsRow(row)) {
       totalsRow = row;
       break;
     }
-    cells.truncate(0);
-    addRowCells(cells, row, nullptr);
-    addRowTag(html, cells, row % 2 == 0 ? css_oddrow : css_evenrow);
+    PrefetchRow(row);
+    openRowTag(html, row % 2 == 0 ? css_oddrow : css_evenrow);
+    addRowCells(html, row, nullptr);
+    html += QLatin1String("</tr>");
   }
   html += QStringLiteral("</table>");
   if (totalsRow >= 0)
@@ -130,8 +141,10 @@ QString HTMLDataSource::PreparedHTML(int firstRow, int lastRow) const {
 
 const QString HTMLDataSource::kWindowMarker = QStringLiteral("#win#");
 
-QString HTMLDataSource::linkAttributes(const QString &target, const QString &windowId) const {
-  QString out = QStringLiteral(" href=\"") + target.toHtmlEscaped() + u'"';
+void HTMLDataSource::appendLinkAttributes(QString &out, QStringView target, QStringView windowId) const {
+  out += QLatin1String(" href=\"");
+  appendEscaped(out, target, false);
+  out += u'"';
   if (!linkPopupFeatures.isEmpty()) {
     // The features come from the pool file: a JS string inside an HTML attribute.
     QString features;
@@ -142,11 +155,10 @@ QString HTMLDataSource::linkAttributes(const QString &target, const QString &win
         continue;
       features += c;
     }
-    const QString script = QStringLiteral("window.open(this.href,'window") + windowId +
+    const QString script = QStringLiteral("window.open(this.href,'window") + windowId.toString() +
                            QStringLiteral("','") + features + QStringLiteral("');return false;");
     out += QStringLiteral(" onclick=\"") + script.toHtmlEscaped() + u'"';
   }
-  return out;
 }
 
 void HTMLDataSource::addRowCells(QString &out, int row, const HtmlWidth *widths) const {
@@ -160,43 +172,52 @@ void HTMLDataSource::addRowCells(QString &out, int row, const HtmlWidth *widths)
 }
 
 void HTMLDataSource::appendCellContent(QString &out, int row, int column) const {
+  const QStringView text = CellView(row, column);
   if (CellPlain(row, column)) {
-    appendEscaped(out, CellView(row, column));
+    appendEscaped(out, text);
     return;
   }
-  const QString tag = CellTag(row, column);
+  const QStringView tag = CellTagView(row, column);
   const bool italic = CellItalic(row, column);
-  if (tag.isEmpty() && !italic) {
-    appendEscaped(out, Cell(row, column));
-    return;
-  }
-  const QString text = escapedText(Cell(row, column));
-  QString content = text;
+  if (italic)
+    out += QLatin1String("<i>");
   if (tag.endsWith(DataSourceClass::kLinkMarker)) {
-    QString target = tag.chopped(DataSourceClass::kLinkMarker.size());
-    QString windowId;
+    QStringView target = tag.chopped(DataSourceClass::kLinkMarker.size());
+    QStringView windowId;
     // Only digits count as the ID: the name of a window must not carry anything into the script.
     if (const qsizetype at = target.lastIndexOf(kWindowMarker); at >= 0) {
-      const QString id = target.mid(at + kWindowMarker.size());
+      const QStringView id = target.mid(at + kWindowMarker.size());
       if (!id.isEmpty() &&
           std::all_of(id.cbegin(), id.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
         windowId = id;
       target.truncate(at);
     }
-    if (safeLinkTarget(target))
-      content =
-          QStringLiteral("<a") + linkAttributes(target, windowId) + u'>' + text + QStringLiteral("</a>");
+    if (safeLinkTarget(target)) {
+      out += QLatin1String("<a");
+      appendLinkAttributes(out, target, windowId);
+      out += u'>';
+      appendEscaped(out, text);
+      out += QLatin1String("</a>");
+    } else {
+      appendEscaped(out, text);
+    }
   } else if (tag == u"#correct#") {
-    content = QStringLiteral("<span class=\"cor\">") + text + QStringLiteral("</span>");
+    out += QLatin1String("<span class=\"cor\">");
+    appendEscaped(out, text);
+    out += QLatin1String("</span>");
   } else if (tag == u"#strikethru#") {
-    content = QStringLiteral("<span class=\"inc\">") + text + QStringLiteral("</span>");
+    out += QLatin1String("<span class=\"inc\">");
+    appendEscaped(out, text);
+    out += QLatin1String("</span>");
   } else if (tag.endsWith(DataSourceClass::kImageMarker)) {
     // The picture is the pool's own mark-up (its movement pictures), put there by the row maker.
-    content = tag.chopped(DataSourceClass::kImageMarker.size()) + text;
+    out += tag.chopped(DataSourceClass::kImageMarker.size());
+    appendEscaped(out, text);
+  } else {
+    appendEscaped(out, text);
   }
   if (italic)
-    content = QStringLiteral("<i>") + content + QStringLiteral("</i>");
-  out += content;
+    out += QLatin1String("</i>");
 }
 
 void HTMLDataSource::addCellTag(QString &out, const QString &content, int alignment,
@@ -222,12 +243,19 @@ void HTMLDataSource::openCellTag(QString &out, int alignment, const HtmlWidth *w
 }
 
 void HTMLDataSource::addRowTag(QString &out, const QString &cells, const QString &cssClass) const {
-  out += QStringLiteral("<tr");
-  if (!cssClass.isEmpty())
-    out += QStringLiteral(" class=\"") + cssClass + u'"';
-  out += u'>';
+  openRowTag(out, cssClass);
   out += cells;
   out += QStringLiteral("</tr>");
+}
+
+void HTMLDataSource::openRowTag(QString &out, const QString &cssClass) const {
+  out += QLatin1String("<tr");
+  if (!cssClass.isEmpty()) {
+    out += QLatin1String(" class=\"");
+    out += cssClass;
+    out += u'"';
+  }
+  out += u'>';
 }
 
 void HTMLDataSource::openTableTag(QString &out, bool sortable) const {

@@ -46,13 +46,14 @@ public:
 private:
   // A cell's content: its text escaped, in its link or mark-up.
   void appendCellContent(QString &out, int row, int column) const;
-  QString linkAttributes(const QString &target, const QString &windowId) const;
+  void appendLinkAttributes(QString &out, QStringView target, QStringView windowId) const;
   // The pieces of a table's mark-up, each appended to the page text being made: a large table
   // is written into one text rather than copied from piece to piece.
   void openCellTag(QString &out, int alignment, const HtmlWidth *width) const;
   void addCellTag(QString &out, const QString &content, int alignment, const HtmlWidth *width) const;
   void addRowCells(QString &out, int row, const HtmlWidth *widths) const;
   void addRowTag(QString &out, const QString &cells, const QString &cssClass) const;
+  void openRowTag(QString &out, const QString &cssClass) const;
   void openTableTag(QString &out, bool sortable) const;
   void createHeading(QString &out) const;
   void createTotals(QString &out, int row) const;

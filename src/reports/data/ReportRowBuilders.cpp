@@ -346,11 +346,15 @@ void ReportRowBuilders::runScenarios(int report, bool quikPik, const QList<std::
     Scenario &run = runs[size_t(s)];
     EntryArray copies{run.results};
     copies.reserve(entries.size());
-    for (qsizetype i = 1; i < entries.size(); ++i) {
-      auto copy = std::make_shared<EntryClass>(games);
-      KestrovaGlobals::CopyEntry(*entries[i], *copy);
-      copies.append(copy);
-    }
+    // The entries were copied for this build, so a plain copy of each is what copying them
+    // field by field gives; it shares their arrays until scoring writes its own. The copies lie
+    // side by side in one block, which every pointer to one of them keeps alive.
+    const auto block = std::make_shared<std::vector<EntryClass>>();
+    block->reserve(size_t(entries.size()));
+    for (qsizetype i = 1; i < entries.size(); ++i)
+      block->push_back(*entries[i]);
+    for (EntryClass &copy : *block)
+      copies.append(EntryRef(block, &copy));
     for (qsizetype i = 0; i < copies.size(); ++i) {
       EntryClass::PrefetchForScoring(copies, i);
       run.unscored += copies[i]->ScoreQuietly(*run.scoring) ? 0 : 1;
@@ -365,8 +369,9 @@ void ReportRowBuilders::runScenarios(int report, bool quikPik, const QList<std::
       EntryClass::TellUnscored();
     standings.link(run.table);
     tables.push_back({std::move(run.table.rows), run.name});
-    run.table.ranked.clear();
   }
+  // Each scenario scored a copy of every entry: they are let go of side by side too.
+  Parallel::forEach(int(runs.size()), [&runs](int s) { runs[size_t(s)].table.ranked.clear(); });
   rc.AddCellTables(std::move(tables), report);
 }
 

@@ -39,8 +39,10 @@ struct ReportWebPages::PageHead {
   QString subreportMenu;
   QString styles;
   QString pageTemplate;
-  // The same sub-report of the next report, shown whole below the first page's rows.
-  QString partner;
+  // The same sub-report of the next report, shown whole below the first page's rows under its
+  // title: its table is made with the first page, side by side with the others.
+  QString partnerTitle;
+  const HTMLDataSource *partner = nullptr;
 };
 
 ReportWebPages::PageHead ReportWebPages::makeHead(int report, int subreport) {
@@ -62,11 +64,11 @@ ReportWebPages::PageHead ReportWebPages::makeHead(int report, int subreport) {
   }
   head.styles = GetTemplateContents(PoolSettings::kMasterStylesCss.name());
   if (!head.textPage)
-    head.partner = groupedPartner(head);
+    groupedPartner(head);
   return head;
 }
 
-QString ReportWebPages::groupedPartner(const PageHead &head) {
+void ReportWebPages::groupedPartner(PageHead &head) {
   const ReportClass &r = rm_.at(head.report);
   // The partner's table is added only when it exists: a group whose partner has no such
   // sub-report shows its own table alone.
@@ -74,12 +76,14 @@ QString ReportWebPages::groupedPartner(const PageHead &head) {
                        PoolSettings::kSubReportsOnOnePage.get(rm_.host().store()) &&
                        rm_.tableRowCount(rm_.at(head.report + 1).sourceIndex + head.subreport) >= 0;
   if (!grouped || rm_.tableRowCount(r.sourceIndex + head.subreport) < 0)
-    return {};
+    return;
   const ReportClass &next = rm_.at(head.report + 1);
   HTMLDataSource &nextData = rm_.table(next.sourceIndex + head.subreport);
   nextData.table_is_sortable = head.sortable;
-  return QStringLiteral("<br><p align=\"center\">") + HtmlText::escape(next.webName) +
-         QStringLiteral("</p>") + nextData.CreateHTML(0, -1);
+  nextData.PrepareHTML();
+  head.partnerTitle =
+      QStringLiteral("<br><p align=\"center\">") + HtmlText::escape(next.webName) + QStringLiteral("</p>");
+  head.partner = &nextData;
 }
 
 QString ReportWebPages::fillPage(const PageHead &head, const QString &body, const QString &links,
@@ -111,11 +115,14 @@ QString ReportWebPages::tablePage(const PageHead &head, int firstRow, int lastRo
   return tablePageOf(head, data.CreateHTML(firstRow, lastRow), firstRow, links);
 }
 
-QString ReportWebPages::tablePageOf(const PageHead &head, QString body, int firstRow, const QString &links) const {
+QString ReportWebPages::tablePageOf(const PageHead &head, QString body, int firstRow,
+                                    const QString &links) const {
   // The partner's whole table follows the rows of the first page only: on every page it would
   // repeat the same table as many times as the sub-report has pages.
-  if (firstRow == 0)
-    body += head.partner;
+  if (firstRow == 0 && head.partner) {
+    body += head.partnerTitle;
+    body += head.partner->PreparedHTML(0, -1);
+  }
   return fillPage(head, body, head.subreportMenu + u' ' + links, true);
 }
 
@@ -181,8 +188,7 @@ bool ReportWebPages::CreateWebReport(const QString &target, int report, int rows
       return GetReportLinkName(report, page, subreport, QString());
     return page == 1 && !numbered ? chosen : GetReportLinkName(report, page, -1, chosen);
   };
-  const auto write = [&](int page, const QByteArray &text) {
-    const QString path = folder.filePath(nameOf(page));
+  const auto write = [](const QString &path, const QByteArray &text, QString *error) {
     QString why;
     if (AtomicFile::Write(path, text, &why))
       return true;
@@ -191,7 +197,7 @@ bool ReportWebPages::CreateWebReport(const QString &target, int report, int rows
     return false;
   };
   if (head.textPage)
-    return write(1, textPage(head).toUtf8());
+    return write(folder.filePath(nameOf(1)), textPage(head).toUtf8(), error);
   const ReportClass &r = rm_.at(report);
   const int rows = rm_.table(r.sourceIndex + head.subreport).ListCount();
   // Rows per page of 0 or less put every row on one page; a plain table without rows has
@@ -213,25 +219,36 @@ bool ReportWebPages::CreateWebReport(const QString &target, int report, int rows
     data->table_is_sortable = head.sortable;
     data->PrepareHTML();
   }
-  // As many pages as the machine has threads are made side by side (they only read the table
-  // and the page's parts), and then saved in order.
-  const int batch = Parallel::threads();
+  // As many pages as the machine has threads are made and saved side by side (they only read
+  // the table and the page's parts). A batch tells of its first page that could not be saved,
+  // and no later batch is made.
+  const int workers = 2 * Parallel::threads();
+  const int batch = 2 * workers;
   TimeBudget budget;
   for (int start = 1; start <= pages; start += batch) {
     const int count = std::min(pages - start + 1, batch);
-    std::vector<QString> links;
-    for (int page = start; page < start + count; ++page)
+    std::vector<QString> links, paths, errors(static_cast<size_t>(count));
+    for (int page = start; page < start + count; ++page) {
       links.push_back(pageLinks(page, pages, nameOf));
-    std::vector<QByteArray> texts(static_cast<size_t>(count));
-    Parallel::forEach(count, [&](int i) {
-      const auto [first, last] = rangeOf(start + i);
-      const QString text = data ? tablePageOf(head, data->PreparedHTML(first, last), first, links[size_t(i)])
-                                : fillPage(head, QString(), head.subreportMenu + u' ' + links[size_t(i)], true);
-      texts[size_t(i)] = text.toUtf8();
-    });
+      paths.push_back(folder.filePath(nameOf(page)));
+    }
+    std::vector<char> saved(static_cast<size_t>(count), 0);
+    Parallel::forEach(
+        count,
+        [&](int i) {
+          const auto [first, last] = rangeOf(start + i);
+          const QString text =
+              data ? tablePageOf(head, data->PreparedHTML(first, last), first, links[size_t(i)])
+                   : fillPage(head, QString(), head.subreportMenu + u' ' + links[size_t(i)], true);
+          saved[size_t(i)] = write(paths[size_t(i)], text.toUtf8(), &errors[size_t(i)]);
+        },
+        workers);
     for (int i = 0; i < count; ++i) {
-      if (!write(start + i, texts[size_t(i)]))
+      if (!saved[size_t(i)]) {
+        if (error)
+          *error = errors[size_t(i)];
         return false;
+      }
       budget.tick();
     }
   }

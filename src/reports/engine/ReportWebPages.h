@@ -75,7 +75,7 @@ public:
 private:
   struct PageHead;
   PageHead makeHead(int report, int subreport);
-  QString groupedPartner(const PageHead &head);
+  void groupedPartner(PageHead &head);
   QString tablePage(const PageHead &head, int firstRow, int lastRow, const QString &links);
   // A page around the table's rows from firstRow on, made before.
   QString tablePageOf(const PageHead &head, QString body, int firstRow, const QString &links) const;

@@ -84,6 +84,8 @@ TEST(HTMLDataSource, ParticipantsTextIsEscapedAndOnlyProgramLinksBecomeLinks) {
       {"Bob#lnk#javascript:alert(1)", "<td>Bob</td>", "href"},
       {"Bob#lnk#https://example.org/b?x=1&y=2", "href=\"https://example.org/b?x=1&amp;y=2\">Bob</a>", "&y"},
       {"Bob#cellitalic##lnk#b7.htm", "<i><a href=\"b7.htm\">Bob</a></i>", "#"},
+      {"Bob#lnk#b7.htm?id=7&score=40", "<a href=\"b7.htm?id=7&amp;score=40\">Bob</a>", "&score"},
+      {"Bob#lnk#b7.htm\x1fx", "<a href=\"b7.htm\x1fx\">Bob</a>", "<BR />"},
       {"Duke#correct#", "<span class=\"cor\">Duke</span>", "#"},
       {"Duke#strikethru#", "<span class=\"inc\">Duke</span>", "#"},
       {"[+2] #image#<img src=\"up.gif\">", "<td><img src=\"up.gif\">[+2] </td>", "#image#"},

@@ -104,7 +104,8 @@ TEST_F(WebSiteTest, GroupedPartnerFollowsTheFirstPageOfASubreport) {
   ASSERT_TRUE(manager.web().CreateWebReport(site.path(), 1, 2, 1));
   const QString partner = QStringLiteral("<br><p align=\"center\">QuikPik What-Ifs</p>") +
                           manager.DataSource[4]->CreateHTML(0, -1);
-  const std::pair<const char *, int> partners[] = {{"WhatIf2.htm", 1}, {"WhatIf2_2.htm", 0}, {"WhatIf2_3.htm", 0}};
+  const std::pair<const char *, int> partners[] = {
+      {"WhatIf2.htm", 1}, {"WhatIf2_2.htm", 0}, {"WhatIf2_3.htm", 0}};
   for (const auto &[name, count] : partners) {
     const QString text = page(QLatin1String(name));
     EXPECT_EQ(text.count(partner), count) << name;
@@ -141,6 +142,18 @@ TEST_F(WebSiteTest, LinksWriteNothingAndFailuresAreReported) {
   EXPECT_FALSE(
       manager.web().CreateWebReport(site.filePath(QStringLiteral("missing/page.htm")), 0, 1000, 0, &error));
   EXPECT_TRUE(error.contains(QStringLiteral("page.htm"))) << error.toStdString();
+
+  // Pages are made and saved side by side: the first page that could not be saved is the one
+  // named, and the pages before it are saved.
+  manager.ChangeDataSource(numberedRows(9), 0);
+  ASSERT_TRUE(QDir(site.path()).mkpath(QStringLiteral("Week13.htm/held")));
+  ASSERT_TRUE(QDir(site.path()).mkpath(QStringLiteral("Week15.htm/held")));
+  error.clear();
+  EXPECT_FALSE(manager.web().CreateWebReport(site.path(), 0, 2, 0, &error));
+  EXPECT_TRUE(error.contains(QStringLiteral("Week13.htm"))) << error.toStdString();
+  EXPECT_FALSE(error.contains(QStringLiteral("Week15.htm"))) << error.toStdString();
+  for (const char *name : {"Week1.htm", "Week12.htm"})
+    EXPECT_TRUE(page(QLatin1String(name)).contains(QStringLiteral("Name"))) << name;
 }
 
 TEST_F(WebSiteTest, SwitchesAndMissingTexts) {
