@@ -144,8 +144,8 @@ template <typename Text> struct RowKey {
 };
 
 template <typename Reader>
-QList<int> orderOf(const Reader &cells, int rowCount, int columnCount, int column, bool ascending, const Columns &cols,
-                   Rules rules) {
+QList<int> orderOf(const Reader &cells, int rowCount, int columnCount, int column, bool ascending,
+                   const Columns &cols, Rules rules, const RowFilter &mayHoldTotals = {}) {
   using Text = std::decay_t<decltype(cells(0, 0))>;
   const int k = cols.type(column);
   const bool typed = k == 1 || k == 2;
@@ -156,7 +156,7 @@ QList<int> orderOf(const Reader &cells, int rowCount, int columnCount, int colum
     RowKey<Text> &key = keys[size_t(r)];
     const Text cell = cells(r, column);
     if (rules == Rules::Report) {
-      if (totalsRow(cells, columnCount, r))
+      if ((!mayHoldTotals || mayHoldTotals(r)) && totalsRow(cells, columnCount, r))
         key.group = 2;
       else if (isDash(cell))
         key.group = 1;
@@ -201,9 +201,9 @@ QList<int> sortedOrder(const CellReader &cells, int rowCount, int columnCount, i
   return orderOf(cells, rowCount, columnCount, column, ascending, cols, rules);
 }
 
-QList<int> sortedViewOrder(const CellViewReader &cells, int rowCount, int columnCount, int column, bool ascending,
-                           const Columns &cols, Rules rules) {
-  return orderOf(cells, rowCount, columnCount, column, ascending, cols, rules);
+QList<int> sortedViewOrder(const CellViewReader &cells, int rowCount, int columnCount, int column,
+                           bool ascending, const Columns &cols, Rules rules, const RowFilter &mayHoldTotals) {
+  return orderOf(cells, rowCount, columnCount, column, ascending, cols, rules, mayHoldTotals);
 }
 
 } // namespace TypedSort

@@ -49,7 +49,11 @@ bool isTotalsRow(const CellReader &cells, int columnCount, int row);
 // The rows 0..rowCount-1 in sorted order. Each row's keys are read once per sort.
 QList<int> sortedOrder(const CellReader &cells, int rowCount, int columnCount, int column, bool ascending,
                        const Columns &cols, Rules rules);
-QList<int> sortedViewOrder(const CellViewReader &cells, int rowCount, int columnCount, int column, bool ascending,
-                           const Columns &cols, Rules rules);
+// Whether a row may hold the totals text: a reader that knows which rows have no cell of the
+// totals' length spares the sort a look at every cell of those.
+using RowFilter = std::function<bool(int row)>;
+QList<int> sortedViewOrder(const CellViewReader &cells, int rowCount, int columnCount, int column,
+                           bool ascending, const Columns &cols, Rules rules,
+                           const RowFilter &mayHoldTotals = {});
 
 } // namespace TypedSort

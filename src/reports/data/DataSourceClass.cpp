@@ -302,15 +302,15 @@ void DataSourceClass::SortRows(int column, int direction) {
   const int cols = ColumnCount();
   if (column < 0 || column >= cols || ListCount() < 2)
     return;
-  // The keys are read row by row, every cell of a row for the totals: the texts of the rows
-  // ahead are asked for meanwhile.
+  // The keys are read row by row: the texts of the rows ahead are asked for meanwhile.
   const auto cell = [this](int r, int c) {
     if (c == 0)
       m_grid.prefetchTexts(r + 8);
     return m_grid.textView(r, c);
   };
   m_grid.reorder(TypedSort::sortedViewOrder(cell, ListCount(), cols, column, direction > 0, sortColumns(cols),
-                                            TypedSort::Rules::Report));
+                                            TypedSort::Rules::Report,
+                                            [this](int r) { return m_grid.mayHoldTotals(r); }));
 }
 
 void DataSourceClass::SyncListboxToDataSource(const ReportTableModel &list) {

@@ -128,9 +128,14 @@ QString HTMLDataSource::PreparedHTML(int firstRow, int lastRow) const {
       break;
     }
     PrefetchRow(row);
+    const qsizetype before = html.size();
     openRowTag(html, row % 2 == 0 ? css_oddrow : css_evenrow);
     addRowCells(html, row, nullptr);
     html += QLatin1String("</tr>");
+    // Room for the rows to come, each about as long as the first: a large table is then not
+    // copied again each time it outgrows its room.
+    if (row == std::max(firstRow, 0))
+      html.reserve(html.size() + (html.size() - before) * (lastRow - row) * 9 / 8);
   }
   html += QStringLiteral("</table>");
   if (totalsRow >= 0)
@@ -181,7 +186,14 @@ void HTMLDataSource::appendCellContent(QString &out, int row, int column) const 
   const bool italic = CellItalic(row, column);
   if (italic)
     out += QLatin1String("<i>");
-  if (tag.endsWith(DataSourceClass::kLinkMarker)) {
+  // Marker tests in line: a large table asks them of most rows' cells.
+  const auto endsWith = [&tag](QStringView marker) {
+    return tag.size() >= marker.size() && std::equal(marker.rbegin(), marker.rend(), tag.rbegin());
+  };
+  const auto is = [&tag, &endsWith](QStringView marker) {
+    return tag.size() == marker.size() && endsWith(marker);
+  };
+  if (endsWith(DataSourceClass::kLinkMarker)) {
     QStringView target = tag.chopped(DataSourceClass::kLinkMarker.size());
     QStringView windowId;
     // Only digits count as the ID: the name of a window must not carry anything into the script.
@@ -201,15 +213,15 @@ void HTMLDataSource::appendCellContent(QString &out, int row, int column) const 
     } else {
       appendEscaped(out, text);
     }
-  } else if (tag == u"#correct#") {
+  } else if (is(u"#correct#")) {
     out += QLatin1String("<span class=\"cor\">");
     appendEscaped(out, text);
     out += QLatin1String("</span>");
-  } else if (tag == u"#strikethru#") {
+  } else if (is(u"#strikethru#")) {
     out += QLatin1String("<span class=\"inc\">");
     appendEscaped(out, text);
     out += QLatin1String("</span>");
-  } else if (tag.endsWith(DataSourceClass::kImageMarker)) {
+  } else if (endsWith(DataSourceClass::kImageMarker)) {
     // The picture is the pool's own mark-up (its movement pictures), put there by the row maker.
     out += tag.chopped(DataSourceClass::kImageMarker.size());
     appendEscaped(out, text);

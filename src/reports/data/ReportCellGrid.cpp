@@ -1,5 +1,7 @@
 #include "reports/data/ReportCellGrid.h"
 
+#include "base/TypedSort.h"
+
 #include <algorithm>
 #include <iterator>
 #include <span>
@@ -19,6 +21,7 @@ void ReportCellGrid::reset(int rows, int columns) {
     m_mark = std::vector<Mark>(count, 0);
   else
     m_mark.assign(count, 0);
+  m_totalsLength.assign(size_t(m_rows), 0);
   m_own.clear();
   m_kept.clear();
   m_tags.clear();
@@ -27,6 +30,7 @@ void ReportCellGrid::reset(int rows, int columns) {
 void ReportCellGrid::appendRow() {
   m_cell.resize(m_cell.size() + size_t(m_cols), 0);
   m_mark.resize(m_mark.size() + size_t(m_cols), 0);
+  m_totalsLength.push_back(0);
   ++m_rows;
 }
 
@@ -67,14 +71,23 @@ void ReportCellGrid::prefetchCharacters(int row) const {
       __builtin_prefetch(reinterpret_cast<const QString *>(cell)->constData());
 }
 
+void ReportCellGrid::noteLength(int row, qsizetype length) {
+  if (length == TypedSort::totalsText().size())
+    m_totalsLength[size_t(row)] = 1;
+}
+
 void ReportCellGrid::setText(int row, int column, const QString &text) {
-  if (valid(row, column))
-    storeText(m_cell[size_t(at(row, column))], text);
+  if (!valid(row, column))
+    return;
+  storeText(m_cell[size_t(at(row, column))], text);
+  noteLength(row, text.size());
 }
 
 void ReportCellGrid::setKeptText(int row, int column, const QString *text) {
-  if (valid(row, column))
-    m_cell[size_t(at(row, column))] = reinterpret_cast<Cell>(text);
+  if (!valid(row, column))
+    return;
+  m_cell[size_t(at(row, column))] = reinterpret_cast<Cell>(text);
+  noteLength(row, text ? text->size() : 0);
 }
 
 void ReportCellGrid::keep(std::shared_ptr<const void> store) {
@@ -112,6 +125,7 @@ void ReportCellGrid::set(int row, int column, const QString &text, bool italic, 
     return;
   const qsizetype i = at(row, column);
   storeText(m_cell[size_t(i)], text);
+  noteLength(row, text.size());
   Mark &mark = m_mark[size_t(i)];
   mark = italic ? mark | kItalic : mark & ~kItalic;
   storeTag(i, tag);
@@ -169,6 +183,10 @@ void ReportCellGrid::reorder(const QList<int> &order) {
 }
 
 void ReportCellGrid::moveRows(const QList<int> &order) {
+  std::vector<std::uint8_t> lengths(static_cast<size_t>(m_rows));
+  for (int i = 0; i < m_rows; ++i)
+    lengths[size_t(i)] = m_totalsLength[size_t(order[i])];
+  m_totalsLength.swap(lengths);
   std::vector<char> placed(size_t(m_rows), 0);
   std::vector<Cell> heldCell(static_cast<size_t>(m_cols));
   std::vector<Mark> heldMark(static_cast<size_t>(m_cols));

@@ -37,6 +37,9 @@ public:
   bool italic(int row, int column) const {
     return valid(row, column) && (m_mark[size_t(at(row, column))] & kItalic);
   }
+  // Whether a cell of the row was given a text of the totals row's length: only such a row
+  // can be the totals row.
+  bool mayHoldTotals(int row) const { return row >= 0 && row < m_rows && m_totalsLength[size_t(row)]; }
   QString tag(int row, int column) const;
   // The cell's tag where it stands, good until the grid changes.
   QStringView tagView(int row, int column) const;
@@ -79,11 +82,14 @@ private:
   void storeText(Cell &held, const QString &text);
   void storeTag(qsizetype cell, const QString &tag);
   void moveRows(const QList<int> &order);
+  void noteLength(int row, qsizetype length);
 
   int m_rows = 0;
   int m_cols = 0;
   std::vector<Cell> m_cell;
   std::vector<Mark> m_mark;
+  // Per row: a cell was given a text of the totals' length (never taken back until a reset).
+  std::vector<std::uint8_t> m_totalsLength;
   // The texts and tags the grid was given to hold; a word keeps its place here when its text
   // changes.
   QStringList m_own;

@@ -119,9 +119,9 @@ void ReportTableModel::setSortedColumn(int column, int direction) {
 void ReportTableModel::Sort() {
   if (m_sortColumn < 0 || m_sortColumn >= m_grid.columns() || m_grid.rows() < 2)
     return;
-  applyOrder(TypedSort::sortedViewOrder([this](int r, int c) { return m_grid.textView(r, c); }, m_grid.rows(),
-                                        m_grid.columns(), m_sortColumn, m_direction > 0, columns,
-                                        TypedSort::Rules::Report));
+  applyOrder(TypedSort::sortedViewOrder(
+      [this](int r, int c) { return m_grid.textView(r, c); }, m_grid.rows(), m_grid.columns(), m_sortColumn,
+      m_direction > 0, columns, TypedSort::Rules::Report, [this](int r) { return m_grid.mayHoldTotals(r); }));
 }
 
 void ReportTableModel::applyOrder(const QList<int> &order) {

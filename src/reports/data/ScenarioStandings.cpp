@@ -31,10 +31,11 @@ ScenarioStandings::ScenarioStandings(const PoolContext &pool, Format format,
 
 ScenarioStandings::Shared ScenarioStandings::made(EntryClass &entry, const QString &link,
                                                   MadeCellStore &store) const {
-  const QStringList cells = entry.GetDataSourceStandings(pool_.poolTeams, pool_.Teams_Left, false, format_.marks,
-                                                        link, format_.compact, format_.numbers,
-                                                        pool_.movementImages)
-                                .split(u'\t');
+  const QStringList cells =
+      entry
+          .GetDataSourceStandings(pool_.poolTeams, pool_.Teams_Left, false, format_.marks, link,
+                                  format_.compact, format_.numbers, pool_.movementImages)
+          .split(u'\t');
   Shared made;
   made.link = link;
   made.scoreAt = 4 + entry.info.size();
@@ -128,13 +129,37 @@ ScenarioStandings::Table ScenarioStandings::rows(const EntryArray &entries) cons
     }
     return at->second;
   };
-  table.links.reserve(ranked.size());
-  std::vector<const MadeCell *> row;
-  for (const EntryRef &ref : std::as_const(ranked)) {
-    EntryClass &entry = *ref;
-    const Shared *shared = sharedOf.value(&entry);
-    if (!shared)
+  // The rows are made in rank order, which is no order in memory: the entries and their shared
+  // cells a few rows ahead are asked for meanwhile.
+  std::vector<const Shared *> sharedByRow(size_t(ranked.size()));
+  for (qsizetype i = 0; i < ranked.size(); ++i) {
+    sharedByRow[size_t(i)] = sharedOf.value(ranked[i].get());
+    if (!sharedByRow[size_t(i)])
       throw std::logic_error("what-if entry without its shared cells");
+  }
+  constexpr qsizetype kAhead = 4;
+  const auto prefetch = [&](qsizetype i) {
+    if (i + 2 * kAhead < ranked.size())
+      __builtin_prefetch(ranked[i + 2 * kAhead].get());
+    if (i + kAhead >= ranked.size())
+      return;
+    // The final-four cells read the last games' picks and marks.
+    const EntryClass &ahead = *ranked[i + kAhead];
+    const auto lastGames = [](const auto &list) {
+      return list.constData() + std::clamp<qsizetype>(list.size() - 8, 0, 57);
+    };
+    __builtin_prefetch(lastGames(ahead.picksArray));
+    __builtin_prefetch(lastGames(ahead.correctPicks));
+    const std::vector<const MadeCell *> &cells = sharedByRow[size_t(i + kAhead)]->cells;
+    for (size_t c = 0; c < cells.size(); c += 8)
+      __builtin_prefetch(cells.data() + c);
+  };
+  if (format_.linksFollowScores)
+    table.links.reserve(ranked.size());
+  for (qsizetype i = 0; i < ranked.size(); ++i) {
+    prefetch(i);
+    EntryClass &entry = *ranked[i];
+    const Shared *shared = sharedByRow[size_t(i)];
     // Scoring gives every entry the same rounds; an entry whose shared cells had others gets
     // cells of its own here, with the link they were made with.
     Shared own;
@@ -144,23 +169,27 @@ ScenarioStandings::Table ScenarioStandings::rows(const EntryArray &entries) cons
     }
     if (table.rows.isEmpty())
       table.rows.reserve(int(ranked.size()), int(shared->cells.size()));
-    row = shared->cells;
+    // The row is its shared cells with the scenario's own in their places.
+    table.rows.appendRow(shared->cells.data(), int(shared->cells.size()));
+    const int r = table.rows.rows() - 1;
     const MadeCell *&rank = ranks[entry.rank];
     if (!rank)
       rank = madeIn(*store, entry.rank);
-    row[0] = rank;
+    table.rows.setCell(r, 0, rank);
     if (entry.bestPossScore > entry.bestScore)
       entry.bestScore = entry.bestPossScore;
-    size_t c = size_t(shared->scoreAt);
+    int c = int(shared->scoreAt);
     for (double value : {entry.score, entry.upsetsScore, entry.bestScore})
-      row[c++] = number(value);
+      table.rows.setCell(r, c++, number(value));
     for (double value : std::as_const(entry.scores))
-      row[c++] = number(value);
+      table.rows.setCell(r, c++, number(value));
     for (int game : FinalFourCells::games(entry, format_.compact))
-      row[c++] = finalFourCell(FinalFourCells::shownTeam(entry, game),
-                               FinalFourCells::mark(entry, pool_.poolTeams, game, format_.marks));
-    table.rows.appendRow(row.data(), int(row.size()));
-    table.links.append(shared->link);
+      table.rows.setCell(r, c++,
+                         finalFourCell(FinalFourCells::shownTeam(entry, game),
+                                       FinalFourCells::mark(entry, pool_.poolTeams, game, format_.marks)));
+    // Only links that follow scores are compared again, once the scenario is scored.
+    if (format_.linksFollowScores)
+      table.links.append(shared->link);
   }
   return table;
 }

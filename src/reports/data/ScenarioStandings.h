@@ -42,7 +42,7 @@ public:
   struct Table {
     ReportCellRows rows;
     EntryArray ranked;
-    // The link each row's name cell was made with.
+    // The link each row's name cell was made with, where links follow scores.
     QStringList links;
   };
   // The rows of copies of the shared entries (in the same order) as the scenario scored them.

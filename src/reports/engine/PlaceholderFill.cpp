@@ -16,8 +16,13 @@ QString PlaceholderFill::apply(const QString &text) const {
   // so a template of many places is not rescanned for every one of them.
   constexpr qsizetype kNone = -1, kUnsearched = -2;
   QList<qsizetype> next(slots_.size(), kUnsearched);
+  // Room for the template and each value once: a page's table, hundreds of kilobytes, is then
+  // copied into the page once rather than again each time the page outgrows its room.
+  qsizetype room = text.size();
+  for (const Slot &slot : slots_)
+    room += slot.value.size();
   QString out;
-  out.reserve(text.size());
+  out.reserve(room);
   qsizetype pos = 0;
   for (;;) {
     qsizetype best = -1;

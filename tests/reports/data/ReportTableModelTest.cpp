@@ -148,7 +148,7 @@ TEST(ReportTableModel, ReloadsHoldNothingOfBeforeAndSortsMoveMarksWithRows) {
 
 // A table loaded from made cells shows the made texts themselves, not copies: they stay
 // readable in the table, its copies and the list loaded from it after the rows that brought
-// them are gone, and an edit in one of them changes no other.
+// them are gone, and an edit in one of them changes no other. A made totals row sorts last.
 TEST(ReportTableModel, MadeCellsOutliveTheRowsTheyCameIn) {
   ReportTableModel list;
   DataSourceClass copy;
@@ -156,12 +156,14 @@ TEST(ReportTableModel, MadeCellsOutliveTheRowsTheyCameIn) {
     auto store = std::make_shared<MadeCellStore>();
     ReportCellRows rows;
     rows.keep(store);
-    for (const char *text : {"2", "Ben#lnk#b2.htm", "75", "1", "Ann#cellitalic#", "87"})
-      store->emplace_back(QString::fromLatin1(text));
-    const MadeCell *first[] = {&(*store)[0], &(*store)[1], &(*store)[2]};
-    const MadeCell *second[] = {&(*store)[3], &(*store)[4], &(*store)[5]};
-    rows.appendRow(first, 3);
-    rows.appendRow(second, 3);
+    for (const QString &text : {QStringLiteral("0"), DataSourceClass::kTotalsText, QStringLiteral("10"),
+                                QStringLiteral("2"), QStringLiteral("Ben#lnk#b2.htm"), QStringLiteral("75"),
+                                QStringLiteral("1"), QStringLiteral("Ann#cellitalic#"), QStringLiteral("87")})
+      store->emplace_back(text);
+    for (size_t r = 0; r < 3; ++r) {
+      const MadeCell *row[] = {&(*store)[3 * r], &(*store)[3 * r + 1], &(*store)[3 * r + 2]};
+      rows.appendRow(row, 3);
+    }
     store.reset();
     DataSourceClass table(rankTable());
     ASSERT_TRUE(table.LoadCells(std::move(rows)));
@@ -176,6 +178,8 @@ TEST(ReportTableModel, MadeCellsOutliveTheRowsTheyCameIn) {
     EXPECT_EQ(cells(1, 1), QStringLiteral("Ben"));
     EXPECT_EQ(cells(1, 2), QStringLiteral("75"));
   }
+  // The totals row sorts last, whatever its rank.
+  EXPECT_EQ(copy.Cell(2, 1), DataSourceClass::kTotalsText);
   EXPECT_EQ(copy.CellTag(1, 1), QStringLiteral("b2.htm#lnk#"));
   EXPECT_TRUE(list.cellItalic(0, 1));
   list.setCell(0, 1, QStringLiteral("Cid"), false, QStringLiteral("c.htm#lnk#"));
@@ -194,6 +198,7 @@ TEST(ReportTableModel, MadeCellsOutliveTheRowsTheyCameIn) {
   list.setSortedColumn(2, 1);
   list.Sort();
   EXPECT_EQ(list.cell(0, 2), QStringLiteral("75"));
+  EXPECT_EQ(list.cell(2, 2), QStringLiteral("10"));
 }
 
 // A reordering that gives a row twice or leaves one out (no sort does) still leaves every
