@@ -2,6 +2,7 @@
 
 #include "base/TimeBudget.h"
 
+#include <QCoreApplication>
 #include <QThread>
 #include <QThreadPool>
 
@@ -11,6 +12,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace Parallel {
@@ -23,6 +25,12 @@ Q_GLOBAL_STATIC(QThreadPool, workers)
 
 // Set while a thread runs work items.
 thread_local bool inWorker = false;
+
+// Only the program's main thread has an event loop to turn while it waits.
+bool turnsTheEventLoop() {
+  const QCoreApplication *app = QCoreApplication::instance();
+  return app && QThread::currentThread() == app->thread();
+}
 
 } // namespace
 
@@ -40,11 +48,12 @@ void forEach(int count, const std::function<void(int)> &work, int most) {
   // Work that work items start runs on their own thread: a worker waiting for workers that are
   // all waiting themselves would wait for ever.
   const int threads = inWorker ? 1 : std::min(count, most);
+  const bool turns = turnsTheEventLoop();
   if (threads <= 1) {
     TimeBudget budget;
     for (int i = 0; i < count; ++i) {
       work(i);
-      if (!inWorker)
+      if (turns)
         budget.tick();
     }
     return;
@@ -98,9 +107,54 @@ void forEach(int count, const std::function<void(int)> &work, int most) {
     if (finished.wait_for(lock, std::chrono::milliseconds(10), [&] { return running == 0; }))
       break;
     lock.unlock();
-    budget.tick();
+    if (turns)
+      budget.tick();
   }
   if (error)
+    std::rethrow_exception(error);
+}
+
+struct Background::State {
+  std::mutex mutex;
+  std::condition_variable finished;
+  bool done = false;
+  std::exception_ptr error;
+};
+
+Background::Background(std::function<void()> work) : state_(std::make_shared<State>()) {
+  thread_ = std::thread([state = state_, work = std::move(work)] {
+    std::exception_ptr error;
+    try {
+      work();
+    } catch (...) {
+      error = std::current_exception();
+    }
+    const std::lock_guard lock(state->mutex);
+    state->error = error;
+    state->done = true;
+    state->finished.notify_all();
+  });
+}
+
+Background::~Background() {
+  if (thread_.joinable())
+    thread_.join();
+}
+
+void Background::wait() {
+  const bool turns = turnsTheEventLoop();
+  TimeBudget budget;
+  for (;;) {
+    std::unique_lock lock(state_->mutex);
+    if (state_->finished.wait_for(lock, std::chrono::milliseconds(10), [&] { return state_->done; }))
+      break;
+    lock.unlock();
+    if (turns)
+      budget.tick();
+  }
+  if (thread_.joinable())
+    thread_.join();
+  if (const std::exception_ptr error = std::exchange(state_->error, nullptr))
     std::rethrow_exception(error);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <thread>
 
 namespace Parallel {
 
@@ -14,5 +16,23 @@ void forEach(int count, const std::function<void(int)> &work);
 void forEach(int count, const std::function<void(int)> &work, int threads);
 // The threads forEach runs on at most: the processors this program may use.
 int threads();
+
+// Work done on a thread of its own beside what the caller goes on with; the work may use
+// forEach. Its end is waited for by wait(), which turns the event loop as forEach does and
+// throws what the work threw, or by the destructor.
+class Background {
+public:
+  explicit Background(std::function<void()> work);
+  ~Background();
+  Background(const Background &) = delete;
+  Background &operator=(const Background &) = delete;
+
+  void wait();
+
+private:
+  struct State;
+  std::shared_ptr<State> state_;
+  std::thread thread_;
+};
 
 } // namespace Parallel

@@ -90,3 +90,26 @@ TEST(Parallel, WorkStartedFromWorkRunsOnItsOwnThread) {
   for (size_t i = 0; i < inner.size(); ++i)
     EXPECT_EQ(inner[i].load(), 1) << "item " << i;
 }
+
+// Background work goes on beside the caller, may itself work side by side, and its failure
+// is thrown where it is waited for, once.
+TEST(Parallel, BackgroundWorkRunsBesideTheCallerAndItsFailureIsThrownOnWaiting) {
+  std::vector<std::atomic<int>> runs(100);
+  std::atomic<bool> callerWent{false};
+  Parallel::Background work([&] {
+    Parallel::forEach(100, [&](int i) { ++runs[size_t(i)]; });
+    // The caller is not held up: it goes on before this work ends.
+    QElapsedTimer waited;
+    waited.start();
+    while (!callerWent && waited.elapsed() < 5000)
+      std::this_thread::yield();
+  });
+  callerWent = true;
+  work.wait();
+  for (int i = 0; i < 100; ++i)
+    EXPECT_EQ(runs[size_t(i)].load(), 1) << "item " << i;
+
+  Parallel::Background failing([] { throw std::runtime_error("background"); });
+  EXPECT_THROW(failing.wait(), std::runtime_error);
+  EXPECT_NO_THROW(failing.wait());
+}

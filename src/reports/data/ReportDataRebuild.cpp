@@ -95,6 +95,8 @@ void ReportDataRebuild::buildTables(bool outcomesCurrent) {
     builders.bracketLinkFollowsScores = bracketLinkFollowsScores;
   }
   rc.RemoveDataSources();
+  // The what-ifs are scored while the tables before them are built.
+  const auto whatIfs = builders.StartWhatIfs();
   builders.CreateDSstandings(rc.GetNextDataSourceIndex(), false, true);
   builders.CreateDSstandings(rc.GetNextDataSourceIndex(), true, true);
   Feedback &feedback = Feedback::instance();
@@ -106,9 +108,9 @@ void ReportDataRebuild::buildTables(bool outcomesCurrent) {
   const QString compare = builders.CreateDScompare();
   rc.AddDataSource(compare.isEmpty() ? QStringList() : compare.split(u'\r'), 4);
   progress.step(5);
-  builders.CreateDSwhatIfs(false);
+  builders.FinishWhatIfs(*whatIfs, false);
   progress.step(6);
-  builders.CreateDSwhatIfs(true);
+  builders.FinishWhatIfs(*whatIfs, true);
   warnedEntries = builders.warnedEntries();
   progress.step(7);
   feedback.progressBegin(QStringLiteral("Generating Reports..."), 0);

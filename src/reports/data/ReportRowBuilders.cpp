@@ -284,16 +284,43 @@ QString ReportRowBuilders::CompareReportCreateDS(const QList<int> &choice) const
 
 // ---- what-ifs ----
 
-void ReportRowBuilders::runScenarios(int report, bool quikPik, const QList<std::array<int, 3>> &scenarios,
-                                     bool fourLeft) {
+namespace {
+
+// One final of a what-if: its results, bracket and scoring set up where the pool's settings
+// are read, then its entries copied, scored and ranked on a thread of its own.
+struct Scenario {
+  EntryRef results;
+  BracketModel bracket;
+  std::unique_ptr<ScoringSystemClass> scoring;
+  QString name;
+  ScenarioStandings::Table table;
+  int unscored = 0;
+};
+
+} // namespace
+
+// The what-ifs of one kind of entry: set up, worked out, then added.
+struct ReportRowBuilders::WhatIfRun {
+  int report = 0;
+  EntryArray entries;
+  std::unique_ptr<ScenarioStandings> standings;
+  std::vector<Scenario> runs;
+};
+
+std::unique_ptr<ReportRowBuilders::WhatIfRun>
+ReportRowBuilders::prepareScenarios(int report, bool quikPik, const QList<std::array<int, 3>> &scenarios,
+                                    bool fourLeft) {
   const PoolContext &pool = doc.pool();
   const TeamArray &teams = pool.poolTeams;
+  auto what = std::make_unique<WhatIfRun>();
+  what->report = report;
   // Every scenario is scored on copies of the results, the entries and the bracket: nothing
   // outside this build (a page drawn meanwhile, a save, an upload) may see a hypothetical final.
   const int games = pool.kAppNumberOfGames;
   const auto results = std::make_shared<EntryClass>(games);
   KestrovaGlobals::CopyEntry(*pool.poolEntries.at(0), *results);
-  EntryArray entries{results};
+  EntryArray &entries = what->entries;
+  entries = {results};
   KestrovaGlobals::CopyBracketTypes(pool.poolEntries, entries, quikPik, false, games);
   // A scenario is another state of the pool: the live analysis' counts and best possible scores
   // say nothing of it, and a row would raise its best score to them.
@@ -307,26 +334,16 @@ void ReportRowBuilders::runScenarios(int report, bool quikPik, const QList<std::
   format.numbers = PoolSettings::kScoringNumberFormat.get(fc);
   format.linksFollowScores = bracketLinkFollowsScores;
   // The standings of the same entries named the brackets whose links warn.
-  ScenarioStandings standings(pool, format, [this](const EntryClass &entry) {
+  what->standings = std::make_unique<ScenarioStandings>(pool, format, [this](const EntryClass &entry) {
     QStringList named;
     return QStringLiteral("#lnk#") + bracketLink(entry, named) + HTMLDataSource::kWindowMarker +
            QString::number(entry.ID);
   });
-  standings.share(entries);
-  // Each scenario's results, bracket and scoring are set up here, where the pool's settings are
-  // read; its entries are copied, scored and ranked on a thread of its own.
-  struct Scenario {
-    EntryRef results;
-    BracketModel bracket;
-    std::unique_ptr<ScoringSystemClass> scoring;
-    QString name;
-    ScenarioStandings::Table table;
-    int unscored = 0;
-  };
-  std::vector<Scenario> runs(size_t(scenarios.size()));
+  what->standings->askLinks(entries);
+  what->runs.resize(size_t(scenarios.size()));
   for (qsizetype s = 0; s < scenarios.size(); ++s) {
     const auto &[game61, game62, champion] = scenarios[s];
-    Scenario &run = runs[size_t(s)];
+    Scenario &run = what->runs[size_t(s)];
     run.results = std::make_shared<EntryClass>(games);
     KestrovaGlobals::CopyEntry(*results, *run.results);
     if (fourLeft) {
@@ -342,8 +359,15 @@ void ReportRowBuilders::runScenarios(int report, bool quikPik, const QList<std::
     run.name = teams[checkedIndex(champion, teams.size())]->abbr + QStringLiteral(" over ") +
                teams[checkedIndex(other, teams.size())]->abbr;
   }
-  Parallel::forEach(int(runs.size()), [&](int s) {
-    Scenario &run = runs[size_t(s)];
+  return what;
+}
+
+void ReportRowBuilders::computeScenarios(WhatIfRun &what) {
+  const EntryArray &entries = what.entries;
+  ScenarioStandings &standings = *what.standings;
+  standings.makeShared(entries);
+  Parallel::forEach(int(what.runs.size()), [&](int s) {
+    Scenario &run = what.runs[size_t(s)];
     EntryArray copies{run.results};
     copies.reserve(entries.size());
     // The entries were copied for this build, so a plain copy of each is what copying them
@@ -361,22 +385,41 @@ void ReportRowBuilders::runScenarios(int report, bool quikPik, const QList<std::
     }
     run.table = standings.rows(copies);
   });
+}
+
+void ReportRowBuilders::finishScenarios(WhatIfRun &what) {
   // What only this thread may do, in the order of the scenarios: tell of entries that could not
   // be scored, ask for the links, and add the tables.
   std::vector<ReportDataTarget::CellTable> tables;
-  for (Scenario &run : runs) {
+  for (Scenario &run : what.runs) {
     for (int i = 0; i < run.unscored; ++i)
       EntryClass::TellUnscored();
-    standings.link(run.table);
+    what.standings->link(run.table);
     tables.push_back({std::move(run.table.rows), run.name});
   }
   // Each scenario scored a copy of every entry: they are let go of side by side too.
-  Parallel::forEach(int(runs.size()), [&runs](int s) { runs[size_t(s)].table.ranked.clear(); });
-  rc.AddCellTables(std::move(tables), report);
+  Parallel::forEach(int(what.runs.size()), [&what](int s) { what.runs[size_t(s)].table.ranked.clear(); });
+  rc.AddCellTables(std::move(tables), what.report);
 }
 
-void ReportRowBuilders::CreateDSwhatIfs(bool quikPik) {
-  const int number = quikPik ? 6 : 5;
+QList<std::array<int, 3>> ReportRowBuilders::whatIfScenarios() const {
+  const int left = doc.pool().Teams_Left;
+  const EntryClass &results = *doc.pool().poolEntries.at(0);
+  QList<std::array<int, 3>> scenarios;
+  if (left == 4) {
+    const int a = results.picks(57), b = results.picks(58), c = results.picks(59), d = results.picks(60);
+    for (int w61 : {a, b})
+      for (int w62 : {c, d})
+        for (int champion : {w61, w62})
+          scenarios.append({w61, w62, champion});
+  } else if (left == 2) {
+    const int e = results.picks(61), f = results.picks(62);
+    scenarios = {{e, f, e}, {e, f, f}};
+  }
+  return scenarios;
+}
+
+bool ReportRowBuilders::setUpWhatIfReport(int number) {
   ReportClass *report = rc.Report(number);
   if (!report)
     throw std::out_of_range("what-ifs report");
@@ -388,22 +431,50 @@ void ReportRowBuilders::CreateDSwhatIfs(bool quikPik) {
     report->subreportCount = 0;
     report->subreport = 0;
     rc.AddDataSource({}, number);
-    return;
+    return false;
   }
   report->subreportCount = (1 << (left - 1)) - 1;
   // A sub-report chosen at an earlier stage of the tournament may no longer exist.
   report->subreport = std::min(report->subreport, report->subreportCount);
-  const EntryClass &results = *doc.pool().poolEntries.at(0);
-  QList<std::array<int, 3>> scenarios;
-  if (left == 4) {
-    const int a = results.picks(57), b = results.picks(58), c = results.picks(59), d = results.picks(60);
-    for (int w61 : {a, b})
-      for (int w62 : {c, d})
-        for (int champion : {w61, w62})
-          scenarios.append({w61, w62, champion});
-  } else {
-    const int e = results.picks(61), f = results.picks(62);
-    scenarios = {{e, f, e}, {e, f, f}};
-  }
-  runScenarios(number, quikPik, scenarios, left == 4);
+  return true;
+}
+
+void ReportRowBuilders::CreateDSwhatIfs(bool quikPik) {
+  const int number = quikPik ? 6 : 5;
+  if (!setUpWhatIfReport(number))
+    return;
+  const auto what = prepareScenarios(number, quikPik, whatIfScenarios(), doc.pool().Teams_Left == 4);
+  computeScenarios(*what);
+  finishScenarios(*what);
+}
+
+// Both kinds' what-ifs, worked out on a thread of their own; the thread is waited for before
+// their runs go.
+struct ReportRowBuilders::WhatIfs {
+  ~WhatIfs() { job.reset(); }
+  std::unique_ptr<WhatIfRun> kinds[2];
+  std::unique_ptr<Parallel::Background> job;
+};
+
+std::shared_ptr<ReportRowBuilders::WhatIfs> ReportRowBuilders::StartWhatIfs() {
+  auto whatIfs = std::make_shared<WhatIfs>();
+  const int left = doc.pool().Teams_Left;
+  if (left != 4 && left != 2)
+    return whatIfs;
+  for (const bool quikPik : {false, true})
+    whatIfs->kinds[quikPik ? 1 : 0] =
+        prepareScenarios(quikPik ? 6 : 5, quikPik, whatIfScenarios(), left == 4);
+  whatIfs->job = std::make_unique<Parallel::Background>([kinds = &whatIfs->kinds] {
+    for (const auto &what : *kinds)
+      computeScenarios(*what);
+  });
+  return whatIfs;
+}
+
+void ReportRowBuilders::FinishWhatIfs(WhatIfs &whatIfs, bool quikPik) {
+  if (whatIfs.job)
+    whatIfs.job->wait();
+  WhatIfRun *what = whatIfs.kinds[quikPik ? 1 : 0].get();
+  if (setUpWhatIfReport(quikPik ? 6 : 5) && what)
+    finishScenarios(*what);
 }

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class PoolDocument;
 class ReportDataTarget;
@@ -45,6 +46,12 @@ public:
   QString CreateDScompare();
   QString CompareReportCreateDS(const QList<int> &poolIndexes) const;
   void CreateDSwhatIfs(bool quikPik);
+  // The same for both kinds, worked out beside the tables built meanwhile: StartWhatIfs sets
+  // both up here, where the pool's settings and links are read, and scores them on a thread of
+  // their own; FinishWhatIfs then adds each kind in the place CreateDSwhatIfs would.
+  struct WhatIfs;
+  std::shared_ptr<WhatIfs> StartWhatIfs();
+  void FinishWhatIfs(WhatIfs &whatIfs, bool quikPik);
 
   // Stores the compared entries (pool indexes, in column order) by their entry IDs.
   static void StoreCompareChoice(PoolDocument &doc, const QList<int> &poolIndexes);
@@ -57,7 +64,17 @@ private:
   // The entry's bracket link, its warnings noted.
   QString linkNoting(const EntryClass &entry);
   QString summaryRow(int team, const QList<QList<int>> &counts, int counted) const;
-  void runScenarios(int report, bool quikPik, const QList<std::array<int, 3>> &scenarios, bool fourLeft);
+  struct WhatIfRun;
+  // The finals a what-if plays out at this stage: winners of games 61 and 62 and the champion.
+  QList<std::array<int, 3>> whatIfScenarios() const;
+  // Gives the what-if report its place among the tables; false at a stage without what-ifs,
+  // whose table is then added empty.
+  bool setUpWhatIfReport(int number);
+  std::unique_ptr<WhatIfRun> prepareScenarios(int report, bool quikPik,
+                                              const QList<std::array<int, 3>> &scenarios, bool fourLeft);
+  // Reads only what prepareScenarios set up: it may run on any thread.
+  static void computeScenarios(WhatIfRun &what);
+  void finishScenarios(WhatIfRun &what);
 
   PoolDocument &doc;
   ReportDataTarget &rc;

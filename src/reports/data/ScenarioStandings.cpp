@@ -54,13 +54,32 @@ ScenarioStandings::Shared ScenarioStandings::made(EntryClass &entry, const QStri
 }
 
 void ScenarioStandings::share(const EntryArray &entries) {
-  // Links are asked for here; the cells are made from them on several threads.
-  QStringList links(entries.size());
+  askLinks(entries);
+  makeShared(entries);
+}
+
+void ScenarioStandings::askLinks(const EntryArray &entries) {
+  links_ = QStringList(entries.size());
   TimeBudget budget;
   for (qsizetype i = 1; i < entries.size(); ++i) {
-    links[i] = link_(*entries[i]);
+    links_[i] = link_(*entries[i]);
     budget.tick();
   }
+  keyLink_.clear();
+  if (format_.keyRow && !entries.isEmpty())
+    keyLink_ = link_(keyOf(*entries[0]));
+}
+
+EntryClass ScenarioStandings::keyOf(const EntryClass &results) {
+  EntryClass key(results.UBoundPicks());
+  KestrovaGlobals::CopyEntry(results, key);
+  key.bogus = true;
+  return key;
+}
+
+void ScenarioStandings::makeShared(const EntryArray &entries) {
+  if (links_.size() != entries.size())
+    throw std::logic_error("what-if links not asked for");
   constexpr qsizetype kPart = 1024;
   const int parts = int((entries.size() + kPart - 1) / kPart);
   shared_.assign(size_t(entries.size()), Shared());
@@ -69,13 +88,11 @@ void ScenarioStandings::share(const EntryArray &entries) {
     parts_.push_back(std::make_shared<MadeCellStore>());
   Parallel::forEach(parts, [&](int p) {
     for (qsizetype i = std::max<qsizetype>(1, p * kPart); i < std::min(entries.size(), (p + 1) * kPart); ++i)
-      shared_[size_t(i)] = made(*entries[i], links[i], *parts_[size_t(p)]);
+      shared_[size_t(i)] = made(*entries[i], links_[i], *parts_[size_t(p)]);
   });
   if (format_.keyRow && !entries.isEmpty()) {
-    EntryClass key(entries[0]->UBoundPicks());
-    KestrovaGlobals::CopyEntry(*entries[0], key);
-    key.bogus = true;
-    key_ = made(key, link_(key), *store_);
+    EntryClass key = keyOf(*entries[0]);
+    key_ = made(key, keyLink_, *store_);
   }
 }
 

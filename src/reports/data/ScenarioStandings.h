@@ -35,8 +35,11 @@ public:
   ScenarioStandings(const PoolContext &pool, Format format, std::function<QString(const EntryClass &)> link);
 
   // Makes the shared cells of `entries`: entries[0] holds the results (the key row, when shown,
-  // is a copy of it) and the others the entries every scenario ranks.
+  // is a copy of it) and the others the entries every scenario ranks. The same in two steps:
+  // the links are asked for on the calling thread, and the cells may then be made on another.
   void share(const EntryArray &entries);
+  void askLinks(const EntryArray &entries);
+  void makeShared(const EntryArray &entries);
 
   // One scenario's rows, best first, and the entries they show, in the same order.
   struct Table {
@@ -60,6 +63,8 @@ private:
     qsizetype rounds = 0;
   };
   Shared made(EntryClass &entry, const QString &link, MadeCellStore &store) const;
+  // The key row's entry: a copy of the results, not ranked.
+  static EntryClass keyOf(const EntryClass &results);
 
   const PoolContext &pool_;
   Format format_;
@@ -70,4 +75,6 @@ private:
   std::vector<std::shared_ptr<MadeCellStore>> parts_;
   std::vector<Shared> shared_;
   Shared key_;
+  QStringList links_;
+  QString keyLink_;
 };

@@ -219,10 +219,11 @@ bool ReportWebPages::CreateWebReport(const QString &target, int report, int rows
     data->table_is_sortable = head.sortable;
     data->PrepareHTML();
   }
-  // As many pages as the machine has threads are made and saved side by side (they only read
-  // the table and the page's parts). A batch tells of its first page that could not be saved,
-  // and no later batch is made.
-  const int workers = 2 * Parallel::threads();
+  // Pages are made and saved side by side (they only read the table and the page's parts). A
+  // page being saved waits on the disk, whose commits take the pages waiting together: more
+  // pages than processors are in hand at once. A batch tells of its first page that could not
+  // be saved, and no later batch is made.
+  const int workers = std::max(16, 2 * Parallel::threads());
   const int batch = 2 * workers;
   TimeBudget budget;
   for (int start = 1; start <= pages; start += batch) {
