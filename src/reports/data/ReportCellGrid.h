@@ -67,6 +67,7 @@ private:
   // A cell's text or tag: 0 for none; odd, its place in m_own shifted up by one; otherwise the
   // address of a text in a kept store (a QString's address is always even).
   using Cell = std::uintptr_t;
+  static_assert(alignof(QString) >= 2, "a kept text's address must leave the low bit free");
   // A cell's mark: its italic flag, and its tag's place in m_tags plus one (0 for none).
   using Mark = std::uint32_t;
   static constexpr Mark kItalic = 1;
