@@ -198,7 +198,9 @@ function(kestrova_add_benchmark)
     if(B_GROWTH)
       list(TRANSFORM B_GROWTH PREPEND "--growth=")
       add_test(NAME ${B_NAME}.growth COMMAND ${B_NAME} ${B_GROWTH})
-      set_tests_properties(${B_NAME}.growth PROPERTIES LABELS "bench;growth" TIMEOUT 600
+      # CPU times count the kernel's work for the run too (a page's save, a file's rename), which
+      # other tests' load inflates unevenly: a growth check runs alone.
+      set_tests_properties(${B_NAME}.growth PROPERTIES LABELS "bench;growth" TIMEOUT 600 RUN_SERIAL TRUE
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
     endif()
   endif()
