@@ -39,19 +39,20 @@ QString ReportCellGrid::text(int row, int column) const {
   return text ? *text : QString();
 }
 
-QString ReportCellGrid::tag(int row, int column) const {
+const QString *ReportCellGrid::tagOf(int row, int column) const {
   if (!valid(row, column))
-    return {};
+    return nullptr;
   const Mark slot = m_mark[size_t(at(row, column))] >> kTagShift;
-  const QString *tag = slot ? textOf(m_tags[slot - 1]) : nullptr;
+  return slot ? textOf(m_tags[slot - 1]) : nullptr;
+}
+
+QString ReportCellGrid::tag(int row, int column) const {
+  const QString *tag = tagOf(row, column);
   return tag ? *tag : QString();
 }
 
 QStringView ReportCellGrid::tagView(int row, int column) const {
-  if (!valid(row, column))
-    return {};
-  const Mark slot = m_mark[size_t(at(row, column))] >> kTagShift;
-  const QString *tag = slot ? textOf(m_tags[slot - 1]) : nullptr;
+  const QString *tag = tagOf(row, column);
   return tag ? QStringView(*tag) : QStringView();
 }
 

@@ -79,6 +79,8 @@ private:
       return &m_own.at(qsizetype(cell >> 1));
     return reinterpret_cast<const QString *>(cell);
   }
+  // The cell's tag where it lives; null for none.
+  const QString *tagOf(int row, int column) const;
   // The text a word names becomes `text`: the grid's own, in the place it had, if it had one.
   void storeText(Cell &held, const QString &text);
   void storeTag(qsizetype cell, const QString &tag);
