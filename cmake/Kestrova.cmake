@@ -202,6 +202,13 @@ function(kestrova_add_benchmark)
       # other tests' load inflates unevenly: a growth check runs alone.
       set_tests_properties(${B_NAME}.growth PROPERTIES LABELS "bench;growth" TIMEOUT 600 RUN_SERIAL TRUE
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+      if(KESTROVA_SANITIZE)
+        # The address checker holds freed memory back and fills new memory, so a larger run
+        # touches more fresh pages than its work needs, and the kernel's time for them grows
+        # faster than the work does. The smoke runs and the tests keep both.
+        set_tests_properties(${B_NAME}.growth PROPERTIES ENVIRONMENT_MODIFICATION
+          "ASAN_OPTIONS=string_append::quarantine_size_mb=0:thread_local_quarantine_size_kb=0:max_malloc_fill_size=0")
+      endif()
     endif()
   endif()
 endfunction()

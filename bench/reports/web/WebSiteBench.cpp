@@ -151,8 +151,12 @@ void BM_ReportPageNames(benchmark::State &state) {
   state.SetComplexityN(state.range(0));
 }
 
+// A site's pages are made on worker threads, and how many of them a thread makes depends on the
+// site's size: the CPU time counted is the whole program's, or a growth check would measure how
+// the work is shared out rather than how much there is.
 void reportCounts(benchmark::internal::Benchmark *b) {
   b->ArgName("reports")->Arg(10)->Arg(100)->Arg(1000)->Complexity()->Unit(benchmark::kMillisecond);
+  b->MeasureProcessCPUTime();
 }
 BENCHMARK(BM_WebSiteReports)->Apply(reportCounts);
 // Small counts too, where the fixed cost of the pool's own pages still weighs: ten times the
