@@ -32,6 +32,21 @@ bool turnsTheEventLoop() {
   return app && QThread::currentThread() == app->thread();
 }
 
+// Waits until `done` holds under `mutex`, which `finished` tells of; the main thread turns the
+// event loop meanwhile.
+template <class Done> void waitUntil(std::mutex &mutex, std::condition_variable &finished, Done done) {
+  const bool turns = turnsTheEventLoop();
+  TimeBudget budget;
+  for (;;) {
+    std::unique_lock lock(mutex);
+    if (finished.wait_for(lock, std::chrono::milliseconds(10), done))
+      return;
+    lock.unlock();
+    if (turns)
+      budget.tick();
+  }
+}
+
 } // namespace
 
 int threads() {
@@ -48,8 +63,8 @@ void forEach(int count, const std::function<void(int)> &work, int most) {
   // Work that work items start runs on their own thread: a worker waiting for workers that are
   // all waiting themselves would wait for ever.
   const int threads = inWorker ? 1 : std::min(count, most);
-  const bool turns = turnsTheEventLoop();
   if (threads <= 1) {
+    const bool turns = turnsTheEventLoop();
     TimeBudget budget;
     for (int i = 0; i < count; ++i) {
       work(i);
@@ -101,15 +116,7 @@ void forEach(int count, const std::function<void(int)> &work, int most) {
       started = false;
     }
   }
-  TimeBudget budget;
-  for (;;) {
-    std::unique_lock lock(mutex);
-    if (finished.wait_for(lock, std::chrono::milliseconds(10), [&] { return running == 0; }))
-      break;
-    lock.unlock();
-    if (turns)
-      budget.tick();
-  }
+  waitUntil(mutex, finished, [&] { return running == 0; });
   if (error)
     std::rethrow_exception(error);
 }
@@ -142,16 +149,7 @@ Background::~Background() {
 }
 
 void Background::wait() {
-  const bool turns = turnsTheEventLoop();
-  TimeBudget budget;
-  for (;;) {
-    std::unique_lock lock(state_->mutex);
-    if (state_->finished.wait_for(lock, std::chrono::milliseconds(10), [&] { return state_->done; }))
-      break;
-    lock.unlock();
-    if (turns)
-      budget.tick();
-  }
+  waitUntil(state_->mutex, state_->finished, [this] { return state_->done; });
   if (thread_.joinable())
     thread_.join();
   if (const std::exception_ptr error = std::exchange(state_->error, nullptr))

@@ -302,9 +302,10 @@ void DataSourceClass::SortRows(int column, int direction) {
   const int cols = ColumnCount();
   if (column < 0 || column >= cols || ListCount() < 2)
     return;
-  // The keys are read row by row: the texts of the rows ahead are asked for meanwhile.
-  const auto cell = [this](int r, int c) {
-    if (c == 0)
+  // The keys are read row by row, the sort column's cell once each: the texts of the rows ahead
+  // are asked for meanwhile.
+  const auto cell = [this, column](int r, int c) {
+    if (c == column)
       m_grid.prefetchTexts(r + 8);
     return m_grid.textView(r, c);
   };

@@ -56,20 +56,20 @@ QStringView ReportCellGrid::tagView(int row, int column) const {
   return tag ? QStringView(*tag) : QStringView();
 }
 
-void ReportCellGrid::prefetchTexts(int row) const {
+template <class Ask> void ReportCellGrid::askKeptTexts(int row, Ask ask) const {
   if (row < 0 || row >= m_rows)
     return;
   for (Cell cell : std::span(m_cell).subspan(size_t(at(row, 0)), size_t(m_cols)))
     if (cell && !(cell & 1))
-      __builtin_prefetch(reinterpret_cast<const void *>(cell));
+      ask(reinterpret_cast<const QString *>(cell));
+}
+
+void ReportCellGrid::prefetchTexts(int row) const {
+  askKeptTexts(row, [](const QString *text) { __builtin_prefetch(text); });
 }
 
 void ReportCellGrid::prefetchCharacters(int row) const {
-  if (row < 0 || row >= m_rows)
-    return;
-  for (Cell cell : std::span(m_cell).subspan(size_t(at(row, 0)), size_t(m_cols)))
-    if (cell && !(cell & 1))
-      __builtin_prefetch(reinterpret_cast<const QString *>(cell)->constData());
+  askKeptTexts(row, [](const QString *text) { __builtin_prefetch(text->constData()); });
 }
 
 void ReportCellGrid::noteLength(int row, qsizetype length) {

@@ -81,6 +81,8 @@ private:
   }
   // The cell's tag where it lives; null for none.
   const QString *tagOf(int row, int column) const;
+  // Calls `ask` with each kept text of the row (the grid's own lie together).
+  template <class Ask> void askKeptTexts(int row, Ask ask) const;
   // The text a word names becomes `text`: the grid's own, in the place it had, if it had one.
   void storeText(Cell &held, const QString &text);
   void storeTag(qsizetype cell, const QString &tag);

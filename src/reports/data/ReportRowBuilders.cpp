@@ -448,10 +448,9 @@ void ReportRowBuilders::CreateDSwhatIfs(bool quikPik) {
   finishScenarios(*what);
 }
 
-// Both kinds' what-ifs, worked out on a thread of their own; the thread is waited for before
-// their runs go.
+// Both kinds' what-ifs, worked out on a thread of their own. The job is declared last, so it
+// goes first: its thread is waited for before the runs it works on go.
 struct ReportRowBuilders::WhatIfs {
-  ~WhatIfs() { job.reset(); }
   std::unique_ptr<WhatIfRun> kinds[2];
   std::unique_ptr<Parallel::Background> job;
 };

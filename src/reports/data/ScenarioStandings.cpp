@@ -53,11 +53,6 @@ ScenarioStandings::Shared ScenarioStandings::made(EntryClass &entry, const QStri
   return made;
 }
 
-void ScenarioStandings::share(const EntryArray &entries) {
-  askLinks(entries);
-  makeShared(entries);
-}
-
 void ScenarioStandings::askLinks(const EntryArray &entries) {
   links_ = QStringList(entries.size());
   TimeBudget budget;

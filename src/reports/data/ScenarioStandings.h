@@ -35,9 +35,8 @@ public:
   ScenarioStandings(const PoolContext &pool, Format format, std::function<QString(const EntryClass &)> link);
 
   // Makes the shared cells of `entries`: entries[0] holds the results (the key row, when shown,
-  // is a copy of it) and the others the entries every scenario ranks. The same in two steps:
-  // the links are asked for on the calling thread, and the cells may then be made on another.
-  void share(const EntryArray &entries);
+  // is a copy of it) and the others the entries every scenario ranks. The links are asked for
+  // first, on the calling thread; the cells may then be made on another.
   void askLinks(const EntryArray &entries);
   void makeShared(const EntryArray &entries);
 
