@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QEvent;
 class QObject;
 
 // Questions, notices and progress raised inside headless logic. The GUI installs an
@@ -57,6 +58,14 @@ public:
   // stops that one too.
   virtual void progressClearCancel() {}
   virtual void progressEnd() = 0;
+
+  // Input made while long work holds it (InputHold) waits until the work has ended; what this
+  // lets through goes at once: the progress window's Cancel, a question the work asks.
+  virtual bool takesHeldInput(QObject *receiver, const QEvent &event) {
+    (void)receiver;
+    (void)event;
+    return false;
+  }
 
   // The program-wide sink; never null (a silent one answers until the GUI installs its own).
   static Feedback &instance();

@@ -1,5 +1,6 @@
 #include "base/Parallel.h"
 
+#include "base/InputHold.h"
 #include "base/TimeBudget.h"
 
 #include <QCoreApplication>
@@ -33,17 +34,31 @@ bool turnsTheEventLoop() {
 }
 
 // Waits until `done` holds under `mutex`, which `finished` tells of; the main thread turns the
-// event loop meanwhile.
-template <class Done> void waitUntil(std::mutex &mutex, std::condition_variable &finished, Done done) {
+// event loop meanwhile, with the user's input held (the work reads what input would change).
+// Whatever a turn throws, the wait goes on without turns until the work is done: the work
+// reads what the caller's frames hold.
+template <class Done>
+void waitUntil(std::mutex &mutex, std::condition_variable &finished, Done done,
+               const std::function<void()> &stopping = {}) {
   const bool turns = turnsTheEventLoop();
+  const InputHold held;
   TimeBudget budget;
-  for (;;) {
+  try {
+    for (;;) {
+      std::unique_lock lock(mutex);
+      if (finished.wait_for(lock, std::chrono::milliseconds(10), done))
+        return;
+      lock.unlock();
+      if (turns)
+        budget.tick();
+    }
+  } catch (...) {
+    if (stopping)
+      stopping();
     std::unique_lock lock(mutex);
-    if (finished.wait_for(lock, std::chrono::milliseconds(10), done))
-      return;
-    lock.unlock();
-    if (turns)
-      budget.tick();
+    while (!finished.wait_for(lock, std::chrono::milliseconds(10), done)) {
+    }
+    throw;
   }
 }
 
@@ -65,6 +80,7 @@ void forEach(int count, const std::function<void(int)> &work, int most) {
   const int threads = inWorker ? 1 : std::min(count, most);
   if (threads <= 1) {
     const bool turns = turnsTheEventLoop();
+    const InputHold held;
     TimeBudget budget;
     for (int i = 0; i < count; ++i) {
       work(i);
@@ -116,7 +132,8 @@ void forEach(int count, const std::function<void(int)> &work, int most) {
       started = false;
     }
   }
-  waitUntil(mutex, finished, [&] { return running == 0; });
+  waitUntil(
+      mutex, finished, [&] { return running == 0; }, [&] { failed = true; });
   if (error)
     std::rethrow_exception(error);
 }
@@ -149,7 +166,12 @@ Background::~Background() {
 }
 
 void Background::wait() {
-  waitUntil(state_->mutex, state_->finished, [this] { return state_->done; });
+  try {
+    waitUntil(state_->mutex, state_->finished, [this] { return state_->done; });
+  } catch (...) {
+    thread_.join();
+    throw;
+  }
   if (thread_.joinable())
     thread_.join();
   if (const std::exception_ptr error = std::exchange(state_->error, nullptr))

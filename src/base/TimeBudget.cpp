@@ -9,7 +9,7 @@ bool TimeBudget::due() const { return timer_.elapsed() >= budgetMs_; }
 bool TimeBudget::tick() {
   if (!due())
     return false;
-  QCoreApplication::processEvents();
+  QCoreApplication::processEvents(InputHold::turnFlags());
   timer_.restart();
   return true;
 }

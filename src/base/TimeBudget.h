@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/InputHold.h"
+
 #include <QElapsedTimer>
 
 // Long loops on the GUI thread call tick() once per item; it hands the event loop a turn
@@ -20,7 +22,8 @@ private:
 };
 
 // Per-document guard: while a long operation runs on a pool, commands that would touch the
-// same pool check busy() and refuse, and timers skip their turn.
+// same pool check busy() and refuse, and timers skip their turn. The user's input waits until the
+// operation has ended, so that no click or key changes the pool under it.
 class BusyGuard {
 public:
   explicit BusyGuard(int &counter) : counter_(counter) { ++counter_; }
@@ -30,4 +33,5 @@ public:
 
 private:
   int &counter_;
+  InputHold input_;
 };

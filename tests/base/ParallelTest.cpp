@@ -1,5 +1,6 @@
 #include "base/Parallel.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -14,32 +15,45 @@
 #include <thread>
 #include <vector>
 
-// Every item runs once, and while they run the calling thread's event loop keeps turning: a
-// window stays painted through a long build.
-TEST(Parallel, EveryItemRunsOnceWhileTheEventLoopTurns) {
+// Every item runs once, and while they run the calling thread's event loop keeps turning for
+// what keeps a window painted (posted events); timers, which may start work that changes what
+// the items read, fire only once the call has returned.
+TEST(Parallel, EveryItemRunsOnceWhileTheEventLoopTurnsWithoutTimers) {
   constexpr int kItems = 200;
   std::vector<std::atomic<int>> runs(kItems);
-  std::atomic<int> ticks{0};
+  std::atomic<int> delivered{0};
+  std::atomic<int> fired{0};
+  QObject receiver;
   QTimer timer;
-  timer.setInterval(1);
-  QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+  timer.setInterval(0);
+  QObject::connect(&timer, &QTimer::timeout, [&] { ++fired; });
   timer.start();
   const bool threads = Parallel::threads() > 1;
-  std::atomic<bool> sawTicks{!threads};
+  std::atomic<bool> sawTurns{!threads};
+  std::atomic<int> firedMeanwhile{0};
   Parallel::forEach(kItems, [&](int i) {
     ++runs[size_t(i)];
-    // One item waits for the timer, which only the caller's event loop can fire.
+    // One item posts to the caller's thread, whose event loop alone can deliver it, one post a
+    // turn: a timer due all along would have fired in one of those turns.
     if (i == 0 && threads) {
       QElapsedTimer waited;
       waited.start();
-      while (ticks.load() < 3 && waited.elapsed() < 5000)
-        std::this_thread::yield();
-      sawTicks = ticks.load() >= 3;
+      for (int turn = 1; turn <= 3; ++turn) {
+        QMetaObject::invokeMethod(
+            &receiver, [&] { ++delivered; }, Qt::QueuedConnection);
+        while (delivered.load() < turn && waited.elapsed() < 5000)
+          std::this_thread::yield();
+      }
+      sawTurns = delivered.load() == 3;
+      firedMeanwhile = fired.load();
     }
   });
-  EXPECT_TRUE(sawTicks) << "the event loop did not turn while the items ran";
+  EXPECT_TRUE(sawTurns) << "the event loop did not turn while the items ran";
+  EXPECT_EQ(firedMeanwhile.load(), 0) << "a timer fired while the items ran";
   for (int i = 0; i < kItems; ++i)
     EXPECT_EQ(runs[size_t(i)].load(), 1) << "item " << i;
+  QCoreApplication::processEvents();
+  EXPECT_GT(fired.load(), 0) << "the timer did not fire after the call";
 }
 
 TEST(Parallel, AFailingItemIsThrownToTheCallerOnceAllThreadsStop) {
@@ -112,4 +126,51 @@ TEST(Parallel, BackgroundWorkRunsBesideTheCallerAndItsFailureIsThrownOnWaiting) 
   Parallel::Background failing([] { throw std::runtime_error("background"); });
   EXPECT_THROW(failing.wait(), std::runtime_error);
   EXPECT_NO_THROW(failing.wait());
+}
+
+// Something run inside the wait may throw (a handler of an event the wait delivers): the call
+// throws it only once no item runs any more, since the items read what the caller's frames
+// hold. The items not yet begun are left undone.
+TEST(Parallel, AThrowInsideTheWaitIsThrownOnlyOnceNoItemRuns) {
+  std::atomic<int> running{0};
+  std::atomic<bool> looked{false};
+  // Items run until the caller has looked, or for a moment at most.
+  const auto item = [&] {
+    ++running;
+    QElapsedTimer ran;
+    ran.start();
+    while (!looked && ran.elapsed() < 300)
+      std::this_thread::yield();
+    --running;
+  };
+  QObject receiver;
+  const auto throwInsideTheWait = [&] {
+    QMetaObject::invokeMethod(
+        &receiver, [] { throw std::runtime_error("inside the wait"); }, Qt::QueuedConnection);
+  };
+
+  throwInsideTheWait();
+  try {
+    Parallel::forEach(
+        8, [&](int) { item(); }, 4);
+    ADD_FAILURE() << "nothing was thrown";
+  } catch (const std::runtime_error &error) {
+    EXPECT_STREQ(error.what(), "inside the wait");
+    EXPECT_EQ(running.load(), 0) << "forEach ended while items still ran";
+  }
+  looked = true;
+
+  looked = false;
+  throwInsideTheWait();
+  {
+    Parallel::Background work(item);
+    try {
+      work.wait();
+      ADD_FAILURE() << "nothing was thrown";
+    } catch (const std::runtime_error &error) {
+      EXPECT_STREQ(error.what(), "inside the wait");
+      EXPECT_EQ(running.load(), 0) << "the wait for background work ended while it still ran";
+    }
+    looked = true;
+  }
 }

@@ -84,6 +84,11 @@ bool ReportSaveAs::ReportsSaveAsAction() {
   const QString path = chooseFile ? chooseFile(folder, name, filter) : QString();
   if (path.isEmpty())
     return false;
+  // The file dialog waits in an event loop of its own, in which a scheduled run may have rebuilt
+  // the tables; from here until the file is written nothing may change or free them.
+  if (!doc_.reportsReadyFor(QStringLiteral("The report cannot be saved while the pool is busy")))
+    return false;
+  const BusyGuard busy = doc_.holdBusy();
   const Format format = formatOf(path);
   switch (format) {
   case Format::TabText:

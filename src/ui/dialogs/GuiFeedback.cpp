@@ -1,5 +1,6 @@
 #include "ui/dialogs/GuiFeedback.h"
 
+#include "base/InputHold.h"
 #include "ui/dialogs/wProgressBar.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -50,6 +52,26 @@ void showTextLiterally(QMessageBox &box) {
     label->setTextFormat(Qt::PlainText);
     label->setOpenExternalLinks(false);
   }
+}
+
+// The top-level widget an event goes to, whether it is sent to the widget or to its window.
+QWidget *windowOf(QObject *receiver) {
+  if (auto *widget = qobject_cast<QWidget *>(receiver))
+    return widget->window();
+  auto *window = qobject_cast<QWindow *>(receiver);
+  if (!window)
+    return nullptr;
+  while (window->parent())
+    window = window->parent();
+  for (QWidget *top : QApplication::topLevelWidgets())
+    if (top->windowHandle() == window)
+      return top;
+  return nullptr;
+}
+
+bool isKeyEvent(const QEvent &event) {
+  return event.type() == QEvent::KeyPress || event.type() == QEvent::KeyRelease ||
+         event.type() == QEvent::ShortcutOverride;
 }
 
 // No screen shows more of a box's text than this (over a hundred lines of a box a thousand
@@ -261,6 +283,29 @@ void GuiFeedback::progressEnd() {
   progress_.removeIf([](const auto &item) { return item.value().isNull(); });
   if (progress_.isEmpty())
     qApp->removeEventFilter(this);
+}
+
+bool GuiFeedback::anyCancellable() const {
+  return std::any_of(progress_.cbegin(), progress_.cend(),
+                     [](const QPointer<wProgressBar> &p) { return p && p->isCancellable(); });
+}
+
+bool GuiFeedback::takesHeldInput(QObject *receiver, const QEvent &event) {
+  if (isKeyEvent(event) && anyCancellable() && isUserCancelKey(static_cast<const QKeyEvent &>(event)))
+    return true;
+  QWidget *window = windowOf(receiver);
+  if (!window)
+    return false;
+  if (auto *progress = qobject_cast<wProgressBar *>(window))
+    return std::any_of(progress_.cbegin(), progress_.cend(),
+                       [progress](const QPointer<wProgressBar> &p) { return p == progress; });
+  // A window that turned modal since the input was held was opened by the work: a question
+  // waits for its answer, a list it pops up with it.
+  QWidget *modal = QApplication::activeModalWidget();
+  if (modal && window == modal && modal->windowHandle() != InputHold::modalWhenHeld())
+    return true;
+  QWidget *popup = QApplication::activePopupWidget();
+  return popup && window == popup && modal && modal->windowHandle() != InputHold::modalWhenHeld();
 }
 
 bool GuiFeedback::eventFilter(QObject *watched, QEvent *event) {

@@ -33,6 +33,10 @@ public:
   void progressClearCancel() override;
   void progressEnd() override;
 
+  // While input is held: the progress windows (their Cancel), the user-cancel key where work
+  // offers a Cancel, and a question or notice the work opened.
+  bool takesHeldInput(QObject *receiver, const QEvent &event) override;
+
   // The progress window of the current owner's window; nullptr when none runs.
   wProgressBar *progressWindow() const;
 
@@ -45,6 +49,8 @@ private:
   void runBox(QMessageBox &box);
   // The window of the current progress owner; nullptr when the work names none.
   static QWidget *ownerWindow();
+  // A progress window that offers a Cancel, over any window.
+  bool anyCancellable() const;
 
   // Progress windows by the window they stand over (nullptr: work without a window).
   QHash<QWidget *, QPointer<wProgressBar>> progress_;
