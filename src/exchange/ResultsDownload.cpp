@@ -9,6 +9,12 @@
 
 #include <QNetworkReply>
 #include <QStringList>
+#include <QTimer>
+
+namespace {
+// While the pool is busy a reply that arrived looks again this often.
+constexpr int kBusyRetryMs = 100;
+} // namespace
 
 ResultsDownload::ResultsDownload(PoolDocument &doc, const FileClass *appPrefs, QObject *parent)
     : QObject(parent), doc_(doc), appPrefs_(appPrefs),
@@ -86,6 +92,12 @@ bool ResultsDownload::start() {
 }
 
 void ResultsDownload::onReply() {
+  // The results change the pool: while a long operation reads it (a rebuild scoring its what-ifs
+  // on another thread, say) the reply waits for its end.
+  if (doc_.busy() && reply_) {
+    QTimer::singleShot(kBusyRetryMs, this, &ResultsDownload::onReply);
+    return;
+  }
   QNetworkReply *reply = reply_;
   reply_.clear();
   if (!reply)

@@ -5,8 +5,10 @@
 #include "common/FileDialogAnswer.h"
 #include "exchange/pane/EmailImportBox.h"
 
+#include "base/TimeBudget.h"
 #include "bracket/BracketEditor.h"
 #include "bracket/ccBracketControl.h"
+#include "common/WaitUntil.h"
 #include "exchange/ResultsDownload.h"
 #include "exchange/pane/ExchangeCommands.h"
 #include "model/FileClass.h"
@@ -18,6 +20,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QNetworkReply>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -31,6 +34,15 @@ namespace {
 
 class ExchangeWindowTest : public ImportCommandFixture {
 protected:
+  // A pool window whose results download asks `server` for its good results list.
+  void openWithGoodResults(const ResultsServer &server, MainWindow *&window) {
+    ASSERT_GT(server.port(), 0) << "the results server did not start";
+    prefs->SetString(QStringLiteral("Web Service Address"),
+                     QStringLiteral("http://127.0.0.1:%1/").arg(server.port()));
+    window = openWithBracket({{QStringLiteral("Proxy Connection Type"), QStringLiteral("0")},
+                              {QStringLiteral("Results DB Name"), QStringLiteral("good")}});
+    ASSERT_TRUE(window);
+  }
   MainWindow *openWithBracket(const QList<std::pair<QString, QString>> &keys = {}) {
     MainWindow *window = open(4, keys);
     if (window)
@@ -243,14 +255,39 @@ TEST_F(ExchangeWindowTest, DownloadShowsItsProgressAndOutcomeBesideTheBracket) {
   }
 }
 
+// The results that a download brings change the pool: a reply that arrives while a long
+// operation holds the pool (a rebuild reading it on other threads, say) waits for its end.
+TEST_F(ExchangeWindowTest, AResultsReplyWaitsWhileThePoolIsBusy) {
+  ResultsServer server;
+  MainWindow *window = nullptr;
+  ASSERT_NO_FATAL_FAILURE(openWithGoodResults(server, window));
+  auto *status = window->findChild<QLabel *>(QStringLiteral("socket_status"));
+  ASSERT_TRUE(status);
+  const EntryRef results = window->document().results();
+  ASSERT_TRUE(results);
+  const QString before = ResultsDownload::ResultsList(*results);
+  ASSERT_TRUE(window->runCommand(QStringLiteral("BracketsDownloadResults")));
+  QNetworkReply *reply = window->findChild<QNetworkReply *>();
+  ASSERT_NE(reply, nullptr);
+  bool arrived = false;
+  QObject::connect(reply, &QNetworkReply::finished, [&arrived] { arrived = true; });
+  {
+    // The pool turns busy while the download runs.
+    const BusyGuard busy = window->document().holdBusy();
+    ASSERT_TRUE(TestWait::until([&] { return arrived; }, "the reply"));
+    QTest::qWait(0);
+    EXPECT_EQ(ResultsDownload::ResultsList(*results), before) << "the results changed a busy pool";
+    EXPECT_TRUE(status->text().isEmpty()) << status->text().toStdString();
+  }
+  EXPECT_TRUE(TestWait::untilEqual(
+      "the status", [&] { return status->text(); }, QStringLiteral("Results are up-to-date")));
+  EXPECT_NE(ResultsDownload::ResultsList(*results), before);
+}
+
 TEST_F(ExchangeWindowTest, WithoutANetworkBothDownloadsSaySoAndStoreNothing) {
   ResultsServer server;
-  ASSERT_GT(server.port(), 0) << "the results server did not start";
-  prefs->SetString(QStringLiteral("Web Service Address"),
-                   QStringLiteral("http://127.0.0.1:%1/").arg(server.port()));
-  MainWindow *window = openWithBracket({{QStringLiteral("Proxy Connection Type"), QStringLiteral("0")},
-                                        {QStringLiteral("Results DB Name"), QStringLiteral("good")}});
-  ASSERT_TRUE(window);
+  MainWindow *window = nullptr;
+  ASSERT_NO_FATAL_FAILURE(openWithGoodResults(server, window));
   auto *status = window->findChild<QLabel *>(QStringLiteral("socket_status"));
   auto *bar = window->findChild<QProgressBar *>(QStringLiteral("socket_pb"));
   ASSERT_TRUE(status && bar);
