@@ -3,6 +3,7 @@
 #include "base/Feedback.h"
 #include "base/LiteralText.h"
 #include "base/NumberText.h"
+#include "base/Utf8BlockDecoder.h"
 #include "document/PoolDocument.h"
 #include "exchange/BracketTextFile.h"
 #include "model/Globals.h"
@@ -13,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QStringDecoder>
 #include <QStringList>
 
 #include <algorithm>
@@ -335,14 +335,15 @@ std::optional<int> importFile(PoolDocument &doc, const QString &path, const QStr
     return std::nullopt;
   WebEntryRecord::RecordImport import(doc, report, source);
   WebEntryRecord::RecordSplitter records([&import](QStringView record) { import.take(record); });
-  QStringDecoder utf8(QStringDecoder::Utf8);
+  Utf8BlockDecoder utf8;
   Globals::EmailTextDecoder mail;
   while (!block.isEmpty()) {
-    records.add(mail.add(QString(utf8.decode(block))));
+    records.add(mail.add(utf8.add(block)));
     block = file.read(kBlock);
   }
   if (file.error() != QFileDevice::NoError)
     throw std::runtime_error("unreadable");
+  records.add(mail.add(utf8.finish()));
   records.add(mail.finish());
   records.finish();
   if (!records.valid())

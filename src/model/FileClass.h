@@ -135,6 +135,9 @@ public:
   void SetArrayInteger(const QString &key, const QList<int> &values);
   void SetArraySingle(const QString &key, const QList<float> &values);
   void SetArrayString(const QString &key, const QStringList &values);
+  // The integers an array holds, in the order of their indexes: a place without a value (its
+  // element missing or stored empty) is left out, not read as 0.
+  QList<int> heldIntegers(const QString &key) const;
 
   // An array whose upper bound names more elements than the store holds (the document was
   // cut short or damaged), or that holds elements out of place. `present` of `stated` count the
@@ -152,7 +155,8 @@ public:
   QList<ArrayShortfall> ArrayShortfalls() const;
   // Makes the store hold what its readers read of the arrays with elements out of place or a
   // stated bound beyond what was read, so that saving writes back what was read: every key of
-  // an element left out is removed and the upper bound states the last index read.
+  // an element left out is removed, the upper bound states the last index read, and a place
+  // missing below it holds what its reader read there.
   void KeepArraysAsRead();
 
   // ---- list box and popup menu contents ----
@@ -247,6 +251,7 @@ private:
   // Positions into the pool's entries that the store holds follow the entries read.
   void keepEntryPositions();
   void keepRowCountsAsRead();
+  void keepPlacesAsRead();
   // The last element present up to `bound` with at most `largestGap` elements missing below it.
   int lastWithinReach(const QString &key, int bound, int largestGap = kLargestGap) const;
   // The keys of the elements from index `from` to its stated upper bound that the store holds:

@@ -127,8 +127,7 @@ void FileClass::keepEntryPositions() {
   for (const QString &key : PoolSettings::entryPositionArrays()) {
     if (!HasKey(FileClassKeys::upperBound(key)))
       continue;
-    QList<int> stored;
-    GetArrayInteger(key, stored);
+    const QList<int> stored = heldIntegers(key);
     QList<int> kept;
     for (const int position : std::as_const(stored))
       if (const auto it = placeOf.constFind(position); it != placeOf.constEnd())
@@ -179,6 +178,7 @@ void FileClass::KeepArraysAsRead() {
     }
   }
   keepRowCountsAsRead();
+  keepPlacesAsRead();
 }
 
 void FileClass::keepRowCountsAsRead() {
@@ -196,6 +196,39 @@ void FileClass::keepRowCountsAsRead() {
   });
   for (const auto &[key, rows] : counts)
     SetInteger(key, rows);
+}
+
+void FileClass::keepPlacesAsRead() {
+  // A place missing inside an array's bound is read as an empty one, and a save that kept the
+  // bound would state the place missing at every open. The pool's plain arrays are read from
+  // empty arrays and zeros, so an empty element reads as the place did; the teams are records,
+  // written back as read. Arrays of no shape of ours are read by no one here, or (report
+  // columns) rewritten whole by a save.
+  QStringList emptyPlaces;
+  bool teams = false;
+  for (const ArrayShortfall &s : ArrayShortfalls()) {
+    const ArrayShape shape = PoolSettings::arrayShape(s.key);
+    if (s.rows || shape.packed || s.present >= s.stated || shape.lastIndex == INT_MAX)
+      continue;
+    if (s.key == PoolSettings::kPoolTeams.name()) {
+      teams = true;
+      continue;
+    }
+    const QList<int> present = elements().indexes(s.key, s.lastRead);
+    for (int i = 0, p = 0; i <= s.lastRead; ++i) {
+      if (p < present.size() && present[p] == i)
+        ++p;
+      else
+        emptyPlaces.append(FileClassKeys::element(s.key, i));
+    }
+  }
+  for (const QString &key : std::as_const(emptyPlaces))
+    SetString(key, QString());
+  if (teams) {
+    TeamArray read;
+    Get_KV_Array_Team(PoolSettings::kPoolTeams, read);
+    Set_KV_Array_Team(PoolSettings::kPoolTeams, read);
+  }
 }
 
 // ---- arrays ----
@@ -239,6 +272,16 @@ void FileClass::GetArraySingle(const QString &key, QList<float> &values) const {
 }
 void FileClass::GetArrayString(const QString &key, QStringList &values) const {
   getArray(key, values, [this](const QString &k, const QString &d) { return GetString(k, d); });
+}
+
+QList<int> FileClass::heldIntegers(const QString &key) const {
+  QStringList texts;
+  GetArrayString(key, texts);
+  QList<int> values;
+  for (const QString &text : std::as_const(texts))
+    if (!text.isEmpty())
+      values.append(NumberText::ParseInt(text));
+  return values;
 }
 
 void FileClass::SetArrayBoolean(const QString &key, const QList<bool> &values) {

@@ -295,6 +295,37 @@ TEST_F(WebEntryRecordTest, MailFilesReadInBlocksGiveWhatTheWholeTextGives) {
   EXPECT_EQ(report.read, 0);
 }
 
+// A mail's text before the next record ends in a byte that begins a sequence, at a block's end or
+// across it, and the next record's first byte cannot continue it: every record is read, as from
+// the whole text.
+TEST_F(WebEntryRecordTest, ASequenceCutByABlockEndCostsNoRecord) {
+  constexpr qsizetype kBlock = 64 * 1024;
+  const QByteArray first =
+      record(QStringLiteral("One"), QStringLiteral("one@example.com"), numbers(67)).toUtf8();
+  const QByteArray rest = (record(QStringLiteral("Two"), QStringLiteral("two@example.com"), numbers(67)) +
+                           record(QStringLiteral("Three"), QStringLiteral("three@example.com"), numbers(67)))
+                              .toUtf8();
+  const EntryArray original = doc.poolEntries();
+  for (const char *sequence : {"\xe9", "\xe2\x82", "\xc3\xa9", "\xf0\x9f\x98\x80"}) {
+    // The sequence's first byte from the last of the first block to the fourth from its end.
+    for (qsizetype fromEnd = 1; fromEnd <= 4; ++fromEnd) {
+      SCOPED_TRACE(QByteArray(sequence).toHex().toStdString() + " at " + std::to_string(kBlock - fromEnd));
+      doc.replaceParticipantEntries(original.mid(1));
+      const QByteArray mailbox = first + QByteArray(kBlock - fromEnd - first.size(), 'x') + sequence + rest;
+      const QString path = dir.filePath(QStringLiteral("boundary.mbox"));
+      QFile file(path);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      ASSERT_EQ(file.write(mailbox), mailbox.size());
+      file.close();
+      const int before = entryCount();
+      ASSERT_EQ(WebEntryMail::importItem(doc, path), 3);
+      EXPECT_EQ(entry(before + 1).name, QStringLiteral("One"));
+      EXPECT_EQ(entry(before + 2).name, QStringLiteral("Two"));
+      EXPECT_EQ(entry(before + 3).name, QStringLiteral("Three"));
+    }
+  }
+}
+
 // Mails built by Python's email package, quoted-printable, delivered by a real SMTP server.
 TEST_F(WebEntryRecordTest, MailsDeliveredThroughSmtpAreImported) {
   const QStringList bodies{record(QStringLiteral("Zoë Müller"), QStringLiteral("zoe@example.com"),

@@ -58,6 +58,15 @@ std::string joined(const QStringList &names) {
   return names.join(QStringLiteral(" | ")).toStdString();
 }
 
+// The names over the compare report's entry columns, in their order.
+QStringList comparedNames(ReportService &service) {
+  const ReportClass *compare = service.manager().Report(4);
+  QStringList names;
+  for (qsizetype f = 2; compare && f < compare->fields.size(); ++f)
+    names << compare->fields[f]->name;
+  return names;
+}
+
 class DamagedPool : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -144,8 +153,11 @@ protected:
 
   // Opens the document text as the program opens a pool without a window: its reports read as
   // the reports pane reads them and rebuilt.
-  bool openAndRebuild(const QString &text, PoolDocument &doc, ReportService &service) {
-    open(text, doc);
+  bool openAndRebuild(const QString &text, PoolDocument &doc, ReportService &service,
+                      QStringList *messages = nullptr) {
+    const QStringList told = open(text, doc);
+    if (messages)
+      *messages = told;
     service.manager().definitions().SetReports(*doc.fc());
     return service.rebuild();
   }
@@ -662,12 +674,8 @@ TEST_F(DamagedPool, CompareChoiceFollowsTheEntriesPastAMissingOne) {
       ReportService service(doc);
       ASSERT_TRUE(openAndRebuild(text, doc, service));
       ASSERT_EQ(doc.poolEntries().size(), 8);
-      const ReportClass *compare = service.manager().Report(4);
-      ASSERT_NE(compare, nullptr);
-      QStringList names;
-      for (qsizetype f = 2; f < compare->fields.size(); ++f)
-        names << compare->fields[f]->name;
-      EXPECT_EQ(joined(names), joined(expected));
+      ASSERT_NE(service.manager().Report(4), nullptr);
+      EXPECT_EQ(joined(comparedNames(service)), joined(expected));
       const QString path = dir.filePath(QStringLiteral("saved.kvl"));
       ASSERT_TRUE(doc.SaveFile(path));
       text = ZrCrypt::DecryptFile(path);
@@ -695,5 +703,89 @@ TEST_F(DamagedPool, OlderScoringBeyondTheLastRoundIsLeftOut) {
     QList<double> basic;
     doc.fc()->GetArrayDouble(PoolSettings::kScoringBasic, basic);
     EXPECT_EQ(basic, rounds);
+  }
+}
+
+// Places missing inside an array's stated bound: the open says so, a compare choice leaves its
+// empty places out of the report, and a save writes back what the pool held, so that the pool
+// reopens without a word, holding every value it held.
+TEST_F(DamagedPool, GapsInsideAnArraysBoundAreSavedAsHeld) {
+  const SavedReports saved = savedByTheProgram({});
+  PoolDocument clean;
+  ReportService cleanService(clean);
+  ASSERT_TRUE(openAndRebuild(saved.text, clean, cleanService));
+  const QStringList cleanCompared = comparedNames(cleanService);
+  const EntryArray &entries = clean.poolEntries();
+  ASSERT_EQ(entries.size(), 9);
+  const auto id = [&](int i) { return QString::number(entries[i]->ID); };
+  const struct Case {
+    const char *without; // the keys taken out of the pool
+    const char *key;     // the array given back these places and values, and the last as its bound
+    QList<int> places;
+    QStringList values;
+    const char *line;
+    QStringList compared;
+  } cases[] = {
+      {"Reports Compare Entry IDs",
+       "Reports Compare Entry IDs",
+       {0, 1, 2, 60},
+       {id(3), id(5), id(1), id(8)},
+       "Reports Compare Entry IDs: 4 of 61 records present",
+       {entries[3]->name, entries[5]->name, entries[1]->name, entries[8]->name}},
+      {"Reports Compare ",
+       "Reports Compare Index Array",
+       {0, 1, 60},
+       {"3", "5", "8"},
+       "Reports Compare Index Array: 3 of 61 records present",
+       {entries[3]->name, entries[5]->name, entries[8]->name}},
+      {"Payout Percentages",
+       "Payout Percentages",
+       {20},
+       {"7.5"},
+       "Payout Percentages: 1 of 21 records present",
+       cleanCompared},
+      {"Scoring: Basic",
+       "Scoring: Basic",
+       {0, 1, 2, 7},
+       {"1", "2", "4", "9"},
+       "Scoring: Basic: 4 of 8 records present",
+       cleanCompared},
+      {"Region Names",
+       "Region Names",
+       {0, 1, 3, 4},
+       {"North", "South", "West", "Finals"},
+       "Region Names: 4 of 5 records present",
+       cleanCompared},
+      {"Pool Teams(6) ", "", {}, {}, "Pool Teams: 68 of 69 records present", cleanCompared},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.without);
+    const QString key = QLatin1String(c.key);
+    QString text = PoolFiles::withoutKeys(saved.text, QLatin1String(c.without));
+    if (!c.places.isEmpty())
+      text += QStringLiteral("\r%1 NElements\t%2").arg(key).arg(c.places.last());
+    for (qsizetype i = 0; i < c.places.size(); ++i)
+      text += QStringLiteral("\r%1(%2)\t%3").arg(key).arg(c.places[i]).arg(c.values[i]);
+    PoolDocument doc;
+    ReportService service(doc);
+    QStringList messages;
+    ASSERT_TRUE(openAndRebuild(text, doc, service, &messages));
+    ASSERT_EQ(messages.size(), 1) << joined(messages);
+    EXPECT_TRUE(messages[0].contains(QLatin1String(c.line))) << messages[0].toStdString();
+    EXPECT_EQ(joined(comparedNames(service)), joined(c.compared));
+    const QStringList before = held(doc);
+
+    const QString path = dir.filePath(QStringLiteral("saved.kvl"));
+    ASSERT_TRUE(doc.SaveFile(path));
+    PoolDocument again;
+    ReportService againService(again);
+    ASSERT_TRUE(openAndRebuild(ZrCrypt::DecryptFile(path), again, againService, &messages));
+    EXPECT_EQ(joined(messages), "");
+    EXPECT_EQ(held(again), before);
+    EXPECT_EQ(joined(comparedNames(againService)), joined(c.compared));
+    QStringList stored;
+    again.fc()->GetArrayString(key, stored);
+    for (qsizetype i = 0; i < c.places.size(); ++i)
+      EXPECT_EQ(stored.value(c.places[i]), c.values[i]) << c.places[i];
   }
 }

@@ -91,6 +91,7 @@ TEST(FileClassText, OnlyTheStoresOwnRecordsBeginLikeItsText) {
       {"a table, LF line ends", "Team\tRegion\tSeed\nDuke\tEast\t1\n", false},
       {"a table, CR LF line ends", "Team\tRegion\tSeed\r\nDuke\tEast\t1\r\n", false},
       {"two columns, LF line ends", "Team\tSeed\nDuke\t1\nKansas\t2\n", false},
+      {"a table after a record", "Key\tvalue\rTeam\tRegion\tSeed\r", false},
       {"a line of text before the records", "Pool of 2015\rApplication Name\tKestrova 2015\r", false},
       {"a key longer than 1 KiB", QByteArray(1025, 'k') + "\tv\r", false},
       {"a control character in a key", "Key\x01\tvalue\r", false},

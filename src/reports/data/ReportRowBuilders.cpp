@@ -201,15 +201,13 @@ void ReportRowBuilders::StoreCompareChoice(PoolDocument &doc, const QList<int> &
 }
 
 QList<int> ReportRowBuilders::compareChoice() const {
-  QList<int> choice;
   FileClass &fc = *doc.fc();
-  if (fc.GetInteger(PoolSettings::kReportsCompareEntryIDs.name() + QStringLiteral(" NElements"), -2) == -2) {
-    fc.GetArrayInteger(PoolSettings::kReportsCompareIndexArray,
-                       choice); // a pool saved before entry IDs were stored
-    return choice.mid(0, kMaxCompared);
-  }
-  QList<int> ids;
-  fc.GetArrayInteger(PoolSettings::kReportsCompareEntryIDs, ids);
+  // A place of the choice without a value names no entry: it is no column of the report.
+  if (fc.GetInteger(PoolSettings::kReportsCompareEntryIDs.name() + QStringLiteral(" NElements"), -2) == -2)
+    return fc.heldIntegers(PoolSettings::kReportsCompareIndexArray)
+        .mid(0, kMaxCompared); // a pool saved before entry IDs were stored
+  const QList<int> ids = fc.heldIntegers(PoolSettings::kReportsCompareEntryIDs);
+  QList<int> choice;
   const EntryArray &entries = doc.pool().poolEntries;
   for (int id : ids.mid(0, kMaxCompared))
     for (qsizetype i = 0; i < entries.size(); ++i)
