@@ -109,7 +109,8 @@ QStringList ReportRowBuilders::standingsRows(bool quikPik, bool outcomeColumns, 
 QString ReportRowBuilders::linkNoting(const EntryClass &entry) {
   QStringList warnings;
   const QString link = bracketLink(entry, warnings);
-  // Every table of a rebuild (the standings and each what-if) links the same entries.
+  // The key row links the results in the standings of both kinds of entry; the what-ifs note
+  // nothing, their entries were named by the standings.
   if (!warnings.isEmpty() && !warnedIds_.contains(entry.ID)) {
     warnedIds_.insert(entry.ID);
     warned_ << warnings;

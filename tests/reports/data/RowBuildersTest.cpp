@@ -450,6 +450,31 @@ TEST_P(TextSeparators, MoveNoCell) {
 
 INSTANTIATE_TEST_SUITE_P(Separators, TextSeparators, ::testing::Values("\t", "\r", "\n", "\r\n"));
 
+// A bracket whose link warns is named once a rebuild is over, however many of its tables link
+// it: the key row shows the results in the standings of both kinds of entry.
+TEST(ReportDataRebuild, AWarnedBracketIsNamedOnce) {
+  PoolFixture f(20, 4);
+  PoolSettings::kIncludeKeyOnReports.set(*f.doc.fc(), true);
+  const EntryArray &entries = f.doc.pool().poolEntries;
+  ASSERT_TRUE(std::any_of(entries.begin() + 1, entries.end(), [](const EntryRef &e) { return e->quikPik; }));
+  ASSERT_TRUE(std::any_of(entries.begin() + 1, entries.end(), [](const EntryRef &e) { return !e->quikPik; }));
+  ReportDataRebuild rebuild(f.doc, f.rc);
+  rebuild.paneVisible = false;
+  rebuild.bracketLink = [](const EntryClass &entry, QStringList &warnings) {
+    warnings << entry.name;
+    return QStringLiteral("b.htm");
+  };
+  ASSERT_TRUE(rebuild.CreateDataSources());
+  QStringList named = rebuild.warnedEntries;
+  EXPECT_EQ(named.count(entries[0]->name), 1) << "the results, on the key row of both standings";
+  QStringList every;
+  for (const EntryRef &entry : entries)
+    every << entry->name;
+  named.sort();
+  every.sort();
+  EXPECT_EQ(named.join(u'\n').toStdString(), every.join(u'\n').toStdString());
+}
+
 TEST(ReportDataRebuild, AsksAndFillsEveryReport) {
   PoolFixture f(8, 4);
   f.feedback.answers = {Feedback::kCancel};
