@@ -1,15 +1,51 @@
 #include "model/CellText.h"
 
-#include "model/Globals.h"
+#include <algorithm>
 
 namespace CellText {
+
+namespace {
+
+bool separator(char16_t u) {
+  return u == u'\t' || u == u'\r' || u == u'\n';
+}
+
+bool hasSeparator(const QString &text) {
+  return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return separator(c.unicode()); });
+}
+
+// Each TAB a blank and each line end `lineEnd`; a CR LF is one line end.
+QString replaced(const QString &text, QChar lineEnd) {
+  QString out;
+  out.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c == u'\t') {
+      out += u' ';
+    } else if (c == u'\r' || c == u'\n') {
+      out += lineEnd;
+      if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+        ++i;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+bool asciiLetter(QChar c) {
+  const char16_t lower = c.unicode() | 0x20;
+  return lower >= u'a' && lower <= u'z';
+}
+
+} // namespace
 
 void append(QString &out, const QString &text, bool convertCRs) {
   // One pass decides whether the text needs any care at all; most texts do not.
   bool plain = true;
   for (const QChar c : text) {
     const char16_t u = c.unicode();
-    if (u <= u'#' && (u == u'\t' || u == u'#' || (convertCRs && u == u'\r'))) {
+    if (u <= u'#' && (u == u'#' || separator(u))) {
       plain = false;
       break;
     }
@@ -20,8 +56,7 @@ void append(QString &out, const QString &text, bool convertCRs) {
   }
   static const char *const kMarkers[] = {"#lnk#", "#correct#", "#strikethru#", "#image#", "#cellitalic#"};
   constexpr QChar kBreak(0x200B); // a zero-width space keeps the text's look
-  QString safe = convertCRs ? Globals::ConvertCRs(text) : text;
-  safe.replace(u'\t', u' ');
+  QString safe = replaced(text, convertCRs ? QChar(31) : QChar(u' '));
   for (const char *marker : kMarkers) {
     const QLatin1String m(marker);
     qsizetype at = 0;
@@ -43,6 +78,52 @@ QString of(const QString &text, bool convertCRs) {
   QString out;
   append(out, text, convertCRs);
   return out;
+}
+
+QString blanked(const QString &text) {
+  return hasSeparator(text) ? replaced(text, QChar(u' ')) : text;
+}
+
+void appendMarkup(QString &out, const QString &html) {
+  if (!hasSeparator(html)) {
+    out += html;
+    return;
+  }
+  // Just enough of the way a page reads mark-up to tell a tag's parts from a quoted value and
+  // from the text: a quote opens a value only right after a '=', and a '<' opens a tag only
+  // before a letter, '/', '!' or '?'.
+  bool inTag = false;
+  bool afterEquals = false;
+  QChar quote;
+  for (qsizetype i = 0; i < html.size(); ++i) {
+    const QChar c = html[i];
+    if (separator(c.unicode())) {
+      // A page reads a CR LF, and a CR alone, as one LF.
+      if (c == u'\r' && i + 1 < html.size() && html[i + 1] == u'\n')
+        ++i;
+      if (inTag && quote.isNull())
+        out += u' ';
+      else
+        out += c == u'\t' ? QLatin1String("&#9;") : QLatin1String("&#10;");
+      continue;
+    }
+    out += c;
+    if (!quote.isNull()) {
+      if (c == quote)
+        quote = QChar();
+    } else if (inTag) {
+      if (c == u'>')
+        inTag = false;
+      else if ((c == u'"' || c == u'\'') && afterEquals)
+        quote = c;
+      if (c != u' ')
+        afterEquals = c == u'=';
+    } else if (c == u'<' && i + 1 < html.size()) {
+      const QChar next = html[i + 1];
+      inTag = asciiLetter(next) || next == u'/' || next == u'!' || next == u'?';
+      afterEquals = false;
+    }
+  }
 }
 
 } // namespace CellText

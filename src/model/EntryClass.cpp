@@ -309,9 +309,10 @@ QString EntryClass::GetMovement(const MovementImages &images) const {
   if (d == 0)
     return QStringLiteral("n/c");
   const QString amount = QString::number(d, 'f', 0);
-  if (d > 0)
-    return QStringLiteral("[+") + amount + QStringLiteral("] #image#") + images.up;
-  return u'[' + amount + QStringLiteral("] #image#") + images.down;
+  QString movement =
+      (d > 0 ? QStringLiteral("[+") : QStringLiteral("[")) + amount + QStringLiteral("] #image#");
+  CellText::appendMarkup(movement, d > 0 ? images.up : images.down);
+  return movement;
 }
 
 QString EntryClass::GetNewFinalFourFormat(const TeamArray &teams, bool marks) const {

@@ -1,5 +1,6 @@
 #include "model/PoolSettings.h"
 
+#include "model/CellText.h"
 #include "model/KestrovaGlobals.h"
 
 #include <QHash>
@@ -9,6 +10,10 @@ namespace PoolSettings {
 
 QString plainWebExtension(const QString &extension) {
   return KestrovaGlobals::IsPlainWebExtension(extension) ? extension : kWebReportsExtension.defaultText();
+}
+
+QString cellNumberPattern(const QString &pattern) {
+  return CellText::blanked(pattern);
 }
 
 FileClass::ArrayShape arrayShape(const QString &key) {

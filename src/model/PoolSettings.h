@@ -11,6 +11,8 @@ namespace PoolSettings {
 
 // The checks of the settings that have one.
 QString plainWebExtension(const QString &extension);
+// A number pattern's own text goes into report cells: no TAB or line end may stay in it.
+QString cellNumberPattern(const QString &pattern);
 
 // Values of the pool that no report figure is made from: how its pages and prints look (the
 // style sheets; the printed header, footer, margins, title, date and page numbers) and where
@@ -157,7 +159,7 @@ inline constexpr TextSetting kSMTPUsername{"SMTP Username", "YourUserName"};
 inline constexpr StoreKey kSaveReportAsFolder{"Save Report As Folder", SettingWrite::keepsSaved};
 inline constexpr StoreKey kScoringBasic{"Scoring: Basic"};
 inline constexpr StoreKey kScoringEveryUpset{"Scoring: Every Upset"};
-inline constexpr TextSetting kScoringNumberFormat{"Scoring Number Format", "0"};
+inline constexpr TextSetting kScoringNumberFormat{"Scoring Number Format", "0", &cellNumberPattern};
 inline constexpr StoreKey kScoringSeedXWeights{"Scoring: Seed X Weights"};
 inline constexpr StoreKey kScoringUpsetSeedDifferential{"Scoring: Upset Seed Differential"};
 inline constexpr StoreKey kSecretStoreID{"Secret Store ID"};

@@ -152,6 +152,41 @@ TEST_F(StandingsFixture, ParticipantTextCannotAddCellsOrMarkers) {
   EXPECT_EQ(r.cells[26], QStringLiteral("1 2"));
 }
 
+// A TAB or line end in a participant's text, a team's abbreviation or the movement pictures
+// moves no cell: it shows as a blank, as the cell's line break in an information field, and
+// as the page reads it in the pictures' mark-up.
+TEST_F(StandingsFixture, SeparatorsMoveNoCell) {
+  entry.base = {QString(), QStringLiteral("5"), QStringLiteral("2")};
+  const Row plain(row());
+  for (const char *separator : {"\t", "\r", "\n", "\r\n"}) {
+    const QString s = QString::fromLatin1(separator);
+    SCOPED_TRACE(s.toUtf8().toHex().toStdString());
+    entry.name = QStringLiteral("Pat") + s + QStringLiteral("Lee");
+    entry.email = s + QStringLiteral("pat@example.org");
+    entry.info[1] = QStringLiteral("i") + s + QStringLiteral("2");
+    entry.tie = QStringLiteral("150") + s;
+    teams[62]->abbr = QStringLiteral("A6") + s + QStringLiteral("2");
+    images.up = QStringLiteral("<img") + s + QStringLiteral("src=\"up") + s + QStringLiteral(".png\">");
+    const Row r(row());
+    ASSERT_EQ(r.cells.size(), 34);
+    for (const QString &cell : r.cells)
+      EXPECT_FALSE(cell.contains(u'\r') || cell.contains(u'\n')) << cell.toStdString();
+    const std::string reference = s == u"\t" ? "&#9;" : "&#10;";
+    const std::string infoBreak = s == u"\t" ? " " : "\x1f";
+    EXPECT_EQ(r.cells[1].toStdString(), "[+3] #image#<img src=\"up" + reference + ".png\">");
+    EXPECT_EQ(r.cells[2].toStdString(), "Pat Lee#lnk#b/7.html");
+    EXPECT_EQ(r.cells[3].toStdString(), " pat@example.org");
+    EXPECT_EQ(r.cells[5].toStdString(), "i" + infoBreak + "2");
+    EXPECT_EQ(r.cells[20].toStdString(), "A6 2");
+    EXPECT_EQ(r.cells[26].toStdString(), "150 ");
+    for (int c = 0; c < 34; ++c) {
+      if (!QList<int>{1, 2, 3, 5, 20, 26}.contains(c)) {
+        EXPECT_EQ(r.cells[c].toStdString(), plain.cells[c].toStdString()) << c;
+      }
+    }
+  }
+}
+
 // A participant's text that ends in a marker without its closing '#' must not borrow the '#'
 // of the marker the program puts right after it in the same cell.
 TEST_F(StandingsFixture, TextEndingInAnOpenMarkerStaysText) {

@@ -90,7 +90,7 @@ QStringList ReportRowBuilders::standingsRows(bool quikPik, bool outcomeColumns, 
   TimeBudget budget;
   const bool marks = PoolSettings::kShowEliminatedOnStandings.get(fc);
   const bool compact = PoolSettings::kFinalFourCompactFormat.get(fc);
-  const QString format = PoolSettings::kScoringNumberFormat.get(fc);
+  const QString format = PoolSettings::kScoringNumberFormat.checked(fc);
   rows.reserve(entries.size());
   for (const EntryRef &entry : std::as_const(entries)) {
     // The entry's ID rides along behind the target so that a pop-up gets a window of its own.
@@ -109,7 +109,8 @@ QStringList ReportRowBuilders::standingsRows(bool quikPik, bool outcomeColumns, 
 QString ReportRowBuilders::linkNoting(const EntryClass &entry) {
   QStringList warnings;
   const QString link = bracketLink(entry, warnings);
-  // Every table of a rebuild (the standings and each what-if) links the same entries.
+  // The key row links the results in the standings of both kinds of entry; the what-ifs note
+  // nothing, their entries were named by the standings.
   if (!warnings.isEmpty() && !warnedIds_.contains(entry.ID)) {
     warnedIds_.insert(entry.ID);
     warned_ << warnings;
@@ -270,7 +271,9 @@ QString ReportRowBuilders::CompareReportCreateDS(const QList<int> &choice) const
   };
   for (const Round &round : kRounds)
     for (int region = 0; region < 4; ++region) {
-      const QString label = QLatin1String(round.label) + doc.regionName().value(region).left(3) + u')';
+      QString label = QLatin1String(round.label);
+      CellText::append(label, doc.regionName().value(region).left(3));
+      label += u')';
       for (int k = 0; k < round.perRegion; ++k)
         addRow(round.first + region * round.perRegion + k, label);
     }
@@ -329,7 +332,7 @@ ReportRowBuilders::prepareScenarios(int report, bool quikPik, const QList<std::a
   format.marks = PoolSettings::kShowEliminatedOnStandings.get(fc);
   format.compact = PoolSettings::kFinalFourCompactFormat.get(fc);
   format.keyRow = PoolSettings::kIncludeKeyOnReports.get(fc);
-  format.numbers = PoolSettings::kScoringNumberFormat.get(fc);
+  format.numbers = PoolSettings::kScoringNumberFormat.checked(fc);
   format.linksFollowScores = bracketLinkFollowsScores;
   // The standings of the same entries named the brackets whose links warn.
   what->standings = std::make_unique<ScenarioStandings>(pool, format, [this](const EntryClass &entry) {
@@ -354,8 +357,8 @@ ReportRowBuilders::prepareScenarios(int report, bool quikPik, const QList<std::a
     if (!run.scoring->UpdateScoringParameters(1))
       throw std::out_of_range("what-if results");
     const int other = champion == game62 ? game61 : game62;
-    run.name = teams[checkedIndex(champion, teams.size())]->abbr + QStringLiteral(" over ") +
-               teams[checkedIndex(other, teams.size())]->abbr;
+    run.name = CellText::blanked(teams[checkedIndex(champion, teams.size())]->abbr +
+                                 QStringLiteral(" over ") + teams[checkedIndex(other, teams.size())]->abbr);
   }
   return what;
 }

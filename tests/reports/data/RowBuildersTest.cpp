@@ -18,6 +18,26 @@ QStringList column(const HTMLDataSource &table, int c) {
   return out;
 }
 
+// Every table as its report and size, then each of its cells as text, tag and italic flag.
+QStringList everyCell(const ReportTables &rc) {
+  QStringList out;
+  for (const auto &table : rc.tables) {
+    out << QStringLiteral("report %1: %2 x %3")
+               .arg(table->DSReportIndex)
+               .arg(table->ListCount())
+               .arg(table->ColumnCount());
+    for (int r = 0; r < table->ListCount(); ++r)
+      for (int c = 0; c < table->ColumnCount(); ++c)
+        out << table->Cell(r, c) + u'|' + table->CellTag(r, c) + u'|' +
+                   QString::number(table->CellItalic(r, c));
+  }
+  return out;
+}
+
+bool holdsSeparator(const QString &text) {
+  return text.contains(u'\t') || text.contains(u'\r') || text.contains(u'\n');
+}
+
 TEST(StandingsRows, RanksTiesBogusAndKeyRow) {
   PoolFixture f(4, 1);
   EntryArray &entries = f.doc.poolForEditing().poolEntries;
@@ -304,6 +324,155 @@ TEST(WhatIfRowsNames, FailurePartWayRestoresTheResults) {
   };
   EXPECT_THROW(builders.CreateDSwhatIfs(false), std::runtime_error);
   EXPECT_EQ(f.scoreState(), before) << "no hypothetical final is left in the results";
+}
+
+// The movement pictures are the manager's own mark-up, pasted into the baselines window with
+// whatever came along: at every stage a TAB or line end in them stops no rebuild and moves no
+// cell; the pictures read as the page would have read them.
+struct ArrowCase {
+  int throughRound;
+  int teamsLeft;
+  const char *separator;
+};
+
+void PrintTo(const ArrowCase &c, std::ostream *out) {
+  *out << c.teamsLeft << " left, separator " << QByteArray(c.separator).toHex().toStdString();
+}
+
+class ArrowSeparators : public ::testing::TestWithParam<ArrowCase> {};
+
+TEST_P(ArrowSeparators, EveryReportIsBuiltWithItsColumnsInPlace) {
+  PoolFixture f(12, GetParam().throughRound);
+  ASSERT_EQ(f.doc.pool().Teams_Left, GetParam().teamsLeft);
+  // Every entry, the results too, moved up or down since the baseline before.
+  const EntryArray &entries = f.doc.poolForEditing().poolEntries;
+  for (qsizetype i = 0; i < entries.size(); ++i)
+    entries[i]->base = {QString(), QString::number(2 * i + 2),
+                        QString::number(i % 2 ? 2 * i + 1 : 2 * i + 3)};
+  const auto rebuild = [&f](const QString &up, const QString &down) {
+    f.doc.setSetting(PoolSettings::kReportUPImageURLV2, up);
+    f.doc.setSetting(PoolSettings::kReportDOWNImageURLV2, down);
+    ReportDataRebuild rebuild(f.doc, f.rc);
+    rebuild.paneVisible = false;
+    EXPECT_TRUE(rebuild.CreateDataSources());
+    return everyCell(f.rc);
+  };
+  const QString s = QString::fromLatin1(GetParam().separator);
+  const QString ref = s == u"\t" ? QStringLiteral("&#9;") : QStringLiteral("&#10;");
+  const QStringList read =
+      rebuild(QStringLiteral("<img src=\"up.png\" alt=up>"),
+              QStringLiteral("<img src=\"down.png\" alt=\"down") + ref + QStringLiteral("\">") + ref);
+  const QStringList pasted =
+      rebuild(QStringLiteral("<img") + s + QStringLiteral("src=\"up.png\"") + s + QStringLiteral("alt=up>"),
+              QStringLiteral("<img src=\"down.png\" alt=\"down") + s + QStringLiteral("\">") + s);
+  EXPECT_TRUE(f.feedback.questions.isEmpty()) << f.feedback.questions.value(0).message.toStdString();
+  const int left = GetParam().teamsLeft;
+  EXPECT_EQ(f.rc.tablesOf(5).size(), left == 16 ? 1 : 1 << (left - 1));
+  // Each row of the standings and of every what-if shows its entry's movement picture.
+  for (const auto &table : f.rc.tables) {
+    if (!QList<int>{0, 1, 5, 6}.contains(table->DSReportIndex))
+      continue;
+    for (int r = 0; r < table->ListCount(); ++r)
+      ASSERT_TRUE(table->CellTag(r, 1).endsWith(QStringLiteral("#image#")))
+          << table->DSReportIndex << ' ' << r;
+  }
+  ASSERT_EQ(pasted.size(), read.size());
+  for (qsizetype i = 0; i < read.size(); ++i)
+    ASSERT_EQ(pasted[i].toStdString(), read[i].toStdString()) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, ArrowSeparators,
+                         ::testing::Values(ArrowCase{2, 16, "\t"}, ArrowCase{2, 16, "\r"},
+                                           ArrowCase{2, 16, "\n"}, ArrowCase{4, 4, "\t"},
+                                           ArrowCase{4, 4, "\r"}, ArrowCase{4, 4, "\n"},
+                                           ArrowCase{4, 4, "\r\n"}, ArrowCase{5, 2, "\t"},
+                                           ArrowCase{5, 2, "\r"}, ArrowCase{5, 2, "\n"}));
+
+// Whatever a participant, a team list or the pool's settings hold, a TAB or line end in it moves
+// no cell of any report: it shows as a blank, or as the cell's own line break where the cell
+// keeps them.
+class TextSeparators : public ::testing::TestWithParam<const char *> {};
+
+// Every cell of every report of a pool whose texts hold `separator` in the same places.
+QStringList cellsWith(const QString &separator, QStringList &told) {
+  PoolFixture f(12, 4);
+  const EntryArray &entries = f.doc.poolForEditing().poolEntries;
+  for (const EntryRef &entry : entries) {
+    entry->name += separator + u'x';
+    entry->email += separator;
+    entry->info[0] += separator + u'i';
+    entry->tie += separator;
+  }
+  for (const TeamRef &team : f.doc.pool().poolTeams)
+    if (team) {
+      team->name += separator + u'n';
+      team->abbr = team->abbr.left(1) + separator + team->abbr.mid(1);
+      team->record += separator;
+    }
+  f.doc.setRegionNames({QStringLiteral("Ea") + separator + QStringLiteral("st"),
+                        QStringLiteral("So") + separator, QStringLiteral("We") + separator,
+                        QStringLiteral("Mi") + separator, QStringLiteral("FINAL FOUR")});
+  f.doc.setSetting(PoolSettings::kScoringNumberFormat,
+                   QStringLiteral("0") + separator + QStringLiteral("pts"));
+  ReportRowBuilders::StoreCompareChoice(f.doc, {1, 2, 3});
+  ReportDataRebuild rebuild(f.doc, f.rc);
+  rebuild.paneVisible = false;
+  EXPECT_TRUE(rebuild.CreateDataSources());
+  for (const Question &question : std::as_const(f.feedback.questions))
+    told << question.message;
+  return everyCell(f.rc);
+}
+
+TEST_P(TextSeparators, MoveNoCell) {
+  QStringList told;
+  const QStringList placed = cellsWith(QStringLiteral("~"), told);
+  const QStringList built = cellsWith(QString::fromLatin1(GetParam()), told);
+  EXPECT_EQ(told.join(u'\n').toStdString(), "");
+  ASSERT_EQ(built.size(), placed.size());
+  // A '~' of the texts stands where each separator shows.
+  int shown = 0;
+  for (qsizetype i = 0; i < placed.size(); ++i) {
+    const QString &want = placed[i];
+    const QString &got = built[i];
+    ASSERT_EQ(got.size(), want.size()) << got.toStdString() << " / " << want.toStdString();
+    ASSERT_FALSE(holdsSeparator(got)) << got.toStdString();
+    for (qsizetype k = 0; k < want.size(); ++k) {
+      if (want[k] != u'~') {
+        ASSERT_EQ(got[k], want[k]) << got.toStdString() << " / " << want.toStdString();
+        continue;
+      }
+      ASSERT_TRUE(got[k] == u' ' || got[k] == QChar(31)) << got.toStdString();
+      ++shown;
+    }
+  }
+  EXPECT_GT(shown, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Separators, TextSeparators, ::testing::Values("\t", "\r", "\n", "\r\n"));
+
+// A bracket whose link warns is named once a rebuild is over, however many of its tables link
+// it: the key row shows the results in the standings of both kinds of entry.
+TEST(ReportDataRebuild, AWarnedBracketIsNamedOnce) {
+  PoolFixture f(20, 4);
+  PoolSettings::kIncludeKeyOnReports.set(*f.doc.fc(), true);
+  const EntryArray &entries = f.doc.pool().poolEntries;
+  ASSERT_TRUE(std::any_of(entries.begin() + 1, entries.end(), [](const EntryRef &e) { return e->quikPik; }));
+  ASSERT_TRUE(std::any_of(entries.begin() + 1, entries.end(), [](const EntryRef &e) { return !e->quikPik; }));
+  ReportDataRebuild rebuild(f.doc, f.rc);
+  rebuild.paneVisible = false;
+  rebuild.bracketLink = [](const EntryClass &entry, QStringList &warnings) {
+    warnings << entry.name;
+    return QStringLiteral("b.htm");
+  };
+  ASSERT_TRUE(rebuild.CreateDataSources());
+  QStringList named = rebuild.warnedEntries;
+  EXPECT_EQ(named.count(entries[0]->name), 1) << "the results, on the key row of both standings";
+  QStringList every;
+  for (const EntryRef &entry : entries)
+    every << entry->name;
+  named.sort();
+  every.sort();
+  EXPECT_EQ(named.join(u'\n').toStdString(), every.join(u'\n').toStdString());
 }
 
 TEST(ReportDataRebuild, AsksAndFillsEveryReport) {

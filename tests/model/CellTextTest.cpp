@@ -1,0 +1,68 @@
+#include "model/CellText.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QChar kLineBreak(31);
+
+bool holdsSeparator(const QString &text) {
+  return text.contains(u'\t') || text.contains(u'\r') || text.contains(u'\n');
+}
+
+// Participants' and teams' texts: each TAB a blank; each line end, CR LF included, one blank or,
+// where the cell keeps line breaks, one break.
+TEST(CellText, SeparatorsInDataBecomeBlanksOrBreaks) {
+  const struct {
+    const char *text;
+    QString plain, broken;
+  } cases[] = {
+      {"a\tb", "a b", "a b"},
+      {"a\rb", "a b", QStringLiteral("a") + kLineBreak + "b"},
+      {"a\nb", "a b", QStringLiteral("a") + kLineBreak + "b"},
+      {"a\r\nb", "a b", QStringLiteral("a") + kLineBreak + "b"},
+      {"a\n\rb", "a  b", QStringLiteral("a") + kLineBreak + kLineBreak + "b"},
+      {"\t#lnk#\r\n", QStringLiteral(" #\u200Blnk# "), QStringLiteral(" #\u200Blnk#") + kLineBreak},
+  };
+  for (const auto &c : cases) {
+    const QString text = QString::fromLatin1(c.text);
+    SCOPED_TRACE(text.toUtf8().toPercentEncoding().toStdString());
+    EXPECT_EQ(CellText::of(text).toStdString(), c.plain.toStdString());
+    EXPECT_EQ(CellText::of(text, true).toStdString(), c.broken.toStdString());
+    QString blanked = CellText::blanked(text);
+    EXPECT_FALSE(holdsSeparator(blanked)) << blanked.toStdString();
+    EXPECT_EQ(blanked.size(), text.size() - QString::fromLatin1(c.text).count(QStringLiteral("\r\n")));
+  }
+  EXPECT_EQ(CellText::blanked(QStringLiteral("#lnk#\t0")).toStdString(), "#lnk# 0") << "markers left alone";
+}
+
+// The movement pictures are mark-up a page shows as it is: a separator comes out as what the
+// page would have read in its place.
+TEST(CellText, MarkupKeepsItsMeaningWithoutSeparators) {
+  const struct {
+    const char *html, *expected;
+  } cases[] = {
+      {"<img src=\"up.png\">", "<img src=\"up.png\">"},
+      {"<img\tsrc=\"up.png\"\r\nalt=up>", "<img src=\"up.png\" alt=up>"},
+      {"<img src=up.png\ralt=up\n/>\t", "<img src=up.png alt=up />&#9;"},
+      {"<img src=\"arrows/\tup.png\">", "<img src=\"arrows/&#9;up.png\">"},
+      {"<img alt='one\r\ntwo' src=\"u\rp\">", "<img alt='one&#10;two' src=\"u&#10;p\">"},
+      {"<img alt=\"a'b\tc\">", "<img alt=\"a'b&#9;c\">"},
+      // A quote opens a value only after '='; elsewhere in a tag it is part of a name or value.
+      {"<img alt=don't\tsrc=up.png>", "<img alt=don't src=up.png>"},
+      {"<img alt = \"x\ty\">", "<img alt = \"x&#9;y\">"},
+      // Text, and a '<' that opens no tag.
+      {"up\t<b>it's\nup</b>", "up&#9;<b>it's&#10;up</b>"},
+      {"1 < 2\t<\tb>", "1 < 2&#9;<&#9;b>"},
+      {"<!--\t-->\r<p>x\ty</p>", "<!-- -->&#10;<p>x&#9;y</p>"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(QByteArray(c.html).toPercentEncoding("<>\"'=/ ").toStdString());
+    QString out = QStringLiteral("[+2] #image#");
+    CellText::appendMarkup(out, QString::fromLatin1(c.html));
+    EXPECT_EQ(out.toStdString(), "[+2] #image#" + std::string(c.expected));
+    EXPECT_FALSE(holdsSeparator(out));
+  }
+}
+
+} // namespace
