@@ -79,8 +79,9 @@ public:
   virtual bool onScreen() const { return false; }
   // The tables are about to be replaced: views of the old ones let go of them.
   virtual void reportDataRebuilding() {}
-  // The tables were rebuilt (or the rebuild gave up): the pane shows what it holds now.
-  virtual void reportDataRebuilt() {}
+  // The tables were rebuilt (true) or the rebuild gave up (false): the pane shows what it holds
+  // now.
+  virtual void reportDataRebuilt(bool) {}
   // The web site is being written (true) or done (false).
   virtual void siteBuilding(bool) {}
 

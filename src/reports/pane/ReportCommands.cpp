@@ -131,12 +131,13 @@ bool ReportCommands::ResetReports() {
   }
   fc.Set_Report_Array(PoolSettings::kReports, reports);
   page_.models().CreateListboxes(int(reports.size()) - 1);
-  page_.CreateDataSources();
+  const bool built = page_.CreateDataSources();
   page_.setShownRow(-1);
   page_.selectRow(-1);
   // The reset is kept with the pool only when the pool is saved.
   doc.markReportsChanged();
-  return true;
+  // A rebuild that failed has said why, and left the data for the next reader to rebuild.
+  return built;
 }
 
 bool ReportCommands::RestoreDefaultTemplates() {

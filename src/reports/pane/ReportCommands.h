@@ -19,7 +19,8 @@ public:
   bool DeleteReport();
   // A new custom report, selected and shown.
   void AddReport();
-  // The built-in reports back to their defaults after a question; user reports stay.
+  // The built-in reports back to their defaults after a question; user reports stay. False when
+  // declined, or when their data could not be rebuilt (the next reader rebuilds it).
   bool ResetReports();
   // The nine web templates back to the built-in texts after a question.
   bool RestoreDefaultTemplates();

@@ -316,8 +316,7 @@ void ccReports::ToggleHelpTags(bool on) {
 }
 
 bool ccReports::CreateDataSources() {
-  reports_.rebuild();
-  return true;
+  return reports_.rebuild();
 }
 
 void ccReports::reportDataRebuilding() {
@@ -330,14 +329,15 @@ void ccReports::reportDataRebuilding() {
       rebuildShownRow_ >= 0 ? ReportManager::GetReportIndex(rebuildShownRow_, reportList()) : -1;
 }
 
-void ccReports::reportDataRebuilt() {
+void ccReports::reportDataRebuilt(bool built) {
   if (rebuildShownRow_ == -1)
     return;
   // The rebuilt list has no selected row: the report shown before leaves the page...
   selectRow(-1);
   // ...and comes back with its new data when the rebuild ran for this page (new settings, an
-  // outcome run): the pool manager's choice stays.
-  if (w_.currentPage() == PoolWindow::kReportsPage) {
+  // outcome run): the pool manager's choice stays. Tables a failed rebuild left out are not
+  // shown, and a preview of the report would only ask for the rebuild again.
+  if (built && w_.currentPage() == PoolWindow::kReportsPage) {
     const ReportListTable &list = reportList();
     for (int row = 0; row < list.rowCount(); ++row)
       if (ReportManager::GetReportIndex(row, list) == rebuildShownReport_)

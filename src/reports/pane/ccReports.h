@@ -104,8 +104,9 @@ private:
                        const CustomTextPrint &job) override;
   bool onScreen() const override { return isVisible(); }
   void reportDataRebuilding() override;
-  // The rebuilt list has no selected row; the report shown before comes back on this page.
-  void reportDataRebuilt() override;
+  // The rebuilt list has no selected row; the report shown before comes back on this page when
+  // every table was rebuilt.
+  void reportDataRebuilt(bool built) override;
   // The page is hidden while the site is written: only a page that was hidden stays so.
   void siteBuilding(bool on) override;
 

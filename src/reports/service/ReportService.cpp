@@ -81,8 +81,11 @@ bool ReportService::update() {
 }
 
 bool ReportService::rebuild() {
-  if (!doc_.fc() || rebuilding_)
+  if (!doc_.fc() || rebuilding_) {
+    // Whoever asked for this rebuild changed what the tables are made of.
+    stale_ = true;
     return false;
+  }
   bool built = false;
   QStringList warned;
   {
@@ -96,19 +99,19 @@ bool ReportService::rebuild() {
       return links.GetBracketWebLink(entry, warnings);
     };
     rebuild.bracketLinkFollowsScores = links.LinksFollowScores();
-    // Changes made while the tables are built may not be in them: only they make the data stale.
-    const bool wasStale = stale_;
+    // Changes made while the tables are built may not be in them, and a build that failed part
+    // way has left some tables out: either leaves the data stale, whatever it was before.
     stale_ = false;
     built = rebuild.CreateDataSources();
     warned = rebuild.warnedEntries;
     if (!built)
-      stale_ = stale_ || wasStale;
+      stale_ = true;
     for (const ReportManager::DataSourceRef &table : std::as_const(manager_.DataSource))
       table->linkPopupFeatures = BracketLinks::popupFeatures(*doc_.fc());
   }
   // The rebuild is over: the page shows the new data (and a preview on it reads it as current).
   if (pane_)
-    pane_->reportDataRebuilt();
+    pane_->reportDataRebuilt(built);
   if (built)
     ReportRowBuilders::tellWarnedEntries(warned);
   return built;

@@ -54,7 +54,8 @@ public:
   // The reports page came on screen while the data could not be brought up to date (the pool
   // was busy): the page follows as soon as the pool is free.
   void updateWhenFree();
-  // Rebuilds the data whatever its state; true when every table was rebuilt.
+  // Rebuilds the data whatever its state; true when every table was rebuilt. One that did not
+  // (refused, or failed part way) leaves the data stale, so that the next reader rebuilds it.
   bool rebuild();
   // ReportDataHolder: the document found its reports out of date.
   bool updateReportData() override { return update(); }

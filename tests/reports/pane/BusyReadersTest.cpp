@@ -5,6 +5,8 @@
 #include "ReportsPageFixture.h"
 
 #include "common/TestPaths.h"
+#include "ftp/pane/FtpReportsUpload.h"
+#include "ftp/pane/ccFTP.h"
 #include "mail/SmtpClient.h"
 #include "model/EntryClass.h"
 #include "model/EntryField.h"
@@ -12,6 +14,7 @@
 #include "mail/pane/ccEmailManager.h"
 #include "reports/data/ReportTableModel.h"
 #include "reports/data/ReportTableView.h"
+#include "reports/pane/ReportCommands.h"
 #include "reports/pane/ReportPreview.h"
 #include "reports/pane/ReportPrinting.h"
 #include "reports/service/ReportService.h"
@@ -30,6 +33,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -134,6 +138,56 @@ protected:
     return name;
   }
 
+  void forgetPrints() {
+    QFile::remove(pdf());
+    dialogs.pageSetups = dialogs.printDialogs = 0;
+  }
+  // Nothing came out of a reader: no file written, nothing printed, no preview shown.
+  void expectNothingOut() {
+    EXPECT_TRUE(written().isEmpty()) << written().join(u' ').toStdString();
+    EXPECT_FALSE(QFile::exists(pdf())) << "printed";
+    EXPECT_EQ(dialogs.pageSetups + dialogs.printDialogs, 0);
+    EXPECT_FALSE(pane->preview().shown());
+    EXPECT_TRUE(pane->preview().previewFile().isEmpty());
+  }
+  // The next `count` rebuilds of the report data fail part way: a step of the build throws once
+  // its first five tables are made, as a failure inside one would.
+  void failRebuilds(int count) {
+    rebuildsToFail = count;
+    feedback.whileProgressing = [this](int value) {
+      if (rebuildsToFail > 0 && value == 5 && feedback.labels.last() == kGathering) {
+        --rebuildsToFail;
+        throw std::runtime_error("a step of the rebuild failed");
+      }
+    };
+  }
+  // Rebuilds of the tables begun, and those that said they failed.
+  qsizetype rebuildsBegun() const { return feedback.labels.count(kGathering); }
+  qsizetype rebuildsFailed() const {
+    return std::count_if(feedback.questions.cbegin(), feedback.questions.cend(),
+                         [](const Question &q) { return q.message == kRebuildFailed; });
+  }
+  // The pool's reports page shows data that is current; then Reset Reports rebuilds it from there
+  // and the rebuild fails part way, and the next `more` rebuilds fail as well.
+  void failAResetFromCurrentData(int more) {
+    rebuildsToFail = 0;
+    ASSERT_NO_FATAL_FAILURE(openFourLeft());
+    window->GoToPanel(PoolWindow::kReportsPage); // Yes to the outcome question
+    ASSERT_FALSE(pane->reports().stale());
+    const qsizetype tables = pane->rc().DataSource.size();
+    failRebuilds(1 + more);
+    feedback.answers.clear(); // Reset
+    EXPECT_FALSE(pane->commands().ResetReports()) << "the reset says its rebuild failed";
+    ASSERT_EQ(rebuildsFailed(), 1);
+    ASSERT_LT(pane->rc().DataSource.size(), tables) << "the rebuild stopped part way";
+    EXPECT_TRUE(pane->reports().stale());
+    window->statusBar()->clearMessage();
+  }
+
+  static inline const QString kGathering = QStringLiteral("Gathering Data...");
+  static inline const QString kRebuildFailed =
+      QStringLiteral("ERROR: Problem occured while building the reports.");
+  int rebuildsToFail = 0;
   ccReports *pane = nullptr;
   std::unique_ptr<QTemporaryDir> out;
   QString site;
@@ -181,17 +235,12 @@ TEST_F(BusyReadersTest, ReadersAskedForWhileTheDataIsRebuiltStopAndSayWhy) {
   };
   for (const auto &r : readers) {
     SCOPED_TRACE(r.reader);
-    QFile::remove(pdf());
-    dialogs.pageSetups = dialogs.printDialogs = 0;
+    forgetPrints();
     ASSERT_NO_FATAL_FAILURE(insideTheQuestion([&] {
       EXPECT_NO_THROW(r.read());
       EXPECT_EQ(status().toStdString(), r.said.toStdString());
     }));
-    EXPECT_TRUE(written().isEmpty()) << written().join(u' ').toStdString();
-    EXPECT_FALSE(QFile::exists(pdf())) << "printed";
-    EXPECT_EQ(dialogs.pageSetups + dialogs.printDialogs, 0);
-    EXPECT_FALSE(pane->preview().shown());
-    EXPECT_TRUE(pane->preview().previewFile().isEmpty());
+    expectNothingOut();
     EXPECT_TRUE(feedback.notices.isEmpty()) << feedback.notices.join(u'\n').toStdString();
     feedback.notices.clear();
   }
@@ -211,6 +260,94 @@ TEST_F(BusyReadersTest, NoSiteIsBuiltFromDataAFailedRebuildLeft) {
   EXPECT_TRUE(written().isEmpty()) << written().join(u' ').toStdString();
   ASSERT_FALSE(feedback.questions.isEmpty());
   EXPECT_EQ(feedback.questions.last().message, QStringLiteral("ERROR: Problem occured when calculating all scores"));
+}
+
+// A rebuild that failed part way, though it started from current data, leaves the data not
+// current: each reader rebuilds it first, and while that fails too it writes, prints, shows and
+// sends nothing, and the page shows none of the tables the rebuilds left.
+TEST_F(BusyReadersTest, AFailedRebuildIsNeverReadAsCurrent) {
+  ccEmailManager *mail = nullptr;
+  const struct {
+    const char *reader;
+    std::function<void()> read;
+    QString said;
+  } readers[] = {
+      {"print", [&] { pane->printing().ReportsPrintSelected(); }, QString()},
+      {"print all", [&] { pane->printing().ReportsPrintAll(); }, QString()},
+      {"preview", [&] { pane->preview().PreviewHTMLaction(); }, QString()},
+      {"save as", [&] { window->runCommand(QStringLiteral("WebReportsSaveAs")); }, QString()},
+      {"build website", [&] { window->runCommand(QStringLiteral("WebReportsCreateAll")); }, QString()},
+      {"mail with the standings",
+       [&] {
+         mail->pmAttach()->setCurrentIndex(1);
+         mail->mailToFld()->setPlainText(QStringLiteral("amy@x.org"));
+         mail->bSend()->click();
+       },
+       QString()},
+      {"the scheduled run",
+       [&] {
+         pane->web().downloadResults = [] { return true; };
+         pane->web().RunAutoUpdateScript();
+       },
+       QStringLiteral("Auto-update: The reports could not be brought up to date, so nothing was written.")},
+      {"the upload's site",
+       [&] {
+         auto *ftp = dynamic_cast<ccFTP *>(window->cclFTP());
+         ASSERT_NE(ftp, nullptr);
+         EXPECT_FALSE(ftp->reportsUpload().writeWebSite(site));
+       },
+       QString()},
+  };
+  for (const auto &r : readers) {
+    SCOPED_TRACE(r.reader);
+    forgetPrints();
+    ASSERT_NO_FATAL_FAILURE(failAResetFromCurrentData(1));
+    mail = qobject_cast<ccEmailManager *>(window->cclEmailManager());
+    ASSERT_NE(mail, nullptr);
+    pane->selectRow(rowOfReport(*pane, 0));
+    ASSERT_EQ(pane->models().selectedReportRow(), rowOfReport(*pane, 0));
+    const qsizetype begun = rebuildsBegun();
+    EXPECT_NO_THROW(r.read());
+    EXPECT_EQ(rebuildsBegun(), begun + 1) << "the reader rebuilds first";
+    EXPECT_EQ(rebuildsFailed(), 2);
+    EXPECT_TRUE(pane->reports().stale());
+    EXPECT_EQ(status().toStdString(), r.said.toStdString());
+    expectNothingOut();
+    EXPECT_FALSE(mail->SocketEmailSSL()->sending()) << "a mail was queued";
+    EXPECT_EQ(pane->models().selectedReportRow(), -1) << "the page shows what the rebuild left";
+  }
+}
+
+// Once the rebuild works again, the next reader rebuilds first and publishes the whole site.
+TEST_F(BusyReadersTest, TheSiteAfterAFailedRebuildIsBuiltFromDataMadeAnew) {
+  // The site of the pool from data no rebuild failed on.
+  ASSERT_NO_FATAL_FAILURE(openFourLeft());
+  window->GoToPanel(PoolWindow::kReportsPage);
+  ASSERT_TRUE(window->runCommand(QStringLiteral("WebReportsCreateAll")));
+  const QStringList whole = written();
+  ASSERT_GT(whole.size(), 10);
+
+  ASSERT_NO_FATAL_FAILURE(failAResetFromCurrentData(0));
+  ASSERT_TRUE(written().isEmpty());
+  ASSERT_TRUE(window->runCommand(QStringLiteral("WebReportsCreateAll")));
+  EXPECT_EQ(written().join(u' ').toStdString(), whole.join(u' ').toStdString());
+  EXPECT_EQ(rebuildsFailed(), 1);
+  EXPECT_FALSE(pane->reports().stale());
+  EXPECT_TRUE(status().startsWith(QStringLiteral("The web site was built in"))) << status().toStdString();
+}
+
+// With the preview following the selection, the report shown when a rebuild fails stays off the
+// page: bringing it back would preview it, which asks for the rebuild again, and again.
+TEST_F(BusyReadersTest, AFailedRebuildIsNotAskedForAgainByTheReportItTookOff) {
+  ASSERT_NO_FATAL_FAILURE(failAResetFromCurrentData(3));
+  pane->cbHtmlPreview()->click();
+  ASSERT_TRUE(pane->cbHtmlPreview()->isChecked());
+  const qsizetype begun = rebuildsBegun();
+  pane->selectRow(rowOfReport(*pane, 0));
+  EXPECT_EQ(rebuildsBegun(), begun + 1);
+  EXPECT_EQ(rebuildsFailed(), 2);
+  EXPECT_FALSE(pane->preview().shown());
+  EXPECT_EQ(pane->models().selectedReportRow(), -1);
 }
 
 // The reports page entered while a print of every bracket holds the pool shows its table as it

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -70,7 +71,9 @@ protected:
 struct RecordingPane : ReportsPaneState {
   QStringList calls;
   void reportDataRebuilding() override { calls << QStringLiteral("rebuilding"); }
-  void reportDataRebuilt() override { calls << QStringLiteral("rebuilt"); }
+  void reportDataRebuilt(bool built) override {
+    calls << (built ? QStringLiteral("rebuilt") : QStringLiteral("gave up"));
+  }
 };
 
 // Scores worked out again with nothing changed since the last time.
@@ -211,6 +214,49 @@ TEST_F(ReportServiceTest, DataUnderRebuildIsNotCurrent) {
   EXPECT_FALSE(doc.busy());
   EXPECT_FALSE(service.stale());
   EXPECT_TRUE(service.update());
+  service.detachPane(pane);
+}
+
+// A rebuild that fails part way leaves the data stale, though it was current before: the next
+// reader rebuilds it rather than read the tables it left, and the pane hears that it gave up.
+TEST_F(ReportServiceTest, ARebuildThatFailsLeavesTheDataStale) {
+  RecordingPane pane;
+  service.attachPane(pane);
+  ASSERT_TRUE(doc.CheckReportStatus());
+  ASSERT_FALSE(service.stale());
+  const qsizetype tables = service.manager().DataSource.size();
+  feedback.whileProgressing = [&](int value) {
+    if (value == 5 && feedback.labels.last() == QStringLiteral("Gathering Data..."))
+      throw std::runtime_error("a step of the rebuild failed");
+  };
+  pane.calls.clear();
+  EXPECT_FALSE(service.rebuild());
+  EXPECT_EQ(pane.calls, (QStringList{QStringLiteral("rebuilding"), QStringLiteral("gave up")}));
+  ASSERT_LT(service.manager().DataSource.size(), tables) << "the rebuild stopped part way";
+  EXPECT_TRUE(service.stale());
+  EXPECT_FALSE(service.update()) << "a rebuild that fails again leaves it stale";
+  EXPECT_TRUE(service.stale());
+
+  feedback.whileProgressing = nullptr;
+  EXPECT_TRUE(doc.CheckReportStatus());
+  EXPECT_FALSE(service.stale());
+  EXPECT_EQ(service.manager().DataSource.size(), tables);
+  service.detachPane(pane);
+}
+
+// A rebuild asked for while another waits on its question is refused; the one running builds
+// from what it read before, so the data is left stale for the next reader.
+TEST_F(ReportServiceTest, ARebuildRefusedWhileAnotherRunsLeavesTheDataStale) {
+  open(4);
+  ShownPane pane;
+  service.attachPane(pane);
+  feedback.whileAsking = [&](const Question &) { EXPECT_FALSE(service.rebuild()); };
+  feedback.answers = {Feedback::kCancel};
+  EXPECT_TRUE(service.rebuild());
+  EXPECT_TRUE(service.stale());
+  feedback.whileAsking = nullptr;
+  EXPECT_TRUE(doc.CheckReportStatus());
+  EXPECT_FALSE(service.stale());
   service.detachPane(pane);
 }
 

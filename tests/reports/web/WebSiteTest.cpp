@@ -4,9 +4,11 @@
 #include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
 #include "reports/web/WebSiteBuilder.h"
+#include "store/WriteFailure.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
@@ -141,6 +143,44 @@ TEST_F(SiteBuildTest, FailedPagesKeepTheirOldCopiesAndAreToldOnce) {
   EXPECT_EQ(result.failures[2], QStringLiteral("Bracket.htm: disk full"));
   EXPECT_EQ(read(QStringLiteral("Standings.htm")), oldStandings) << "a failed page is never emptied";
   EXPECT_TRUE(QDir(QDir(site.path()).filePath(QStringLiteral("Notes.htm/keep"))).exists());
+  EXPECT_EQ(feedback.notices,
+            QStringList{QStringLiteral(
+                "Some web pages could not be written. Their earlier copies, if any, were kept.")});
+}
+
+// A page that cannot be written in full over an older site keeps the older page's bytes, and the
+// failure is told: a page is never left cut short.
+TEST_F(SiteBuildTest, APageCutShortKeepsItsOlderCopy) {
+  QStringList rows;
+  for (int i = 0; i < 400; ++i)
+    rows << QStringLiteral("Entry %1\t%1").arg(i);
+  rc.ChangeDataSource(rows, 0);
+  ASSERT_TRUE(builder.CreateAllWebReports(false, site.path()).complete());
+  const QString standings = QDir(site.path()).filePath(QStringLiteral("Standings.htm"));
+  const auto bytes = [&standings] {
+    QFile file(standings);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  };
+  const QByteArray older = bytes();
+  // Room for every other file of the site, not for the standings page.
+  const qint64 room = older.size() / 2;
+  for (const QFileInfo &file : QDir(site.path()).entryInfoList(QDir::Files)) {
+    if (file.absoluteFilePath() != standings) {
+      ASSERT_LT(file.size(), room) << file.fileName().toStdString();
+    }
+  }
+
+  WebSiteBuilder::Result result;
+  {
+    const WriteFailure failure(static_cast<rlim_t>(room));
+    result = builder.CreateAllWebReports(false, site.path());
+  }
+  const QByteArray now = bytes();
+  EXPECT_TRUE(now == older) << "the page holds " << now.size() << " bytes, not its older " << older.size();
+  EXPECT_TRUE(result.written);
+  ASSERT_EQ(result.failures.size(), 1) << result.failures.join(u'\n').toStdString();
+  EXPECT_TRUE(result.failures[0].startsWith(standings + QStringLiteral(": ")))
+      << result.failures[0].toStdString();
   EXPECT_EQ(feedback.notices,
             QStringList{QStringLiteral(
                 "Some web pages could not be written. Their earlier copies, if any, were kept.")});

@@ -1,5 +1,4 @@
 #include "common/ModalButtonPress.h"
-#include "common/WaitUntil.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -13,6 +12,8 @@
 namespace {
 
 using namespace std::chrono_literals;
+
+constexpr auto kBrokenWatch = 2s;
 
 // A modal window that waits for the button press: the awaited one, the awaited one without its
 // button, and another window. What is not the awaited window with its button fails within the
@@ -35,8 +36,13 @@ TEST(ModalButtonPressTest, PressesTheAwaitedButtonOrClosesWhatIsUpInsteadWithAFa
     auto *button = new QPushButton(QStringLiteral("Go"), &dialog);
     button->setObjectName(QLatin1String(c.button));
     QObject::connect(button, &QPushButton::clicked, &dialog, &QDialog::accept);
-    // Only a broken watch leaves the window up this long.
-    QTimer::singleShot(TestWait::kHangBound, &dialog, [&dialog] { dialog.done(-2); });
+    // Only a broken watch leaves the window up this long. The watch looks far more often than
+    // this, and on a machine too slow to look in time its overdue look still comes first: this
+    // closes only a window the watch left up.
+    QTimer::singleShot(kBrokenWatch, &dialog, [&dialog] {
+      if (dialog.isVisible())
+        dialog.done(-2);
+    });
     bool pressed = false;
     int result = -1;
     const auto run = [&] {

@@ -201,6 +201,8 @@ void WebReportsCommands::rebuildSiteUnattended() {
     else if (!result.failures.isEmpty())
       problem = QStringLiteral("Some web pages could not be written: ") +
                 result.failures.join(QStringLiteral("; "));
+    else if (!result.written)
+      problem = QStringLiteral("The reports could not be brought up to date, so nothing was written.");
   }
   if (problem.isEmpty())
     window_.showStatus(QString());
