@@ -8,17 +8,22 @@
 
 #include "ftp/engine/FTPListing.h"
 #include "ftp/engine/FTPSocket.h"
+#include "ftp/engine/TransferSocket.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
+#include <QSslSocket>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -186,68 +191,199 @@ TEST_P(DebianServer, AbortedDownloadKeepsTheUsersFileAndTheSession) {
   EXPECT_TRUE(readFile(mine(QStringLiteral("big.bin"))) == big);
 }
 
+// What the test sees of a transfer as it goes, to place the pane's Cancel in it.
+struct Moment {
+  enum Kind {
+    Progress, // the engine reports a step (text)
+    Bytes,    // data has come in or gone out (done)
+    Reply,    // a reply was read while the data connection stands (data)
+    Secured,  // the data connection's TLS handshake is through on our side (data)
+  };
+  Kind kind;
+  QString text;
+  double done = 0;
+  QTcpSocket *data = nullptr;
+};
+
+struct CancelPoint {
+  const char *name;
+  bool tlsOnly;
+  // True once the cancel is due.
+  std::function<bool(const Moment &)> due;
+};
+
+// The data connection of the transfer under way, from the TCP connect on.
+QTcpSocket *dataConnection(FTPSocket &socket) {
+  for (TransferSocket *transfer :
+       socket.findChildren<TransferSocket *>(QString(), Qt::FindDirectChildrenOnly)) {
+    auto *data = transfer->findChild<QTcpSocket *>(QString(), Qt::FindDirectChildrenOnly);
+    if (data && data->state() != QAbstractSocket::UnconnectedState)
+      return data;
+  }
+  return nullptr;
+}
+
+// Waits, without letting the engine read it, until the server has sent its part of the
+// handshake: the cancel then falls while the server waits for our answer.
+bool serverWaitsForOurAnswer(QTcpSocket *data) {
+  auto *secure = qobject_cast<QSslSocket *>(data);
+  if (!secure || secure->isEncrypted())
+    return false;
+  pollfd waiting{int(data->socketDescriptor()), POLLIN, 0};
+  return ::poll(&waiting, 1, 10000) == 1;
+}
+
+// The cancel points around a transfer's start, for downloads and uploads alike. The first reply
+// read while the data connection stands is the 150: the transfer command goes only once it does.
+const CancelPoint kAroundTheStart[] = {
+    {"right after the 150 reply", false, [](const Moment &m) { return m.kind == Moment::Reply; }},
+    {"in the data connection's handshake, the server's part unanswered", true,
+     [](const Moment &m) { return m.kind == Moment::Reply && serverWaitsForOurAnswer(m.data); }},
+    {"as the data connection's handshake completes", true,
+     [](const Moment &m) { return m.kind == Moment::Secured; }},
+};
+
+class CancelledTransfer : public DebianServer {
+protected:
+  // Starts a transfer and presses Cancel where the point says; true once the engine has ended the
+  // transfer one way or another. The abort's own events are in the recorder.
+  bool cancelAt(const CancelPoint &point, const std::function<void()> &start) {
+    bool cancelled = false;
+    const auto offer = [&](const Moment &moment) {
+      if (!cancelled && point.due(moment)) {
+        cancelled = true;
+        socket.Abort(true);
+      }
+    };
+    QPointer<QTcpSocket> watched;
+    QSslSocket *control = socket.findChild<QSslSocket *>(QString(), Qt::FindDirectChildrenOnly);
+    std::vector<QMetaObject::Connection> connections = {
+        QObject::connect(&socket, &FTPSocket::ProgressChange, &socket,
+                         [&](const QString &, const QString &text) {
+                           offer({Moment::Progress, text});
+                         }),
+        QObject::connect(&socket, &FTPSocket::TransferProgress, &socket,
+                         [&](double done) {
+                           offer({Moment::Bytes, QString(), done});
+                         }),
+    };
+    // Connected after the engine's own handler: the reply has been dealt with.
+    connections.push_back(QObject::connect(control, &QSslSocket::readyRead, &socket, [&] {
+      QTcpSocket *data = dataConnection(socket);
+      if (!data)
+        return;
+      auto *secure = qobject_cast<QSslSocket *>(data);
+      if (data != watched && secure)
+        connections.push_back(QObject::connect(secure, &QSslSocket::encrypted, &socket, [&, secure] {
+          offer({Moment::Secured, {}, 0, secure});
+        }));
+      watched = data;
+      if (data->state() == QAbstractSocket::ConnectedState)
+        offer({Moment::Reply, {}, 0, data});
+    }));
+    recorder.mark();
+    start();
+    // A transfer the cancel missed ends by itself; a server that stops answering, by the time-out.
+    const bool ended = waitUntil(
+        [&] {
+          for (const char *end : {"AbortSuccess", "TCPError", "TimedOut", "OperationCompleted"})
+            if (!recorder.since(QLatin1String(end)).isEmpty())
+              return true;
+          return false;
+        },
+        60000);
+    // The aborted connection may still finish its handshake after this.
+    for (const QMetaObject::Connection &connection : connections)
+      QObject::disconnect(connection);
+    EXPECT_TRUE(cancelled) << "the cancel never came";
+    return ended;
+  }
+
+  std::string trail() const {
+    return (recorder.events.join(QLatin1Char('\n')) + QLatin1Char('\n') + ftp->log()).toStdString();
+  }
+
+  // The abort went through, and the session is still in step for the next command.
+  void expectSessionKept() {
+    ASSERT_EQ(recorder.since(QStringLiteral("AbortSuccess")).size(), 1) << trail();
+    EXPECT_TRUE(socket.IsIdle());
+    run([&] { socket.ListFiles(home, false); });
+    ASSERT_EQ(recorder.since(QStringLiteral("ListReceived")).size(), 1) << trail();
+  }
+
+  bool tls() const { return std::get<1>(GetParam()); }
+};
+
 // The pane's Cancel, wherever it falls in a download: the user's own file stays as it was, no
-// partial file is left beside it, and the session is still in step for the next command.
-using CancelledDownload = DebianServer;
+// partial file is left beside it, and the session is still in step for the next command. A TLS
+// server whose data connection is cut in its handshake ends the whole session (vsftpd and
+// Pure-FTPd do).
+using CancelledDownload = CancelledTransfer;
 
 TEST_P(CancelledDownload, KeepsTheUsersFileAndTheSessionWhereverTheCancelFalls) {
   constexpr qsizetype kSize = 4 << 20;
   const QByteArray big = pattern(kSize, 5);
   writeFile(remote(QStringLiteral("big.bin")), big);
   const QByteArray own("the user's own copy");
-  struct Point {
-    const char *name;
-    // Answers true once the cancel is due, given the progress text or the bytes received.
-    std::function<bool(const QString &progress, double done)> due;
+  std::vector<CancelPoint> points = {
+      {"before the first data byte", false,
+       [](const Moment &m) {
+         return m.kind == Moment::Progress && m.text.startsWith(QLatin1String("Transferring"));
+       }},
   };
-  const Point points[] = {
-      {"before the first data byte",
-       [](const QString &progress, double) { return progress.startsWith(QLatin1String("Transferring")); }},
-      {"after the first bytes", [](const QString &, double done) { return done > 0; }},
-      {"half way", [](const QString &, double done) { return done >= kSize / 2; }},
-      {"near the end", [](const QString &, double done) { return done >= kSize - (128 << 10); }},
-      {"with all the data in", [](const QString &, double done) { return done >= kSize; }},
+  points.insert(points.end(), std::begin(kAroundTheStart), std::end(kAroundTheStart));
+  const auto received = [](double at) {
+    return [at](const Moment &m) { return m.kind == Moment::Bytes && m.done >= at; };
   };
-  for (const Point &point : points) {
+  points.push_back({"after the first bytes", false, received(1)});
+  points.push_back({"half way", false, received(kSize / 2)});
+  points.push_back({"near the end", false, received(kSize - (128 << 10))});
+  points.push_back({"with all the data in", false, received(kSize)});
+  for (const CancelPoint &point : points) {
+    if (point.tlsOnly && !tls())
+      continue;
     SCOPED_TRACE(point.name);
     writeFile(mine(QStringLiteral("big.bin")), own);
-    bool aborted = false;
-    const auto cancel = [&](const QString &progress, double done) {
-      if (!aborted && point.due(progress, done)) {
-        aborted = true;
-        socket.Abort(true);
-      }
-    };
-    const QMetaObject::Connection onText =
-        QObject::connect(&socket, &FTPSocket::ProgressChange, &socket,
-                         [&](const QString &, const QString &progress) { cancel(progress, 0); });
-    const QMetaObject::Connection onBytes = QObject::connect(&socket, &FTPSocket::TransferProgress, &socket,
-                                                             [&](double done) { cancel(QString(), done); });
-    recorder.mark();
-    socket.DownloadFile(home + QStringLiteral("big.bin"), mine(QStringLiteral("big.bin")), false, false);
-    const bool ended = waitUntil([&] {
-      return !recorder.since(QStringLiteral("AbortSuccess")).isEmpty() ||
-             !recorder.since(QStringLiteral("TCPError")).isEmpty() ||
-             !recorder.since(QStringLiteral("TimedOut")).isEmpty();
-    });
-    QObject::disconnect(onText);
-    QObject::disconnect(onBytes);
-    const std::string trail =
-        (recorder.events.join(QLatin1Char('\n')) + QLatin1Char('\n') + ftp->log()).toStdString();
-    ASSERT_TRUE(ended) << trail;
-    EXPECT_TRUE(aborted);
-    ASSERT_EQ(recorder.since(QStringLiteral("AbortSuccess")).size(), 1) << trail;
-    EXPECT_TRUE(socket.IsIdle());
+    ASSERT_TRUE(cancelAt(point, [&] {
+      socket.DownloadFile(home + QStringLiteral("big.bin"), mine(QStringLiteral("big.bin")), false, false);
+    })) << trail();
     EXPECT_EQ(readFile(mine(QStringLiteral("big.bin"))), own);
     EXPECT_EQ(QDir(local.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("big.bin")});
-    run([&] { socket.ListFiles(home, false); });
-    ASSERT_EQ(recorder.since(QStringLiteral("ListReceived")).size(), 1) << trail;
+    ASSERT_NO_FATAL_FAILURE(expectSessionKept());
   }
   run([&] {
     socket.DownloadFile(home + QStringLiteral("big.bin"), mine(QStringLiteral("big.bin")), false, false);
   });
   EXPECT_TRUE(readFile(mine(QStringLiteral("big.bin"))) == big);
+}
+
+// The same for an upload: the user's file is only read, and the session stays in step.
+using CancelledUpload = CancelledTransfer;
+
+TEST_P(CancelledUpload, KeepsTheSessionWhereverTheCancelFalls) {
+  constexpr qsizetype kSize = 4 << 20;
+  const QByteArray big = pattern(kSize, 6);
+  writeFile(mine(QStringLiteral("up.bin")), big);
+  std::vector<CancelPoint> points(std::begin(kAroundTheStart), std::end(kAroundTheStart));
+  points.push_back({"after the first bytes", false, [](const Moment &m) { return m.kind == Moment::Bytes; }});
+  points.push_back(
+      {"half way", false, [](const Moment &m) { return m.kind == Moment::Bytes && m.done >= kSize / 2; }});
+  const UploadRequest upload{.localPath = mine(QStringLiteral("up.bin")),
+                             .remoteFolder = home,
+                             .remotePath = QStringLiteral("up.bin"),
+                             .folder = false,
+                             .isText = false};
+  for (const CancelPoint &point : points) {
+    if (point.tlsOnly && !tls())
+      continue;
+    SCOPED_TRACE(point.name);
+    ASSERT_TRUE(cancelAt(point, [&] { socket.Upload(upload); })) << trail();
+    EXPECT_EQ(readFile(mine(QStringLiteral("up.bin"))), big);
+    ASSERT_NO_FATAL_FAILURE(expectSessionKept());
+  }
+  run([&] { socket.Upload(upload); });
+  EXPECT_TRUE(readFile(remote(QStringLiteral("up.bin"))) == big);
 }
 
 // vsftpd told to end every TLS data connection with close_notify in both directions: a
@@ -307,12 +443,11 @@ INSTANTIATE_TEST_SUITE_P(Servers, DebianServer,
                                             ::testing::Bool(), ::testing::Bool(), ::testing::Values(false)),
                          modeName);
 
-INSTANTIATE_TEST_SUITE_P(Servers, CancelledDownload,
-                         ::testing::Values(Mode{Kind::ProFtpd, true, false, false},
-                                           Mode{Kind::ProFtpd, false, false, false},
-                                           Mode{Kind::Vsftpd, true, false, false},
-                                           Mode{Kind::PureFtpd, true, false, false}),
-                         modeName);
+const auto kCancelModes =
+    ::testing::Values(Mode{Kind::ProFtpd, true, false, false}, Mode{Kind::ProFtpd, false, false, false},
+                      Mode{Kind::Vsftpd, true, false, false}, Mode{Kind::PureFtpd, true, false, false});
+INSTANTIATE_TEST_SUITE_P(Servers, CancelledDownload, kCancelModes, modeName);
+INSTANTIATE_TEST_SUITE_P(Servers, CancelledUpload, kCancelModes, modeName);
 
 INSTANTIATE_TEST_SUITE_P(Servers, StrictTlsShutdown, ::testing::Values(Mode{Kind::Vsftpd, true, false, true}),
                          modeName);

@@ -1175,6 +1175,55 @@ TEST_F(ScriptedFtp, ACancelledDownloadLeavesTheServersWritesUnbrokenUntilItClose
     ::close(descriptor);
 }
 
+// A cancelled transfer reaches the server as ABOR before its data connection ends, so the server
+// learns of the abort from the command rather than from a connection that breaks under it. The
+// server sees both at once, so the order is the one in which they arrived.
+struct AborOrderCase {
+  const char *name;
+  bool upload;
+};
+
+class AborOrder : public ScriptedFtp, public ::testing::WithParamInterface<AborOrderCase> {};
+
+TEST_P(AborOrder, AborReachesTheServerBeforeTheDataConnectionEnds) {
+  loginOk();
+  server.files[QStringLiteral("big.bin")] = QByteArray(64 << 10, 'x');
+  writeFile(temp(QStringLiteral("up.bin")), QByteArray(64 << 10, 'y'));
+  bool watching = false;
+  // The download is under way once the client has its first bytes. The upload is not answered
+  // yet, so nothing has come on its data connection, and the client's system has not yet seen
+  // STOR acknowledged: a small write behind an unacknowledged one may wait there (Nagle).
+  server.handlers[QStringLiteral("RETR")] = [&](ScriptedFtpServer &s, const QString &) {
+    s.reply(QStringLiteral("150 Opening"));
+    if (QTcpSocket *data = s.dataConnection())
+      data->write(s.files.value(QStringLiteral("big.bin")));
+    watching = s.watchArrivals();
+  };
+  server.handlers[QStringLiteral("STOR")] = [&](ScriptedFtpServer &s, const QString &) {
+    s.dataConnection();
+    watching = s.watchArrivals();
+  };
+  server.handlers[QStringLiteral("ABOR")] = replyWith(QStringLiteral("226 ABOR successful"));
+  if (GetParam().upload)
+    socket.Upload({.localPath = temp(QStringLiteral("up.bin")), .remotePath = QStringLiteral("/up.bin")});
+  else
+    socket.DownloadFile(QStringLiteral("big.bin"), temp(QStringLiteral("big.bin")), false, false);
+  ASSERT_TRUE(waitUntil([&] { return watching && (GetParam().upload || !recorder.progressDone.isEmpty()); }))
+      << recorder.events.join(QLatin1Char('\n')).toStdString();
+  socket.Abort(true);
+  EXPECT_EQ(server.arrivals().join(QLatin1Char(' ')).toStdString(), "control data");
+  ASSERT_TRUE(recorder.waitFor(QStringLiteral("AbortSuccess")));
+  EXPECT_EQ(server.commands.mid(server.commands.indexOf(QStringLiteral("ABOR"))),
+            (QStringList{QStringLiteral("ABOR"), QStringLiteral("NOOP")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Transfers, AborOrder,
+                         ::testing::Values(AborOrderCase{"DownloadUnderWay", false},
+                                           AborOrderCase{"UploadNotYetAnswered", true}),
+                         [](const ::testing::TestParamInfo<AborOrderCase> &info) {
+                           return std::string(info.param.name);
+                         });
+
 TEST_F(ScriptedFtp, AnAbortedRestartOffsetDoesNotReachTheNextUpload) {
   loginOk();
   server.files[QStringLiteral("r.bin")] = "0123456789";

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 #include <linux/sockios.h>
+#include <sys/epoll.h>
 #include <sys/ioctl.h>
+#include <unistd.h>
 
 QByteArray readFile(const QString &path) {
   QFile file(path);
@@ -114,6 +116,11 @@ ScriptedFtpServer::ScriptedFtpServer() {
   myServer.listen(QHostAddress::LocalHost, 0);
   connect(&myServer, &QTcpServer::newConnection, this, &ScriptedFtpServer::onConnection);
   installDefaults();
+}
+
+ScriptedFtpServer::~ScriptedFtpServer() {
+  if (myArrivals >= 0)
+    ::close(myArrivals);
 }
 
 void ScriptedFtpServer::installDefaults() {
@@ -242,6 +249,32 @@ bool ScriptedFtpServer::repliesReadBy(const FTPSocket &client) const {
       return false;
   }
   return true;
+}
+
+bool ScriptedFtpServer::watchArrivals() {
+  if (!myControl || !myData || myArrivals >= 0)
+    return false;
+  myArrivals = ::epoll_create1(EPOLL_CLOEXEC);
+  // epoll lists ready descriptors in the order they became ready.
+  const std::pair<QTcpSocket *, uint32_t> watched[] = {{myControl, 0}, {myData, 1}};
+  for (const auto &[socket, index] : watched) {
+    epoll_event event{};
+    event.events = EPOLLIN | EPOLLRDHUP;
+    event.data.u32 = index;
+    if (myArrivals < 0 ||
+        ::epoll_ctl(myArrivals, EPOLL_CTL_ADD, int(socket->socketDescriptor()), &event) != 0)
+      return false;
+  }
+  return arrivals().isEmpty();
+}
+
+QStringList ScriptedFtpServer::arrivals() const {
+  QStringList order;
+  epoll_event events[2];
+  const int ready = myArrivals < 0 ? 0 : ::epoll_wait(myArrivals, events, 2, 0);
+  for (int i = 0; i < ready; ++i)
+    order << (events[i].data.u32 == 0 ? QStringLiteral("control") : QStringLiteral("data"));
+  return order;
 }
 
 void ScriptedFtpServer::onReadyRead() {

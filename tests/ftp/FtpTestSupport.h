@@ -47,6 +47,7 @@ public:
   using Handler = std::function<void(ScriptedFtpServer &server, const QString &parameter)>;
 
   ScriptedFtpServer();
+  ~ScriptedFtpServer() override;
   int port() const { return int(myServer.serverPort()); }
   // Lines sent when a client connects (each without CR LF); empty for a silent server.
   QStringList greeting{QStringLiteral("220 Scripted server ready")};
@@ -76,6 +77,13 @@ public:
   // Forgets the commands received and not yet handled, as a server that reads the control
   // connection in one piece while it sends does with whatever follows the line it wanted.
   void dropUnhandledCommands() { myInput.clear(); }
+  // From now on notes the order in which the client's bytes or close reach the control and the
+  // data connection, as the system received them rather than as the event loop hands them on
+  // (it polls both at once). Needs a data connection and nothing unread on either.
+  bool watchArrivals();
+  // "control" and "data", in the order they have had something from the client since
+  // watchArrivals(). Asked before the event loop runs again: what the server has read is gone.
+  QStringList arrivals() const;
 
 private:
   void onConnection();
@@ -88,4 +96,5 @@ private:
   QTcpSocket *myData = nullptr;
   QByteArray myInput;
   bool myControlClosed = false;
+  int myArrivals = -1;
 };

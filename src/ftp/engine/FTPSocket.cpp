@@ -54,7 +54,13 @@ void FTPSocket::Login(const QString &host, int port, const QString &user, const 
 
   myControl = new QSslSocket(this);
   myControl->setSslConfiguration(FTPTls::controlConfiguration(myCaCertificates));
-  connect(myControl, &QSslSocket::connected, this, [this] { ResetTimer(); });
+  connect(myControl, &QSslSocket::connected, this, [this] {
+    // Commands go out as they are written. Held back behind a command not yet acknowledged
+    // (Nagle), an ABOR sent right after a transfer command would reach the server after the
+    // end of the data connection it cancels.
+    myControl->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    ResetTimer();
+  });
   connect(myControl, &QSslSocket::readyRead, this, &FTPSocket::onReadyRead);
   connect(myControl, &QSslSocket::errorOccurred, this, &FTPSocket::onSocketError);
   connect(myControl, &QSslSocket::sslErrors, this, [this](const QList<QSslError> &errors) {

@@ -83,6 +83,14 @@ public:
     }
     myNotifier = new QSocketNotifier(qintptr(myDescriptor), QSocketNotifier::Read, this);
     connect(myNotifier, &QSocketNotifier::activated, this, &Linger::readAway);
+    Bound();
+  }
+
+  // From now on the linger ends after its time at the latest.
+  void Bound() {
+    if (myBounded)
+      return;
+    myBounded = true;
     QTimer::singleShot(std::chrono::seconds(mySeconds), this, &QObject::deleteLater);
   }
 
@@ -106,6 +114,7 @@ private:
 
   int myDescriptor;
   int mySeconds;
+  bool myBounded = false;
   QSocketNotifier *myNotifier = nullptr;
 };
 
@@ -222,20 +231,27 @@ void TransferSocket::Close() {
 }
 
 void TransferSocket::Abort() {
-  const bool receiving = !myFinished && !myTransfer->Upload() && myConnected && myData &&
-                         myData->state() == QAbstractSocket::ConnectedState;
+  const bool connected =
+      !myFinished && myConnected && myData && myData->state() == QAbstractSocket::ConnectedState;
+  const bool receiving = connected && !myTransfer->Upload();
+  auto *secure = connected ? qobject_cast<QSslSocket *>(myData) : nullptr;
   if (receiving)
     Commit(true);
-  if (!receiving) {
+  if (!receiving && !secure) {
     Close();
     return;
   }
-  // The server is still sending. A connection closed with data unread answers with a reset,
-  // and a TLS server whose write then fails may take it for a broken session: ProFTPD ends
-  // the control connection too. So the connection is ended as the server would end it (our
-  // close_notify, then FIN) and whatever the server sends until it has read ABOR and closed
-  // is read away, for at most half the reply time-out, so that a server which finishes the
-  // file before it reads ABOR is cut off well before the abort itself times out.
+  // A download the server is still sending: a connection closed with data unread answers with
+  // a reset, and a TLS server whose write then fails may take it for a broken session: ProFTPD
+  // ends the control connection too. A TLS connection, download or upload, is never reset:
+  // cut in its handshake, or before our last handshake message has left, it fails the server's
+  // handshake, and vsftpd and Pure-FTPd then end the whole session. Nor could an upload's be
+  // aborted where its progress is reported: Qt's TLS socket goes on using its TLS state after
+  // it has reported bytes written, and crashes once that state is gone. So the connection is
+  // ended as the server would end it (our close_notify, then FIN), once the handshake is
+  // through, and whatever the server sends until it has read ABOR and closed is read away, for
+  // at most half the reply time-out, so that a server which finishes the file before it reads
+  // ABOR is cut off well before the abort itself times out.
   const int timeout = mySocket && mySocket->Timeout() > 0 ? mySocket->Timeout() : 30;
   auto *linger = new Linger(int(myData->socketDescriptor()), std::max(1, timeout / 2),
                             mySocket ? static_cast<QObject *>(mySocket.data()) : parent());
@@ -246,12 +262,19 @@ void TransferSocket::Abort() {
   }
   myFinished = true;
   myTarget.reset();
+  mySource.reset();
   // The socket goes with the drain: it must live until its close_notify has gone out.
   QTcpSocket *data = myData;
   myData = nullptr;
   data->disconnect(this);
   data->setParent(linger);
   connect(data, &QTcpSocket::disconnected, linger, &Linger::Drain);
+  // The time covers the handshake and what an upload still has queued, too.
+  linger->Bound();
+  if (secure && !secure->isEncrypted()) {
+    connect(secure, &QSslSocket::encrypted, data, &QTcpSocket::disconnectFromHost);
+    return;
+  }
   data->disconnectFromHost();
   if (data->state() == QAbstractSocket::UnconnectedState)
     linger->Drain();

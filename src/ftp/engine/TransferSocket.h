@@ -41,7 +41,8 @@ public:
   void Close();
   // Ends the transfer at once. A resumed download appends what was received and not yet
   // written to its file first; a download that replaces a file leaves that file as it was. A
-  // download the server is still sending is let go without a reset (see there).
+  // download the server is still sending, and any TLS connection, is let go without a reset,
+  // a TLS connection once its handshake is through (see there).
   void Abort();
   // The server has confirmed the download: the received file takes the place of the user's.
   // False, with LocalError set, when it could not.
