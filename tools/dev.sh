@@ -2,8 +2,9 @@
 # Kestrova developer entry point.
 #   tools/dev.sh run    install packages, build and start the program
 #   tools/dev.sh test   install packages, build with sanitizers and run every test, then the
-#                       engine, store and model tests again built optimised, then the fuzzers;
-#                       beside them GCC checks every source of the tree
+#                       tests of work on worker threads again under ThreadSanitizer, the engine,
+#                       store and model tests again built optimised, then the fuzzers; beside
+#                       them GCC checks every source of the tree
 #   tools/dev.sh bench  install packages, build optimised and run the benchmarks
 set -euo pipefail
 
@@ -67,9 +68,11 @@ case "${1:-}" in
     # stack traces).
     # A folder configured earlier with another compiler starts afresh (CMake would otherwise
     # drop the options below while it switches).
-    if [ -f build/test/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:.*clang++$' build/test/CMakeCache.txt; then
-      rm -rf build/test/CMakeCache.txt build/test/CMakeFiles
-    fi
+    for dir in build/test build/tsan; do
+      if [ -f $dir/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:.*clang++$' $dir/CMakeCache.txt; then
+        rm -rf $dir/CMakeCache.txt $dir/CMakeFiles
+      fi
+    done
     configure_build build/test Debug -DCMAKE_CXX_COMPILER=clang++ -DKESTROVA_SANITIZE=ON \
       -DKESTROVA_SHARED_LIBS=ON -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only"
     # GCC checks the whole tree too (tools/gcc-check.sh). It runs beside the tests at the lowest
@@ -89,6 +92,17 @@ case "${1:-}" in
     # A display for the tests that need a real window; the rest use the offscreen platform.
     xvfb-run -a -s "-screen 0 1600x1200x24" \
       ctest --test-dir build/test --output-on-failure -j "$(jobs)" --timeout 900
+    # Work on worker threads is checked by ThreadSanitizer, which cannot share a build with the
+    # address checker: the tests labelled "threads" are built again with it, alone with what they
+    # link, in unity batches, and fail on any report. Why the libraries not built with it are
+    # ignored: tests/tsan.supp.
+    configure build/tsan Debug -DCMAKE_CXX_COMPILER=clang++ -DKESTROVA_THREAD_SANITIZE=ON -DKESTROVA_BENCH=OFF \
+      -DKESTROVA_SHARED_LIBS=ON -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 \
+      -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only"
+    cmake --build build/tsan -j "$(jobs)" --target kestrova_thread_tests
+    TSAN_OPTIONS="ignore_noninstrumented_modules=1:suppressions=$top/tests/tsan.supp" \
+      xvfb-run -a -s "-screen 0 1600x1200x24" \
+      ctest --test-dir build/tsan -L threads --output-on-failure -j "$(jobs)" --timeout 900
     # The engines' fast paths (outcome vectors, __restrict loops) run only when optimised, as
     # in real use: their tests run again in a Release build, without the sanitizers.
     # Only the core folders those tests link are compiled again (statically linked, so a missing

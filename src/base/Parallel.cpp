@@ -2,6 +2,7 @@
 
 #include "base/InputHold.h"
 #include "base/TimeBudget.h"
+#include "base/WorkerTask.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -121,7 +122,7 @@ void forEach(int count, const std::function<void(int)> &work, int most) {
         const std::lock_guard lock(mutex);
         ++running;
       }
-      pool.start(run);
+      pool.start(new WorkerTask(run));
     } catch (...) {
       // The workers that did start stop at their next item and are waited for below.
       const std::lock_guard lock(mutex);
