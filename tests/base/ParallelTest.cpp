@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <cstdlib>
 #include <mutex>
 #include <stdexcept>
@@ -31,19 +32,20 @@ TEST(Parallel, EveryItemRunsOnceWhileTheEventLoopTurnsWithoutTimers) {
   const bool threads = Parallel::threads() > 1;
   std::atomic<bool> sawTurns{!threads};
   std::atomic<int> firedMeanwhile{0};
+  // Three posts, each made by the one before, so one a turn: a timer due all along would have
+  // fired in one of those turns. Only the caller's event loop can deliver them.
+  std::function<void()> post = [&] {
+    if (++delivered < 3)
+      QMetaObject::invokeMethod(&receiver, post, Qt::QueuedConnection);
+  };
+  QMetaObject::invokeMethod(&receiver, post, Qt::QueuedConnection);
   Parallel::forEach(kItems, [&](int i) {
     ++runs[size_t(i)];
-    // One item posts to the caller's thread, whose event loop alone can deliver it, one post a
-    // turn: a timer due all along would have fired in one of those turns.
     if (i == 0 && threads) {
       QElapsedTimer waited;
       waited.start();
-      for (int turn = 1; turn <= 3; ++turn) {
-        QMetaObject::invokeMethod(
-            &receiver, [&] { ++delivered; }, Qt::QueuedConnection);
-        while (delivered.load() < turn && waited.elapsed() < 5000)
-          std::this_thread::yield();
-      }
+      while (delivered.load() < 3 && waited.elapsed() < 5000)
+        std::this_thread::yield();
       sawTurns = delivered.load() == 3;
       firedMeanwhile = fired.load();
     }
