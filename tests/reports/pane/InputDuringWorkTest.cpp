@@ -333,7 +333,9 @@ TEST_F(InputDuringWorkTest, ActionsMadeWhileTheDataIsRebuiltAreDoneAfterwards) {
     const QString was = state();
     QString inside;
     int ranInside = -1;
-    InsideTheWork firer([&] { return doc().busy(); },
+    // Once the rebuild has made its first table, its what-ifs are being scored on a thread of
+    // their own.
+    InsideTheWork firer([&] { return doc().busy() && !pane->rc().DataSource.isEmpty(); },
                         [&] {
                           const auto ran = [&] { return downloads + int(feedback.questions.size()); };
                           const int before = ran();
