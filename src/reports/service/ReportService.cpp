@@ -8,6 +8,7 @@
 #include "reports/web/BracketPageStatic.h"
 #include "reports/web/BracketPagesWriter.h"
 
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 
 #include <utility>
@@ -102,10 +103,13 @@ bool ReportService::rebuild() {
     // Changes made while the tables are built may not be in them, and a build that failed part
     // way has left some tables out: either leaves the data stale, whatever it was before.
     stale_ = false;
+    // Also when a failure leaves the rebuild on its way out.
+    const auto unlessBuilt = qScopeGuard([&] {
+      if (!built)
+        stale_ = true;
+    });
     built = rebuild.CreateDataSources();
     warned = rebuild.warnedEntries;
-    if (!built)
-      stale_ = true;
     for (const ReportManager::DataSourceRef &table : std::as_const(manager_.DataSource))
       table->linkPopupFeatures = BracketLinks::popupFeatures(*doc_.fc());
   }

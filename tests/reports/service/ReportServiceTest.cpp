@@ -244,6 +244,23 @@ TEST_F(ReportServiceTest, ARebuildThatFailsLeavesTheDataStale) {
   service.detachPane(pane);
 }
 
+// A failure that leaves the rebuild before any table is made (here while it asks whether to count
+// the outcomes) leaves the data stale all the same.
+TEST_F(ReportServiceTest, AFailureThatLeavesTheRebuildEarlyLeavesTheDataStale) {
+  open(4);
+  ShownPane pane;
+  service.attachPane(pane);
+  ASSERT_TRUE(doc.CheckReportStatus());
+  ASSERT_FALSE(service.stale());
+  doc.setOutcomesCurrent(false);
+  feedback.whileAsking = [](const Question &) { throw std::runtime_error("the question failed"); };
+  EXPECT_THROW(service.rebuild(), std::runtime_error);
+  feedback.whileAsking = nullptr;
+  EXPECT_TRUE(service.stale());
+  EXPECT_FALSE(doc.busy());
+  service.detachPane(pane);
+}
+
 // A rebuild asked for while another waits on its question is refused; the one running builds
 // from what it read before, so the data is left stale for the next reader.
 TEST_F(ReportServiceTest, ARebuildRefusedWhileAnotherRunsLeavesTheDataStale) {
