@@ -321,8 +321,9 @@ TEST_F(InputDuringWorkTest, ActionsMadeWhileTheDataIsRebuiltAreDoneAfterwards) {
   bool first = true;
   for (const Case &c : cases) {
     SCOPED_TRACE(c.action);
-    if (!std::exchange(first, false))
+    if (!std::exchange(first, false)) {
       ASSERT_NO_FATAL_FAILURE(openPool());
+    }
     ASSERT_NO_FATAL_FAILURE(c.before());
     ASSERT_NO_FATAL_FAILURE(staleData());
     feedback.questions.clear();
