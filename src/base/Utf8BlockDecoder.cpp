@@ -32,11 +32,15 @@ qsizetype cutAt(QByteArrayView bytes) {
 } // namespace
 
 QString Utf8BlockDecoder::add(QByteArrayView block) {
-  held_.append(block);
-  const qsizetype cut = cutAt(held_);
-  QString text = decode(QByteArrayView(held_).first(cut));
-  held_.remove(0, cut);
-  return text;
+  // Most blocks follow no held-back bytes: they are decoded where they lie, not copied first.
+  QByteArray joined;
+  if (!held_.isEmpty()) {
+    joined = std::exchange(held_, QByteArray()).append(block);
+    block = joined;
+  }
+  const qsizetype cut = cutAt(block);
+  held_ = block.sliced(cut).toByteArray();
+  return decode(block.first(cut));
 }
 
 QString Utf8BlockDecoder::finish() {
