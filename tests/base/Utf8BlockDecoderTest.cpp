@@ -35,8 +35,9 @@ std::string units(const QString &text) {
 
 } // namespace
 
-// Each sequence, cut or whole, valid or not, stands before a line's first letter and before
-// another sequence; every place a block can end, the text is the whole's.
+// Each sequence, cut or whole, valid or not, stands before a line's first letter, before
+// another sequence and at the text's very end, where only finishing decodes what was held back;
+// every place a block can end, the text is the whole's.
 TEST(Utf8BlockDecoder, EveryCutGivesTheWholeText) {
   const char *const sequences[] = {
       "\xe9",             // a Latin-1 letter: a lead byte that nothing continues
@@ -54,15 +55,17 @@ TEST(Utf8BlockDecoder, EveryCutGivesTheWholeText) {
   };
   for (const char *first : sequences) {
     for (const char *second : sequences) {
-      const QByteArray bytes = QByteArray("ab") + first + "Java" + first + second + "\n";
-      const QString whole = QString::fromUtf8(bytes);
-      QList<qsizetype> everyByte;
-      for (qsizetype cut = 0; cut <= bytes.size(); ++cut) {
-        EXPECT_EQ(units(inBlocks(bytes, {cut})), units(whole)) << hex(bytes) << " cut at " << cut;
-        if (cut > 0 && cut < bytes.size())
-          everyByte << cut;
+      for (const char *end : {"\n", ""}) {
+        const QByteArray bytes = QByteArray("ab") + first + "Java" + first + second + end;
+        const QString whole = QString::fromUtf8(bytes);
+        QList<qsizetype> everyByte;
+        for (qsizetype cut = 0; cut <= bytes.size(); ++cut) {
+          EXPECT_EQ(units(inBlocks(bytes, {cut})), units(whole)) << hex(bytes) << " cut at " << cut;
+          if (cut > 0 && cut < bytes.size())
+            everyByte << cut;
+        }
+        EXPECT_EQ(units(inBlocks(bytes, everyByte)), units(whole)) << hex(bytes) << " a byte at a time";
       }
-      EXPECT_EQ(units(inBlocks(bytes, everyByte)), units(whole)) << hex(bytes) << " a byte at a time";
     }
   }
 }

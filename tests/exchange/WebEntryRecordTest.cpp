@@ -326,6 +326,49 @@ TEST_F(WebEntryRecordTest, ASequenceCutByABlockEndCostsNoRecord) {
   }
 }
 
+// The file's last record ends in its last field, unclosed, and that field in a sequence the
+// file's end cuts, or in one its last block boundary splits: the bytes held back at the last
+// block's end belong to the record, which reads as the whole file decodes it.
+TEST_F(WebEntryRecordTest, TheLastRecordKeepsTheBytesHeldBackAtTheFileEnd) {
+  constexpr qsizetype kBlock = 64 * 1024;
+  const QByteArray first =
+      record(QStringLiteral("One"), QStringLiteral("one@example.com"), numbers(67)).toUtf8();
+  const QByteArray last = (record(QStringLiteral("Two"), QStringLiteral("two@example.com"), numbers(67)) +
+                           QStringLiteral("JavaInfo1:Caf"))
+                              .toUtf8();
+  const struct {
+    const char *end;
+    qsizetype beforeBoundary; // of the end's bytes, how many the first block holds
+  } cases[] = {
+      {"\xc3", 1},             // cut: the file ends with the first block
+      {"\xc3", 0},             // cut: the second block holds it alone
+      {"\xe2\x82", 1},         // cut, and split by the boundary
+      {"\xf0\x9f\x98", 2},     // cut, and split by the boundary
+      {"\xc3\xa9", 1},         // whole, split by the boundary
+      {"\xf0\x9f\x98\x80", 3}, // whole, split by the boundary
+  };
+  const EntryArray original = doc.poolEntries();
+  for (const auto &c : cases) {
+    SCOPED_TRACE(QByteArray(c.end).toHex().toStdString() + ", " + std::to_string(c.beforeBoundary) +
+                 " before the boundary");
+    doc.replaceParticipantEntries(original.mid(1));
+    const QByteArray padding(kBlock - c.beforeBoundary - first.size() - last.size(), 'x');
+    const QByteArray mailbox = first + padding + last + c.end;
+    const QString path = dir.filePath(QStringLiteral("end.mbox"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(mailbox), mailbox.size());
+    file.close();
+    const QString whole = QString::fromUtf8(mailbox);
+    const QString info = whole.mid(whole.lastIndexOf(QStringLiteral("JavaInfo1:")) + 10);
+    ASSERT_TRUE(info.startsWith(QStringLiteral("Caf")) && info.size() > 3) << info.toStdString();
+    const int before = entryCount();
+    ASSERT_EQ(WebEntryMail::importItem(doc, path), 2);
+    EXPECT_EQ(entry(before + 2).name, QStringLiteral("Two"));
+    EXPECT_EQ(entry(before + 2).info[0].toStdString(), info.toStdString());
+  }
+}
+
 // Mails built by Python's email package, quoted-printable, delivered by a real SMTP server.
 TEST_F(WebEntryRecordTest, MailsDeliveredThroughSmtpAreImported) {
   const QStringList bodies{record(QStringLiteral("Zoë Müller"), QStringLiteral("zoe@example.com"),
