@@ -20,7 +20,9 @@ QString blanked(const QString &text);
 
 // The pool's own mark-up (the movement pictures), kept as a page reads it. Between the parts of
 // a tag a TAB or line end is a blank like any other; inside a quoted value or the text it is
-// written as a character reference, which the page reads as the same character.
+// written as a character reference, which the page reads as the same character. A script, a
+// style sheet, a comment and a CDATA section are read without references: there it is a blank,
+// and a line end in a script is U+2028, which JavaScript reads as a line end.
 void appendMarkup(QString &out, const QString &html);
 
 } // namespace CellText

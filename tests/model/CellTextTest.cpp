@@ -1,5 +1,7 @@
 #include "model/CellText.h"
 
+#include "common/HeadlessChromium.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -55,6 +57,20 @@ TEST(CellText, MarkupKeepsItsMeaningWithoutSeparators) {
       {"up\t<b>it's\nup</b>", "up&#9;<b>it's&#10;up</b>"},
       {"1 < 2\t<\tb>", "1 < 2&#9;<&#9;b>"},
       {"<!--\t-->\r<p>x\ty</p>", "<!-- -->&#10;<p>x&#9;y</p>"},
+      // A script reads no references: a line end there is one to JavaScript, U+2028.
+      {"<script>// up\nvar a = 1;</script>", "<script>// up\u2028var a = 1;</script>"},
+      {"<script>a = 1\r\nb = 2\t</script>\n", "<script>a = 1\u2028b = 2 </script>&#10;"},
+      {"<script\ttype=\"text/javascript\">if (a <b)\rc()</script>",
+       "<script type=\"text/javascript\">if (a <b)\u2028c()</script>"},
+      {"<SCRIPT>x\n</Script\n>\n", "<SCRIPT>x\u2028</Script >&#10;"},
+      {"<script>a\n</scripts>\nb</script>\n", "<script>a\u2028</scripts>\u2028b</script>&#10;"},
+      {"<script-x>a\nb</script-x>", "<script-x>a&#10;b</script-x>"},
+      // A style sheet, a comment and CDATA read a blank as they read a TAB or line end.
+      {"<style>p {\n  color: red;\r}\t</style>\n", "<style>p {   color: red; } </style>&#10;"},
+      {"<xmp>a\tb</xmp>\t", "<xmp>a b</xmp>&#9;"},
+      {"<!-- a > b\n c='d\te' -->\n", "<!-- a > b  c='d e' -->&#10;"},
+      {"<!-->\n<!--->\t", "<!-->&#10;<!--->&#9;"},
+      {"<![CDATA[ x > y\n ]]>\n", "<![CDATA[ x > y  ]]>&#10;"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(QByteArray(c.html).toPercentEncoding("<>\"'=/ ").toStdString());
@@ -63,6 +79,28 @@ TEST(CellText, MarkupKeepsItsMeaningWithoutSeparators) {
     EXPECT_EQ(out.toStdString(), "[+2] #image#" + std::string(c.expected));
     EXPECT_FALSE(holdsSeparator(out));
   }
+}
+
+// A page's script runs as the manager wrote it: a "//" comment ends at its line, and statements
+// on lines of their own need no semicolons.
+TEST(CellText, ScriptInMarkupRunsAsWritten) {
+  const QString script = QStringLiteral("<script>\r\n"
+                                        "\tvar word = 'up' // the picture's word\r\n"
+                                        "\tvar n = 2\n"
+                                        "\tdocument.body.setAttribute('data-result', word + n)\n"
+                                        "</script>");
+  const auto result = [](const QString &markup) {
+    return HeadlessChromium::result(HeadlessChromium::renderedDom(
+                                        QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
+                                                       "</head><body>") +
+                                        markup + QStringLiteral("</body></html>")))
+        .toStdString();
+  };
+  ASSERT_EQ(result(script), "up2");
+  QString inCell;
+  CellText::appendMarkup(inCell, script);
+  ASSERT_FALSE(holdsSeparator(inCell));
+  EXPECT_EQ(result(inCell), "up2") << inCell.toStdString();
 }
 
 } // namespace
