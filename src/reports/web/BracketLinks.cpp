@@ -1,5 +1,6 @@
 #include "reports/web/BracketLinks.h"
 
+#include "model/CellText.h"
 #include "model/FileClass.h"
 #include "model/Globals.h"
 #include "model/KestrovaGlobals.h"
@@ -143,7 +144,8 @@ QString BracketLinks::GetBracketJavaLink(const EntryClass &entry, QStringList &w
     warnings << entry.name;
   QString query = scriptPageName(extension(store_));
   query += QStringLiteral("?picks=") + code.picks;
-  query += QStringLiteral("&name=") + queryValue(entry.name);
+  // The page shows the name as the reports do: a TAB or line end in it is a blank.
+  query += QStringLiteral("&name=") + queryValue(CellText::blanked(entry.name));
   query += QStringLiteral("&email=");
   // Blanks are no part of an address: they are dropped, not sent as %20.
   if (PoolSettings::kIncludeEmailLinkOnBrackets.get(store_))

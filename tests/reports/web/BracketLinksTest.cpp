@@ -152,6 +152,33 @@ TEST_F(BracketLinkQuery, FieldsInOrderWithEveryValueEncoded) {
   EXPECT_EQ(query.queryItems().size(), 8);
 }
 
+// A name shows on the bracket page as in the reports: a TAB or line end in it is a blank, and a
+// name without one goes as it always went.
+TEST_F(BracketLinkQuery, SeparatorsInTheNameAreBlanks) {
+  const struct {
+    const char *name, *value, *shown;
+  } cases[] = {
+      {"Smith #6\tx", "Smith%20%236%20x", "Smith #6 x"},
+      {"a\rb", "a%20b", "a b"},
+      {"a\nb", "a%20b", "a b"},
+      {"a\r\nb", "a%20b", "a b"},
+      {"a\n\rb", "a%20%20b", "a  b"},
+      {"Smith #6", "Smith%20%236", "Smith #6"},
+      {"a\003b", "ab", "ab"},
+  };
+  EntryClass &e = entry(1);
+  const BracketLinks links(fc(), doc.pool().poolTeams, doc.pool().tiebreaker);
+  for (const auto &c : cases) {
+    e.name = QString::fromLatin1(c.name);
+    QStringList warnings;
+    const QString link = links.GetBracketJavaLink(e, warnings);
+    EXPECT_TRUE(link.contains(QStringLiteral("&name=") + QLatin1String(c.value) + QStringLiteral("&email=")))
+        << link.toStdString();
+    const QUrlQuery query(link.mid(link.indexOf(u'?') + 1));
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("name"), QUrl::FullyDecoded).toStdString(), c.shown);
+  }
+}
+
 TEST_F(BracketLinkQuery, OptionalFieldsFollowTheSettings) {
   EntryClass &e = entry(2);
   e.email = QStringLiteral("ann@example.org");
