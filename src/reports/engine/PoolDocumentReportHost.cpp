@@ -20,3 +20,6 @@ bool PoolDocumentReportHost::displayWebTitle() const {
 QString PoolDocumentReportHost::shortVersion() const {
   return PoolDocument::shortVersion();
 }
+BusyGuard PoolDocumentReportHost::holdBusy() {
+  return document_.holdBusy();
+}

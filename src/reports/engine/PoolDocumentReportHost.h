@@ -15,6 +15,7 @@ public:
   bool displayReportTime() const override;
   bool displayWebTitle() const override;
   QString shortVersion() const override;
+  BusyGuard holdBusy() override;
 
 private:
   PoolDocument &document_;

@@ -173,6 +173,9 @@ bool ReportWebPages::CreateWebReport(const QString &target, int report, int rows
                                      QString *error) {
   if (rm_.ReportIsALink(report))
     return true;
+  // The pages are made on worker threads from the report's table while this thread hands the
+  // event loop turns: until the last page is written, nothing may rebuild and so free the tables.
+  const BusyGuard busy = rm_.host().holdBusy();
   // Every page names the report's other pages and every report in its menu.
   const NamesHeld names(*this);
   const PageHead head = makeHead(report, subreport);

@@ -65,7 +65,8 @@ public:
   // ---- web report pages ----
   // Writes the pages of a report or sub-report: into a folder under their own names, or, for
   // a chosen file, that file and its further pages beside it. A link report writes nothing.
-  // False when a page could not be written (why in *error); pages written before stay.
+  // False when a page could not be written (why in *error); pages written before stay. The pool
+  // is held busy meanwhile.
   bool CreateWebReport(const QString &target, int report, int rowsPerPage, int subreport,
                        QString *error = nullptr);
   QString CreateWebReportOnePage(int report, int firstRow, int lastRow, int subreport);

@@ -110,8 +110,12 @@ bool ReportService::rebuild() {
     });
     built = rebuild.CreateDataSources();
     warned = rebuild.warnedEntries;
-    for (const ReportManager::DataSourceRef &table : std::as_const(manager_.DataSource))
-      table->linkPopupFeatures = BracketLinks::popupFeatures(*doc_.fc());
+    // Only tables this rebuild made: one refused while the pool is busy leaves the tables to the
+    // work that holds it, which may be reading them on other threads.
+    if (built) {
+      for (const ReportManager::DataSourceRef &table : std::as_const(manager_.DataSource))
+        table->linkPopupFeatures = BracketLinks::popupFeatures(*doc_.fc());
+    }
   }
   // The rebuild is over: the page shows the new data (and a preview on it reads it as current).
   if (pane_)

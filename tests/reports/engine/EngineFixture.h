@@ -20,6 +20,7 @@ public:
   bool displayReportTime() const override { return time; }
   bool displayWebTitle() const override { return webTitle; }
   QString shortVersion() const override { return version; }
+  BusyGuard holdBusy() override { return BusyGuard(busy); }
 
   FileClass fc;
   ReportArray definitions;
@@ -27,6 +28,7 @@ public:
   bool time = true;
   bool webTitle = false;
   QString version = QStringLiteral("2.0.0");
+  int busy = 0;
 };
 
 // A column whose name is its letter and whose order and data column are its position.
