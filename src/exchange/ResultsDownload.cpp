@@ -73,13 +73,16 @@ void ResultsDownload::afterStored() {
   doc_.Check_Baselines();
 }
 
-bool ResultsDownload::downloadSync(int timeoutMs) {
+bool ResultsDownload::downloadSync(int timeoutMs, QString *why) {
   prepare();
   const HttpResult reply = client_.postFormSync(scriptUrl(appPrefs_), form(doc_), timeoutMs);
-  if (!reply.ok || !Save_Results_From_Download(doc_, QString::fromUtf8(reply.body)))
-    return false;
-  afterStored();
-  return true;
+  if (reply.ok && Save_Results_From_Download(doc_, QString::fromUtf8(reply.body))) {
+    afterStored();
+    return true;
+  }
+  if (why)
+    *why = reply.ok ? QStringLiteral("the reply was no results list of this pool") : reply.error;
+  return false;
 }
 
 bool ResultsDownload::start() {

@@ -36,8 +36,8 @@ public:
   static bool Save_Results_From_Download(PoolDocument &doc, const QString &list);
 
   // Marks the pool unsaved with scores due, then asks. Synchronous: true when the results
-  // were received and stored.
-  bool downloadSync(int timeoutMs = kSyncTimeoutMs);
+  // were received and stored; otherwise *why says what went wrong.
+  bool downloadSync(int timeoutMs = kSyncTimeoutMs, QString *why = nullptr);
   // Asynchronous: false when a download is already running; the outcome comes by finished().
   bool start();
   bool running() const { return !reply_.isNull(); }

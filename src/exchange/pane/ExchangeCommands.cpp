@@ -343,14 +343,26 @@ bool Save_Results_For_Upload(PoolWindow &window) {
   return true;
 }
 
-bool Download_Results_Action(PoolWindow &window, bool async) {
+bool Download_Results_Action(PoolWindow &window, bool async, QString *why) {
   window.GotoBracket();
   ResultsDownload &download = windowDownload(window);
-  if ((async && download.running()) || !window.CheckHTTPSettings())
+  if (async && download.running())
     return false;
+  const auto failed = [why](const QString &reason) {
+    if (why)
+      *why = reason;
+    return false;
+  };
+  // A pool's first download asks for its connection in a dialog, which nobody may be there to
+  // answer in a scheduled update: that one waits for a download made by hand.
+  if (async ? !window.CheckHTTPSettings()
+            : PoolSettings::kProxyConnectionType.get(*window.document().fc(), -1) == -1) {
+    return failed(QStringLiteral("the pool's Connection Settings were never chosen; Download Results "
+                                 "asks for them"));
+  }
   if (!ResultsDownload::networkAvailable()) {
     showDownloadState(window, false, ResultsDownload::kNoNetworkStatus);
-    return false;
+    return failed(QStringLiteral("no Internet connection"));
   }
   showDownloadState(window, true, QString());
   if (async) {
@@ -360,7 +372,7 @@ bool Download_Results_Action(PoolWindow &window, bool async) {
     return started;
   }
   ResultsDownload once(window.document(), KestrovaGlobals::SystemPrefs());
-  const bool stored = once.downloadSync();
+  const bool stored = once.downloadSync(ResultsDownload::kSyncTimeoutMs, why);
   showDownloadState(window, false, QString());
   return stored;
 }

@@ -15,9 +15,10 @@ void registerOn(PoolWindow &window);
 bool Save_Results_For_Upload(PoolWindow &window);
 // Downloads the tournament results into the results entry, from the bracket page. Asynchronous
 // (the menu and the bracket's button): true once the request is sent, the outcome following on
-// the bracket's status line. Synchronous (the scheduled update): true when the results were
-// received and stored. False without a network connection, the status line saying so.
-bool Download_Results_Action(PoolWindow &window, bool async);
+// the bracket's status line. Synchronous (the scheduled update, which nobody may watch): true
+// when the results were received and stored; it asks nothing, and says why it failed in *why.
+// False without a network connection, the status line saying so.
+bool Download_Results_Action(PoolWindow &window, bool async, QString *why = nullptr);
 // "Import Emails...": a folder of mails (choice 0) or one mail file or mailbox (choice 1).
 void importEmails(PoolWindow &window, int choice);
 // "Import Email Contents": the source of one mail, pasted by the user.

@@ -80,7 +80,8 @@ bool ReportDataRebuild::CreateDataSources() {
   try {
     buildTables(outcomesCurrent);
   } catch (const std::exception &) {
-    KestrovaGlobals::MsgBoxZr(QStringLiteral("ERROR: Problem occured while building the reports."));
+    if (!unattended)
+      KestrovaGlobals::MsgBoxZr(QStringLiteral("ERROR: Problem occured while building the reports."));
     return false;
   }
   rc.LoadReportList();

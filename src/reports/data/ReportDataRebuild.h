@@ -18,6 +18,9 @@ public:
 
   // The reports pane is showing (the question may be asked).
   bool paneVisible = true;
+  // Nobody may be at the computer (a scheduled run): a failure shows no box that would wait for
+  // a click, and is left to the caller, whom the false result tells.
+  bool unattended = false;
   // The bracket page link of an entry; the builders' default when not set.
   std::function<QString(const EntryClass &entry, QStringList &warnings)> bracketLink;
   // Whether that link carries the entry's score or the results' picks.

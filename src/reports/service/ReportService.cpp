@@ -95,6 +95,7 @@ bool ReportService::rebuild() {
       pane_->reportDataRebuilding();
     ReportDataRebuild rebuild(doc_, manager_);
     rebuild.paneVisible = pane_ && pane_->onScreen();
+    rebuild.unattended = unattended_;
     const BracketLinks links(*doc_.fc(), doc_.pool().poolTeams, doc_.pool().tiebreaker);
     rebuild.bracketLink = [&links](const EntryClass &entry, QStringList &warnings) {
       return links.GetBracketWebLink(entry, warnings);
@@ -120,13 +121,16 @@ bool ReportService::rebuild() {
   // The rebuild is over: the page shows the new data (and a preview on it reads it as current).
   if (pane_)
     pane_->reportDataRebuilt(built);
-  if (built)
+  if (built && !unattended_)
     ReportRowBuilders::tellWarnedEntries(warned);
   return built;
 }
 
 WebSiteBuilder::Result ReportService::buildSite(bool showFolder, const QString &folder,
                                                 const SiteChoices &choices) {
+  // The builder brings the data up to date through the document, which reaches the rebuild
+  // through this service.
+  const QScopedValueRollback<bool> unattended(unattended_, choices.unattended);
   WebSiteBuilder builder(doc_, manager_, KestrovaGlobals::DefaultFileDirectory());
   builder.tellFailuresOnScreen = !choices.unattended;
   if (choices.chooseFolder)

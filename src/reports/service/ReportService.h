@@ -65,7 +65,8 @@ public:
     // Empty: the builder's own (no folder chosen, the desktop's file browser).
     std::function<QString(const QString &startFolder)> chooseFolder;
     std::function<bool(const QString &folder)> showFolderInBrowser;
-    // Failures go into the result only, with no notice that waits for a click.
+    // Nobody may be at the computer: nothing waits for a click, not even in the rebuild of the
+    // data the build starts (its failure, its warned brackets); failures go into the result only.
     bool unattended = false;
   };
   // Writes the pool's web site (every published report, the results page, the bracket pages).
@@ -89,5 +90,7 @@ private:
   ReportsPane *pane_ = nullptr;
   bool stale_ = true;
   bool rebuilding_ = false;
+  // A site build nobody may watch is under way: its rebuild shows no box.
+  bool unattended_ = false;
   QTimer refresh_;
 };

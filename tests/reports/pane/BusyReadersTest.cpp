@@ -11,7 +11,10 @@
 #include "mail/pane/ccEmailManager.h"
 #include "model/EntryClass.h"
 #include "model/EntryField.h"
+#include "model/FileClass.h"
+#include "model/KestrovaGlobals.h"
 #include "model/PoolSettings.h"
+#include "net/NetworkCheck.h"
 #include "reports/data/ReportTableModel.h"
 #include "reports/data/ReportTableView.h"
 #include "reports/pane/ReportCommands.h"
@@ -20,15 +23,19 @@
 #include "reports/service/ReportService.h"
 #include "reports/web/pane/WebReportsCommands.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -263,40 +270,32 @@ TEST_F(BusyReadersTest, NoSiteIsBuiltFromDataAFailedRebuildLeft) {
 }
 
 // A rebuild that failed part way, though it started from current data, leaves the data not
-// current: each reader rebuilds it first, and while that fails too it writes, prints, shows and
-// sends nothing, and the page shows none of the tables the rebuilds left.
+// current: each reader rebuilds it first, and while that fails too it says so, writes, prints,
+// shows and sends nothing, and the page shows none of the tables the rebuilds left. (The
+// scheduled run, which says it on the status line, is AScheduledRunWaitsForNoClick's.)
 TEST_F(BusyReadersTest, AFailedRebuildIsNeverReadAsCurrent) {
   ccEmailManager *mail = nullptr;
   const struct {
     const char *reader;
     std::function<void()> read;
-    QString said;
   } readers[] = {
-      {"print", [&] { pane->printing().ReportsPrintSelected(); }, QString()},
-      {"print all", [&] { pane->printing().ReportsPrintAll(); }, QString()},
-      {"preview", [&] { pane->preview().PreviewHTMLaction(); }, QString()},
-      {"save as", [&] { window->runCommand(QStringLiteral("WebReportsSaveAs")); }, QString()},
-      {"build website", [&] { window->runCommand(QStringLiteral("WebReportsCreateAll")); }, QString()},
+      {"print", [&] { pane->printing().ReportsPrintSelected(); }},
+      {"print all", [&] { pane->printing().ReportsPrintAll(); }},
+      {"preview", [&] { pane->preview().PreviewHTMLaction(); }},
+      {"save as", [&] { window->runCommand(QStringLiteral("WebReportsSaveAs")); }},
+      {"build website", [&] { window->runCommand(QStringLiteral("WebReportsCreateAll")); }},
       {"mail with the standings",
        [&] {
          mail->pmAttach()->setCurrentIndex(1);
          mail->mailToFld()->setPlainText(QStringLiteral("amy@x.org"));
          mail->bSend()->click();
-       },
-       QString()},
-      {"the scheduled run",
-       [&] {
-         pane->web().downloadResults = [] { return true; };
-         pane->web().RunAutoUpdateScript();
-       },
-       QStringLiteral("Auto-update: The reports could not be brought up to date, so nothing was written.")},
+       }},
       {"the upload's site",
        [&] {
          auto *ftp = dynamic_cast<ccFTP *>(window->cclFTP());
          ASSERT_NE(ftp, nullptr);
          EXPECT_FALSE(ftp->reportsUpload().writeWebSite(site));
-       },
-       QString()},
+       }},
   };
   for (const auto &r : readers) {
     SCOPED_TRACE(r.reader);
@@ -309,12 +308,113 @@ TEST_F(BusyReadersTest, AFailedRebuildIsNeverReadAsCurrent) {
     const qsizetype begun = rebuildsBegun();
     EXPECT_NO_THROW(r.read());
     EXPECT_EQ(rebuildsBegun(), begun + 1) << "the reader rebuilds first";
-    EXPECT_EQ(rebuildsFailed(), 2);
+    EXPECT_EQ(rebuildsFailed(), 2) << "the box that says the rebuild failed";
     EXPECT_TRUE(pane->reports().stale());
-    EXPECT_EQ(status().toStdString(), r.said.toStdString());
+    EXPECT_TRUE(status().isEmpty()) << status().toStdString();
     expectNothingOut();
     EXPECT_FALSE(mail->SocketEmailSSL()->sending()) << "a mail was queued";
     EXPECT_EQ(pane->models().selectedReportRow(), -1) << "the page shows what the rebuild left";
+  }
+}
+
+// Nobody may be at the computer when the schedule runs: whatever goes wrong, the run leaves no
+// box, notice or dialog waiting for a click, and the status line says what it did not do and
+// why. A rebuild that fails says so there alone; the box stays the user's own rebuilds'.
+TEST_F(BusyReadersTest, AScheduledRunWaitsForNoClick) {
+  const QString notDownloaded = QStringLiteral("Auto-update: The results could not be downloaded");
+  const QString nothingWritten = QStringLiteral(", so nothing was written.");
+  const auto download = [this](bool stored) { pane->web().downloadResults = [stored] { return stored; }; };
+  // The program's own download on a pool whose connection was chosen, from a service whose
+  // port has nothing listening.
+  const auto connectionChosen = [this] {
+    ASSERT_EQ(PoolSettings::kProxyConnectionType.get(*doc().fc(), -1), -1);
+    PoolSettings::kProxyConnectionType.set(*doc().fc(), 0);
+  };
+  bool online = true;
+  NetworkCheck::setCheck([&online] { return online; });
+  FileClass prefs(QFileInfo(dir.filePath(QStringLiteral("prefs.txt"))));
+  prefs.SetString(QStringLiteral("Web Service Address"),
+                  QStringLiteral("http://127.0.0.1:%1/").arg(TestPaths::freeLocalPort()));
+  FileClass *const programPrefs = KestrovaGlobals::SystemPrefs();
+  KestrovaGlobals::setSystemPrefs(&prefs);
+  const auto restore = qScopeGuard([this, programPrefs] {
+    // The window's download reads the preferences to the last.
+    if (window) {
+      doc().SetSaved(true);
+      delete window;
+      window = nullptr;
+    }
+    KestrovaGlobals::setSystemPrefs(programPrefs);
+    NetworkCheck::setCheck({});
+  });
+  const struct {
+    const char *run;
+    std::function<void()> before;
+    QString said;
+    qsizetype rebuilds; // begun by the run
+  } runs[] = {
+      {"the rebuild fails",
+       [&] {
+         ASSERT_NO_FATAL_FAILURE(failAResetFromCurrentData(1));
+         download(true);
+       },
+       QStringLiteral("Auto-update: The reports could not be brought up to date, so nothing was written."),
+       1},
+      {"the download fails", [&] { download(false); }, notDownloaded + nothingWritten, 0},
+      // The dialog that asks for a pool's first connection waits for a download made by hand.
+      {"no connection chosen",
+       [&] { ASSERT_EQ(PoolSettings::kProxyConnectionType.get(*doc().fc(), -1), -1); },
+       notDownloaded +
+           QStringLiteral(
+               " (the pool's Connection Settings were never chosen; Download Results asks for them)") +
+           nothingWritten,
+       0},
+      {"no network",
+       [&] {
+         connectionChosen();
+         online = false;
+       },
+       notDownloaded + QStringLiteral(" (no Internet connection)") + nothingWritten, 0},
+      {"the service answers nothing", connectionChosen,
+       notDownloaded + QStringLiteral(" (Connection refused)") + nothingWritten, 0},
+      // Brackets whose picks make no bracket link are named in a box after the user's rebuilds.
+      {"brackets that warn",
+       [&] {
+         download(true);
+         doc().setSetting(PoolSettings::kUseJavascriptBrackets, true);
+         for (const qsizetype i : {2, 5})
+           doc().poolEntries()[i]->setPicks(1, 0);
+         doc().markEntriesChanged();
+       },
+       QString(), 1},
+  };
+  for (const auto &r : runs) {
+    SCOPED_TRACE(r.run);
+    online = true;
+    ASSERT_NO_FATAL_FAILURE(openFourLeft());
+    ASSERT_NO_FATAL_FAILURE(r.before());
+    const qsizetype asked = feedback.questions.size();
+    const qsizetype begun = rebuildsBegun();
+    feedback.notices.clear();
+    window->statusBar()->showMessage(QStringLiteral("earlier"));
+    QStringList modal;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&modal] {
+      if (QWidget *shown = QApplication::activeModalWidget()) {
+        modal << shown->metaObject()->className();
+        shown->close();
+      }
+    });
+    watch.start(20);
+    pane->web().RunAutoUpdateScript();
+    watch.stop();
+    EXPECT_TRUE(modal.isEmpty()) << modal.join(u' ').toStdString();
+    EXPECT_EQ(feedback.questions.size(), asked) << feedback.questions.value(asked).message.toStdString();
+    EXPECT_TRUE(feedback.notices.isEmpty()) << feedback.notices.join(u'\n').toStdString();
+    EXPECT_EQ(status().toStdString(), r.said.toStdString());
+    EXPECT_EQ(rebuildsBegun(), begun + r.rebuilds);
+    EXPECT_EQ(written().isEmpty(), !r.said.isEmpty()) << written().join(u' ').toStdString();
+    EXPECT_EQ(pane->reports().stale(), !r.said.isEmpty());
   }
 }
 

@@ -170,9 +170,19 @@ void WebReportsCommands::AutoUpdateAction() {
   dialog.Close();
 }
 
+// Nobody may be at the computer: what went wrong goes on the status line, and nothing waits
+// for a click that would hold up the next run.
 void WebReportsCommands::RunAutoUpdateScript() {
-  if (!downloadResults || !downloadResults())
+  downloadProblem_.clear();
+  if (!downloadResults || !downloadResults()) {
+    QString why = downloadProblem_;
+    if (why.endsWith(u'.'))
+      why.chop(1);
+    tellRun(QStringLiteral("The results could not be downloaded") +
+            (why.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(why)) +
+            QStringLiteral(", so nothing was written."));
     return;
+  }
   PoolDocument &doc = window_.document();
   FileClass &fc = *doc.fc();
   const bool dontAsk = PoolSettings::kDontAskForPossibleOutcomes.get(fc);
@@ -186,8 +196,6 @@ void WebReportsCommands::RunAutoUpdateScript() {
   doc.setSetting(PoolSettings::kDontAskForPossibleOutcomes, dontAsk);
 }
 
-// Nobody may be at the computer: what went wrong goes on the status line, and nothing waits
-// for a click that would hold up the next run.
 void WebReportsCommands::rebuildSiteUnattended() {
   const QString folder =
       WebSiteBuilder::storedSiteFolder(window_.document(), KestrovaGlobals::DefaultFileDirectory());
@@ -204,10 +212,11 @@ void WebReportsCommands::rebuildSiteUnattended() {
     else if (!result.written)
       problem = QStringLiteral("The reports could not be brought up to date, so nothing was written.");
   }
-  if (problem.isEmpty())
-    window_.showStatus(QString());
-  else
-    window_.showStatus(QStringLiteral("Auto-update: ") + problem);
+  tellRun(problem);
+}
+
+void WebReportsCommands::tellRun(const QString &problem) {
+  window_.showStatus(problem.isEmpty() ? QString() : QStringLiteral("Auto-update: ") + problem);
 }
 
 bool WebReportsCommands::mayRun() const {
@@ -219,7 +228,7 @@ bool WebReportsCommands::mayRun() const {
 }
 
 bool WebReportsCommands::downloadResultsNow() {
-  return ExchangeCommands::Download_Results_Action(window_, false);
+  return ExchangeCommands::Download_Results_Action(window_, false, &downloadProblem_);
 }
 
 void WebReportsCommands::showScheduleState(bool on) {

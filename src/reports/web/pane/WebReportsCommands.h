@@ -37,7 +37,9 @@ public:
   bool ReportsSaveAsAction();
   // Turns a running schedule off, else sets one up through the dialog.
   void AutoUpdateAction();
-  // One automatic run: the results are downloaded, then the site is uploaded or rebuilt.
+  // One automatic run: the results are downloaded, then the site is uploaded or rebuilt. A
+  // download or a rebuild that fails says why on the status line, with nothing that waits for a
+  // click.
   void RunAutoUpdateScript();
 
   AutoUpdateSchedule &schedule() { return schedule_; }
@@ -57,6 +59,8 @@ private:
   bool rebuildFolder(QString &folder);
   // A scheduled run's rebuild of the stored web site folder.
   void rebuildSiteUnattended();
+  // The word a scheduled run leaves on the status line: what went wrong, or nothing.
+  void tellRun(const QString &problem);
   bool mayRun() const;
   // The word on the status line after a build the user started.
   void tellBuilt(const WebSiteBuilder::Result &result);
@@ -64,10 +68,12 @@ private:
   void releaseButton();
   QString chooseFolderDialog(const QString &start) const;
   QString chooseFileDialog(const QString &folder, const QString &name, const QString &filter) const;
+  // The scheduled run's own download, which asks nothing; why it failed in downloadProblem_.
   bool downloadResultsNow();
 
   PoolWindow &window_;
   ReportService &reports_;
   Buttons buttons_;
   AutoUpdateSchedule schedule_;
+  QString downloadProblem_;
 };
