@@ -59,13 +59,15 @@ public:
   virtual void progressClearCancel() {}
   virtual void progressEnd() = 0;
 
-  // Input made while long work holds it (InputHold) waits until the work has ended; what this
-  // lets through goes at once: the progress window's Cancel, a question the work asks.
+  // Input made while long work holds it (InputHold) is refused; what this lets through goes at
+  // once: the progress window's Cancel, a question the work asks.
   virtual bool takesHeldInput(QObject *receiver, const QEvent &event) {
     (void)receiver;
     (void)event;
     return false;
   }
+  // A press or key press that a hold refused: the user learns that it went nowhere.
+  virtual void inputRefused() {}
 
   // The program-wide sink; never null (a silent one answers until the GUI installs its own).
   static Feedback &instance();

@@ -5,14 +5,13 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QThread>
+#include <QTouchEvent>
 #include <QWindow>
-
-#include <deque>
-#include <memory>
 
 namespace {
 
@@ -21,59 +20,74 @@ bool onMainThread() {
   return app && QThread::currentThread() == app->thread();
 }
 
-// Keeps the input that arrives while a hold lives and hands it on, one event a turn, once the
-// last hold has ended.
-class Keeper : public QObject {
+// Stands between the user and the program's windows while a hold lives.
+class Refuser : public QObject {
 public:
-  explicit Keeper(QObject *app) : QObject(app) {}
+  explicit Refuser(QObject *app) : QObject(app) {}
 
   void begin() {
     if (depth_++ > 0)
       return;
-    const auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
-    modalWhenHeld_ = gui ? QGuiApplication::modalWindow() : nullptr;
-    // First in line, so that no filter installed later acts on input before it is kept.
+    gui_ = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+    modalWhenHeld_ = gui_ ? QGuiApplication::modalWindow() : nullptr;
+    pressedBefore_ = gui_ ? QGuiApplication::mouseButtons() : Qt::MouseButtons();
+    // First in line, so that no filter installed earlier acts on input before it is refused.
     QCoreApplication::instance()->installEventFilter(this);
+    if (gui_)
+      QGuiApplication::setOverrideCursor(Qt::BusyCursor);
   }
 
   void end() {
-    if (--depth_ == 0)
-      scheduleReplay();
+    if (--depth_ > 0)
+      return;
+    QCoreApplication::instance()->removeEventFilter(this);
+    if (gui_)
+      QGuiApplication::restoreOverrideCursor();
+    modalWhenHeld_ = nullptr;
   }
 
   int depth() const { return depth_; }
-  bool keeps() const { return !kept_.empty(); }
   QWindow *modalWhenHeld() const { return modalWhenHeld_; }
 
 protected:
   bool eventFilter(QObject *receiver, QEvent *event) override {
-    // Input that came after kept input waits behind it, unless it answers a window that a
-    // replayed event opened.
-    const bool holding = depth_ > 0 || (!kept_.empty() && !replaying_);
-    if (!holding || !event->spontaneous())
+    // The window hands the release that ends a press on to its control as if it came from the
+    // window system.
+    if (endingAPress_)
       return false;
     switch (event->type()) {
+    case QEvent::SockAct:
+    case QEvent::SockClose:
+      // Not read now: a ready socket stays ready, and its notifier fires again after the hold.
+      return true;
+    // Whoever sends them: the platform hands drags in as plain events, and an input method
+    // commits composed text ("é" from a dead key) with one.
     case QEvent::DragEnter:
     case QEvent::DragMove:
     case QEvent::Drop:
-      // A drag cannot wait for an answer: it is refused.
-      event->ignore();
-      return true;
+    case QEvent::InputMethod:
+    // A shortcut runs from here, before its key press is delivered: claimed, none runs.
     case QEvent::ShortcutOverride:
-      if (Feedback::instance().takesHeldInput(receiver, *event))
+      if (takes(receiver, *event))
         return false;
-      // Claimed, so that no shortcut runs now: the key press that follows is kept, and a key
-      // press handed on later runs its shortcut then.
-      event->accept();
+      if (event->type() == QEvent::ShortcutOverride)
+        event->accept();
+      else
+        event->ignore();
       return true;
+    default:
+      break;
+    }
+    if (!event->spontaneous())
+      return false;
+    switch (event->type()) {
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonRelease:
     case QEvent::MouseMove:
     case QEvent::Wheel:
-    case QEvent::KeyPress:
     case QEvent::KeyRelease:
-    case QEvent::InputMethod:
     case QEvent::ContextMenu:
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
@@ -83,105 +97,101 @@ protected:
     case QEvent::TabletMove:
     case QEvent::TabletRelease:
     case QEvent::NativeGesture:
-      if (Feedback::instance().takesHeldInput(receiver, *event))
+      if (takes(receiver, *event))
         return false;
-      keep(receiver, *event);
+      refuse(receiver, *event);
       return true;
     default:
       return false;
     }
   }
 
-  bool event(QEvent *event) override {
-    if (event->type() != replayEvent())
-      return QObject::event(event);
-    replayPosted_ = false;
-    // Inside the handling of a replayed event (a dialog it opened) the rest waits for its end.
-    if (depth_ > 0 || kept_.empty() || replaying_)
-      return true;
-    Kept next = std::move(kept_.front());
-    kept_.pop_front();
-    if (next.receiver) {
-      const QScopedValueRollback<bool> replaying(replaying_, true);
-      QCoreApplication::sendEvent(next.receiver, next.event.get());
-    }
-    // One event a turn: what the last one posted (a menu's enabling, a repaint) comes first.
-    scheduleReplay();
-    return true;
-  }
-
 private:
-  struct Kept {
-    QPointer<QObject> receiver;
-    std::unique_ptr<QEvent> event;
-  };
-
-  static QEvent::Type replayEvent() {
-    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
-    return type;
+  static bool takes(QObject *receiver, const QEvent &event) {
+    return Feedback::instance().takesHeldInput(receiver, event);
   }
 
-  void keep(QObject *receiver, const QEvent &event) {
-    // Of a run of moves only the last matters; a drag's press and release are kept whole.
-    if (event.type() == QEvent::MouseMove && !kept_.empty() && kept_.back().receiver == receiver &&
-        kept_.back().event->type() == QEvent::MouseMove &&
-        static_cast<const QMouseEvent &>(*kept_.back().event).buttons() ==
-            static_cast<const QMouseEvent &>(event).buttons()) {
-      kept_.back().event.reset(event.clone());
-      return;
+  void refuse(QObject *receiver, const QEvent &event) {
+    switch (event.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+      Feedback::instance().inputRefused();
+      break;
+    case QEvent::KeyPress:
+      if (!static_cast<const QKeyEvent &>(event).isAutoRepeat())
+        Feedback::instance().inputRefused();
+      break;
+    case QEvent::MouseButtonRelease:
+      releaseAway(receiver, static_cast<const QMouseEvent &>(event));
+      break;
+    case QEvent::TouchEnd:
+      cancelTouch(receiver, static_cast<const QTouchEvent &>(event));
+      break;
+    default:
+      break;
     }
-    kept_.push_back({receiver, std::unique_ptr<QEvent>(event.clone())});
   }
 
-  void scheduleReplay() {
-    if (depth_ > 0 || kept_.empty() || replayPosted_)
+  // The control under a press made before the hold still counts itself pressed: a release far
+  // from every control ends the press without its action, as a release dragged off the control
+  // does.
+  void releaseAway(QObject *receiver, const QMouseEvent &release) {
+    if (!(pressedBefore_ & release.button()))
       return;
-    replayPosted_ = true;
-    QCoreApplication::postEvent(this, new QEvent(replayEvent()));
+    pressedBefore_ &= ~release.button();
+    const QPointF away(-kAway, -kAway);
+    QMouseEvent ended(QEvent::MouseButtonRelease, away, away, release.button(), release.buttons(),
+                      release.modifiers(), release.pointingDevice());
+    const QScopedValueRollback<bool> ending(endingAPress_, true);
+    QCoreApplication::sendEvent(receiver, &ended);
   }
+
+  // Widgets that took the touch's beginning let it go on a cancel, which does nothing elsewhere.
+  static void cancelTouch(QObject *receiver, const QTouchEvent &touch) {
+    QTouchEvent cancel(QEvent::TouchCancel, touch.pointingDevice(), touch.modifiers());
+    QCoreApplication::sendEvent(receiver, &cancel);
+  }
+
+  static constexpr qreal kAway = 1e6;
 
   int depth_ = 0;
-  bool replaying_ = false;
-  bool replayPosted_ = false;
+  bool gui_ = false;
+  bool endingAPress_ = false;
+  Qt::MouseButtons pressedBefore_;
   QPointer<QWindow> modalWhenHeld_;
-  std::deque<Kept> kept_;
 };
 
 // Made with the first hold, owned by the application.
-QPointer<Keeper> gKeeper;
+QPointer<Refuser> gRefuser;
 
-Keeper *keeper() {
-  if (!gKeeper && onMainThread())
-    gKeeper = new Keeper(QCoreApplication::instance());
-  return gKeeper;
+Refuser *refuser() {
+  if (!gRefuser && onMainThread())
+    gRefuser = new Refuser(QCoreApplication::instance());
+  return gRefuser;
 }
 
 } // namespace
 
 InputHold::InputHold() : counts_(onMainThread()) {
   if (counts_)
-    keeper()->begin();
+    refuser()->begin();
 }
 
 InputHold::~InputHold() {
-  if (counts_ && gKeeper)
-    gKeeper->end();
+  if (counts_ && gRefuser)
+    gRefuser->end();
 }
 
 bool InputHold::active() {
-  return onMainThread() && gKeeper && gKeeper->depth() > 0;
-}
-
-bool InputHold::inputWaiting() {
-  return onMainThread() && gKeeper && gKeeper->keeps();
+  return onMainThread() && gRefuser && gRefuser->depth() > 0;
 }
 
 QWindow *InputHold::modalWhenHeld() {
-  return active() ? gKeeper->modalWhenHeld() : nullptr;
+  return active() ? gRefuser->modalWhenHeld() : nullptr;
 }
 
 QEventLoop::ProcessEventsFlags InputHold::turnFlags() {
   if (!active())
     return QEventLoop::AllEvents;
-  return QEventLoop::X11ExcludeTimers | QEventLoop::ExcludeSocketNotifiers;
+  return QEventLoop::X11ExcludeTimers;
 }

@@ -4,13 +4,21 @@
 
 class QWindow;
 
-// While one lives on the main thread, the user's input waits: clicks, keys and wheel turns are
-// kept, in order, and delivered once the last hold has ended, as if they had been made then. Long work holds
-// input for as long as it reads or writes a pool (the busy guard makes one), and waits for worker threads
-// hold it too, so that nothing the user does can change what the work reads while it runs. What the feedback
-// sink lets through still goes (the progress window's Cancel, a question asked meanwhile); drags are refused.
-// A window's close goes through (the platform sends the program's own closes the same way): a busy pool's
-// window refuses it and says why. Holds nest; on other threads one does nothing.
+// While one lives on the main thread, long work reads or writes a pool, and the user's input is
+// refused: clicks, keys, wheel turns, touches, drags and the text an input method commits never
+// reach a window, now or later, and a refused press or key press tells the feedback sink (a
+// beep). A busy cursor shows from the hold's first moment. Input that was never made cannot be
+// applied to the wrong thing; input kept and replayed later took other paths (shortcuts, input
+// methods, the widget then under the pointer) and landed elsewhere.
+// A mouse button pressed before the hold and released during it is released away from every
+// control, which Qt's controls read as a press taken back, so that none is left held down.
+// What the feedback sink lets through still goes at once: the progress window's Cancel, the
+// user-cancel key, a question the work itself asks. A window's close goes through (the platform
+// sends the program's own closes the same way): a busy pool's window refuses it and says why.
+// No socket is read while a hold lives, in any event loop: its notifications wait, and since a
+// socket that is ready stays ready, they come again once the hold has ended. So a second start's
+// hand-over, a server's reply or a download's progress never opens a pool or starts work nested
+// inside another's wait. Holds nest; on other threads one does nothing.
 class InputHold {
 public:
   InputHold();
@@ -20,13 +28,11 @@ public:
 
   // True while a hold lives on the main thread.
   static bool active();
-  // True while input that a hold kept waits to be handed on.
-  static bool inputWaiting();
   // The modal window that was up when the outermost hold began: a window that became modal
   // since then was opened by the work itself (a question), and takes input.
   static QWindow *modalWhenHeld();
-  // How long work hands the event loop a turn: while input is held, no timer fires and no socket
-  // is read in that turn either, for either could start work on the pool or change it.
+  // How long work hands the event loop a turn: while input is held, no timer fires in that turn,
+  // for a timer could start work on the pool or change it; timers that came due fire after.
   static QEventLoop::ProcessEventsFlags turnFlags();
 
 private:

@@ -22,8 +22,8 @@ private:
 };
 
 // Per-document guard: while a long operation runs on a pool, commands that would touch the
-// same pool check busy() and refuse, and timers skip their turn. The user's input waits until the
-// operation has ended, so that no click or key changes the pool under it.
+// same pool check busy() and refuse, and timers skip their turn. The user's input is refused while
+// the operation runs (InputHold), so that no click or key changes the pool under it.
 class BusyGuard {
 public:
   explicit BusyGuard(int &counter) : counter_(counter) { ++counter_; }

@@ -1,50 +1,79 @@
 #include "base/InputHold.h"
 
 #include "base/TimeBudget.h"
+#include "common/ScriptedFeedback.h"
 #include "common/WaitUntil.h"
 #include "ui/dialogs/GuiFeedback.h"
 #include "ui/dialogs/wProgressBar.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 
 namespace {
 
-// A window with a text field, a button and a shortcut, each telling what it saw when it ran.
+// A window with a text field, a button, a spin box and a shortcut, each telling what it saw.
 class HeldWindow : public QWidget {
 public:
   HeldWindow() {
     auto *layout = new QVBoxLayout(this);
     edit = new QLineEdit;
     button = new QPushButton(QStringLiteral("Go"));
-    // Keys typed after a click on it still go to the text field.
+    spin = new QSpinBox;
+    // Keys typed after a click or a wheel turn on them still go to the text field.
     button->setFocusPolicy(Qt::NoFocus);
+    spin->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(edit);
     layout->addWidget(button);
+    layout->addWidget(spin);
     auto *shortcut = new QAction(this);
     shortcut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
     shortcut->setShortcutContext(Qt::WindowShortcut);
     addAction(shortcut);
-    connect(button, &QPushButton::clicked, this, [this] { log << QStringLiteral("click:") + edit->text(); });
-    connect(shortcut, &QAction::triggered, this,
-            [this] { log << QStringLiteral("shortcut:") + edit->text(); });
-    resize(300, 120);
+    connect(button, &QPushButton::clicked, this, [this] { log << QStringLiteral("click"); });
+    connect(shortcut, &QAction::triggered, this, [this] { log << QStringLiteral("shortcut"); });
+    resize(300, 150);
     show();
     activateWindow();
     edit->setFocus();
   }
+  // What the window took: the text typed or dropped, the clicks and shortcuts, a wheel turn.
+  QString state() const {
+    QStringList parts = log;
+    if (!edit->text().isEmpty())
+      parts.prepend(edit->text());
+    if (spin->value() != 0)
+      parts << QStringLiteral("spin:%1").arg(spin->value());
+    return parts.join(u' ');
+  }
+  void reset() {
+    edit->clear();
+    log.clear();
+    spin->setValue(0);
+    edit->setFocus();
+  }
+  QPoint buttonCentre() const { return button->mapTo(this, button->rect().center()); }
   QLineEdit *edit;
   QPushButton *button;
+  QSpinBox *spin;
   QStringList log;
 };
 
@@ -56,50 +85,152 @@ void turn() {
 
 } // namespace
 
-// What the user does while input is held is done afterwards, in the order it was done: the keys
-// typed, the click, the shortcut pressed (which runs then, not at once).
-TEST(InputHold, ClicksKeysAndShortcutsMadeWhileHeldAreDoneAfterwardsInOrder) {
-  HeldWindow window;
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-  {
-    const InputHold held;
-    QTest::keyClicks(window.edit, QStringLiteral("ab"));
-    // Through the window, as the window system hands a click in.
-    const QPoint centre = window.button->mapTo(&window, window.button->rect().center());
-    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, centre);
-    // A shortcut pressed as the window system hands keys in, through the window.
-    QTest::keyClick(window.windowHandle(), Qt::Key_B, Qt::ControlModifier);
-    QTest::keyClick(window.windowHandle(), 'c');
-    turn();
-    turn();
-    EXPECT_EQ(window.edit->text(), QString()) << "keys were taken while input was held";
-    EXPECT_TRUE(window.log.isEmpty()) << window.log.join(u' ').toStdString();
-  }
-  EXPECT_TRUE(TestWait::untilEqual(
-      "the text typed", [&] { return window.edit->text(); }, QStringLiteral("abc")));
-  EXPECT_EQ(window.log, QStringList({QStringLiteral("click:ab"), QStringLiteral("shortcut:ab")}));
+// Input as the window system hands it in, made while work holds the program.
+struct InputKind {
+  const char *name;
+  std::function<void(HeldWindow &)> make;
+  bool tellsTheUser; // a press or a key press: refused with a beep
+};
+
+void wheel(QWidget *target) {
+  const QPointF at = target->mapTo(target->window(), target->rect().center());
+  QWheelEvent turnIt(at, target->mapToGlobal(target->rect().center()), QPoint(), QPoint(0, 120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+  QSpontaneKeyEvent::setSpontaneous(&turnIt);
+  QCoreApplication::sendEvent(target->window()->windowHandle(), &turnIt);
 }
 
-// Holds nest: input waits for the outermost; the next hold keeps what the last one left, and
-// input made between them waits behind it.
-TEST(InputHold, NestedAndFollowingHoldsKeepTheOrder) {
+const InputKind kInputKinds[] = {
+    {"keys typed",
+     [](HeldWindow &w) {
+       QTest::keyClick(w.windowHandle(), 'a');
+       QTest::keyClick(w.windowHandle(), 'b');
+     },
+     true},
+    {"a click", [](HeldWindow &w) { QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, w.buttonCentre()); },
+     true},
+    {"a shortcut", [](HeldWindow &w) { QTest::keyClick(w.windowHandle(), Qt::Key_B, Qt::ControlModifier); },
+     true},
+    {"the wheel", [](HeldWindow &w) { wheel(w.spin); }, false},
+    // As an input method commits composed text: a plain event to the focus object.
+    {"text an input method commits",
+     [](HeldWindow &) {
+       QInputMethodEvent commit;
+       commit.setCommitString(QStringLiteral("\u00e9"));
+       QCoreApplication::sendEvent(QGuiApplication::focusObject(), &commit);
+     },
+     false},
+    // As the platform hands a drag in: plain events to the window.
+    {"a drag dropped",
+     [](HeldWindow &w) {
+       QMimeData data;
+       data.setText(QStringLiteral("dropped"));
+       const QPoint at = w.edit->mapTo(&w, w.edit->rect().center());
+       QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+       QCoreApplication::sendEvent(w.windowHandle(), &enter);
+       QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+       QCoreApplication::sendEvent(w.windowHandle(), &drop);
+     },
+     false},
+    {"a touch",
+     [](HeldWindow &w) {
+       static QPointingDevice *screen = QTest::createTouchDevice();
+       QTest::touchEvent(w.windowHandle(), screen).press(0, w.buttonCentre());
+       QTest::touchEvent(w.windowHandle(), screen).release(0, w.buttonCentre());
+     },
+     false},
+};
+
+// Whatever the user does while input is held is refused: nothing happens then, nothing happens
+// once the hold has ended (input made after it is the next thing done), and a press or key tells
+// the user it went nowhere.
+TEST(InputHold, InputMadeWhileHeldIsRefusedNowAndLater) {
+  ScriptedFeedback feedback;
   HeldWindow window;
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  for (const InputKind &kind : kInputKinds) {
+    SCOPED_TRACE(kind.name);
+    window.reset();
+    feedback.refusedInputs = 0;
+    {
+      const InputHold held;
+      kind.make(window);
+      turn();
+      turn();
+      EXPECT_EQ(window.state(), QString()) << "taken while input was held";
+      EXPECT_EQ(feedback.refusedInputs > 0, kind.tellsTheUser);
+    }
+    // Input made after the hold comes first: nothing of the refused input was kept to follow.
+    QTest::keyClick(window.windowHandle(), 'z');
+    EXPECT_TRUE(TestWait::untilEqual(
+        "what the window took", [&] { return window.state(); }, QStringLiteral("z"), std::chrono::seconds(10)));
+    turn();
+    EXPECT_EQ(window.state(), QStringLiteral("z"));
+  }
+}
+
+// A press made before the work began and released during it leaves no control held down, and
+// does not click it.
+TEST(InputHold, APressMadeBeforeTheHoldIsTakenBackByItsRelease) {
+  ScriptedFeedback feedback;
+  HeldWindow window;
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, window.buttonCentre());
+  ASSERT_TRUE(window.button->isDown());
+  {
+    const InputHold held;
+    QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, window.buttonCentre());
+    EXPECT_FALSE(window.button->isDown()) << "the button is still held down";
+  }
+  turn();
+  EXPECT_FALSE(window.button->isDown());
+  EXPECT_EQ(window.state(), QString());
+  // The next click is the button's own again.
+  QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, window.buttonCentre());
+  EXPECT_EQ(window.state(), QStringLiteral("click"));
+}
+
+// The wait shows from its first moment, over every window, and ends with it.
+TEST(InputHold, ABusyCursorShowsWhileHeld) {
+  ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
   {
     const InputHold outer;
-    {
-      const InputHold inner;
-      QTest::keyClicks(window.edit, QStringLiteral("x"));
-    }
-    turn();
-    EXPECT_EQ(window.edit->text(), QString());
-    EXPECT_TRUE(InputHold::active());
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    const InputHold inner;
   }
-  EXPECT_FALSE(InputHold::active());
-  // Typed before the kept key was handed on: it comes after it.
-  QTest::keyClicks(window.edit, QStringLiteral("y"));
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// A socket that becomes readable while work holds the program is read once the work has ended:
+// the program's own dispatcher (glib) reads sockets in every loop, the work's turns and a
+// question's included, unless the hold keeps it from them.
+TEST(InputHold, ASocketWrittenDuringTheWorkIsReadAfterIt) {
+  ASSERT_TRUE(QByteArray(QAbstractEventDispatcher::instance()->metaObject()->className()).contains("Glib"))
+      << "not the dispatcher the program runs on";
+  QTcpServer server;
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+  QTcpSocket client;
+  client.connectToHost(QHostAddress::LocalHost, server.serverPort());
+  ASSERT_TRUE(TestWait::until([&] { return server.hasPendingConnections(); }, "the connection",
+                              std::chrono::seconds(10)));
+  std::unique_ptr<QTcpSocket> accepted(server.nextPendingConnection());
+  ASSERT_TRUE(TestWait::until([&] { return client.state() == QAbstractSocket::ConnectedState; }, "connected",
+                              std::chrono::seconds(10)));
+  QByteArray read;
+  QObject::connect(accepted.get(), &QTcpSocket::readyRead, [&] { read += accepted->readAll(); });
+  {
+    const InputHold held;
+    client.write("written during the work");
+    ASSERT_TRUE(client.waitForBytesWritten(10000));
+    for (int i = 0; i < 20; ++i) {
+      turn();
+      QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(read, QByteArray()) << "read while the work held the program";
+  }
   EXPECT_TRUE(TestWait::untilEqual(
-      "the text typed", [&] { return window.edit->text(); }, QStringLiteral("xy")));
+      "what was read", [&] { return read; }, QByteArray("written during the work"), std::chrono::seconds(10)));
 }
 
 // Timers may start work on the pool: a turn that long work hands out while input is held fires
@@ -145,9 +276,9 @@ TEST(InputHold, CancelReachesTheWorkAtOnce) {
   Feedback::install(previous);
 }
 
-// A question the work asks takes its answer at once; a dialog that was up before the hold waits
-// like the rest.
-TEST(InputHold, TheWorksOwnQuestionTakesInputAndAnEarlierDialogWaits) {
+// A question the work asks takes its answer at once; a dialog that was up before the hold is
+// refused like the rest.
+TEST(InputHold, TheWorksOwnQuestionTakesInputAndAnEarlierDialogIsRefused) {
   GuiFeedback feedback;
   Feedback *previous = Feedback::install(&feedback);
   HeldWindow window;
@@ -179,6 +310,7 @@ TEST(InputHold, TheWorksOwnQuestionTakesInputAndAnEarlierDialogWaits) {
     question.cancelCaption = QStringLiteral("No");
     EXPECT_EQ(feedback.ask(question), Feedback::kAction);
   }
-  EXPECT_TRUE(TestWait::until([&] { return !before.isVisible(); }, "the kept Escape closing the dialog"));
+  turn();
+  EXPECT_TRUE(before.isVisible()) << "the refused Escape closed the dialog after the hold";
   Feedback::install(previous);
 }

@@ -26,6 +26,7 @@ public:
   int cancelAfterValue = -1; // progressCancelled() turns true once the value reaches this;
                              // progressClearCancel() takes that request back
   bool progressOpen = false;
+  int refusedInputs = 0; // presses and key presses that a hold refused
   // Runs while a question waits for its answer, as events would in the real dialog's loop.
   std::function<void(const Question &)> whileAsking;
   // Runs at each step of a progress bar, as events would between the steps of the real one.
@@ -40,6 +41,7 @@ public:
   bool progressCancelled() override;
   void progressClearCancel() override;
   void progressEnd() override;
+  void inputRefused() override { ++refusedInputs; }
 
 private:
   Feedback *previous_ = nullptr;

@@ -95,13 +95,16 @@ void ReportDataRebuild::buildTables(bool outcomesCurrent) {
     builders.bracketLink = bracketLink;
     builders.bracketLinkFollowsScores = bracketLinkFollowsScores;
   }
+  // Shown from the start: on a large pool the standings alone take a second or more.
+  Feedback &feedback = Feedback::instance();
+  ProgressWindow progress(feedback);
   rc.RemoveDataSources();
   // The what-ifs are scored while the tables before them are built.
   const auto whatIfs = builders.StartWhatIfs();
   builders.CreateDSstandings(rc.GetNextDataSourceIndex(), false, true);
+  progress.step(1);
   builders.CreateDSstandings(rc.GetNextDataSourceIndex(), true, true);
-  Feedback &feedback = Feedback::instance();
-  ProgressWindow progress(feedback);
+  progress.step(2);
   builders.CreateDSsummary(false);
   progress.step(3);
   builders.CreateDSsummary(true);

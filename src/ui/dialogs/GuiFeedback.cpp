@@ -308,6 +308,10 @@ bool GuiFeedback::takesHeldInput(QObject *receiver, const QEvent &event) {
   return popup && window == popup && modal && modal->windowHandle() != InputHold::modalWhenHeld();
 }
 
+void GuiFeedback::inputRefused() {
+  QApplication::beep();
+}
+
 bool GuiFeedback::eventFilter(QObject *watched, QEvent *event) {
   // A question asked while the work runs answers its own keys: Escape there is its cancel
   // button, not a request to stop the work.

@@ -36,6 +36,7 @@ public:
   // While input is held: the progress windows (their Cancel), the user-cancel key where work
   // offers a Cancel, and a question or notice the work opened.
   bool takesHeldInput(QObject *receiver, const QEvent &event) override;
+  void inputRefused() override;
 
   // The progress window of the current owner's window; nullptr when none runs.
   wProgressBar *progressWindow() const;

@@ -1,8 +1,8 @@
 // What the user does while the report data is rebuilt (the what-ifs scored on a thread of their
 // own, the tables sorted side by side) or while Save As makes its pages on worker threads: every
-// click, key and timer is kept until the work has ended and then done, so that nothing changes,
-// frees or reorders what the work reads. No error box comes up, nothing crashes, and the tables
-// in the end are those a fresh rebuild of the pool as it then is makes.
+// click and key is refused and every timer waits until the work has ended, so that nothing
+// changes, frees or reorders what the work reads. No error box comes up, nothing crashes, and the
+// tables in the end are those a fresh rebuild of the pool as it then is makes.
 #include "ReportsPageFixture.h"
 
 #include "base/InputHold.h"
@@ -27,10 +27,12 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <algorithm>
 #include <functional>
@@ -197,8 +199,7 @@ protected:
   // Once every kept action has been done and its effects have settled, the tables are current
   // and equal to a fresh rebuild of the pool as it now is.
   void expectCurrentAndFresh() {
-    EXPECT_TRUE(TestWait::until([&] { return !InputHold::active() && !InputHold::inputWaiting(); },
-                                "the work's end"));
+    EXPECT_TRUE(TestWait::until([&] { return !InputHold::active(); }, "the work's end"));
     QTest::qWait(0);
     ASSERT_TRUE(doc().CheckReportStatus());
     const QStringList shown = tables();
@@ -242,62 +243,72 @@ protected:
   int headingColumn = -1;
 };
 
-// Each action, made by the user from inside a rebuild that a scheduled run started, has done
-// nothing while the rebuild ran and is done once it is over; nothing is refused, no error box
-// comes up, and the tables end as a fresh rebuild makes them.
-TEST_F(InputDuringWorkTest, ActionsMadeWhileTheDataIsRebuiltAreDoneAfterwards) {
+// Each action, made by the user from inside a rebuild that a scheduled run started, is refused:
+// it does nothing while the rebuild runs, nothing once it is over (no key of a chain lands on
+// the page another key would have shown), and the user is told by a beep and a busy cursor. A
+// run that came due meanwhile is done afterwards. No error box comes up, and the tables end as
+// a fresh rebuild makes them.
+TEST_F(InputDuringWorkTest, InputMadeWhileTheDataIsRebuiltIsRefused) {
   const auto toBrackets = [this](int row) {
     window->GoToPanel(PoolWindow::kBracketPage);
     bracket->selectRow(row);
     ASSERT_EQ(bracket->editor()->currentIndex(), row);
   };
   const auto toReports = [this] { window->GoToPanel(PoolWindow::kReportsPage); };
+  const auto toTiebreaker = [&] {
+    toBrackets(2);
+    bracket->canvas()->efTiebreaker->setFocus();
+    bracket->canvas()->efTiebreaker->selectAll();
+  };
+  const auto tiebreakerAt = [this] {
+    QLineEdit *field = bracket->canvas()->efTiebreaker;
+    return field->mapTo(window, field->rect().center());
+  };
+  const auto reportList = [this] { return pane->lbReportList(); };
+  // What the user sees besides the pool's data (the report list is chosen anew on its page).
+  const auto page = [this] {
+    QString shown = QStringLiteral("page %1 saved %2").arg(window->currentPage()).arg(doc().Saved());
+    if (window->currentPage() == int(PoolWindow::kReportsPage))
+      shown += QStringLiteral(" report %1 sort %2").arg(chosenRow()).arg(sortColumn());
+    return shown;
+  };
   struct Case {
     const char *action;
-    std::function<void()> before;        // where the user is when the rebuild starts
-    std::function<void()> fire;          // what the user does while it runs
-    std::function<bool()> done;          // what the action did, once it has been done
-    std::function<QString()> shown = {}; // what else than the pool's data it changes
+    std::function<void()> before; // where the user is when the rebuild starts
+    std::function<void()> fire;   // what the user does while it runs
+    bool beeps = true;            // a press or a key press among it
+    std::function<bool()> done = {}; // what is done afterwards; none: nothing changes
   };
   const Case cases[] = {
       {"a result clicked and cleared", [&] { toBrackets(0); },
        [&] {
          clickTeam(121);
          clickTeam(121, Qt::ShiftModifier);
-       },
-       // The clear takes the team back out of the final four: five teams are left.
-       [&] { return doc().UpdateTeamsLeft() == 5; }},
-      {"a result clicked", [&] { toBrackets(0); }, [&] { clickTeam(121); },
-       [&] { return doc().UpdateTeamsLeft() == 3; }},
-      {"Clear All on the results", [&] { toBrackets(0); }, [&] { key(Qt::Key_B, Qt::ControlModifier); },
-       [&] {
-         for (int g = 1; g <= doc().results()->UBoundPicks(); ++g)
-           if (doc().results()->picks(g) != 0)
-             return false;
-         return asked(QStringLiteral("Are you sure you want to clear ALL the picks?"));
        }},
-      {"the tiebreaker typed", [&] { toBrackets(2); },
-       [&] {
-         bracket->canvas()->efTiebreaker->setFocus();
-         bracket->canvas()->efTiebreaker->selectAll();
-         type(QStringLiteral("147"));
-       },
-       [&] { return doc().poolEntries()[2]->tie == QStringLiteral("147"); }},
+      {"Clear All on the results", [&] { toBrackets(0); }, [&] { key(Qt::Key_B, Qt::ControlModifier); }},
+      {"the tiebreaker typed", toTiebreaker, [&] { type(QStringLiteral("147")); }},
       {"the reports page entered", [&] { toBrackets(0); },
        [&] {
          QWidget *button = window->MainToolbar1()->widgetForAction(window->MainToolbar1()->tbReports);
          ASSERT_NE(button, nullptr);
          click(button, button->rect().center());
-       },
-       [&] { return window->currentPage() == int(PoolWindow::kReportsPage); },
-       [&] { return QString::number(window->currentPage()); }},
+       }},
+      // Had the page switch been kept and lost, the click and the keys after it would land on the
+      // entry list and the bracket, and the save would keep them.
+      {"keys that switch pages, with a click, typing and a save between them", toReports,
+       [&] {
+         key(Qt::Key_1, Qt::ControlModifier);
+         QListWidget *list = reportList();
+         click(list->viewport(), list->visualItemRect(list->item(rowOfReport(*pane, 1))).center());
+         type(QStringLiteral("5"));
+         key(Qt::Key_2, Qt::ControlModifier);
+         key(Qt::Key_S, Qt::ControlModifier);
+       }},
       {"another report chosen in the list", toReports,
        [&] {
-         QListWidget *list = pane->lbReportList();
-         const int row = rowOfReport(*pane, 1);
-         click(list->viewport(), list->visualItemRect(list->item(row)).center());
-       },
-       [&] { return chosenRow() == rowOfReport(*pane, 1); }, [&] { return QString::number(chosenRow()); }},
+         QListWidget *list = reportList();
+         click(list->viewport(), list->visualItemRect(list->item(rowOfReport(*pane, 1))).center());
+       }},
       // A heading shown and not sorted on, where it stands before the rebuild, as the user saw it.
       {"a column heading clicked",
        [&] {
@@ -312,10 +323,37 @@ TEST_F(InputDuringWorkTest, ActionsMadeWhileTheDataIsRebuiltAreDoneAfterwards) {
                                                                   header->sectionSize(headingColumn) / 2,
                                                               header->height() / 2));
        },
-       [&] { QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, headingAt); },
-       [&] { return sortColumn() == headingColumn; }, [&] { return QString::number(sortColumn()); }},
+       [&] { QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, headingAt); }},
+      {"the wheel over the report list", toReports,
+       [&] {
+         QWidget *list = reportList()->viewport();
+         QWheelEvent turn(list->mapTo(window, list->rect().center()), list->mapToGlobal(list->rect().center()),
+                          QPoint(), QPoint(0, -240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+         QSpontaneKeyEvent::setSpontaneous(&turn);
+         QCoreApplication::sendEvent(window->windowHandle(), &turn);
+       },
+       false},
+      // As an input context commits composed text: a plain event to the focus object.
+      {"text an input method commits", toTiebreaker,
+       [&] {
+         QInputMethodEvent commit;
+         commit.setCommitString(QStringLiteral("9"));
+         QCoreApplication::sendEvent(QGuiApplication::focusObject(), &commit);
+       },
+       false},
+      // As the platform hands a drag in: plain events to the window.
+      {"text dropped on the tiebreaker", [&] { toBrackets(2); },
+       [&] {
+         QMimeData data;
+         data.setText(QStringLiteral("88"));
+         QDragEnterEvent enter(tiebreakerAt(), Qt::CopyAction, &data, Qt::LeftButton, {});
+         QCoreApplication::sendEvent(window->windowHandle(), &enter);
+         QDropEvent drop(tiebreakerAt(), Qt::CopyAction, &data, Qt::LeftButton, {});
+         QCoreApplication::sendEvent(window->windowHandle(), &drop);
+       },
+       false},
       // A run comes due: skipped while the pool is busy, it would wait for the next interval.
-      {"a scheduled run", toReports, [&] { runScheduleNow(); },
+      {"a scheduled run", toReports, [&] { runScheduleNow(); }, false,
        [&] { return downloads == 2 && pane->web().schedule().skippedTurns() == 0; }},
   };
   bool first = true;
@@ -328,18 +366,22 @@ TEST_F(InputDuringWorkTest, ActionsMadeWhileTheDataIsRebuiltAreDoneAfterwards) {
     ASSERT_NO_FATAL_FAILURE(staleData());
     feedback.questions.clear();
     feedback.notices.clear();
+    feedback.refusedInputs = 0;
     downloads = 0;
     window->statusBar()->clearMessage();
-    const auto state = [&] { return poolState() + u'\n' + (c.shown ? c.shown() : QString()); };
+    const auto state = [&] { return poolState() + u'\n' + page(); };
     const QString was = state();
     QString inside;
     int ranInside = -1;
+    bool busyCursor = false;
     // Once the rebuild has made its first table, its what-ifs are being scored on a thread of
     // their own.
     InsideTheWork firer([&] { return doc().busy() && !pane->rc().DataSource.isEmpty(); },
                         [&] {
                           const auto ran = [&] { return downloads + int(feedback.questions.size()); };
                           const int before = ran();
+                          busyCursor = QGuiApplication::overrideCursor() &&
+                                       QGuiApplication::overrideCursor()->shape() == Qt::BusyCursor;
                           c.fire();
                           inside = state();
                           ranInside = ran() - before;
@@ -350,14 +392,20 @@ TEST_F(InputDuringWorkTest, ActionsMadeWhileTheDataIsRebuiltAreDoneAfterwards) {
     ASSERT_TRUE(firer.fired()) << "the rebuild handed the event loop no turn";
     EXPECT_TRUE(inside == was) << "the action was done while the rebuild ran:\n" << changes(was, inside);
     EXPECT_EQ(ranInside, 0) << "the action ran while the rebuild ran";
+    EXPECT_TRUE(busyCursor) << "no busy cursor while the rebuild ran";
+    EXPECT_EQ(feedback.refusedInputs > 0, c.beeps);
     EXPECT_TRUE(
         QFile::exists(QDir(site).filePath(pane->rc().web().webBase(0) + pane->reports().webExtension())));
-    // Done afterwards, not refused: once the kept input has been handed on and what came due
-    // meanwhile has fired.
-    ASSERT_TRUE(TestWait::until([] { return !InputHold::active() && !InputHold::inputWaiting(); },
-                                "the kept input handed on"));
-    QTest::qWait(0);
-    EXPECT_TRUE(c.done()) << "the action was not done after the rebuild";
+    // The refused input is not done later either.
+    ASSERT_FALSE(InputHold::active());
+    // Turns enough for anything kept to have been handed on, one event a turn.
+    for (int turn = 0; turn < 50; ++turn)
+      QCoreApplication::processEvents();
+    if (c.done) {
+      EXPECT_TRUE(TestWait::until(c.done, "what came due, after the rebuild", std::chrono::seconds(30)));
+    } else {
+      EXPECT_TRUE(state() == was) << "refused input was done after the rebuild:\n" << changes(was, state());
+    }
     EXPECT_FALSE(status().contains(QStringLiteral("busy"))) << status().toStdString();
     EXPECT_TRUE(feedback.notices.isEmpty()) << feedback.notices.join(u'\n').toStdString();
     expectCurrentAndFresh();
