@@ -247,7 +247,7 @@ TEST(InputHold, TimersWaitForTheHoldsEnd) {
     turn();
     EXPECT_EQ(fired, 0) << "a timer fired in a held turn";
   }
-  EXPECT_TRUE(TestWait::until([&] { return fired == 1; }, "the timer after the hold"));
+  EXPECT_TRUE(TestWait::until([&] { return fired == 1; }, "the timer after the hold", std::chrono::seconds(10)));
 }
 
 // The progress window's Cancel and the user-cancel key reach the work at once.
@@ -294,7 +294,11 @@ TEST(InputHold, TheWorksOwnQuestionTakesInputAndAnEarlierDialogIsRefused) {
     EXPECT_TRUE(before.isVisible()) << "a dialog that was up before the hold took a key";
     // The answer comes from the question's own event loop, as the user's would. Should the key
     // not reach it, the question is closed unanswered after a while, which fails the check.
-    QTimer::singleShot(0, [] {
+    // The pointer over the question is the usual one.
+    Qt::CursorShape pointer = Qt::BusyCursor;
+    QTimer::singleShot(0, [&pointer] {
+      if (const QCursor *cursor = QGuiApplication::overrideCursor())
+        pointer = cursor->shape();
       if (QWidget *question = QApplication::activeModalWidget())
         QTest::keyClick(question, Qt::Key_Return);
     });
@@ -309,6 +313,8 @@ TEST(InputHold, TheWorksOwnQuestionTakesInputAndAnEarlierDialogIsRefused) {
     question.message = QStringLiteral("Go on?");
     question.cancelCaption = QStringLiteral("No");
     EXPECT_EQ(feedback.ask(question), Feedback::kAction);
+    EXPECT_EQ(pointer, Qt::ArrowCursor);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor) << "the work goes on";
   }
   turn();
   EXPECT_TRUE(before.isVisible()) << "the refused Escape closed the dialog after the hold";

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QWindow>
 
@@ -164,6 +165,14 @@ void GuiFeedback::installForApplication() {
 }
 
 void GuiFeedback::runBox(QMessageBox &box) {
+  // A box the work opens takes input while the rest is refused: the pointer over it is the usual
+  // one, not the busy one.
+  if (!InputHold::active()) {
+    box.exec();
+    return;
+  }
+  QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+  const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
   box.exec();
 }
 
