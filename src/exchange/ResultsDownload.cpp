@@ -1,5 +1,6 @@
 #include "exchange/ResultsDownload.h"
 
+#include "base/InputHold.h"
 #include "base/NumberText.h"
 #include "document/PoolDocument.h"
 #include "exchange/BracketTextFile.h"
@@ -96,8 +97,9 @@ bool ResultsDownload::start() {
 
 void ResultsDownload::onReply() {
   // The results change the pool: while a long operation reads it (a rebuild scoring its what-ifs
-  // on another thread, say) the reply waits for its end.
-  if (doc_.busy() && reply_) {
+  // on another thread, say) the reply waits for its end. So it does while work on another pool
+  // holds the program: the results start scoring, which never runs inside another's wait.
+  if ((doc_.busy() || InputHold::active()) && reply_) {
     QTimer::singleShot(kBusyRetryMs, this, &ResultsDownload::onReply);
     return;
   }

@@ -5,6 +5,7 @@
 #include "common/FileDialogAnswer.h"
 #include "exchange/pane/EmailImportBox.h"
 
+#include "base/InputHold.h"
 #include "base/TimeBudget.h"
 #include "bracket/BracketEditor.h"
 #include "bracket/ccBracketControl.h"
@@ -29,6 +30,8 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+
+#include <chrono>
 
 namespace {
 
@@ -255,33 +258,43 @@ TEST_F(ExchangeWindowTest, DownloadShowsItsProgressAndOutcomeBesideTheBracket) {
   }
 }
 
-// The results that a download brings change the pool: a reply that arrives while a long
-// operation holds the pool (a rebuild reading it on other threads, say) waits for its end.
-TEST_F(ExchangeWindowTest, AResultsReplyWaitsWhileThePoolIsBusy) {
-  ResultsServer server;
-  MainWindow *window = nullptr;
-  ASSERT_NO_FATAL_FAILURE(openWithGoodResults(server, window));
-  auto *status = window->findChild<QLabel *>(QStringLiteral("socket_status"));
-  ASSERT_TRUE(status);
-  const EntryRef results = window->document().results();
-  ASSERT_TRUE(results);
-  const QString before = ResultsDownload::ResultsList(*results);
-  ASSERT_TRUE(window->runCommand(QStringLiteral("BracketsDownloadResults")));
-  QNetworkReply *reply = window->findChild<QNetworkReply *>();
-  ASSERT_NE(reply, nullptr);
-  bool arrived = false;
-  QObject::connect(reply, &QNetworkReply::finished, [&arrived] { arrived = true; });
-  {
-    // The pool turns busy while the download runs.
-    const BusyGuard busy = window->document().holdBusy();
-    ASSERT_TRUE(TestWait::until([&] { return arrived; }, "the reply"));
-    QTest::qWait(0);
-    EXPECT_EQ(ResultsDownload::ResultsList(*results), before) << "the results changed a busy pool";
-    EXPECT_TRUE(status->text().isEmpty()) << status->text().toStdString();
+// The results change the pool and start its scoring: the reply waits while the pool is busy, and
+// while work on another pool holds the program (a loop inside it turns meanwhile).
+TEST_F(ExchangeWindowTest, AResultsReplyWaitsWhileWorkRuns) {
+  for (const bool thisPool : {true, false}) {
+    SCOPED_TRACE(thisPool ? "the pool busy" : "another pool's work");
+    ResultsServer server;
+    MainWindow *window = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openWithGoodResults(server, window));
+    auto *status = window->findChild<QLabel *>(QStringLiteral("socket_status"));
+    ASSERT_TRUE(status);
+    const EntryRef results = window->document().results();
+    ASSERT_TRUE(results);
+    const QString before = ResultsDownload::ResultsList(*results);
+    ASSERT_TRUE(window->runCommand(QStringLiteral("BracketsDownloadResults")));
+    QNetworkReply *reply = window->findChild<QNetworkReply *>();
+    ASSERT_NE(reply, nullptr);
+    bool arrived = false;
+    QObject::connect(reply, &QNetworkReply::finished, [&arrived] { arrived = true; });
+    const auto duringWork = [&] {
+      ASSERT_TRUE(TestWait::until([&] { return arrived; }, "the reply"));
+      for (int turn = 0; turn < 20; ++turn)
+        QCoreApplication::processEvents();
+      EXPECT_EQ(ResultsDownload::ResultsList(*results), before) << "the results changed the pool during work";
+      EXPECT_TRUE(status->text().isEmpty()) << status->text().toStdString();
+    };
+    if (thisPool) {
+      const BusyGuard busy = window->document().holdBusy();
+      duringWork();
+    } else {
+      const InputHold otherWork;
+      duringWork();
+    }
+    EXPECT_TRUE(TestWait::untilEqual(
+        "the status", [&] { return status->text(); }, QStringLiteral("Results are up-to-date"),
+        std::chrono::seconds(30)));
+    EXPECT_NE(ResultsDownload::ResultsList(*results), before);
   }
-  EXPECT_TRUE(TestWait::untilEqual(
-      "the status", [&] { return status->text(); }, QStringLiteral("Results are up-to-date")));
-  EXPECT_NE(ResultsDownload::ResultsList(*results), before);
 }
 
 TEST_F(ExchangeWindowTest, WithoutANetworkBothDownloadsSaySoAndStoreNothing) {

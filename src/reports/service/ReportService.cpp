@@ -1,5 +1,6 @@
 #include "reports/service/ReportService.h"
 
+#include "base/InputHold.h"
 #include "document/PoolDocument.h"
 #include "model/KestrovaGlobals.h"
 #include "reports/data/ReportDataRebuild.h"
@@ -64,12 +65,14 @@ void ReportService::markStale() {
 void ReportService::refreshShownPage() {
   if (!stale_ || !pane_ || !pane_->onScreen())
     return;
-  if (!doc_.CheckReportStatus())
+  // A loop inside other work (a question it asks) fires timers too: the rebuild waits for the
+  // work's end rather than running inside its wait.
+  if (InputHold::active() || !doc_.CheckReportStatus())
     updateWhenFree();
 }
 
 void ReportService::updateWhenFree() {
-  if (doc_.busy() || rebuilding_)
+  if (doc_.busy() || rebuilding_ || InputHold::active())
     refresh_.start(kBusyRetryMs);
 }
 

@@ -35,6 +35,7 @@
 #include <QtTest/qtestspontaneevent.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -410,6 +411,27 @@ TEST_F(InputDuringWorkTest, InputMadeWhileTheDataIsRebuiltIsRefused) {
     EXPECT_TRUE(feedback.notices.isEmpty()) << feedback.notices.join(u'\n').toStdString();
     expectCurrentAndFresh();
   }
+}
+
+// A question that work on another pool asks runs a loop of its own, in which timers fire: a run
+// that comes due there is skipped, and the shown page's refresh waits for the work's end; neither
+// starts work inside the other's wait.
+TEST_F(InputDuringWorkTest, TimersThatFireInsideAnotherWorksLoopStartNoWork) {
+  downloads = 0;
+  const int skipped = pane->web().schedule().skippedTurns();
+  {
+    const InputHold otherWork;
+    ASSERT_NO_FATAL_FAILURE(staleData());
+    runScheduleNow();
+    for (int turn = 0; turn < 20; ++turn)
+      QCoreApplication::processEvents();
+    EXPECT_TRUE(pane->reports().stale()) << "the page was rebuilt inside the other work";
+    EXPECT_EQ(downloads, 0) << "a run started inside the other work";
+  }
+  EXPECT_EQ(pane->web().schedule().skippedTurns(), skipped + 1);
+  EXPECT_TRUE(TestWait::until([&] { return !pane->reports().stale(); }, "the page refreshed after the work",
+                              std::chrono::seconds(60)));
+  EXPECT_EQ(downloads, 0);
 }
 
 // Save As makes the pages of a large table on worker threads. A scheduled run due while it

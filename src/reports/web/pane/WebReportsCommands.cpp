@@ -4,6 +4,7 @@
 #include "base/CommandIds.h"
 #include "base/Feedback.h"
 #include "base/FolderBrowser.h"
+#include "base/InputHold.h"
 #include "document/PoolDocument.h"
 #include "document/PoolWindow.h"
 #include "document/WebUpload.h"
@@ -220,7 +221,9 @@ void WebReportsCommands::tellRun(const QString &problem) {
 }
 
 bool WebReportsCommands::mayRun() const {
-  if (window_.document().busy())
+  // Nor while work on another pool holds the program: a question it asks runs a loop of its own,
+  // in which timers fire.
+  if (window_.document().busy() || InputHold::active())
     return false;
   const WebUpload *upload = window_.webUpload();
   // An automatic session stays connected until its upload has finished.
