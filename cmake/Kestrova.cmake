@@ -135,8 +135,12 @@ function(kestrova_add_test)
     add_dependencies(kestrova_optimised_tests ${T_NAME})
   endif()
   # Tests labelled "threads" run work on worker threads: the test command builds them again
-  # with ThreadSanitizer, by the target kestrova_thread_tests, and runs them there.
+  # with ThreadSanitizer, by the target kestrova_thread_tests, and runs them there. Each program
+  # is told whether it carries the label, and one that starts work on a worker thread without it
+  # fails (tests/common/ThreadsLabel.h): what a test reaches, not a list kept by hand, decides.
+  set(_threads 0)
   if("threads" IN_LIST T_LABELS)
+    set(_threads 1)
     if(NOT TARGET kestrova_thread_tests)
       add_custom_target(kestrova_thread_tests)
     endif()
@@ -148,7 +152,8 @@ function(kestrova_add_test)
   # keyring starts its own bus.
   set(_env "QT_QPA_PLATFORM=offscreen;KESTROVA_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output"
     "DBUS_SESSION_BUS_ADDRESS=${KESTROVA_NO_SESSION_BUS}"
-    "XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}.data" ${T_ENV})
+    "XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}.data"
+    "KESTROVA_TEST_LABELLED_THREADS=${_threads}" ${T_ENV})
   if(NOT KESTROVA_TEST_PER_CASE)
     # One process per program: starting a sanitized Qt program costs about a second, which
     # across 1,600 cases was a third of the run. GoogleTest's output names each failing case.

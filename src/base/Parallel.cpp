@@ -3,6 +3,7 @@
 #include "base/InputHold.h"
 #include "base/TimeBudget.h"
 #include "base/WorkerTask.h"
+#include "base/WorkerThreads.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -147,6 +148,7 @@ struct Background::State {
 };
 
 Background::Background(std::function<void()> work) : state_(std::make_shared<State>()) {
+  WorkerThreads::starting();
   thread_ = std::thread([state = state_, work = std::move(work)] {
     std::exception_ptr error;
     try {

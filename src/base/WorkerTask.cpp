@@ -1,5 +1,7 @@
 #include "base/WorkerTask.h"
 
+#include "base/WorkerThreads.h"
+
 #include <utility>
 
 #if defined(__has_feature)
@@ -25,5 +27,6 @@ void WorkerTask::run() {
   // The task's address comes in a register: nothing the caller wrote is read before this.
   __tsan_acquire(this);
 #endif
+  WorkerThreads::starting();
   work_();
 }

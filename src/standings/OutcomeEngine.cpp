@@ -1,5 +1,7 @@
 #include "standings/OutcomeEngine.h"
 
+#include "base/WorkerThreads.h"
+
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -144,8 +146,10 @@ template <typename Body> void inSlices(int workers, int count, const Body &body)
   {
     std::vector<std::jthread> threads;
     threads.reserve(workers - 1);
-    for (int w = 1; w < workers; ++w)
+    for (int w = 1; w < workers; ++w) {
+      WorkerThreads::starting();
       threads.emplace_back(slice, w);
+    }
     slice(0);
   }
   for (const std::exception_ptr &error : errors)
@@ -827,8 +831,10 @@ OutcomeWalk::onThreads(int workers, int fixed, const std::function<std::unique_p
     std::vector<std::jthread> threads;
     threads.reserve(workers);
     try {
-      for (int w = 0; w < workers; ++w)
+      for (int w = 0; w < workers; ++w) {
+        WorkerThreads::starting();
         threads.emplace_back(work, w);
+      }
     } catch (...) {
       cancel = true; // the threads that did start stop at once and are joined on the way out
       throw;

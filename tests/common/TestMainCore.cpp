@@ -1,3 +1,5 @@
+#include "ThreadsLabel.h"
+
 #include <QCoreApplication>
 #include <QLocale>
 
@@ -6,5 +8,5 @@
 int main(int argc, char **argv) {
   QCoreApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  return failUnlabelledThreads(RUN_ALL_TESTS(), argv[0]);
 }

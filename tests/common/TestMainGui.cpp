@@ -1,3 +1,5 @@
+#include "ThreadsLabel.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -11,5 +13,5 @@ int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  return failUnlabelledThreads(RUN_ALL_TESTS(), argv[0]);
 }
