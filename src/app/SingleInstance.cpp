@@ -1,6 +1,7 @@
 #include "app/SingleInstance.h"
 
 #include "base/AppFolders.h"
+#include "base/InputHold.h"
 
 #include <QCryptographicHash>
 #include <QDataStream>
@@ -9,6 +10,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QTimer>
 
 #ifdef Q_OS_LINUX
 #include <sys/socket.h>
@@ -21,6 +23,7 @@ constexpr quint32 kMagic = 0x4b535631; // "KSV1"
 constexpr qint64 kLargestRequest = 1 << 20;
 constexpr int kMostFiles = 1000;
 const char kTaken = 'k';
+constexpr int kBusyRetryMs = 100;
 
 // Whether the folder is the user's own and closed to everyone else.
 bool privateFolder(const QString &folder) {
@@ -133,6 +136,9 @@ bool SingleInstance::listen(const QString &path) {
     }
   }
   m_server = server;
+  // A later start waits for its answer a few seconds only, then runs on its own: it is answered
+  // at once, also while work holds this program, and what it asks for waits for the work's end.
+  InputHold::readsDuringWork(this);
   connect(server, &QLocalServer::newConnection, this, [this] {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
       connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
@@ -171,5 +177,14 @@ void SingleInstance::receive(QLocalSocket *socket) {
   socket->putChar(kTaken);
   socket->flush();
   socket->disconnectFromServer();
+  deliver(files);
+}
+
+void SingleInstance::deliver(const QStringList &files) {
+  // Opening a pool is work of its own, which never runs inside another's wait.
+  if (InputHold::active()) {
+    QTimer::singleShot(kBusyRetryMs, this, [this, files] { deliver(files); });
+    return;
+  }
   emit filesRequested(files);
 }

@@ -35,6 +35,7 @@ private:
   HandOff handOff(const QStringList &files, int timeoutMs);
   bool listen(const QString &path);
   void receive(QLocalSocket *socket);
+  void deliver(const QStringList &files);
 
   QLocalServer *m_server = nullptr;
 };

@@ -15,6 +15,8 @@
 
 namespace {
 
+const char *const kReadsDuringWork = "kestrovaReadsDuringWork";
+
 bool onMainThread() {
   const QCoreApplication *app = QCoreApplication::instance();
   return app && QThread::currentThread() == app->thread();
@@ -59,7 +61,7 @@ protected:
     case QEvent::SockAct:
     case QEvent::SockClose:
       // Not read now: a ready socket stays ready, and its notifier fires again after the hold.
-      return true;
+      return !readDuringWork(receiver);
     // Whoever sends them: the platform hands drags in as plain events, and an input method
     // commits composed text ("é" from a dead key) with one.
     case QEvent::DragEnter:
@@ -107,6 +109,13 @@ protected:
   }
 
 private:
+  static bool readDuringWork(const QObject *notifier) {
+    for (const QObject *o = notifier; o; o = o->parent())
+      if (o->property(kReadsDuringWork).toBool())
+        return true;
+    return false;
+  }
+
   static bool takes(QObject *receiver, const QEvent &event) {
     return Feedback::instance().takesHeldInput(receiver, event);
   }
@@ -188,6 +197,10 @@ bool InputHold::active() {
 
 QWindow *InputHold::modalWhenHeld() {
   return active() ? gRefuser->modalWhenHeld() : nullptr;
+}
+
+void InputHold::readsDuringWork(QObject *owner) {
+  owner->setProperty(kReadsDuringWork, true);
 }
 
 QEventLoop::ProcessEventsFlags InputHold::turnFlags() {

@@ -132,19 +132,19 @@ TEST_F(Instances, MalformedRequestsAreDroppedUnanswered) {
   EXPECT_EQ(requests.size(), 0);
 }
 
-// A later start that hands its file over while work holds the running program is taken once the
-// work has ended: no pool opens inside another's wait, whatever loop turns meanwhile (the work's
-// own turns, a question's loop), on the dispatcher the program runs on.
+// A later start that hands its file over while work holds the running program is answered at
+// once (it waits a few seconds only, then runs on its own), and its file opens once the work has
+// ended: no pool opens inside another's wait, whatever loop turns meanwhile (the work's own turns,
+// a question's loop), on the dispatcher the program runs on.
 TEST_F(Instances, AHandOverMadeDuringWorkIsTakenAfterIt) {
   ASSERT_TRUE(QByteArray(QAbstractEventDispatcher::instance()->metaObject()->className()).contains("Glib"))
       << "not the dispatcher the program runs on";
   SingleInstance running;
   QSignalSpy requests(&running, &SingleInstance::filesRequested);
   ASSERT_EQ(running.start({}), SingleInstance::Role::First);
-  std::atomic<bool> written = false;
   std::atomic<int> answered = -1;
   std::unique_ptr<InputHold> held = std::make_unique<InputHold>();
-  // A later start's request, as it sends it, so that the test knows when it is on its way.
+  // A later start's request, as it sends it.
   std::thread later([&] {
     QByteArray request;
     QDataStream(&request, QIODevice::WriteOnly) << quint32(0x4b535631) << quint32(1)
@@ -155,10 +155,10 @@ TEST_F(Instances, AHandOverMadeDuringWorkIsTakenAfterIt) {
       socket.write(request);
       socket.waitForBytesWritten(10000);
     }
-    written = true;
-    answered = socket.waitForReadyRead(60000) && socket.bytesAvailable() > 0;
+    answered = socket.waitForReadyRead(10000) && socket.bytesAvailable() > 0;
   });
-  EXPECT_TRUE(TestWait::until([&] { return written.load(); }, "the later start's request", std::chrono::seconds(10)));
+  EXPECT_TRUE(TestWait::until([&] { return answered.load() >= 0; }, "the answer", std::chrono::seconds(10)));
+  EXPECT_EQ(answered.load(), 1) << "the later start was not told its files were taken";
   for (int i = 0; i < 50; ++i) {
     TimeBudget(0).tick();
     QCoreApplication::processEvents();
@@ -167,9 +167,7 @@ TEST_F(Instances, AHandOverMadeDuringWorkIsTakenAfterIt) {
   held.reset();
   EXPECT_TRUE(TestWait::until([&] { return requests.size() == 1; }, "the hand-over after the work",
                               std::chrono::seconds(10)));
-  EXPECT_TRUE(TestWait::until([&] { return answered.load() >= 0; }, "the answer", std::chrono::seconds(10)));
   later.join();
-  EXPECT_EQ(answered.load(), 1) << "the later start was not told its files were taken";
   ASSERT_EQ(requests.size(), 1);
   EXPECT_EQ(requests[0][0].toStringList(), QStringList{QStringLiteral("/pools/later.kvl")});
 }

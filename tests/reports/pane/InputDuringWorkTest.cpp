@@ -197,7 +197,7 @@ protected:
     ASSERT_TRUE(pane->reports().stale());
   }
 
-  // Once every kept action has been done and its effects have settled, the tables are current
+  // Once the work has ended and what came due has settled, the tables are current
   // and equal to a fresh rebuild of the pool as it now is.
   void expectCurrentAndFresh() {
     EXPECT_TRUE(TestWait::until([&] { return !InputHold::active(); }, "the work's end"));
@@ -399,7 +399,7 @@ TEST_F(InputDuringWorkTest, InputMadeWhileTheDataIsRebuiltIsRefused) {
         QFile::exists(QDir(site).filePath(pane->rc().web().webBase(0) + pane->reports().webExtension())));
     // The refused input is not done later either.
     ASSERT_FALSE(InputHold::active());
-    // Turns enough for anything kept to have been handed on, one event a turn.
+    // Turns enough for anything kept back to come out, were it handed on one event a turn.
     for (int turn = 0; turn < 50; ++turn)
       QCoreApplication::processEvents();
     if (c.done) {
