@@ -1,5 +1,6 @@
 #include "mail/SmtpClient.h"
 
+#include "base/WorkerThreads.h"
 #include "mail/MailHeaders.h"
 #include "net/CurlGlobal.h"
 
@@ -336,6 +337,7 @@ void SmtpClient::startRun() {
         },
         Qt::QueuedConnection);
   };
+  WorkerThreads::starting();
   worker_ = QThread::create([messages, settings, control, post] {
     RunEvents events;
     events.greeted = [post](const QString &line) {

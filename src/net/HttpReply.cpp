@@ -1,5 +1,6 @@
 #include "net/HttpReply.h"
 
+#include "base/WorkerThreads.h"
 #include "net/CurlGlobal.h"
 
 #include <curl/curl.h>
@@ -619,6 +620,7 @@ void HttpReply::start() {
     QMetaObject::invokeMethod(
         this, [this, outcome] { finish(outcome); }, Qt::QueuedConnection);
   };
+  WorkerThreads::starting();
   worker_ = std::thread([transfer = transfer_] {
     const HttpOutcome outcome = run(*transfer);
     if (!transfer->cancel)

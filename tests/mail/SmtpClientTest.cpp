@@ -5,8 +5,10 @@
 #include "mail/SmtpClient.h"
 #include "SmtpTestServer.h"
 #include "SmtpTestSupport.h"
+#include "base/WorkerThreads.h"
 #include "common/ChildProcess.h"
 #include "common/TestPaths.h"
+#include "common/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +23,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
 #include <csignal>
+#include <cstdint>
 
 #include <memory>
 
@@ -355,6 +359,43 @@ TEST(SmtpTestServerDeathTest, EndsWithTheProgramThatStartedIt) {
   if (!ended)
     ::kill(static_cast<pid_t>(words[1].toLongLong()), SIGKILL);
   EXPECT_TRUE(ended);
+}
+
+// Each run is a thread of its own that posts its events to the client: it counts as work on a
+// worker thread, so that a test program that reaches one runs again under ThreadSanitizer. A send
+// with nothing queued starts none, and one made during a run starts the next run when it ends.
+TEST(SmtpClient, EachRunIsCountedAsAWorkerThread) {
+  struct Case {
+    const char *what;
+    int queuedBeforeSend;
+    bool sendAgainDuringTheRun;
+    int runs;
+    std::uint64_t started;
+  };
+  const Case cases[] = {
+      {"nothing queued", 0, false, 0, 0},
+      {"one run", 1, false, 1, 1},
+      {"a second send during the run", 1, true, 2, 2},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    SmtpClient client;
+    // Nothing listens: each run ends as soon as its connection is refused.
+    client.setSettings({"127.0.0.1", TestPaths::freeLocalPort(), {}, {}, false, {}});
+    for (int i = 0; i < c.queuedBeforeSend; ++i)
+      client.append(message({"a@x.org"}));
+    Events run(client);
+    const std::uint64_t before = WorkerThreads::started();
+    client.send();
+    if (c.sendAgainDuringTheRun) {
+      client.append(message({"b@x.org"}));
+      client.send();
+    }
+    EXPECT_TRUE(TestWait::until([&] { return run.finished.count() >= c.runs && !client.sending(); },
+                                "the runs' end", std::chrono::seconds(10)));
+    EXPECT_EQ(run.finished.count(), c.runs);
+    EXPECT_EQ(WorkerThreads::started() - before, c.started);
+  }
 }
 
 TEST(SmtpClient, AnEmptyQueueSendsAndReportsNothing) {

@@ -1,5 +1,6 @@
 #include "net/HttpClient.h"
 
+#include "base/WorkerThreads.h"
 #include "common/HeapInUse.h"
 #include "common/HttpStub.h"
 #include "common/TestPaths.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -215,6 +217,41 @@ TEST_F(HttpClientTest, EachRequestTakesTheCallersSettingsOfThatMoment) {
   EXPECT_TRUE(limited.tooLarge);
   EXPECT_TRUE(limited.body.isEmpty());
   EXPECT_EQ(asked, 3);
+}
+
+// Each request that goes out runs on a thread of its own that hands its reply to the event loop:
+// it counts as work on a worker thread, so that a test program that reaches one runs again under
+// ThreadSanitizer. A request refused before anything goes out starts none.
+TEST_F(HttpClientTest, EachRequestThatGoesOutIsCountedAsAWorkerThread) {
+  struct Case {
+    const char *what;
+    QUrl url;
+    bool post;
+    QNetworkProxy proxy;
+    std::uint64_t started;
+  };
+  const QUrl origin = origin_->url(QStringLiteral("/a"));
+  const Case cases[] = {
+      {"get", origin, false, QNetworkProxy(QNetworkProxy::NoProxy), 1},
+      {"post", origin, true, QNetworkProxy(QNetworkProxy::NoProxy), 1},
+      {"unknown scheme", QUrl(QStringLiteral("ftp://127.0.0.1/a")), false,
+       QNetworkProxy(QNetworkProxy::NoProxy), 0},
+      {"proxy without an address", origin, false,
+       QNetworkProxy(QNetworkProxy::HttpProxy, QString(), proxy_->port()), 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    HttpClient client([&c] {
+      HttpSettings settings;
+      settings.proxy = c.proxy;
+      return settings;
+    });
+    const std::uint64_t before = WorkerThreads::started();
+    const HttpResult result =
+        c.post ? client.postFormSync(c.url, {{"a", "b"}}, 10000) : client.getSync(c.url, 10000);
+    EXPECT_EQ(result.ok, c.started == 1) << result.error.toStdString();
+    EXPECT_EQ(WorkerThreads::started() - before, c.started);
+  }
 }
 
 // A proxy that names a user gets the credentials with each plain request it forwards.
@@ -586,7 +623,8 @@ TEST_F(HttpClientTest, AsynchronousGetFinishesThroughTheProxy) {
 
 // Qt keeps every chunk it parsed as an object of its own: one-byte chunks cost it a hundred times
 // their size. What the request holds while an endless stream of them comes in stays within a
-// few times the size limit.
+// few times the size limit. Under ThreadSanitizer, the thousands of pieces handed from the
+// transfer's thread to the reply's are what shows a hand-over it cannot follow.
 TEST_F(HttpClientTest, EndlessOneByteChunksHoldLittleMoreThanTheLimit) {
   constexpr int kLimitKB = 1024;
   preferences.SetInteger(HttpLimits::kSizeLimitKey, kLimitKB);
