@@ -8,12 +8,14 @@
 #include <QByteArrayView>
 #include <QFile>
 #include <QHostAddress>
+#include <QPointer>
 
 #include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -200,18 +202,26 @@ struct HttpOutcome {
   QUrl url; // where the latest request went
 };
 
-// What the reply shares with its worker. The request is set before the worker starts and only
-// read afterwards; the rest is guarded by the mutex.
+// What the reply shares with its worker. The request and the call are set before the worker
+// starts and only read afterwards; the rest is guarded by the mutex. All the worker hands over
+// (the body, the outcome) waits here under that mutex, and the call it posts carries nothing but
+// the name of the reply's method: a call built on the worker (a lambda, a member pointer) would
+// be carried to the reply under Qt's own lock alone, which ThreadSanitizer cannot see.
 struct HttpTransfer {
   HttpReply::Request request;
   std::atomic_bool cancel = false;
-  std::function<void()> arrivedCall;                // carries what arrived to the reply
-  std::function<void(const HttpOutcome &)> endCall; // carries the outcome to the reply
+  std::function<void()> announce; // asks the reply, on its thread, to take what came
 
   std::mutex mutex;
   CURLM *multi = nullptr;
-  QByteArray arrived;     // body the reply has not taken yet
-  bool announced = false; // a call to take it is on its way
+  QByteArray arrived;                 // body the reply has not taken yet
+  std::optional<HttpOutcome> outcome; // how the exchange ended, once it has
+  bool announced = false;             // a call to take them is on its way
+
+  struct Taken {
+    QByteArray arrived;
+    std::optional<HttpOutcome> outcome;
+  };
 
   void stop() {
     cancel = true;
@@ -222,14 +232,24 @@ struct HttpTransfer {
   void deliver(const char *data, size_t size) {
     const std::lock_guard lock(mutex);
     arrived.append(data, static_cast<qsizetype>(size));
-    // However small the pieces, one call at a time is on its way.
-    if (!std::exchange(announced, true))
-      arrivedCall();
+    announceOnce();
   }
-  QByteArray take() {
+  void end(HttpOutcome ended) {
+    const std::lock_guard lock(mutex);
+    outcome = std::move(ended);
+    announceOnce();
+  }
+  Taken take() {
     const std::lock_guard lock(mutex);
     announced = false;
-    return std::exchange(arrived, {});
+    return {std::exchange(arrived, {}), std::exchange(outcome, std::nullopt)};
+  }
+
+private:
+  // However small the pieces, one call at a time is on its way. Called with the mutex held.
+  void announceOnce() {
+    if (!std::exchange(announced, true))
+      announce();
   }
 };
 
@@ -612,32 +632,34 @@ void HttpReply::start() {
   }
   transfer_ = std::make_shared<HttpTransfer>();
   transfer_->request = request_;
-  // The worker posts to this reply, which outlives it: the destructor waits for it.
-  transfer_->arrivedCall = [this] {
-    QMetaObject::invokeMethod(this, &HttpReply::takeArrived, Qt::QueuedConnection);
-  };
-  transfer_->endCall = [this](const HttpOutcome &outcome) {
-    QMetaObject::invokeMethod(
-        this, [this, outcome] { finish(outcome); }, Qt::QueuedConnection);
-  };
+  // The worker posts to this reply, which outlives it: the destructor waits for it. Only the
+  // method's name crosses (see HttpTransfer).
+  transfer_->announce = [this] { QMetaObject::invokeMethod(this, "takeTransfer", Qt::QueuedConnection); };
   WorkerThreads::starting();
   worker_ = std::thread([transfer = transfer_] {
-    const HttpOutcome outcome = run(*transfer);
+    HttpOutcome outcome = run(*transfer);
     if (!transfer->cancel)
-      transfer->endCall(outcome);
+      transfer->end(std::move(outcome));
   });
 }
 
-void HttpReply::takeArrived() {
+void HttpReply::takeTransfer() {
   if (isFinished() || !transfer_)
     return;
-  const QByteArray arrived = transfer_->take();
-  if (arrived.isEmpty())
-    return;
-  body_ += arrived;
-  received_ += arrived.size();
-  emit downloadProgress(received_, -1);
-  emit readyRead();
+  HttpTransfer::Taken taken = transfer_->take();
+  if (!taken.arrived.isEmpty()) {
+    body_ += taken.arrived;
+    received_ += taken.arrived.size();
+    // Whoever reads the body may end the reply meanwhile, or delete it.
+    const QPointer<HttpReply> alive(this);
+    emit downloadProgress(received_, -1);
+    emit readyRead();
+    if (!alive)
+      return;
+  }
+  // The outcome comes after the last of the body, in the same take as it or a later one.
+  if (taken.outcome)
+    finish(*taken.outcome);
 }
 
 namespace {
@@ -719,7 +741,6 @@ void HttpReply::finish(const HttpOutcome &outcome) {
     complete(OperationCanceledError, tr("Operation canceled"));
     return;
   }
-  takeArrived();
   if (outcome.code != CURLE_OK) {
     const auto [code, text] = failureOf(outcome, request_);
     complete(code, text);

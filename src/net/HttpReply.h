@@ -51,7 +51,8 @@ protected:
 
 private:
   void start();
-  void takeArrived();
+  // Posted by the worker, by name: takes the body that came and, once it has, the outcome.
+  Q_INVOKABLE void takeTransfer();
   void finish(const HttpOutcome &outcome);
   void complete(NetworkError error = NoError, const QString &text = {});
   void endWorker();
