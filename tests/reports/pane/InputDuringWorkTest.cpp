@@ -88,7 +88,7 @@ protected:
     ASSERT_TRUE(out.isValid());
     ASSERT_NO_FATAL_FAILURE(openPool());
   }
-  void openPool() {
+  void openPool(int entries = 300) {
     if (window) {
       window->document().SetSaved(true);
       delete window;
@@ -96,7 +96,7 @@ protected:
     }
     PoolSpec spec;
     spec.seed = 31;
-    spec.entries = 300;
+    spec.entries = entries;
     spec.resultsThroughRound = 4;
     spec.quikPikShare = 0;
     spec.bogusShare = 0;
@@ -411,6 +411,44 @@ TEST_F(InputDuringWorkTest, InputMadeWhileTheDataIsRebuiltIsRefused) {
     EXPECT_TRUE(feedback.notices.isEmpty()) << feedback.notices.join(u'\n').toStdString();
     expectCurrentAndFresh();
   }
+}
+
+// The user's own rebuild ends in the box that names brackets with warnings: keys typed while it
+// runs are refused, and none is left to be swallowed by the box or done after it.
+TEST_F(InputDuringWorkTest, KeysTypedDuringARebuildThatEndsInItsWarningsAreRefused) {
+  // Enough entries that the rebuild hands the event loop turns while its what-ifs are scored.
+  ASSERT_NO_FATAL_FAILURE(openPool(3000));
+  PoolSettings::kUseJavascriptBrackets.set(*doc().fc(), true);
+  // A first-round pick of a team from another game: its bracket link warns.
+  EntryClass &entry = *doc().poolEntries()[3];
+  entry.setPicks(1, entry.picks(32));
+  ASSERT_NO_FATAL_FAILURE(staleData());
+  feedback.questions.clear();
+  feedback.refusedInputs = 0;
+  const QString was = poolState() + QString::number(window->currentPage());
+  QString inside;
+  InsideTheWork firer([&] { return doc().busy() && !pane->rc().DataSource.isEmpty(); },
+                      [&] {
+                        key(Qt::Key_1, Qt::ControlModifier);
+                        type(QStringLiteral("147"));
+                        key(Qt::Key_S, Qt::ControlModifier);
+                        inside = poolState() + QString::number(window->currentPage());
+                      });
+  ASSERT_TRUE(pane->reports().rebuild());
+  firer.stop();
+  ASSERT_TRUE(firer.fired()) << "the rebuild handed the event loop no turn";
+  EXPECT_TRUE(inside == was) << changes(was, inside);
+  EXPECT_GT(feedback.refusedInputs, 0);
+  const auto asked = [&](const QString &message) {
+    return std::any_of(feedback.questions.cbegin(), feedback.questions.cend(),
+                       [&](const Question &q) { return q.message == message; });
+  };
+  EXPECT_TRUE(asked(QStringLiteral("The following brackets produced some warnings:")));
+  for (int turn = 0; turn < 50; ++turn)
+    QCoreApplication::processEvents();
+  const QString after = poolState() + QString::number(window->currentPage());
+  EXPECT_TRUE(after == was) << "refused keys were done after the box:\n" << changes(was, after);
+  EXPECT_FALSE(doc().Saved());
 }
 
 // A question that work on another pool asks runs a loop of its own, in which timers fire: a run
