@@ -1,4 +1,5 @@
 #include "ChromiumDom.h"
+#include "common/GeneratedPoolDocument.h"
 #include "common/ScriptedFeedback.h"
 
 #include "document/PoolDocument.h"
@@ -24,10 +25,7 @@ TEST(PublishedStandings, GeneratedPoolBecomesAWebSite) {
   spec.entries = 40;
   spec.resultsThroughRound = 1;
   spec.reports = 0;
-  doc.replaceStore();
-  PoolGenerator::Store(PoolGenerator(spec.seed).Generate(spec), *doc.fc());
-  doc.InitializeAndLoadControls();
-  doc.prepareScoring();
+  loadGeneratedPool(doc, spec);
 
   PoolDocumentReportHost host(doc);
   ReportsPaneState pane;

@@ -1,3 +1,4 @@
+#include "common/GeneratedPoolDocument.h"
 #include "common/ScriptedFeedback.h"
 
 #include "base/TimeBudget.h"
@@ -34,10 +35,7 @@ protected:
     spec.entries = 12;
     spec.resultsThroughRound = resultsThroughRound;
     spec.reports = 0;
-    doc.replaceStore();
-    PoolGenerator::Store(PoolGenerator(spec.seed).Generate(spec), *doc.fc());
-    doc.InitializeAndLoadControls();
-    doc.prepareScoring();
+    loadGeneratedPool(doc, spec);
     service.manager().definitions().SetReports(*doc.fc());
   }
   // The standings table the manager holds now; a rebuild replaces it.

@@ -3,6 +3,7 @@
 // waits in a file dialog's event loop of its own. Whatever those turns run (a rebuild, an edit,
 // a long operation) the pages are whole and show the pool as it is when they are made, or none
 // is written and the user hears why.
+#include "common/GeneratedPoolDocument.h"
 #include "common/ScriptedFeedback.h"
 
 #include "base/FileTypes.h"
@@ -45,10 +46,7 @@ protected:
     spec.quikPikShare = 0;
     spec.bogusShare = 0;
     spec.reports = 0;
-    doc.replaceStore();
-    PoolGenerator::Store(PoolGenerator(spec.seed).Generate(spec), *doc.fc());
-    doc.InitializeAndLoadControls();
-    doc.prepareScoring();
+    loadGeneratedPool(doc, spec);
     // The standings' names open their brackets in a window of their own: every row's link carries
     // the window's features, which each rebuild sets anew.
     PoolSettings::kBracketLinkOpensInNewWindow.set(*doc.fc(), true);

@@ -1,5 +1,7 @@
 #include "BracketFixture.h"
 
+#include "common/GeneratedPoolDocument.h"
+
 #include "sample/PoolGenerator.h"
 
 #include <QFile>
@@ -11,10 +13,7 @@ BracketPoolTest::BracketPoolTest(int entries, int resultsThroughRound) {
   spec.resultsThroughRound = resultsThroughRound;
   spec.reports = 0;
   spec.dontCountShare = 0;
-  doc.replaceStore();
-  PoolGenerator::Store(PoolGenerator(spec.seed).Generate(spec), *doc.fc());
-  doc.InitializeAndLoadControls();
-  doc.prepareScoring();
+  loadGeneratedPool(doc, spec);
   doc.setPrefDisplayReportDate(false);
   doc.setPrefDisplayReportTime(false);
   rc.definitions().definitionListText = [] { return QString(); };
