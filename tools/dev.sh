@@ -14,6 +14,8 @@ cd "$top"
 packages=(
   build-essential cmake ninja-build clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-webengine-dev qtkeychain-qt6-dev
+  # Qt's platform interface: tests queue window-system events through it as the platform does.
+  qt6-base-private-dev
   # HTTPS is verified against ca-certificates, which libcurl only recommends.
   libcurl4-openssl-dev libssl-dev ca-certificates mold
   libgtest-dev libgmock-dev libbenchmark-dev

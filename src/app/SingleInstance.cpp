@@ -138,7 +138,6 @@ bool SingleInstance::listen(const QString &path) {
   m_server = server;
   // A later start waits for its answer a few seconds only, then runs on its own: it is answered
   // at once, also while work holds this program, and what it asks for waits for the work's end.
-  InputHold::readsDuringWork(this);
   connect(server, &QLocalServer::newConnection, this, [this] {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
       connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);

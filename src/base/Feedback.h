@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QEvent;
 class QObject;
@@ -68,6 +69,9 @@ public:
   }
   // A press or key press that a hold refused: the user learns that it went nowhere.
   virtual void inputRefused() {}
+  // A key released during a hold whose press came before it: the control that took the press
+  // lets it go without acting on it, as when its window loses focus to a modal one.
+  virtual void keyReleasedAway(QObject *receiver) { (void)receiver; }
 
   // The program-wide sink; never null (a silent one answers until the GUI installs its own).
   static Feedback &instance();
@@ -100,4 +104,43 @@ public:
   void progressSetValue(int) override {}
   bool progressCancelled() override { return false; }
   void progressEnd() override {}
+};
+
+// While one lives on the main thread, nobody may be at the computer (a scheduled run): the
+// program-wide sink shows no box that would wait for a click. Notices and questions are kept,
+// in order and each once, for the run to report; a question is answered with its cancel button,
+// so that nothing is done that nobody agreed to. Progress, and what a hold lets through, still
+// go to the sink installed.
+class UnattendedRun final : public Feedback {
+public:
+  UnattendedRun();
+  ~UnattendedRun() override;
+  UnattendedRun(const UnattendedRun &) = delete;
+  UnattendedRun &operator=(const UnattendedRun &) = delete;
+
+  // What the run would have shown, one line each.
+  const QStringList &said() const { return said_; }
+
+  int ask(const Question &question) override;
+  void notify(const QString &message, const QString &explanation = {}) override;
+  void progressBegin(const QString &label, int maximum) override { outer_->progressBegin(label, maximum); }
+  void progressOfferCancel() override { outer_->progressOfferCancel(); }
+  void progressSetLabel(const QString &label) override { outer_->progressSetLabel(label); }
+  void progressSetValue(int value) override { outer_->progressSetValue(value); }
+  bool progressCancelled() override { return outer_->progressCancelled(); }
+  void progressClearCancel() override { outer_->progressClearCancel(); }
+  void progressEnd() override { outer_->progressEnd(); }
+  bool takesHeldInput(QObject *receiver, const QEvent &event) override {
+    return outer_->takesHeldInput(receiver, event);
+  }
+  void inputRefused() override { outer_->inputRefused(); }
+  void keyReleasedAway(QObject *receiver) override { outer_->keyReleasedAway(receiver); }
+
+private:
+  void keep(const QString &message, const QString &explanation);
+
+  Feedback *outer_;
+  UnattendedRun *previous_;
+  bool counts_;
+  QStringList said_;
 };

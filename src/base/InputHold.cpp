@@ -15,8 +15,6 @@
 
 namespace {
 
-const char *const kReadsDuringWork = "kestrovaReadsDuringWork";
-
 bool onMainThread() {
   const QCoreApplication *app = QCoreApplication::instance();
   return app && QThread::currentThread() == app->thread();
@@ -40,8 +38,16 @@ public:
   }
 
   void end() {
-    if (--depth_ > 0)
+    if (depth_ > 1) {
+      --depth_;
       return;
+    }
+    // What the window system handed in while the work gave the loop no turn (its last stretch
+    // often gives none) was made during the work too: it is refused here, not done after it.
+    // Timers stay out of this turn as out of the others.
+    if (gui_)
+      QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
+    --depth_;
     QCoreApplication::instance()->removeEventFilter(this);
     if (gui_)
       QGuiApplication::restoreOverrideCursor();
@@ -58,10 +64,6 @@ protected:
     if (endingAPress_)
       return false;
     switch (event->type()) {
-    case QEvent::SockAct:
-    case QEvent::SockClose:
-      // Not read now: a ready socket stays ready, and its notifier fires again after the hold.
-      return !readDuringWork(receiver);
     // Whoever sends them: the platform hands drags in as plain events, and an input method
     // commits composed text ("é" from a dead key) with one.
     case QEvent::DragEnter:
@@ -109,13 +111,6 @@ protected:
   }
 
 private:
-  static bool readDuringWork(const QObject *notifier) {
-    for (const QObject *o = notifier; o; o = o->parent())
-      if (o->property(kReadsDuringWork).toBool())
-        return true;
-    return false;
-  }
-
   static bool takes(QObject *receiver, const QEvent &event) {
     return Feedback::instance().takesHeldInput(receiver, event);
   }
@@ -129,6 +124,12 @@ private:
     case QEvent::KeyPress:
       if (!static_cast<const QKeyEvent &>(event).isAutoRepeat())
         Feedback::instance().inputRefused();
+      break;
+    case QEvent::KeyRelease:
+      // Every press during the hold was refused: a release that is no repeat ends a press made
+      // before it, which must leave no control held down.
+      if (!static_cast<const QKeyEvent &>(event).isAutoRepeat())
+        Feedback::instance().keyReleasedAway(receiver);
       break;
     case QEvent::MouseButtonRelease:
       releaseAway(receiver, static_cast<const QMouseEvent &>(event));
@@ -197,10 +198,6 @@ bool InputHold::active() {
 
 QWindow *InputHold::modalWhenHeld() {
   return active() ? gRefuser->modalWhenHeld() : nullptr;
-}
-
-void InputHold::readsDuringWork(QObject *owner) {
-  owner->setProperty(kReadsDuringWork, true);
 }
 
 QEventLoop::ProcessEventsFlags InputHold::turnFlags() {

@@ -15,10 +15,11 @@ class QWindow;
 // What the feedback sink lets through still goes at once: the progress window's Cancel, the
 // user-cancel key, a question the work itself asks. A window's close goes through (the platform
 // sends the program's own closes the same way): a busy pool's window refuses it and says why.
-// No socket is read while a hold lives, in any event loop: its notifications wait, and since a
-// socket that is ready stays ready, they come again once the hold has ended. So a server's reply
-// or a local request never opens a pool or starts work nested inside another's wait. Holds nest;
-// on other threads one does nothing.
+// A key pressed before the hold and released during it leaves no control held down either.
+// Sockets are read as in any loop: what a reply or a request would start on a pool waits at its
+// own handler until no hold lives (InputHold::active()). Whatever the window system handed in
+// before the hold ends is refused with the rest, though the work gave the loop no turn for it.
+// Holds nest; on other threads one does nothing.
 class InputHold {
 public:
   InputHold();
@@ -31,10 +32,6 @@ public:
   // The modal window that was up when the outermost hold began: a window that became modal
   // since then was opened by the work itself (a question), and takes input.
   static QWindow *modalWhenHeld();
-  // The sockets `owner` holds (its descendants) are still read while a hold lives: a peer waiting
-  // for an answer in a time-out of its own (a later start's hand-over) gets it at once. The owner
-  // answers, and leaves the work the request asks for until no hold lives.
-  static void readsDuringWork(QObject *owner);
   // How long work hands the event loop a turn: while input is held, no timer fires in that turn,
   // for a timer could start work on the pool or change it; timers that came due fire after.
   static QEventLoop::ProcessEventsFlags turnFlags();

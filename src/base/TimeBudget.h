@@ -4,6 +4,8 @@
 
 #include <QElapsedTimer>
 
+#include <optional>
+
 // Long loops on the GUI thread call tick() once per item; it hands the event loop a turn
 // only when the budget has run out, so large pools are not slowed by per-item yields.
 class TimeBudget {
@@ -26,12 +28,20 @@ private:
 // the operation runs (InputHold), so that no click or key changes the pool under it.
 class BusyGuard {
 public:
-  explicit BusyGuard(int &counter) : counter_(counter) { ++counter_; }
-  ~BusyGuard() { --counter_; }
+  explicit BusyGuard(int &counter) : counter_(counter) {
+    ++counter_;
+    input_.emplace();
+  }
+  // The hold's end refuses what input came in its last stretch: a close made then still finds
+  // the pool busy.
+  ~BusyGuard() {
+    input_.reset();
+    --counter_;
+  }
   BusyGuard(const BusyGuard &) = delete;
   BusyGuard &operator=(const BusyGuard &) = delete;
 
 private:
   int &counter_;
-  InputHold input_;
+  std::optional<InputHold> input_;
 };

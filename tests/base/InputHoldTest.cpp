@@ -18,9 +18,11 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest/qtestspontaneevent.h>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <gtest/gtest.h>
 
@@ -107,8 +109,8 @@ const InputKind kInputKinds[] = {
        QTest::keyClick(w.windowHandle(), 'b');
      },
      true},
-    {"a click", [](HeldWindow &w) { QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, w.buttonCentre()); },
-     true},
+    {"a click",
+     [](HeldWindow &w) { QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, w.buttonCentre()); }, true},
     {"a shortcut", [](HeldWindow &w) { QTest::keyClick(w.windowHandle(), Qt::Key_B, Qt::ControlModifier); },
      true},
     {"the wheel", [](HeldWindow &w) { wheel(w.spin); }, false},
@@ -163,7 +165,8 @@ TEST(InputHold, InputMadeWhileHeldIsRefusedNowAndLater) {
     // Input made after the hold comes first: nothing of the refused input was kept to follow.
     QTest::keyClick(window.windowHandle(), 'z');
     EXPECT_TRUE(TestWait::untilEqual(
-        "what the window took", [&] { return window.state(); }, QStringLiteral("z"), std::chrono::seconds(10)));
+        "what the window took", [&] { return window.state(); }, QStringLiteral("z"),
+        std::chrono::seconds(10)));
     turn();
     EXPECT_EQ(window.state(), QStringLiteral("z"));
   }
@@ -202,10 +205,11 @@ TEST(InputHold, ABusyCursorShowsWhileHeld) {
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
-// A socket that becomes readable while work holds the program is read once the work has ended:
-// the program's own dispatcher (glib) reads sockets in every loop, the work's turns and a
-// question's included, unless the hold keeps it from them.
-TEST(InputHold, ASocketWrittenDuringTheWorkIsReadAfterIt) {
+// A socket that becomes readable while work holds the program is read then, in the work's turns
+// and in a loop inside the work (a question it asks), as the program's own dispatcher (glib)
+// reads it without a hold: a pause that left it unread would leave it ready, spin every loop and
+// let the peer's reply time out.
+TEST(InputHold, ASocketIsReadWhileTheWorkRuns) {
   ASSERT_TRUE(QByteArray(QAbstractEventDispatcher::instance()->metaObject()->className()).contains("Glib"))
       << "not the dispatcher the program runs on";
   QTcpServer server;
@@ -219,18 +223,76 @@ TEST(InputHold, ASocketWrittenDuringTheWorkIsReadAfterIt) {
                               std::chrono::seconds(10)));
   QByteArray read;
   QObject::connect(accepted.get(), &QTcpSocket::readyRead, [&] { read += accepted->readAll(); });
+  const InputHold held;
+  client.write("read in a turn");
+  ASSERT_TRUE(client.waitForBytesWritten(10000));
+  // Turns of the work: bounded, so that an unread socket fails rather than hangs.
+  for (int i = 0; i < 1000 && read.isEmpty(); ++i) {
+    QThread::msleep(1);
+    turn();
+  }
+  EXPECT_EQ(read, QByteArray("read in a turn"));
+  // A question's own loop, which ends on the read or, failing it, after a while.
+  read.clear();
+  QEventLoop question;
+  QObject::connect(accepted.get(), &QTcpSocket::readyRead, &question, &QEventLoop::quit);
+  QTimer::singleShot(10000, &question, &QEventLoop::quit);
+  client.write("read in a question's loop");
+  question.exec();
+  EXPECT_EQ(read, QByteArray("read in a question's loop"));
+}
+
+// The work's last stretch may give the loop no turn: what the window system handed in before the
+// hold ended was made during the work all the same, and is refused, not done after it.
+TEST(InputHold, InputHandedInJustBeforeTheHoldEndsIsRefused) {
+  ScriptedFeedback feedback;
+  HeldWindow window;
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  window.reset();
+  feedback.refusedInputs = 0;
   {
     const InputHold held;
-    client.write("written during the work");
-    ASSERT_TRUE(client.waitForBytesWritten(10000));
-    for (int i = 0; i < 20; ++i) {
-      turn();
-      QCoreApplication::processEvents();
-    }
-    EXPECT_EQ(read, QByteArray()) << "read while the work held the program";
+    // Queued for the next turn, as the platform queues what it reads from the display.
+    for (const auto type : {QEvent::KeyPress, QEvent::KeyRelease})
+      QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+          window.windowHandle(), type, Qt::Key_S, Qt::ControlModifier);
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        window.windowHandle(), QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, QStringLiteral("q"));
   }
+  EXPECT_EQ(feedback.refusedInputs, 2) << "not refused with a beep";
+  QTest::keyClick(window.windowHandle(), 'z');
   EXPECT_TRUE(TestWait::untilEqual(
-      "what was read", [&] { return read; }, QByteArray("written during the work"), std::chrono::seconds(10)));
+      "what the window took", [&] { return window.state(); }, QStringLiteral("z"), std::chrono::seconds(10)));
+}
+
+// Space held on a focused button before the work and let go during it would click the button
+// after the work, or leave it down: it goes up unclicked, as when a modal window takes the focus.
+TEST(InputHold, AKeyPressedBeforeTheHoldLeavesNoControlDown) {
+  GuiFeedback feedback;
+  Feedback *previous = Feedback::install(&feedback);
+  HeldWindow window;
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  auto *focused = new QPushButton(QStringLiteral("Focused"), &window);
+  focused->setFocusPolicy(Qt::StrongFocus);
+  focused->show();
+  int clicks = 0;
+  QObject::connect(focused, &QPushButton::clicked, [&clicks] { ++clicks; });
+  focused->setFocus();
+  ASSERT_TRUE(TestWait::until([&] { return focused->hasFocus(); }, "the focus", std::chrono::seconds(10)));
+  QTest::keyPress(window.windowHandle(), Qt::Key_Space);
+  ASSERT_TRUE(focused->isDown());
+  {
+    const InputHold held;
+    QTest::keyRelease(window.windowHandle(), Qt::Key_Space);
+    EXPECT_FALSE(focused->isDown()) << "the button is still held down";
+  }
+  turn();
+  EXPECT_FALSE(focused->isDown());
+  EXPECT_EQ(clicks, 0);
+  // The next Space is the button's own again.
+  QTest::keyClick(window.windowHandle(), Qt::Key_Space);
+  EXPECT_EQ(clicks, 1);
+  Feedback::install(previous);
 }
 
 // Timers may start work on the pool: a turn that long work hands out while input is held fires
@@ -247,7 +309,8 @@ TEST(InputHold, TimersWaitForTheHoldsEnd) {
     turn();
     EXPECT_EQ(fired, 0) << "a timer fired in a held turn";
   }
-  EXPECT_TRUE(TestWait::until([&] { return fired == 1; }, "the timer after the hold", std::chrono::seconds(10)));
+  EXPECT_TRUE(
+      TestWait::until([&] { return fired == 1; }, "the timer after the hold", std::chrono::seconds(10)));
 }
 
 // The progress window's Cancel and the user-cancel key reach the work at once.

@@ -4,6 +4,7 @@
 #include "FtpTestSupport.h"
 #include "PyFtpServer.h"
 
+#include "base/InputHold.h"
 #include "ftp/engine/FTPSocket.h"
 
 #include <QDir>
@@ -74,6 +75,17 @@ protected:
   FTPSocket socket;
   EventRecorder recorder;
 };
+
+// Long work that holds the program may ask a question, whose loop waits for the user: the
+// server's replies are read there as in any loop, so a command under way completes instead of
+// timing out and ending the session.
+TEST_P(RealServer, ACommandCompletesWhileWorkHoldsTheProgram) {
+  socket.SetTimeout(2);
+  const InputHold held;
+  run([&] { socket.ListFiles(QStringLiteral("/"), false); });
+  EXPECT_TRUE(recorder.since(QStringLiteral("TimedOut")).isEmpty());
+  EXPECT_TRUE(socket.IsConnected());
+}
 
 TEST_P(RealServer, TextAndBinaryRoundTrips) {
   EXPECT_EQ(socket.CurrentDirectory(), QStringLiteral("/"));

@@ -3,6 +3,7 @@
 #include "base/InputHold.h"
 #include "ui/dialogs/wProgressBar.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -319,6 +320,16 @@ bool GuiFeedback::takesHeldInput(QObject *receiver, const QEvent &event) {
 
 void GuiFeedback::inputRefused() {
   QApplication::beep();
+}
+
+void GuiFeedback::keyReleasedAway(QObject *receiver) {
+  // The window system hands keys to the window, which passes them on to its focus widget.
+  auto *target = qobject_cast<QWidget *>(receiver);
+  if (!target || target->isWindow())
+    target = QApplication::focusWidget();
+  // A button that Space put down would click on its release: it goes up without clicking.
+  if (auto *button = qobject_cast<QAbstractButton *>(target); button && button->isDown())
+    button->setDown(false);
 }
 
 bool GuiFeedback::eventFilter(QObject *watched, QEvent *event) {

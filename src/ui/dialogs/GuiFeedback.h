@@ -37,6 +37,7 @@ public:
   // offers a Cancel, and a question or notice the work opened.
   bool takesHeldInput(QObject *receiver, const QEvent &event) override;
   void inputRefused() override;
+  void keyReleasedAway(QObject *receiver) override;
 
   // The progress window of the current owner's window; nullptr when none runs.
   wProgressBar *progressWindow() const;

@@ -126,7 +126,7 @@ protected:
       return QDir(out.path()).filePath(name);
     };
     web.showFolderInBrowser = [](const QString &) { return true; };
-    web.downloadResults = [this] { return ++downloads, true; };
+    web.downloadResults = [this](const auto &done) { done((++downloads, true), QString()); };
     doc().setFolderSetting(PoolSettings::kWebSiteFolder, site);
     PoolSettings::kAutoUpdateType.set(*doc().fc(), 1); // a scheduled run rebuilds the site
     // Yes to the outcome question: the counts then hold, and a rebuild asks nothing more.
@@ -275,9 +275,9 @@ TEST_F(InputDuringWorkTest, InputMadeWhileTheDataIsRebuiltIsRefused) {
   };
   struct Case {
     const char *action;
-    std::function<void()> before; // where the user is when the rebuild starts
-    std::function<void()> fire;   // what the user does while it runs
-    bool beeps = true;            // a press or a key press among it
+    std::function<void()> before;    // where the user is when the rebuild starts
+    std::function<void()> fire;      // what the user does while it runs
+    bool beeps = true;               // a press or a key press among it
     std::function<bool()> done = {}; // what is done afterwards; none: nothing changes
   };
   const Case cases[] = {
@@ -328,8 +328,9 @@ TEST_F(InputDuringWorkTest, InputMadeWhileTheDataIsRebuiltIsRefused) {
       {"the wheel over the report list", toReports,
        [&] {
          QWidget *list = reportList()->viewport();
-         QWheelEvent turn(list->mapTo(window, list->rect().center()), list->mapToGlobal(list->rect().center()),
-                          QPoint(), QPoint(0, -240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+         QWheelEvent turn(list->mapTo(window, list->rect().center()),
+                          list->mapToGlobal(list->rect().center()), QPoint(), QPoint(0, -240), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
          QSpontaneKeyEvent::setSpontaneous(&turn);
          QCoreApplication::sendEvent(window->windowHandle(), &turn);
        },
@@ -372,6 +373,7 @@ TEST_F(InputDuringWorkTest, InputMadeWhileTheDataIsRebuiltIsRefused) {
     window->statusBar()->clearMessage();
     const auto state = [&] { return poolState() + u'\n' + page(); };
     const QString was = state();
+    QString shown;
     QString inside;
     int ranInside = -1;
     bool busyCursor = false;
@@ -380,18 +382,21 @@ TEST_F(InputDuringWorkTest, InputMadeWhileTheDataIsRebuiltIsRefused) {
     InsideTheWork firer([&] { return doc().busy() && !pane->rc().DataSource.isEmpty(); },
                         [&] {
                           const auto ran = [&] { return downloads + int(feedback.questions.size()); };
-                          const int before = ran();
+                          const int ranBefore = ran();
                           busyCursor = QGuiApplication::overrideCursor() &&
                                        QGuiApplication::overrideCursor()->shape() == Qt::BusyCursor;
+                          // The work's own steps show meanwhile (its last turn comes as its tables
+                          // are put back on the page): only the action may change nothing.
+                          shown = state();
                           c.fire();
                           inside = state();
-                          ranInside = ran() - before;
+                          ranInside = ran() - ranBefore;
                         });
     // A scheduled run rebuilds the data and the site from the page the user is on.
     pane->web().RunAutoUpdateScript();
     firer.stop();
     ASSERT_TRUE(firer.fired()) << "the rebuild handed the event loop no turn";
-    EXPECT_TRUE(inside == was) << "the action was done while the rebuild ran:\n" << changes(was, inside);
+    EXPECT_TRUE(inside == shown) << "the action was done while the rebuild ran:\n" << changes(shown, inside);
     EXPECT_EQ(ranInside, 0) << "the action ran while the rebuild ran";
     EXPECT_TRUE(busyCursor) << "no busy cursor while the rebuild ran";
     EXPECT_EQ(feedback.refusedInputs > 0, c.beeps);
@@ -477,12 +482,12 @@ TEST_F(InputDuringWorkTest, TimersThatFireInsideAnotherWorksLoopStartNoWork) {
 // the run publishes the pool as it then is.
 TEST_F(InputDuringWorkTest, ASaveAsWaitsForNothingThatWouldRebuildTheTables) {
   // The run's download enters a result: the data it publishes must be rebuilt first.
-  pane->web().downloadResults = [this] {
+  pane->web().downloadResults = [this](const auto &done) {
     ++downloads;
     window->GoToPanel(PoolWindow::kBracketPage);
     bracket->selectRow(0);
     bracket->editor()->click(121, false);
-    return true;
+    done(true, QString());
   };
   // A page a row: hundreds of pages, made in batches with turns between and inside them.
   PoolSettings::kWebTableRowsCount.set(*doc().fc(), 1);
