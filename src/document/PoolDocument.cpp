@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <cerrno>
@@ -1046,6 +1047,7 @@ bool PoolDocument::CancelClose() {
   question.cancelCaption = QStringLiteral("Cancel");
   question.alternateCaption = QStringLiteral("Don't Save");
   const ProgressOwner owner(this);
+  const QScopedValueRollback<bool> asking(closing_, true);
   switch (Feedback::instance().ask(question)) {
   case Feedback::kAction:
     // The window goes only once the pool is really on disk.

@@ -119,8 +119,13 @@ public:
   void setResultsShown(bool shown) { pool_.theKey = shown; }
   // How a request to show this pool's window (the file opened again) is answered.
   void setBringToFront(std::function<void()> bring) { pool_.bringToFront = std::move(bring); }
-  // The window closed: the pool no longer counts as open under its file.
-  void forgetOpenFile() { pool_.filePath.clear(); }
+  // The window closed: the pool no longer counts as open under its file, and nothing started
+  // before (a reply, a scheduled run) writes it or its site any more.
+  void forgetOpenFile() {
+    pool_.filePath.clear();
+    closed_ = true;
+  }
+  bool closed() const { return closed_; }
   // The bracket wired again from the First Four setting, with the teams placed.
   void drawTeams() { pool_.drawTeams(); }
   // The pick colours as the pool's settings now give them.
@@ -308,6 +313,9 @@ public:
   bool SaveFileAs();
   // True keeps the window open.
   bool CancelClose();
+  // While the close asks whether to save: a reply that would change the pool waits for the
+  // answer, which may close it.
+  bool closing() const { return closing_; }
 
   // ---- default preferences ----
   void GetDefaultPreferences();
@@ -394,6 +402,8 @@ private:
   int applying_ = 0;
   QList<std::pair<QString, SettingKind>> heldSettings_;
   bool saved_ = false;
+  bool closing_ = false;
+  bool closed_ = false;
   bool openCancelled_ = false;
   QString title_ = QStringLiteral("Untitled");
 };

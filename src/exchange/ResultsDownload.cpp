@@ -74,18 +74,6 @@ void ResultsDownload::afterStored() {
   doc_.Check_Baselines();
 }
 
-bool ResultsDownload::downloadSync(int timeoutMs, QString *why) {
-  prepare();
-  const HttpResult reply = client_.postFormSync(scriptUrl(appPrefs_), form(doc_), timeoutMs);
-  if (reply.ok && Save_Results_From_Download(doc_, QString::fromUtf8(reply.body))) {
-    afterStored();
-    return true;
-  }
-  if (why)
-    *why = reply.ok ? QStringLiteral("the reply was no results list of this pool") : reply.error;
-  return false;
-}
-
 bool ResultsDownload::start() {
   if (running())
     return false;
@@ -99,7 +87,9 @@ void ResultsDownload::onReply() {
   // The results change the pool: while a long operation reads it (a rebuild scoring its what-ifs
   // on another thread, say) the reply waits for its end. So it does while work on another pool
   // holds the program: the results start scoring, which never runs inside another's wait.
-  if ((doc_.busy() || InputHold::active()) && reply_) {
+  // While the pool's close asks whether to save, the answer may close it: the reply waits for
+  // it. A closed pool takes nothing, and tells nobody.
+  if ((doc_.busy() || doc_.closing() || InputHold::active()) && reply_ && !doc_.closed()) {
     QTimer::singleShot(kBusyRetryMs, this, &ResultsDownload::onReply);
     return;
   }
@@ -108,6 +98,8 @@ void ResultsDownload::onReply() {
   if (!reply)
     return;
   reply->deleteLater();
+  if (doc_.closed())
+    return;
   const HttpResult result = HttpClient::resultOf(reply);
   if (!result.ok) {
     QString status;

@@ -18,7 +18,6 @@ class QNetworkReply;
 class ResultsDownload : public QObject {
   Q_OBJECT
 public:
-  static constexpr int kSyncTimeoutMs = 15000;
   static inline const QString kNoNetworkStatus = QStringLiteral("Could not download. No Internet Connection");
 
   // The application preferences name the web service and the request limits.
@@ -35,10 +34,9 @@ public:
   // Stores a list of 64 or 67 valid team IDs; anything else changes nothing and gives false.
   static bool Save_Results_From_Download(PoolDocument &doc, const QString &list);
 
-  // Marks the pool unsaved with scores due, then asks. Synchronous: true when the results
-  // were received and stored; otherwise *why says what went wrong.
-  bool downloadSync(int timeoutMs = kSyncTimeoutMs, QString *why = nullptr);
-  // Asynchronous: false when a download is already running; the outcome comes by finished().
+  // Marks the pool unsaved with scores due, then asks; false when a download is already
+  // running. The outcome comes by finished(), once no work holds the pool or the program and no
+  // close is asking about it; never for a pool closed meanwhile.
   bool start();
   bool running() const { return !reply_.isNull(); }
 

@@ -2,6 +2,7 @@
 
 #include "base/BundleText.h"
 #include "base/CommandIds.h"
+#include "base/InputHold.h"
 #include "bracket/ccBracketControl.h"
 #include "database/pane/ccDatabase.h"
 #include "document/PoolPane.h"
@@ -97,8 +98,21 @@ using PaneMaker = std::function<PoolPane *(PoolWindow &, ReportService &)>;
 // The FTP upload sends the site the pool's reports write; false tells it the site is incomplete.
 PoolPane *makeFtpPane(ReportService &reports) {
   auto *pane = new ccFTP;
-  pane->setSiteWriter(
-      [&reports](const QString &folder) { return reports.buildSite(false, folder, {}).complete(); });
+  pane->setSiteWriter([&reports](const QString &folder, bool unattended, QString *problem) {
+    ReportService::SiteChoices choices;
+    choices.unattended = unattended;
+    const WebSiteBuilder::Result result = reports.buildSite(false, folder, choices);
+    if (problem) {
+      QStringList said = result.notices;
+      if (result.busy)
+        said << QStringLiteral("The pool was busy, so its reports could not be written.");
+      else if (!result.written)
+        said << QStringLiteral("The reports could not be brought up to date.");
+      said << result.failures;
+      *problem = said.join(u' ');
+    }
+    return result.complete();
+  });
   return pane;
 }
 
@@ -887,8 +901,9 @@ void MainWindow::openWebPage(const QString &path) {
 // Closing and the document's view
 
 void MainWindow::closeEvent(QCloseEvent *event) {
-  // A pool whose entries a long operation is working on stays open until it is done.
-  if (doc_.busy()) {
+  // A pool whose entries a long operation is working on stays open until it is done. So does
+  // every pool while work or a wait holds the program: what it holds may be this pool.
+  if (doc_.busy() || InputHold::active()) {
     tellBusy(QStringLiteral("The pool cannot be closed while it is busy"));
     event->ignore();
     return;

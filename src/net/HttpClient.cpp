@@ -1,5 +1,6 @@
 #include "net/HttpClient.h"
 
+#include "base/InputHold.h"
 #include "model/FileClass.h"
 #include "model/PoolSettings.h"
 #include "net/HttpReply.h"
@@ -153,9 +154,10 @@ HttpResult HttpClient::resultOf(QNetworkReply *reply) {
 }
 
 HttpResult HttpClient::waitFor(QNetworkReply *reply) {
-  // The wait runs the event loop, so the user may close the pool, and with it this client and
-  // its replies, before the answer arrives: the reply is watched rather than trusted. The
-  // reply's own time-out ends the wait otherwise.
+  // The wait runs the event loop, and its caller holds its pool by reference: the user's input
+  // is refused meanwhile, no pool closes, and no timer starts work (as during any work). The
+  // reply is watched rather than trusted all the same; its own time-out ends the wait.
+  const InputHold held;
   const QPointer<QNetworkReply> watched(reply);
   QEventLoop loop;
   connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);

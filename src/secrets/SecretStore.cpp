@@ -1,6 +1,7 @@
 #include "secrets/SecretStore.h"
 
 #include "base/AtomicFile.h"
+#include "base/InputHold.h"
 #include "model/FileClass.h"
 #include "model/PoolSettings.h"
 
@@ -50,10 +51,14 @@ bool writeFallback(const QJsonObject &all, QString *error) {
 // Runs a keychain job to its end; true when it succeeded.
 bool runJob(QKeychain::Job &job) {
   job.setAutoDelete(false);
+  // The keyring may ask its own question and take its time. Its caller holds a pool by
+  // reference: input to this program is refused meanwhile (not kept for later), no pool closes
+  // and no timer starts work on one.
+  const InputHold held;
   QEventLoop loop;
   QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
   job.start();
-  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  loop.exec();
   return job.error() == QKeychain::NoError;
 }
 

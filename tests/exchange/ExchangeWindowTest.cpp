@@ -32,6 +32,8 @@
 #include <QTimer>
 
 #include <chrono>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -313,12 +315,23 @@ TEST_F(ExchangeWindowTest, WithoutANetworkBothDownloadsSaySoAndStoreNothing) {
     ~Restore() { NetworkCheck::setCheck({}); }
   } restore;
 
-  // The menu's download and the scheduled update's.
-  for (const bool async : {true, false}) {
-    SCOPED_TRACE(async ? "asynchronous" : "synchronous");
+  // The menu's download and the scheduled update's, which tells its outcome at once.
+  std::optional<std::pair<bool, QString>> outcome;
+  const auto scheduled = [&] {
+    outcome.reset();
+    ExchangeCommands::startScheduledDownload(
+        *window, *window, [&](bool stored, const QString &why) { outcome.emplace(stored, why); });
+    return outcome && outcome->first;
+  };
+  for (const bool menu : {true, false}) {
+    SCOPED_TRACE(menu ? "the menu's" : "the scheduled one");
     status->setText(QStringLiteral("earlier"));
     window->GoToPanel(3);
-    EXPECT_FALSE(ExchangeCommands::Download_Results_Action(*window, async));
+    EXPECT_FALSE(menu ? ExchangeCommands::Download_Results_Action(*window) : scheduled());
+    if (!menu) {
+      ASSERT_TRUE(outcome.has_value());
+      EXPECT_EQ(outcome->second, QStringLiteral("no Internet connection"));
+    }
     EXPECT_EQ(window->ppWindow()->currentIndex(), 0);
     EXPECT_EQ(status->text(), QStringLiteral("Could not download. No Internet Connection"));
     EXPECT_TRUE(bar->isHidden());
@@ -331,9 +344,12 @@ TEST_F(ExchangeWindowTest, WithoutANetworkBothDownloadsSaySoAndStoreNothing) {
   }
 
   online = true;
-  EXPECT_TRUE(ExchangeCommands::Download_Results_Action(*window, false));
+  EXPECT_FALSE(scheduled()) << "the outcome waits for the reply";
+  EXPECT_FALSE(bar->isHidden());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 30000));
+  EXPECT_TRUE(outcome->first) << outcome->second.toStdString();
   EXPECT_NE(ResultsDownload::ResultsList(*results), before);
-  EXPECT_TRUE(status->text().isEmpty());
+  EXPECT_EQ(status->text(), QStringLiteral("Results are up-to-date"));
   EXPECT_TRUE(bar->isHidden());
 }
 

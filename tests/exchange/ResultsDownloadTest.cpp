@@ -22,11 +22,18 @@ protected:
   }
   void resultsName(const QString &name) { doc.fc()->SetString(QStringLiteral("Results DB Name"), name); }
   QList<int> results() const { return doc.results()->picksArray.mid(1); }
+  // Whether a download stored the results, once its reply is in.
+  static bool downloaded(ResultsDownload &download) {
+    QSignalSpy spy(&download, &ResultsDownload::finished);
+    if (!download.start() || !spy.wait(30000))
+      return false;
+    return spy[0][0].toBool();
+  }
 
   ResultsServer server;
 };
 
-TEST_F(ResultsDownloadTest, SynchronousDownloadStoresOnlyValidListsWithSuccessStatus) {
+TEST_F(ResultsDownloadTest, DownloadStoresOnlyValidListsWithSuccessStatus) {
   struct Case {
     const char *name;
     bool stored;
@@ -41,10 +48,9 @@ TEST_F(ResultsDownloadTest, SynchronousDownloadStoresOnlyValidListsWithSuccessSt
     doc.results()->setPicks(67, 3);
     doc.SetSaved(true);
     resultsName(QString::fromLatin1(c.name));
+    prefs->SetInteger(HttpLimits::kTimeoutKey, c.name == std::string("slow") ? 1 : 30);
     ResultsDownload download(doc, prefs.get());
-    EXPECT_EQ(download.downloadSync(c.name == std::string("slow") ? 1000 : ResultsDownload::kSyncTimeoutMs),
-              c.stored)
-        << c.name;
+    EXPECT_EQ(downloaded(download), c.stored) << c.name;
     EXPECT_EQ(results()[0], c.stored ? c.game1 : 0) << c.name;
     EXPECT_EQ(results()[66], c.game67 < 0 ? 3 : c.game67) << c.name;
     EXPECT_FALSE(doc.Saved()) << c.name << ": even a refused download leaves the pool unsaved";
@@ -96,9 +102,9 @@ TEST_F(ResultsDownloadTest, RequestNamesTheListAndGoesThroughTheProxyWhenSet) {
   doc.fc()->SetString(QStringLiteral("HTTP Proxy Address"), QStringLiteral("127.0.0.1"));
   doc.fc()->SetInteger(QStringLiteral("HTTP Proxy Port"), server.port());
   ResultsDownload download(doc, prefs.get());
-  EXPECT_TRUE(download.downloadSync());
+  EXPECT_TRUE(downloaded(download));
   doc.fc()->SetInteger(QStringLiteral("Proxy Connection Type"), 0);
-  EXPECT_FALSE(download.downloadSync()) << "without the proxy the request goes directly";
+  EXPECT_FALSE(downloaded(download)) << "without the proxy the request goes directly";
 }
 
 TEST_F(ResultsDownloadTest, ServiceAddressIsHttpsByDefault) {

@@ -11,11 +11,11 @@
 #include "ftp/pane/FtpReportsUpload.h"
 #include "ftp/pane/FtpSession.h"
 #include "ftp/pane/FtpSiteSettings.h"
-#include "secrets/SecretStore.h"
 #include "ftp/pane/ProgressWin.h"
 #include "ftp/pane/ccFTP.h"
 #include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
+#include "secrets/SecretStore.h"
 #include "ui/controls/buttons/AutoButton.h"
 #include "ui/dialogs/wProgressBar.h"
 #include "ui/window/MenuBars.h"
@@ -461,7 +461,7 @@ TEST_P(FtpPaneServerTest, AutomaticUploadSendsTheWebSiteAndTellsWhatFailed) {
   startServer(GetParam());
   pane->site().PathField()->setText(QStringLiteral("/www"));
   QStringList written;
-  pane->reportsUpload().writeWebSite = [&](const QString &folder) {
+  pane->reportsUpload().writeWebSite = [&](const QString &folder, bool, QString *) {
     written.append(folder);
     for (const char *name : {"index.htm", "standings.htm", "logo.gif"}) {
       QFile file(QDir(folder).filePath(QLatin1String(name)));
@@ -499,7 +499,7 @@ TEST_P(FtpPaneServerTest, AutomaticUploadSendsTheWebSiteAndTellsWhatFailed) {
   EXPECT_FALSE(pane->reportsUpload().uploadingReports());
 
   // A site with a page that could not be written: the rest goes up and the status says so.
-  pane->reportsUpload().writeWebSite = [](const QString &folder) {
+  pane->reportsUpload().writeWebSite = [](const QString &folder, bool, QString *) {
     QFile file(QDir(folder).filePath(QStringLiteral("index.htm")));
     if (file.open(QIODevice::WriteOnly))
       file.write("index");
@@ -516,7 +516,7 @@ TEST_P(FtpPaneServerTest, AutomaticUploadSendsTheWebSiteAndTellsWhatFailed) {
       << pane->site().stStatus()->text().toStdString();
 
   // Nothing written: the session still ends.
-  pane->reportsUpload().writeWebSite = [](const QString &) { return false; };
+  pane->reportsUpload().writeWebSite = [](const QString &, bool, QString *) { return false; };
   pane->session().StartSession(true);
   ASSERT_TRUE(waitUntil(
       [&] {

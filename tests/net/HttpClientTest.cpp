@@ -1,5 +1,6 @@
 #include "net/HttpClient.h"
 
+#include "base/InputHold.h"
 #include "base/WorkerThreads.h"
 #include "common/HeapInUse.h"
 #include "common/HttpStub.h"
@@ -290,6 +291,27 @@ TEST_F(HttpClientTest, PostSendsEncodedFormFieldsThroughTheProxy) {
   EXPECT_TRUE(result.body.startsWith("proxy POST http://127.0.0.1:"));
   EXPECT_TRUE(result.body.endsWith("\nresultsName=Pool%20%26%20Co_FirstFour&resultsValue=1%2C2%2C%3D3%20%2B"))
       << result.body.toStdString();
+}
+
+// A synchronous request waits in a loop of its own while its caller holds a pool by reference:
+// the program is held as during work meanwhile, so a timer that fires in that loop (a scheduled
+// run) starts nothing and no pool's window closes.
+TEST_F(HttpClientTest, ASynchronousRequestHoldsTheProgramWhileItWaits) {
+  QTcpServer silent; // takes the connection and never answers
+  ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+  HttpClient client(settings());
+  bool fired = false;
+  bool held = false;
+  QTimer::singleShot(0, [&] {
+    fired = true;
+    held = InputHold::active();
+  });
+  const HttpResult result =
+      client.getSync(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(silent.serverPort())), 1000);
+  EXPECT_TRUE(result.timedOut) << result.error.toStdString();
+  EXPECT_TRUE(fired) << "the wait ran no loop";
+  EXPECT_TRUE(held) << "a timer fired in the wait with nothing held";
+  EXPECT_FALSE(InputHold::active());
 }
 
 TEST_F(HttpClientTest, ErrorsAndTimeOutsAreReportedNotSuccess) {

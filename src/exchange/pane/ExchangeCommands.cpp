@@ -227,7 +227,7 @@ ResultsDownload &windowDownload(PoolWindow &window) {
 }
 
 void downloadResults(PoolWindow &window) {
-  Download_Results_Action(window, true);
+  Download_Results_Action(window);
 }
 
 const QString kMailProblem = QStringLiteral(
@@ -343,38 +343,52 @@ bool Save_Results_For_Upload(PoolWindow &window) {
   return true;
 }
 
-bool Download_Results_Action(PoolWindow &window, bool async, QString *why) {
+bool Download_Results_Action(PoolWindow &window) {
   window.GotoBracket();
   ResultsDownload &download = windowDownload(window);
-  if (async && download.running())
+  if (download.running() || !window.CheckHTTPSettings())
     return false;
-  const auto failed = [why](const QString &reason) {
-    if (why)
-      *why = reason;
+  if (!ResultsDownload::networkAvailable()) {
+    showDownloadState(window, false, ResultsDownload::kNoNetworkStatus);
     return false;
-  };
+  }
+  showDownloadState(window, true, QString());
+  const bool started = download.start();
+  if (!started)
+    showDownloadState(window, false, QString());
+  return started;
+}
+
+void startScheduledDownload(PoolWindow &window, QObject &owner, const DownloadDone &done) {
+  window.GotoBracket();
   // A pool's first download asks for its connection in a dialog, which nobody may be there to
-  // answer in a scheduled update: that one waits for a download made by hand.
-  if (async ? !window.CheckHTTPSettings()
-            : PoolSettings::kProxyConnectionType.get(*window.document().fc(), -1) == -1) {
-    return failed(QStringLiteral("the pool's Connection Settings were never chosen; Download Results "
-                                 "asks for them"));
+  // answer: that one waits for a download made by hand.
+  if (PoolSettings::kProxyConnectionType.get(*window.document().fc(), -1) == -1) {
+    done(false, QStringLiteral("the pool's Connection Settings were never chosen; Download Results "
+                               "asks for them"));
+    return;
   }
   if (!ResultsDownload::networkAvailable()) {
     showDownloadState(window, false, ResultsDownload::kNoNetworkStatus);
-    return failed(QStringLiteral("no Internet connection"));
+    done(false, QStringLiteral("no Internet connection"));
+    return;
   }
+  // A download of its own, which shows no box when the reply is no results list. It goes with
+  // its owner, and with it the request and the call below.
+  auto *download = new ResultsDownload(window.document(), KestrovaGlobals::SystemPrefs(), &owner);
+  download->setObjectName(QStringLiteral("scheduledDownload"));
+  QObject::connect(download, &ResultsDownload::finished, download,
+                   [&window, download, done](bool stored, const QString &status, bool invalid) {
+                     download->deleteLater();
+                     showDownloadState(window, false, status);
+                     if (stored)
+                       done(true, QString());
+                     else
+                       done(false,
+                            invalid ? QStringLiteral("the reply was no results list of this pool") : status);
+                   });
   showDownloadState(window, true, QString());
-  if (async) {
-    const bool started = download.start();
-    if (!started)
-      showDownloadState(window, false, QString());
-    return started;
-  }
-  ResultsDownload once(window.document(), KestrovaGlobals::SystemPrefs());
-  const bool stored = once.downloadSync(ResultsDownload::kSyncTimeoutMs, why);
-  showDownloadState(window, false, QString());
-  return stored;
+  download->start();
 }
 
 void registerOn(PoolWindow &window) {

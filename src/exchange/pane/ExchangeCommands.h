@@ -13,12 +13,17 @@ void registerOn(PoolWindow &window);
 // Writes the results entry as a results list into a file the user names ("results.txt"), for
 // a manager who keeps the service's list by hand; false when cancelled or not written.
 bool Save_Results_For_Upload(PoolWindow &window);
-// Downloads the tournament results into the results entry, from the bracket page. Asynchronous
-// (the menu and the bracket's button): true once the request is sent, the outcome following on
-// the bracket's status line. Synchronous (the scheduled update, which nobody may watch): true
-// when the results were received and stored; it asks nothing, and says why it failed in *why.
-// False without a network connection, the status line saying so.
-bool Download_Results_Action(PoolWindow &window, bool async, QString *why = nullptr);
+// Downloads the tournament results into the results entry, from the bracket page (the menu and
+// the bracket's button): true once the request is sent, the outcome following on the bracket's
+// status line. False without a network connection, the status line saying so.
+bool Download_Results_Action(PoolWindow &window);
+// The outcome of a scheduled download: whether the results were stored, and if not, why.
+using DownloadDone = std::function<void(bool stored, const QString &why)>;
+// The scheduled update's download, which nobody may watch: it asks nothing and shows no box,
+// and waits in no loop of its own. `done` follows once the reply is in, or at once when no
+// request could be made. The request belongs to `owner`, a part of the window: closing the
+// window ends it, and `done` never comes for a pool that was closed meanwhile.
+void startScheduledDownload(PoolWindow &window, QObject &owner, const DownloadDone &done);
 // "Import Emails...": a folder of mails (choice 0) or one mail file or mailbox (choice 1).
 void importEmails(PoolWindow &window, int choice);
 // "Import Email Contents": the source of one mail, pasted by the user.

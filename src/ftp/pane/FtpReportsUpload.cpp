@@ -5,9 +5,20 @@
 #include "ftp/pane/FtpSession.h"
 #include "ftp/pane/FtpSiteSettings.h"
 
+#include "base/InputHold.h"
+
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <utility>
+
+namespace {
+// While work holds the program, the upload looks again this often.
+constexpr int kBusyRetryMs = 100;
+} // namespace
 
 FtpReportsUpload::FtpReportsUpload(FtpSession &session, const FtpBrowser &browser, FtpSiteSettings &site)
     : QObject(&session), session_(session), browser_(browser), site_(site) {
@@ -15,13 +26,35 @@ FtpReportsUpload::FtpReportsUpload(FtpSession &session, const FtpBrowser &browse
   // An automatic login uploads as soon as the folder is listed.
   connect(socket, &FTPSocket::ListReceived, this, [this](const FTPListingPtr &listing) {
     if (listing && session_.autoLogin())
-      UploadReports();
+      uploadWhenFree();
   });
   connect(socket, &FTPSocket::QueueCompleted, this, &FtpReportsUpload::mySocket_QueueCompleted);
   // An abort drops the queue without QueueCompleted.
   connect(socket, &FTPSocket::AbortSuccess, this, [this] { uploading_ = false; });
   connect(&session_, &FtpSession::ended, this, [this] { uploading_ = false; });
   connect(&session_, &FtpSession::failed, this, [this] { uploading_ = false; });
+  connect(&session_, &FtpSession::unattendedFailed, this, &FtpReportsUpload::tellUnattended);
+}
+
+void FtpReportsUpload::startUnattended(std::function<void(const QString &problem)> done) {
+  unattendedDone_ = std::move(done);
+  session_.StartSession(true, true);
+}
+
+void FtpReportsUpload::tellUnattended(const QString &problem) {
+  uploading_ = false;
+  if (auto done = std::exchange(unattendedDone_, {}))
+    done(problem);
+}
+
+void FtpReportsUpload::uploadWhenFree() {
+  // Writing the site is work on the pool, which never runs inside another's wait.
+  if (InputHold::active()) {
+    QTimer::singleShot(kBusyRetryMs, this, &FtpReportsUpload::uploadWhenFree);
+    return;
+  }
+  if (session_.autoLogin() && session_.socket()->IsConnected())
+    UploadReports();
 }
 
 FtpReportsUpload::~FtpReportsUpload() = default;
@@ -37,10 +70,17 @@ void FtpReportsUpload::UploadReports() {
     return;
   }
   auto folder = std::make_unique<QTemporaryDir>();
-  if (!folder->isValid())
+  if (!folder->isValid()) {
+    if (session_.autoLogin())
+      finishAutoUpload(QStringLiteral("No temporary folder could be made for the reports, so nothing was "
+                                      "uploaded."),
+                       true);
     return;
+  }
   reportFolder_ = std::move(folder);
-  siteIncomplete_ = writeWebSite && !writeWebSite(reportFolder_->path());
+  siteProblem_.clear();
+  siteIncomplete_ =
+      writeWebSite && !writeWebSite(reportFolder_->path(), static_cast<bool>(unattendedDone_), &siteProblem_);
   // Uploads replace the server's copies, so nothing is deleted first: a remote folder that
   // happens to share a report's name stays, and its upload fails visibly instead.
   auto queue = std::make_shared<FTPQueue>();
@@ -53,7 +93,7 @@ void FtpReportsUpload::UploadReports() {
                    .isText = true});
   if (files.isEmpty()) {
     if (session_.autoLogin())
-      finishAutoUpload(QStringLiteral("No reports were written, so nothing was uploaded."));
+      finishAutoUpload(QStringLiteral("No reports were written, so nothing was uploaded."), true);
     return;
   }
   uploading_ = true;
@@ -61,9 +101,16 @@ void FtpReportsUpload::UploadReports() {
   uploading_ = socket->IsBusy();
 }
 
-void FtpReportsUpload::finishAutoUpload(const QString &message) {
+void FtpReportsUpload::finishAutoUpload(const QString &message, bool failed) {
   site_.showStatus(message);
   session_.DisconnectSession();
+  // What writing the site would have shown comes first, also when every page went up.
+  QStringList problems;
+  if (!siteProblem_.isEmpty())
+    problems << siteProblem_;
+  if (failed || siteIncomplete_)
+    problems << message;
+  tellUnattended(problems.join(u' '));
 }
 
 void FtpReportsUpload::mySocket_QueueCompleted(const FTPQueuePtr &queue) {
@@ -79,7 +126,8 @@ void FtpReportsUpload::mySocket_QueueCompleted(const FTPQueuePtr &queue) {
       if (reply)
         replies.append(reply->Text());
     finishAutoUpload(QStringLiteral("Some reports could not be uploaded to the following FTP Server Path: ") +
-                     path + QLatin1Char('\n') + replies.join(QLatin1Char('\n')));
+                         path + QLatin1Char('\n') + replies.join(QLatin1Char('\n')),
+                     true);
     return;
   }
   // The pages that could not be written were not sent: the status must not claim them.
@@ -89,5 +137,6 @@ void FtpReportsUpload::mySocket_QueueCompleted(const FTPQueuePtr &queue) {
                              path
                        : QStringLiteral("All Selected Reports have been uploaded to the following "
                                         "FTP Server Path: ") +
-                             path);
+                             path,
+                   siteIncomplete_);
 }

@@ -21,9 +21,13 @@ public:
   FtpReportsUpload(FtpSession &session, const FtpBrowser &browser, FtpSiteSettings &site);
   ~FtpReportsUpload() override;
 
-  // Writes the pool's web site into the folder; true when it did. Set by the reports side.
-  std::function<bool(const QString &folder)> writeWebSite;
+  // Writes the pool's web site into the folder; true when it wrote it whole. Set by the reports
+  // side. Unattended, it shows no box and says in *problem what it would have shown.
+  std::function<bool(const QString &folder, bool unattended, QString *problem)> writeWebSite;
   void UploadReports();
+  // Logs in as an automatic session that nobody watches and uploads the reports; `done` follows
+  // once the session has ended, with what went wrong (empty when nothing did).
+  void startUnattended(std::function<void(const QString &problem)> done);
   // An upload of the web reports is under way (an automatic update waits for it).
   bool uploadingReports() const { return uploading_; }
   // True while an upload runs or an automatic session keeps the connection.
@@ -31,7 +35,10 @@ public:
 
 private:
   void mySocket_QueueCompleted(const FTPQueuePtr &queue);
-  void finishAutoUpload(const QString &message);
+  void finishAutoUpload(const QString &message, bool failed);
+  // The listing that starts an automatic upload may come in a turn of other work.
+  void uploadWhenFree();
+  void tellUnattended(const QString &problem);
 
   FtpSession &session_;
   const FtpBrowser &browser_;
@@ -40,4 +47,6 @@ private:
   std::unique_ptr<QTemporaryDir> reportFolder_;
   bool uploading_ = false;
   bool siteIncomplete_ = false; // some pages of the uploaded site could not be written
+  QString siteProblem_;         // what writing the site would have shown, unattended
+  std::function<void(const QString &problem)> unattendedDone_;
 };

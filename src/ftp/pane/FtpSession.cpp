@@ -42,8 +42,9 @@ void FtpSession::connectSocket() {
   connect(socket_, &FTPSocket::FileComplete, this, [this] { AutoLogin = false; });
 }
 
-void FtpSession::StartSession(bool autoLogin) {
+void FtpSession::StartSession(bool autoLogin, bool unattended) {
   AutoLogin = autoLogin;
+  unattended_ = unattended;
   // Set before every login, so a plain connection after a secure one follows the box.
   socket_->SetConnectionType(site_.secure() ? FTPSocket::kSecureConnection : 0);
   socket_->SetEncoding(QStringConverter::Utf8);
@@ -63,6 +64,7 @@ void FtpSession::setConnectCaption(bool connected) {
 }
 
 void FtpSession::DisconnectSession() {
+  unattended_ = false;
   socket_->Disconnect();
   setConnectCaption(false);
   emit ended();
@@ -148,6 +150,18 @@ void FtpSession::CloseProgress() {
 }
 
 void FtpSession::ShowError(const QString &title, const QString &message) {
+  // A box nobody answers would stand over the window, one more at every run: the run reports
+  // the failure instead, and the session it can no longer use ends.
+  if (unattended_) {
+    CloseProgress();
+    const QString line = (title + QStringLiteral(": ") + message).simplified();
+    if (socket_->IsConnected() || sessionShown_)
+      DisconnectSession();
+    unattended_ = false;
+    AutoLogin = false;
+    emit unattendedFailed(line);
+    return;
+  }
   auto *error = new ErrorWin(sheetOwner());
   error->Set(title, message);
 }

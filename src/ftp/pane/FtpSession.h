@@ -23,8 +23,9 @@ public:
 
   FTPSocket *socket() const { return socket_; }
   // Logs in with the settings as they stand; autoLogin marks a connection made for the
-  // automatic upload of the web reports.
-  void StartSession(bool autoLogin);
+  // automatic upload of the web reports. Nobody may watch an unattended session (a scheduled
+  // run): its failures show no box, they end the session and go out by unattendedFailed.
+  void StartSession(bool autoLogin, bool unattended = false);
   // Ends the session on show, as the connect button does.
   void DisconnectSession();
   // The session was made for the automatic upload; cleared by the first file transfer to end.
@@ -39,6 +40,8 @@ signals:
   void ended();
   // The login was refused or the connection broke off.
   void failed();
+  // An unattended session met a failure, said in one line; the session has ended.
+  void unattendedFailed(const QString &problem);
 
 private:
   void connectSocket();
@@ -62,6 +65,7 @@ private:
   FTPSocket *socket_ = nullptr;
   QPointer<ProgressWin> myProgress;
   bool AutoLogin = false;
+  bool unattended_ = false;
   // From a login until the manager or the page ends the session: what the connect button
   // offers, even after the server dropped the connection under it.
   bool sessionShown_ = false;

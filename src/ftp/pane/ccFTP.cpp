@@ -210,12 +210,13 @@ void ccFTP::popUpActionMenu() {
 // ---------------------------------------------------------------------------------------
 // Web reports upload and transfers
 
-void ccFTP::setSiteWriter(std::function<bool(const QString &folder)> write) {
+void ccFTP::setSiteWriter(
+    std::function<bool(const QString &folder, bool unattended, QString *problem)> write) {
   upload_->writeWebSite = std::move(write);
 }
 
-void ccFTP::startAutomaticUpload() {
-  session_->StartSession(true);
+void ccFTP::startAutomaticUpload(std::function<void(const QString &problem)> done) {
+  upload_->startUnattended(std::move(done));
 }
 
 bool ccFTP::holdsConnection() const {

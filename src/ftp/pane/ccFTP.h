@@ -41,11 +41,11 @@ public:
   void MenuHitItemAction(const QAction *item);
 
   // Writes the web site into the folder the upload sends; false when the site is incomplete.
-  void setSiteWriter(std::function<bool(const QString &folder)> write);
+  void setSiteWriter(std::function<bool(const QString &folder, bool unattended, QString *problem)> write);
 
   // ---- WebUpload ----
   WebUpload *webUpload() override { return this; }
-  void startAutomaticUpload() override;
+  void startAutomaticUpload(std::function<void(const QString &problem)> done) override;
   bool holdsConnection() const override;
 
 private:

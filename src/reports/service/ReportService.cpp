@@ -1,5 +1,6 @@
 #include "reports/service/ReportService.h"
 
+#include "base/Feedback.h"
 #include "base/InputHold.h"
 #include "document/PoolDocument.h"
 #include "model/KestrovaGlobals.h"
@@ -11,6 +12,8 @@
 
 #include <QScopeGuard>
 #include <QScopedValueRollback>
+
+#include <optional>
 
 #include <utility>
 
@@ -142,11 +145,21 @@ WebSiteBuilder::Result ReportService::buildSite(bool showFolder, const QString &
     builder.showFolderInBrowser = choices.showFolderInBrowser;
   builder.resultsBracketPage = [this] { return resultsBracketPage(); };
   builder.bracketPages = [this](const QString &to, QString *error) { return writeBracketPages(to, error); };
+  // A closed pool's window may linger until its deletion: nothing started before the close
+  // writes its site.
+  if (doc_.closed())
+    return {};
+  // Nobody may be there to click a box the rebuild, the scoring or the pages would show.
+  std::optional<UnattendedRun> nobodyThere;
+  if (choices.unattended)
+    nobodyThere.emplace();
   if (pane_)
     pane_->siteBuilding(true);
-  const WebSiteBuilder::Result result = builder.CreateAllWebReports(showFolder, folder);
+  WebSiteBuilder::Result result = builder.CreateAllWebReports(showFolder, folder);
   if (pane_)
     pane_->siteBuilding(false);
+  if (nobodyThere)
+    result.notices = nobodyThere->said();
   return result;
 }
 

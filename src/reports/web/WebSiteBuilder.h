@@ -23,8 +23,9 @@ public:
     bool cancelled = false; // the folder dialog or the progress window was cancelled
     bool busy = false;      // refused: another long operation runs on the pool
     QString folder;
-    QStringList failures; // one line per page not written: the file and the system's reason
+    QStringList failures;        // one line per page not written: the file and the system's reason
     bool folderNotShown = false; // the folder was to be shown, but no file manager could
+    QStringList notices;         // what an unattended build would have shown in a box, a line each
     bool complete() const { return written && !cancelled && failures.isEmpty(); }
   };
 

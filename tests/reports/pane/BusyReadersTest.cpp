@@ -4,8 +4,13 @@
 // sends nothing; the reports page entered while the pool is busy follows once it is free.
 #include "ReportsPageFixture.h"
 
+#include "PyFtpServer.h"
 #include "common/TestPaths.h"
+#include "common/WaitUntil.h"
+#include "exchange/ServerProcess.h"
 #include "ftp/pane/FtpReportsUpload.h"
+#include "ftp/pane/FtpSession.h"
+#include "ftp/pane/FtpSiteSettings.h"
 #include "ftp/pane/ccFTP.h"
 #include "mail/SmtpClient.h"
 #include "mail/pane/ccEmailManager.h"
@@ -14,6 +19,7 @@
 #include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
 #include "model/PoolSettings.h"
+#include "net/HttpLimits.h"
 #include "net/NetworkCheck.h"
 #include "reports/data/ReportTableModel.h"
 #include "reports/data/ReportTableView.h"
@@ -28,11 +34,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QNetworkReply>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStatusBar>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -234,11 +243,14 @@ TEST_F(BusyReadersTest, ReadersAskedForWhileTheDataIsRebuiltStopAndSayWhy) {
       // The schedule itself waits for a free pool; its run stops on its own all the same.
       {"the scheduled run",
        [&] {
-         pane->web().downloadResults = [&downloads] { return ++downloads, true; };
+         pane->web().downloadResults = [&downloads](const auto &done) {
+           done((++downloads, true), QString());
+         };
          pane->web().RunAutoUpdateScript();
          EXPECT_EQ(downloads, 1);
        },
-       QStringLiteral("Auto-update: The pool was busy, so nothing was written; the next run writes the site.")},
+       QStringLiteral(
+           "Auto-update: The pool was busy, so nothing was written; the next run writes the site.")},
   };
   for (const auto &r : readers) {
     SCOPED_TRACE(r.reader);
@@ -266,7 +278,8 @@ TEST_F(BusyReadersTest, NoSiteIsBuiltFromDataAFailedRebuildLeft) {
   window->runCommand(QStringLiteral("WebReportsCreateAll"));
   EXPECT_TRUE(written().isEmpty()) << written().join(u' ').toStdString();
   ASSERT_FALSE(feedback.questions.isEmpty());
-  EXPECT_EQ(feedback.questions.last().message, QStringLiteral("ERROR: Problem occured when calculating all scores"));
+  EXPECT_EQ(feedback.questions.last().message,
+            QStringLiteral("ERROR: Problem occured when calculating all scores"));
 }
 
 // A rebuild that failed part way, though it started from current data, leaves the data not
@@ -294,7 +307,7 @@ TEST_F(BusyReadersTest, AFailedRebuildIsNeverReadAsCurrent) {
        [&] {
          auto *ftp = dynamic_cast<ccFTP *>(window->cclFTP());
          ASSERT_NE(ftp, nullptr);
-         EXPECT_FALSE(ftp->reportsUpload().writeWebSite(site));
+         EXPECT_FALSE(ftp->reportsUpload().writeWebSite(site, false, nullptr));
        }},
   };
   for (const auto &r : readers) {
@@ -317,13 +330,17 @@ TEST_F(BusyReadersTest, AFailedRebuildIsNeverReadAsCurrent) {
   }
 }
 
-// Nobody may be at the computer when the schedule runs: whatever goes wrong, the run leaves no
-// box, notice or dialog waiting for a click, and the status line says what it did not do and
-// why. A rebuild that fails says so there alone; the box stays the user's own rebuilds'.
+// Nobody may be at the computer when the schedule runs: whatever goes wrong, in either kind of
+// run (the site rebuilt into its folder, or uploaded by FTP), the run leaves no box, notice or
+// dialog waiting for a click, and the status line says what it did not do and why, or, when
+// nothing went wrong, holds no older run's word. A rebuild that fails says so there alone; the
+// box stays the user's own rebuilds'.
 TEST_F(BusyReadersTest, AScheduledRunWaitsForNoClick) {
   const QString notDownloaded = QStringLiteral("Auto-update: The results could not be downloaded");
   const QString nothingWritten = QStringLiteral(", so nothing was written.");
-  const auto download = [this](bool stored) { pane->web().downloadResults = [stored] { return stored; }; };
+  const auto download = [this](bool stored) {
+    pane->web().downloadResults = [stored](const auto &done) { done(stored, QString()); };
+  };
   // The program's own download on a pool whose connection was chosen, from a service whose
   // port has nothing listening.
   const auto connectionChosen = [this] {
@@ -347,20 +364,60 @@ TEST_F(BusyReadersTest, AScheduledRunWaitsForNoClick) {
     KestrovaGlobals::setSystemPrefs(programPrefs);
     NetworkCheck::setCheck({});
   });
+  // The upload's server, and a run that uploads to it with the pool's FTP settings.
+  QTemporaryDir ftpRoot;
+  ASSERT_TRUE(QDir(ftpRoot.path()).mkpath(QStringLiteral("www")));
+  const QString uploaded = QDir(ftpRoot.path()).filePath(QStringLiteral("www"));
+  PyFtpServer ftpServer;
+  const QString notStarted = ftpServer.start(ftpRoot.path(), false);
+  ASSERT_TRUE(notStarted.isEmpty()) << notStarted.toStdString();
+  const auto ftp = [this] { return dynamic_cast<ccFTP *>(window->cclFTP()); };
+  const auto uploadTo = [&](int port, const QString &password) {
+    PoolSettings::kAutoUpdateType.set(*doc().fc(), 0);
+    ccFTP *page = ftp();
+    ASSERT_NE(page, nullptr);
+    page->site().ServerField()->setText(QStringLiteral("127.0.0.1"));
+    page->site().PortField()->setText(QString::number(port));
+    page->site().UserField()->setText(PyFtpServer::user());
+    page->site().PassField()->setText(password);
+    page->site().PathField()->setText(QStringLiteral("/www"));
+  };
+  const auto upload = [&] { uploadTo(ftpServer.port(), PyFtpServer::password()); };
+  // A pick no team of the pool has: the summary's rows cannot take the entry. The run's own
+  // download asks for the scoring.
+  const auto unscorable = [this] {
+    doc().poolEntries()[3]->setPicks(1, 500);
+    doc().markEntriesChanged();
+    pane->web().downloadResults = [this](const auto &done) {
+      doc().markScoresChanged();
+      done(true, QString());
+    };
+  };
+  const auto warn = [this] {
+    doc().setSetting(PoolSettings::kUseJavascriptBrackets, true);
+    for (const qsizetype i : {2, 5})
+      doc().poolEntries()[i]->setPicks(1, 0);
+    doc().markEntriesChanged();
+  };
+  const QString notUploaded = QStringLiteral(" No reports were written, so nothing was uploaded.");
+  const QString rowsFailed =
+      QStringLiteral("Auto-update: Problem in CreateDSsummary procedure. Please report this error message");
   const struct {
     const char *run;
     std::function<void()> before;
-    QString said;
+    QString said;       // the status line, or how it starts for a server's own words
     qsizetype rebuilds; // begun by the run
+    bool published;     // written into the site folder or uploaded
   } runs[] = {
+      // The site rebuilt into its folder.
       {"the rebuild fails",
        [&] {
          ASSERT_NO_FATAL_FAILURE(failAResetFromCurrentData(1));
          download(true);
        },
-       QStringLiteral("Auto-update: The reports could not be brought up to date, so nothing was written."),
-       1},
-      {"the download fails", [&] { download(false); }, notDownloaded + nothingWritten, 0},
+       QStringLiteral("Auto-update: The reports could not be brought up to date, so nothing was written."), 1,
+       false},
+      {"the download fails", [&] { download(false); }, notDownloaded + nothingWritten, 0, false},
       // The dialog that asks for a pool's first connection waits for a download made by hand.
       {"no connection chosen",
        [&] { ASSERT_EQ(PoolSettings::kProxyConnectionType.get(*doc().fc(), -1), -1); },
@@ -368,53 +425,115 @@ TEST_F(BusyReadersTest, AScheduledRunWaitsForNoClick) {
            QStringLiteral(
                " (the pool's Connection Settings were never chosen; Download Results asks for them)") +
            nothingWritten,
-       0},
+       0, false},
       {"no network",
        [&] {
          connectionChosen();
          online = false;
        },
-       notDownloaded + QStringLiteral(" (no Internet connection)") + nothingWritten, 0},
+       notDownloaded + QStringLiteral(" (no Internet connection)") + nothingWritten, 0, false},
       {"the service answers nothing", connectionChosen,
-       notDownloaded + QStringLiteral(" (Connection refused)") + nothingWritten, 0},
+       notDownloaded + QStringLiteral(" (Error code 1 has occurred. Connection refused)") + nothingWritten, 0,
+       false},
       // Brackets whose picks make no bracket link are named in a box after the user's rebuilds.
       {"brackets that warn",
        [&] {
          download(true);
-         doc().setSetting(PoolSettings::kUseJavascriptBrackets, true);
-         for (const qsizetype i : {2, 5})
-           doc().poolEntries()[i]->setPicks(1, 0);
-         doc().markEntriesChanged();
+         warn();
        },
-       QString(), 1},
+       QString(), 1, true},
+      {"a bracket the report rows cannot take", unscorable, rowsFailed, 1, true},
+      // The site uploaded by FTP.
+      {"the upload's rebuild fails",
+       [&] {
+         ASSERT_NO_FATAL_FAILURE(failAResetFromCurrentData(1));
+         download(true);
+         upload();
+       },
+       QStringLiteral("Auto-update: The reports could not be brought up to date.") + notUploaded, 1, false},
+      {"the upload's download fails",
+       [&] {
+         download(false);
+         upload();
+       },
+       notDownloaded + nothingWritten, 0, false},
+      {"the upload's brackets warn",
+       [&] {
+         download(true);
+         upload();
+         warn();
+       },
+       QString(), 1, true},
+      {"the upload's report rows cannot take a bracket",
+       [&] {
+         unscorable();
+         upload();
+       },
+       rowsFailed, 1, true},
+      {"nothing listens for FTP",
+       [&] {
+         download(true);
+         uploadTo(TestPaths::freeLocalPort(), PyFtpServer::password());
+       },
+       QStringLiteral("Auto-update: Connection Lost: A TCP Error"), 0, false},
+      {"the FTP login is refused",
+       [&] {
+         download(true);
+         uploadTo(ftpServer.port(), QStringLiteral("wrong"));
+       },
+       QStringLiteral("Auto-update: Login Failure: "), 0, false},
+      // A remote folder named like a report: its upload is refused, the others go up.
+      {"a report's upload is refused",
+       [&] {
+         download(true);
+         upload();
+         const QString standings = pane->rc().web().webBase(0) + pane->reports().webExtension();
+         ASSERT_TRUE(QDir(uploaded).mkpath(standings + QStringLiteral("/keep")));
+       },
+       QStringLiteral(
+           "Auto-update: Some reports could not be uploaded to the following FTP Server Path: /www "),
+       1, true},
   };
   for (const auto &r : runs) {
     SCOPED_TRACE(r.run);
     online = true;
+    QDir(uploaded).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(uploaded));
     ASSERT_NO_FATAL_FAILURE(openFourLeft());
     ASSERT_NO_FATAL_FAILURE(r.before());
     const qsizetype asked = feedback.questions.size();
     const qsizetype begun = rebuildsBegun();
     feedback.notices.clear();
-    window->statusBar()->showMessage(QStringLiteral("earlier"));
+    const QString earlier = QStringLiteral("earlier");
+    window->statusBar()->showMessage(earlier);
     QStringList modal;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&modal] {
-      if (QWidget *shown = QApplication::activeModalWidget()) {
-        modal << shown->metaObject()->className();
-        shown->close();
-      }
+      // A transfer's progress waits for nobody: it goes with the transfer.
+      for (QWidget *shown : QApplication::topLevelWidgets())
+        if (shown->isVisible() && (shown->isModal() || shown->windowModality() != Qt::NonModal) &&
+            !shown->inherits("ProgressWin")) {
+          modal << shown->metaObject()->className();
+          shown->close();
+        }
     });
     watch.start(20);
     pane->web().RunAutoUpdateScript();
+    // The run goes on as its replies come in; an upload ends with its session.
+    EXPECT_TRUE(TestWait::until([&] { return status() != earlier && !ftp()->holdsConnection(); },
+                                "the run's end", std::chrono::seconds(60)));
     watch.stop();
     EXPECT_TRUE(modal.isEmpty()) << modal.join(u' ').toStdString();
     EXPECT_EQ(feedback.questions.size(), asked) << feedback.questions.value(asked).message.toStdString();
     EXPECT_TRUE(feedback.notices.isEmpty()) << feedback.notices.join(u'\n').toStdString();
-    EXPECT_EQ(status().toStdString(), r.said.toStdString());
+    if (r.said.isEmpty())
+      EXPECT_EQ(status().toStdString(), std::string());
+    else
+      EXPECT_TRUE(status().startsWith(r.said)) << status().toStdString();
     EXPECT_EQ(rebuildsBegun(), begun + r.rebuilds);
-    EXPECT_EQ(written().isEmpty(), !r.said.isEmpty()) << written().join(u' ').toStdString();
-    EXPECT_EQ(pane->reports().stale(), !r.said.isEmpty());
+    const QStringList published = written() + QDir(uploaded).entryList(QDir::Files);
+    EXPECT_EQ(!published.isEmpty(), r.published) << published.join(u' ').toStdString();
+    EXPECT_FALSE(ftp()->session().socket()->IsConnected()) << "the session stays open";
   }
 }
 
@@ -453,7 +572,7 @@ TEST_F(BusyReadersTest, AFailedRebuildIsNotAskedForAgainByTheReportItTookOff) {
 // The reports page entered while a print of every bracket holds the pool shows its table as it
 // was; once the print is over it follows the change made before, with nothing else asked for.
 TEST_F(BusyReadersTest, ThePageEnteredWhileBusyFollowsOnceThePoolIsFree) {
-  ASSERT_NO_FATAL_FAILURE(openFourLeft(24)); // enough brackets for the print to show its progress
+  ASSERT_NO_FATAL_FAILURE(openFourLeft(24));   // enough brackets for the print to show its progress
   window->GoToPanel(PoolWindow::kReportsPage); // Yes to the outcome question: it is not asked again
   pane->selectRow(rowOfReport(*pane, 0));
   window->GoToPanel(PoolWindow::kBracketPage);
@@ -472,9 +591,129 @@ TEST_F(BusyReadersTest, ThePageEnteredWhileBusyFollowsOnceThePoolIsFree) {
   ASSERT_TRUE(QFile::exists(pdf()));
   ASSERT_TRUE(pane->isVisible());
   EXPECT_TRUE(QTest::qWaitFor([&] { return shownTable().contains(name); }, 3000));
-  const auto outcomeQuestions = std::count_if(feedback.questions.cbegin(), feedback.questions.cend(),
-                                              [](const Question &q) { return q.message.startsWith("Possible Outcomes"); });
+  const auto outcomeQuestions =
+      std::count_if(feedback.questions.cbegin(), feedback.questions.cend(),
+                    [](const Question &q) { return q.message.startsWith("Possible Outcomes"); });
   EXPECT_EQ(outcomeQuestions, 1);
 }
 
 } // namespace
+
+// A scheduled run waits for its results in no loop of its own, so its pool may be closed, or
+// another opened, while the reply is on its way, from a slow server or from one that never
+// answers. A closed pool takes no results and its site is never written, also when its close
+// asked whether to save until the reply was in; a pool whose close was called off, or beside
+// which another was opened, publishes as the run would have.
+TEST_F(BusyReadersTest, APoolClosedWhileItsScheduledRunWaitsIsNeverWritten) {
+  ResultsServer slow;
+  ASSERT_GT(slow.port(), 0) << "the results server did not start";
+  // Takes the connection and never answers: the request's time-out ends it.
+  QTcpServer silent;
+  ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+  FileClass prefs(QFileInfo(dir.filePath(QStringLiteral("prefs.txt"))));
+  FileClass *const programPrefs = KestrovaGlobals::SystemPrefs();
+  KestrovaGlobals::setSystemPrefs(&prefs);
+  NetworkCheck::setCheck([] { return true; });
+  MainWindow *other = nullptr;
+  const auto restore = qScopeGuard([&] {
+    for (MainWindow *open : {window, other})
+      if (open) {
+        open->document().SetSaved(true);
+        delete open;
+      }
+    window = nullptr;
+    KestrovaGlobals::setSystemPrefs(programPrefs);
+    NetworkCheck::setCheck({});
+  });
+  // The question the close asks, answered once the reply is in.
+  const auto answerOnceTheReplyIsIn = [this](int answer) {
+    feedback.whileAsking = [this, answer](const Question &) {
+      const QPointer<QNetworkReply> reply = window->findChild<QNetworkReply *>();
+      EXPECT_TRUE(TestWait::until([&] { return !reply || reply->isFinished(); }, "the reply",
+                                  std::chrono::seconds(30)));
+      // The reply looks again while the question is up: it must not go on meanwhile.
+      QEventLoop turns;
+      QTimer::singleShot(300, &turns, &QEventLoop::quit);
+      turns.exec();
+      feedback.answers = {answer};
+    };
+  };
+  constexpr int kDontSave = Feedback::kAlternate;
+  const struct {
+    const char *name;
+    bool silentServer;
+    std::function<void()> meanwhile;
+    bool published; // the pool stays open and its run writes the site
+  } cases[] = {
+      {"closed, from a slow server", false,
+       [&] {
+         feedback.answers = {kDontSave};
+         window->close();
+       },
+       false},
+      {"closed, from a silent server", true,
+       [&] {
+         feedback.answers = {kDontSave};
+         window->close();
+       },
+       false},
+      {"File > Close", false,
+       [&] {
+         feedback.answers = {kDontSave};
+         window->runCommand(QStringLiteral("FileClose"));
+       },
+       false},
+      {"the close asks until the reply is in", false,
+       [&] {
+         answerOnceTheReplyIsIn(kDontSave);
+         window->close();
+       },
+       false},
+      {"the close is called off once the reply is in", false,
+       [&] {
+         answerOnceTheReplyIsIn(Feedback::kCancel);
+         window->close();
+       },
+       true},
+      {"another pool opened", false,
+       [&] {
+         other = MainWindow::openFile(dir.filePath(QStringLiteral("Four Left.kvl")));
+         ASSERT_NE(other, nullptr);
+         other->show();
+       },
+       true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(openFourLeft());
+    PoolSettings::kProxyConnectionType.set(*doc().fc(), 0);
+    PoolSettings::kResultsDBName.set(*doc().fc(), QStringLiteral("slow"));
+    prefs.SetString(
+        QStringLiteral("Web Service Address"),
+        QStringLiteral("http://127.0.0.1:%1/").arg(c.silentServer ? silent.serverPort() : slow.port()));
+    // The slow server answers after 3 s; the silent one's wait ends at its time-out.
+    prefs.SetInteger(HttpLimits::kTimeoutKey, c.silentServer ? 2 : 60);
+    feedback.whileAsking = nullptr;
+    const QPointer<MainWindow> watched(window);
+    window->statusBar()->showMessage(QStringLiteral("earlier"));
+    pane->web().RunAutoUpdateScript();
+    ASSERT_NE(window->findChild<QNetworkReply *>(), nullptr) << "the run did not wait for its reply";
+    ASSERT_NO_FATAL_FAILURE(c.meanwhile());
+    if (c.published) {
+      EXPECT_TRUE(TestWait::until([&] { return !written().isEmpty(); }, "the site", std::chrono::seconds(60)))
+          << status().toStdString();
+      EXPECT_EQ(status().toStdString(), std::string());
+    } else {
+      EXPECT_TRUE(TestWait::until([&] { return !watched; }, "the window's end", std::chrono::seconds(30)));
+      window = nullptr;
+      // Nothing is left that could still write: the reply went with the window.
+      EXPECT_TRUE(written().isEmpty()) << written().join(u' ').toStdString();
+    }
+    feedback.whileAsking = nullptr;
+    if (other) {
+      other->document().SetSaved(true);
+      delete other;
+      other = nullptr;
+    }
+  }
+}

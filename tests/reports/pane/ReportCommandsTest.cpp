@@ -221,7 +221,7 @@ TEST_F(ReportCommandsTest, EveryReaderTakesTheChangeMadeJustBeforeIt) {
   PoolSettings::kAutoUpdateType.set(*doc.fc(), 1); // the scheduled run rebuilds the site
   WebReportsCommands &web = pane->web();
   int runs = 0;
-  web.downloadResults = [&runs] { return ++runs, true; };
+  web.downloadResults = [&runs](const auto &done) { done((++runs, true), QString()); };
   web.chooseFile = [&](const QString &, const QString &name, const QString &) {
     return QDir(out.path()).filePath(QStringLiteral("saved-") + name);
   };
@@ -264,7 +264,7 @@ TEST_F(ReportCommandsTest, EveryReaderTakesTheChangeMadeJustBeforeIt) {
       {"the FTP upload's site", false,
        [&] {
          QTemporaryDir upload;
-         EXPECT_TRUE(ftp->reportsUpload().writeWebSite(upload.path()));
+         EXPECT_TRUE(ftp->reportsUpload().writeWebSite(upload.path(), false, nullptr));
          return read(QDir(upload.path()).filePath(standingsPage));
        }},
       {"the scheduled run", false,

@@ -202,7 +202,7 @@ TEST_F(ReportFreshnessTest, AScheduledRunInsideTheQuestionPublishesNothingOld) {
   doc().setFolderSetting(PoolSettings::kWebSiteFolder, site->path());
   WebReportsCommands &web = reports->web();
   int runs = 0;
-  web.downloadResults = [&runs] { return ++runs, true; };
+  web.downloadResults = [&runs](const auto &done) { done((++runs, true), QString()); };
   const auto pages = [this] { return QDir(site->path()).entryList({QStringLiteral("*.htm")}, QDir::Files); };
 
   enterResults({121});

@@ -102,7 +102,7 @@ TEST_F(WebCommandsTest, BuildRebuildAndTheFtpUploadWriteTheSameSite) {
   ASSERT_NE(ftp, nullptr);
   ASSERT_TRUE(ftp->reportsUpload().writeWebSite);
   QTemporaryDir upload;
-  EXPECT_TRUE(ftp->reportsUpload().writeWebSite(upload.path()));
+  EXPECT_TRUE(ftp->reportsUpload().writeWebSite(upload.path(), false, nullptr));
   EXPECT_EQ(pagesIn(upload.path()), built);
   EXPECT_EQ(shown.size(), 2) << "the upload's folder is never shown";
 }
@@ -243,7 +243,7 @@ TEST_F(WebCommandsTest, RunPublishesOnlyAfterTheResultsArrived) {
   fc().SetFolderItem(QStringLiteral("Web Site Folder"), site.path());
   fc().SetBoolean(PoolSettings::kDontAskForPossibleOutcomes.name(), false);
   bool downloaded = false;
-  web->downloadResults = [&] { return downloaded; };
+  web->downloadResults = [&](const auto &done) { done(downloaded, QString()); };
   web->RunAutoUpdateScript();
   EXPECT_TRUE(pagesIn(site.path()).isEmpty());
 
@@ -261,7 +261,7 @@ TEST_F(WebCommandsTest, RunPublishesOnlyAfterTheResultsArrived) {
 // up the runs after it.
 TEST_F(WebCommandsTest, ScheduledRunIntoAMissingFolderWritesNothingAndWaitsForNoOne) {
   fc().SetInteger(QStringLiteral("AutoUpdate Type"), 1);
-  web->downloadResults = [] { return true; };
+  web->downloadResults = [](const auto &done) { done(true, QString()); };
   QTemporaryDir parent;
   const QString folder = parent.filePath(QStringLiteral("Site"));
   QFile stray(parent.filePath(QStringLiteral("Stray")));

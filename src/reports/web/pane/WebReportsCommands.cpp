@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -50,7 +51,7 @@ WebReportsCommands::WebReportsCommands(PoolWindow &window, ReportService &report
   };
   showDialog = [this](wAutoUpdate &dialog) { dialog.ShowModalWithin(&window_.widget()); };
   showFolderInBrowser = FolderBrowser::show;
-  downloadResults = [this] { return downloadResultsNow(); };
+  downloadResults = [this](const DownloadDone &done) { downloadResultsNow(done); };
   schedule_.run = [this] { RunAutoUpdateScript(); };
   schedule_.mayRun = [this] { return mayRun(); };
   connect(&schedule_, &AutoUpdateSchedule::onChanged, this, &WebReportsCommands::showScheduleState);
@@ -174,23 +175,46 @@ void WebReportsCommands::AutoUpdateAction() {
 // Nobody may be at the computer: what went wrong goes on the status line, and nothing waits
 // for a click that would hold up the next run.
 void WebReportsCommands::RunAutoUpdateScript() {
-  downloadProblem_.clear();
-  if (!downloadResults || !downloadResults()) {
-    QString why = downloadProblem_;
-    if (why.endsWith(u'.'))
-      why.chop(1);
+  downloading_ = true;
+  const QPointer<WebReportsCommands> self(this);
+  if (downloadResults)
+    downloadResults([self](bool stored, const QString &why) {
+      if (self)
+        self->afterDownload(stored, why);
+    });
+  else
+    afterDownload(false, QString());
+}
+
+void WebReportsCommands::afterDownload(bool stored, const QString &why) {
+  downloading_ = false;
+  PoolDocument &doc = window_.document();
+  // The window may be on its way out: its pool is written no more.
+  if (doc.closed())
+    return;
+  if (!stored) {
+    QString reason = why;
+    if (reason.endsWith(u'.'))
+      reason.chop(1);
     tellRun(QStringLiteral("The results could not be downloaded") +
-            (why.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(why)) +
+            (reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(reason)) +
             QStringLiteral(", so nothing was written."));
     return;
   }
-  PoolDocument &doc = window_.document();
   FileClass &fc = *doc.fc();
   const bool dontAsk = PoolSettings::kDontAskForPossibleOutcomes.get(fc);
   if (PoolSettings::kAutoUpdateType.get(fc) == 0) {
     window_.GoToPanel(PoolWindow::kFtpPage);
-    if (WebUpload *upload = window_.webUpload())
-      upload->startAutomaticUpload();
+    WebUpload *upload = window_.webUpload();
+    if (!upload) {
+      tellRun(QStringLiteral("This window has no FTP page, so nothing was uploaded."));
+    } else {
+      const QPointer<WebReportsCommands> self(this);
+      upload->startAutomaticUpload([self](const QString &problem) {
+        if (self)
+          self->tellRun(problem);
+      });
+    }
   } else {
     rebuildSiteUnattended();
   }
@@ -205,33 +229,40 @@ void WebReportsCommands::rebuildSiteUnattended() {
     problem = unusableSiteFolderText(folder) + QStringLiteral(" Nothing was written.");
   } else {
     const WebSiteBuilder::Result result = CreateAllWebReports(false, folder, true);
+    if (!result.notices.isEmpty())
+      problem = result.notices.join(u' ') + u' ';
     if (result.busy)
-      problem = QStringLiteral("The pool was busy, so nothing was written; the next run writes the site.");
+      problem += QStringLiteral("The pool was busy, so nothing was written; the next run writes the site.");
     else if (!result.failures.isEmpty())
-      problem = QStringLiteral("Some web pages could not be written: ") +
-                result.failures.join(QStringLiteral("; "));
+      problem += QStringLiteral("Some web pages could not be written: ") +
+                 result.failures.join(QStringLiteral("; "));
     else if (!result.written)
-      problem = QStringLiteral("The reports could not be brought up to date, so nothing was written.");
+      problem += QStringLiteral("The reports could not be brought up to date, so nothing was written.");
+    else
+      problem = problem.trimmed();
   }
   tellRun(problem);
 }
 
 void WebReportsCommands::tellRun(const QString &problem) {
-  window_.showStatus(problem.isEmpty() ? QString() : QStringLiteral("Auto-update: ") + problem);
+  // One line: a server's reply may hold several.
+  QString line = problem;
+  line.replace(u'\r', u' ').replace(u'\n', u' ');
+  window_.showStatus(line.isEmpty() ? QString() : QStringLiteral("Auto-update: ") + line);
 }
 
 bool WebReportsCommands::mayRun() const {
   // Nor while work on another pool holds the program: a question it asks runs a loop of its own,
   // in which timers fire.
-  if (window_.document().busy() || InputHold::active())
+  if (downloading_ || window_.document().busy() || InputHold::active())
     return false;
   const WebUpload *upload = window_.webUpload();
   // An automatic session stays connected until its upload has finished.
   return !upload || !upload->holdsConnection();
 }
 
-bool WebReportsCommands::downloadResultsNow() {
-  return ExchangeCommands::Download_Results_Action(window_, false, &downloadProblem_);
+void WebReportsCommands::downloadResultsNow(const DownloadDone &done) {
+  ExchangeCommands::startScheduledDownload(window_, *this, done);
 }
 
 void WebReportsCommands::showScheduleState(bool on) {

@@ -37,20 +37,24 @@ public:
   bool ReportsSaveAsAction();
   // Turns a running schedule off, else sets one up through the dialog.
   void AutoUpdateAction();
-  // One automatic run: the results are downloaded, then the site is uploaded or rebuilt. A
-  // download or a rebuild that fails says why on the status line, with nothing that waits for a
-  // click.
+  // One automatic run: the results are downloaded, then the site is uploaded or rebuilt. Nobody
+  // may be there: whatever fails says why on the status line, with nothing that waits for a
+  // click, and the status line shows how the latest run ended. The run waits in no loop of its
+  // own; it goes on when the download's reply is in, and is under way until it has ended.
   void RunAutoUpdateScript();
 
   AutoUpdateSchedule &schedule() { return schedule_; }
 
+  // The outcome of the scheduled run's download: whether the results were stored, else why not.
+  using DownloadDone = std::function<void(bool stored, const QString &why)>;
+
   // The user's side, replaced by tests: the folder and file dialogs, the dialog's showing,
-  // the folder shown in the file browser, the results download (true when stored).
+  // the folder shown in the file browser, the results download (its outcome comes by `done`).
   std::function<QString(const QString &startFolder)> chooseFolder;
   std::function<QString(const QString &folder, const QString &name, const QString &filter)> chooseFile;
   std::function<void(wAutoUpdate &dialog)> showDialog;
   std::function<bool(const QString &folder)> showFolderInBrowser;
-  std::function<bool()> downloadResults;
+  std::function<void(const DownloadDone &done)> downloadResults;
 
 private:
   void registerCommands();
@@ -68,12 +72,15 @@ private:
   void releaseButton();
   QString chooseFolderDialog(const QString &start) const;
   QString chooseFileDialog(const QString &folder, const QString &name, const QString &filter) const;
-  // The scheduled run's own download, which asks nothing; why it failed in downloadProblem_.
-  bool downloadResultsNow();
+  // The scheduled run's own download, which asks nothing.
+  void downloadResultsNow(const DownloadDone &done);
+  // The run goes on once the results are in.
+  void afterDownload(bool stored, const QString &why);
 
   PoolWindow &window_;
   ReportService &reports_;
   Buttons buttons_;
   AutoUpdateSchedule schedule_;
-  QString downloadProblem_;
+  // From a run's start until its download's outcome is in.
+  bool downloading_ = false;
 };
