@@ -17,6 +17,7 @@
 #include <QMimeData>
 #include <QPointingDevice>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTabletEvent>
 #include <QTcpServer>
@@ -410,7 +411,9 @@ TEST(InputHold, CancelReachesTheWorkAtOnce) {
 // refused like the rest.
 TEST(InputHold, TheWorksOwnQuestionTakesInputAndAnEarlierDialogIsRefused) {
   GuiFeedback feedback;
-  Feedback *previous = Feedback::install(&feedback);
+  // However the case ends, the cases after it do not meet a sink that is gone.
+  const auto restore =
+      qScopeGuard([previous = Feedback::install(&feedback)] { Feedback::install(previous); });
   HeldWindow window;
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   QDialog before(&window);
@@ -444,9 +447,9 @@ TEST(InputHold, TheWorksOwnQuestionTakesInputAndAnEarlierDialogIsRefused) {
     question.cancelCaption = QStringLiteral("No");
     EXPECT_EQ(feedback.ask(question), Feedback::kAction);
     EXPECT_EQ(pointer, Qt::ArrowCursor);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr) << "the work goes on";
     EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor) << "the work goes on";
   }
   turn();
   EXPECT_TRUE(before.isVisible()) << "the refused Escape closed the dialog after the hold";
-  Feedback::install(previous);
 }
