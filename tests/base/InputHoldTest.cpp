@@ -9,12 +9,17 @@
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMetaEnum>
 #include <QMimeData>
+#include <QPointingDevice>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
+#include <QTabletEvent>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -32,7 +37,28 @@
 
 namespace {
 
-// A window with a text field, a button, a spin box and a shortcut, each telling what it saw.
+// A surface a finger or a pen draws on: every touch and pen event of a stroke leaves its mark,
+// named after it.
+class Sketch : public QWidget {
+public:
+  Sketch() {
+    setAttribute(Qt::WA_AcceptTouchEvents);
+    setMinimumHeight(60);
+  }
+  QStringList marks;
+
+protected:
+  bool event(QEvent *event) override {
+    if (!dynamic_cast<QTouchEvent *>(event) && !dynamic_cast<QTabletEvent *>(event))
+      return QWidget::event(event);
+    marks << QString::fromLatin1(QMetaEnum::fromType<QEvent::Type>().valueToKey(event->type()));
+    event->accept();
+    return true;
+  }
+};
+
+// A window with a text field, a button, a spin box, a sketch and a shortcut, each telling what it
+// saw.
 class HeldWindow : public QWidget {
 public:
   HeldWindow() {
@@ -40,12 +66,18 @@ public:
     edit = new QLineEdit;
     button = new QPushButton(QStringLiteral("Go"));
     spin = new QSpinBox;
-    // Keys typed after a click or a wheel turn on them still go to the text field.
-    button->setFocusPolicy(Qt::NoFocus);
+    sketch = new Sketch;
+    // Keys typed after a click or a wheel turn on them still go to the text field; the button
+    // takes the keyboard only when it is given it.
+    button->setFocusPolicy(Qt::TabFocus);
     spin->setFocusPolicy(Qt::NoFocus);
+    // The field's menu is the window's, so that the menu asked for shows in what the window took.
+    edit->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(edit, &QLineEdit::customContextMenuRequested, this, [this] { log << QStringLiteral("menu"); });
     layout->addWidget(edit);
     layout->addWidget(button);
     layout->addWidget(spin);
+    layout->addWidget(sketch);
     auto *shortcut = new QAction(this);
     shortcut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
     shortcut->setShortcutContext(Qt::WindowShortcut);
@@ -64,18 +96,23 @@ public:
       parts.prepend(edit->text());
     if (spin->value() != 0)
       parts << QStringLiteral("spin:%1").arg(spin->value());
+    if (!sketch->marks.isEmpty())
+      parts << QStringLiteral("sketch:") + sketch->marks.join(u',');
     return parts.join(u' ');
   }
   void reset() {
     edit->clear();
     log.clear();
     spin->setValue(0);
+    sketch->marks.clear();
     edit->setFocus();
   }
-  QPoint buttonCentre() const { return button->mapTo(this, button->rect().center()); }
+  QPoint buttonCentre() const { return centreOf(button); }
+  QPoint centreOf(const QWidget *control) const { return control->mapTo(this, control->rect().center()); }
   QLineEdit *edit;
   QPushButton *button;
   QSpinBox *spin;
+  Sketch *sketch;
   QStringList log;
 };
 
@@ -94,12 +131,44 @@ struct InputKind {
   bool tellsTheUser; // a press or a key press: refused with a beep
 };
 
+// Delivers an event to a window as the window system does. sendEvent() would take its
+// spontaneity away, and the hold lets the program's own events through.
+void fromWindowSystem(QWindow *window, QEvent &event) {
+  QSpontaneKeyEvent::setSpontaneous(&event);
+  QCoreApplication::instance()->notify(window, &event);
+}
+
 void wheel(QWidget *target) {
   const QPointF at = target->mapTo(target->window(), target->rect().center());
   QWheelEvent turnIt(at, target->mapToGlobal(target->rect().center()), QPoint(), QPoint(0, 120), Qt::NoButton,
                      Qt::NoModifier, Qt::NoScrollPhase, false);
-  QSpontaneKeyEvent::setSpontaneous(&turnIt);
-  QCoreApplication::sendEvent(target->window()->windowHandle(), &turnIt);
+  fromWindowSystem(target->window()->windowHandle(), turnIt);
+}
+
+QPointingDevice *touchScreen() {
+  static QPointingDevice *const screen = QTest::createTouchDevice();
+  return screen;
+}
+
+// A pen on the sketch as the platform hands it in: to the window, which passes it on.
+void pen(HeldWindow &w, QEvent::Type type) {
+  static QPointingDevice *const stylus = new QPointingDevice(
+      QStringLiteral("stylus"), 2, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Pen,
+      QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 2, QString(),
+      QPointingDeviceUniqueId(), QCoreApplication::instance());
+  const QPointF at = w.centreOf(w.sketch);
+  const bool down = type != QEvent::TabletRelease;
+  QTabletEvent event(type, stylus, at, w.mapToGlobal(at), down ? 0.5 : 0.0, 0, 0, 0, 0, 0, Qt::NoModifier,
+                     type == QEvent::TabletMove ? Qt::NoButton : Qt::LeftButton,
+                     down ? Qt::LeftButton : Qt::NoButton);
+  fromWindowSystem(w.windowHandle(), event);
+}
+
+// A pen drawing on the sketch.
+void penStroke(HeldWindow &w) {
+  pen(w, QEvent::TabletPress);
+  pen(w, QEvent::TabletMove);
+  pen(w, QEvent::TabletRelease);
 }
 
 const InputKind kInputKinds[] = {
@@ -136,11 +205,20 @@ const InputKind kInputKinds[] = {
      false},
     {"a touch",
      [](HeldWindow &w) {
-       static QPointingDevice *screen = QTest::createTouchDevice();
-       QTest::touchEvent(w.windowHandle(), screen).press(0, w.buttonCentre());
-       QTest::touchEvent(w.windowHandle(), screen).release(0, w.buttonCentre());
+       QTest::touchEvent(w.windowHandle(), touchScreen()).press(0, w.buttonCentre());
+       QTest::touchEvent(w.windowHandle(), touchScreen()).release(0, w.buttonCentre());
      },
      false},
+    {"a pen drawing", penStroke, false},
+    // As the platform hands the key in: the menu it asks for, then the key itself.
+    {"the context-menu key",
+     [](HeldWindow &w) {
+       const QPoint at = w.centreOf(w.edit);
+       QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, w.mapToGlobal(at));
+       fromWindowSystem(w.windowHandle(), menu);
+       QTest::keyClick(w.windowHandle(), Qt::Key_Menu);
+     },
+     true},
 };
 
 // Whatever the user does while input is held is refused: nothing happens then, nothing happens
@@ -159,7 +237,7 @@ TEST(InputHold, InputMadeWhileHeldIsRefusedNowAndLater) {
       kind.make(window);
       turn();
       turn();
-      EXPECT_EQ(window.state(), QString()) << "taken while input was held";
+      EXPECT_EQ(window.state().toStdString(), "") << "taken while input was held";
       EXPECT_EQ(feedback.refusedInputs > 0, kind.tellsTheUser);
     }
     // Input made after the hold comes first: nothing of the refused input was kept to follow.
@@ -191,6 +269,59 @@ TEST(InputHold, APressMadeBeforeTheHoldIsTakenBackByItsRelease) {
   // The next click is the button's own again.
   QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, window.buttonCentre());
   EXPECT_EQ(window.state(), QStringLiteral("click"));
+}
+
+// Input begun before the work and ended while it holds the program: the beginning reached its
+// control, the rest of it reaches the control neither then nor later.
+TEST(InputHold, InputBegunBeforeTheHoldIsNotCarriedOnDuringIt) {
+  const struct {
+    const char *name;
+    std::function<void(HeldWindow &)> begin;
+    std::function<void(HeldWindow &)> carryOn;
+    QStringList wouldShow; // what the window would take of the rest
+  } cases[] = {
+      {"a key held down on the button",
+       [](HeldWindow &w) {
+         w.button->setFocus();
+         QTest::keyPress(w.windowHandle(), Qt::Key_Space);
+         EXPECT_TRUE(w.button->isDown());
+       },
+       [](HeldWindow &w) { QTest::keyRelease(w.windowHandle(), Qt::Key_Space); },
+       {QStringLiteral("click")}},
+      {"a finger drawing on the sketch",
+       [](HeldWindow &w) {
+         QTest::touchEvent(w.windowHandle(), touchScreen()).press(0, w.centreOf(w.sketch));
+       },
+       [](HeldWindow &w) {
+         const QPoint to = w.centreOf(w.sketch) + QPoint(10, 0);
+         QTest::touchEvent(w.windowHandle(), touchScreen()).move(0, to);
+         QTest::touchEvent(w.windowHandle(), touchScreen()).release(0, to);
+       },
+       {QStringLiteral("TouchUpdate"), QStringLiteral("TouchEnd")}},
+  };
+  ScriptedFeedback feedback;
+  HeldWindow window;
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto carriedOn = [&] {
+      QStringList shown;
+      for (const QString &part : c.wouldShow)
+        if (window.state().contains(part))
+          shown << part;
+      return shown.join(u' ').toStdString();
+    };
+    window.reset();
+    c.begin(window);
+    {
+      const InputHold held;
+      c.carryOn(window);
+      turn();
+      EXPECT_EQ(carriedOn(), "") << "taken while input was held";
+    }
+    turn();
+    EXPECT_EQ(carriedOn(), "");
+  }
 }
 
 // The wait shows from its first moment, over every window, and ends with it.
@@ -343,7 +474,9 @@ TEST(InputHold, CancelReachesTheWorkAtOnce) {
 // refused like the rest.
 TEST(InputHold, TheWorksOwnQuestionTakesInputAndAnEarlierDialogIsRefused) {
   GuiFeedback feedback;
-  Feedback *previous = Feedback::install(&feedback);
+  // However the case ends, the cases after it do not meet a sink that is gone.
+  const auto restore =
+      qScopeGuard([previous = Feedback::install(&feedback)] { Feedback::install(previous); });
   HeldWindow window;
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   QDialog before(&window);
@@ -377,9 +510,9 @@ TEST(InputHold, TheWorksOwnQuestionTakesInputAndAnEarlierDialogIsRefused) {
     question.cancelCaption = QStringLiteral("No");
     EXPECT_EQ(feedback.ask(question), Feedback::kAction);
     EXPECT_EQ(pointer, Qt::ArrowCursor);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr) << "the work goes on";
     EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor) << "the work goes on";
   }
   turn();
   EXPECT_TRUE(before.isVisible()) << "the refused Escape closed the dialog after the hold";
-  Feedback::install(previous);
 }

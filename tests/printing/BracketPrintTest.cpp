@@ -1,4 +1,5 @@
 #include "PdfText.h"
+#include "common/HeldAtEveryStep.h"
 #include "common/ScriptedFeedback.h"
 #include "common/TestPaths.h"
 
@@ -349,6 +350,18 @@ TEST_F(BracketPrintTest, LongJobsShowProgressAndStopOnCancel) {
   EXPECT_FALSE(feedback.progressOpen);
   EXPECT_EQ(PdfText::read(pdfPath(name)).size(), 3);
   EXPECT_FALSE(doc.busy());
+}
+
+// The event loop gets its turns between the pages: meanwhile the pool is busy and the user's input
+// held, so that nothing changes the entries being printed. Two pages show it.
+TEST_F(BracketPrintTest, PrintingHoldsThePoolBetweenPages) {
+  QList<int> all;
+  for (int i = 0; i < doc.poolEntries().size(); ++i)
+    all << i;
+  feedback.cancelAfterValue = 2;
+  auto pdf = writer(QStringLiteral("bracket-held"));
+  BracketPrintJob job(doc);
+  EXPECT_TRUE(heldAtEveryStep(feedback, doc, [&] { job.printEntries(*pdf, all); }));
 }
 
 TEST_F(BracketPrintTest, BusyPoolAndUnknownDataPrintNothingHarmful) {

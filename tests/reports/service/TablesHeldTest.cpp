@@ -140,6 +140,24 @@ TEST_F(TablesHeldTest, RebuildsAskedForWhileAReportsPagesAreMadeAreRefused) {
   EXPECT_TRUE(service.stale());
 }
 
+// A rebuild refused while other work holds the pool leaves the tables to that work, which may be
+// reading them on worker threads: not even their rows' link features are written anew.
+TEST_F(TablesHeldTest, ARebuildRefusedWhileWorkHoldsThePoolWritesNoTable) {
+  ASSERT_FALSE(rc().DataSource.isEmpty());
+  const QString untouched = QStringLiteral("as the work found it");
+  for (const ReportManager::DataSourceRef &table : std::as_const(rc().DataSource))
+    table->linkPopupFeatures = untouched;
+  {
+    const BusyGuard work = doc.holdBusy();
+    EXPECT_FALSE(service.rebuild());
+  }
+  QStringList written;
+  for (const ReportManager::DataSourceRef &table : std::as_const(rc().DataSource))
+    if (table->linkPopupFeatures != untouched)
+      written << table->tableId();
+  EXPECT_EQ(written.join(u' ').toStdString(), "") << "the tables whose link features were written";
+}
+
 // Save As's file dialog waits in an event loop of its own, where a scheduled run may change the
 // pool or hold it busy. The page is then written from tables made from the pool as it is once
 // the dialog has closed, or, while the pool is still busy, not at all, and the user is told why.

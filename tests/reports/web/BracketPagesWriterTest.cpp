@@ -3,6 +3,7 @@
 #include "BracketFixture.h"
 
 #include "base/AtomicFile.h"
+#include "common/HeldAtEveryStep.h"
 #include "model/FileClass.h"
 #include "reports/web/BracketPageStatic.h"
 #include "reports/web/BracketPagesWriter.h"
@@ -149,6 +150,14 @@ TEST_F(BracketPagesWriting, ExtensionCannotLeadOutOfTheFolder) {
   EXPECT_FALSE(QFile::exists(QDir(site.path()).absoluteFilePath(QStringLiteral("../escaped.htm"))));
   fc().SetBoolean(QStringLiteral("Use Javascript Brackets"), true);
   EXPECT_FALSE(writeAll(QStringLiteral("/x.htm")).error.isEmpty());
+}
+
+// The event loop gets its turns between the pages: meanwhile the pool is busy and the user's input
+// held, so that nothing changes the entries the pages show.
+TEST_F(BracketPagesWriting, StaticPagesAreWrittenWithThePoolHeld) {
+  QString error;
+  EXPECT_TRUE(heldAtEveryStep(feedback, doc, [&] { error = writeAll().error; }));
+  EXPECT_EQ(error.toStdString(), "");
 }
 
 TEST_F(BracketPagesWriting, CancelKeepsThePagesWrittenAndSaysNothing) {

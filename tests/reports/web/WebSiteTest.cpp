@@ -1,6 +1,7 @@
 #include "SiteFixture.h"
 
 #include "base/TimeBudget.h"
+#include "common/HeldAtEveryStep.h"
 #include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
 #include "reports/web/WebSiteBuilder.h"
@@ -195,6 +196,15 @@ TEST_F(SiteBuildTest, CancelStopsBeforeTheBracketPages) {
   EXPECT_EQ(bracketCalls, 0);
   EXPECT_TRUE(shown.isEmpty());
   EXPECT_FALSE(feedback.progressOpen);
+}
+
+// The event loop gets its turns while the pages are made: meanwhile the pool is busy and the user's
+// input held, so that nothing changes the tables or the pool the pages are made from.
+TEST_F(SiteBuildTest, TheSiteIsBuiltWithThePoolHeld) {
+  bool complete = false;
+  EXPECT_TRUE(heldAtEveryStep(
+      feedback, doc, [&] { complete = builder.CreateAllWebReports(false, site.path()).complete(); }));
+  EXPECT_TRUE(complete);
 }
 
 TEST_F(SiteBuildTest, BusyPoolIsRefusedAndNamesThatCollideStayApart) {
