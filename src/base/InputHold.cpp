@@ -157,8 +157,10 @@ private:
   }
 
   // Widgets that took the touch's beginning let it go on a cancel, which does nothing elsewhere.
-  static void cancelTouch(QObject *receiver, const QTouchEvent &touch) {
+  // The window hands the cancel on to them as if it came from the window system.
+  void cancelTouch(QObject *receiver, const QTouchEvent &touch) {
     QTouchEvent cancel(QEvent::TouchCancel, touch.pointingDevice(), touch.modifiers());
+    const QScopedValueRollback<bool> ending(endingAPress_, true);
     QCoreApplication::sendEvent(receiver, &cancel);
   }
 

@@ -279,6 +279,9 @@ TEST(InputHold, InputBegunBeforeTheHoldIsNotCarriedOnDuringIt) {
     std::function<void(HeldWindow &)> begin;
     std::function<void(HeldWindow &)> carryOn;
     QStringList wouldShow; // what the window would take of the rest
+    // What the control that took the beginning was told, so that it holds nothing half done
+    // (a key's release is the feedback sink's: AKeyPressedBeforeTheHoldLeavesNoControlDown).
+    QString letGo;
   } cases[] = {
       {"a key held down on the button",
        [](HeldWindow &w) {
@@ -287,7 +290,8 @@ TEST(InputHold, InputBegunBeforeTheHoldIsNotCarriedOnDuringIt) {
          EXPECT_TRUE(w.button->isDown());
        },
        [](HeldWindow &w) { QTest::keyRelease(w.windowHandle(), Qt::Key_Space); },
-       {QStringLiteral("click")}},
+       {QStringLiteral("click")},
+       QString()},
       {"a finger drawing on the sketch",
        [](HeldWindow &w) {
          QTest::touchEvent(w.windowHandle(), touchScreen()).press(0, w.centreOf(w.sketch));
@@ -297,7 +301,8 @@ TEST(InputHold, InputBegunBeforeTheHoldIsNotCarriedOnDuringIt) {
          QTest::touchEvent(w.windowHandle(), touchScreen()).move(0, to);
          QTest::touchEvent(w.windowHandle(), touchScreen()).release(0, to);
        },
-       {QStringLiteral("TouchUpdate"), QStringLiteral("TouchEnd")}},
+       {QStringLiteral("TouchUpdate"), QStringLiteral("TouchEnd")},
+       QStringLiteral("TouchCancel")},
   };
   ScriptedFeedback feedback;
   HeldWindow window;
@@ -321,6 +326,8 @@ TEST(InputHold, InputBegunBeforeTheHoldIsNotCarriedOnDuringIt) {
     }
     turn();
     EXPECT_EQ(carriedOn(), "");
+    if (!c.letGo.isEmpty())
+      EXPECT_TRUE(window.sketch->marks.contains(c.letGo)) << window.sketch->marks.join(u' ').toStdString();
   }
 }
 

@@ -4,6 +4,7 @@
 #include "app/AppClass.h"
 #include "app/RecentFilesMgr.h"
 #include "base/BundleText.h"
+#include "base/InputHold.h"
 #include "base/TimeBudget.h"
 #include "bracket/BracketCanvas.h"
 #include "bracket/TeamButton.h"
@@ -587,6 +588,16 @@ TEST_F(MainWindowTest, BusyPoolRefusesToSaveAndCloseAndSaysWhy) {
     }
     EXPECT_FALSE(window->document().Saved());
     window->document().SetSaved(true);
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->statusBar()->currentMessage().startsWith(
+        QStringLiteral("The pool cannot be closed while it is busy")));
+  }
+  // A wait that holds the program (a request the user waits for, another pool's work) may hold
+  // this pool by reference: it stays open too.
+  {
+    const InputHold held;
+    window->statusBar()->clearMessage();
     EXPECT_FALSE(window->close());
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->statusBar()->currentMessage().startsWith(
