@@ -2,6 +2,7 @@
 
 #include "base/InputHold.h"
 #include "base/TimeBudget.h"
+#include "common/ThreadsLabel.h"
 #include "common/WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +71,7 @@ protected:
   template <typename F> static auto onOtherThread(F f) {
     std::atomic<bool> done = false;
     decltype(f()) result{};
-    std::thread other([&] {
+    std::thread other = ThreadsLabel::programThread([&] {
       result = f();
       done = true;
     });
@@ -89,7 +90,7 @@ protected:
 class SentRequest {
 public:
   explicit SentRequest(const QString &file) {
-    thread_ = std::thread([this, file] {
+    thread_ = ThreadsLabel::programThread([this, file] {
       QByteArray request;
       QDataStream(&request, QIODevice::WriteOnly) << quint32(0x4b535631) << quint32(1) << file;
       QLocalSocket socket;

@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <thread>
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -103,6 +105,14 @@ inline int runAllTests(const char *program) {
   const ChildStarts children;
   const int result = RUN_ALL_TESTS();
   return failUnlabelledThreads(result, program, children.started());
+}
+
+// A thread the test starts itself to run the program's code beside the main thread (a later start
+// beside the running program, a caller of the program's own threads): it counts as the program's
+// threads do, so the test program must carry the label and runs under ThreadSanitizer.
+template <typename Body> std::thread programThread(Body &&body) {
+  WorkerThreads::starting();
+  return std::thread(std::forward<Body>(body));
 }
 
 } // namespace ThreadsLabel
