@@ -9,8 +9,8 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QScopedValueRollback>
 #include <QStandardPaths>
-#include <QTimer>
 
 #ifdef Q_OS_LINUX
 #include <sys/socket.h>
@@ -56,7 +56,13 @@ bool sameUser(QLocalSocket *socket) {
 
 } // namespace
 
-SingleInstance::SingleInstance(QObject *parent) : QObject(parent) {}
+SingleInstance::SingleInstance(QObject *parent) : QObject(parent) {
+  // No signal tells when the last hold ends; a hold's own turns fire no timer, so the retry
+  // comes due once the work is over (or in a question's loop, which tries again later).
+  retry_.setSingleShot(true);
+  retry_.setInterval(kBusyRetryMs);
+  connect(&retry_, &QTimer::timeout, this, &SingleInstance::deliver);
+}
 
 SingleInstance::~SingleInstance() = default;
 
@@ -176,14 +182,24 @@ void SingleInstance::receive(QLocalSocket *socket) {
   socket->putChar(kTaken);
   socket->flush();
   socket->disconnectFromServer();
-  deliver(files);
+  // Behind every request still waiting, even once the hold has ended: a start made later never
+  // opens its files before an earlier one's.
+  waiting_.append(files);
+  deliver();
 }
 
-void SingleInstance::deliver(const QStringList &files) {
-  // Opening a pool is work of its own, which never runs inside another's wait.
-  if (InputHold::active()) {
-    QTimer::singleShot(kBusyRetryMs, this, [this, files] { deliver(files); });
+void SingleInstance::deliver() {
+  // Opening a pool may run a loop of its own (a question, its reading's turns) in which a later
+  // request arrives: that one waits behind, for the loop below.
+  if (delivering_)
     return;
+  const QScopedValueRollback<bool> delivering(delivering_, true);
+  while (!waiting_.isEmpty()) {
+    // Opening a pool is work of its own, which never runs inside another's wait.
+    if (InputHold::active()) {
+      retry_.start();
+      return;
+    }
+    emit filesRequested(waiting_.takeFirst());
   }
-  emit filesRequested(files);
 }

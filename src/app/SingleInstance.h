@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 
 class QLocalServer;
 class QLocalSocket;
@@ -27,7 +29,8 @@ public:
   static QString socketPath();
 
 signals:
-  // Another start asked for these files (absolute paths); none: come to the front.
+  // Another start asked for these files (absolute paths); none: come to the front. Requests
+  // come in the order the starts were made, each once no work holds the program.
   void filesRequested(const QStringList &files);
 
 private:
@@ -35,7 +38,12 @@ private:
   HandOff handOff(const QStringList &files, int timeoutMs);
   bool listen(const QString &path);
   void receive(QLocalSocket *socket);
-  void deliver(const QStringList &files);
+  void deliver();
 
   QLocalServer *m_server = nullptr;
+  // Requests taken but not yet passed on, oldest first: one queue, so that each start's files
+  // open in the order the starts were made, whenever the work that held them back ends.
+  QList<QStringList> waiting_;
+  QTimer retry_;
+  bool delivering_ = false;
 };

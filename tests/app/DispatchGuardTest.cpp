@@ -1,5 +1,6 @@
 #include "app/KestrovaApplication.h"
 #include "common/ScriptedFeedback.h"
+#include "common/ThreadsLabel.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -93,5 +94,5 @@ int main(int argc, char **argv) {
   // The program's own application object, as main.cpp makes it.
   KestrovaApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  return ThreadsLabel::runAllTests(argv[0]);
 }

@@ -2,6 +2,7 @@
 // data in share/kestrova/resources beside its bin folder, on its own, with nothing in its
 // environment pointing there. The build tree is out of its reach (no resources link beside the
 // installed executable).
+#include "common/ChildProcess.h"
 #include "common/TestPaths.h"
 #include "sample/PoolGenerator.h"
 
@@ -83,8 +84,7 @@ TEST(InstalledProgram, FindsItsPicturesInTheInstalledShareFolder) {
       QTest::qWait(250);
   }
   EXPECT_GT(orange, 20) << "no toolbar pictures on the display: see " << shot.toStdString();
-  kestrova.terminate();
-  kestrova.waitForFinished(30000);
+  EXPECT_TRUE(ChildProcess::endWithoutThreadSanitizerReport(kestrova));
 }
 
 } // namespace

@@ -678,6 +678,5 @@ TEST(Program, StartsWithAPoolFileAndShowsItsMenusAndToolbar) {
     EXPECT_TRUE(grabFailure.isEmpty()) << grabFailure.toStdString();
   }
   EXPECT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
-  program.terminate();
-  program.waitForFinished(5000);
+  EXPECT_TRUE(ChildProcess::endWithoutThreadSanitizerReport(program));
 }

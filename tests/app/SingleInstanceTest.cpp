@@ -2,6 +2,7 @@
 
 #include "base/InputHold.h"
 #include "base/TimeBudget.h"
+#include "common/ThreadsLabel.h"
 #include "common/WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -19,9 +20,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <memory>
-#include <cerrno>
 #include <thread>
 #include <vector>
 
@@ -70,7 +71,7 @@ protected:
   template <typename F> static auto onOtherThread(F f) {
     std::atomic<bool> done = false;
     decltype(f()) result{};
-    std::thread other([&] {
+    std::thread other = ThreadsLabel::programThread([&] {
       result = f();
       done = true;
     });
@@ -82,6 +83,40 @@ protected:
   QTemporaryDir dir;
   QString runtime;
   std::pair<QByteArray, QByteArray> saved;
+};
+
+// A later start's request for one file, as it sends it, from a thread of its own: the running
+// side reads it whenever its event loop next turns.
+class SentRequest {
+public:
+  explicit SentRequest(const QString &file) {
+    thread_ = ThreadsLabel::programThread([this, file] {
+      QByteArray request;
+      QDataStream(&request, QIODevice::WriteOnly) << quint32(0x4b535631) << quint32(1) << file;
+      QLocalSocket socket;
+      socket.connectToServer(SingleInstance::socketPath());
+      if (socket.waitForConnected(10000)) {
+        socket.write(request);
+        socket.waitForBytesWritten(10000);
+      }
+      sent_ = true;
+      sent_.notify_all();
+      answered = socket.waitForReadyRead(10000) && socket.bytesAvailable() > 0;
+    });
+  }
+  ~SentRequest() { thread_.join(); }
+  SentRequest(const SentRequest &) = delete;
+  SentRequest &operator=(const SentRequest &) = delete;
+
+  // Until the request lies in the running side's socket (or could not be sent).
+  void waitUntilSent() { sent_.wait(false); }
+
+  // Whether the running side said it took the files; -1 until its answer came or the wait ended.
+  std::atomic<int> answered = -1;
+
+private:
+  std::atomic<bool> sent_ = false;
+  std::thread thread_;
 };
 
 TEST_F(Instances, ALaterStartHandsOverItsFilesAsAbsolutePaths) {
@@ -142,23 +177,11 @@ TEST_F(Instances, AHandOverMadeDuringWorkIsTakenAfterIt) {
   SingleInstance running;
   QSignalSpy requests(&running, &SingleInstance::filesRequested);
   ASSERT_EQ(running.start({}), SingleInstance::Role::First);
-  std::atomic<int> answered = -1;
   std::unique_ptr<InputHold> held = std::make_unique<InputHold>();
-  // A later start's request, as it sends it.
-  std::thread later([&] {
-    QByteArray request;
-    QDataStream(&request, QIODevice::WriteOnly) << quint32(0x4b535631) << quint32(1)
-                                                << QStringLiteral("/pools/later.kvl");
-    QLocalSocket socket;
-    socket.connectToServer(SingleInstance::socketPath());
-    if (socket.waitForConnected(10000)) {
-      socket.write(request);
-      socket.waitForBytesWritten(10000);
-    }
-    answered = socket.waitForReadyRead(10000) && socket.bytesAvailable() > 0;
-  });
-  EXPECT_TRUE(TestWait::until([&] { return answered.load() >= 0; }, "the answer", std::chrono::seconds(10)));
-  EXPECT_EQ(answered.load(), 1) << "the later start was not told its files were taken";
+  SentRequest later(QStringLiteral("/pools/later.kvl"));
+  EXPECT_TRUE(
+      TestWait::until([&] { return later.answered.load() >= 0; }, "the answer", std::chrono::seconds(10)));
+  EXPECT_EQ(later.answered.load(), 1) << "the later start was not told its files were taken";
   for (int i = 0; i < 50; ++i) {
     TimeBudget(0).tick();
     QCoreApplication::processEvents();
@@ -167,9 +190,42 @@ TEST_F(Instances, AHandOverMadeDuringWorkIsTakenAfterIt) {
   held.reset();
   EXPECT_TRUE(TestWait::until([&] { return requests.size() == 1; }, "the hand-over after the work",
                               std::chrono::seconds(10)));
-  later.join();
   ASSERT_EQ(requests.size(), 1);
   EXPECT_EQ(requests[0][0].toStringList(), QStringList{QStringLiteral("/pools/later.kvl")});
+}
+
+// Starts made one after another while work holds the running program open their files in the
+// order they were made once the work has ended, each start's own retries notwithstanding: also
+// the last one, whose request still lies unread in the socket as the work ends and is taken at
+// once, while those taken during the work wait for their next try.
+TEST_F(Instances, HandOversMadeDuringWorkOpenInTheOrderMade) {
+  SingleInstance running;
+  QSignalSpy requests(&running, &SingleInstance::filesRequested);
+  ASSERT_EQ(running.start({}), SingleInstance::Role::First);
+  std::unique_ptr<InputHold> held = std::make_unique<InputHold>();
+  QStringList made;
+  // Each waits for its answer in a loop that fires timers, as a question's loop does.
+  for (const QString &file :
+       {QStringLiteral("/pools/1.kvl"), QStringLiteral("/pools/2.kvl"), QStringLiteral("/pools/3.kvl")}) {
+    made.append(file);
+    EXPECT_EQ(onOtherThread([file] { return SingleInstance().start({file}, 10000); }),
+              SingleInstance::Role::HandedOff)
+        << file.toStdString();
+  }
+  made.append(QStringLiteral("/pools/4.kvl"));
+  SentRequest last(made.back());
+  last.waitUntilSent();
+  EXPECT_EQ(requests.size(), 0) << "a hand-over was taken inside the work";
+  held.reset();
+  EXPECT_TRUE(TestWait::until([&] { return requests.size() == made.size(); },
+                              "every hand-over after the work", std::chrono::seconds(10)));
+  QStringList opened;
+  for (const QList<QVariant> &request : std::as_const(requests))
+    opened += request[0].toStringList();
+  EXPECT_EQ(opened.join(QLatin1Char(' ')).toStdString(), made.join(QLatin1Char(' ')).toStdString());
+  EXPECT_TRUE(TestWait::until([&] { return last.answered.load() >= 0; }, "the last start's answer",
+                              std::chrono::seconds(10)));
+  EXPECT_EQ(last.answered.load(), 1);
 }
 
 // What a later start finds at the socket's path decides whether it may take the path over: a

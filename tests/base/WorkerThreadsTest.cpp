@@ -1,9 +1,13 @@
 #include "base/WorkerThreads.h"
 #include "base/Parallel.h"
+#include "common/ChildProcess.h"
 #include "common/ThreadsLabel.h"
+#include "common/WaitUntil.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <QProcess>
 
 #include <cstdint>
 #include <cstdlib>
@@ -107,5 +111,34 @@ const LabelCase kLabels[] = {
 
 INSTANTIATE_TEST_SUITE_P(Main, ThreadsLabel, ::testing::ValuesIn(kLabels),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// A whole test program whose one case starts work on worker threads only inside a death test
+// (tests/common/FreshProcess.h): that run of the program ends inside the case and never reaches
+// the check at the end of main, and its starts count for the program all the same.
+TEST(ThreadsLabel, StartsInADeathTestsRunCountForTheProgram) {
+  const struct {
+    const char *labelled;
+    int exitCode;
+    bool refused;
+  } cases[] = {{"0", 1, true}, {"1", 0, false}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string("labelled ") + c.labelled);
+    QProcess probe;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KESTROVA_TEST_LABELLED_THREADS"), QLatin1String(c.labelled));
+    probe.setProcessEnvironment(env);
+    ChildProcess::endWithTestProgram(probe);
+    probe.start(QStringLiteral(KESTROVA_THREADS_PROBE), {});
+    ASSERT_TRUE(probe.waitForFinished(int(TestWait::kHangBound.count())));
+    const QByteArray errors = probe.readAllStandardError();
+    EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(probe.exitCode(), c.exitCode) << errors.toStdString();
+    EXPECT_EQ(
+        errors.contains("test_threads_probe started work on worker threads (2 times) but is not labelled"),
+        c.refused)
+        << errors.toStdString();
+    EXPECT_TRUE(ChildProcess::noThreadSanitizerReport(errors));
+  }
+}
 
 } // namespace

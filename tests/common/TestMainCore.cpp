@@ -8,5 +8,5 @@
 int main(int argc, char **argv) {
   QCoreApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
-  return failUnlabelledThreads(RUN_ALL_TESTS(), argv[0]);
+  return ThreadsLabel::runAllTests(argv[0]);
 }

@@ -13,5 +13,5 @@ int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
-  return failUnlabelledThreads(RUN_ALL_TESTS(), argv[0]);
+  return ThreadsLabel::runAllTests(argv[0]);
 }

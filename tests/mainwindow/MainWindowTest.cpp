@@ -906,8 +906,7 @@ TEST_F(MainWindowTest, ProgramShowsAPoolGivenOnItsCommandLine) {
     ASSERT_TRUE(xwininfo) << "xwininfo is needed to find the window";
   }
   EXPECT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
-  program.terminate();
-  program.waitForFinished(5000);
+  EXPECT_TRUE(ChildProcess::endWithoutThreadSanitizerReport(program));
 }
 
 } // namespace

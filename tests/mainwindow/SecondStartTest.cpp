@@ -29,10 +29,8 @@ protected:
       ASSERT_TRUE(PoolFiles::writeEnciphered(pool(name), PoolFiles::documentText(PoolFiles::generate(3))));
   }
   void TearDown() override {
-    for (auto &program : programs) {
-      program->terminate();
-      program->waitForFinished(5000);
-    }
+    for (auto &program : programs)
+      EXPECT_TRUE(ChildProcess::endWithoutThreadSanitizerReport(*program));
   }
 
   QString pool(const char *name) const { return dir.filePath(QLatin1String(name) + QStringLiteral(".kvl")); }

@@ -12,13 +12,15 @@
 namespace {
 
 // The outcome analysis starts threads of its own, not base/Parallel's, for both of its walks (with
-// and without decided games to rescore): each start is counted, so a test program that reaches
-// them is known to run work on worker threads; kept on one thread, the walk starts none.
+// and without decided games to rescore), and for the slices of entries it prepares side by side:
+// each start is counted, so a test program that reaches them is known to run work on worker
+// threads; kept on one thread, the analysis starts none.
 struct WalkCase {
   const char *name;
   int threads;
   bool rescored;
-  bool startsThreads;
+  int payoutPlaces;
+  std::uint64_t started;
 };
 
 std::ostream &operator<<(std::ostream &os, const WalkCase &c) {
@@ -35,25 +37,22 @@ TEST_P(OutcomeWalkThreads, AreCountedAsWorkerThreads) {
                                                     .decideOutOfOrder = c.rescored,
                                                     .upsets = c.rescored});
   for (auto &e : pool.entries)
-    e->finish = QList<int>(6, 0);
+    e->finish = QList<int>(c.payoutPlaces + 1, 0);
   ScriptedFeedback script;
   Possibilities poss;
   poss.threads = c.threads;
   const std::uint64_t before = WorkerThreads::started();
-  ASSERT_EQ(poss.Get_Possibilities(pool.pool(5)), Possibilities::Result::Completed);
-  const std::uint64_t started = WorkerThreads::started() - before;
-  if (c.startsThreads) {
-    EXPECT_GE(started, std::uint64_t(c.threads)) << "every walker's thread counts";
-  } else {
-    EXPECT_EQ(started, 0u);
-  }
+  ASSERT_EQ(poss.Get_Possibilities(pool.pool(c.payoutPlaces)), Possibilities::Result::Completed);
+  EXPECT_EQ(WorkerThreads::started() - before, c.started);
 }
 
+// On four threads: the four walkers; without rescoring, also two threads beside the caller's for
+// the entries' score ranges (1,000 entries make three slices), and two more to set up the walk
+// when all of them can still be paid (when few can, they are set up on the calling thread).
 const WalkCase kWalks[] = {
-    {"OneThread", 1, false, false},
-    {"OneThreadRescored", 1, true, false},
-    {"FourThreads", 4, false, true},
-    {"FourThreadsRescored", 4, true, true},
+    {"OneThread", 1, false, 5, 0},          {"OneThreadRescored", 1, true, 5, 0},
+    {"FourThreads", 4, false, 5, 6},        {"FourThreadsEveryEntryWalked", 4, false, 1000, 8},
+    {"FourThreadsRescored", 4, true, 5, 4},
 };
 
 INSTANTIATE_TEST_SUITE_P(Standings, OutcomeWalkThreads, ::testing::ValuesIn(kWalks),

@@ -4,10 +4,13 @@
 
 #include "ui/dialogs/ModalDialog.h"
 
+#include <QBoxLayout>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
 
 void ProgressBarControl::setMaximum(int maximum) {
   QProgressBar::setRange(0, maximum < 0 ? 0 : maximum);
@@ -41,32 +44,60 @@ void wProgressBar::build() {
   setFont(Form::systemFont());
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint);
   setWindowTitle(QString());
-  setFixedSize(kWidth, kHeight);
 
   bar_ = new ProgressBarControl(this);
   bar_->setObjectName(QStringLiteral("ProgressBar1"));
-  bar_->setGeometry(20, 37, 312, 20);
+  bar_->setFixedHeight(kRowHeight);
   bar_->setTextVisible(false);
   bar_->setValue(0);
   ProgressBar1_Open();
 
   action_ = new QLabel(QStringLiteral("Saving..."), this);
   action_->setObjectName(QStringLiteral("action"));
-  action_->setGeometry(20, 14, 312, 20);
+  // The form's width for short lines; a longer one (large counts, a pool's name) widens the
+  // window so that it shows whole.
+  action_->setMinimumSize(kWidth - 2 * kMargin, kRowHeight);
   action_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   // The work names what it does, at times with text from the pool: shown as written.
   action_->setTextFormat(Qt::PlainText);
 
   cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
   cancel_->setObjectName(QStringLiteral("bCancel"));
-  cancel_->setGeometry(252, 67, 80, 24);
+  cancel_->setFixedSize(80, 24);
   cancel_->hide();
   connect(cancel_, &QPushButton::clicked, this, &wProgressBar::requestCancel);
+
+  auto *column = new QVBoxLayout(this);
+  column->setSpacing(0);
+  column->addWidget(action_);
+  column->addSpacing(3);
+  column->addWidget(bar_);
+  // The gap above Cancel opens with it (setCancellable); a hidden Cancel takes no room.
+  cancelGap_ = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+  column->addItem(cancelGap_);
+  column->addWidget(cancel_, 0, Qt::AlignRight);
+  // The window takes the size its rows ask for, and no other: it follows the line it shows.
+  column->setSizeConstraint(QLayout::SetFixedSize);
+  makeRoomForCancel(false);
   setTabOrder(bar_, action_);
   Show();
 }
 
+void wProgressBar::makeRoomForCancel(bool cancellable) {
+  cancelGap_->changeSize(0, cancellable ? 10 : 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+  layout()->setContentsMargins(kMargin, 14, kMargin, cancellable ? 16 : 20);
+  layout()->invalidate();
+}
+
+void wProgressBar::UpdateNow() {
+  // The work sets the line and repaints at once, with no turn of the event loop between for
+  // the layout to catch up: it is brought up to date here.
+  layout()->activate();
+  repaint();
+}
+
 void wProgressBar::Show() {
+  layout()->activate();
   WindowPlacement::placeForShowing(*this);
   show();
   raise();
@@ -75,7 +106,19 @@ void wProgressBar::Show() {
 void wProgressBar::setCancellable(bool cancellable) {
   cancellable_ = cancellable;
   cancel_->setVisible(cancellable);
-  setFixedSize(kWidth, cancellable ? kHeight + 30 : kHeight);
+  makeRoomForCancel(cancellable);
+  layout()->activate();
+}
+
+void wProgressBar::resizeEvent(QResizeEvent *event) {
+  // Widened or narrowed for its line while it shows, the window keeps its centre, where it was
+  // placed over the work's window, within the screen.
+  const int grown = event->size().width() - event->oldSize().width();
+  if (isVisible() && event->oldSize().isValid() && grown != 0 && screen()) {
+    const QRect frame(QPoint(x() - grown / 2, y()), frameGeometry().size());
+    move(WindowPlacement::keptWithin(frame, screen()->availableGeometry()).topLeft());
+  }
+  QWidget::resizeEvent(event);
 }
 
 void wProgressBar::keyPressEvent(QKeyEvent *event) {

@@ -5,6 +5,7 @@
 
 class QLabel;
 class QPushButton;
+class QSpacerItem;
 
 // A progress bar whose value reads back exactly as last set, even outside 0..maximum, so
 // callers can advance by "value + 1"; such values show an empty or a full bar.
@@ -25,12 +26,14 @@ private:
 
 // The small window that long work shows while it runs: a one-line label above a bar. The
 // work drives it and closes it; the user may stop cancellable work with its Cancel button or
-// the user-cancel key (Escape or Ctrl+.).
+// the user-cancel key (Escape or Ctrl+.). It has the form's size unless its line needs more
+// width, and then grows about its centre so that the line shows whole.
 class wProgressBar : public QWidget {
   Q_OBJECT
 public:
   static constexpr int kWidth = 352;
-  static constexpr int kHeight = 77;
+  static constexpr int kMargin = 20;
+  static constexpr int kRowHeight = 20;
 
   wProgressBar();
   // Centred horizontally over the window or pane on whose behalf the work runs.
@@ -40,7 +43,8 @@ public:
   QLabel *action() const { return action_; }
 
   void Show();
-  void UpdateNow() { repaint(); }
+  // Shows the line and the bar as they are now, the window sized for the line.
+  void UpdateNow();
   void Close() {
     closing_ = true;
     close();
@@ -58,14 +62,17 @@ protected:
   void keyPressEvent(QKeyEvent *event) override;
   // The work owns the window until it calls Close; the user cannot close it from outside.
   void closeEvent(QCloseEvent *event) override;
+  void resizeEvent(QResizeEvent *event) override;
 
 private:
   void build();
+  void makeRoomForCancel(bool cancellable);
   void ProgressBar1_Open() { bar_->setMaximum(0); }
 
   ProgressBarControl *bar_ = nullptr;
   QLabel *action_ = nullptr;
   QPushButton *cancel_ = nullptr;
+  QSpacerItem *cancelGap_ = nullptr;
   bool cancelRequested_ = false;
   bool cancellable_ = false;
   bool closing_ = false;

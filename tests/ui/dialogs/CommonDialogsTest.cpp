@@ -1,9 +1,11 @@
 #include "base/BundlePictures.h"
 #include "common/FreshProcess.h"
 #include "common/ScratchBundle.h"
+#include "common/TestPaths.h"
 #include "common/WaitUntil.h"
 #include "model/FileClass.h"
 #include "model/PoolSettings.h"
+#include "standings/Possibilities.h"
 #include "ui/dialogs/GuiFeedback.h"
 #include "ui/dialogs/ModalDialog.h"
 #include "ui/dialogs/ModalDriver.h"
@@ -183,6 +185,67 @@ TEST(GuiFeedbackTest, ProgressRunsTheProgressWindowWithAWorkingCancel) {
   feedback.progressEnd();
   EXPECT_EQ(feedback.progressWindow(), nullptr);
   feedback.progressSetValue(6); // after the end: ignored, no crash
+}
+
+// However long the line the work shows (large counts, a pool's long name), it shows whole: the
+// window widens for it and keeps its centre over the work's window, Cancel at its right; a short
+// line has the form's size.
+TEST(GuiFeedbackTest, TheProgressWindowShowsItsWholeLine) {
+  GuiFeedback feedback;
+  QWidget pool;
+  pool.setGeometry(40, 60, 720, 400);
+  pool.show();
+  QObject document(&pool);
+  const ProgressOwner owner(&document);
+  const struct {
+    const char *file; // a picture of the window for a person to look at
+    QString line;
+    bool cancellable;
+  } lines[] = {
+      {"short", QStringLiteral("Saving..."), false},
+      {"outcomes", Possibilities::progressLabel(32768, 100000), true},
+      {"name", QStringLiteral("Saving The Fourth Floor Accounting Department's Office Pool 2015..."), false},
+      {"short-again", QStringLiteral("Saving File..."), true},
+  };
+  for (const auto &l : lines) {
+    SCOPED_TRACE(l.line.toStdString());
+    feedback.progressBegin(l.line, 10);
+    if (l.cancellable)
+      feedback.progressOfferCancel();
+    wProgressBar *window = feedback.progressWindow();
+    ASSERT_NE(window, nullptr);
+    const QLabel *label = window->action();
+    const int needed = label->sizeHint().width();
+    EXPECT_LE(needed, label->width());
+    EXPECT_GE(label->x(), wProgressBar::kMargin);
+    EXPECT_LE(label->geometry().right() + 1, window->width() - wProgressBar::kMargin);
+    EXPECT_EQ(window->ProgressBar1()->geometry().left(), label->geometry().left());
+    EXPECT_EQ(window->ProgressBar1()->width(), label->width());
+    if (needed <= wProgressBar::kWidth - 2 * wProgressBar::kMargin)
+      EXPECT_EQ(window->size(), QSize(wProgressBar::kWidth, l.cancellable ? 107 : 77));
+    const QPushButton *cancel = window->findChild<QPushButton *>(QStringLiteral("bCancel"));
+    EXPECT_EQ(cancel->isVisible(), l.cancellable);
+    if (l.cancellable) {
+      EXPECT_EQ(cancel->geometry().right() + 1, window->width() - wProgressBar::kMargin);
+      EXPECT_LE(cancel->geometry().bottom() + 1, window->height());
+    }
+    EXPECT_NEAR(window->x(), ModalDialog::centredLeft(pool, window->width()), 1);
+    const QString path = TestPaths::outputDir() + QStringLiteral("/dialogs-progress-") +
+                         QLatin1String(l.file) + QStringLiteral(".png");
+    EXPECT_TRUE(window->grab().save(path)) << path.toStdString();
+    feedback.progressEnd();
+  }
+  // A line that grows while the window shows widens it at once: the work repaints before the
+  // event loop turns.
+  feedback.progressBegin(QStringLiteral("Saving..."), 10);
+  wProgressBar *window = feedback.progressWindow();
+  feedback.progressSetLabel(Possibilities::progressLabel(32768, 100000));
+  EXPECT_LE(window->action()->sizeHint().width(), window->action()->width());
+  EXPECT_GT(window->width(), wProgressBar::kWidth) << "the line needs more than the form's width";
+  EXPECT_NEAR(window->x(), ModalDialog::centredLeft(pool, window->width()), 1);
+  feedback.progressSetLabel(QStringLiteral("Saving..."));
+  EXPECT_EQ(window->size(), QSize(wProgressBar::kWidth, 77));
+  feedback.progressEnd();
 }
 
 TEST(GuiFeedbackTest, EscapeInAQuestionDuringWorkAnswersTheQuestionNotTheWork) {
