@@ -12,7 +12,7 @@ QObject *gProgressOwner = nullptr;
 // Read from any thread: work on a worker thread reports to the sink too.
 std::atomic<UnattendedRun *> gUnattended{nullptr};
 
-bool onMainThread() {
+bool callerIsMainThread() {
   const QCoreApplication *app = QCoreApplication::instance();
   return app && QThread::currentThread() == app->thread();
 }
@@ -43,7 +43,7 @@ Feedback *Feedback::install(Feedback *sink) {
 }
 
 UnattendedRun::UnattendedRun()
-    : outer_(&Feedback::instance()), previous_(gUnattended.load()), counts_(onMainThread()) {
+    : outer_(&Feedback::instance()), previous_(gUnattended.load()), counts_(callerIsMainThread()) {
   if (counts_)
     gUnattended.store(this);
 }
