@@ -326,8 +326,9 @@ TEST(InputHold, InputBegunBeforeTheHoldIsNotCarriedOnDuringIt) {
     }
     turn();
     EXPECT_EQ(carriedOn(), "");
-    if (!c.letGo.isEmpty())
+    if (!c.letGo.isEmpty()) {
       EXPECT_TRUE(window.sketch->marks.contains(c.letGo)) << window.sketch->marks.join(u' ').toStdString();
+    }
   }
 }
 

@@ -526,10 +526,11 @@ TEST_F(BusyReadersTest, AScheduledRunWaitsForNoClick) {
     EXPECT_TRUE(modal.isEmpty()) << modal.join(u' ').toStdString();
     EXPECT_EQ(feedback.questions.size(), asked) << feedback.questions.value(asked).message.toStdString();
     EXPECT_TRUE(feedback.notices.isEmpty()) << feedback.notices.join(u'\n').toStdString();
-    if (r.said.isEmpty())
+    if (r.said.isEmpty()) {
       EXPECT_EQ(status().toStdString(), std::string());
-    else
+    } else {
       EXPECT_TRUE(status().startsWith(r.said)) << status().toStdString();
+    }
     EXPECT_EQ(rebuildsBegun(), begun + r.rebuilds);
     const QStringList published = written() + QDir(uploaded).entryList(QDir::Files);
     EXPECT_EQ(!published.isEmpty(), r.published) << published.join(u' ').toStdString();

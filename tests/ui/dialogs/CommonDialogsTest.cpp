@@ -221,8 +221,9 @@ TEST(GuiFeedbackTest, TheProgressWindowShowsItsWholeLine) {
     EXPECT_LE(label->geometry().right() + 1, window->width() - wProgressBar::kMargin);
     EXPECT_EQ(window->ProgressBar1()->geometry().left(), label->geometry().left());
     EXPECT_EQ(window->ProgressBar1()->width(), label->width());
-    if (needed <= wProgressBar::kWidth - 2 * wProgressBar::kMargin)
+    if (needed <= wProgressBar::kWidth - 2 * wProgressBar::kMargin) {
       EXPECT_EQ(window->size(), QSize(wProgressBar::kWidth, l.cancellable ? 107 : 77));
+    }
     const QPushButton *cancel = window->findChild<QPushButton *>(QStringLiteral("bCancel"));
     EXPECT_EQ(cancel->isVisible(), l.cancellable);
     if (l.cancellable) {
