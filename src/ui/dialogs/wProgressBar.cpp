@@ -63,7 +63,8 @@ void wProgressBar::build() {
 
   cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
   cancel_->setObjectName(QStringLiteral("bCancel"));
-  cancel_->setFixedSize(80, 24);
+  // As wide as the form gives it at the least, and as tall as its font needs.
+  cancel_->setMinimumSize(80, 24);
   cancel_->hide();
   connect(cancel_, &QPushButton::clicked, this, &wProgressBar::requestCancel);
 
