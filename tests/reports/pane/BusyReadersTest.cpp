@@ -30,10 +30,12 @@
 #include "reports/web/pane/WebReportsCommands.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QNetworkReply>
 #include <QPlainTextEdit>
 #include <QPointer>
