@@ -4,13 +4,18 @@
 #include <QThread>
 
 #include <atomic>
+#include <utility>
 
 namespace {
 SilentFeedback gSilent;
 Feedback *gSink = &gSilent;
 QObject *gProgressOwner = nullptr;
-// Read from any thread: work on a worker thread reports to the sink too.
-std::atomic<UnattendedRun *> gUnattended{nullptr};
+// The run whose own code is running on the main thread: set aside for the length of each turn
+// of the event loop it hands out.
+UnattendedRun *gUnattended = nullptr;
+// Work on a worker thread reports to the sink too, for the run that started it: read from any
+// thread, and not set aside in turns, which the workers go on through.
+std::atomic<UnattendedRun *> gUnattendedForWorkers{nullptr};
 
 bool callerIsMainThread() {
   const QCoreApplication *app = QCoreApplication::instance();
@@ -31,7 +36,7 @@ QObject *ProgressOwner::current() {
 }
 
 Feedback &Feedback::instance() {
-  if (UnattendedRun *run = gUnattended.load())
+  if (UnattendedRun *run = UnattendedRun::current())
     return *run;
   return *gSink;
 }
@@ -42,15 +47,35 @@ Feedback *Feedback::install(Feedback *sink) {
   return previous;
 }
 
-UnattendedRun::UnattendedRun()
-    : outer_(&Feedback::instance()), previous_(gUnattended.load()), counts_(callerIsMainThread()) {
-  if (counts_)
-    gUnattended.store(this);
+UnattendedRun::UnattendedRun(QObject *pool)
+    : outer_(&Feedback::instance()), previous_(nullptr), previousForWorkers_(nullptr), owner_(pool),
+      counts_(callerIsMainThread()) {
+  // One made on a worker thread keeps its own lines and answers for nobody else.
+  if (counts_) {
+    previous_ = std::exchange(gUnattended, this);
+    previousForWorkers_ = gUnattendedForWorkers.exchange(this);
+  }
 }
 
 UnattendedRun::~UnattendedRun() {
+  if (counts_) {
+    gUnattended = previous_;
+    gUnattendedForWorkers.store(previousForWorkers_);
+  }
+}
+
+UnattendedRun *UnattendedRun::current() {
+  return callerIsMainThread() ? gUnattended : gUnattendedForWorkers.load();
+}
+
+LoopTurn::LoopTurn() : aside_(nullptr), counts_(callerIsMainThread()) {
   if (counts_)
-    gUnattended.store(previous_);
+    aside_ = std::exchange(gUnattended, nullptr);
+}
+
+LoopTurn::~LoopTurn() {
+  if (counts_)
+    gUnattended = aside_;
 }
 
 int UnattendedRun::ask(const Question &question) {

@@ -72,6 +72,13 @@ public:
   // A key released during a hold whose press came before it: the control that took the press
   // lets it go without acting on it, as when its window loses focus to a modal one.
   virtual void keyReleasedAway(QObject *receiver) { (void)receiver; }
+  // Whether input for the receiver reaches the pool (a pool document) or a window of its: a
+  // scheduled run's hold refuses only that. A sink that cannot tell says it does.
+  virtual bool inputForPool(QObject *receiver, QObject *pool) {
+    (void)receiver;
+    (void)pool;
+    return true;
+  }
 
   // The program-wide sink; never null (a silent one answers until the GUI installs its own).
   static Feedback &instance();
@@ -111,15 +118,24 @@ public:
 // in order and each once, for the run to report; a question is answered with its cancel button,
 // so that nothing is done that nobody agreed to. Progress, and what a hold lets through, still
 // go to the sink installed.
+// It answers for the run's own code only: a handler that runs in a turn of the event loop the
+// run hands out (LoopTurn) is another command's, and its boxes and questions reach the user.
 class UnattendedRun final : public Feedback {
 public:
-  UnattendedRun();
+  // `pool`: the pool document the run works on. While the run holds input, only input for that
+  // pool's windows is refused; with none named, all of it is.
+  explicit UnattendedRun(QObject *pool = nullptr);
   ~UnattendedRun() override;
   UnattendedRun(const UnattendedRun &) = delete;
   UnattendedRun &operator=(const UnattendedRun &) = delete;
 
+  // The run whose own code is running on this thread, or nullptr: none, or only a handler that
+  // runs in one of its turns.
+  static UnattendedRun *current();
   // What the run would have shown, one line each.
   const QStringList &said() const { return said_; }
+  // The pool the run works on; nullptr when it named none.
+  QObject *owner() const { return owner_; }
 
   int ask(const Question &question) override;
   void notify(const QString &message, const QString &explanation = {}) override;
@@ -135,12 +151,30 @@ public:
   }
   void inputRefused() override { outer_->inputRefused(); }
   void keyReleasedAway(QObject *receiver) override { outer_->keyReleasedAway(receiver); }
+  bool inputForPool(QObject *receiver, QObject *pool) override { return outer_->inputForPool(receiver, pool); }
 
 private:
   void keep(const QString &message, const QString &explanation);
 
   Feedback *outer_;
   UnattendedRun *previous_;
+  UnattendedRun *previousForWorkers_;
+  QObject *owner_;
   bool counts_;
   QStringList said_;
+};
+
+// Held while code hands the event loop a turn (a time-budgeted yield, a hold's last turn, a wait
+// in a loop of its own): the handlers that run in it are not that code's, so no unattended run
+// answers for them. Nests; on other threads it does nothing.
+class LoopTurn {
+public:
+  LoopTurn();
+  ~LoopTurn();
+  LoopTurn(const LoopTurn &) = delete;
+  LoopTurn &operator=(const LoopTurn &) = delete;
+
+private:
+  UnattendedRun *aside_;
+  bool counts_;
 };

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QList>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScopedValueRollback>
@@ -25,32 +26,40 @@ class Refuser : public QObject {
 public:
   explicit Refuser(QObject *app) : QObject(app) {}
 
-  void begin() {
-    if (depth_++ > 0)
-      return;
-    gui_ = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
-    modalWhenHeld_ = gui_ ? QGuiApplication::modalWindow() : nullptr;
-    pressedBefore_ = gui_ ? QGuiApplication::mouseButtons() : Qt::MouseButtons();
-    // First in line, so that no filter installed earlier acts on input before it is refused.
-    QCoreApplication::instance()->installEventFilter(this);
-    if (gui_)
+  // An unattended hold (a scheduled run's) names the pool it works on: input for the user's
+  // other windows goes on as if no hold lived, for nobody watches the run, and the user working
+  // beside it keeps every key.
+  void begin(bool unattended, QObject *pool) {
+    if (depth_++ == 0) {
+      gui_ = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+      modalWhenHeld_ = gui_ ? QGuiApplication::modalWindow() : nullptr;
+      pressedBefore_ = gui_ ? QGuiApplication::mouseButtons() : Qt::MouseButtons();
+      // First in line, so that no filter installed earlier acts on input before it is refused.
+      QCoreApplication::instance()->installEventFilter(this);
+    }
+    holds_.append({unattended, pool});
+    // The busy cursor is for the user who waits on the work: a scheduled run's hold shows none
+    // over the windows the user works in.
+    if (!unattended && attended_++ == 0 && gui_)
       QGuiApplication::setOverrideCursor(Qt::BusyCursor);
   }
 
   void end() {
     if (depth_ > 1) {
       --depth_;
+      endOne();
       return;
     }
     // What the window system handed in while the work gave the loop no turn (its last stretch
     // often gives none) was made during the work too: it is refused here, not done after it.
     // Timers stay out of this turn as out of the others.
-    if (gui_)
+    if (gui_) {
+      const LoopTurn turn;
       QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
+    }
     --depth_;
     QCoreApplication::instance()->removeEventFilter(this);
-    if (gui_)
-      QGuiApplication::restoreOverrideCursor();
+    endOne();
     modalWhenHeld_ = nullptr;
   }
 
@@ -72,7 +81,7 @@ protected:
     case QEvent::InputMethod:
     // A shortcut runs from here, before its key press is delivered: claimed, none runs.
     case QEvent::ShortcutOverride:
-      if (takes(receiver, *event))
+      if (besideHeldPools(receiver) || takes(receiver, *event))
         return false;
       if (event->type() == QEvent::ShortcutOverride)
         event->accept();
@@ -101,7 +110,7 @@ protected:
     case QEvent::TabletMove:
     case QEvent::TabletRelease:
     case QEvent::NativeGesture:
-      if (takes(receiver, *event))
+      if (besideHeldPools(receiver) || takes(receiver, *event))
         return false;
       refuse(receiver, *event);
       return true;
@@ -111,6 +120,28 @@ protected:
   }
 
 private:
+  struct Held {
+    bool unattended;
+    QPointer<QObject> pool;
+  };
+
+  void endOne() {
+    const Held held = holds_.takeLast();
+    if (!held.unattended && --attended_ == 0 && gui_)
+      QGuiApplication::restoreOverrideCursor();
+  }
+
+  // Input for a window of none of the pools that scheduled runs hold, while no hold of the
+  // user's own lives.
+  bool besideHeldPools(QObject *receiver) const {
+    if (attended_ > 0)
+      return false;
+    for (const Held &held : holds_)
+      if (!held.pool || Feedback::instance().inputForPool(receiver, held.pool))
+        return false;
+    return true;
+  }
+
   static bool takes(QObject *receiver, const QEvent &event) {
     return Feedback::instance().takesHeldInput(receiver, event);
   }
@@ -167,6 +198,9 @@ private:
   static constexpr qreal kAway = 1e6;
 
   int depth_ = 0;
+  // Holds that the user's own work or wait took: while one lives, every window's input is held.
+  int attended_ = 0;
+  QList<Held> holds_;
   bool gui_ = false;
   bool endingAPress_ = false;
   Qt::MouseButtons pressedBefore_;
@@ -185,8 +219,10 @@ Refuser *refuser() {
 } // namespace
 
 InputHold::InputHold() : counts_(onMainThread()) {
-  if (counts_)
-    refuser()->begin();
+  if (!counts_)
+    return;
+  const UnattendedRun *run = UnattendedRun::current();
+  refuser()->begin(run != nullptr, run ? run->owner() : nullptr);
 }
 
 InputHold::~InputHold() {

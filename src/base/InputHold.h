@@ -19,6 +19,9 @@ class QWindow;
 // Sockets are read as in any loop: what a reply or a request would start on a pool waits at its
 // own handler until no hold lives (InputHold::active()). Whatever the window system handed in
 // before the hold ends is refused with the rest, though the work gave the loop no turn for it.
+// A hold that a scheduled run's own code takes (UnattendedRun) holds the windows of the run's pool
+// only, with no busy cursor: the user working in other windows beside it keeps every key and
+// click, while no hold of the user's own lives.
 // Holds nest; on other threads one does nothing.
 class InputHold {
 public:

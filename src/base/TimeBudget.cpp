@@ -1,5 +1,7 @@
 #include "base/TimeBudget.h"
 
+#include "base/Feedback.h"
+
 #include <QCoreApplication>
 
 TimeBudget::TimeBudget(int budgetMs) : budgetMs_(budgetMs) { timer_.start(); }
@@ -9,7 +11,10 @@ bool TimeBudget::due() const { return timer_.elapsed() >= budgetMs_; }
 bool TimeBudget::tick() {
   if (!due())
     return false;
-  QCoreApplication::processEvents(InputHold::turnFlags());
+  {
+    const LoopTurn turn;
+    QCoreApplication::processEvents(InputHold::turnFlags());
+  }
   timer_.restart();
   return true;
 }

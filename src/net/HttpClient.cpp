@@ -1,5 +1,6 @@
 #include "net/HttpClient.h"
 
+#include "base/Feedback.h"
 #include "base/InputHold.h"
 #include "model/FileClass.h"
 #include "model/PoolSettings.h"
@@ -162,8 +163,10 @@ HttpResult HttpClient::waitFor(QNetworkReply *reply) {
   QEventLoop loop;
   connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
   connect(reply, &QObject::destroyed, &loop, &QEventLoop::quit);
-  if (!reply->isFinished())
+  if (!reply->isFinished()) {
+    const LoopTurn turn;
     loop.exec();
+  }
   if (!watched) {
     HttpResult stopped;
     stopped.error = QStringLiteral("The request was stopped.");

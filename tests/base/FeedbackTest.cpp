@@ -1,8 +1,12 @@
 #include "base/Feedback.h"
 #include "base/ResourcePaths.h"
+#include "base/TimeBudget.h"
 #include "common/ScriptedFeedback.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
+
 
 TEST(Feedback, ScriptedSinkIsInstalledForItsLifetimeOnly) {
   EXPECT_EQ(Feedback::instance().ask(Question{}), Feedback::kAction);
@@ -24,4 +28,33 @@ TEST(ResourcePaths, NamesCannotLeaveTheFolder) {
   EXPECT_TRUE(ResourcePaths::file(QStringLiteral("/etc/passwd")).isEmpty());
   EXPECT_TRUE(ResourcePaths::file(QStringLiteral("DefaultPreferences.txt"))
                   .endsWith(QStringLiteral("/DefaultPreferences.txt")));
+}
+
+// A scheduled run answers for its own code: a handler that runs in a turn of the event loop the
+// run hands out is another command's, whose question reaches the user and whose notice the run
+// does not report as its own.
+TEST(Feedback, AnUnattendedRunAnswersForItsOwnCodeOnly) {
+  ScriptedFeedback user;
+  int othersAnswer = -1;
+  UnattendedRun run;
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(),
+      [&] {
+        Question question;
+        question.message = QStringLiteral("Send anyway?");
+        question.cancelCaption = QStringLiteral("Cancel");
+        othersAnswer = Feedback::instance().ask(question);
+        Feedback::instance().notify(QStringLiteral("The server refused the mail."));
+      },
+      Qt::QueuedConnection);
+  TimeBudget budget(0);
+  ASSERT_TRUE(budget.tick());
+  EXPECT_EQ(othersAnswer, Feedback::kAction) << "the run answered another command's question";
+  EXPECT_EQ(user.questions.size(), 1);
+  EXPECT_EQ(user.notices, QStringList{QStringLiteral("The server refused the mail.")});
+  EXPECT_TRUE(run.said().isEmpty()) << run.said().join(u'\n').toStdString();
+  // Once the turn is over, the run answers for its own code again.
+  Feedback::instance().notify(QStringLiteral("Two brackets were warned."));
+  EXPECT_EQ(run.said(), QStringList{QStringLiteral("Two brackets were warned.")});
+  EXPECT_EQ(user.notices.size(), 1);
 }

@@ -524,3 +524,47 @@ TEST(InputHold, TheWorksOwnQuestionTakesInputAndAnEarlierDialogIsRefused) {
   turn();
   EXPECT_TRUE(before.isVisible()) << "the refused Escape closed the dialog after the hold";
 }
+
+// A scheduled run holds the windows of its own pool only: the user typing in another window
+// beside it keeps every key, then and after, and sees no busy cursor there. Work the user started
+// holds every window, also when it runs in one of the run's turns.
+TEST(InputHold, AScheduledRunHoldsOnlyItsOwnPoolsWindows) {
+  GuiFeedback feedback;
+  const auto restore =
+      qScopeGuard([previous = Feedback::install(&feedback)] { Feedback::install(previous); });
+  HeldWindow poolWindow;
+  QObject pool(&poolWindow);
+  HeldWindow user;
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&user));
+  const auto type = [](HeldWindow &w) {
+    QTest::keyClick(w.windowHandle(), 'a');
+    QTest::keyClick(w.windowHandle(), 'b');
+    turn();
+  };
+  {
+    UnattendedRun run(&pool);
+    const InputHold held;
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "a busy cursor over the user's windows";
+    type(user);
+    EXPECT_EQ(user.state(), QStringLiteral("ab")) << "the user's keys were held from another pool's run";
+    type(poolWindow);
+    EXPECT_EQ(poolWindow.state(), QString()) << "the run's own pool took input";
+    // A command of the user's that runs in the run's turn and holds input for its own work.
+    user.reset();
+    bool ranInTurn = false;
+    QTimer::singleShot(0, [&] {
+      const InputHold own;
+      ranInTurn = true;
+      type(user);
+    });
+    {
+      const LoopTurn aside;
+      QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(ranInTurn);
+    EXPECT_EQ(user.state(), QString()) << "input reached a window while the user's own work held it";
+  }
+  turn();
+  EXPECT_EQ(poolWindow.state(), QString()) << "refused input was done after the run";
+  EXPECT_EQ(user.state(), QString());
+}

@@ -152,7 +152,7 @@ WebSiteBuilder::Result ReportService::buildSite(bool showFolder, const QString &
   // Nobody may be there to click a box the rebuild, the scoring or the pages would show.
   std::optional<UnattendedRun> nobodyThere;
   if (choices.unattended)
-    nobodyThere.emplace();
+    nobodyThere.emplace(&doc_);
   if (pane_)
     pane_->siteBuilding(true);
   WebSiteBuilder::Result result = builder.CreateAllWebReports(showFolder, folder);

@@ -242,9 +242,11 @@ void GuiFeedback::progressBegin(const QString &label, int maximum) {
   QWidget *owner = ownerWindow();
   QPointer<wProgressBar> &progress = progress_[owner];
   if (!progress) {
-    // Work that names no owner stands over the window in front when it starts.
-    QWidget *parent = owner ? owner : QApplication::activeWindow();
-    progress = parent ? new wProgressBar(*parent) : new wProgressBar;
+    // Work that names no owner stands over the window in front when it starts, unless nobody
+    // attends it: the window in front is then the user's, not the work's.
+    const bool besideUser = UnattendedRun::current() != nullptr;
+    QWidget *parent = owner ? owner : (besideUser ? nullptr : QApplication::activeWindow());
+    progress = parent ? new wProgressBar(*parent, besideUser) : new wProgressBar(besideUser);
     // Cancel only where the work looks at it (progressOfferCancel).
     progress->setCancellable(false);
     qApp->installEventFilter(this);
@@ -330,6 +332,21 @@ void GuiFeedback::keyReleasedAway(QObject *receiver) {
   // A button that Space put down would click on its release: it goes up without clicking.
   if (auto *button = qobject_cast<QAbstractButton *>(target); button && button->isDown())
     button->setDown(false);
+}
+
+bool GuiFeedback::inputForPool(QObject *receiver, QObject *pool) {
+  QWidget *poolWindow = nullptr;
+  for (QObject *o = pool; o && !poolWindow; o = o->parent())
+    if (auto *widget = qobject_cast<QWidget *>(o))
+      poolWindow = widget->window();
+  QWidget *window = windowOf(receiver);
+  // Input whose window cannot be told (a window that is not a widget's) is held as before.
+  if (!poolWindow || !window)
+    return true;
+  for (QWidget *w = window; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
+    if (w == poolWindow)
+      return true;
+  return false;
 }
 
 bool GuiFeedback::eventFilter(QObject *watched, QEvent *event) {
