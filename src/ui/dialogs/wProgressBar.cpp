@@ -29,11 +29,12 @@ void ProgressBarControl::show(int value) {
   QProgressBar::setValue(value < 0 ? 0 : (value > maximum ? maximum : value));
 }
 
-wProgressBar::wProgressBar() : QWidget(nullptr, Qt::Window) {
+wProgressBar::wProgressBar(bool besideUser) : QWidget(nullptr, Qt::Window), besideUser_(besideUser) {
   build();
 }
 
-wProgressBar::wProgressBar(QWidget &parent) : QWidget(parent.window(), Qt::Window) {
+wProgressBar::wProgressBar(QWidget &parent, bool besideUser)
+    : QWidget(parent.window(), Qt::Window), besideUser_(besideUser) {
   // Placed before the window is built so that it first shows in place.
   move(ModalDialog::centredLeft(parent, kWidth), y());
   build();
@@ -42,7 +43,9 @@ wProgressBar::wProgressBar(QWidget &parent) : QWidget(parent.window(), Qt::Windo
 void wProgressBar::build() {
   setAttribute(Qt::WA_DeleteOnClose);
   setFont(Form::systemFont());
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint);
+  // A dialog's window, which the window manager keeps over the window the work runs for (a plain
+  // window of a parent's is not told to it, and may open behind that window with its Cancel).
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint);
   setWindowTitle(QString());
 
   bar_ = new ProgressBarControl(this);
@@ -100,8 +103,10 @@ void wProgressBar::UpdateNow() {
 void wProgressBar::Show() {
   layout()->activate();
   WindowPlacement::placeForShowing(*this);
+  setAttribute(Qt::WA_ShowWithoutActivating, besideUser_);
   show();
-  raise();
+  if (!besideUser_)
+    raise();
 }
 
 void wProgressBar::setCancellable(bool cancellable) {

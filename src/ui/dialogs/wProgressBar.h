@@ -35,9 +35,11 @@ public:
   static constexpr int kMargin = 20;
   static constexpr int kRowHeight = 20;
 
-  wProgressBar();
-  // Centred horizontally over the window or pane on whose behalf the work runs.
-  explicit wProgressBar(QWidget &parent);
+  explicit wProgressBar(bool besideUser = false);
+  // Centred horizontally over the window or pane on whose behalf the work runs. Work nobody
+  // attends (a scheduled run) shows it `besideUser`: it stands over its own window only, and
+  // never takes the activation, the focus or the front from the window the user works in.
+  explicit wProgressBar(QWidget &parent, bool besideUser = false);
 
   ProgressBarControl *ProgressBar1() const { return bar_; }
   QLabel *action() const { return action_; }
@@ -75,6 +77,7 @@ private:
   QSpacerItem *cancelGap_ = nullptr;
   bool cancelRequested_ = false;
   bool cancellable_ = false;
+  bool besideUser_ = false;
   bool closing_ = false;
 };
 
