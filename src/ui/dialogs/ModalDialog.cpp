@@ -3,6 +3,7 @@
 #include "ui/controls/WindowPlacement.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 
 namespace Form {
 
@@ -44,6 +45,10 @@ void ModalDialog::ShowModal() {
   setWindowModality(Qt::ApplicationModal);
   WindowPlacement::placeForShowing(*this);
   exec();
+}
+
+bool ModalDialog::userHasOneUp() {
+  return QGuiApplication::modalWindow() || QApplication::activeModalWidget() || QApplication::activePopupWidget();
 }
 
 int ModalDialog::centredLeft(const QWidget &parent, int ownWidth) {

@@ -45,6 +45,9 @@ public:
 
   // The left edge that centres a window of the given width over the parent.
   static int centredLeft(const QWidget &parent, int ownWidth);
+  // A dialog, box or menu is up, waiting for the user in a loop of its own: a scheduled run
+  // neither starts nor writes inside it, but waits for it to close.
+  static bool userHasOneUp();
 
 protected:
   template <class W> W *place(W *widget, const char *name, int left, int top, int width, int height) {

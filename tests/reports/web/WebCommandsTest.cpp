@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
@@ -296,4 +297,38 @@ TEST_F(WebCommandsTest, ScheduledRunIntoAMissingFolderWritesNothingAndWaitsForNo
   ASSERT_TRUE(TestWait::until([&] { return !web->schedule().timerRunAutoUpdate.isActive(); },
                               "the scheduled run to end"));
   EXPECT_TRUE(window->statusBar()->currentMessage().isEmpty());
+}
+
+// A dialog or box the user has up waits in a loop of its own: a scheduled run neither starts
+// inside it nor writes the site there when its results come in meanwhile; it goes on once the
+// dialog is closed.
+TEST_F(WebCommandsTest, AScheduledRunWaitsForTheDialogTheUserHasUp) {
+  fc().SetInteger(QStringLiteral("AutoUpdate Type"), 1);
+  fc().SetFolderItem(QStringLiteral("Web Site Folder"), site.path());
+  WebReportsCommands::DownloadDone downloaded;
+  int downloads = 0;
+  web->downloadResults = [&](const WebReportsCommands::DownloadDone &done) {
+    ++downloads;
+    downloaded = done;
+  };
+  QDialog preferences(window);
+  preferences.setModal(true);
+  preferences.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&preferences));
+  web->schedule().Test();
+  ASSERT_TRUE(TestWait::until([&] { return !web->schedule().timerRunAutoUpdate.isActive(); },
+                              "the scheduled run's turn"));
+  EXPECT_EQ(downloads, 0) << "the run started inside the user's dialog";
+  EXPECT_GE(web->schedule().skippedTurns(), 1);
+
+  preferences.hide();
+  web->schedule().Test();
+  ASSERT_TRUE(TestWait::until([&] { return downloads == 1; }, "the scheduled run's download"));
+  preferences.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&preferences));
+  downloaded(true, QString());
+  QTest::qWait(300);
+  EXPECT_TRUE(pagesIn(site.path()).isEmpty()) << "the site was written inside the user's dialog";
+  preferences.hide();
+  EXPECT_TRUE(TestWait::until([&] { return pagesIn(site.path()).size() >= 3; }, "the site once the dialog closed"));
 }

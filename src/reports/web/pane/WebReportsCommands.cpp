@@ -14,6 +14,7 @@
 #include "reports/service/ReportService.h"
 #include "reports/web/ReportSaveAs.h"
 #include "reports/web/pane/wAutoUpdate.h"
+#include "ui/dialogs/ModalDialog.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -22,10 +23,13 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 const QString kIdleCaption = QStringLiteral("Auto Update...");
 const QString kOnCaption = QStringLiteral("Turn Updates Off");
+// While the user has a dialog up, a run whose results are in looks again this often.
+constexpr int kDialogRetryMs = 100;
 
 QIcon iconOf(const QImage *picture) {
   return picture ? QIcon(QPixmap::fromImage(*picture)) : QIcon();
@@ -187,6 +191,12 @@ void WebReportsCommands::RunAutoUpdateScript() {
 }
 
 void WebReportsCommands::afterDownload(bool stored, const QString &why) {
+  // A dialog or box the user has up waits in a loop of its own: the run writes nothing inside
+  // it, and goes on once it is closed (the run stays under way meanwhile).
+  if (ModalDialog::userHasOneUp()) {
+    QTimer::singleShot(kDialogRetryMs, this, [this, stored, why] { afterDownload(stored, why); });
+    return;
+  }
   downloading_ = false;
   PoolDocument &doc = window_.document();
   // The window may be on its way out: its pool is written no more.
@@ -252,9 +262,9 @@ void WebReportsCommands::tellRun(const QString &problem) {
 }
 
 bool WebReportsCommands::mayRun() const {
-  // Nor while work on another pool holds the program: a question it asks runs a loop of its own,
-  // in which timers fire.
-  if (downloading_ || window_.document().busy() || InputHold::active())
+  // Nor while work on another pool holds the program, nor inside a dialog or box the user has up:
+  // each runs a loop of its own, in which timers fire.
+  if (downloading_ || window_.document().busy() || InputHold::active() || ModalDialog::userHasOneUp())
     return false;
   const WebUpload *upload = window_.webUpload();
   // An automatic session stays connected until its upload has finished.
