@@ -79,6 +79,12 @@ public:
     (void)pool;
     return true;
   }
+  // A scheduled run's hold began (or ended) on the pool: its windows show the wait, and only
+  // they.
+  virtual void poolHeld(QObject *pool, bool held) {
+    (void)pool;
+    (void)held;
+  }
 
   // The program-wide sink; never null (a silent one answers until the GUI installs its own).
   static Feedback &instance();
@@ -152,6 +158,7 @@ public:
   void inputRefused() override { outer_->inputRefused(); }
   void keyReleasedAway(QObject *receiver) override { outer_->keyReleasedAway(receiver); }
   bool inputForPool(QObject *receiver, QObject *pool) override { return outer_->inputForPool(receiver, pool); }
+  void poolHeld(QObject *pool, bool held) override { outer_->poolHeld(pool, held); }
 
 private:
   void keep(const QString &message, const QString &explanation);

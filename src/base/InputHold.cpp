@@ -14,6 +14,8 @@
 #include <QTouchEvent>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace {
 
 bool onMainThread() {
@@ -37,9 +39,11 @@ public:
       // First in line, so that no filter installed earlier acts on input before it is refused.
       QCoreApplication::instance()->installEventFilter(this);
     }
+    // The busy cursor is for the user who waits on the work: a scheduled run's hold shows it over
+    // its own pool's windows only, not over the windows the user works in.
+    if (unattended && pool && gui_ && !holds(pool))
+      Feedback::instance().poolHeld(pool, true);
     holds_.append({unattended, pool});
-    // The busy cursor is for the user who waits on the work: a scheduled run's hold shows none
-    // over the windows the user works in.
     if (!unattended && attended_++ == 0 && gui_)
       QGuiApplication::setOverrideCursor(Qt::BusyCursor);
   }
@@ -125,8 +129,14 @@ private:
     QPointer<QObject> pool;
   };
 
+  bool holds(const QObject *pool) const {
+    return std::any_of(holds_.cbegin(), holds_.cend(), [pool](const Held &h) { return h.pool == pool; });
+  }
+
   void endOne() {
     const Held held = holds_.takeLast();
+    if (held.unattended && held.pool && gui_ && !holds(held.pool))
+      Feedback::instance().poolHeld(held.pool, false);
     if (!held.unattended && --attended_ == 0 && gui_)
       QGuiApplication::restoreOverrideCursor();
   }

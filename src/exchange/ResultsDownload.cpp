@@ -65,11 +65,8 @@ bool ResultsDownload::Save_Results_From_Download(PoolDocument &doc, const QStrin
   return true;
 }
 
-void ResultsDownload::prepare() {
-  doc_.markScoresChanged();
-}
-
 void ResultsDownload::afterStored() {
+  doc_.markScoresChanged();
   doc_.SetEliminatedForTeams();
   doc_.Check_Baselines();
 }
@@ -77,7 +74,7 @@ void ResultsDownload::afterStored() {
 bool ResultsDownload::start() {
   if (running())
     return false;
-  prepare();
+  // The pool changes only with the results stored: a request that fails leaves it as it was.
   reply_ = client_.postForm(scriptUrl(appPrefs_), form(doc_));
   connect(reply_, &QNetworkReply::finished, this, &ResultsDownload::onReply);
   return true;

@@ -34,9 +34,10 @@ public:
   // Stores a list of 64 or 67 valid team IDs; anything else changes nothing and gives false.
   static bool Save_Results_From_Download(PoolDocument &doc, const QString &list);
 
-  // Marks the pool unsaved with scores due, then asks; false when a download is already
-  // running. The outcome comes by finished(), once no work holds the pool or the program and no
-  // close is asking about it; never for a pool closed meanwhile.
+  // Asks; false when a download is already running. The outcome comes by finished(), once no
+  // work holds the pool or the program and no close is asking about it; never for a pool closed
+  // meanwhile. Results stored mark the pool unsaved with its scores due; a failure changes
+  // nothing.
   bool start();
   bool running() const { return !reply_.isNull(); }
 
@@ -46,7 +47,6 @@ signals:
   void finished(bool stored, const QString &status, bool invalid);
 
 private:
-  void prepare();
   void afterStored();
   void onReply();
 

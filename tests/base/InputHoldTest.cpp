@@ -545,6 +545,8 @@ TEST(InputHold, AScheduledRunHoldsOnlyItsOwnPoolsWindows) {
     UnattendedRun run(&pool);
     const InputHold held;
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "a busy cursor over the user's windows";
+    EXPECT_EQ(poolWindow.cursor().shape(), Qt::BusyCursor) << "the run's pool does not show its wait";
+    EXPECT_EQ(user.cursor().shape(), Qt::ArrowCursor);
     type(user);
     EXPECT_EQ(user.state(), QStringLiteral("ab")) << "the user's keys were held from another pool's run";
     type(poolWindow);
@@ -564,6 +566,7 @@ TEST(InputHold, AScheduledRunHoldsOnlyItsOwnPoolsWindows) {
     ASSERT_TRUE(ranInTurn);
     EXPECT_EQ(user.state(), QString()) << "input reached a window while the user's own work held it";
   }
+  EXPECT_EQ(poolWindow.cursor().shape(), Qt::ArrowCursor) << "the wait outlived the run";
   turn();
   EXPECT_EQ(poolWindow.state(), QString()) << "refused input was done after the run";
   EXPECT_EQ(user.state(), QString());

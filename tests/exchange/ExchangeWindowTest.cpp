@@ -236,27 +236,41 @@ TEST_F(ExchangeWindowTest, DownloadShowsItsProgressAndOutcomeBesideTheBracket) {
     const char *name;
     const char *status;
     bool formatMessage;
+    bool stored; // only stored results leave the pool unsaved
   };
   const Case cases[] = {
-      {"good", "Results are up-to-date", false},
-      {"bad", "Could not download results file", true},
-      {"missing", "File was not found.", false},
+      {"good", "Results are up-to-date", false, true},
+      {"bad", "Could not download results file", true, false},
+      {"missing", "File was not found.", false, false},
   };
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.name);
-    feedback.questions.clear();
-    window->document().fc()->SetString(QStringLiteral("Results DB Name"), QString::fromLatin1(c.name));
-    status->setText(QStringLiteral("earlier"));
-    window->GoToPanel(3);
-    ASSERT_TRUE(window->runCommand(QStringLiteral("BracketsDownloadResults")));
-    EXPECT_EQ(window->ppWindow()->currentIndex(), 0);
-    EXPECT_FALSE(bar->isHidden()) << "the bar shows while the download runs";
-    EXPECT_TRUE(status->text().isEmpty());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isHidden(); }, 60000));
-    EXPECT_EQ(status->text(), QString::fromLatin1(c.status));
-    EXPECT_EQ(!feedback.questions.isEmpty() &&
-                  feedback.questions[0].message == QStringLiteral("Invalid File Format."),
-              c.formatMessage);
+  // The menu's download, and the scheduled update's, which shows no box.
+  for (const bool scheduled : {false, true}) {
+    for (const Case &c : cases) {
+      SCOPED_TRACE(std::string(scheduled ? "scheduled " : "by hand ") + c.name);
+      feedback.questions.clear();
+      window->document().SetSaved(true);
+      window->document().fc()->SetString(QStringLiteral("Results DB Name"), QString::fromLatin1(c.name));
+      status->setText(QStringLiteral("earlier"));
+      window->GoToPanel(3);
+      std::optional<bool> stored;
+      if (scheduled)
+        ExchangeCommands::startScheduledDownload(*window, *window,
+                                                 [&](bool done, const QString &) { stored = done; });
+      else
+        ASSERT_TRUE(window->runCommand(QStringLiteral("BracketsDownloadResults")));
+      EXPECT_EQ(window->ppWindow()->currentIndex(), 0);
+      EXPECT_FALSE(bar->isHidden()) << "the bar shows while the download runs";
+      EXPECT_TRUE(status->text().isEmpty());
+      ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isHidden(); }, 60000));
+      EXPECT_EQ(status->text(), QString::fromLatin1(c.status));
+      EXPECT_EQ(!feedback.questions.isEmpty() &&
+                    feedback.questions[0].message == QStringLiteral("Invalid File Format."),
+                c.formatMessage && !scheduled);
+      if (scheduled)
+        EXPECT_EQ(stored, std::optional<bool>(c.stored));
+      EXPECT_EQ(window->document().Saved(), !c.stored);
+      EXPECT_EQ(window->isWindowModified(), c.stored);
+    }
   }
 }
 

@@ -46,6 +46,7 @@ TEST_F(ResultsDownloadTest, DownloadStoresOnlyValidListsWithSuccessStatus) {
   for (const Case &c : cases) {
     doc.results()->picksArray.fill(0);
     doc.results()->setPicks(67, 3);
+    ASSERT_TRUE(doc.CalculateAllScores());
     doc.SetSaved(true);
     resultsName(QString::fromLatin1(c.name));
     prefs->SetInteger(HttpLimits::kTimeoutKey, c.name == std::string("slow") ? 1 : 30);
@@ -53,8 +54,9 @@ TEST_F(ResultsDownloadTest, DownloadStoresOnlyValidListsWithSuccessStatus) {
     EXPECT_EQ(downloaded(download), c.stored) << c.name;
     EXPECT_EQ(results()[0], c.stored ? c.game1 : 0) << c.name;
     EXPECT_EQ(results()[66], c.game67 < 0 ? 3 : c.game67) << c.name;
-    EXPECT_FALSE(doc.Saved()) << c.name << ": even a refused download leaves the pool unsaved";
-    EXPECT_TRUE(doc.scoresNeedUpdating()) << c.name;
+    // Only stored results change the pool: a refused download leaves it saved, its scores current.
+    EXPECT_EQ(doc.Saved(), !c.stored) << c.name;
+    EXPECT_EQ(doc.scoresNeedUpdating(), c.stored) << c.name;
   }
 }
 

@@ -67,6 +67,7 @@ bool ReportDataRebuild::computeOutcomes() {
   // A busy pool ran nothing: what the document knows of its counts still holds.
   if (result != Possibilities::Result::Busy)
     doc.setOutcomesCurrent(result == Possibilities::Result::Completed);
+  outcomesCancelled = result == Possibilities::Result::Cancelled;
   return result == Possibilities::Result::Completed;
 }
 

@@ -31,6 +31,9 @@ public:
   // The entries whose bracket links warned in the tables built, each once; the caller tells of
   // them once the rebuild is over.
   QStringList warnedEntries;
+  // The outcome analysis ran and was stopped at its progress window: the tables were built
+  // without the counts that the user had not chosen to go without.
+  bool outcomesCancelled = false;
 
 private:
   // Runs the outcome analysis when it applies and the user agrees; true when the counts in the

@@ -117,6 +117,13 @@ bool ReportService::rebuild() {
     });
     built = rebuild.CreateDataSources();
     warned = rebuild.warnedEntries;
+    // A scheduled build whose outcome analysis was cancelled at its progress window made tables
+    // without the counts that nobody chose to go without: they are not current, and the build
+    // stops with them.
+    if (built && unattended_ && rebuild.outcomesCancelled) {
+      built = false;
+      analysisCancelled_ = true;
+    }
     // Only tables this rebuild made: one refused while the pool is busy leaves the tables to the
     // work that holds it, which may be reading them on other threads.
     if (built) {
@@ -127,7 +134,8 @@ bool ReportService::rebuild() {
   // The rebuild is over: the page shows the new data (and a preview on it reads it as current).
   if (pane_)
     pane_->reportDataRebuilt(built);
-  if (built && !unattended_)
+  // A scheduled build's run keeps the box as a line of its outcome.
+  if (built)
     ReportRowBuilders::tellWarnedEntries(warned);
   return built;
 }
@@ -137,6 +145,7 @@ WebSiteBuilder::Result ReportService::buildSite(bool showFolder, const QString &
   // The builder brings the data up to date through the document, which reaches the rebuild
   // through this service.
   const QScopedValueRollback<bool> unattended(unattended_, choices.unattended);
+  analysisCancelled_ = false;
   WebSiteBuilder builder(doc_, manager_, KestrovaGlobals::DefaultFileDirectory());
   builder.tellFailuresOnScreen = !choices.unattended;
   if (choices.chooseFolder)
@@ -158,6 +167,8 @@ WebSiteBuilder::Result ReportService::buildSite(bool showFolder, const QString &
   WebSiteBuilder::Result result = builder.CreateAllWebReports(showFolder, folder);
   if (pane_)
     pane_->siteBuilding(false);
+  if (analysisCancelled_)
+    result.cancelled = true;
   if (nobodyThere)
     result.notices = nobodyThere->said();
   return result;

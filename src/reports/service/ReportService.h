@@ -66,7 +66,8 @@ public:
     std::function<QString(const QString &startFolder)> chooseFolder;
     std::function<bool(const QString &folder)> showFolderInBrowser;
     // Nobody may be at the computer: nothing waits for a click, not even in the rebuild of the
-    // data the build starts (its failure, its warned brackets); failures go into the result only.
+    // data the build starts (its failure, its warned brackets); what it would have shown goes
+    // into the result's notices. A cancel of its outcome analysis cancels the build.
     bool unattended = false;
   };
   // Writes the pool's web site (every published report, the results page, the bracket pages).
@@ -92,5 +93,7 @@ private:
   bool rebuilding_ = false;
   // A site build nobody may watch is under way: its rebuild shows no box.
   bool unattended_ = false;
+  // That build's rebuild stopped at a cancel of its outcome analysis.
+  bool analysisCancelled_ = false;
   QTimer refresh_;
 };

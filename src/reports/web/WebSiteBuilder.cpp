@@ -101,14 +101,18 @@ void WebSiteBuilder::writeReports(Result &result) {
   const int n = list.rowCount();
   feedback.progressBegin(kReportsLeft + QString::number(n), n);
   feedback.progressOfferCancel();
+  for (int row = 0; row < n; ++row)
+    result.reportsTicked += list.checked(row) ? 1 : 0;
   TimeBudget budget;
   for (int row = 0; row < n; ++row) {
     if (feedback.progressCancelled()) {
       result.cancelled = true;
       return;
     }
-    if (list.checked(row))
+    if (list.checked(row)) {
       writeReport(ReportManager::GetReportIndex(row, list), result);
+      ++result.reportsWritten;
+    }
     feedback.progressSetValue(row + 1);
     feedback.progressSetLabel(kReportsLeft + QString::number(n - 1 - row));
     budget.tick();

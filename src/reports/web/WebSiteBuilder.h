@@ -26,6 +26,9 @@ public:
     QStringList failures;        // one line per page not written: the file and the system's reason
     bool folderNotShown = false; // the folder was to be shown, but no file manager could
     QStringList notices;         // what an unattended build would have shown in a box, a line each
+    // The reports ticked for the site, and how many of them were written before a cancel.
+    int reportsTicked = 0;
+    int reportsWritten = 0;
     bool complete() const { return written && !cancelled && failures.isEmpty(); }
   };
 

@@ -71,6 +71,14 @@ QWidget *windowOf(QObject *receiver) {
   return nullptr;
 }
 
+// The window of a pool document (or of whatever object a window owns).
+QWidget *windowOfPool(QObject *pool) {
+  for (QObject *o = pool; o; o = o->parent())
+    if (auto *widget = qobject_cast<QWidget *>(o))
+      return widget->window();
+  return nullptr;
+}
+
 bool isKeyEvent(const QEvent &event) {
   return event.type() == QEvent::KeyPress || event.type() == QEvent::KeyRelease ||
          event.type() == QEvent::ShortcutOverride;
@@ -228,10 +236,7 @@ void GuiFeedback::notify(const QString &message, const QString &explanation) {
 }
 
 QWidget *GuiFeedback::ownerWindow() {
-  for (QObject *o = ProgressOwner::current(); o; o = o->parent())
-    if (auto *widget = qobject_cast<QWidget *>(o))
-      return widget->window();
-  return nullptr;
+  return windowOfPool(ProgressOwner::current());
 }
 
 wProgressBar *GuiFeedback::progressWindow() const {
@@ -334,11 +339,18 @@ void GuiFeedback::keyReleasedAway(QObject *receiver) {
     button->setDown(false);
 }
 
+void GuiFeedback::poolHeld(QObject *pool, bool held) {
+  QWidget *window = windowOfPool(pool);
+  if (!window)
+    return;
+  if (held)
+    window->setCursor(Qt::BusyCursor);
+  else
+    window->unsetCursor();
+}
+
 bool GuiFeedback::inputForPool(QObject *receiver, QObject *pool) {
-  QWidget *poolWindow = nullptr;
-  for (QObject *o = pool; o && !poolWindow; o = o->parent())
-    if (auto *widget = qobject_cast<QWidget *>(o))
-      poolWindow = widget->window();
+  QWidget *poolWindow = windowOfPool(pool);
   QWidget *window = windowOf(receiver);
   // Input whose window cannot be told (a window that is not a widget's) is held as before.
   if (!poolWindow || !window)

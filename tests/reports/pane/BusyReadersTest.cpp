@@ -55,6 +55,13 @@
 
 namespace {
 
+// A run that went well leaves nothing on the status line but the brackets its rebuild warned of.
+bool saysOnlyWarnings(const QString &status) {
+  return status.isEmpty() ||
+         (status.startsWith(QStringLiteral("Auto-update: The following brackets produced some warnings: ")) &&
+          status.endsWith(QStringLiteral("uncheck the 'Use Javascript for Creating Brackets' check box.")));
+}
+
 const QString kWait = QStringLiteral(": wait until the current operation has finished.");
 
 // A pool with four teams left whose possible outcomes were never counted, opened on screen:
@@ -529,7 +536,7 @@ TEST_F(BusyReadersTest, AScheduledRunWaitsForNoClick) {
     EXPECT_EQ(feedback.questions.size(), asked) << feedback.questions.value(asked).message.toStdString();
     EXPECT_TRUE(feedback.notices.isEmpty()) << feedback.notices.join(u'\n').toStdString();
     if (r.said.isEmpty()) {
-      EXPECT_EQ(status().toStdString(), std::string());
+      EXPECT_TRUE(saysOnlyWarnings(status())) << status().toStdString();
     } else {
       EXPECT_TRUE(status().startsWith(r.said)) << status().toStdString();
     }
@@ -705,7 +712,7 @@ TEST_F(BusyReadersTest, APoolClosedWhileItsScheduledRunWaitsIsNeverWritten) {
     if (c.published) {
       EXPECT_TRUE(TestWait::until([&] { return !written().isEmpty(); }, "the site", std::chrono::seconds(60)))
           << status().toStdString();
-      EXPECT_EQ(status().toStdString(), std::string());
+      EXPECT_TRUE(saysOnlyWarnings(status())) << status().toStdString();
     } else {
       EXPECT_TRUE(TestWait::until([&] { return !watched; }, "the window's end", std::chrono::seconds(30)));
       window = nullptr;

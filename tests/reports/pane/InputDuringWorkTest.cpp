@@ -383,8 +383,9 @@ TEST_F(InputDuringWorkTest, InputMadeWhileTheDataIsRebuiltIsRefused) {
                         [&] {
                           const auto ran = [&] { return downloads + int(feedback.questions.size()); };
                           const int ranBefore = ran();
-                          busyCursor = QGuiApplication::overrideCursor() &&
-                                       QGuiApplication::overrideCursor()->shape() == Qt::BusyCursor;
+                          // A scheduled run's wait shows over its own pool's window only.
+                          busyCursor = window->cursor().shape() == Qt::BusyCursor &&
+                                       !QGuiApplication::overrideCursor();
                           // The work's own steps show meanwhile (its last turn comes as its tables
                           // are put back on the page): only the action may change nothing.
                           shown = state();

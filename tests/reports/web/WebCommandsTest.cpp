@@ -24,13 +24,17 @@ class WebCommandsTest : public MainWindowFixture {
 protected:
   void SetUp() override {
     MainWindowFixture::SetUp();
-    // A generated pool of 8 entries with the built-in reports.
+    ASSERT_NO_FATAL_FAILURE(openPool(1));
+  }
+  // A generated pool of 8 entries with the built-in reports, its results through a round, in a
+  // window of its own that shows the reports page.
+  void openPool(int resultsThroughRound) {
     PoolSpec spec;
     spec.seed = 7;
     spec.entries = 8;
-    spec.resultsThroughRound = 1;
+    spec.resultsThroughRound = resultsThroughRound;
     spec.reports = 0;
-    const QString file = dir.filePath(QStringLiteral("Web Pool.kvl"));
+    const QString file = dir.filePath(QStringLiteral("Web Pool %1.kvl").arg(++opened));
     ASSERT_TRUE(PoolFiles::writeEnciphered(file, PoolFiles::documentText(PoolGenerator(7).Generate(spec))));
     window = MainWindow::openFile(file);
     ASSERT_NE(window, nullptr);
@@ -67,6 +71,22 @@ protected:
     };
   }
 
+  // A scheduled run whose results came in: the report tables are made anew, the possible
+  // outcomes too where few enough teams are left.
+  void runScheduledBuild(const QString &folder) {
+    fc().SetInteger(QStringLiteral("AutoUpdate Type"), 1);
+    fc().SetFolderItem(QStringLiteral("Web Site Folder"), folder);
+    window->GoToPanel(0);
+    window->document().setOutcomesCurrent(false);
+    window->document().markEntriesChanged();
+    feedback.notices.clear();
+    feedback.questions.clear();
+    web->downloadResults = [](const auto &done) { done(true, QString()); };
+    web->RunAutoUpdateScript();
+  }
+  QString status() const { return window->statusBar()->currentMessage(); }
+
+  int opened = 0;
   MainWindow *window = nullptr;
   ccReports *pane = nullptr;
   WebReportsCommands *web = nullptr;
@@ -331,4 +351,54 @@ TEST_F(WebCommandsTest, AScheduledRunWaitsForTheDialogTheUserHasUp) {
   EXPECT_TRUE(pagesIn(site.path()).isEmpty()) << "the site was written inside the user's dialog";
   preferences.hide();
   EXPECT_TRUE(TestWait::until([&] { return pagesIn(site.path()).size() >= 3; }, "the site once the dialog closed"));
+
+// A scheduled run cancelled at its progress window says so in place of an earlier run's word,
+// with how much of the site it wrote; tables it stopped making part way are not taken as current.
+TEST_F(WebCommandsTest, CancelledScheduledBuildSaysHowFarItGot) {
+  const struct {
+    const char *where;
+    int resultsThroughRound; // 2: 16 teams left, so the rebuild works out the possible outcomes
+    QString status;          // after the warned brackets the run names
+    bool pagesWritten;
+  } cases[] = {
+      {"while its pages are written", 1, QStringLiteral("The web site build was cancelled; the pages of "),
+       true},
+      {"in the outcome analysis", 2, QStringLiteral("The web site build was cancelled; nothing was written."),
+       false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.where);
+    ASSERT_NO_FATAL_FAILURE(openPool(c.resultsThroughRound));
+    QTemporaryDir folder;
+    window->statusBar()->showMessage(QStringLiteral("Auto-update: an earlier run's failure"));
+    feedback.cancelAfterValue = 2;
+    runScheduledBuild(folder.path());
+    feedback.cancelAfterValue = -1;
+    EXPECT_TRUE(status().startsWith(QStringLiteral("Auto-update: ")) && status().contains(c.status))
+        << status().toStdString();
+    EXPECT_EQ(!pagesIn(folder.path()).isEmpty(), c.pagesWritten);
+    EXPECT_EQ(pane->reports().stale(), !c.pagesWritten);
+    EXPECT_TRUE(feedback.notices.isEmpty()) << feedback.notices.join(u'\n').toStdString();
+    EXPECT_TRUE(feedback.questions.isEmpty()) << feedback.questions.value(0).message.toStdString();
+  }
+}
+
+// The brackets whose links warn, which a build the user starts names in a box, are named on the
+// status line after a scheduled one.
+TEST_F(WebCommandsTest, ScheduledBuildNamesWarnedBracketsOnTheStatusLine) {
+  PoolDocument &doc = window->document();
+  doc.setSetting(PoolSettings::kUseJavascriptBrackets, true);
+  const EntryArray &entries = doc.pool().poolEntries;
+  for (const qsizetype i : {2, 5})
+    entries[i]->setPicks(1, 0);
+  runScheduledBuild(site.path());
+  EXPECT_GE(pagesIn(site.path()).size(), 3);
+  EXPECT_TRUE(feedback.questions.isEmpty()) << feedback.questions.value(0).message.toStdString();
+  const QString said = status();
+  EXPECT_TRUE(said.startsWith(QStringLiteral("Auto-update: The following brackets produced some warnings: ")))
+      << said.toStdString();
+  for (const qsizetype i : {2, 5})
+    EXPECT_TRUE(said.contains(entries[i]->name)) << said.toStdString();
+  EXPECT_TRUE(said.endsWith(QStringLiteral("uncheck the 'Use Javascript for Creating Brackets' check box.")))
+      << said.toStdString();
 }

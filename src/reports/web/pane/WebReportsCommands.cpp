@@ -44,6 +44,19 @@ QString unusableSiteFolderText(const QString &folder) {
   return QStringLiteral("The web site folder \"") + QDir::toNativeSeparators(folder) +
          QStringLiteral("\" does not exist on this computer or cannot be written to.");
 }
+
+// A cancelled run leaves the pages it wrote: the status line says how much of the site is new.
+QString cancelledBuildText(const WebSiteBuilder::Result &result) {
+  const QString text = QStringLiteral("The web site build was cancelled; ");
+  if (!result.written || result.reportsWritten == 0)
+    return text + QStringLiteral("nothing was written.");
+  if (result.reportsWritten < result.reportsTicked)
+    return text + QStringLiteral(
+                      "the pages of %1 of its %2 reports were written, the rest of the site is as it was.")
+                      .arg(result.reportsWritten)
+                      .arg(result.reportsTicked);
+  return text + QStringLiteral("its reports were written, its pictures and bracket pages are as they were.");
+}
 } // namespace
 
 WebReportsCommands::WebReportsCommands(PoolWindow &window, ReportService &reports, QWidget &pane,
@@ -243,6 +256,11 @@ void WebReportsCommands::rebuildSiteUnattended() {
       problem = result.notices.join(u' ') + u' ';
     if (result.busy)
       problem += QStringLiteral("The pool was busy, so nothing was written; the next run writes the site.");
+    else if (result.cancelled)
+      problem += cancelledBuildText(result) +
+                 (result.failures.isEmpty() ? QString()
+                                            : QStringLiteral(" Some web pages could not be written: ") +
+                                                  result.failures.join(QStringLiteral("; ")));
     else if (!result.failures.isEmpty())
       problem += QStringLiteral("Some web pages could not be written: ") +
                  result.failures.join(QStringLiteral("; "));
