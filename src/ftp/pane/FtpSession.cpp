@@ -149,11 +149,11 @@ QWidget *FtpSession::sheetOwner() const {
 }
 
 void FtpSession::ShowProgress() {
-  if (myProgress)
-    return;
-  myProgress = new ProgressWin(sheetOwner());
-  myProgress->onAbort = [this] { AbortTransfer(); };
-  myProgress->Set();
+  if (!myProgress) {
+    myProgress = new ProgressWin(sheetOwner());
+    myProgress->onAbort = [this] { AbortTransfer(); };
+  }
+  myProgress->setUnattended(unattended_);
 }
 
 void FtpSession::CloseProgress() {
