@@ -1,9 +1,7 @@
 // The FTP page of a pool window: its site settings, the session, the browser, the progress and
 // error sheets, against pyftpdlib on the loopback (in the clear and over TLS with encrypted
 // data connections) and a scripted server for listings no real server sends.
-#include "FtpTestSupport.h"
-#include "MainWindowFixture.h"
-#include "PyFtpServer.h"
+#include "FtpPaneFixture.h"
 #include "common/LayoutChecks.h"
 #include "ftp/pane/ErrorWin.h"
 #include "ftp/pane/FtpBrowser.h"
@@ -55,14 +53,6 @@ private:
   std::function<void(QEvent::Type)> seen_;
 };
 
-QList<ErrorWin *> errorWindows() {
-  QList<ErrorWin *> found;
-  for (QWidget *widget : QApplication::topLevelWidgets())
-    if (auto *error = qobject_cast<ErrorWin *>(widget); error && error->isVisible())
-      found.append(error);
-  return found;
-}
-
 bool menuItemEnabled(const char *name) {
   const QAction *item = Menu::instance().findItem(QLatin1String(name));
   return item && item->isEnabled();
@@ -74,55 +64,6 @@ QStringList names(const QTreeView *list) {
     rows.append(list->model()->index(row, 0).data().toString());
   return rows;
 }
-
-class FtpPaneTest : public MainWindowFixture {
-protected:
-  void TearDown() override {
-    for (ErrorWin *error : errorWindows())
-      error->close();
-    MainWindowFixture::TearDown();
-  }
-
-  // A pool window whose FTP page was loaded from the pool's keys as it opened.
-  ccFTP *openPane(const QList<std::pair<QString, QString>> &keys = {}) {
-    window = open(2, keys);
-    if (!window)
-      return nullptr;
-    pane = dynamic_cast<ccFTP *>(window->cclFTP());
-    window->document().SetSaved(true);
-    return pane;
-  }
-
-  void startServer(bool tls) {
-    ASSERT_TRUE(root.isValid());
-    QDir(root.path()).mkpath(QStringLiteral("www/pool"));
-    writeRemote(QStringLiteral("www/index.htm"), "<p>hi</p>");
-    writeRemote(QStringLiteral("www/.hidden"), "x");
-    const QString error = server.start(root.path(), tls);
-    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-    pane->site().ServerField()->setText(QStringLiteral("127.0.0.1"));
-    pane->site().PortField()->setText(QString::number(server.port()));
-    pane->site().UserField()->setText(PyFtpServer::user());
-    pane->site().PassField()->setText(PyFtpServer::password());
-    pane->site().SecureBox()->setChecked(tls);
-    pane->session().socket()->SetCaCertificates(PyFtpServer::caCertificates());
-  }
-  void writeRemote(const QString &name, const QByteArray &bytes) {
-    QFile file(root.filePath(name));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-  }
-  // Waits until the connection has gone idle with a listing of `path` on show.
-  bool listed(const QString &path) {
-    return waitUntil(
-        [&] { return pane->browser().currentPath() == path && pane->session().socket()->IsIdle(); }, 20000);
-  }
-
-  MainWindow *window = nullptr;
-  ccFTP *pane = nullptr;
-  QTemporaryDir root;
-  PyFtpServer server;
-};
 
 TEST_F(FtpPaneTest, SettingsLoadSaveAndMarkThePool) {
   ASSERT_NE(openPane({{QStringLiteral("FTP Server Name"), QStringLiteral(" ftp.example.org ")},
@@ -803,6 +744,105 @@ TEST_F(FtpPaneTest, ProgressSheetShowsBytesAndAborts) {
   pane->session().progressWindow()->AbortButton()->click();
   EXPECT_FALSE(pane->session().progressWindow()->isVisible());
   EXPECT_FALSE(pane->session().socket()->IsConnected());
+}
+
+// Whichever way the abort of a scheduled run's upload goes, its session ends and the run hears
+// that it was cancelled: the next run must find the connection free rather than wait for the
+// server to drop an idle session.
+TEST_F(FtpPaneTest, AbortOfAScheduledUploadEndsTheSessionAndSaysItWasCancelled) {
+  ASSERT_NE(openPane(), nullptr);
+  startServer(false);
+  pane->site().PathField()->setText(QStringLiteral("/www"));
+  pane->reportsUpload().writeWebSite = siteOf(60, 20000);
+  ScriptedFtpServer silent;
+  silent.greeting.clear();
+  ScriptedFtpServer breaking; // answers the abort of its upload by closing the connection
+  breaking.handlers[QStringLiteral("STOR")] = [](ScriptedFtpServer &s, const QString &) {
+    s.reply(QStringLiteral("150 Send it"));
+  };
+  for (const char *verb : {"ABOR", "NOOP"})
+    breaking.handlers[QLatin1String(verb)] = [](ScriptedFtpServer &s, const QString &) { s.closeControl(); };
+  FTPSocket *socket = pane->session().socket();
+  const auto progressShown = [&] {
+    return pane->session().progressWindow() && pane->session().progressWindow()->isVisible();
+  };
+  const struct {
+    const char *when;
+    int port;
+    std::function<bool()> abortable;
+    const char *line; // how the run's line starts
+  } cases[] = {
+      {"during the login", silent.port(), [&] { return progressShown() && !socket->IsLoggedIn(); },
+       "The upload was cancelled."},
+      {"during the upload", server.port(),
+       [&] { return pane->reportsUpload().uploadingReports() && socket->IsBusy(); },
+       "The upload was cancelled."},
+      {"when the server breaks off at the abort", breaking.port(),
+       [&] { return !breaking.commands.filter(QStringLiteral("STOR ")).isEmpty(); },
+       "The upload was cancelled. Connection Lost: "},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.when);
+    pane->site().PortField()->setText(QString::number(c.port));
+    startScheduledUpload();
+    ASSERT_TRUE(TestWait::until(c.abortable, "the moment to abort"));
+    ProgressWin *progress = pane->session().progressWindow();
+    ASSERT_NE(progress, nullptr);
+    progress->AbortButton()->click();
+    ASSERT_TRUE(TestWait::until([&] { return runEnded || (socket->IsIdle() && !progress->isVisible()); },
+                                "the abort's end"));
+    ASSERT_TRUE(runEnded.has_value()) << "the run never hears how it ended";
+    EXPECT_TRUE(runEnded->startsWith(QLatin1String(c.line))) << runEnded->toStdString();
+    EXPECT_EQ(pane->site().stStatus()->text().toStdString(), runEnded->toStdString());
+    EXPECT_FALSE(socket->IsConnected());
+    EXPECT_FALSE(pane->holdsConnection()) << "the next run is skipped";
+    EXPECT_EQ(pane->site().bConnect()->text(), QStringLiteral("Connect"));
+    EXPECT_TRUE(errorWindows().isEmpty());
+  }
+}
+
+// The page's status line shows how the latest scheduled run ended, a failure included, never
+// the success of the run before.
+TEST_F(FtpPaneTest, AFailedScheduledUploadSaysOnThePageWhatWentWrong) {
+  ASSERT_NE(openPane(), nullptr);
+  startServer(false);
+  pane->site().PathField()->setText(QStringLiteral("/www"));
+  pane->reportsUpload().writeWebSite = siteOf(2, 10);
+  startScheduledUpload();
+  ASSERT_TRUE(TestWait::until([&] { return runEnded.has_value(); }, "the first run's end"));
+  ASSERT_TRUE(pane->site().stStatus()->text().startsWith(QStringLiteral("All Selected Reports")))
+      << pane->site().stStatus()->text().toStdString();
+  int refusedPort = 0;
+  {
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    refusedPort = probe.serverPort();
+  }
+  const struct {
+    const char *what;
+    std::function<void()> spoil;
+    const char *line;
+  } cases[] = {
+      {"a wrong password", [&] { pane->site().PassField()->setText(QStringLiteral("wrong")); },
+       "Login Failure: 530"},
+      {"a missing folder",
+       [&] {
+         pane->site().PassField()->setText(PyFtpServer::password());
+         pane->site().PathField()->setText(QStringLiteral("/missing"));
+       },
+       "Protocol Error: "},
+      {"no server", [&] { pane->site().PortField()->setText(QString::number(refusedPort)); },
+       "Connection Lost: "},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    c.spoil();
+    startScheduledUpload();
+    ASSERT_TRUE(TestWait::until([&] { return runEnded.has_value(); }, "the run's end"));
+    EXPECT_TRUE(runEnded->startsWith(QLatin1String(c.line))) << runEnded->toStdString();
+    EXPECT_EQ(pane->site().stStatus()->text().toStdString(), runEnded->toStdString());
+    EXPECT_TRUE(errorWindows().isEmpty());
+  }
 }
 
 } // namespace

@@ -29,7 +29,11 @@ void FtpSession::connectSocket() {
   connect(socket_, &FTPSocket::ProtocolError, this, &FtpSession::mySocket_ProtocolError);
   connect(socket_, &FTPSocket::TCPError, this, &FtpSession::mySocket_TCPError);
   connect(socket_, &FTPSocket::OperationCompleted, this, &FtpSession::mySocket_OperationCompleted);
-  connect(socket_, &FTPSocket::AbortSuccess, this, &FtpSession::CloseProgress);
+  connect(socket_, &FTPSocket::AbortSuccess, this, [this] {
+    CloseProgress();
+    if (cancelling_)
+      endUnattended(QString());
+  });
   connect(socket_, &FTPSocket::ProgressChange, this, [this](const QString &task, const QString &detail) {
     ShowProgress();
     myProgress->Update(task, detail);
@@ -45,6 +49,7 @@ void FtpSession::connectSocket() {
 void FtpSession::StartSession(bool autoLogin, bool unattended) {
   AutoLogin = autoLogin;
   unattended_ = unattended;
+  cancelling_ = false;
   // Set before every login, so a plain connection after a secure one follows the box.
   socket_->SetConnectionType(site_.secure() ? FTPSocket::kSecureConnection : 0);
   socket_->SetEncoding(QStringConverter::Utf8);
@@ -86,10 +91,12 @@ void FtpSession::mySocket_TimedOut() {
 }
 
 void FtpSession::mySocket_ProtocolError(const FTPResponsePtr &reply) {
-  // The next progress report opens a fresh window.
-  if (myProgress)
+  // The next progress report opens a fresh window. Closing it stops what runs, as its Abort
+  // does; an unattended session ends at the error anyway, and must not report a cancel.
+  if (myProgress && !unattended_) {
     myProgress->close();
-  myProgress = nullptr;
+    myProgress = nullptr;
+  }
   ShowError(QStringLiteral("Protocol Error"), reply ? reply->Text() : QString());
 }
 
@@ -120,11 +127,16 @@ void FtpSession::mySocket_OperationCompleted() {
 }
 
 void FtpSession::AbortTransfer() {
+  // A scheduled run has no use for a session it was stopped in: whichever way the abort ends,
+  // the session ends with it, so the next run finds the connection free.
+  cancelling_ = unattended_;
   if (socket_->IsLoggedIn()) {
     socket_->Abort(true);
   } else {
     CloseProgress();
     socket_->Disconnect();
+    if (cancelling_)
+      endUnattended(QString());
   }
 }
 
@@ -137,11 +149,11 @@ QWidget *FtpSession::sheetOwner() const {
 }
 
 void FtpSession::ShowProgress() {
-  if (myProgress)
-    return;
-  myProgress = new ProgressWin(sheetOwner());
-  myProgress->onAbort = [this] { AbortTransfer(); };
-  myProgress->Set();
+  if (!myProgress) {
+    myProgress = new ProgressWin(sheetOwner());
+    myProgress->onAbort = [this] { AbortTransfer(); };
+  }
+  myProgress->setUnattended(unattended_);
 }
 
 void FtpSession::CloseProgress() {
@@ -153,15 +165,25 @@ void FtpSession::ShowError(const QString &title, const QString &message) {
   // A box nobody answers would stand over the window, one more at every run: the run reports
   // the failure instead, and the session it can no longer use ends.
   if (unattended_) {
-    CloseProgress();
-    const QString line = (title + QStringLiteral(": ") + message).simplified();
-    if (socket_->IsConnected() || sessionShown_)
-      DisconnectSession();
-    unattended_ = false;
-    AutoLogin = false;
-    emit unattendedFailed(line);
+    endUnattended((title + QStringLiteral(": ") + message).simplified());
     return;
   }
   auto *error = new ErrorWin(sheetOwner());
   error->Set(title, message);
+}
+
+void FtpSession::endUnattended(const QString &problem) {
+  QString line = problem;
+  if (cancelling_)
+    line = problem.isEmpty() ? QStringLiteral("The upload was cancelled.")
+                             : QStringLiteral("The upload was cancelled. ") + problem;
+  CloseProgress();
+  // The page shows how the latest run ended, not the success of one before it.
+  site_.showStatus(line);
+  if (socket_->IsConnected() || sessionShown_)
+    DisconnectSession();
+  unattended_ = false;
+  cancelling_ = false;
+  AutoLogin = false;
+  emit unattendedFailed(line);
 }

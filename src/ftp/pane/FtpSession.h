@@ -30,7 +30,8 @@ public:
   void DisconnectSession();
   // The session was made for the automatic upload; cleared by the first file transfer to end.
   bool autoLogin() const { return AutoLogin; }
-  // Stops the running transfer; a login still under way is dropped.
+  // Stops the running transfer; a login still under way is dropped. An unattended session
+  // ends with it.
   void AbortTransfer();
   ProgressWin *progressWindow() const;
 
@@ -40,7 +41,8 @@ signals:
   void ended();
   // The login was refused or the connection broke off.
   void failed();
-  // An unattended session met a failure, said in one line; the session has ended.
+  // An unattended session met a failure or was cancelled, said in one line; the session has
+  // ended.
   void unattendedFailed(const QString &problem);
 
 private:
@@ -58,6 +60,8 @@ private:
   void ShowProgress();
   void CloseProgress();
   void ShowError(const QString &title, const QString &message);
+  // Ends a session nobody attends and reports why; a cancel says so first.
+  void endUnattended(const QString &problem);
 
   FtpSiteSettings &site_;
   QWidget &page_;
@@ -66,6 +70,8 @@ private:
   QPointer<ProgressWin> myProgress;
   bool AutoLogin = false;
   bool unattended_ = false;
+  // The user stopped an unattended session; it ends once the abort has run its course.
+  bool cancelling_ = false;
   // From a login until the manager or the page ends the session: what the connect button
   // offers, even after the server dropped the connection under it.
   bool sessionShown_ = false;

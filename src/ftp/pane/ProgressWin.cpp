@@ -58,6 +58,19 @@ ProgressWin::ProgressWin(QWidget *mainWindow) : QDialog(mainWindow, Qt::Sheet) {
   setMinimumSize(253, 123);
 }
 
+void ProgressWin::setUnattended(bool unattended) {
+  if (unattended == unattended_ || isVisible())
+    return;
+  unattended_ = unattended;
+  // A modal sheet is activated as it shows and takes the keys of whoever types, in any of the
+  // program's windows, and hiding it activates its main window in turn. A scheduled run shows
+  // its progress without either; the window stays tied to its main window, so it stays above
+  // that one alone.
+  setWindowFlags(unattended ? Qt::Tool | Qt::WindowDoesNotAcceptFocus : Qt::Sheet);
+  setWindowModality(unattended ? Qt::NonModal : Qt::WindowModal);
+  setAttribute(Qt::WA_ShowWithoutActivating, unattended);
+}
+
 void ProgressWin::Set() {
   WindowPlacement::placeForShowing(*this);
   show();

@@ -9,7 +9,9 @@ class QLabel;
 class QPushButton;
 
 // The sheet that follows the FTP connection's work: the task, its current step, a bar of the
-// bytes moved and an Abort button. Hidden when the connection falls idle and reused.
+// bytes moved and an Abort button. Hidden when the connection falls idle and reused. For a
+// session nobody attends it is a plain window over its main window instead, which never takes
+// the focus from wherever the user is typing.
 class ProgressWin : public QDialog {
   Q_OBJECT
 public:
@@ -24,6 +26,9 @@ public:
   ProgressBarControl *TransferBar() const { return transferBar_; }
   QLabel *TransferDetails() const { return transferDetails_; }
 
+  // Readies the window for a session that nobody attends, or for the user's own; it takes
+  // effect while hidden, so a window on show keeps its kind until it hides.
+  void setUnattended(bool unattended);
   // Shows the sheet over its main window.
   void Set();
   void Update(const QString &task, const QString &detail);
@@ -43,4 +48,5 @@ private:
   QLabel *progressField_ = nullptr;
   ProgressBarControl *transferBar_ = nullptr;
   QLabel *transferDetails_ = nullptr;
+  bool unattended_ = false;
 };
