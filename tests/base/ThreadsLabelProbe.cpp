@@ -113,6 +113,8 @@ TEST(Probe, DISABLED_Races) {
 // Until the test that started it ends it.
 TEST(Probe, DISABLED_RacesAndStays) {
   race();
+  std::puts("raced");
+  std::fflush(stdout);
   while (std::getchar() != EOF) {
   }
 }

@@ -195,8 +195,7 @@ TEST(ChildProcess, AThreadSanitizerReportFailsTheTest) {
                                                         QStringLiteral("--gtest_filter=Probe.DISABLED_RacesAndStays")});
   ASSERT_TRUE(racing.waitForStarted());
   // Its report is written as the race happens; it then runs until it is ended.
-  ASSERT_TRUE(TestWait::until([] { return !ChildProcess::threadSanitizerReportFiles().isEmpty(); },
-                              "the probe's report"));
+  ASSERT_TRUE(TestWait::untilWhileRunning(racing, [&] { return racing.canReadLine(); }, "the probe's race"));
   const ::testing::AssertionResult ended = ChildProcess::endWithoutThreadSanitizerReport(racing);
   EXPECT_FALSE(ended);
   EXPECT_THAT(ended.message(), ::testing::HasSubstr("data race"));
