@@ -1,4 +1,5 @@
 #include "base/Parallel.h"
+#include "common/ThreadsLabel.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -84,7 +85,7 @@ TEST(Parallel, WorkStartedFromWorkRunsOnItsOwnThread) {
   std::mutex mutex;
   std::condition_variable done;
   bool finished = false;
-  std::thread caller([&] {
+  std::thread caller = ThreadsLabel::programThread([&] {
     Parallel::forEach(outer, [&](int i) {
       const std::thread::id self = std::this_thread::get_id();
       Parallel::forEach(50, [&, i, self](int k) {

@@ -1,17 +1,122 @@
-// A test program that WorkerThreadsTest runs whole, as ctest would: its one case starts work on
-// worker threads only in a death test's run of the program, which ends inside the case.
+// A test program that WorkerThreadsTest runs whole, as ctest would, one case at a time: each case
+// starts the program's work on a worker thread, or races there, in one way a test may.
 #include "base/Parallel.h"
 #include "common/FreshProcess.h"
+#include "common/ThreadsLabel.h"
+
+#include <QCoreApplication>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
 namespace {
 
-TEST(Probe, StartsWorkInAFreshProcessOnly) {
-  inFreshProcess([] {
-    Parallel::forEach(
-        2, [](int) {}, 2);
-  });
+// Two threads started.
+void startWork() {
+  Parallel::forEach(
+      2, [](int) {}, 2);
+}
+
+// Written on a thread of the test's and on the main thread with nothing between: ThreadSanitizer
+// reports it every time.
+volatile int racedOn = 0;
+
+void race() {
+  std::thread other = ThreadsLabel::programThread([] { racedOn = 1; });
+  racedOn = 2;
+  other.join();
+}
+
+// Runs one case of this program in a program of its own, and pays no heed to how it ends.
+void inAnotherProgram(const char *testCase) {
+  QProcess program;
+  program.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=") + testCase});
+  program.waitForFinished(-1);
+}
+
+// A death test in that style whose run aborts after the work.
+void abortsAfter(void (*work)(), const char *style) {
+  GTEST_FLAG_SET(death_test_style, style);
+  EXPECT_DEATH(
+      {
+        work();
+        std::abort();
+      },
+      "");
+}
+
+// A death test in that style whose run ends by `end` with that code after the work.
+void exitsAfter(void (*work)(), const char *style, void (*end)(int), int code) {
+  GTEST_FLAG_SET(death_test_style, style);
+  EXPECT_EXIT(
+      {
+        work();
+        end(code);
+      },
+      ::testing::ExitedWithCode(code), "");
+}
+
+TEST(Probe, StartsWorkInAFreshProcess) {
+  inFreshProcess(startWork);
+}
+
+TEST(Probe, StartsWorkInADeathTestThatAborts) {
+  abortsAfter(startWork, "threadsafe");
+}
+
+TEST(Probe, StartsWorkInAForkedDeathTest) {
+  exitsAfter(startWork, "fast", std::exit, 0);
+}
+
+TEST(Probe, StartsWorkInAForkedDeathTestThatAborts) {
+  abortsAfter(startWork, "fast");
+}
+
+TEST(Probe, StartsWorkOnATestsOwnThread) {
+  ThreadsLabel::programThread([] {}).join();
+}
+
+TEST(Probe, StartsWorkInAnotherProgram) {
+  inAnotherProgram("Probe.DISABLED_StartsWork");
+}
+
+TEST(Probe, DISABLED_StartsWork) {
+  startWork();
+}
+
+TEST(Probe, RacesInADeathTestThatAborts) {
+  abortsAfter(race, "threadsafe");
+}
+
+// An exit code of its own is kept by the sanitizer, which turns only a clean exit into a failure.
+TEST(Probe, RacesInADeathTestThatFails) {
+  exitsAfter(race, "threadsafe", std::_Exit, 3);
+}
+
+TEST(Probe, RacesInAForkedDeathTestThatAborts) {
+  abortsAfter(race, "fast");
+}
+
+TEST(Probe, RacesInAnotherProgram) {
+  inAnotherProgram("Probe.DISABLED_Races");
+}
+
+TEST(Probe, DISABLED_Races) {
+  race();
+}
+
+// Until the test that started it ends it.
+TEST(Probe, DISABLED_RacesAndStays) {
+  race();
+  std::puts("raced");
+  std::fflush(stdout);
+  while (std::getchar() != EOF) {
+  }
 }
 
 } // namespace

@@ -12,7 +12,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -112,33 +114,92 @@ const LabelCase kLabels[] = {
 INSTANTIATE_TEST_SUITE_P(Main, ThreadsLabel, ::testing::ValuesIn(kLabels),
                          [](const auto &info) { return std::string(info.param.name); });
 
-// A whole test program whose one case starts work on worker threads only inside a death test
-// (tests/common/FreshProcess.h): that run of the program ends inside the case and never reaches
-// the check at the end of main, and its starts count for the program all the same.
-TEST(ThreadsLabel, StartsInADeathTestsRunCountForTheProgram) {
-  const struct {
-    const char *labelled;
-    int exitCode;
-    bool refused;
-  } cases[] = {{"0", 1, true}, {"1", 0, false}};
-  for (const auto &c : cases) {
-    SCOPED_TRACE(std::string("labelled ") + c.labelled);
-    QProcess probe;
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define KESTROVA_THREAD_SANITIZER 1
+#endif
+#endif
+
+// A whole test program run as ctest runs it, on one case: each starts the program's work on a
+// worker thread in a way that the end of the program's main does not see by itself (a death
+// test's run that ends inside the case, a fork, another program, a thread of the test's own), or
+// races there in a run whose end its test does not look at. Each must fail the probe, saying why.
+struct ProbeCase {
+  const char *testCase;
+  const char *labelled;
+  bool sanitizerOnly; // a race shows only where ThreadSanitizer runs
+  const char *says;   // null: the probe passes and says nothing of either
+};
+
+constexpr char kRefusedTwice[] = "test_threads_probe started work on worker threads (2 times) but is not labelled";
+constexpr char kReported[] = "wrote a ThreadSanitizer report";
+
+const ProbeCase kProbes[] = {
+    {"StartsWorkInAFreshProcess", "0", false, kRefusedTwice},
+    {"StartsWorkInAFreshProcess", "1", false, nullptr},
+    {"StartsWorkInADeathTestThatAborts", "0", false, kRefusedTwice},
+    {"StartsWorkInAForkedDeathTest", "0", false, kRefusedTwice},
+    {"StartsWorkInAForkedDeathTestThatAborts", "0", false, kRefusedTwice},
+    {"StartsWorkOnATestsOwnThread", "0", false,
+     "test_threads_probe started work on worker threads (1 times) but is not labelled"},
+    {"StartsWorkInAnotherProgram", "0", false, kRefusedTwice},
+    {"RacesInADeathTestThatAborts", "1", true, kReported},
+    {"RacesInADeathTestThatFails", "1", true, kReported},
+    {"RacesInAForkedDeathTestThatAborts", "1", true, kReported},
+    {"RacesInAnotherProgram", "1", true, kReported},
+};
+
+TEST(ThreadsLabel, EveryWayATestReachesWorkerThreadsIsSeen) {
+  // Side by side: each probe spends most of its time starting sanitized programs.
+  std::vector<std::unique_ptr<QProcess>> probes;
+  for (const ProbeCase &c : kProbes) {
+    auto &probe = probes.emplace_back(std::make_unique<QProcess>());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("KESTROVA_TEST_LABELLED_THREADS"), QLatin1String(c.labelled));
-    probe.setProcessEnvironment(env);
-    ChildProcess::endWithTestProgram(probe);
-    probe.start(QStringLiteral(KESTROVA_THREADS_PROBE), {});
-    ASSERT_TRUE(probe.waitForFinished(int(TestWait::kHangBound.count())));
-    const QByteArray errors = probe.readAllStandardError();
-    EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(probe.exitCode(), c.exitCode) << errors.toStdString();
-    EXPECT_EQ(
-        errors.contains("test_threads_probe started work on worker threads (2 times) but is not labelled"),
-        c.refused)
-        << errors.toStdString();
-    EXPECT_TRUE(ChildProcess::noThreadSanitizerReport(errors));
+    probe->setProcessEnvironment(env);
+    ChildProcess::endWithTestProgram(*probe);
+#ifndef KESTROVA_THREAD_SANITIZER
+    if (c.sanitizerOnly)
+      continue;
+#endif
+    probe->start(QStringLiteral(KESTROVA_THREADS_PROBE), {QStringLiteral("--gtest_filter=Probe.") + c.testCase});
   }
+  for (size_t i = 0; i < probes.size(); ++i) {
+    const ProbeCase &c = kProbes[i];
+    QProcess &probe = *probes[i];
+    if (probe.state() == QProcess::NotRunning && probe.error() == QProcess::UnknownError)
+      continue; // not started in this build
+    SCOPED_TRACE(std::string(c.testCase) + ", labelled " + c.labelled);
+    ASSERT_TRUE(probe.waitForFinished(int(TestWait::kHangBound.count())));
+    const QByteArray output = probe.readAllStandardOutput() + probe.readAllStandardError();
+    EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
+    if (c.says) {
+      EXPECT_NE(probe.exitCode(), 0) << output.toStdString();
+      EXPECT_TRUE(output.contains(c.says)) << output.toStdString();
+    } else {
+      EXPECT_EQ(probe.exitCode(), 0) << output.toStdString();
+      EXPECT_FALSE(output.contains("but is not labelled")) << output.toStdString();
+    }
+  }
+}
+
+// A program a test starts and ends writes its reports to the error output or, under
+// ThreadSanitizer, to its file: either fails the test.
+TEST(ChildProcess, AThreadSanitizerReportFailsTheTest) {
+  EXPECT_TRUE(ChildProcess::noThreadSanitizerReport("a warning\n"));
+  EXPECT_FALSE(ChildProcess::noThreadSanitizerReport("WARNING: ThreadSanitizer: data race (pid=12)\n"));
+#ifdef KESTROVA_THREAD_SANITIZER
+  QProcess racing;
+  ChildProcess::endWithTestProgram(racing);
+  racing.start(QStringLiteral(KESTROVA_THREADS_PROBE), {QStringLiteral("--gtest_also_run_disabled_tests"),
+                                                        QStringLiteral("--gtest_filter=Probe.DISABLED_RacesAndStays")});
+  ASSERT_TRUE(racing.waitForStarted());
+  // Its report is written as the race happens; it then runs until it is ended.
+  ASSERT_TRUE(TestWait::untilWhileRunning(racing, [&] { return racing.canReadLine(); }, "the probe's race"));
+  const ::testing::AssertionResult ended = ChildProcess::endWithoutThreadSanitizerReport(racing);
+  EXPECT_FALSE(ended);
+  EXPECT_THAT(ended.message(), ::testing::HasSubstr("data race"));
+#endif
 }
 
 } // namespace

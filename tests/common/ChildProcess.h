@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -24,10 +28,51 @@ inline void endWithTestProgram(QProcess &process) {
   });
 }
 
-// A program of ours that a test starts (the program itself, a test program) runs under
-// ThreadSanitizer in that build, and reports there what it finds to its error output, which the
-// test reads only to explain another failure: any report fails the test. `errors` is all that the
-// program wrote there, read once it has ended.
+// A program of ours that a test starts (the program itself, a test program, a death test's run)
+// runs under ThreadSanitizer in that build, and its reports fail the test whatever the program's
+// end: one that aborts, or exits with the code its test expects, or is never waited for would
+// leave a report on an error output nobody reads. So each test program has the sanitizer of the
+// programs it starts write to files of its own, named by this variable and the writer's process
+// id, and its main fails the case during which one appeared (tests/common/ThreadsLabel.h).
+inline constexpr char kThreadSanitizerReportsVariable[] = "KESTROVA_TEST_THREAD_SANITIZER_REPORTS";
+
+// For the programs this one starts from now on; a later log_path wins over the caller's.
+inline void sendThreadSanitizerReportsTo(const QByteArray &prefix) {
+  QByteArray options = qgetenv("TSAN_OPTIONS");
+  if (!options.isEmpty())
+    options += ':';
+  qputenv("TSAN_OPTIONS", options + "log_path=" + prefix);
+  qputenv(kThreadSanitizerReportsVariable, prefix);
+}
+
+// The reports that programs this one started have written so far, one file each.
+inline QStringList threadSanitizerReportFiles() {
+  const QString prefix = qEnvironmentVariable(kThreadSanitizerReportsVariable);
+  if (prefix.isEmpty())
+    return {};
+  const QFileInfo info(prefix);
+  QDir folder = info.dir();
+  QStringList files;
+  for (const QString &name : folder.entryList({info.fileName() + QStringLiteral(".*")}, QDir::Files, QDir::Name))
+    files << folder.filePath(name);
+  return files;
+}
+
+// The report of the program with that process id, taken away so that it fails nothing else.
+inline QByteArray takeThreadSanitizerReport(qint64 processId) {
+  const QString prefix = qEnvironmentVariable(kThreadSanitizerReportsVariable);
+  if (prefix.isEmpty() || processId <= 0)
+    return {};
+  QFile file(prefix + QLatin1Char('.') + QString::number(processId));
+  if (!file.open(QIODevice::ReadOnly))
+    return {};
+  const QByteArray report = file.readAll();
+  file.remove();
+  return report;
+}
+
+// `errors` is all that the program wrote to its error output, read once it has ended: the test
+// reads it only to explain another failure, and any report there fails the test.
 inline ::testing::AssertionResult noThreadSanitizerReport(const QByteArray &errors) {
   if (!errors.contains("ThreadSanitizer:"))
     return ::testing::AssertionSuccess();
@@ -35,12 +80,13 @@ inline ::testing::AssertionResult noThreadSanitizerReport(const QByteArray &erro
 }
 
 // Ends a program the test started, as the end of a session does, and checks all it wrote to its
-// error output that the test has not read.
+// error output that the test has not read, and the reports it wrote to its file.
 inline ::testing::AssertionResult endWithoutThreadSanitizerReport(QProcess &program) {
+  const qint64 processId = program.processId();
   if (program.state() != QProcess::NotRunning) {
     program.terminate();
     program.waitForFinished(30000);
   }
-  return noThreadSanitizerReport(program.readAllStandardError());
+  return noThreadSanitizerReport(program.readAllStandardError() + takeThreadSanitizerReport(processId));
 }
 } // namespace ChildProcess
