@@ -6,6 +6,7 @@
 #include "ftp/pane/FtpSiteSettings.h"
 
 #include "base/InputHold.h"
+#include "ui/dialogs/ModalDialog.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -48,8 +49,9 @@ void FtpReportsUpload::tellUnattended(const QString &problem) {
 }
 
 void FtpReportsUpload::uploadWhenFree() {
-  // Writing the site is work on the pool, which never runs inside another's wait.
-  if (InputHold::active()) {
+  // Writing the site is work on the pool, which never runs inside another's wait; nor does a
+  // scheduled run write it inside a dialog or box the user has up.
+  if (InputHold::active() || (unattendedDone_ && ModalDialog::userHasOneUp())) {
     QTimer::singleShot(kBusyRetryMs, this, &FtpReportsUpload::uploadWhenFree);
     return;
   }

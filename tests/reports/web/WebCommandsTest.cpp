@@ -351,6 +351,7 @@ TEST_F(WebCommandsTest, AScheduledRunWaitsForTheDialogTheUserHasUp) {
   EXPECT_TRUE(pagesIn(site.path()).isEmpty()) << "the site was written inside the user's dialog";
   preferences.hide();
   EXPECT_TRUE(TestWait::until([&] { return pagesIn(site.path()).size() >= 3; }, "the site once the dialog closed"));
+}
 
 // A scheduled run cancelled at its progress window says so in place of an earlier run's word,
 // with how much of the site it wrote; tables it stopped making part way are not taken as current.
