@@ -576,6 +576,9 @@ TEST_F(MainWindowTest, TheSaveQuestionOnCloseStandsOverItsOwnPool) {
 TEST_F(MainWindowTest, BusyPoolRefusesToSaveAndCloseAndSaysWhy) {
   MainWindow *window = open(2);
   ASSERT_NE(window, nullptr);
+  // A close let through goes on to the window's deletion: nothing here touches it after that.
+  const QPointer<MainWindow> alive(window);
+  const auto stillOpen = [&] { return alive && alive->isVisible(); };
   window->document().SetSaved(false);
   {
     const BusyGuard busy = window->document().holdBusy();
@@ -589,7 +592,7 @@ TEST_F(MainWindowTest, BusyPoolRefusesToSaveAndCloseAndSaysWhy) {
     EXPECT_FALSE(window->document().Saved());
     window->document().SetSaved(true);
     EXPECT_FALSE(window->close());
-    EXPECT_TRUE(window->isVisible());
+    ASSERT_TRUE(stillOpen()) << "the busy pool's window closed";
     EXPECT_TRUE(window->statusBar()->currentMessage().startsWith(
         QStringLiteral("The pool cannot be closed while it is busy")));
   }
@@ -599,7 +602,7 @@ TEST_F(MainWindowTest, BusyPoolRefusesToSaveAndCloseAndSaysWhy) {
     const InputHold held;
     window->statusBar()->clearMessage();
     EXPECT_FALSE(window->close());
-    EXPECT_TRUE(window->isVisible());
+    ASSERT_TRUE(stillOpen()) << "the window closed while a wait held the program";
     EXPECT_TRUE(window->statusBar()->currentMessage().startsWith(
         QStringLiteral("The pool cannot be closed while it is busy")));
   }
