@@ -573,6 +573,32 @@ TEST_F(MainWindowTest, TheSaveQuestionOnCloseStandsOverItsOwnPool) {
   EXPECT_EQ(over.data(), static_cast<QWidget *>(second.data())) << "the question stood over another window";
 }
 
+// Keeps a window's deletion back while it lives, and lets it go after: a guard on the window's
+// pool must end before the pool goes.
+class DeletionHeldBack : public QObject {
+public:
+  explicit DeletionHeldBack(QObject &target) : target_(&target) { target.installEventFilter(this); }
+  ~DeletionHeldBack() override {
+    if (target_) {
+      target_->removeEventFilter(this);
+      if (heldBack_)
+        target_->deleteLater();
+    }
+  }
+
+protected:
+  bool eventFilter(QObject *, QEvent *event) override {
+    if (event->type() != QEvent::DeferredDelete)
+      return false;
+    heldBack_ = true;
+    return true;
+  }
+
+private:
+  QPointer<QObject> target_;
+  bool heldBack_ = false;
+};
+
 TEST_F(MainWindowTest, BusyPoolRefusesToSaveAndCloseAndSaysWhy) {
   MainWindow *window = open(2);
   ASSERT_NE(window, nullptr);
@@ -581,6 +607,7 @@ TEST_F(MainWindowTest, BusyPoolRefusesToSaveAndCloseAndSaysWhy) {
   const auto stillOpen = [&] { return alive && alive->isVisible(); };
   window->document().SetSaved(false);
   {
+    const DeletionHeldBack untilTheGuardEnds(*window);
     const BusyGuard busy = window->document().holdBusy();
     for (const char *item : {"FileSave", "FileSaveAs"}) {
       window->statusBar()->clearMessage();
