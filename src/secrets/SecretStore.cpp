@@ -13,6 +13,8 @@
 #include <QStandardPaths>
 #include <QUuid>
 
+#include <atomic>
+
 #include <qt6keychain/keychain.h>
 
 namespace {
@@ -48,23 +50,39 @@ bool writeFallback(const QJsonObject &all, QString *error) {
   return written;
 }
 
-// Runs a keychain job to its end; true when it succeeded.
-bool runJob(QKeychain::Job &job) {
-  job.setAutoDelete(false);
-  // The keyring may ask its own question and take its time. Its caller holds a pool by
-  // reference: input to this program is refused meanwhile (not kept for later), no pool closes
-  // and no timer starts work on one.
-  const InputHold held;
-  QEventLoop loop;
-  QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
-  job.start();
-  loop.exec();
-  return job.error() == QKeychain::NoError;
-}
+enum class Answer { Done, Refused, NoKeyring };
+
+// A keyring that did not answer (the bus gave up on it after its time-out) or is not there is
+// not asked again while the program runs: each call would hold the program, every close and Quit
+// refused, for the bus's whole time-out. The user-only file takes every secret from then on.
+std::atomic<bool> keyringGivenUp{false};
 
 bool keyringUnavailable(const QKeychain::Job &job) {
   return job.error() == QKeychain::NoBackendAvailable || job.error() == QKeychain::NotImplemented ||
          job.error() == QKeychain::OtherError;
+}
+
+// Runs a keychain job to its end.
+Answer runJob(QKeychain::Job &job) {
+  if (keyringGivenUp.load())
+    return Answer::NoKeyring;
+  job.setAutoDelete(false);
+  {
+    // The keyring may ask its own question and take its time. Its caller holds a pool by
+    // reference: input to this program is refused meanwhile (not kept for later), no pool
+    // closes and no timer starts work on one.
+    const InputHold held;
+    QEventLoop loop;
+    QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
+    job.start();
+    loop.exec();
+  }
+  if (job.error() == QKeychain::NoError)
+    return Answer::Done;
+  if (!keyringUnavailable(job))
+    return Answer::Refused;
+  keyringGivenUp.store(true);
+  return Answer::NoKeyring;
 }
 
 } // namespace
@@ -77,7 +95,8 @@ bool SecretStore::write(const QString &name, const QString &secret, QString *err
   QKeychain::WritePasswordJob job(kService);
   job.setKey(name);
   job.setTextData(secret);
-  if (runJob(job)) {
+  const Answer answer = runJob(job);
+  if (answer == Answer::Done) {
     // A stale copy in the fallback file must not outlive the keyring entry.
     QJsonObject all = readFallback();
     if (all.contains(name)) {
@@ -86,7 +105,7 @@ bool SecretStore::write(const QString &name, const QString &secret, QString *err
     }
     return true;
   }
-  if (!keyringUnavailable(job)) {
+  if (answer == Answer::Refused) {
     if (error)
       *error = job.errorString();
     return false;
@@ -99,7 +118,7 @@ bool SecretStore::write(const QString &name, const QString &secret, QString *err
 QString SecretStore::read(const QString &name) {
   QKeychain::ReadPasswordJob job(kService);
   job.setKey(name);
-  if (runJob(job))
+  if (runJob(job) == Answer::Done)
     return job.textData();
   return readFallback().value(name).toString();
 }

@@ -6,8 +6,9 @@ class FileClass;
 
 // Passwords of the pool's services (SMTP, FTP, online database). They live in the desktop
 // keyring (a Secret Service on the session bus); where none answers, in a file only the user
-// can read (0600) inside a private folder of the user's data folder. They never go into a pool
-// document and are never logged.
+// can read (0600) inside a private folder of the user's data folder. A keyring that once did not
+// answer is not asked again until the program starts anew. They never go into a pool document
+// and are never logged.
 class SecretStore {
 public:
   // True when stored; an error text (no secret in it) otherwise.

@@ -23,6 +23,31 @@ TEST(Feedback, ScriptedSinkIsInstalledForItsLifetimeOnly) {
   EXPECT_NE(dynamic_cast<SilentFeedback *>(&Feedback::instance()), nullptr);
 }
 
+// A run nobody attends agrees to nothing and shows nothing: what it would have asked or said is
+// kept once, a line each, for its status line; the sink installed sees none of it.
+TEST(Feedback, UnattendedRunAnswersCancelAndKeepsEachLineOnce) {
+  ScriptedFeedback script; // would answer every question with its action button
+  QStringList said;
+  {
+    const UnattendedRun run;
+    Question overwrite;
+    overwrite.message = QStringLiteral("Replace the pages in the folder?");
+    overwrite.actionCaption = QStringLiteral("Yes");
+    overwrite.cancelCaption = QStringLiteral("No");
+    EXPECT_EQ(Feedback::instance().ask(overwrite), Feedback::kCancel);
+    bool checked = false;
+    EXPECT_EQ(Feedback::instance().askWithCheckBox(overwrite, checked), Feedback::kCancel);
+    Feedback::instance().notify(QStringLiteral("The folder is gone."));
+    Feedback::instance().notify(QStringLiteral(" The folder is gone. "));
+    Feedback::instance().notify(QStringLiteral("Two\nlines"), QStringLiteral("and why"));
+    said = run.said();
+  }
+  EXPECT_EQ(said.join(u'|').toStdString(),
+            "Replace the pages in the folder?|The folder is gone.|Two lines and why");
+  EXPECT_TRUE(script.questions.isEmpty());
+  EXPECT_TRUE(script.notices.isEmpty());
+}
+
 TEST(ResourcePaths, NamesCannotLeaveTheFolder) {
   EXPECT_TRUE(ResourcePaths::file(QStringLiteral("../etc/passwd")).isEmpty());
   EXPECT_TRUE(ResourcePaths::file(QStringLiteral("/etc/passwd")).isEmpty());

@@ -1,12 +1,17 @@
 #include "ExchangeFixture.h"
 #include "ServerProcess.h"
 
+#include "base/InputHold.h"
 #include "common/TestPaths.h"
+#include "common/WaitUntil.h"
 #include "exchange/ResultsDownload.h"
 #include "model/KestrovaGlobals.h"
 #include "net/HttpLimits.h"
 
+#include <QNetworkReply>
 #include <QSignalSpy>
+
+#include <optional>
 
 namespace {
 
@@ -89,6 +94,46 @@ TEST_F(ResultsDownloadTest, AsynchronousDownloadReportsItsOutcome) {
     EXPECT_EQ(spy[0][2].toBool(), c.invalid) << c.name;
   }
 }
+
+// The pool is closed while its download waits for the reply: the reply stores nothing and tells
+// nobody. Nor does it wait for another pool's work to end first, as a reply for an open pool
+// must: nothing will take it.
+struct ClosedPoolCase {
+  const char *name;
+  bool programHeld; // another pool's work holds the program when the reply comes
+};
+
+void PrintTo(const ClosedPoolCase &c, std::ostream *os) {
+  *os << c.name;
+}
+
+class ClosedPoolReplyTest : public ResultsDownloadTest,
+                            public ::testing::WithParamInterface<ClosedPoolCase> {};
+
+TEST_P(ClosedPoolReplyTest, StoresNothingAndTellsNobody) {
+  resultsName(QStringLiteral("good"));
+  const QList<int> before = results();
+  ResultsDownload download(doc, prefs.get());
+  QSignalSpy told(&download, &ResultsDownload::finished);
+  std::optional<InputHold> otherWork;
+  if (GetParam().programHeld)
+    otherWork.emplace();
+  ASSERT_TRUE(download.start());
+  auto *reply = download.findChild<QNetworkReply *>();
+  ASSERT_NE(reply, nullptr);
+  QSignalSpy replied(reply, &QNetworkReply::finished);
+  doc.forgetOpenFile();
+  ASSERT_TRUE(TestWait::until([&] { return !replied.isEmpty(); }, "the reply"));
+  EXPECT_FALSE(download.running()) << "the reply was kept for a closed pool";
+  otherWork.reset();
+  ASSERT_TRUE(TestWait::until([&] { return !download.running(); }, "the reply let go"));
+  EXPECT_TRUE(told.isEmpty());
+  EXPECT_EQ(results(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(ResultsDownload, ClosedPoolReplyTest,
+                         ::testing::Values(ClosedPoolCase{"free", false}, ClosedPoolCase{"otherWork", true}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ResultsDownloadTest, RequestNamesTheListAndGoesThroughTheProxyWhenSet) {
   resultsName(QStringLiteral("good"));

@@ -573,11 +573,41 @@ TEST_F(MainWindowTest, TheSaveQuestionOnCloseStandsOverItsOwnPool) {
   EXPECT_EQ(over.data(), static_cast<QWidget *>(second.data())) << "the question stood over another window";
 }
 
+// Keeps a window's deletion back while it lives, and lets it go after: a guard on the window's
+// pool must end before the pool goes.
+class DeletionHeldBack : public QObject {
+public:
+  explicit DeletionHeldBack(QObject &target) : target_(&target) { target.installEventFilter(this); }
+  ~DeletionHeldBack() override {
+    if (target_) {
+      target_->removeEventFilter(this);
+      if (heldBack_)
+        target_->deleteLater();
+    }
+  }
+
+protected:
+  bool eventFilter(QObject *, QEvent *event) override {
+    if (event->type() != QEvent::DeferredDelete)
+      return false;
+    heldBack_ = true;
+    return true;
+  }
+
+private:
+  QPointer<QObject> target_;
+  bool heldBack_ = false;
+};
+
 TEST_F(MainWindowTest, BusyPoolRefusesToSaveAndCloseAndSaysWhy) {
   MainWindow *window = open(2);
   ASSERT_NE(window, nullptr);
+  // A close let through goes on to the window's deletion: nothing here touches it after that.
+  const QPointer<MainWindow> alive(window);
+  const auto stillOpen = [&] { return alive && alive->isVisible(); };
   window->document().SetSaved(false);
   {
+    const DeletionHeldBack untilTheGuardEnds(*window);
     const BusyGuard busy = window->document().holdBusy();
     for (const char *item : {"FileSave", "FileSaveAs"}) {
       window->statusBar()->clearMessage();
@@ -589,7 +619,7 @@ TEST_F(MainWindowTest, BusyPoolRefusesToSaveAndCloseAndSaysWhy) {
     EXPECT_FALSE(window->document().Saved());
     window->document().SetSaved(true);
     EXPECT_FALSE(window->close());
-    EXPECT_TRUE(window->isVisible());
+    ASSERT_TRUE(stillOpen()) << "the busy pool's window closed";
     EXPECT_TRUE(window->statusBar()->currentMessage().startsWith(
         QStringLiteral("The pool cannot be closed while it is busy")));
   }
@@ -599,7 +629,7 @@ TEST_F(MainWindowTest, BusyPoolRefusesToSaveAndCloseAndSaysWhy) {
     const InputHold held;
     window->statusBar()->clearMessage();
     EXPECT_FALSE(window->close());
-    EXPECT_TRUE(window->isVisible());
+    ASSERT_TRUE(stillOpen()) << "the window closed while a wait held the program";
     EXPECT_TRUE(window->statusBar()->currentMessage().startsWith(
         QStringLiteral("The pool cannot be closed while it is busy")));
   }

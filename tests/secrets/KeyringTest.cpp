@@ -1,8 +1,11 @@
-// The secret store against a real keyring: a session bus and a Secret Service (the desktop's
-// keyring daemon) of the test's own, unlocked with a test password, its keyrings and the user's
-// data folder in a scratch home. What the store keeps is looked up again with the desktop's
-// own command-line client, so an entry that only reached the fallback file does not count.
+// The secret store against a real keyring of the test's own (SessionKeyring). What the store keeps is looked
+// up again with the desktop's own command-line client, so an entry that only reached the fallback file does
+// not count.
+#include "InsideTheWait.h"
+#include "SessionKeyring.h"
+
 #include "../mainwindow/PoolFiles.h"
+#include "base/InputHold.h"
 #include "common/ScriptedFeedback.h"
 #include "document/PoolDocument.h"
 #include "model/FileClass.h"
@@ -16,8 +19,10 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -25,97 +30,32 @@
 
 namespace {
 
-// Generous bounds, only so a hang fails: sanitized programs start slowly on a loaded machine.
-constexpr int kStartMs = 120000;
-
 class Keyring : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
-    root_ = new QTemporaryDir;
-    ASSERT_TRUE(root_->isValid());
-    for (const char *folder : {"home", "data", "runtime"})
-      ASSERT_TRUE(QDir(root_->path()).mkpath(QString::fromLatin1(folder)));
-    QFile::setPermissions(root_->filePath(QStringLiteral("runtime")),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    env_ = new QProcessEnvironment(QProcessEnvironment::systemEnvironment());
-    env_->insert(QStringLiteral("HOME"), root_->filePath(QStringLiteral("home")));
-    env_->insert(QStringLiteral("XDG_DATA_HOME"), root_->filePath(QStringLiteral("data")));
-    env_->insert(QStringLiteral("XDG_RUNTIME_DIR"), root_->filePath(QStringLiteral("runtime")));
-    env_->remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-
-    // The session bus; it prints its address once it listens.
-    bus_ = new QProcess;
-    bus_->setProcessEnvironment(*env_);
-    bus_->start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                                QStringLiteral("--print-address=1")});
-    ASSERT_TRUE(bus_->waitForStarted(kStartMs)) << "dbus-daemon: " << bus_->errorString().toStdString();
-    QByteArray address;
-    for (QDeadlineTimer bound(kStartMs); !address.endsWith('\n') && !bound.hasExpired();) {
-      ASSERT_EQ(bus_->state(), QProcess::Running) << bus_->readAllStandardError().toStdString();
-      bus_->waitForReadyRead(1000);
-      address += bus_->readAllStandardOutput();
-    }
-    address = address.trimmed();
-    ASSERT_FALSE(address.isEmpty()) << "the session bus gave no address";
-    env_->insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromLocal8Bit(address));
-
-    // The keyring daemon, its login keyring made and unlocked with the password on its input.
-    daemon_ = new QProcess;
-    daemon_->setProcessEnvironment(*env_);
-    daemon_->start(
-        QStringLiteral("gnome-keyring-daemon"),
-        {QStringLiteral("--foreground"), QStringLiteral("--unlock"), QStringLiteral("--components=secrets")});
-    ASSERT_TRUE(daemon_->waitForStarted(kStartMs))
-        << "gnome-keyring-daemon: " << daemon_->errorString().toStdString();
-    daemon_->write("test keyring password");
-    ASSERT_TRUE(daemon_->waitForBytesWritten(kStartMs));
-    daemon_->closeWriteChannel();
-
-    // Ready once the Secret Service's name is on the bus.
-    QProcess wait;
-    wait.setProcessEnvironment(*env_);
-    wait.start(QStringLiteral("gdbus"),
-               {QStringLiteral("wait"), QStringLiteral("--session"), QStringLiteral("--timeout"),
-                QString::number(kStartMs / 1000), QStringLiteral("org.freedesktop.secrets")});
-    ASSERT_TRUE(wait.waitForFinished(kStartMs + 30000)) << "gdbus: " << wait.errorString().toStdString();
-    ASSERT_EQ(wait.exitCode(), 0) << wait.readAllStandardError().toStdString()
-                                  << daemon_->readAllStandardError().toStdString();
-
-    // The program reads the same environment: this bus, this data folder, and a desktop whose
-    // keyring is the Secret Service (whatever desktop the tests run on).
-    for (const char *name : {"DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"})
-      qunsetenv(name);
-    qputenv("XDG_CURRENT_DESKTOP", "GNOME");
-    qputenv("DBUS_SESSION_BUS_ADDRESS", address);
-    qputenv("XDG_DATA_HOME", env_->value(QStringLiteral("XDG_DATA_HOME")).toLocal8Bit());
+    keyring_ = new SessionKeyring;
+    ASSERT_NO_FATAL_FAILURE(keyring_->start());
   }
 
   static void TearDownTestSuite() {
-    for (QProcess *process : {daemon_, bus_})
-      if (process) {
-        process->terminate();
-        process->waitForFinished(30000);
-        delete process;
-      }
-    daemon_ = bus_ = nullptr;
-    delete env_;
-    env_ = nullptr;
-    delete root_;
-    root_ = nullptr;
+    delete keyring_;
+    keyring_ = nullptr;
   }
 
   void SetUp() override {
-    ASSERT_NE(daemon_, nullptr);
-    ASSERT_EQ(daemon_->state(), QProcess::Running) << daemon_->readAllStandardError().toStdString();
+    ASSERT_NE(keyring_, nullptr);
+    ASSERT_EQ(keyring_->daemon.state(), QProcess::Running)
+        << keyring_->daemon.readAllStandardError().toStdString();
   }
 
   // The keyring's own answer for an entry of the store, through the desktop's client.
   static QString lookedUp(const QString &name) {
     QProcess tool;
-    tool.setProcessEnvironment(*env_);
+    tool.setProcessEnvironment(keyring_->env);
     tool.start(QStringLiteral("secret-tool"), {QStringLiteral("lookup"), QStringLiteral("server"),
                                                QStringLiteral("Kestrova"), QStringLiteral("user"), name});
-    EXPECT_TRUE(tool.waitForFinished(kStartMs)) << "secret-tool: " << tool.errorString().toStdString();
+    EXPECT_TRUE(tool.waitForFinished(SessionKeyring::kStartMs))
+        << "secret-tool: " << tool.errorString().toStdString();
     return QString::fromUtf8(tool.readAllStandardOutput());
   }
   static QByteArray fallbackBytes() {
@@ -123,10 +63,7 @@ protected:
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
   }
 
-  static inline QTemporaryDir *root_ = nullptr;
-  static inline QProcessEnvironment *env_ = nullptr;
-  static inline QProcess *bus_ = nullptr;
-  static inline QProcess *daemon_ = nullptr;
+  static inline SessionKeyring *keyring_ = nullptr;
 };
 
 TEST_F(Keyring, StoresReadsAndDeletesInTheSecretService) {
@@ -144,6 +81,32 @@ TEST_F(Keyring, StoresReadsAndDeletesInTheSecretService) {
   SecretStore::remove(name);
   EXPECT_TRUE(SecretStore::read(name).isEmpty());
   EXPECT_TRUE(lookedUp(name).isEmpty());
+}
+
+// The keyring may take its time: the program's input is refused while it is waited for, and
+// none of it is done once the answer is in.
+TEST_F(Keyring, InputMadeWhileTheKeyringIsWaitedForIsRefused) {
+  QLineEdit field;
+  field.show();
+  field.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&field));
+  field.setFocus();
+  bool held = false;
+  InsideTheWait wait([&] {
+    held = InputHold::active();
+    // As the window system hands keys in: to the window.
+    for (const char key : {'t', 'y', 'p', 'e', 'd'})
+      QTest::keyClick(field.windowHandle(), key);
+  });
+  const QString name = QStringLiteral("c4d1/DB Password");
+  ASSERT_TRUE(SecretStore::write(name, QStringLiteral("while typing")));
+  ASSERT_TRUE(wait.stop()) << "the call handed the event loop no turn while it waited";
+  EXPECT_TRUE(held);
+  // Turns enough for anything kept back to come out, were it handed on one event a turn.
+  for (int turn = 0; turn < 50; ++turn)
+    QCoreApplication::processEvents();
+  EXPECT_EQ(field.text().toStdString(), "");
+  SecretStore::remove(name);
 }
 
 // A secret kept in the file while no keyring answered is found until the keyring takes it

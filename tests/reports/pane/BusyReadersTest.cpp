@@ -527,10 +527,21 @@ TEST_F(BusyReadersTest, AScheduledRunWaitsForNoClick) {
         }
     });
     watch.start(20);
+    // The run has ended once its download has (a run that uploads nothing ends with it) and the
+    // upload it started has said how it went; an upload ends with its session.
+    bool downloaded = false;
+    bool uploads = false;
+    pane->web().downloadResults = [&, download = pane->web().downloadResults](const auto &done) {
+      download([&, done](bool stored, const QString &why) {
+        uploads = stored && PoolSettings::kAutoUpdateType.get(*doc().fc()) == 0;
+        done(stored, why);
+        downloaded = true;
+      });
+    };
     pane->web().RunAutoUpdateScript();
-    // The run goes on as its replies come in; an upload ends with its session.
-    EXPECT_TRUE(TestWait::until([&] { return status() != earlier && !ftp()->holdsConnection(); },
-                                "the run's end", std::chrono::seconds(60)));
+    EXPECT_TRUE(TestWait::until(
+        [&] { return downloaded && (!uploads || status() != earlier) && !ftp()->holdsConnection(); },
+        "the run's end", std::chrono::seconds(60)));
     watch.stop();
     EXPECT_TRUE(modal.isEmpty()) << modal.join(u' ').toStdString();
     EXPECT_EQ(feedback.questions.size(), asked) << feedback.questions.value(asked).message.toStdString();

@@ -1,4 +1,5 @@
 #include "common/GeneratedPoolDocument.h"
+#include "common/HeldAtEveryStep.h"
 #include "common/ScriptedFeedback.h"
 
 #include "base/TimeBudget.h"
@@ -11,9 +12,11 @@
 #include "standings/OutcomeInput.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QtCore/qtestsupport_core.h>
 
 #include <gtest/gtest.h>
@@ -42,7 +45,8 @@ protected:
   // A table freed and one made anew may take the same memory: tables are told apart by their
   // ids, which no two tables of a run share.
   QString standingsTable() {
-    return service.manager().DataSource.isEmpty() ? QString() : service.manager().DataSource.first()->tableId();
+    return service.manager().DataSource.isEmpty() ? QString()
+                                                  : service.manager().DataSource.first()->tableId();
   }
   // The cells of every row of the eight what-if tables, scenario after scenario.
   QList<QStringList> whatIfRows() {
@@ -213,6 +217,27 @@ TEST_F(ReportServiceTest, DataUnderRebuildIsNotCurrent) {
   EXPECT_FALSE(service.stale());
   EXPECT_TRUE(service.update());
   service.detachPane(pane);
+}
+
+// With many teams left no what-if is scored, so nothing but the rebuild itself holds the pool:
+// from its first table to its last, a click or a key that would change what the tables are made
+// of is refused, and commands and timers leave the pool alone.
+TEST_F(ReportServiceTest, TheRebuildHoldsThePoolAtEveryStep) {
+  ASSERT_GT(doc.Teams_Left(), 4);
+  bool built = false;
+  EXPECT_TRUE(heldAtEveryStep(feedback, doc, [&] { built = service.rebuild(); }));
+  EXPECT_TRUE(built);
+}
+
+// A window whose pool was closed may linger until it is deleted: a site build it starts then
+// writes nothing.
+TEST_F(ReportServiceTest, AClosedPoolWritesNoSite) {
+  QTemporaryDir open, closed;
+  EXPECT_TRUE(service.buildSite(false, open.path(), {}).written);
+  EXPECT_FALSE(QDir(open.path()).isEmpty()) << "the open pool's site";
+  doc.forgetOpenFile();
+  EXPECT_FALSE(service.buildSite(false, closed.path(), {}).written);
+  EXPECT_TRUE(QDir(closed.path()).isEmpty()) << QDir(closed.path()).entryList().join(u' ').toStdString();
 }
 
 // A rebuild that fails part way leaves the data stale, though it was current before: the next

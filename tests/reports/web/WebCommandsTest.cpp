@@ -280,6 +280,26 @@ TEST_F(WebCommandsTest, RunPublishesOnlyAfterTheResultsArrived) {
 // A scheduled run may find the site folder gone (a removed or unplugged drive): it writes
 // nothing anywhere, says so on the status line and leaves nothing on screen that would hold
 // up the runs after it.
+// The window's close comes while a run waits for its download; the window may linger until its
+// deletion. The reply that comes then writes nothing and tells nobody.
+TEST_F(WebCommandsTest, ADownloadThatEndsAfterThePoolClosedWritesNothing) {
+  fc().SetInteger(QStringLiteral("AutoUpdate Type"), 1);
+  fc().SetFolderItem(QStringLiteral("Web Site Folder"), site.path());
+  WebReportsCommands::DownloadDone pending;
+  web->downloadResults = [&](const WebReportsCommands::DownloadDone &done) { pending = done; };
+  window->statusBar()->clearMessage();
+  feedback.questions.clear();
+  feedback.notices.clear();
+  web->RunAutoUpdateScript();
+  ASSERT_TRUE(pending) << "the run did not ask for the results";
+  window->document().forgetOpenFile();
+  pending(true, QString());
+  EXPECT_TRUE(pagesIn(site.path()).isEmpty());
+  EXPECT_EQ(window->statusBar()->currentMessage().toStdString(), "");
+  EXPECT_TRUE(feedback.notices.isEmpty()) << feedback.notices.join(u'\n').toStdString();
+  EXPECT_TRUE(feedback.questions.isEmpty()) << feedback.questions.value(0).message.toStdString();
+}
+
 TEST_F(WebCommandsTest, ScheduledRunIntoAMissingFolderWritesNothingAndWaitsForNoOne) {
   fc().SetInteger(QStringLiteral("AutoUpdate Type"), 1);
   web->downloadResults = [](const auto &done) { done(true, QString()); };
