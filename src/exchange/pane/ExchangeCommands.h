@@ -5,6 +5,7 @@
 #include <functional>
 
 class PoolWindow;
+class QObject;
 
 // Registers the import and export commands of a pool window (text file export and import,
 // the information update, the older-pool and team list imports) in its command table.
