@@ -365,7 +365,8 @@ TEST_F(EmailPageTest, BracketSendKeepsItsPagesWhenAnEarlierSendEndsMeanwhile) {
 
   page->pmAttach()->setCurrentIndex(2);
   page->mailToFld()->setPlainText(addresses.join(u','));
-  // Report data brought up to date now would give the loop a turn before the bracket pages.
+  // Bringing the report data up to date turns the event loop: done now, the send's first turn is
+  // one the bracket pages give.
   ASSERT_TRUE(window->document().CheckReportStatus());
   server.release();
   // The first run has hung up; its end waits for the bracket send's first turn of the loop.
