@@ -323,7 +323,8 @@ void SmtpClient::close() {
 }
 
 void SmtpClient::startRun() {
-  const QList<MailMessage> messages = std::exchange(queue_, {});
+  running_ = std::exchange(queue_, {});
+  const QList<MailMessage> messages = running_;
   const SmtpSettings settings = settings_;
   control_ = std::make_shared<SmtpRunControl>();
   auto control = control_;
@@ -363,6 +364,7 @@ void SmtpClient::runEnded(bool allSent) {
     delete worker_;
     worker_ = nullptr;
   }
+  running_.clear();
   // The next run starts first, so a listener of finished() sees that more is under way.
   if (std::exchange(again_, false) && !queue_.isEmpty())
     startRun();

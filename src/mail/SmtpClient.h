@@ -67,6 +67,9 @@ private:
 
   SmtpSettings settings_;
   QList<MailMessage> queue_;
+  // The messages of the run under way. What they keep alive (their attachments' folders) is let
+  // go on this thread once the worker has ended, never while it may still read the files.
+  QList<MailMessage> running_;
   QThread *worker_ = nullptr;
   std::shared_ptr<SmtpRunControl> control_;
   bool again_ = false;

@@ -5,6 +5,7 @@
 #include "SmtpTestServer.h"
 #include "common/LayoutChecks.h"
 #include "common/TestPaths.h"
+#include "common/WaitUntil.h"
 #include "entries/EntryEdits.h"
 #include "mail/SmtpClient.h"
 #include "mail/pane/ccEmailManager.h"
@@ -25,6 +26,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeView>
 
 namespace {
@@ -336,6 +338,61 @@ TEST_F(EmailPageTest, StandingsSentShowTheChangeMadeJustBefore) {
   EXPECT_TRUE(sent[0].contains("Before The Change"));
   EXPECT_TRUE(sent[1].contains("After The Change"));
   EXPECT_FALSE(sent[1].contains("Before The Change"));
+}
+
+// A send keeps what it sends until it ends, whatever ends meanwhile. A first mail, which the
+// server answers late, ends in a turn the bracket send to every participant gives the event loop
+// while it makes their pages; each participant still gets a readable bracket page, and the page
+// shows the bracket send under way.
+TEST_F(EmailPageTest, BracketSendKeepsItsPagesWhenAnEarlierSendEndsMeanwhile) {
+  constexpr int kParticipants = 150;
+  SmtpTestServer server(false);
+  ASSERT_TRUE(server.ready());
+  ASSERT_NE(openPage(kParticipants, {{"SMTP Server", "127.0.0.1"},
+                                     {"SMTP Port", QString::number(server.port())},
+                                     {"SMTP Email Address", "keeper@x.org"}}),
+            nullptr);
+  QStringList addresses;
+  for (int i = 1; i <= kParticipants; ++i) {
+    entry(i).name = QStringLiteral("Reader %1 Zq").arg(i);
+    entry(i).email = QStringLiteral("p%1@x.org").arg(i);
+    addresses << entry(i).email;
+  }
+  page->pmAttach()->setCurrentIndex(1);
+  page->mailToFld()->setPlainText("late@x.org");
+  page->bSend()->click();
+  ASSERT_TRUE(server.waitForLine("holding"));
+
+  page->pmAttach()->setCurrentIndex(2);
+  page->mailToFld()->setPlainText(addresses.join(u','));
+  // Bringing the report data up to date turns the event loop: done now, the send's first turn is
+  // one the bracket pages give.
+  ASSERT_TRUE(window->document().CheckReportStatus());
+  server.release();
+  // The first run has hung up; its end waits for the bracket send's first turn of the loop.
+  ASSERT_TRUE(server.waitForLine("closed"));
+  page->bSend()->click();
+  ASSERT_EQ(page->Content()->text(), "Email has been sent")
+      << "the first send ended while the pages were made";
+  EXPECT_TRUE(page->SocketEmailSSL()->sending());
+  EXPECT_FALSE(page->ProgressBar1()->isHidden()) << "the bracket send is under way";
+  EXPECT_FALSE(page->bdisconnect()->isHidden());
+
+  ASSERT_TRUE(TestWait::until(
+      [this] { return !page->SocketEmailSSL()->sending() && page->ProgressBar1()->isHidden(); },
+      "the end of the bracket send"));
+  for (const Question &asked : feedback.questions)
+    EXPECT_FALSE(asked.message.startsWith("Error")) << asked.message.toStdString();
+  const QList<QJsonObject> mails = server.messages();
+  ASSERT_EQ(mails.size(), kParticipants + 1);
+  EXPECT_EQ(mails[0].value("rcpt_tos").toArray().at(0).toString(), "late@x.org");
+  for (int i = 1; i <= kParticipants; ++i) {
+    const QJsonObject &mail = mails[i];
+    EXPECT_EQ(mail.value("rcpt_tos").toArray().at(0).toString(), entry(i).email);
+    const QJsonObject bracket = mail.value("parts").toArray().last().toObject();
+    EXPECT_EQ(bracket.value("filename").toString(), QStringLiteral("bracket%1.htm").arg(entry(i).ID)) << i;
+    EXPECT_TRUE(bracket.value("text").toString().contains(entry(i).name)) << i;
+  }
 }
 
 TEST_F(EmailPageTest, FailedSendsAreReportedNotAsSent) {

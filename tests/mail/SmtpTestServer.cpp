@@ -2,6 +2,7 @@
 
 #include "common/ChildProcess.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -26,6 +27,22 @@ SmtpTestServer::SmtpTestServer(bool tls, const QString &user, const QString &pas
 SmtpTestServer::~SmtpTestServer() {
   process_.kill();
   process_.waitForFinished(5000);
+}
+
+bool SmtpTestServer::waitForLine(const QByteArray &line, int boundMs) {
+  const QDeadlineTimer deadline(boundMs);
+  for (;;) {
+    while (process_.canReadLine())
+      if (process_.readLine().trimmed() == line)
+        return true;
+    if (!process_.waitForReadyRead(int(deadline.remainingTime())))
+      return false;
+  }
+}
+
+void SmtpTestServer::release() {
+  process_.write("\n");
+  process_.waitForBytesWritten(5000);
 }
 
 QString SmtpTestServer::caFile() const {

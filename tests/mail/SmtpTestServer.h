@@ -20,6 +20,11 @@ public:
   int port() const { return port_; }
   qint64 processId() const { return process_.processId(); }
   QString caFile() const;
+  // Reads the server's output up to its next line that is `line` (passing over others), without
+  // turning the event loop: the client's events wait meanwhile for the test's next step.
+  bool waitForLine(const QByteArray &line, int boundMs = 300000);
+  // Lets a message held for a "late" recipient be answered.
+  void release();
   // The messages received so far, in order: mail_from, rcpt_tos, login, tls, content.
   QList<QJsonObject> messages() const;
 

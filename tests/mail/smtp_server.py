@@ -5,7 +5,9 @@ and a server certificate for 127.0.0.1 signed by it, and requires STARTTLS befor
 sent. With "auth" it requires AUTH (PLAIN or LOGIN) with the given user and password.
 Every accepted message is written to FOLDER/mail-N.json: envelope sender, recipients, the
 login used, the message as received, its headers (decoded) and its parts (type, file name,
-decoded text). A recipient containing "reject" is refused with 550."""
+decoded text). A recipient containing "reject" is refused with 550.
+A message to a recipient containing "late" is answered only once a line comes on standard input:
+the server prints "holding" when it holds one. It prints "closed" whenever a connection ends."""
 import asyncio
 import json
 import os
@@ -41,6 +43,9 @@ class Handler:
         return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):
+        if any("late" in address for address in envelope.rcpt_tos):
+            print("holding", flush=True)
+            await asyncio.get_running_loop().run_in_executor(None, sys.stdin.readline)
         Handler.count += 1
         auth = session.auth_data
         login = auth.login.decode() if isinstance(auth, LoginPassword) else None
@@ -52,6 +57,12 @@ class Handler:
             json.dump(record, f)
         os.replace(path + ".part", path)
         return "250 Message accepted for delivery"
+
+
+class Peer(SMTP):
+    def connection_lost(self, error):
+        super().connection_lost(error)
+        print("closed", flush=True)
 
 
 def authenticate(server, session, envelope, mechanism, auth_data):
@@ -69,7 +80,7 @@ async def main():
     else:
         options.update(auth_require_tls=False)
     loop = asyncio.get_running_loop()
-    server = await loop.create_server(lambda: SMTP(Handler(), **options), "127.0.0.1", 0)
+    server = await loop.create_server(lambda: Peer(Handler(), **options), "127.0.0.1", 0)
     print("ready %d" % server.sockets[0].getsockname()[1], flush=True)
     await server.serve_forever()
 

@@ -121,11 +121,12 @@ private:
   bool pmSMTP_Settings_Defined();
   void sendWithMailProgram();
   void sendOverSmtp();
-  void pmSend_Bracket_Picks(const QStringList &addresses);
+  void pmSend_Bracket_Picks(const QStringList &addresses, std::shared_ptr<MailAttachments> files);
   QString pmAttachStandings(MailAttachments &files, bool second);
   int standingsRows() const;
   QString webExtension() const;
-  void socketFinished();
+  // Shows the progress bar while any send of the page is made ready or under way.
+  void showSendProgress();
 
   PoolWindow *wb_ = nullptr;
   ReportService &reports_;
@@ -134,8 +135,8 @@ private:
   int splitterPosition_ = 239; // the participant side's width
   bool splitterPlaced_ = false;
   std::unique_ptr<SmtpClient> socket_;
-  // The attachment folders of the sends under way; removed once the client is done.
-  QList<std::shared_ptr<MailAttachments>> attachments_;
+  // Bracket sends still making their pages (they give the event loop turns meanwhile).
+  int preparing_ = 0;
 
   QList<QLabel *> stEmail_;
   QCheckBox *cbAppend_ = nullptr;

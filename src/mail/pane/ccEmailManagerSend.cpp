@@ -33,22 +33,21 @@ void ccEmailManager::connectSocket() {
   });
   // A connection that failed is said so: the user must not take silence for a sent mail.
   connect(socket_.get(), &SmtpClient::error, this, [this](const QString &reason) {
-    ShowProgressBar(false);
+    showSendProgress();
     KestrovaGlobals::MsgBoxZr(QStringLiteral("Error: ") + reason);
     Content_->setText(QStringLiteral("Error occured"));
   });
   connect(socket_.get(), &SmtpClient::mailSent, this, [this] {
-    ShowProgressBar(false);
+    showSendProgress();
     Content_->setText(QStringLiteral("Email has been sent"));
   });
-  connect(socket_.get(), &SmtpClient::finished, this, &ccEmailManager::socketFinished);
+  connect(socket_.get(), &SmtpClient::finished, this, &ccEmailManager::showSendProgress);
 }
 
-void ccEmailManager::socketFinished() {
-  ShowProgressBar(false);
-  // The attachment files go once nothing is left to send from them.
-  if (!socket_->sending())
-    attachments_.clear();
+void ccEmailManager::showSendProgress() {
+  // One send's end is not the page's: another may still be made ready or under way, and its
+  // disconnect button must stay within reach.
+  ShowProgressBar(preparing_ > 0 || socket_->sending());
 }
 
 bool ccEmailManager::pmSMTP_Settings_Defined() {
@@ -108,10 +107,10 @@ void ccEmailManager::sendOverSmtp() {
   socket_->setSettings(settings);
 
   const QStringList recipients = MailAddresses::recipients(mailToFld_->toPlainText(), delimiter());
+  // The send's own folder: its messages keep it until each has gone out or been dropped.
   auto files = std::make_shared<MailAttachments>();
   if (pmAttach_->currentIndex() == 2) {
-    attachments_.append(files);
-    pmSend_Bracket_Picks(recipients);
+    pmSend_Bracket_Picks(recipients, files);
     return;
   }
   MailMessage message;
@@ -127,24 +126,25 @@ void ccEmailManager::sendOverSmtp() {
   message.html = cbHTML_->isChecked();
   message.mailer = kMailer;
   (cbSend_bcc_->isChecked() ? message.bcc : message.to) = recipients;
-  attachments_.append(files);
+  message.folder = files;
   socket_->append(message);
   Content_->clear();
   ShowProgressBar(true);
   socket_->send();
 }
 
-void ccEmailManager::pmSend_Bracket_Picks(const QStringList &addresses) {
+void ccEmailManager::pmSend_Bracket_Picks(const QStringList &addresses,
+                                          std::shared_ptr<MailAttachments> files) {
   Content_->clear();
+  ++preparing_;
   ShowProgressBar(true);
-  MailAttachments &files = *attachments_.last();
   const QHash<QString, QList<int>> byAddress = MailAttachments::entriesByAddress(*doc_);
   const QString sender = PoolSettings::kSMTPEmailAddress.get(*doc_->fc());
   int queued = 0;
   TimeBudget budget;
   for (const QString &address : addresses) {
     const QStringList pages =
-        files.brackets(*doc_, reports_.manager(), byAddress.value(address.toLower()), webExtension());
+        files->brackets(*doc_, reports_.manager(), byAddress.value(address.toLower()), webExtension());
     budget.tick();
     if (pages.isEmpty())
       continue;
@@ -156,13 +156,14 @@ void ccEmailManager::pmSend_Bracket_Picks(const QStringList &addresses) {
     message.html = cbHTML_->isChecked();
     message.mailer = kMailer;
     message.attachments = pages;
+    message.folder = files;
     socket_->append(message);
     ++queued;
   }
+  --preparing_;
   if (queued == 0) {
     // Nothing goes out, and the page says so rather than waiting for a send that never comes.
-    ShowProgressBar(false);
-    attachments_.removeLast();
+    showSendProgress();
     KestrovaGlobals::MsgBoxZr(
         QStringLiteral("No participant has an address in the To: field; no mail was sent."));
     return;
