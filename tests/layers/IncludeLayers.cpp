@@ -62,20 +62,6 @@ QString unitName(const QString &folder) {
   return folder.isEmpty() ? QStringLiteral("src/") : folder + QLatin1Char('/');
 }
 
-// The suffixes compilers take as C++ (and C) sources, headers and included fragments; matched
-// case-sensitively, as the compilers do (".C" and ".H" are C++ on this system).
-bool isSourceFile(const QString &name) {
-  static const QSet<QString> suffixes = {
-      QStringLiteral("h"),    QStringLiteral("hh"),  QStringLiteral("hpp"), QStringLiteral("hxx"),
-      QStringLiteral("h++"),  QStringLiteral("H"),   QStringLiteral("inl"), QStringLiteral("ipp"),
-      QStringLiteral("tpp"),  QStringLiteral("txx"), QStringLiteral("inc"), QStringLiteral("ixx"),
-      QStringLiteral("cppm"), QStringLiteral("c"),   QStringLiteral("cpp"), QStringLiteral("cc"),
-      QStringLiteral("cxx"),  QStringLiteral("c++"), QStringLiteral("C"),   QStringLiteral("cp"),
-      QStringLiteral("CPP")};
-  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-  return dot > 0 && suffixes.contains(name.mid(dot + 1));
-}
-
 struct Tree {
   QStringList files; // relative to the source folder
   QStringList unreadable;
@@ -415,6 +401,20 @@ std::vector<std::vector<QString>> circles(const std::map<QString, std::set<QStri
 }
 
 } // namespace
+
+// The suffixes compilers take as C++ (and C) sources, headers and included fragments; matched
+// case-sensitively, as the compilers do (".C" and ".H" are C++ on this system).
+bool isSourceFile(const QString &name) {
+  static const QSet<QString> suffixes = {
+      QStringLiteral("h"),    QStringLiteral("hh"),  QStringLiteral("hpp"), QStringLiteral("hxx"),
+      QStringLiteral("h++"),  QStringLiteral("H"),   QStringLiteral("inl"), QStringLiteral("ipp"),
+      QStringLiteral("tpp"),  QStringLiteral("txx"), QStringLiteral("inc"), QStringLiteral("ixx"),
+      QStringLiteral("cppm"), QStringLiteral("c"),   QStringLiteral("cpp"), QStringLiteral("cc"),
+      QStringLiteral("cxx"),  QStringLiteral("c++"), QStringLiteral("C"),   QStringLiteral("cp"),
+      QStringLiteral("CPP")};
+  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+  return dot > 0 && suffixes.contains(name.mid(dot + 1));
+}
 
 QStringList Violations(const QString &sourceDir, const QString &compileCommands,
                        std::span<const LayerOrder::Place> places) {

@@ -16,6 +16,9 @@
 // preprocessor refuses are problems too: a check that read nothing must not pass.
 namespace IncludeLayers {
 
+// Whether a file is C++ (or C) by its name: a source, a header or an included fragment.
+bool isSourceFile(const QString &name);
+
 QStringList Violations(const QString &sourceDir, const QString &compileCommands,
                        std::span<const LayerOrder::Place> places);
 
