@@ -72,19 +72,6 @@ public:
   // A key released during a hold whose press came before it: the control that took the press
   // lets it go without acting on it, as when its window loses focus to a modal one.
   virtual void keyReleasedAway(QObject *receiver) { (void)receiver; }
-  // Whether input for the receiver reaches the pool (a pool document) or a window of its: a
-  // scheduled run's hold refuses only that. A sink that cannot tell says it does.
-  virtual bool inputForPool(QObject *receiver, QObject *pool) {
-    (void)receiver;
-    (void)pool;
-    return true;
-  }
-  // A scheduled run's hold began (or ended) on the pool: its windows show the wait, and only
-  // they.
-  virtual void poolHeld(QObject *pool, bool held) {
-    (void)pool;
-    (void)held;
-  }
 
   // The program-wide sink; never null (a silent one answers until the GUI installs its own).
   static Feedback &instance();
@@ -157,8 +144,6 @@ public:
   }
   void inputRefused() override { outer_->inputRefused(); }
   void keyReleasedAway(QObject *receiver) override { outer_->keyReleasedAway(receiver); }
-  bool inputForPool(QObject *receiver, QObject *pool) override { return outer_->inputForPool(receiver, pool); }
-  void poolHeld(QObject *pool, bool held) override { outer_->poolHeld(pool, held); }
 
 private:
   void keep(const QString &message, const QString &explanation);

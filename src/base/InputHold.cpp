@@ -3,6 +3,8 @@
 #include "base/Feedback.h"
 
 #include <QCoreApplication>
+#include <QCursor>
+#include <QMetaProperty>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -42,7 +44,7 @@ public:
     // The busy cursor is for the user who waits on the work: a scheduled run's hold shows it over
     // its own pool's windows only, not over the windows the user works in.
     if (unattended && pool && gui_ && !holds(pool))
-      Feedback::instance().poolHeld(pool, true);
+      showWait(pool, true);
     holds_.append({unattended, pool});
     if (!unattended && attended_++ == 0 && gui_)
       QGuiApplication::setOverrideCursor(Qt::BusyCursor);
@@ -136,7 +138,7 @@ private:
   void endOne() {
     const Held held = holds_.takeLast();
     if (held.unattended && held.pool && gui_ && !holds(held.pool))
-      Feedback::instance().poolHeld(held.pool, false);
+      showWait(held.pool, false);
     if (!held.unattended && --attended_ == 0 && gui_)
       QGuiApplication::restoreOverrideCursor();
   }
@@ -146,10 +148,39 @@ private:
   bool besideHeldPools(QObject *receiver) const {
     if (attended_ > 0)
       return false;
+    // The window system hands input to a window, which passes it on to a widget: the widget
+    // tells whose it is, and the hold decides there.
+    if (!receiver->isWidgetType())
+      return true;
     for (const Held &held : holds_)
-      if (!held.pool || Feedback::instance().inputForPool(receiver, held.pool))
+      if (!held.pool || outermostWidget(receiver) == outermostWidget(held.pool))
         return false;
     return true;
+  }
+
+  // The window a widget is in, or a pool's: its dialogs and progress windows are its children.
+  static QObject *outermostWidget(QObject *object) {
+    QObject *found = nullptr;
+    for (; object; object = object->parent())
+      if (object->isWidgetType())
+        found = object;
+    return found;
+  }
+
+  // The busy cursor over the pool's window (a widget's "cursor" property: this layer sees no
+  // widget class).
+  static void showWait(QObject *pool, bool waiting) {
+    QObject *window = outermostWidget(pool);
+    if (!window)
+      return;
+    const QMetaObject *meta = window->metaObject();
+    const QMetaProperty cursor = meta->property(meta->indexOfProperty("cursor"));
+    if (!cursor.isValid())
+      return;
+    if (waiting)
+      cursor.write(window, QVariant::fromValue(QCursor(Qt::BusyCursor)));
+    else
+      cursor.reset(window);
   }
 
   static bool takes(QObject *receiver, const QEvent &event) {

@@ -20,6 +20,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpSocket>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -332,6 +333,11 @@ TEST(SmtpClient, CancelAndClosingHangUpOnASilentServer) {
 // A test program that aborts takes its servers with it: left running, they would keep ctest
 // waiting until the program's time-out.
 TEST(SmtpTestServerDeathTest, EndsWithTheProgramThatStartedIt) {
+  // The dying run writes where this one reads: a fork of this run, which shares its folder.
+  const auto style = qScopeGuard([was = std::string(GTEST_FLAG_GET(death_test_style))] {
+    GTEST_FLAG_SET(death_test_style, was);
+  });
+  GTEST_FLAG_SET(death_test_style, "fast");
   QTemporaryDir dir;
   const QString record = dir.filePath("server");
   EXPECT_DEATH(

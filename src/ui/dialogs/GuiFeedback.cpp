@@ -339,28 +339,6 @@ void GuiFeedback::keyReleasedAway(QObject *receiver) {
     button->setDown(false);
 }
 
-void GuiFeedback::poolHeld(QObject *pool, bool held) {
-  QWidget *window = windowOfPool(pool);
-  if (!window)
-    return;
-  if (held)
-    window->setCursor(Qt::BusyCursor);
-  else
-    window->unsetCursor();
-}
-
-bool GuiFeedback::inputForPool(QObject *receiver, QObject *pool) {
-  QWidget *poolWindow = windowOfPool(pool);
-  QWidget *window = windowOf(receiver);
-  // Input whose window cannot be told (a window that is not a widget's) is held as before.
-  if (!poolWindow || !window)
-    return true;
-  for (QWidget *w = window; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
-    if (w == poolWindow)
-      return true;
-  return false;
-}
-
 bool GuiFeedback::eventFilter(QObject *watched, QEvent *event) {
   // A question asked while the work runs answers its own keys: Escape there is its cancel
   // button, not a request to stop the work.

@@ -38,9 +38,6 @@ public:
   bool takesHeldInput(QObject *receiver, const QEvent &event) override;
   void inputRefused() override;
   void keyReleasedAway(QObject *receiver) override;
-  // The pool's window, and the windows that stand over it (its dialogs, its progress window).
-  bool inputForPool(QObject *receiver, QObject *pool) override;
-  void poolHeld(QObject *pool, bool held) override;
 
   // The progress window of the current owner's window; nullptr when none runs.
   wProgressBar *progressWindow() const;
