@@ -38,6 +38,7 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -95,6 +96,17 @@ namespace {
 
 using PaneMaker = std::function<PoolPane *(PoolWindow &, ReportService &)>;
 
+// The files of a folder of the program's own (an upload's temporary one).
+void clearFolder(const QString &folder) {
+  QDir dir(folder);
+  for (const QFileInfo &entry : dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+    if (entry.isDir() && !entry.isSymLink())
+      QDir(entry.absoluteFilePath()).removeRecursively();
+    else
+      dir.remove(entry.fileName());
+  }
+}
+
 // The FTP upload sends the site the pool's reports write; false tells it the site is incomplete.
 PoolPane *makeFtpPane(ReportService &reports) {
   auto *pane = new ccFTP;
@@ -102,9 +114,15 @@ PoolPane *makeFtpPane(ReportService &reports) {
     ReportService::SiteChoices choices;
     choices.unattended = unattended;
     const WebSiteBuilder::Result result = reports.buildSite(false, folder, choices);
+    // Half a site sent would replace the server's whole one: a cancelled build leaves nothing
+    // to upload.
+    if (result.cancelled)
+      clearFolder(folder);
     if (problem) {
       QStringList said = result.notices;
-      if (result.busy)
+      if (result.cancelled)
+        said << QStringLiteral("The web site build was cancelled, so nothing was uploaded.");
+      else if (result.busy)
         said << QStringLiteral("The pool was busy, so its reports could not be written.");
       else if (!result.written)
         said << QStringLiteral("The reports could not be brought up to date.");

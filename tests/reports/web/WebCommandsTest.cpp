@@ -423,3 +423,22 @@ TEST_F(WebCommandsTest, ScheduledBuildNamesWarnedBracketsOnTheStatusLine) {
   EXPECT_TRUE(said.endsWith(QStringLiteral("uncheck the 'Use Javascript for Creating Brackets' check box.")))
       << said.toStdString();
 }
+
+// A site whose build was cancelled is not uploaded in part: the upload's folder is left empty,
+// and the run says why.
+TEST_F(WebCommandsTest, ASiteCancelledForAnUploadLeavesNothingToUpload) {
+  auto *ftp = dynamic_cast<ccFTP *>(window->cclFTP());
+  ASSERT_NE(ftp, nullptr);
+  for (const bool unattended : {true, false}) {
+    SCOPED_TRACE(unattended ? "a scheduled upload" : "the user's upload");
+    window->document().markEntriesChanged();
+    QTemporaryDir upload;
+    QString problem;
+    feedback.cancelAfterValue = 2;
+    EXPECT_FALSE(ftp->reportsUpload().writeWebSite(upload.path(), unattended, &problem));
+    feedback.cancelAfterValue = -1;
+    EXPECT_TRUE(QDir(upload.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty())
+        << QDir(upload.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(u' ').toStdString();
+    EXPECT_TRUE(problem.contains(QStringLiteral("cancelled"))) << problem.toStdString();
+  }
+}
