@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QComboBox>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -846,3 +847,31 @@ TEST_F(FtpPaneTest, AFailedScheduledUploadSaysOnThePageWhatWentWrong) {
 }
 
 } // namespace
+
+// A scheduled upload logs in and lists the folder beside a dialog the user has up, but writes its
+// site only once the dialog is closed: the writing holds the pool, which a dialog's own loop
+// never runs.
+TEST_F(FtpPaneTest, AScheduledUploadWritesItsSiteOnlyOnceTheUsersDialogIsClosed) {
+  ASSERT_NE(openPane(), nullptr);
+  startServer(false);
+  pane->site().PathField()->setText(QStringLiteral("/www"));
+  int written = 0;
+  pane->reportsUpload().writeWebSite = [&, write = siteOf(2, 10)](const QString &folder, bool unattended,
+                                                                  QString *problem) {
+    ++written;
+    return write(folder, unattended, problem);
+  };
+  QDialog preferences(window);
+  preferences.setModal(true);
+  preferences.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&preferences));
+  startScheduledUpload();
+  ASSERT_TRUE(TestWait::until([&] { return pane->session().socket()->IsLoggedIn(); }, "the run's login"));
+  // Two of the upload's looks while the dialog is up.
+  QTest::qWait(300);
+  EXPECT_EQ(written, 0) << "the site was written inside the user's dialog";
+  preferences.hide();
+  ASSERT_TRUE(TestWait::until([&] { return runEnded.has_value(); }, "the run's end"));
+  EXPECT_EQ(written, 1);
+  EXPECT_TRUE(runEnded->isEmpty()) << runEnded->toStdString();
+}
