@@ -194,8 +194,16 @@ TEST(ChildProcess, AThreadSanitizerReportFailsTheTest) {
   racing.start(QStringLiteral(KESTROVA_THREADS_PROBE), {QStringLiteral("--gtest_also_run_disabled_tests"),
                                                         QStringLiteral("--gtest_filter=Probe.DISABLED_RacesAndStays")});
   ASSERT_TRUE(racing.waitForStarted());
-  // Its report is written as the race happens; it then runs until it is ended.
-  ASSERT_TRUE(TestWait::untilWhileRunning(racing, [&] { return racing.canReadLine(); }, "the probe's race"));
+  // Its report is written as the race happens; it then says so (after the test framework's own
+  // first lines) and runs until it is ended.
+  QByteArray said;
+  ASSERT_TRUE(TestWait::untilWhileRunning(
+      racing,
+      [&] {
+        said += racing.readAllStandardOutput();
+        return said.contains("raced\n");
+      },
+      "the probe's race"));
   const ::testing::AssertionResult ended = ChildProcess::endWithoutThreadSanitizerReport(racing);
   EXPECT_FALSE(ended);
   EXPECT_THAT(ended.message(), ::testing::HasSubstr("data race"));
