@@ -1,9 +1,11 @@
 #include "net/HttpClient.h"
 
+#include "base/Feedback.h"
 #include "base/InputHold.h"
 #include "base/WorkerThreads.h"
 #include "common/HeapInUse.h"
 #include "common/HttpStub.h"
+#include "common/ScriptedFeedback.h"
 #include "common/TestPaths.h"
 #include "model/FileClass.h"
 #include "net/HttpLimits.h"
@@ -869,3 +871,26 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
+
+// A wait for a reply runs the event loop beneath its caller: a handler that runs in it is not
+// the caller's, and a scheduled run that waits answers no question of another command's.
+TEST_F(HttpClientTest, AHandlerInTheWaitIsNotAnsweredByTheRunThatWaits) {
+  ScriptedFeedback user;
+  int othersAnswer = -1;
+  UnattendedRun run;
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(),
+      [&] {
+        Question question;
+        question.message = QStringLiteral("Send anyway?");
+        question.cancelCaption = QStringLiteral("Cancel");
+        othersAnswer = Feedback::instance().ask(question);
+      },
+      Qt::QueuedConnection);
+  HttpClient client(settings());
+  const HttpResult result = client.getSync(origin_->url(QStringLiteral("/list.txt")), 10000);
+  ASSERT_TRUE(result.ok) << result.error.toStdString();
+  EXPECT_EQ(othersAnswer, Feedback::kAction) << "the run answered another command's question";
+  EXPECT_EQ(user.questions.size(), 1);
+  EXPECT_TRUE(run.said().isEmpty()) << run.said().join(u'\n').toStdString();
+}
