@@ -62,16 +62,7 @@ TEST(Feedback, AnUnattendedRunAnswersForItsOwnCodeOnly) {
   ScriptedFeedback user;
   int othersAnswer = -1;
   UnattendedRun run;
-  QMetaObject::invokeMethod(
-      QCoreApplication::instance(),
-      [&] {
-        Question question;
-        question.message = QStringLiteral("Send anyway?");
-        question.cancelCaption = QStringLiteral("Cancel");
-        othersAnswer = Feedback::instance().ask(question);
-        Feedback::instance().notify(QStringLiteral("The server refused the mail."));
-      },
-      Qt::QueuedConnection);
+  queueAnotherCommandsQuestion(othersAnswer);
   TimeBudget budget(0);
   ASSERT_TRUE(budget.tick());
   EXPECT_EQ(othersAnswer, Feedback::kAction) << "the run answered another command's question";

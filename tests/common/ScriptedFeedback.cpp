@@ -1,5 +1,7 @@
 #include "common/ScriptedFeedback.h"
 
+#include <QCoreApplication>
+
 ScriptedFeedback::ScriptedFeedback() {
   previous_ = Feedback::install(this);
 }
@@ -54,4 +56,17 @@ void ScriptedFeedback::progressClearCancel() {
 
 void ScriptedFeedback::progressEnd() {
   progressOpen = false;
+}
+
+void queueAnotherCommandsQuestion(int &answer) {
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(),
+      [&answer] {
+        Question question;
+        question.message = QStringLiteral("Send anyway?");
+        question.cancelCaption = QStringLiteral("Cancel");
+        answer = Feedback::instance().ask(question);
+        Feedback::instance().notify(QStringLiteral("The server refused the mail."));
+      },
+      Qt::QueuedConnection);
 }

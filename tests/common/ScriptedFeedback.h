@@ -46,3 +46,8 @@ public:
 private:
   Feedback *previous_ = nullptr;
 };
+
+// Another command's handler, queued for the event loop's next turn: it asks the user whether to
+// send anyway (its answer into `answer`) and tells that the server refused the mail, as a mail
+// page does when its server answers.
+void queueAnotherCommandsQuestion(int &answer);

@@ -878,15 +878,7 @@ TEST_F(HttpClientTest, AHandlerInTheWaitIsNotAnsweredByTheRunThatWaits) {
   ScriptedFeedback user;
   int othersAnswer = -1;
   UnattendedRun run;
-  QMetaObject::invokeMethod(
-      QCoreApplication::instance(),
-      [&] {
-        Question question;
-        question.message = QStringLiteral("Send anyway?");
-        question.cancelCaption = QStringLiteral("Cancel");
-        othersAnswer = Feedback::instance().ask(question);
-      },
-      Qt::QueuedConnection);
+  queueAnotherCommandsQuestion(othersAnswer);
   HttpClient client(settings());
   const HttpResult result = client.getSync(origin_->url(QStringLiteral("/list.txt")), 10000);
   ASSERT_TRUE(result.ok) << result.error.toStdString();
