@@ -253,11 +253,12 @@ TEST_F(ExchangeWindowTest, DownloadShowsItsProgressAndOutcomeBesideTheBracket) {
       status->setText(QStringLiteral("earlier"));
       window->GoToPanel(3);
       std::optional<bool> stored;
-      if (scheduled)
+      if (scheduled) {
         ExchangeCommands::startScheduledDownload(*window, *window,
                                                  [&](bool done, const QString &) { stored = done; });
-      else
+      } else {
         ASSERT_TRUE(window->runCommand(QStringLiteral("BracketsDownloadResults")));
+      }
       EXPECT_EQ(window->ppWindow()->currentIndex(), 0);
       EXPECT_FALSE(bar->isHidden()) << "the bar shows while the download runs";
       EXPECT_TRUE(status->text().isEmpty());
@@ -266,8 +267,9 @@ TEST_F(ExchangeWindowTest, DownloadShowsItsProgressAndOutcomeBesideTheBracket) {
       EXPECT_EQ(!feedback.questions.isEmpty() &&
                     feedback.questions[0].message == QStringLiteral("Invalid File Format."),
                 c.formatMessage && !scheduled);
-      if (scheduled)
+      if (scheduled) {
         EXPECT_EQ(stored, std::optional<bool>(c.stored));
+      }
       EXPECT_EQ(window->document().Saved(), !c.stored);
       EXPECT_EQ(window->isWindowModified(), c.stored);
     }
