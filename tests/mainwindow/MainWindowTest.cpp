@@ -924,7 +924,12 @@ TEST_F(MainWindowTest, ProgramShowsAPoolGivenOnItsCommandLine) {
     const auto atItsSize = [&] {
       QProcess info;
       info.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
-      xwininfo = info.waitForFinished(int(TestWait::kHangBound.count())) && info.exitCode() == 0;
+      const bool finished = info.waitForFinished(int(TestWait::kHangBound.count()));
+      xwininfo = info.error() != QProcess::FailedToStart;
+      // A window that goes away while the tree is walked (the reading's progress window) ends
+      // that walk with an X error: the next one looks again.
+      if (!finished || info.exitStatus() != QProcess::NormalExit || info.exitCode() != 0)
+        return !xwininfo;
       const QRegularExpressionMatch match =
           kWindow.match(QString::fromLocal8Bit(info.readAllStandardOutput()));
       if (match.hasMatch())
