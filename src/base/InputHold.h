@@ -20,8 +20,8 @@ class QWindow;
 // own handler until no hold lives (InputHold::active()). Whatever the window system handed in
 // before the hold ends is refused with the rest, though the work gave the loop no turn for it.
 // A hold that a scheduled run's own code takes (UnattendedRun) holds the windows of the run's pool
-// only, with no busy cursor: the user working in other windows beside it keeps every key and
-// click, while no hold of the user's own lives.
+// only, with the busy cursor over them alone: the user working in other windows beside it keeps
+// every key and click, while no hold of the user's own lives.
 // Holds nest; on other threads one does nothing.
 class InputHold {
 public:

@@ -96,17 +96,6 @@ namespace {
 
 using PaneMaker = std::function<PoolPane *(PoolWindow &, ReportService &)>;
 
-// The files of a folder of the program's own (an upload's temporary one).
-void clearFolder(const QString &folder) {
-  QDir dir(folder);
-  for (const QFileInfo &entry : dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
-    if (entry.isDir() && !entry.isSymLink())
-      QDir(entry.absoluteFilePath()).removeRecursively();
-    else
-      dir.remove(entry.fileName());
-  }
-}
-
 // The FTP upload sends the site the pool's reports write; false tells it the site is incomplete.
 PoolPane *makeFtpPane(ReportService &reports) {
   auto *pane = new ccFTP;
@@ -117,7 +106,7 @@ PoolPane *makeFtpPane(ReportService &reports) {
     // Half a site sent would replace the server's whole one: a cancelled build leaves nothing
     // to upload.
     if (result.cancelled)
-      clearFolder(folder);
+      QDir(folder).removeRecursively();
     if (problem) {
       QStringList said = result.notices;
       if (result.cancelled)

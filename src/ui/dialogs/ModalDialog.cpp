@@ -48,7 +48,7 @@ void ModalDialog::ShowModal() {
 }
 
 bool ModalDialog::userHasOneUp() {
-  return QGuiApplication::modalWindow() || QApplication::activeModalWidget() || QApplication::activePopupWidget();
+  return QGuiApplication::modalWindow() || QApplication::activePopupWidget();
 }
 
 int ModalDialog::centredLeft(const QWidget &parent, int ownWidth) {

@@ -252,22 +252,16 @@ void WebReportsCommands::rebuildSiteUnattended() {
     problem = unusableSiteFolderText(folder) + QStringLiteral(" Nothing was written.");
   } else {
     const WebSiteBuilder::Result result = CreateAllWebReports(false, folder, true);
-    if (!result.notices.isEmpty())
-      problem = result.notices.join(u' ') + u' ';
+    QStringList said = result.notices;
     if (result.busy)
-      problem += QStringLiteral("The pool was busy, so nothing was written; the next run writes the site.");
+      said << QStringLiteral("The pool was busy, so nothing was written; the next run writes the site.");
     else if (result.cancelled)
-      problem += cancelledBuildText(result) +
-                 (result.failures.isEmpty() ? QString()
-                                            : QStringLiteral(" Some web pages could not be written: ") +
-                                                  result.failures.join(QStringLiteral("; ")));
-    else if (!result.failures.isEmpty())
-      problem += QStringLiteral("Some web pages could not be written: ") +
-                 result.failures.join(QStringLiteral("; "));
-    else if (!result.written)
-      problem += QStringLiteral("The reports could not be brought up to date, so nothing was written.");
-    else
-      problem = problem.trimmed();
+      said << cancelledBuildText(result);
+    else if (result.failures.isEmpty() && !result.written)
+      said << QStringLiteral("The reports could not be brought up to date, so nothing was written.");
+    if (!result.busy && !result.failures.isEmpty())
+      said << QStringLiteral("Some web pages could not be written: ") + result.failures.join(QStringLiteral("; "));
+    problem = said.join(u' ');
   }
   tellRun(problem);
 }
