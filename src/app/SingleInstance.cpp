@@ -1,7 +1,7 @@
 #include "app/SingleInstance.h"
 
 #include "base/AppFolders.h"
-#include "base/InputHold.h"
+#include "base/WhenFree.h"
 
 #include <QCryptographicHash>
 #include <QDataStream>
@@ -195,8 +195,9 @@ void SingleInstance::deliver() {
     return;
   const QScopedValueRollback<bool> delivering(delivering_, true);
   while (!waiting_.isEmpty()) {
-    // Opening a pool is work of its own, which never runs inside another's wait.
-    if (InputHold::active()) {
+    // Opening a pool is work of its own, which never runs inside another's wait or turn, nor
+    // inside a dialog the user has up.
+    if (!WhenFree::now()) {
       retry_.start();
       return;
     }

@@ -3,19 +3,11 @@
 #include <QCoreApplication>
 #include <QThread>
 
-#include <atomic>
 #include <utility>
 
 namespace {
 SilentFeedback gSilent;
 Feedback *gSink = &gSilent;
-QObject *gProgressOwner = nullptr;
-// The run whose own code is running on the main thread: set aside for the length of each turn
-// of the event loop it hands out.
-UnattendedRun *gUnattended = nullptr;
-// Work on a worker thread reports to the sink too, for the run that started it: read from any
-// thread, and not set aside in turns, which the workers go on through.
-std::atomic<UnattendedRun *> gUnattendedForWorkers{nullptr};
 
 bool callerIsMainThread() {
   const QCoreApplication *app = QCoreApplication::instance();
@@ -23,21 +15,21 @@ bool callerIsMainThread() {
 }
 } // namespace
 
-ProgressOwner::ProgressOwner(QObject *owner) : previous_(gProgressOwner) {
-  gProgressOwner = owner;
+ProgressOwner::ProgressOwner(QObject *owner) {
+  const WorkUnderWay &around = WorkUnderWay::current();
+  if (owner && around.pool() != owner && callerIsMainThread())
+    work_.reset(new WorkUnderWay(WorkUnderWay::Kind::Scoped, owner, around.run()));
 }
 
-ProgressOwner::~ProgressOwner() {
-  gProgressOwner = previous_;
-}
-
-QObject *ProgressOwner::current() {
-  return gProgressOwner;
-}
+ProgressOwner::~ProgressOwner() = default;
 
 Feedback &Feedback::instance() {
-  if (UnattendedRun *run = UnattendedRun::current())
+  if (UnattendedRun *run = WorkUnderWay::current().run())
     return *run;
+  return *gSink;
+}
+
+Feedback &Feedback::installed() {
   return *gSink;
 }
 
@@ -47,35 +39,28 @@ Feedback *Feedback::install(Feedback *sink) {
   return previous;
 }
 
-UnattendedRun::UnattendedRun(QObject *pool)
-    : outer_(&Feedback::instance()), previous_(nullptr), previousForWorkers_(nullptr), owner_(pool),
-      counts_(callerIsMainThread()) {
-  // One made on a worker thread keeps its own lines and answers for nobody else.
-  if (counts_) {
-    previous_ = std::exchange(gUnattended, this);
-    previousForWorkers_ = gUnattendedForWorkers.exchange(this);
-  }
+UnattendedRun::UnattendedRun(QObject *pool) : outer_(&Feedback::installed()), owner_(pool) {
+  if (!callerIsMainThread())
+    return;
+  const WorkUnderWay &around = WorkUnderWay::current();
+  previous_ = around.run();
+  if (!owner_)
+    owner_ = around.pool();
+  work_.reset(new WorkUnderWay(WorkUnderWay::Kind::Scoped, owner_, this));
 }
 
-UnattendedRun::~UnattendedRun() {
-  if (counts_) {
-    gUnattended = previous_;
-    gUnattendedForWorkers.store(previousForWorkers_);
-  }
-}
+UnattendedRun::~UnattendedRun() = default;
 
 UnattendedRun *UnattendedRun::current() {
-  return callerIsMainThread() ? gUnattended : gUnattendedForWorkers.load();
+  return WorkUnderWay::current().run();
 }
 
-LoopTurn::LoopTurn() : aside_(nullptr), counts_(callerIsMainThread()) {
-  if (counts_)
-    aside_ = std::exchange(gUnattended, nullptr);
+LoopTurn::LoopTurn() {
+  WorkUnderWay::turnBegins();
 }
 
 LoopTurn::~LoopTurn() {
-  if (counts_)
-    gUnattended = aside_;
+  WorkUnderWay::turnEnds();
 }
 
 int UnattendedRun::ask(const Question &question) {

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "base/WorkUnderWay.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 class QEvent;
 class QObject;
@@ -47,7 +51,7 @@ public:
   virtual void notify(const QString &message, const QString &explanation = {}) = 0;
 
   // Progress of long work. begin() may be called again to relabel or resize the bar. The
-  // progress belongs to the current ProgressOwner: each pool window shows its own.
+  // progress belongs to the work under way (WorkUnderWay::current()): each work shows its own.
   virtual void progressBegin(const QString &label, int maximum) = 0;
   // The work stops when progressCancelled() says so: the user is offered a way to cancel.
   // Work that does not look is never offered one.
@@ -72,26 +76,31 @@ public:
   // A key released during a hold whose press came before it: the control that took the press
   // lets it go without acting on it, as when its window loses focus to a modal one.
   virtual void keyReleasedAway(QObject *receiver) { (void)receiver; }
+  // The work ended with its progress window still up: the sink closes it.
+  virtual void workEnded(WorkUnderWay &work) { (void)work; }
 
-  // The program-wide sink; never null (a silent one answers until the GUI installs its own).
+  // Who answers the code running now: the run nobody attends whose own code it is, else the
+  // program-wide sink. Never null (a silent one answers until the GUI installs its own).
   static Feedback &instance();
+  // The program-wide sink, whoever answers the code running now.
+  static Feedback &installed();
   // Installs a sink and returns the previous one; nullptr restores the silent default.
   static Feedback *install(Feedback *sink);
 };
 
-// Names the object (a pool document) on whose behalf progress is reported while the scope
-// lives; scopes nest, the innermost wins.
+// Names the pool (a pool document) the work running while the scope lives belongs to: its
+// progress window stands over that pool's window, and a key in that window reaches its Cancel.
+// Inside work on the same pool the scope goes on with that work; on another pool it is work of
+// its own, answered as the work around it is. Scopes nest, the innermost wins.
 class ProgressOwner {
 public:
   explicit ProgressOwner(QObject *owner);
   ~ProgressOwner();
   ProgressOwner(const ProgressOwner &) = delete;
   ProgressOwner &operator=(const ProgressOwner &) = delete;
-  // nullptr outside every scope.
-  static QObject *current();
 
 private:
-  QObject *previous_;
+  std::unique_ptr<WorkUnderWay> work_;
 };
 
 // Answers every question with the action button and ignores notices: for headless runs.
@@ -111,12 +120,14 @@ public:
 // in order and each once, for the run to report; a question is answered with its cancel button,
 // so that nothing is done that nobody agreed to. Progress, and what a hold lets through, still
 // go to the sink installed.
-// It answers for the run's own code only: a handler that runs in a turn of the event loop the
-// run hands out (LoopTurn) is another command's, and its boxes and questions reach the user.
+// It answers for the run's own code only, as the work under way (WorkUnderWay) it makes: a
+// handler that runs in a turn of the event loop the run hands out (LoopTurn), or in any loop of
+// its own, is another command's, and its boxes and questions reach the user. Work on worker
+// threads that the run started reports to it.
 class UnattendedRun final : public Feedback {
 public:
-  // `pool`: the pool document the run works on. While the run holds input, only input for that
-  // pool's windows is refused; with none named, all of it is.
+  // `pool`: the pool document the run works on (by default that of the work it runs in). While
+  // the run holds input, only input for that pool's windows is refused; with none, all of it is.
   explicit UnattendedRun(QObject *pool = nullptr);
   ~UnattendedRun() override;
   UnattendedRun(const UnattendedRun &) = delete;
@@ -149,24 +160,23 @@ private:
   void keep(const QString &message, const QString &explanation);
 
   Feedback *outer_;
-  UnattendedRun *previous_;
-  UnattendedRun *previousForWorkers_;
+  // The run whose own code made this one: it keeps this run's lines too.
+  UnattendedRun *previous_ = nullptr;
   QObject *owner_;
-  bool counts_;
   QStringList said_;
+  // The run's work: made on the main thread only (one made on a worker answers for nobody).
+  std::unique_ptr<WorkUnderWay> work_;
 };
 
-// Held while code hands the event loop a turn (a time-budgeted yield, a hold's last turn, a wait
-// in a loop of its own): the handlers that run in it are not that code's, so no unattended run
-// answers for them. Nests; on other threads it does nothing.
+// Held while code hands the event loop a turn (a time-budgeted yield, a hold's last turn): the
+// handlers that run in it are not that code's. The whole record of the work under way is set
+// aside for the turn, so no unattended run answers for them, no progress window or Cancel of that
+// work is theirs, and they name work of their own. A loop of its own (QEventLoop::exec, a
+// dialog's) sets the record aside by itself. Nests; on other threads it does nothing.
 class LoopTurn {
 public:
   LoopTurn();
   ~LoopTurn();
   LoopTurn(const LoopTurn &) = delete;
   LoopTurn &operator=(const LoopTurn &) = delete;
-
-private:
-  UnattendedRun *aside_;
-  bool counts_;
 };

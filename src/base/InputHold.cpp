@@ -4,11 +4,11 @@
 
 #include <QCoreApplication>
 #include <QCursor>
-#include <QMetaProperty>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QList>
+#include <QMetaProperty>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScopedValueRollback>
@@ -45,28 +45,26 @@ public:
     // its own pool's windows only, not over the windows the user works in.
     if (unattended && pool && gui_ && !holds(pool))
       showWait(pool, true);
-    holds_.append({unattended, pool});
+    holds_.append({unattended, pool, WorkUnderWay::depth()});
     if (!unattended && attended_++ == 0 && gui_)
       QGuiApplication::setOverrideCursor(Qt::BusyCursor);
   }
 
   void end() {
-    if (depth_ > 1) {
-      --depth_;
-      endOne();
-      return;
-    }
     // What the window system handed in while the work gave the loop no turn (its last stretch
-    // often gives none) was made during the work too: it is refused here, not done after it.
+    // often gives none) was made during the work too: it is refused here, not done after it. So
+    // it is at the end of a hold that work in a turn of other work took, for its own windows.
     // Timers stay out of this turn as out of the others.
-    if (gui_) {
+    const bool outermostOfItsTurn = depth_ == 1 || holds_.last().depth > holds_[holds_.size() - 2].depth;
+    if (gui_ && outermostOfItsTurn) {
       const LoopTurn turn;
       QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
     }
-    --depth_;
-    QCoreApplication::instance()->removeEventFilter(this);
+    if (--depth_ == 0)
+      QCoreApplication::instance()->removeEventFilter(this);
     endOne();
-    modalWhenHeld_ = nullptr;
+    if (depth_ == 0)
+      modalWhenHeld_ = nullptr;
   }
 
   int depth() const { return depth_; }
@@ -129,6 +127,8 @@ private:
   struct Held {
     bool unattended;
     QPointer<QObject> pool;
+    // The turn of the event loop the hold was taken in (WorkUnderWay::depth()).
+    int depth;
   };
 
   bool holds(const QObject *pool) const {
@@ -152,25 +152,17 @@ private:
     // tells whose it is, and the hold decides there.
     if (!receiver->isWidgetType())
       return true;
+    const QObject *window = WorkUnderWay::windowOf(receiver);
     for (const Held &held : holds_)
-      if (!held.pool || outermostWidget(receiver) == outermostWidget(held.pool))
+      if (!held.pool || window == WorkUnderWay::windowOf(held.pool))
         return false;
     return true;
-  }
-
-  // The window a widget is in, or a pool's: its dialogs and progress windows are its children.
-  static QObject *outermostWidget(QObject *object) {
-    QObject *found = nullptr;
-    for (; object; object = object->parent())
-      if (object->isWidgetType())
-        found = object;
-    return found;
   }
 
   // The busy cursor over the pool's window (a widget's "cursor" property: this layer sees no
   // widget class).
   static void showWait(QObject *pool, bool waiting) {
-    QObject *window = outermostWidget(pool);
+    QObject *window = WorkUnderWay::windowOf(pool);
     if (!window)
       return;
     const QMetaObject *meta = window->metaObject();
@@ -262,8 +254,8 @@ Refuser *refuser() {
 InputHold::InputHold() : counts_(onMainThread()) {
   if (!counts_)
     return;
-  const UnattendedRun *run = UnattendedRun::current();
-  refuser()->begin(run != nullptr, run ? run->owner() : nullptr);
+  const WorkUnderWay &work = WorkUnderWay::current();
+  refuser()->begin(work.run() != nullptr, work.pool());
 }
 
 InputHold::~InputHold() {

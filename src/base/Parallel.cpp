@@ -2,6 +2,7 @@
 
 #include "base/InputHold.h"
 #include "base/TimeBudget.h"
+#include "base/WorkUnderWay.h"
 #include "base/WorkerTask.h"
 #include "base/WorkerThreads.h"
 
@@ -97,7 +98,10 @@ void forEach(int count, const std::function<void(int)> &work, int most) {
   std::condition_variable finished;
   int running = 0;
   std::exception_ptr error;
+  // The workers report for the work that started them, whatever the caller's turns meanwhile.
+  const WorkUnderWay::Snapshot startedBy = WorkUnderWay::current().snapshot();
   const auto run = [&] {
+    const WorkUnderWay::OnWorker ours(startedBy);
     inWorker = true;
     try {
       for (int i; !failed.load(std::memory_order_relaxed) && (i = next.fetch_add(1)) < count;)
@@ -149,18 +153,20 @@ struct Background::State {
 
 Background::Background(std::function<void()> work) : state_(std::make_shared<State>()) {
   WorkerThreads::starting();
-  thread_ = std::thread([state = state_, work = std::move(work)] {
-    std::exception_ptr error;
-    try {
-      work();
-    } catch (...) {
-      error = std::current_exception();
-    }
-    const std::lock_guard lock(state->mutex);
-    state->error = error;
-    state->done = true;
-    state->finished.notify_all();
-  });
+  thread_ =
+      std::thread([state = state_, work = std::move(work), started = WorkUnderWay::current().snapshot()] {
+        const WorkUnderWay::OnWorker ours(started);
+        std::exception_ptr error;
+        try {
+          work();
+        } catch (...) {
+          error = std::current_exception();
+        }
+        const std::lock_guard lock(state->mutex);
+        state->error = error;
+        state->done = true;
+        state->finished.notify_all();
+      });
 }
 
 Background::~Background() {

@@ -613,6 +613,14 @@ void PoolDocument::Check_Baselines() {
   const QString points = PoolSettings::kMovementBaseline.get(*fc_);
   if (!points.contains(QLatin1Char(',') + QString::number(pool_.Teams_Left) + QLatin1Char(',')))
     return;
+  // The Baselines window waits for the user: a run nobody attends opens it not, and says why.
+  if (UnattendedRun::current()) {
+    Feedback::instance().notify(
+        QStringLiteral("A baseline point was reached (%1 teams left) and was not recorded; Reports > "
+                       "Baselines... records it.")
+            .arg(pool_.Teams_Left));
+    return;
+  }
   EditBaselines();
 }
 

@@ -1,7 +1,8 @@
 #include "exchange/ResultsDownload.h"
 
-#include "base/InputHold.h"
+#include "base/Feedback.h"
 #include "base/NumberText.h"
+#include "base/WhenFree.h"
 #include "document/PoolDocument.h"
 #include "exchange/BracketTextFile.h"
 #include "model/KestrovaGlobals.h"
@@ -10,12 +11,8 @@
 
 #include <QNetworkReply>
 #include <QStringList>
-#include <QTimer>
 
-namespace {
-// While the pool is busy a reply that arrived looks again this often.
-constexpr int kBusyRetryMs = 100;
-} // namespace
+#include <optional>
 
 ResultsDownload::ResultsDownload(PoolDocument &doc, const FileClass *appPrefs, QObject *parent)
     : QObject(parent), doc_(doc), appPrefs_(appPrefs),
@@ -82,14 +79,19 @@ bool ResultsDownload::start() {
 
 void ResultsDownload::onReply() {
   // The results change the pool: while a long operation reads it (a rebuild scoring its what-ifs
-  // on another thread, say) the reply waits for its end. So it does while work on another pool
-  // holds the program: the results start scoring, which never runs inside another's wait.
-  // While the pool's close asks whether to save, the answer may close it: the reply waits for
-  // it. A closed pool takes nothing, and tells nobody.
-  if ((doc_.busy() || doc_.closing() || InputHold::active()) && reply_ && !doc_.closed()) {
-    QTimer::singleShot(kBusyRetryMs, this, &ResultsDownload::onReply);
+  // on another thread, say) the reply waits for its end. So it does while other work holds the
+  // program or hands out a turn, and while a dialog is up: the results start scoring, which never
+  // runs inside another's wait. While the pool's close asks whether to save, the answer may close
+  // it: the reply waits for it. A closed pool takes nothing, and tells nobody.
+  if (doc_.closed()) {
+    store(); // lets the reply go: nothing waits for a closed pool
     return;
   }
+  WhenFree::call(
+      this, [this] { return (doc_.busy() || doc_.closing()) && !doc_.closed(); }, [this] { store(); });
+}
+
+void ResultsDownload::store() {
   QNetworkReply *reply = reply_;
   reply_.clear();
   if (!reply)
@@ -116,6 +118,14 @@ void ResultsDownload::onReply() {
     emit finished(false, QStringLiteral("Could not download results file"), true);
     return;
   }
-  afterStored();
+  {
+    // The results may bring the pool to a baseline point, whose window waits for the user.
+    std::optional<UnattendedRun> nobodyThere;
+    if (unattended_)
+      nobodyThere.emplace(&doc_);
+    afterStored();
+    if (nobodyThere)
+      notices_ = nobodyThere->said();
+  }
   emit finished(true, QStringLiteral("Results are up-to-date"), false);
 }

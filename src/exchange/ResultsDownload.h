@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 class EntryClass;
@@ -40,6 +41,10 @@ public:
   // nothing.
   bool start();
   bool running() const { return !reply_.isNull(); }
+  // A download that a run nobody attends made: storing its results shows no window and no box;
+  // what they would have shown is kept in notices().
+  void setUnattended(bool unattended) { unattended_ = unattended; }
+  const QStringList &notices() const { return notices_; }
 
 signals:
   // stored: the results were stored; status: the text for the bracket view's status line;
@@ -49,9 +54,13 @@ signals:
 private:
   void afterStored();
   void onReply();
+  // Stores what the reply brought, once nothing holds the pool or the program.
+  void store();
 
   PoolDocument &doc_;
   const FileClass *appPrefs_;
   HttpClient client_;
   QPointer<QNetworkReply> reply_;
+  bool unattended_ = false;
+  QStringList notices_;
 };

@@ -156,8 +156,10 @@ HttpResult HttpClient::resultOf(QNetworkReply *reply) {
 
 HttpResult HttpClient::waitFor(QNetworkReply *reply) {
   // The wait runs the event loop, and its caller holds its pool by reference: the user's input
-  // is refused meanwhile, no pool closes, and no timer starts work (as during any work). The
-  // reply is watched rather than trusted all the same; its own time-out ends the wait.
+  // is refused meanwhile, and no pool closes. Timers fire in the loop (the reply's own time-out
+  // is one, and ends the wait), but whatever one would start or go on with waits for the hold to
+  // end (WhenFree): no work starts inside the wait. The reply is watched rather than trusted all
+  // the same. The loop sets the work under way aside by itself; the turn says so for the run.
   const InputHold held;
   const QPointer<QNetworkReply> watched(reply);
   QEventLoop loop;

@@ -571,3 +571,49 @@ TEST(InputHold, AScheduledRunHoldsOnlyItsOwnPoolsWindows) {
   EXPECT_EQ(poolWindow.state(), QString()) << "refused input was done after the run";
   EXPECT_EQ(user.state(), QString());
 }
+
+// A command's handler that runs in a hold's last turn is that command's, not the held work's: a
+// scheduled run does not answer its question for the user.
+TEST(InputHold, AHandlerInTheHoldsLastTurnIsNotAnsweredByTheRun) {
+  ScriptedFeedback user;
+  int othersAnswer = -1;
+  UnattendedRun run;
+  {
+    const InputHold held;
+    queueAnotherCommandsQuestion(othersAnswer);
+  }
+  EXPECT_EQ(othersAnswer, Feedback::kAction) << "the run answered another command's question";
+  EXPECT_TRUE(run.said().isEmpty()) << run.said().join(u'\n').toStdString();
+}
+
+// The user's own work that runs in a turn of a scheduled run holds input as any work does: what
+// the window system handed in for its pool's window before its hold ended is refused, not done
+// after it, though the run's hold goes on.
+TEST(InputHold, AHoldInAScheduledRunsTurnRefusesWhatCameBeforeItsEnd) {
+  ScriptedFeedback feedback;
+  HeldWindow runsPool;
+  QObject pool(&runsPool);
+  HeldWindow user;
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&user));
+  user.reset();
+  {
+    UnattendedRun run(&pool);
+    const InputHold runsHold;
+    bool ranInTurn = false;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [&] {
+          const InputHold own;
+          // Queued for the next turn, as the platform queues what it reads from the display.
+          QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+              user.windowHandle(), QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, QStringLiteral("q"));
+          ranInTurn = true;
+        },
+        Qt::QueuedConnection);
+    turn();
+    ASSERT_TRUE(ranInTurn);
+    turn();
+  }
+  turn();
+  EXPECT_EQ(user.state(), QString()) << "a key made during the user's work was typed after it";
+}

@@ -6,6 +6,7 @@
 #include "common/WaitUntil.h"
 #include "exchange/ResultsDownload.h"
 #include "model/KestrovaGlobals.h"
+#include "model/PoolSettings.h"
 #include "net/HttpLimits.h"
 
 #include <QNetworkReply>
@@ -129,6 +130,41 @@ TEST_P(ClosedPoolReplyTest, StoresNothingAndTellsNobody) {
   ASSERT_TRUE(TestWait::until([&] { return !download.running(); }, "the reply let go"));
   EXPECT_TRUE(told.isEmpty());
   EXPECT_EQ(results(), before);
+}
+
+// Results that bring the pool to a baseline point open the Baselines window, which waits for the
+// user: a download that a scheduled run made opens nothing, and keeps a line for the run to say.
+TEST_F(ResultsDownloadTest, AScheduledDownloadToABaselinePointOpensNoWindow) {
+  struct Baselines : PoolDocumentView {
+    int shown = 0;
+    void showBaselines() override { ++shown; }
+  } view;
+  doc.setView(&view);
+  // The prompt comes with the results shown, as they are while the user enters them.
+  doc.setResultsShown(true);
+  doc.setSetting(PoolSettings::kPromptForBaselines, true);
+  QString everyCount = QStringLiteral(",");
+  for (int left = 1; left <= 68; ++left)
+    everyCount += QString::number(left) + u',';
+  doc.setSetting(PoolSettings::kMovementBaseline, everyCount);
+  resultsName(QStringLiteral("good"));
+  for (const bool unattended : {false, true}) {
+    SCOPED_TRACE(unattended ? "scheduled" : "by hand");
+    view.shown = 0;
+    doc.results()->picksArray.fill(0);
+    ResultsDownload download(doc, prefs.get());
+    download.setUnattended(unattended);
+    ASSERT_TRUE(downloaded(download));
+    EXPECT_EQ(view.shown, unattended ? 0 : 1);
+    if (unattended) {
+      ASSERT_EQ(download.notices().size(), 1);
+      EXPECT_TRUE(download.notices()[0].startsWith(QStringLiteral("A baseline point was reached (")))
+          << download.notices()[0].toStdString();
+    } else {
+      EXPECT_TRUE(download.notices().isEmpty());
+    }
+  }
+  doc.setView(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(ResultsDownload, ClosedPoolReplyTest,

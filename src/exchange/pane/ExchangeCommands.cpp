@@ -377,12 +377,13 @@ void startScheduledDownload(PoolWindow &window, QObject &owner, const DownloadDo
   // its owner, and with it the request and the call below.
   auto *download = new ResultsDownload(window.document(), KestrovaGlobals::SystemPrefs(), &owner);
   download->setObjectName(QStringLiteral("scheduledDownload"));
+  download->setUnattended(true);
   QObject::connect(download, &ResultsDownload::finished, download,
                    [&window, download, done](bool stored, const QString &status, bool invalid) {
                      download->deleteLater();
                      showDownloadState(window, false, status);
                      if (stored)
-                       done(true, QString());
+                       done(true, download->notices().join(u' '));
                      else
                        done(false,
                             invalid ? QStringLiteral("the reply was no results list of this pool") : status);

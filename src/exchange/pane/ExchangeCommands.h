@@ -18,7 +18,8 @@ bool Save_Results_For_Upload(PoolWindow &window);
 // the bracket's button): true once the request is sent, the outcome following on the bracket's
 // status line. False without a network connection, the status line saying so.
 bool Download_Results_Action(PoolWindow &window);
-// The outcome of a scheduled download: whether the results were stored, and if not, why.
+// The outcome of a scheduled download: whether the results were stored; if not, why, and if
+// so, what storing them would have shown in a window or box (nothing, mostly).
 using DownloadDone = std::function<void(bool stored, const QString &why)>;
 // The scheduled update's download, which nobody may watch: it asks nothing and shows no box,
 // and waits in no loop of its own. `done` follows once the reply is in, or at once when no

@@ -5,8 +5,7 @@
 #include "ftp/pane/FtpSession.h"
 #include "ftp/pane/FtpSiteSettings.h"
 
-#include "base/InputHold.h"
-#include "ui/dialogs/ModalDialog.h"
+#include "base/WhenFree.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,11 +14,6 @@
 #include <QTimer>
 
 #include <utility>
-
-namespace {
-// While work holds the program, the upload looks again this often.
-constexpr int kBusyRetryMs = 100;
-} // namespace
 
 FtpReportsUpload::FtpReportsUpload(FtpSession &session, const FtpBrowser &browser, FtpSiteSettings &site)
     : QObject(&session), session_(session), browser_(browser), site_(site) {
@@ -49,14 +43,16 @@ void FtpReportsUpload::tellUnattended(const QString &problem) {
 }
 
 void FtpReportsUpload::uploadWhenFree() {
-  // Writing the site is work on the pool, which never runs inside another's wait; nor does a
-  // scheduled run write it inside a dialog or box the user has up.
-  if (InputHold::active() || (unattendedDone_ && ModalDialog::userHasOneUp())) {
-    QTimer::singleShot(kBusyRetryMs, this, &FtpReportsUpload::uploadWhenFree);
-    return;
-  }
-  if (session_.autoLogin() && session_.socket()->IsConnected())
-    UploadReports();
+  // Writing the site is work on the pool, which never runs inside another's wait or turn; nor
+  // does a scheduled run write it inside a dialog or box the user has up. The user's own upload
+  // shows its progress in a sheet of its own, which it does not wait for.
+  WhenFree::call(
+      this, {},
+      [this] {
+        if (session_.autoLogin() && session_.socket()->IsConnected())
+          UploadReports();
+      },
+      unattendedDone_ ? WhenFree::Dialogs::Wait : WhenFree::Dialogs::Ignore);
 }
 
 FtpReportsUpload::~FtpReportsUpload() = default;

@@ -1,7 +1,7 @@
 #include "reports/service/ReportService.h"
 
 #include "base/Feedback.h"
-#include "base/InputHold.h"
+#include "base/WhenFree.h"
 #include "document/PoolDocument.h"
 #include "model/KestrovaGlobals.h"
 #include "reports/data/ReportDataRebuild.h"
@@ -68,14 +68,14 @@ void ReportService::markStale() {
 void ReportService::refreshShownPage() {
   if (!stale_ || !pane_ || !pane_->onScreen())
     return;
-  // A loop inside other work (a question it asks) fires timers too: the rebuild waits for the
-  // work's end rather than running inside its wait.
-  if (InputHold::active() || !doc_.CheckReportStatus())
+  // A loop inside other work (a question it asks) fires timers too, and so does a dialog's: the
+  // rebuild waits for the work's end, or the dialog's, rather than running inside its wait.
+  if (!WhenFree::now() || !doc_.CheckReportStatus())
     updateWhenFree();
 }
 
 void ReportService::updateWhenFree() {
-  if (doc_.busy() || rebuilding_ || InputHold::active())
+  if (doc_.busy() || rebuilding_ || !WhenFree::now())
     refresh_.start(kBusyRetryMs);
 }
 
@@ -96,6 +96,8 @@ bool ReportService::rebuild() {
   bool built = false;
   QStringList warned;
   {
+    // Its progress and its questions stand over this pool's window, whoever asked for the tables.
+    const ProgressOwner owner(&doc_);
     const QScopedValueRollback<bool> rebuilding(rebuilding_, true);
     if (pane_)
       pane_->reportDataRebuilding();

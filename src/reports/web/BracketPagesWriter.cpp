@@ -94,6 +94,8 @@ BracketPagesWriter::Result BracketPagesWriter::writeStaticPages(const QString &f
   // The loop yields to the event loop: nothing else may change the pool meanwhile.
   const BusyGuard busy = doc_.holdBusy();
   const BracketPageStatic pages(doc_, rc_);
+  // Its progress window stands over this pool's window, whoever started the work.
+  const ProgressOwner owner(&doc_);
   Feedback &feedback = Feedback::instance();
   const ProgressPlan plan = progressPlan(n);
   feedback.progressBegin(QString(), plan.maximum);

@@ -18,15 +18,16 @@
 
 namespace {
 
-// A dialog that is up keeps the question over itself; otherwise the question stands over the
-// window of the pool it is about (closing one of several pools asks over that pool's window),
-// and over the window in front when the asker names no pool.
+// The question stands over the window of the pool it is about (closing one of several pools asks
+// over that pool's window), over a dialog up in that window, and over the window in front when
+// the asker names no pool. A dialog up over another pool's window is that pool's.
 QWidget *dialogParent(QWidget *owner) {
-  if (QWidget *modal = QApplication::activeModalWidget())
+  QWidget *modal = QApplication::activeModalWidget();
+  if (modal && (!owner || WorkUnderWay::windowOf(modal) == owner))
     return modal;
   if (owner && owner->isVisible())
     return owner;
-  return QApplication::activeWindow();
+  return modal ? modal : QApplication::activeWindow();
 }
 
 QMessageBox::Icon boxIcon(FeedbackIcon icon) {
@@ -56,8 +57,9 @@ void showTextLiterally(QMessageBox &box) {
   }
 }
 
-// The top-level widget an event goes to, whether it is sent to the widget or to its window.
-QWidget *windowOf(QObject *receiver) {
+// The top-level widget an event goes to, whether it is sent to the widget or to its window: a
+// progress window, a box, a pool's window.
+QWidget *topLevelOf(QObject *receiver) {
   if (auto *widget = qobject_cast<QWidget *>(receiver))
     return widget->window();
   auto *window = qobject_cast<QWindow *>(receiver);
@@ -68,14 +70,6 @@ QWidget *windowOf(QObject *receiver) {
   for (QWidget *top : QApplication::topLevelWidgets())
     if (top->windowHandle() == window)
       return top;
-  return nullptr;
-}
-
-// The window of a pool document (or of whatever object a window owns).
-QWidget *windowOfPool(QObject *pool) {
-  for (QObject *o = pool; o; o = o->parent())
-    if (auto *widget = qobject_cast<QWidget *>(o))
-      return widget->window();
   return nullptr;
 }
 
@@ -159,7 +153,7 @@ private:
 GuiFeedback::GuiFeedback() = default;
 
 GuiFeedback::~GuiFeedback() {
-  for (const QPointer<wProgressBar> &progress : std::as_const(progress_))
+  for (const QPointer<wProgressBar> &progress : std::as_const(shown_))
     if (progress)
       progress->Close();
 }
@@ -236,24 +230,35 @@ void GuiFeedback::notify(const QString &message, const QString &explanation) {
 }
 
 QWidget *GuiFeedback::ownerWindow() {
-  return windowOfPool(ProgressOwner::current());
+  return qobject_cast<QWidget *>(WorkUnderWay::current().window());
 }
 
 wProgressBar *GuiFeedback::progressWindow() const {
-  return progress_.value(ownerWindow()).data();
+  return progressOf(WorkUnderWay::current());
+}
+
+wProgressBar *GuiFeedback::progressOf(const WorkUnderWay &work) const {
+  auto *progress = qobject_cast<wProgressBar *>(work.progress());
+  return shown_.contains(progress) ? progress : nullptr;
 }
 
 void GuiFeedback::progressBegin(const QString &label, int maximum) {
-  QWidget *owner = ownerWindow();
-  QPointer<wProgressBar> &progress = progress_[owner];
+  WorkUnderWay &work = WorkUnderWay::current();
+  wProgressBar *progress = progressOf(work);
   if (!progress) {
-    // Work that names no owner stands over the window in front when it starts, unless nobody
-    // attends it: the window in front is then the user's, not the work's.
-    const bool besideUser = UnattendedRun::current() != nullptr;
-    QWidget *parent = owner ? owner : (besideUser ? nullptr : QApplication::activeWindow());
+    // The window stands over its own pool's window, whoever started the work. Work that names
+    // no pool stands over the window in front when it starts, unless nobody attends it: the
+    // window in front is then the user's, not the work's.
+    const bool besideUser = work.run() != nullptr;
+    auto *parent = qobject_cast<QWidget *>(WorkUnderWay::windowOf(work.pool()));
+    if (!parent && !besideUser)
+      parent = qobject_cast<QWidget *>(WorkUnderWay::windowOf(QApplication::activeWindow()));
     progress = parent ? new wProgressBar(*parent, besideUser) : new wProgressBar(besideUser);
     // Cancel only where the work looks at it (progressOfferCancel).
     progress->setCancellable(false);
+    work.setProgress(progress);
+    shown_.removeIf([](const QPointer<wProgressBar> &p) { return p.isNull(); });
+    shown_.append(progress);
     qApp->installEventFilter(this);
   }
   progress->ProgressBar1()->setMaximum(maximum);
@@ -294,28 +299,43 @@ void GuiFeedback::progressClearCancel() {
 }
 
 void GuiFeedback::progressEnd() {
-  if (const QPointer<wProgressBar> progress = progress_.take(ownerWindow()))
+  workEnded(WorkUnderWay::current());
+}
+
+void GuiFeedback::workEnded(WorkUnderWay &work) {
+  const QPointer<wProgressBar> progress = progressOf(work);
+  work.setProgress(nullptr);
+  if (progress) {
+    shown_.removeAll(progress);
     progress->Close();
+  }
   // Windows that went away took their progress windows with them.
-  progress_.removeIf([](const auto &item) { return item.value().isNull(); });
-  if (progress_.isEmpty())
+  shown_.removeIf([](const QPointer<wProgressBar> &p) { return p.isNull(); });
+  if (shown_.isEmpty())
     qApp->removeEventFilter(this);
 }
 
-bool GuiFeedback::anyCancellable() const {
-  return std::any_of(progress_.cbegin(), progress_.cend(),
-                     [](const QPointer<wProgressBar> &p) { return p && p->isCancellable(); });
+wProgressBar *GuiFeedback::cancellableFor(QObject *receiver) const {
+  // The progress window itself, whichever work it shows.
+  if (auto *progress = qobject_cast<wProgressBar *>(topLevelOf(receiver));
+      progress && shown_.contains(progress))
+    return progress->isCancellable() ? progress : nullptr;
+  // Else the work of the pool whose window has the key, or none: a key in a window whose pool has
+  // no work is that window's.
+  for (const WorkUnderWay *work : WorkUnderWay::ofWindow(receiver))
+    if (wProgressBar *progress = progressOf(*work); progress && progress->isCancellable())
+      return progress;
+  return nullptr;
 }
 
 bool GuiFeedback::takesHeldInput(QObject *receiver, const QEvent &event) {
-  if (isKeyEvent(event) && anyCancellable() && isUserCancelKey(static_cast<const QKeyEvent &>(event)))
+  if (isKeyEvent(event) && isUserCancelKey(static_cast<const QKeyEvent &>(event)) && cancellableFor(receiver))
     return true;
-  QWidget *window = windowOf(receiver);
+  QWidget *window = topLevelOf(receiver);
   if (!window)
     return false;
   if (auto *progress = qobject_cast<wProgressBar *>(window))
-    return std::any_of(progress_.cbegin(), progress_.cend(),
-                       [progress](const QPointer<wProgressBar> &p) { return p == progress; });
+    return shown_.contains(progress);
   // A window that turned modal since the input was held was opened by the work: a question
   // waits for its answer, a list it pops up with it.
   QWidget *modal = QApplication::activeModalWidget();
@@ -344,18 +364,9 @@ bool GuiFeedback::eventFilter(QObject *watched, QEvent *event) {
   // button, not a request to stop the work.
   if (event->type() == QEvent::KeyPress && !QApplication::activeModalWidget() &&
       isUserCancelKey(*static_cast<QKeyEvent *>(event))) {
-    // The key stops the work of the window it was pressed in, or the one whose progress
-    // window has it; failing both, the work running now.
-    wProgressBar *progress = nullptr;
-    if (auto *widget = qobject_cast<QWidget *>(watched)) {
-      QWidget *window = widget->window();
-      progress = progress_.value(window).data();
-      if (!progress)
-        progress = qobject_cast<wProgressBar *>(window);
-    }
-    if (!progress)
-      progress = progressWindow();
-    if (progress && progress->isCancellable()) {
+    // The key stops the work of the window it was pressed in, or of the progress window that
+    // has it; in a window whose pool has no work it is that window's key.
+    if (wProgressBar *progress = cancellableFor(watched)) {
       progress->requestCancel();
       return true;
     }

@@ -2,7 +2,7 @@
 
 #include "base/Feedback.h"
 
-#include <QHash>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
@@ -10,8 +10,8 @@ class wProgressBar;
 class QMessageBox;
 
 // The GUI's answer to the questions, notices and progress of headless logic: message dialogs
-// over the active window, and a progress window over the window of the work's owner (one per
-// pool window, so two pools' long operations never share one).
+// over the window of the work's pool (or the active one), and a progress window for each work
+// under way (WorkUnderWay), over its own pool's window, so two works never share one.
 class GuiFeedback : public QObject, public Feedback {
   Q_OBJECT
 public:
@@ -32,6 +32,7 @@ public:
   bool progressCancelled() override;
   void progressClearCancel() override;
   void progressEnd() override;
+  void workEnded(WorkUnderWay &work) override;
 
   // While input is held: the progress windows (their Cancel), the user-cancel key where work
   // offers a Cancel, and a question or notice the work opened.
@@ -39,21 +40,23 @@ public:
   void inputRefused() override;
   void keyReleasedAway(QObject *receiver) override;
 
-  // The progress window of the current owner's window; nullptr when none runs.
+  // The progress window of the work under way; nullptr when it shows none.
   wProgressBar *progressWindow() const;
 
-  // The user-cancel key pressed in any window stops cancellable work.
+  // The user-cancel key stops the cancellable work of the window it is pressed in.
   bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
   // With `checked`, a check box under the message starts from and reports into it.
   int askQuestion(const Question &question, bool *checked);
   void runBox(QMessageBox &box);
-  // The window of the current progress owner; nullptr when the work names none.
+  // The window of the work under way; nullptr when the work has none.
   static QWidget *ownerWindow();
-  // A progress window that offers a Cancel, over any window.
-  bool anyCancellable() const;
+  wProgressBar *progressOf(const WorkUnderWay &work) const;
+  // The cancellable progress window a user-cancel key sent to the receiver would stop: its own,
+  // or that of the work of the pool whose window it is; nullptr for none.
+  wProgressBar *cancellableFor(QObject *receiver) const;
 
-  // Progress windows by the window they stand over (nullptr: work without a window).
-  QHash<QWidget *, QPointer<wProgressBar>> progress_;
+  // The progress windows this sink showed and has not closed: each is one work's.
+  QList<QPointer<wProgressBar>> shown_;
 };

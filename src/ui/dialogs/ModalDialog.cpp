@@ -2,6 +2,8 @@
 
 #include "ui/controls/WindowPlacement.h"
 
+#include "base/WhenFree.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 
@@ -48,7 +50,7 @@ void ModalDialog::ShowModal() {
 }
 
 bool ModalDialog::userHasOneUp() {
-  return QGuiApplication::modalWindow() || QApplication::activePopupWidget();
+  return WhenFree::dialogUp();
 }
 
 int ModalDialog::centredLeft(const QWidget &parent, int ownWidth) {

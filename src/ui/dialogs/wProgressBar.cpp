@@ -34,9 +34,7 @@ wProgressBar::wProgressBar(bool besideUser) : QWidget(nullptr, Qt::Window), besi
 }
 
 wProgressBar::wProgressBar(QWidget &parent, bool besideUser)
-    : QWidget(parent.window(), Qt::Window), besideUser_(besideUser) {
-  // Placed before the window is built so that it first shows in place.
-  move(ModalDialog::centredLeft(parent, kWidth), y());
+    : QWidget(parent.window(), Qt::Window), over_(&parent), besideUser_(besideUser) {
   build();
 }
 
@@ -102,11 +100,32 @@ void wProgressBar::UpdateNow() {
 
 void wProgressBar::Show() {
   layout()->activate();
-  WindowPlacement::placeForShowing(*this);
+  if (!isVisible())
+    place();
   setAttribute(Qt::WA_ShowWithoutActivating, besideUser_);
   show();
   if (!besideUser_)
     raise();
+}
+
+void wProgressBar::place() {
+  // Centred horizontally over the window or pane the work runs for, and standing on that window:
+  // a window at the screen's top would stand over another window's menus and toolbar, where a
+  // click meant for them would hit Cancel.
+  if (!over_) {
+    WindowPlacement::placeForShowing(*this);
+    return;
+  }
+  adjustSize();
+  const QWidget &window = *over_->window();
+  const QRect owner = window.frameGeometry();
+  // The frame is only known once shown: the owner's is the best guess for its height.
+  const int frameExtra = owner.height() - window.height();
+  QRect frame(ModalDialog::centredLeft(*over_, width()), 0, width(), height() + frameExtra);
+  frame.moveTop(owner.top() + (owner.height() - frame.height()) / 2);
+  if (const QScreen *shownOn = window.screen())
+    frame = WindowPlacement::keptWithin(frame, shownOn->availableGeometry());
+  move(frame.topLeft());
 }
 
 void wProgressBar::setCancellable(bool cancellable) {

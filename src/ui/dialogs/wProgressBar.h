@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QProgressBar>
 #include <QWidget>
 
@@ -36,9 +37,10 @@ public:
   static constexpr int kRowHeight = 20;
 
   explicit wProgressBar(bool besideUser = false);
-  // Centred horizontally over the window or pane on whose behalf the work runs. Work nobody
-  // attends (a scheduled run) shows it `besideUser`: it stands over its own window only, and
-  // never takes the activation, the focus or the front from the window the user works in.
+  // Centred horizontally over the window or pane on whose behalf the work runs, and standing on
+  // that window, within the screen. Work nobody attends (a scheduled run) shows it `besideUser`:
+  // it stands over its own window only, and never takes the activation, the focus or the front
+  // from the window the user works in.
   explicit wProgressBar(QWidget &parent, bool besideUser = false);
 
   ProgressBarControl *ProgressBar1() const { return bar_; }
@@ -68,9 +70,13 @@ protected:
 
 private:
   void build();
+  // Where the window first shows.
+  void place();
   void makeRoomForCancel(bool cancellable);
   void ProgressBar1_Open() { bar_->setMaximum(0); }
 
+  // The window or pane the work runs for.
+  QPointer<QWidget> over_;
   ProgressBarControl *bar_ = nullptr;
   QLabel *action_ = nullptr;
   QPushButton *cancel_ = nullptr;

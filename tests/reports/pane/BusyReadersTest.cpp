@@ -5,6 +5,7 @@
 #include "ReportsPageFixture.h"
 
 #include "PyFtpServer.h"
+#include "base/WhenFree.h"
 #include "common/TestPaths.h"
 #include "common/WaitUntil.h"
 #include "exchange/ServerProcess.h"
@@ -249,7 +250,8 @@ TEST_F(BusyReadersTest, ReadersAskedForWhileTheDataIsRebuiltStopAndSayWhy) {
          EXPECT_TRUE(mail->ProgressBar1()->isHidden());
        },
        QStringLiteral("The mail cannot be sent while the pool is busy") + kWait},
-      // The schedule itself waits for a free pool; its run stops on its own all the same.
+      // The schedule itself waits for a free pool; a run whose results come in meanwhile waits
+      // for it too, and says nothing until it has gone on.
       {"the scheduled run",
        [&] {
          pane->web().downloadResults = [&downloads](const auto &done) {
@@ -258,8 +260,7 @@ TEST_F(BusyReadersTest, ReadersAskedForWhileTheDataIsRebuiltStopAndSayWhy) {
          pane->web().RunAutoUpdateScript();
          EXPECT_EQ(downloads, 1);
        },
-       QStringLiteral(
-           "Auto-update: The pool was busy, so nothing was written; the next run writes the site.")},
+       QString()},
   };
   for (const auto &r : readers) {
     SCOPED_TRACE(r.reader);
@@ -272,6 +273,8 @@ TEST_F(BusyReadersTest, ReadersAskedForWhileTheDataIsRebuiltStopAndSayWhy) {
     EXPECT_TRUE(feedback.notices.isEmpty()) << feedback.notices.join(u'\n').toStdString();
     feedback.notices.clear();
   }
+  EXPECT_TRUE(
+      TestWait::until([] { return WhenFree::waiting() == 0; }, "the scheduled run once the pool was free"));
 }
 
 // A rebuild that failed has said why; Build Website publishes nothing from the data it left.

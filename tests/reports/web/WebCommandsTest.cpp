@@ -1,4 +1,7 @@
 #include "MainWindowFixture.h"
+#include "base/Feedback.h"
+#include "base/InputHold.h"
+#include "base/TimeBudget.h"
 #include "common/WaitUntil.h"
 #include "ftp/pane/FtpReportsUpload.h"
 #include "ftp/pane/ccFTP.h"
@@ -13,10 +16,13 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -339,38 +345,54 @@ TEST_F(WebCommandsTest, ScheduledRunIntoAMissingFolderWritesNothingAndWaitsForNo
   EXPECT_TRUE(window->statusBar()->currentMessage().isEmpty());
 }
 
-// A dialog or box the user has up waits in a loop of its own: a scheduled run neither starts
-// inside it nor writes the site there when its results come in meanwhile; it goes on once the
-// dialog is closed.
+// A dialog, box or menu the user has up waits for the user: a scheduled run neither starts inside
+// it nor writes the site there when its results come in meanwhile; it goes on once it is closed.
 TEST_F(WebCommandsTest, AScheduledRunWaitsForTheDialogTheUserHasUp) {
-  fc().SetInteger(QStringLiteral("AutoUpdate Type"), 1);
-  fc().SetFolderItem(QStringLiteral("Web Site Folder"), site.path());
-  WebReportsCommands::DownloadDone downloaded;
-  int downloads = 0;
-  web->downloadResults = [&](const WebReportsCommands::DownloadDone &done) {
-    ++downloads;
-    downloaded = done;
-  };
   QDialog preferences(window);
   preferences.setModal(true);
-  preferences.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&preferences));
-  web->schedule().Test();
-  ASSERT_TRUE(TestWait::until([&] { return !web->schedule().timerRunAutoUpdate.isActive(); },
-                              "the scheduled run's turn"));
-  EXPECT_EQ(downloads, 0) << "the run started inside the user's dialog";
-  EXPECT_GE(web->schedule().skippedTurns(), 1);
+  QMenu menu(window);
+  menu.addAction(QStringLiteral("Close"));
+  const struct {
+    const char *name;
+    QWidget *up;
+  } kinds[] = {{"a dialog", &preferences}, {"a menu", &menu}};
+  for (const auto &kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    QTemporaryDir folder;
+    fc().SetInteger(QStringLiteral("AutoUpdate Type"), 1);
+    fc().SetFolderItem(QStringLiteral("Web Site Folder"), folder.path());
+    WebReportsCommands::DownloadDone downloaded;
+    int downloads = 0;
+    web->downloadResults = [&](const WebReportsCommands::DownloadDone &done) {
+      ++downloads;
+      downloaded = done;
+    };
+    const auto showIt = [&] {
+      if (kind.up == &menu)
+        menu.popup(window->mapToGlobal(QPoint(40, 40)));
+      else
+        preferences.show();
+      return QTest::qWaitForWindowExposed(kind.up);
+    };
+    ASSERT_TRUE(showIt());
+    const int skipped = web->schedule().skippedTurns();
+    web->schedule().Test();
+    ASSERT_TRUE(TestWait::until([&] { return !web->schedule().timerRunAutoUpdate.isActive(); },
+                                "the scheduled run's turn"));
+    EXPECT_EQ(downloads, 0) << "the run started inside what the user has up";
+    EXPECT_GT(web->schedule().skippedTurns(), skipped);
 
-  preferences.hide();
-  web->schedule().Test();
-  ASSERT_TRUE(TestWait::until([&] { return downloads == 1; }, "the scheduled run's download"));
-  preferences.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&preferences));
-  downloaded(true, QString());
-  QTest::qWait(300);
-  EXPECT_TRUE(pagesIn(site.path()).isEmpty()) << "the site was written inside the user's dialog";
-  preferences.hide();
-  EXPECT_TRUE(TestWait::until([&] { return pagesIn(site.path()).size() >= 3; }, "the site once the dialog closed"));
+    kind.up->hide();
+    web->schedule().Test();
+    ASSERT_TRUE(TestWait::until([&] { return downloads == 1; }, "the scheduled run's download"));
+    ASSERT_TRUE(showIt());
+    downloaded(true, QString());
+    QTest::qWait(300);
+    EXPECT_TRUE(pagesIn(folder.path()).isEmpty()) << "the site was written inside what the user has up";
+    kind.up->hide();
+    EXPECT_TRUE(
+        TestWait::until([&] { return pagesIn(folder.path()).size() >= 3; }, "the site once it was closed"));
+  }
 }
 
 // A scheduled run cancelled at its progress window says so in place of an earlier run's word,
@@ -440,5 +462,65 @@ TEST_F(WebCommandsTest, ASiteCancelledForAnUploadLeavesNothingToUpload) {
     EXPECT_TRUE(QDir(upload.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty())
         << QDir(upload.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(u' ').toStdString();
     EXPECT_TRUE(problem.contains(QStringLiteral("cancelled"))) << problem.toStdString();
+  }
+}
+
+// What storing a scheduled run's results would have shown in a window (a baseline point the pool
+// reached, which nobody was there to record) is said on the status line, also when the run went
+// well.
+TEST_F(WebCommandsTest, AScheduledRunSaysWhatStoringItsResultsWouldHaveShown) {
+  const QString notRecorded = QStringLiteral(
+      "A baseline point was reached (32 teams left) and was not recorded; Reports > Baselines... "
+      "records it.");
+  fc().SetInteger(QStringLiteral("AutoUpdate Type"), 1);
+  fc().SetFolderItem(QStringLiteral("Web Site Folder"), site.path());
+  window->statusBar()->clearMessage();
+  web->downloadResults = [&](const auto &done) { done(true, notRecorded); };
+  web->RunAutoUpdateScript();
+  ASSERT_TRUE(TestWait::until([&] { return !status().isEmpty(); }, "the run's end"));
+  EXPECT_TRUE(status().startsWith(QStringLiteral("Auto-update: ") + notRecorded)) << status().toStdString();
+  EXPECT_GE(pagesIn(site.path()).size(), 3);
+}
+
+// A scheduled run whose results come in while other work holds the program (the user's request
+// that waits for its reply), in a turn that other work hands out, or while its own pool is busy,
+// writes nothing there: it goes on once that is over.
+TEST_F(WebCommandsTest, AScheduledRunGoesOnOnlyOnceNoOtherWorkHoldsTheProgram) {
+  const struct {
+    const char *name;
+    std::function<void(const std::function<void()> &)> during;
+  } cases[] = {
+      {"the user's wait",
+       [](const std::function<void()> &comes) {
+         const InputHold waiting;
+         comes();
+         QCoreApplication::processEvents();
+       }},
+      {"another run's turn",
+       [](const std::function<void()> &comes) {
+         const LoopTurn turn;
+         comes();
+         QCoreApplication::processEvents();
+       }},
+      {"its pool's own work",
+       [this](const std::function<void()> &comes) {
+         const BusyGuard busy = window->document().holdBusy();
+         comes();
+         QCoreApplication::processEvents();
+       }},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir folder;
+    fc().SetInteger(QStringLiteral("AutoUpdate Type"), 1);
+    fc().SetFolderItem(QStringLiteral("Web Site Folder"), folder.path());
+    WebReportsCommands::DownloadDone downloaded;
+    web->downloadResults = [&](const WebReportsCommands::DownloadDone &done) { downloaded = done; };
+    web->RunAutoUpdateScript();
+    ASSERT_TRUE(downloaded);
+    c.during([&] { downloaded(true, QString()); });
+    EXPECT_TRUE(pagesIn(folder.path()).isEmpty()) << "the site was written inside other work";
+    EXPECT_TRUE(
+        TestWait::until([&] { return pagesIn(folder.path()).size() >= 3; }, "the site once it was over"));
   }
 }

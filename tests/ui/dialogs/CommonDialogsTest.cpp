@@ -260,10 +260,13 @@ TEST(GuiFeedbackTest, EscapeInAQuestionDuringWorkAnswersTheQuestionNotTheWork) {
   whenModalShows<QMessageBox>([](QMessageBox &box) { press(box, Qt::Key_Escape); });
   EXPECT_EQ(feedback.ask(q), Feedback::kCancel);
   EXPECT_FALSE(feedback.progressCancelled());
-  // Outside any question the key still stops the work, whichever window has it.
+  // Outside any question the key stops the work in the work's own window; in a window of no
+  // work's it is that window's key.
   QWidget other;
   other.show();
   QTest::keyClick(&other, Qt::Key_Escape);
+  EXPECT_FALSE(feedback.progressCancelled()) << "a key in a window of no work's stopped the work";
+  QTest::keyClick(feedback.progressWindow(), Qt::Key_Escape);
   EXPECT_TRUE(feedback.progressCancelled());
   feedback.progressEnd();
 }

@@ -4,7 +4,7 @@
 #include "base/CommandIds.h"
 #include "base/Feedback.h"
 #include "base/FolderBrowser.h"
-#include "base/InputHold.h"
+#include "base/WhenFree.h"
 #include "document/PoolDocument.h"
 #include "document/PoolWindow.h"
 #include "document/WebUpload.h"
@@ -14,7 +14,6 @@
 #include "reports/service/ReportService.h"
 #include "reports/web/ReportSaveAs.h"
 #include "reports/web/pane/wAutoUpdate.h"
-#include "ui/dialogs/ModalDialog.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -23,13 +22,12 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
+
+#include <utility>
 
 namespace {
 const QString kIdleCaption = QStringLiteral("Auto Update...");
 const QString kOnCaption = QStringLiteral("Turn Updates Off");
-// While the user has a dialog up, a run whose results are in looks again this often.
-constexpr int kDialogRetryMs = 100;
 
 QIcon iconOf(const QImage *picture) {
   return picture ? QIcon(QPixmap::fromImage(*picture)) : QIcon();
@@ -204,17 +202,21 @@ void WebReportsCommands::RunAutoUpdateScript() {
 }
 
 void WebReportsCommands::afterDownload(bool stored, const QString &why) {
-  // A dialog or box the user has up waits in a loop of its own: the run writes nothing inside
-  // it, and goes on once it is closed (the run stays under way meanwhile).
-  if (ModalDialog::userHasOneUp()) {
-    QTimer::singleShot(kDialogRetryMs, this, [this, stored, why] { afterDownload(stored, why); });
-    return;
-  }
+  // The run writes nothing inside a dialog, box or menu the user has up, inside another run's
+  // turn or the user's wait, nor while its pool is busy: it goes on once all are over, and stays
+  // under way meanwhile.
+  WhenFree::call(
+      this, [this] { return window_.document().busy() && !window_.document().closed(); },
+      [this, stored, why] { publish(stored, why); });
+}
+
+void WebReportsCommands::publish(bool stored, const QString &why) {
   downloading_ = false;
   PoolDocument &doc = window_.document();
   // The window may be on its way out: its pool is written no more.
   if (doc.closed())
     return;
+  downloadNotes_ = stored ? why : QString();
   if (!stored) {
     QString reason = why;
     if (reason.endsWith(u'.'))
@@ -260,7 +262,8 @@ void WebReportsCommands::rebuildSiteUnattended() {
     else if (result.failures.isEmpty() && !result.written)
       said << QStringLiteral("The reports could not be brought up to date, so nothing was written.");
     if (!result.busy && !result.failures.isEmpty())
-      said << QStringLiteral("Some web pages could not be written: ") + result.failures.join(QStringLiteral("; "));
+      said << QStringLiteral("Some web pages could not be written: ") +
+                  result.failures.join(QStringLiteral("; "));
     problem = said.join(u' ');
   }
   tellRun(problem);
@@ -268,15 +271,15 @@ void WebReportsCommands::rebuildSiteUnattended() {
 
 void WebReportsCommands::tellRun(const QString &problem) {
   // One line: a server's reply may hold several.
-  QString line = problem;
+  QString line = QStringList{std::exchange(downloadNotes_, {}), problem}.join(u' ').trimmed();
   line.replace(u'\r', u' ').replace(u'\n', u' ');
   window_.showStatus(line.isEmpty() ? QString() : QStringLiteral("Auto-update: ") + line);
 }
 
 bool WebReportsCommands::mayRun() const {
-  // Nor while work on another pool holds the program, nor inside a dialog or box the user has up:
-  // each runs a loop of its own, in which timers fire.
-  if (downloading_ || window_.document().busy() || InputHold::active() || ModalDialog::userHasOneUp())
+  // Nor while other work holds the program or hands out a turn, nor inside a dialog, box or menu
+  // the user has up: each runs a loop of its own, in which timers fire.
+  if (downloading_ || window_.document().busy() || !WhenFree::now())
     return false;
   const WebUpload *upload = window_.webUpload();
   // An automatic session stays connected until its upload has finished.

@@ -45,7 +45,8 @@ public:
 
   AutoUpdateSchedule &schedule() { return schedule_; }
 
-  // The outcome of the scheduled run's download: whether the results were stored, else why not.
+  // The outcome of the scheduled run's download: whether the results were stored; if not, why,
+  // and if so, what storing them would have shown (the run's status line tells it).
   using DownloadDone = std::function<void(bool stored, const QString &why)>;
 
   // The user's side, replaced by tests: the folder and file dialogs, the dialog's showing,
@@ -74,8 +75,9 @@ private:
   QString chooseFileDialog(const QString &folder, const QString &name, const QString &filter) const;
   // The scheduled run's own download, which asks nothing.
   void downloadResultsNow(const DownloadDone &done);
-  // The run goes on once the results are in.
+  // The run goes on once the results are in, and the program is free for it.
   void afterDownload(bool stored, const QString &why);
+  void publish(bool stored, const QString &why);
 
   PoolWindow &window_;
   ReportService &reports_;
@@ -83,4 +85,6 @@ private:
   AutoUpdateSchedule schedule_;
   // From a run's start until its download's outcome is in.
   bool downloading_ = false;
+  // What storing the run's results would have shown, for the line that tells how the run ended.
+  QString downloadNotes_;
 };
