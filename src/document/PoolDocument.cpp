@@ -927,17 +927,19 @@ std::optional<QString> unwritableReason(const QString &target) {
 void PoolDocument::giveCopyItsOwnSecrets() {
   // The document's link to its secrets is copied with it: two pools would share (and
   // overwrite) each other's passwords. The copy gets a link of its own and copies of them.
-  QHash<QString, QString> secrets;
-  for (const QString &key : secretKeys())
-    secrets.insert(key, PoolSecrets::read(*fc_, key));
-  if (fc_->HasKey(PoolSettings::kSecretStoreID))
-    fc_->SetString(PoolSettings::kSecretStoreID, QString());
-  for (auto it = secrets.cbegin(); it != secrets.cend(); ++it) {
-    // One the store refuses stays with the open document (never in its file) until a save
-    // can move it.
-    if (!it.value().isEmpty() && !PoolSecrets::write(*fc_, it.key(), it.value()))
-      fc_->SetString(it.key(), it.value());
-  }
+  const QStringList lost = PoolSecrets::separate(*fc_, secretKeys());
+  if (lost.isEmpty())
+    return;
+  static const QHash<QString, QString> kNames = {
+      {PoolSettings::kFTPLoginPassword.name(), QStringLiteral("FTP password")},
+      {PoolSettings::kSMTPPassword.name(), QStringLiteral("SMTP password")},
+      {PoolSettings::kDBPassword.name(), QStringLiteral("online database security code")}};
+  QStringList names;
+  for (const QString &key : lost)
+    names.append(kNames.value(key, key));
+  Feedback::instance().notify(QStringLiteral("The copy could not keep some of its passwords."),
+                              QStringLiteral("Enter them again in the copy's settings: ") +
+                                  names.join(QStringLiteral(", ")) + QLatin1Char('.'));
 }
 
 void PoolDocument::moveSecretsOut() {

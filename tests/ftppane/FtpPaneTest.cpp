@@ -14,14 +14,15 @@
 #include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
 #include "secrets/SecretStore.h"
+#include "store/WriteFailure.h"
 #include "ui/controls/buttons/AutoButton.h"
 #include "ui/dialogs/wProgressBar.h"
 #include "ui/window/MenuBars.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDialog>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -105,6 +106,21 @@ TEST_F(FtpPaneTest, SettingsLoadSaveAndMarkThePool) {
   EXPECT_TRUE(store.GetString(QStringLiteral("FTP Login Password"), QString()).isEmpty())
       << "the password stays out of the document";
   EXPECT_EQ(PoolSecrets::read(store, QStringLiteral("FTP Login Password")), QStringLiteral("new-secret"));
+}
+
+// A password the secret store cannot keep is not lost unseen as the pool is saved.
+TEST_F(FtpPaneTest, APasswordThatCannotBeStoredIsReported) {
+  ASSERT_NE(openPane(), nullptr);
+  QTest::keyClicks(pane->site().PassField(), QStringLiteral("typed-secret"));
+  {
+    const WriteFailure full(1);
+    pane->SavePrefs();
+  }
+  ASSERT_EQ(feedback.notices.size(), 1);
+  EXPECT_TRUE(feedback.notices.first().startsWith(QStringLiteral("The password could not be stored: ")))
+      << feedback.notices.first().toStdString();
+  EXPECT_FALSE(feedback.notices.first().contains(QStringLiteral("typed-secret")));
+  EXPECT_TRUE(window->document().fc()->GetString(QStringLiteral("FTP Login Password"), QString()).isEmpty());
 }
 
 TEST_F(FtpPaneTest, ConnectButtonFollowsServerAndPort) {

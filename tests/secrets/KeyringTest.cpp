@@ -48,16 +48,7 @@ protected:
         << keyring_->daemon.readAllStandardError().toStdString();
   }
 
-  // The keyring's own answer for an entry of the store, through the desktop's client.
-  static QString lookedUp(const QString &name) {
-    QProcess tool;
-    tool.setProcessEnvironment(keyring_->env);
-    tool.start(QStringLiteral("secret-tool"), {QStringLiteral("lookup"), QStringLiteral("server"),
-                                               QStringLiteral("Kestrova"), QStringLiteral("user"), name});
-    EXPECT_TRUE(tool.waitForFinished(SessionKeyring::kStartMs))
-        << "secret-tool: " << tool.errorString().toStdString();
-    return QString::fromUtf8(tool.readAllStandardOutput());
-  }
+  static QString lookedUp(const QString &name) { return SessionKeyring::lookedUp(name, keyring_->env); }
   static QByteArray fallbackBytes() {
     QFile file(SecretStore::fallbackFolder() + QStringLiteral("/secrets.json"));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();

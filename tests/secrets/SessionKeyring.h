@@ -76,6 +76,18 @@ public:
     qputenv("XDG_DATA_HOME", env.value(QStringLiteral("XDG_DATA_HOME")).toLocal8Bit());
   }
 
+  // The keyring's own answer for an entry of the secret store, through the desktop's client: an
+  // entry that only reached the store's file does not count.
+  static QString lookedUp(const QString &name,
+                          const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment()) {
+    QProcess tool;
+    tool.setProcessEnvironment(env);
+    tool.start(QStringLiteral("secret-tool"), {QStringLiteral("lookup"), QStringLiteral("server"),
+                                               QStringLiteral("Kestrova"), QStringLiteral("user"), name});
+    EXPECT_TRUE(tool.waitForFinished(kStartMs)) << "secret-tool: " << tool.errorString().toStdString();
+    return QString::fromUtf8(tool.readAllStandardOutput());
+  }
+
   void stop() {
     for (QProcess *process : {&daemon, &bus_})
       if (process->state() != QProcess::NotRunning) {

@@ -1,5 +1,6 @@
 #include "ftp/pane/FtpSiteSettings.h"
 
+#include "base/Feedback.h"
 #include "base/NumberText.h"
 #include "base/ResourcePaths.h"
 #include "model/PoolSettings.h"
@@ -122,8 +123,11 @@ void FtpSiteSettings::Save(FileClass &fc) const {
   PoolSettings::kFTPServerPath.set(fc, pathField_->text());
   PoolSettings::kFTPLoginUserName.set(fc, userField_->text());
   // The password goes to the secret store; a failure leaves the pool without it rather than
-  // writing it into the document.
-  PoolSecrets::write(fc, PoolSettings::kFTPLoginPassword, passField_->text());
+  // writing it into the document, and says so: the save goes on, and the password would be lost
+  // unseen.
+  QString error;
+  if (!PoolSecrets::write(fc, PoolSettings::kFTPLoginPassword, passField_->text(), &error))
+    Feedback::instance().notify(QStringLiteral("The password could not be stored: ") + error);
   PoolSettings::kFTPAnonymous.set(fc, anonymousBox_->isChecked());
   PoolSettings::kFTPSecure.set(fc, secureBox_->isChecked());
 }
