@@ -1,12 +1,16 @@
 #include "MainWindowFixture.h"
 #include "PdfText.h"
+#include "ScreenFontsAfterPrint.h"
 #include "ScriptedPrintDialogs.h"
+#include "common/FreshProcess.h"
+#include "common/TestFonts.h"
 #include "common/TestPaths.h"
 
 #include "bracket/ccBracketControl.h"
 #include "bracket/entries/EntriesListModel.h"
 #include "bracket/entries/EntriesListView.h"
 
+#include "base/CommandIds.h"
 #include "printing/pane/PrintModule.h"
 #include "printing/pane/dPrint.h"
 
@@ -188,6 +192,28 @@ TEST_F(PrintModuleTest, FilePrintOnANewPoolPrintsOneWholeLandscapePagePerBracket
     EXPECT_LT(seedEnd, sizes[page].width()) << page;
   }
   PdfText::renderPng(pdf(), 1, TestPaths::outputDir() + QStringLiteral("/bracket-file-print.png"));
+}
+
+TEST_F(PrintModuleTest, PrintingAllBracketsLeavesTheMenusAsTheyWere) {
+  // A run of its own: no font of an earlier case stands in the toolkit's keeping.
+  inFreshProcess([this] {
+    ScreenFontsAfterPrint screen;
+    MainWindow *window = openLandscape(3);
+    ASSERT_NE(window, nullptr);
+    screen.recordMenus();
+    ASSERT_TRUE(window->runCommand(Cmd::ShowBrackets));
+    QTimer::singleShot(0, [] {
+      for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *options = dynamic_cast<dPrint *>(w); options && options->isVisible()) {
+          options->rbPrint(3)->click();
+          options->bOK()->click();
+        }
+    });
+    ASSERT_TRUE(window->runCommand(Cmd::FilePrint));
+    ASSERT_EQ(printed().size(), list(*window)->entriesModel()->rowCount());
+    screen.expectAsBefore({TestFonts::family()});
+    delete window;
+  });
 }
 
 } // namespace

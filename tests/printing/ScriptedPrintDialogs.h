@@ -22,6 +22,8 @@ struct ScriptedPrintDialogs {
       ++printDialogs;
       printer.setOutputFormat(QPrinter::PdfFormat);
       printer.setOutputFileName(pdf);
+      if (resolution > 0)
+        printer.setResolution(resolution);
       return printAnswer;
     };
   }
@@ -38,6 +40,8 @@ struct ScriptedPrintDialogs {
   bool pageSetupAnswer = true;
   bool pageSetupTurnsLandscape = false;
   bool printAnswer = true;
+  // Dots per inch of the confirmed job; 0 leaves the program's.
+  int resolution = 0;
   QPageLayout::Orientation orientationOffered = QPageLayout::Portrait;
 
 private:
