@@ -11,7 +11,9 @@
 struct ScriptedPrintDialogs {
   explicit ScriptedPrintDialogs(const QString &pdfPath)
       : pdf(pdfPath), savedPageSetup(PrintModule::pageSetupDialog), savedPrint(PrintModule::printDialog) {
-    PrintModule::pageSetupDialog = [this](QPrinter &printer, QWidget *) {
+    PrintModule::pageSetupDialog = [this](QPrinter &printer, QWidget *parent) {
+      if (programsPageSetup)
+        return savedPageSetup(printer, parent);
       ++pageSetups;
       orientationOffered = printer.pageLayout().orientation();
       if (pageSetupTurnsLandscape)
@@ -39,6 +41,8 @@ struct ScriptedPrintDialogs {
   int printDialogs = 0;
   bool pageSetupAnswer = true;
   bool pageSetupTurnsLandscape = false;
+  // The program's own page setup dialog comes up, for the test to answer.
+  bool programsPageSetup = false;
   bool printAnswer = true;
   // Dots per inch of the confirmed job; 0 leaves the program's.
   int resolution = 0;
