@@ -5,6 +5,7 @@
 #include "model/KestrovaGlobals.h"
 #include "model/PoolSettings.h"
 #include "printing/BracketOutline.h"
+#include "printing/PrintFonts.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -83,7 +84,7 @@ void BracketSheet::setFont(QPainter &p, const QString &family, int size, bool it
   font.setPixelSize(size);
   font.setItalic(italic);
   font.setBold(bold);
-  p.setFont(font);
+  p.setFont(PrintFonts::forPage(font));
 }
 
 double BracketSheet::width(const QPainter &p, const QString &text) const {

@@ -1,5 +1,7 @@
 #include "printing/StyledTextPrinter.h"
 
+#include "printing/PrintFonts.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QList>
 #include <QPainter>
@@ -69,6 +71,8 @@ void StyledTextPrinter::setAllSizes(QTextDocument &document, int size) {
 }
 
 void StyledTextPrinter::layOut() {
+  // Whatever fonts the text was given up to now, it is laid out and drawn in the page's.
+  PrintFonts::forPage(*doc_);
   doc_->setTextWidth(width_);
   lines_.clear();
   for (QTextBlock block = doc_->begin(); block.isValid(); block = block.next()) {

@@ -1,16 +1,24 @@
 #include "MainWindowFixture.h"
 #include "PdfText.h"
+#include "ScreenFontsAfterPrint.h"
 #include "ScriptedPrintDialogs.h"
+#include "common/FreshProcess.h"
+#include "common/LayoutChecks.h"
+#include "common/TestFonts.h"
 #include "common/TestPaths.h"
 
 #include "bracket/ccBracketControl.h"
 #include "bracket/entries/EntriesListModel.h"
 #include "bracket/entries/EntriesListView.h"
 
+#include "base/CommandIds.h"
 #include "printing/pane/PrintModule.h"
+#include "printing/pane/dPageSetup.h"
 #include "printing/pane/dPrint.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
@@ -188,6 +196,115 @@ TEST_F(PrintModuleTest, FilePrintOnANewPoolPrintsOneWholeLandscapePagePerBracket
     EXPECT_LT(seedEnd, sizes[page].width()) << page;
   }
   PdfText::renderPng(pdf(), 1, TestPaths::outputDir() + QStringLiteral("/bracket-file-print.png"));
+}
+
+// What the toolkit warns of while it lives.
+class ToolkitWarnings {
+public:
+  ToolkitWarnings() : previous_(qInstallMessageHandler(&ToolkitWarnings::keep)) {}
+  ~ToolkitWarnings() {
+    qInstallMessageHandler(previous_);
+    kept().clear();
+  }
+  ToolkitWarnings(const ToolkitWarnings &) = delete;
+  ToolkitWarnings &operator=(const ToolkitWarnings &) = delete;
+  static QStringList &kept() {
+    static QStringList messages;
+    return messages;
+  }
+
+private:
+  static void keep(QtMsgType type, const QMessageLogContext &, const QString &message) {
+    if (type != QtDebugMsg && type != QtInfoMsg)
+      kept() << message;
+  }
+  QtMessageHandler previous_;
+};
+
+// File > Page Setup on a printer that writes a PDF file (what the print dialog's "Print to
+// File" leaves, and the only printer of a machine without one): the program's own page setup
+// comes up, never the platform's, which serves only the printers it drives.
+TEST_F(PrintModuleTest, PageSetupOfAFileIsTheProgramsOwn) {
+  MainWindow *window = openLandscape(2);
+  ASSERT_NE(window, nullptr);
+  dialogs.programsPageSetup = true;
+  PrintModule::PageSetup().setOutputFormat(QPrinter::PdfFormat);
+  const ToolkitWarnings warnings;
+  struct Case {
+    bool confirm;
+    QPageSize::PageSizeId paper;
+    QPageLayout::Orientation orientation;
+  };
+  for (const Case c : {Case{true, QPageSize::A5, QPageLayout::Portrait},
+                       Case{false, QPageSize::Letter, QPageLayout::Landscape}}) {
+    const QPageLayout before = PrintModule::PageSetup().pageLayout();
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+      auto *setup = dynamic_cast<dPageSetup *>(QApplication::activeModalWidget());
+      shown = setup != nullptr;
+      if (!setup) {
+        if (auto *other = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+          other->reject();
+        return;
+      }
+      EXPECT_TRUE(LayoutChecks::faults(setup).isEmpty())
+          << qPrintable(LayoutChecks::faults(setup).join(u'\n'));
+      setup->pmPaper()->setCurrentIndex(setup->pmPaper()->findText(QPageSize::name(c.paper)));
+      (c.orientation == QPageLayout::Portrait ? setup->rbPortrait() : setup->rbLandscape())->click();
+      for (int side = 0; side < 4; ++side)
+        setup->efMargin(side)->setValue(10 + 2 * side);
+      setup->grab().save(TestPaths::outputDir() + QStringLiteral("/page-setup.png"));
+      // Larger, the controls follow.
+      const QSize large = setup->size() * 2;
+      setup->resize(large);
+      EXPECT_TRUE(LayoutChecks::settled(setup, large));
+      EXPECT_TRUE(LayoutChecks::faults(setup).isEmpty())
+          << qPrintable(LayoutChecks::faults(setup).join(u'\n'));
+      setup->grab().save(TestPaths::outputDir() + QStringLiteral("/page-setup-large.png"));
+      (c.confirm ? setup->bOK() : setup->bCancel())->click();
+    });
+    ASSERT_TRUE(window->runCommand(Cmd::FilePageSetup));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(PrintModule::printCancelled, !c.confirm);
+    const QPageLayout after = PrintModule::PageSetup().pageLayout();
+    if (!c.confirm) {
+      EXPECT_TRUE(after.isEquivalentTo(before));
+      continue;
+    }
+    EXPECT_EQ(after.pageSize().id(), c.paper);
+    EXPECT_EQ(after.orientation(), c.orientation);
+    EXPECT_EQ(after.margins(QPageLayout::Millimeter), QMarginsF(12, 10, 14, 16));
+  }
+  EXPECT_TRUE(warnings.kept().filter(QStringLiteral("QPageSetupDialog")).isEmpty())
+      << qPrintable(warnings.kept().join(u'\n'));
+  // The page set up is the page printed.
+  dialogs.programsPageSetup = false;
+  PrintModule::PrintBracket(1, *window);
+  const QList<QSizeF> sizes = PdfText::pageSizes(pdf());
+  ASSERT_EQ(sizes.size(), 1);
+  EXPECT_NEAR(sizes[0].width(), QPageSize(QPageSize::A5).size(QPageSize::Point).width(), 1);
+}
+
+TEST_F(PrintModuleTest, PrintingAllBracketsLeavesTheMenusAsTheyWere) {
+  // A run of its own: no font of an earlier case stands in the toolkit's keeping.
+  inFreshProcess([this] {
+    ScreenFontsAfterPrint screen;
+    MainWindow *window = openLandscape(3);
+    ASSERT_NE(window, nullptr);
+    screen.recordMenus();
+    ASSERT_TRUE(window->runCommand(Cmd::ShowBrackets));
+    QTimer::singleShot(0, [] {
+      for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *options = dynamic_cast<dPrint *>(w); options && options->isVisible()) {
+          options->rbPrint(3)->click();
+          options->bOK()->click();
+        }
+    });
+    ASSERT_TRUE(window->runCommand(Cmd::FilePrint));
+    ASSERT_EQ(printed().size(), list(*window)->entriesModel()->rowCount());
+    screen.expectAsBefore({TestFonts::family()});
+    delete window;
+  });
 }
 
 } // namespace

@@ -11,7 +11,9 @@
 struct ScriptedPrintDialogs {
   explicit ScriptedPrintDialogs(const QString &pdfPath)
       : pdf(pdfPath), savedPageSetup(PrintModule::pageSetupDialog), savedPrint(PrintModule::printDialog) {
-    PrintModule::pageSetupDialog = [this](QPrinter &printer, QWidget *) {
+    PrintModule::pageSetupDialog = [this](QPrinter &printer, QWidget *parent) {
+      if (programsPageSetup)
+        return savedPageSetup(printer, parent);
       ++pageSetups;
       orientationOffered = printer.pageLayout().orientation();
       if (pageSetupTurnsLandscape)
@@ -22,6 +24,8 @@ struct ScriptedPrintDialogs {
       ++printDialogs;
       printer.setOutputFormat(QPrinter::PdfFormat);
       printer.setOutputFileName(pdf);
+      if (resolution > 0)
+        printer.setResolution(resolution);
       return printAnswer;
     };
   }
@@ -37,7 +41,11 @@ struct ScriptedPrintDialogs {
   int printDialogs = 0;
   bool pageSetupAnswer = true;
   bool pageSetupTurnsLandscape = false;
+  // The program's own page setup dialog comes up, for the test to answer.
+  bool programsPageSetup = false;
   bool printAnswer = true;
+  // Dots per inch of the confirmed job; 0 leaves the program's.
+  int resolution = 0;
   QPageLayout::Orientation orientationOffered = QPageLayout::Portrait;
 
 private:

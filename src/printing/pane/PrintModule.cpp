@@ -5,6 +5,7 @@
 #include "document/PoolDocument.h"
 #include "document/PoolWindow.h"
 #include "printing/BracketPrintJob.h"
+#include "printing/pane/dPageSetup.h"
 #include "printing/pane/dPrint.h"
 
 #include <QLabel>
@@ -19,6 +20,11 @@
 bool PrintModule::printCancelled = false;
 
 PrintModule::PrinterDialog PrintModule::pageSetupDialog = [](QPrinter &printer, QWidget *parent) {
+  // The platform's dialog sets up only the printers it drives; the pages of a file (a PDF,
+  // which is all there is on a machine without a printer, or what the print dialog chose) are
+  // set up in the program's own.
+  if (printer.outputFormat() != QPrinter::NativeFormat)
+    return dPageSetup::ask(printer, parent);
   QPageSetupDialog dialog(&printer, parent);
   return dialog.exec() == QDialog::Accepted;
 };

@@ -4,7 +4,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -12,7 +11,7 @@ dPrint::dPrint() {
   build();
 }
 
-dPrint::dPrint(QWidget *parent) : ModalDialog(parent) {
+dPrint::dPrint(QWidget *parent) : AnswerDialog(parent) {
   // Half-way between the screen's left edge and the parent's right edge.
   move((parent ? (parent->x() + parent->width()) / 2 : 0) - 296 / 2, parent ? parent->y() : 0);
   build();
@@ -51,30 +50,9 @@ void dPrint::build() {
   rbPrint(2)->setEnabled(false);
   column->addStretch(1);
 
-  bCancel_ = new QPushButton(QStringLiteral("Cancel"), this);
-  bCancel_->setObjectName(QStringLiteral("bCancel"));
-  bOK_ = new QPushButton(QStringLiteral("Print"), this);
-  bOK_->setObjectName(QStringLiteral("bOK"));
-  bOK_->setDefault(true);
-  bCancel_->setAutoDefault(false);
-  for (QPushButton *b : {bCancel_, bOK_})
-    b->setMinimumWidth(80);
-  auto *buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(bCancel_);
-  buttons->addWidget(bOK_);
-  column->addLayout(buttons);
-  connect(bOK_, &QPushButton::clicked, this, [this] { answer(true); });
-  connect(bCancel_, &QPushButton::clicked, this, [this] { answer(false); });
-  // Escape answers as Cancel does.
-  connect(this, &QDialog::rejected, this, [this] { OKed = false; });
+  column->addLayout(answerButtons(QStringLiteral("Print")));
 }
 
 void dPrint::rbPrint_Action(int index) {
   result = index;
-}
-
-void dPrint::answer(bool ok) {
-  OKed = ok;
-  hide();
 }

@@ -1,11 +1,14 @@
 #include "reports/data/ReportPainterSurface.h"
 
+#include "printing/PrintFonts.h"
+
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 
 ReportPainterSurface::ReportPainterSurface(QPainter &painter, QPagedPaintDevice &device, int firstPage,
                                            int lastPage)
-    : m_painter(painter), m_device(device), m_first(firstPage), m_last(lastPage) {
+    : m_painter(painter), m_device(device), m_first(firstPage), m_last(lastPage),
+      m_font(PrintFonts::forPage(QFont())) {
   applyFont();
 }
 

@@ -1,8 +1,12 @@
 #include "ReportsPageFixture.h"
+#include "ScreenFontsAfterPrint.h"
 
 #include "bracket/entries/EntriesListView.h"
+#include "common/FreshProcess.h"
+#include "common/TestFonts.h"
 #include "common/TestPaths.h"
 
+#include "base/CommandIds.h"
 #include "bracket/ccBracketControl.h"
 #include "printing/pane/PrintModule.h"
 #include "printing/pane/ZrPrintEditField.h"
@@ -188,6 +192,36 @@ TEST_F(ReportPrintTest, TournamentResultsPrintAsTheResultsBracket) {
   EXPECT_EQ(dialogs.pageSetups, 0);
   EXPECT_EQ(window->document().fc()->GetString(kPrinterSettings, QStringLiteral("unset")),
             QStringLiteral("unset"));
+}
+
+// A job of 72 dots per inch, whose text is as many dots high as it has points, as a screen's
+// is: a table and a custom report printed through File > Print leave every screen font and
+// menu as it was. Each in a run of its own, so that no font of an earlier case stands in the
+// toolkit's keeping.
+TEST_F(ReportPrintTest, PrintingReportsLeavesTheMenusAsTheyWere) {
+  for (const bool custom : {false, true}) {
+    SCOPED_TRACE(custom ? "custom report" : "standings");
+    inFreshProcess([this, custom] {
+      ScreenFontsAfterPrint screen;
+      ccReports *pane = openReports();
+      ASSERT_NE(pane, nullptr);
+      int number = 0;
+      if (custom) {
+        pane->rc().definitions().AddCustomReport(QStringLiteral("Printed custom words"));
+        number = int(window->document().reports().size()) - 1;
+        pane->models().CreateListboxes(number);
+      }
+      pane->selectRow(rowOfReport(*pane, number));
+      screen.recordMenus();
+      dialogs.resolution = 72;
+      ASSERT_TRUE(window->runCommand(Cmd::ShowReports));
+      ASSERT_TRUE(window->runCommand(Cmd::FilePrint));
+      ASSERT_TRUE(printedText().contains(custom ? QStringLiteral("Printed custom words")
+                                                : window->document().reports()[0]->webName));
+      screen.expectAsBefore({TestFonts::family(), QStringLiteral("Arial")});
+      delete window;
+    });
+  }
 }
 
 } // namespace
