@@ -361,7 +361,8 @@ TEST_F(EmailPageTest, BracketSendKeepsItsPagesWhenAnEarlierSendEndsMeanwhile) {
   page->pmAttach()->setCurrentIndex(1);
   page->mailToFld()->setPlainText("late@x.org");
   page->bSend()->click();
-  ASSERT_TRUE(server.waitForLine("holding"));
+  // A standings mail that cannot go says so at once: its connection ends before the server holds it.
+  ASSERT_EQ(server.firstOf({"holding", "closed"}).toStdString(), "holding");
 
   page->pmAttach()->setCurrentIndex(2);
   page->mailToFld()->setPlainText(addresses.join(u','));
