@@ -1,8 +1,11 @@
 // The pool manager page in a pool window: the participant list, paid marking, collected
 // addresses, stored options (loading and looking are no edits), the mail program's link, and
-// sending through aiosmtpd on the loopback with standings and bracket attachments.
+// sending through aiosmtpd on the loopback with standings and bracket attachments: the bracket
+// pages made with the pool held busy, and a send stopped by Cancel or X.
 #include "EmailPageFixture.h"
 #include "SmtpTestServer.h"
+#include "base/CommandIds.h"
+#include "base/InputHold.h"
 #include "common/LayoutChecks.h"
 #include "common/TestPaths.h"
 #include "common/WaitUntil.h"
@@ -11,6 +14,7 @@
 #include "mail/pane/ccEmailManager.h"
 #include "model/EntryClass.h"
 #include "ui/controls/buttons/SmallControls.h"
+#include "ui/window/MenuBars.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,11 +23,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -394,6 +400,117 @@ TEST_F(EmailPageTest, BracketSendKeepsItsPagesWhenAnEarlierSendEndsMeanwhile) {
     EXPECT_EQ(bracket.value("filename").toString(), QStringLiteral("bracket%1.htm").arg(entry(i).ID)) << i;
     EXPECT_TRUE(bracket.value("text").toString().contains(entry(i).name)) << i;
   }
+}
+
+// A bracket send to every participant over the test server: the page on screen, the report data
+// up to date (so that the send's first turns of the event loop are its own), the participant at
+// `late` one whose mail the server holds until released.
+class BracketSendTest : public EmailPageTest {
+protected:
+  ccEmailManager *openBracketSend(const SmtpTestServer &server, int participants, int late = 0) {
+    if (!openPage(participants, {{"SMTP Server", "127.0.0.1"},
+                                 {"SMTP Port", QString::number(server.port())},
+                                 {"SMTP Email Address", "keeper@x.org"}}))
+      return nullptr;
+    addresses = numberAddresses(participants, late);
+    window->GoToPanel(2);
+    page->pmAttach()->setCurrentIndex(2);
+    page->mailToFld()->setPlainText(addresses.join(u','));
+    window->document().SetSaved(true);
+    return window->document().CheckReportStatus() ? page : nullptr;
+  }
+  bool sendEnded() {
+    return TestWait::until([this] { return !page->SocketEmailSSL()->sending(); }, "the send's end");
+  }
+  void expectNoErrorBox() {
+    for (const Question &asked : feedback.questions)
+      EXPECT_FALSE(asked.message.startsWith("Error")) << asked.message.toStdString();
+  }
+  static void quit() { Menu::instance().findItem(Cmd::FileQuit)->trigger(); }
+
+  QStringList addresses;
+};
+
+// The pages are made with the pool held busy: a close of its window or Quit that comes meanwhile
+// is refused with the reason, and the send goes on whole.
+TEST_F(BracketSendTest, CloseAndQuitWhileThePagesAreMadeAreRefusedWithTheReason) {
+  constexpr int kParticipants = 40;
+  SmtpTestServer server(false);
+  ASSERT_TRUE(server.ready());
+  ASSERT_NE(openBracketSend(server, kParticipants), nullptr);
+  const QPointer<MainWindow> open(window);
+  bool tried = false, closed = true;
+  // Both come in the first turn of the event loop that the making of the pages gives.
+  QMetaObject::invokeMethod(
+      window,
+      [&] {
+        tried = true;
+        closed = window->close();
+        quit();
+      },
+      Qt::QueuedConnection);
+  page->bSend()->click();
+  ASSERT_TRUE(tried);
+  EXPECT_FALSE(closed);
+  ASSERT_TRUE(open && open->isVisible());
+  EXPECT_EQ(window->statusBar()->currentMessage(),
+            "The pool cannot be closed while it is busy: wait until the current operation has finished.");
+  ASSERT_TRUE(sendEnded());
+  EXPECT_EQ(page->Content()->text(), "Email has been sent");
+  EXPECT_EQ(server.messages().size(), kParticipants);
+  expectNoErrorBox();
+}
+
+// While the pages are made, the page's X is refused with the rest of the user's input; the
+// progress window's Cancel stops the send, and nothing goes.
+TEST_F(BracketSendTest, CancelWhileThePagesAreMadeSendsNothing) {
+  constexpr int kParticipants = 12;
+  SmtpTestServer server(false);
+  ASSERT_TRUE(server.ready());
+  ASSERT_NE(openBracketSend(server, kParticipants), nullptr);
+  bool heldBusy = false;
+  feedback.whileProgressing = [&](int value) {
+    heldBusy = window->document().busy() && InputHold::active();
+    if (value == 2)
+      QTest::mouseClick(page->bdisconnect(), Qt::LeftButton);
+  };
+  feedback.cancelAfterValue = 5;
+  page->bSend()->click();
+  EXPECT_TRUE(heldBusy);
+  EXPECT_GT(feedback.refusedInputs, 0) << "the X went nowhere";
+  EXPECT_TRUE(
+      feedback.labels.contains(QStringLiteral("Emails remaining to be prepared: %1").arg(kParticipants)))
+      << feedback.labels.join(u'|').toStdString();
+  EXPECT_FALSE(feedback.progressOpen);
+  EXPECT_FALSE(window->document().busy());
+  EXPECT_EQ(page->Content()->text(), "Cancelled: no email sent");
+  EXPECT_FALSE(page->SocketEmailSSL()->sending());
+  EXPECT_EQ(page->SocketEmailSSL()->queued(), 0) << "nothing is left to go";
+  EXPECT_TRUE(page->ProgressBar1()->isHidden());
+  EXPECT_TRUE(server.messages().isEmpty());
+}
+
+// X while the mails go: none goes after the press but the one the server holds whole, and the
+// page says how many went, as many as the server took.
+TEST_F(BracketSendTest, TheXStopsTheSendingAndThePageSaysHowManyWent) {
+  constexpr int kParticipants = 40, kLate = 10;
+  SmtpTestServer server(false);
+  ASSERT_TRUE(server.ready());
+  ASSERT_NE(openBracketSend(server, kParticipants, kLate), nullptr);
+  page->bSend()->click();
+  ASSERT_EQ(server.firstOf({"holding", "closed"}).toStdString(), "holding");
+  ASSERT_FALSE(page->bdisconnect()->isHidden());
+  QTest::mouseClick(page->bdisconnect(), Qt::LeftButton);
+  EXPECT_TRUE(page->ProgressBar1()->isHidden());
+  server.release();
+  ASSERT_TRUE(sendEnded());
+  const QList<QJsonObject> mails = server.messages();
+  ASSERT_EQ(mails.size(), kLate) << "nothing goes after the press";
+  EXPECT_EQ(mails.last().value("rcpt_tos").toArray().at(0).toString(), addresses[kLate - 1]);
+  EXPECT_EQ(page->Content()->text(),
+            QStringLiteral("Stopped: %1 of %2 emails sent").arg(kLate).arg(kParticipants));
+  EXPECT_TRUE(page->ProgressBar1()->isHidden());
+  expectNoErrorBox();
 }
 
 TEST_F(EmailPageTest, FailedSendsAreReportedNotAsSent) {
