@@ -1,7 +1,8 @@
 // The pool manager page in a pool window: the participant list, paid marking, collected
 // addresses, stored options (loading and looking are no edits), the mail program's link, and
 // sending through aiosmtpd on the loopback with standings and bracket attachments: the bracket
-// pages made with the pool held busy, and a send stopped by Cancel or X.
+// pages made with the pool held busy, a send stopped by Cancel or X, and a close or Quit during
+// a send.
 #include "EmailPageFixture.h"
 #include "SmtpTestServer.h"
 #include "base/CommandIds.h"
@@ -511,6 +512,58 @@ TEST_F(BracketSendTest, TheXStopsTheSendingAndThePageSaysHowManyWent) {
             QStringLiteral("Stopped: %1 of %2 emails sent").arg(kLate).arg(kParticipants));
   EXPECT_TRUE(page->ProgressBar1()->isHidden());
   expectNoErrorBox();
+}
+
+// A close of the window or Quit while mail goes asks first: Cancel keeps the window and the send,
+// Stop Sending closes the window and sends nothing more.
+TEST_F(BracketSendTest, CloseAndQuitWhileMailGoesAskFirst) {
+  constexpr int kParticipants = 40, kLate = 10;
+  struct Case {
+    const char *what;
+    std::function<void(MainWindow &)> close;
+  } cases[] = {
+      {"the window's close", [](MainWindow &w) { w.close(); }},
+      {"File > Quit", [](MainWindow &) { quit(); }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    SmtpTestServer server(false);
+    ASSERT_TRUE(server.ready());
+    ASSERT_NE(openBracketSend(server, kParticipants, kLate), nullptr);
+    page->bSend()->click();
+    ASSERT_EQ(server.firstOf({"holding", "closed"}).toStdString(), "holding");
+    ASSERT_TRUE(TestWait::untilEqual(
+        "the mails the page knows went", [this] { return page->SocketEmailSSL()->accepted(); }, kLate - 1));
+    const QPointer<MainWindow> open(window);
+    const qsizetype asked = feedback.questions.size();
+    feedback.answers = {Feedback::kCancel};
+    c.close(*window);
+    ASSERT_EQ(feedback.questions.size(), asked + 1);
+    const Question &question = feedback.questions.last();
+    EXPECT_EQ(question.message, "Email from the document 'Mail Pool' is still being sent.");
+    EXPECT_EQ(
+        question.explanation,
+        QStringLiteral("%1 of %2 emails have been sent. If you close it now, the rest will not be sent.")
+            .arg(kLate - 1)
+            .arg(kParticipants));
+    EXPECT_EQ(question.actionCaption, "Stop Sending");
+    EXPECT_EQ(question.cancelCaption, "Cancel");
+    EXPECT_TRUE(question.cancelIsDefault);
+    ASSERT_TRUE(open && open->isVisible()) << "Cancel keeps the window";
+    EXPECT_TRUE(page->SocketEmailSSL()->sending() && !page->SocketEmailSSL()->stopping());
+
+    feedback.answers = {Feedback::kAction};
+    c.close(*window);
+    EXPECT_EQ(feedback.questions.size(), asked + 2);
+    EXPECT_TRUE(!open || !open->isVisible()) << "Stop Sending closes the window";
+    server.release();
+    EXPECT_TRUE(TestWait::until([&] { return open.isNull(); }, "the window's end"));
+    window = nullptr;
+    page = nullptr;
+    const QList<QJsonObject> mails = server.messages();
+    EXPECT_GE(mails.size(), kLate - 1);
+    EXPECT_LE(mails.size(), kLate) << "nothing goes after the answer";
+  }
 }
 
 TEST_F(EmailPageTest, FailedSendsAreReportedNotAsSent) {

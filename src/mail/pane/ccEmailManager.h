@@ -46,6 +46,9 @@ public:
   // Refills the participant list (each time the page is shown); looking is no edit.
   void DisplayChanged() override;
   void SavePrefs() override { SaveReportPrefs(); }
+  // Mail still being sent goes only with the user's word: asked, the send stops and the window
+  // closes, or the window stays.
+  bool CancelClose() override;
   void resetSplitter(int position) override;
 
   void SaveReportPrefs();

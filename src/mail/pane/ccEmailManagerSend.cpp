@@ -206,6 +206,32 @@ ccEmailManager::prepareBracketPicks(const QStringList &addresses,
   return messages;
 }
 
+bool ccEmailManager::CancelClose() {
+  // A send the user has stopped sends nothing more; one under way goes only with the user's word.
+  if (!socket_->sending() || socket_->stopping())
+    return false;
+  QWidget &window = wb_->widget();
+  if (window.isVisible()) {
+    window.raise();
+    window.activateWindow();
+  }
+  Question question;
+  question.icon = FeedbackIcon::Caution;
+  question.message = QStringLiteral("Email from the document '%1' is still being sent.").arg(doc_->title());
+  question.explanation = QStringLiteral("%1 of %2 emails have been sent. If you close it now, the rest will "
+                                        "not be sent.")
+                             .arg(socket_->accepted())
+                             .arg(socket_->handed());
+  question.actionCaption = QStringLiteral("Stop Sending");
+  question.cancelCaption = QStringLiteral("Cancel");
+  question.cancelIsDefault = true;
+  const ProgressOwner owner(doc_);
+  if (Feedback::instance().ask(question) != Feedback::kAction)
+    return true;
+  socket_->close();
+  return false;
+}
+
 QString ccEmailManager::pmAttachStandings(MailAttachments &files, bool second) {
   return files.standings(reports_.manager(), second ? 1 : 0, standingsRows(), webExtension());
 }
