@@ -28,6 +28,10 @@ public:
   virtual void ToggleHelpTags(bool) {}
   // Stops a running transfer (the FTP pane).
   virtual void AbortTransfer() {}
+  // The window is about to close after the pool's own question: work of the pane that goes on
+  // beside the user (mail being sent) would end with it. The pane asks, and ends that work when
+  // told to; true keeps the window open.
+  virtual bool CancelClose() { return false; }
   // The pages' entry hooks: the reports pane selects a row, the manager refills its list.
   virtual void selectRow(int) {}
   // The bracket page selects the entries added after pool index lastIndex (an import's).

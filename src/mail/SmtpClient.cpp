@@ -16,26 +16,61 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <functional>
+#include <list>
 #include <mutex>
 
-// What the client's thread shares with a run's worker: the cancel flag and the run's socket.
-// Hanging up shuts the socket down, so that a wait inside libcurl for a silent server (its
-// greeting, a reply, the reply to QUIT) ends at once rather than at its time-out. The socket is
-// only shut down, never closed, from outside: its number cannot have been reused meanwhile.
+// What the client's thread shares with a run's worker: the cancel flag, the run's socket and
+// whether the message under way has been handed over whole. Hanging up shuts the socket down, so
+// that a wait inside libcurl for a silent server (its greeting, a reply, the reply to QUIT) ends
+// at once rather than at its time-out. The socket is only shut down, never closed, from outside:
+// its number cannot have been reused meanwhile.
 struct SmtpRunControl {
   std::atomic_bool cancel = false;
   std::mutex mutex;
   curl_socket_t socket = CURL_SOCKET_BAD;
+  // The last byte of the message under way has gone to libcurl: the server may take it whatever
+  // the client does now, so only its answer tells whether it went.
+  bool committed = false;
 
   void hangUp() {
     const std::lock_guard lock(mutex);
-    if (socket != CURL_SOCKET_BAD)
-      ::shutdown(socket, SHUT_RDWR);
+    shutDown();
   }
+  // The client goes away: nothing waits any longer for any answer.
   void abort() {
     cancel = true;
     hangUp();
+  }
+  // The user stops the run: no message starts after this. One the server cannot have whole is
+  // hung up on; one it may have whole gets its answer, so that what went is known.
+  void stop() {
+    const std::lock_guard lock(mutex);
+    cancel = true;
+    if (!committed)
+      shutDown();
+  }
+  // The worker starts a message; false once the run is stopped.
+  bool begin() {
+    const std::lock_guard lock(mutex);
+    committed = false;
+    return !cancel;
+  }
+  // The worker hands over the message's last byte; false once the run is stopped, and the
+  // message then goes no further.
+  bool commit() {
+    const std::lock_guard lock(mutex);
+    if (cancel)
+      return false;
+    committed = true;
+    return true;
+  }
+
+private:
+  void shutDown() {
+    if (socket != CURL_SOCKET_BAD)
+      ::shutdown(socket, SHUT_RDWR);
   }
 };
 
@@ -46,6 +81,7 @@ struct RunEvents {
   std::function<void(const QString &)> greeted;
   std::function<void(int, const QString &)> refused;
   std::function<void(const QString &)> failed;
+  std::function<void()> accepted;
 };
 
 // The server's lines as libcurl reads them: the greeting and the latest reply, for messages.
@@ -143,19 +179,80 @@ QByteArray mimeType(const QString &file) {
   return "application/octet-stream";
 }
 
-// The curl objects of one message, released together.
+// One part of a message as libcurl reads it: the body from memory, an attachment from its file,
+// read when libcurl first asks for it. The message's last part commits the message as libcurl
+// reads its end: until then a stop keeps the message from the server.
+struct PartSource {
+  QByteArray data;
+  QString file; // an attachment's file; empty for the body
+  bool loaded = false;
+  bool unreadable = false;
+  qsizetype offset = 0;
+  SmtpRunControl *control = nullptr; // the last part's only
+};
+
+bool load(PartSource &part) {
+  if (part.file.isEmpty() || part.loaded)
+    return !part.unreadable;
+  part.loaded = true;
+  QFile in(part.file);
+  if (in.open(QIODevice::ReadOnly))
+    part.data = in.readAll();
+  part.unreadable = !in.isOpen() || in.error() != QFileDevice::NoError;
+  return !part.unreadable;
+}
+
+size_t readPart(char *buffer, size_t size, size_t items, void *arg) {
+  auto *part = static_cast<PartSource *>(arg);
+  if (!load(*part))
+    return CURL_READFUNC_ABORT;
+  const size_t left = size_t(part->data.size() - part->offset);
+  if (left == 0)
+    return part->control && !part->control->commit() ? CURL_READFUNC_ABORT : 0;
+  const size_t n = std::min(left, size * items);
+  std::memcpy(buffer, part->data.constData() + part->offset, n);
+  part->offset += qsizetype(n);
+  return n;
+}
+
+int seekPart(void *arg, curl_off_t offset, int origin) {
+  auto *part = static_cast<PartSource *>(arg);
+  if (origin != SEEK_SET || offset != 0)
+    return CURL_SEEKFUNC_CANTSEEK;
+  part->offset = 0;
+  return CURL_SEEKFUNC_OK;
+}
+
+// The curl objects of one message and what its parts read, released together.
 struct MessageParts {
   curl_mime *mime = nullptr;
   curl_slist *headers = nullptr;
   curl_slist *recipients = nullptr;
+  std::list<PartSource> sources;
   ~MessageParts() {
     curl_mime_free(mime);
     curl_slist_free_all(headers);
     curl_slist_free_all(recipients);
   }
+  // The attachment that could not be read, if any.
+  QString unreadable() const {
+    for (const PartSource &source : sources)
+      if (source.unreadable)
+        return source.file;
+    return {};
+  }
 };
 
-void buildParts(CURL *curl, const MailMessage &message, MessageParts &parts) {
+// Every part's size is left open, so that libcurl asks for the last part's end, where it commits.
+curl_mimepart *addPart(curl_mime *mime, PartSource &source, const char *type, const char *encoder) {
+  curl_mimepart *part = curl_mime_addpart(mime);
+  curl_mime_data_cb(part, -1, readPart, seekPart, nullptr, &source);
+  curl_mime_type(part, type);
+  curl_mime_encoder(part, encoder);
+  return part;
+}
+
+void buildParts(CURL *curl, const MailMessage &message, SmtpRunControl &control, MessageParts &parts) {
   for (const QByteArray &line : MailHeaders::lines(message, MailHeaders::dateNow()))
     parts.headers = curl_slist_append(parts.headers, line.constData());
   // Some receivers refuse mail without one.
@@ -164,18 +261,18 @@ void buildParts(CURL *curl, const MailMessage &message, MessageParts &parts) {
   for (const QString &address : message.recipients())
     parts.recipients = curl_slist_append(parts.recipients, ('<' + address.toLatin1() + '>').constData());
   parts.mime = curl_mime_init(curl);
-  curl_mimepart *body = curl_mime_addpart(parts.mime);
   // Mail lines end in CR LF: the encoder writes a bare line feed as "=0A", all on one line.
-  const QByteArray text = MailHeaders::crlfLines(message.body).toUtf8();
-  curl_mime_data(body, text.constData(), static_cast<size_t>(text.size()));
-  curl_mime_type(body, message.html ? "text/html; charset=UTF-8" : "text/plain; charset=UTF-8");
-  curl_mime_encoder(body, "quoted-printable");
+  PartSource &body = parts.sources.emplace_back();
+  body.data = MailHeaders::crlfLines(message.body).toUtf8();
+  addPart(parts.mime, body, message.html ? "text/html; charset=UTF-8" : "text/plain; charset=UTF-8",
+          "quoted-printable");
   for (const QString &file : message.attachments) {
-    curl_mimepart *part = curl_mime_addpart(parts.mime);
-    curl_mime_filedata(part, QFile::encodeName(file).constData());
-    curl_mime_type(part, mimeType(file).constData());
-    curl_mime_encoder(part, "base64");
+    PartSource &attachment = parts.sources.emplace_back();
+    attachment.file = file;
+    curl_mimepart *part = addPart(parts.mime, attachment, mimeType(file).constData(), "base64");
+    curl_mime_filename(part, QFile::encodeName(QFileInfo(file).fileName()).constData());
   }
+  parts.sources.back().control = &control;
   curl_easy_setopt(curl, CURLOPT_MAIL_FROM, ('<' + message.fromAddress.toLatin1() + '>').constData());
   curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, parts.recipients);
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, parts.headers);
@@ -246,9 +343,10 @@ bool runMessages(const SmtpSettings &settings, const QList<MailMessage> &message
 
   bool connected = true;
   for (const MailMessage &message : messages) {
-    if (cancel.load()) {
-      events.failed(QStringLiteral("Sending was cancelled."));
-      connected = false;
+    // A stopped run starts no message more; the user who stopped it is told what went by the
+    // client, not as a failure.
+    if (!control.begin()) {
+      allSent = false;
       break;
     }
     if (const QString bad = invalidAddress(message); !bad.isEmpty() || message.recipients().isEmpty()) {
@@ -259,22 +357,31 @@ bool runMessages(const SmtpSettings &settings, const QList<MailMessage> &message
       continue;
     }
     MessageParts parts;
-    buildParts(curl, message, parts);
+    buildParts(curl, message, control, parts);
     curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, &message == lastToSend ? 1L : 0L);
     errorText[0] = '\0';
     const CURLcode result = curl_easy_perform(curl);
-    if (result == CURLE_OK)
+    if (result == CURLE_OK) {
+      events.accepted();
       continue;
+    }
     allSent = false;
+    if (cancel.load())
+      break;
     long code = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
     if (code >= 400 && result != CURLE_LOGIN_DENIED) {
       events.refused(static_cast<int>(code), talk.lastReply);
       continue;
     }
-    const QString reason =
-        errorText[0] ? QString::fromUtf8(errorText) : QString::fromUtf8(curl_easy_strerror(result));
-    events.failed(cancel.load() ? QStringLiteral("Sending was cancelled.") : MailHeaders::oneLine(reason));
+    // A file gone from under the message ends the run, as a failed connection does: the run's
+    // other messages read from the same folder.
+    const QString unread = parts.unreadable();
+    const QString reason = !unread.isEmpty() ? QStringLiteral("The attachment could not be read: ") +
+                                                   QFileInfo(unread).fileName()
+                           : errorText[0] ? QString::fromUtf8(errorText)
+                                          : QString::fromUtf8(curl_easy_strerror(result));
+    events.failed(MailHeaders::oneLine(reason));
     connected = false;
     break;
   }
@@ -315,11 +422,21 @@ void SmtpClient::send() {
   startRun();
 }
 
+void SmtpClient::append(const MailMessage &message) {
+  // A send that starts while none is under way is counted afresh.
+  if (!worker_ && queue_.isEmpty())
+    handed_ = accepted_ = 0;
+  queue_.append(message);
+  ++handed_;
+}
+
 void SmtpClient::close() {
   queue_.clear();
   again_ = false;
-  if (control_)
-    control_->abort();
+  if (!worker_)
+    return;
+  stopping_ = true;
+  control_->stop();
 }
 
 void SmtpClient::startRun() {
@@ -350,6 +467,7 @@ void SmtpClient::startRun() {
     events.failed = [post](const QString &reason) {
       post([reason](SmtpClient &c) { emit c.error(reason); });
     };
+    events.accepted = [post] { post([](SmtpClient &c) { ++c.accepted_; }); };
     bool allSent = true;
     if (!runMessages(settings, messages, *control, events, allSent))
       allSent = false;
@@ -365,10 +483,19 @@ void SmtpClient::runEnded(bool allSent) {
     worker_ = nullptr;
   }
   running_.clear();
+  const bool userStopped = std::exchange(stopping_, false);
+  // Messages queued since the stop belong to the next send, which is counted afresh.
+  const int sent = accepted_, handed = handed_ - int(queue_.size());
+  if (userStopped) {
+    handed_ = int(queue_.size());
+    accepted_ = 0;
+  }
   // The next run starts first, so a listener of finished() sees that more is under way.
   if (std::exchange(again_, false) && !queue_.isEmpty())
     startRun();
-  if (allSent)
+  if (userStopped)
+    emit stopped(sent, handed);
+  else if (allSent)
     emit mailSent();
-  emit finished(allSent);
+  emit finished(allSent && !userStopped);
 }

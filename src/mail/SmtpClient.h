@@ -39,14 +39,22 @@ public:
   ~SmtpClient() override;
 
   void setSettings(const SmtpSettings &settings) { settings_ = settings; }
-  void append(const MailMessage &message) { queue_.append(message); }
+  void append(const MailMessage &message);
   qsizetype queued() const { return queue_.size(); }
   // Sends what the queue holds. While a run is under way, the messages queued since wait for
   // the next run, which starts when this one ends.
   void send();
-  // Stops the run at once, hanging up on the server; messages not yet sent are dropped.
+  // Stops sending: the queue is dropped and the run under way starts no message more. A message
+  // the server cannot have whole yet is hung up on at once; one it may hold whole waits for its
+  // answer, so that the count of what went is true. stopped() follows when the run has ended.
   void close();
   bool sending() const { return worker_ != nullptr; }
+  // A stop was asked for and the run has not ended yet.
+  bool stopping() const { return stopping_; }
+  // The messages handed over since the client was last idle, and how many of them the server
+  // took so far.
+  int handed() const { return handed_; }
+  int accepted() const { return accepted_; }
 
 signals:
   // The server greeted (its first line), once per connection.
@@ -54,10 +62,14 @@ signals:
   // The server refused a message (code and its reply line), or the message could not be sent
   // as it stood (code 0: an address that is no address). The run goes on with the next one.
   void serverError(int code, const QString &text);
-  // The connection failed (no server, TLS, login, time-out, cancelled): the run stops.
+  // The connection failed (no server, TLS, login, time-out), or an attachment could not be
+  // read: the run stops.
   void error(const QString &reason);
   // Every message of the run went out.
   void mailSent();
+  // A run the user stopped (close()) has ended: `sent` of the `handed` messages went out; the
+  // rest never will. Neither mailSent() nor error() is raised for it.
+  void stopped(int sent, int handed);
   // The run is over, whether or not everything was sent.
   void finished(bool allSent);
 
@@ -73,4 +85,7 @@ private:
   QThread *worker_ = nullptr;
   std::shared_ptr<SmtpRunControl> control_;
   bool again_ = false;
+  bool stopping_ = false;
+  int handed_ = 0;
+  int accepted_ = 0;
 };

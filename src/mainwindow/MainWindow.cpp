@@ -37,8 +37,8 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -925,6 +925,13 @@ void MainWindow::closeEvent(QCloseEvent *event) {
     event->ignore();
     return;
   }
+  // Work that goes on beside the user (mail being sent) would end with the window: its pane asks
+  // first, and the first that keeps the window open ends the close.
+  for (PoolPane *pane : std::as_const(panes_))
+    if (pane && pane->CancelClose()) {
+      event->ignore();
+      return;
+    }
   event->accept();
   // A closed window's pool is no longer open, whenever the window object goes.
   doc_.forgetOpenFile();

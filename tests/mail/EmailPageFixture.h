@@ -50,6 +50,16 @@ protected:
                                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
   }
   FileClass &fc() { return *window->document().fc(); }
+  // Participants 1..count get addresses of their own, in entry order; the one at `late` (none
+  // at 0) one that the test server holds its message for. The addresses, in that order.
+  QStringList numberAddresses(int count, int late = 0) {
+    QStringList addresses;
+    for (int i = 1; i <= count; ++i) {
+      entry(i).email = (i == late ? QStringLiteral("late%1@x.org") : QStringLiteral("p%1@x.org")).arg(i);
+      addresses << entry(i).email;
+    }
+    return addresses;
+  }
   bool sendAndWait() {
     page->bSend()->click();
     return QTest::qWaitFor(

@@ -1,8 +1,12 @@
 // The pool manager page in a pool window: the participant list, paid marking, collected
 // addresses, stored options (loading and looking are no edits), the mail program's link, and
-// sending through aiosmtpd on the loopback with standings and bracket attachments.
+// sending through aiosmtpd on the loopback with standings and bracket attachments: the bracket
+// pages made with the pool held busy, a send stopped by Cancel or X, and a close or Quit during
+// a send.
 #include "EmailPageFixture.h"
 #include "SmtpTestServer.h"
+#include "base/CommandIds.h"
+#include "base/InputHold.h"
 #include "common/LayoutChecks.h"
 #include "common/TestPaths.h"
 #include "common/WaitUntil.h"
@@ -11,6 +15,7 @@
 #include "mail/pane/ccEmailManager.h"
 #include "model/EntryClass.h"
 #include "ui/controls/buttons/SmallControls.h"
+#include "ui/window/MenuBars.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,11 +24,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -361,7 +368,8 @@ TEST_F(EmailPageTest, BracketSendKeepsItsPagesWhenAnEarlierSendEndsMeanwhile) {
   page->pmAttach()->setCurrentIndex(1);
   page->mailToFld()->setPlainText("late@x.org");
   page->bSend()->click();
-  ASSERT_TRUE(server.waitForLine("holding"));
+  // A standings mail that cannot go says so at once: its connection ends before the server holds it.
+  ASSERT_EQ(server.firstOf({"holding", "closed"}).toStdString(), "holding");
 
   page->pmAttach()->setCurrentIndex(2);
   page->mailToFld()->setPlainText(addresses.join(u','));
@@ -392,6 +400,169 @@ TEST_F(EmailPageTest, BracketSendKeepsItsPagesWhenAnEarlierSendEndsMeanwhile) {
     const QJsonObject bracket = mail.value("parts").toArray().last().toObject();
     EXPECT_EQ(bracket.value("filename").toString(), QStringLiteral("bracket%1.htm").arg(entry(i).ID)) << i;
     EXPECT_TRUE(bracket.value("text").toString().contains(entry(i).name)) << i;
+  }
+}
+
+// A bracket send to every participant over the test server: the page on screen, the report data
+// up to date (so that the send's first turns of the event loop are its own), the participant at
+// `late` one whose mail the server holds until released.
+class BracketSendTest : public EmailPageTest {
+protected:
+  ccEmailManager *openBracketSend(const SmtpTestServer &server, int participants, int late = 0) {
+    if (!openPage(participants, {{"SMTP Server", "127.0.0.1"},
+                                 {"SMTP Port", QString::number(server.port())},
+                                 {"SMTP Email Address", "keeper@x.org"}}))
+      return nullptr;
+    addresses = numberAddresses(participants, late);
+    window->GoToPanel(2);
+    page->pmAttach()->setCurrentIndex(2);
+    page->mailToFld()->setPlainText(addresses.join(u','));
+    window->document().SetSaved(true);
+    return window->document().CheckReportStatus() ? page : nullptr;
+  }
+  bool sendEnded() {
+    return TestWait::until([this] { return !page->SocketEmailSSL()->sending(); }, "the send's end");
+  }
+  void expectNoErrorBox() {
+    for (const Question &asked : feedback.questions)
+      EXPECT_FALSE(asked.message.startsWith("Error")) << asked.message.toStdString();
+  }
+  static void quit() { Menu::instance().findItem(Cmd::FileQuit)->trigger(); }
+
+  QStringList addresses;
+};
+
+// The pages are made with the pool held busy: a close of its window or Quit that comes meanwhile
+// is refused with the reason, and the send goes on whole.
+TEST_F(BracketSendTest, CloseAndQuitWhileThePagesAreMadeAreRefusedWithTheReason) {
+  constexpr int kParticipants = 40;
+  SmtpTestServer server(false);
+  ASSERT_TRUE(server.ready());
+  ASSERT_NE(openBracketSend(server, kParticipants), nullptr);
+  const QPointer<MainWindow> open(window);
+  bool tried = false, closed = true;
+  // Both come in the first turn of the event loop that the making of the pages gives.
+  QMetaObject::invokeMethod(
+      window,
+      [&] {
+        tried = true;
+        closed = window->close();
+        quit();
+      },
+      Qt::QueuedConnection);
+  page->bSend()->click();
+  ASSERT_TRUE(tried);
+  EXPECT_FALSE(closed);
+  ASSERT_TRUE(open && open->isVisible());
+  EXPECT_EQ(window->statusBar()->currentMessage(),
+            "The pool cannot be closed while it is busy: wait until the current operation has finished.");
+  ASSERT_TRUE(sendEnded());
+  EXPECT_EQ(page->Content()->text(), "Email has been sent");
+  EXPECT_EQ(server.messages().size(), kParticipants);
+  expectNoErrorBox();
+}
+
+// While the pages are made, the page's X is refused with the rest of the user's input; the
+// progress window's Cancel stops the send, and nothing goes.
+TEST_F(BracketSendTest, CancelWhileThePagesAreMadeSendsNothing) {
+  constexpr int kParticipants = 12;
+  SmtpTestServer server(false);
+  ASSERT_TRUE(server.ready());
+  ASSERT_NE(openBracketSend(server, kParticipants), nullptr);
+  bool heldBusy = false;
+  feedback.whileProgressing = [&](int value) {
+    heldBusy = window->document().busy() && InputHold::active();
+    if (value == 2)
+      QTest::mouseClick(page->bdisconnect(), Qt::LeftButton);
+  };
+  feedback.cancelAfterValue = 5;
+  page->bSend()->click();
+  EXPECT_TRUE(heldBusy);
+  EXPECT_GT(feedback.refusedInputs, 0) << "the X went nowhere";
+  EXPECT_TRUE(
+      feedback.labels.contains(QStringLiteral("Emails remaining to be prepared: %1").arg(kParticipants)))
+      << feedback.labels.join(u'|').toStdString();
+  EXPECT_FALSE(feedback.progressOpen);
+  EXPECT_FALSE(window->document().busy());
+  EXPECT_EQ(page->Content()->text(), "Cancelled: no email sent");
+  EXPECT_FALSE(page->SocketEmailSSL()->sending());
+  EXPECT_EQ(page->SocketEmailSSL()->queued(), 0) << "nothing is left to go";
+  EXPECT_TRUE(page->ProgressBar1()->isHidden());
+  EXPECT_TRUE(server.messages().isEmpty());
+}
+
+// X while the mails go: none goes after the press but the one the server holds whole, and the
+// page says how many went, as many as the server took.
+TEST_F(BracketSendTest, TheXStopsTheSendingAndThePageSaysHowManyWent) {
+  constexpr int kParticipants = 40, kLate = 10;
+  SmtpTestServer server(false);
+  ASSERT_TRUE(server.ready());
+  ASSERT_NE(openBracketSend(server, kParticipants, kLate), nullptr);
+  page->bSend()->click();
+  ASSERT_EQ(server.firstOf({"holding", "closed"}).toStdString(), "holding");
+  ASSERT_FALSE(page->bdisconnect()->isHidden());
+  QTest::mouseClick(page->bdisconnect(), Qt::LeftButton);
+  EXPECT_TRUE(page->ProgressBar1()->isHidden());
+  server.release();
+  ASSERT_TRUE(sendEnded());
+  const QList<QJsonObject> mails = server.messages();
+  ASSERT_EQ(mails.size(), kLate) << "nothing goes after the press";
+  EXPECT_EQ(mails.last().value("rcpt_tos").toArray().at(0).toString(), addresses[kLate - 1]);
+  EXPECT_EQ(page->Content()->text(),
+            QStringLiteral("Stopped: %1 of %2 emails sent").arg(kLate).arg(kParticipants));
+  EXPECT_TRUE(page->ProgressBar1()->isHidden());
+  expectNoErrorBox();
+}
+
+// A close of the window or Quit while mail goes asks first: Cancel keeps the window and the send,
+// Stop Sending closes the window and sends nothing more.
+TEST_F(BracketSendTest, CloseAndQuitWhileMailGoesAskFirst) {
+  constexpr int kParticipants = 40, kLate = 10;
+  struct Case {
+    const char *what;
+    std::function<void(MainWindow &)> close;
+  } cases[] = {
+      {"the window's close", [](MainWindow &w) { w.close(); }},
+      {"File > Quit", [](MainWindow &) { quit(); }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    SmtpTestServer server(false);
+    ASSERT_TRUE(server.ready());
+    ASSERT_NE(openBracketSend(server, kParticipants, kLate), nullptr);
+    page->bSend()->click();
+    ASSERT_EQ(server.firstOf({"holding", "closed"}).toStdString(), "holding");
+    ASSERT_TRUE(TestWait::untilEqual(
+        "the mails the page knows went", [this] { return page->SocketEmailSSL()->accepted(); }, kLate - 1));
+    const QPointer<MainWindow> open(window);
+    const qsizetype asked = feedback.questions.size();
+    feedback.answers = {Feedback::kCancel};
+    c.close(*window);
+    ASSERT_EQ(feedback.questions.size(), asked + 1);
+    const Question &question = feedback.questions.last();
+    EXPECT_EQ(question.message, "Email from the document 'Mail Pool' is still being sent.");
+    EXPECT_EQ(
+        question.explanation,
+        QStringLiteral("%1 of %2 emails have been sent. If you close it now, the rest will not be sent.")
+            .arg(kLate - 1)
+            .arg(kParticipants));
+    EXPECT_EQ(question.actionCaption, "Stop Sending");
+    EXPECT_EQ(question.cancelCaption, "Cancel");
+    EXPECT_TRUE(question.cancelIsDefault);
+    ASSERT_TRUE(open && open->isVisible()) << "Cancel keeps the window";
+    EXPECT_TRUE(page->SocketEmailSSL()->sending() && !page->SocketEmailSSL()->stopping());
+
+    feedback.answers = {Feedback::kAction};
+    c.close(*window);
+    EXPECT_EQ(feedback.questions.size(), asked + 2);
+    EXPECT_TRUE(!open || !open->isVisible()) << "Stop Sending closes the window";
+    server.release();
+    EXPECT_TRUE(TestWait::until([&] { return open.isNull(); }, "the window's end"));
+    window = nullptr;
+    page = nullptr;
+    const QList<QJsonObject> mails = server.messages();
+    EXPECT_GE(mails.size(), kLate - 1);
+    EXPECT_LE(mails.size(), kLate) << "nothing goes after the answer";
   }
 }
 

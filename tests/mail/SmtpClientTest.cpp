@@ -1,7 +1,8 @@
 // The SMTP client against aiosmtpd on the loopback: STARTTLS under a test CA with AUTH, the
 // envelope, headers, body and attachments as received, texts that try to add headers, and the
-// failures that must be reported as failures; against a scripted peer, servers that stop
-// answering and a run cancelled or dropped while the server is silent.
+// failures that must be reported as failures, a run stopped while the server holds a message;
+// against a scripted peer, servers that stop answering and a run cancelled or dropped while the
+// server is silent.
 #include "mail/SmtpClient.h"
 #include "SmtpTestServer.h"
 #include "SmtpTestSupport.h"
@@ -18,9 +19,9 @@
 #include <QJsonArray>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpSocket>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -310,7 +311,9 @@ TEST(SmtpClient, CancelAndClosingHangUpOnASilentServer) {
   client.close();
   ASSERT_TRUE(run.wait(1, kBoundMs));
   EXPECT_FALSE(run.finished.first().first().toBool());
-  EXPECT_EQ(run.failure(), "Sending was cancelled.");
+  // The user who stopped it hears what went, and no failure.
+  EXPECT_EQ(run.failed.count(), 0) << run.failure().toStdString();
+  EXPECT_EQ(run.stoppedCount(), std::pair(0, 1));
   EXPECT_TRUE(stub.waitFor("closed"));
   // The next send goes out at once.
   client.setSettings({"127.0.0.1", server.port(), {}, {}, false, {}});
@@ -330,13 +333,64 @@ TEST(SmtpClient, CancelAndClosingHangUpOnASilentServer) {
   EXPECT_TRUE(stub.waitFor("closed"));
 }
 
+// A stop starts no message more, and hangs up on none that the server may hold whole: that one
+// gets its answer, so that the count of what went is the server's own.
+TEST(SmtpClient, AStopSendsNothingMoreAndCountsWhatTheServerTook) {
+  SmtpTestServer server(false);
+  ASSERT_TRUE(server.ready());
+  SmtpClient client;
+  client.setSettings({"127.0.0.1", server.port(), {}, {}, false, {}});
+  for (const char *to : {"amy@x.org", "late@x.org", "bob@x.org", "carl@x.org"})
+    client.append(message({QLatin1String(to)}));
+  Events run(client);
+  client.send();
+  ASSERT_EQ(server.firstOf({"holding", "closed"}).toStdString(), "holding");
+  client.close();
+  EXPECT_TRUE(client.stopping());
+  EXPECT_EQ(client.queued(), 0);
+  server.release();
+  ASSERT_TRUE(run.wait(1, kBoundMs));
+  EXPECT_EQ(run.stopped.count(), 1);
+  EXPECT_EQ(run.stoppedCount(), std::pair(2, 4));
+  EXPECT_EQ(run.failed.count() + run.sent.count(), 0) << run.failure().toStdString();
+  EXPECT_FALSE(run.finished.first().first().toBool());
+  const QList<QJsonObject> mails = server.messages();
+  ASSERT_EQ(mails.size(), 2);
+  EXPECT_EQ(strings(mails[1].value("rcpt_tos")), QStringList({"late@x.org"}));
+
+  // The next send is counted afresh.
+  client.append(message({"dee@x.org"}));
+  client.send();
+  ASSERT_TRUE(run.wait(2, kBoundMs));
+  EXPECT_EQ(run.sent.count(), 1);
+  EXPECT_EQ(client.handed(), 1);
+  EXPECT_EQ(client.accepted(), 1);
+}
+
+// A page's attachment that is gone when its message goes ends the run with its name.
+TEST(SmtpClient, AnAttachmentGoneFromUnderItsMessageEndsTheRunSayingWhich) {
+  SmtpTestServer server(false);
+  ASSERT_TRUE(server.ready());
+  QTemporaryDir files;
+  SmtpClient client;
+  client.setSettings({"127.0.0.1", server.port(), {}, {}, false, {}});
+  MailMessage first = message({"amy@x.org"});
+  first.attachments = QStringList{files.filePath("bracket7.htm")};
+  client.append(first);
+  client.append(message({"bob@x.org"}));
+  Events run(client);
+  client.send();
+  ASSERT_TRUE(run.wait(1, kBoundMs));
+  EXPECT_EQ(run.failure(), "The attachment could not be read: bracket7.htm");
+  EXPECT_TRUE(server.messages().isEmpty());
+}
+
 // A test program that aborts takes its servers with it: left running, they would keep ctest
 // waiting until the program's time-out.
 TEST(SmtpTestServerDeathTest, EndsWithTheProgramThatStartedIt) {
   // The dying run writes where this one reads: a fork of this run, which shares its folder.
-  const auto style = qScopeGuard([was = std::string(GTEST_FLAG_GET(death_test_style))] {
-    GTEST_FLAG_SET(death_test_style, was);
-  });
+  const auto style = qScopeGuard(
+      [was = std::string(GTEST_FLAG_GET(death_test_style))] { GTEST_FLAG_SET(death_test_style, was); });
   GTEST_FLAG_SET(death_test_style, "fast");
   QTemporaryDir dir;
   const QString record = dir.filePath("server");

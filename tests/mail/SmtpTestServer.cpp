@@ -29,14 +29,14 @@ SmtpTestServer::~SmtpTestServer() {
   process_.waitForFinished(5000);
 }
 
-bool SmtpTestServer::waitForLine(const QByteArray &line, int boundMs) {
+QByteArray SmtpTestServer::firstOf(const QList<QByteArray> &lines, int boundMs) {
   const QDeadlineTimer deadline(boundMs);
   for (;;) {
     while (process_.canReadLine())
-      if (process_.readLine().trimmed() == line)
-        return true;
+      if (const QByteArray line = process_.readLine().trimmed(); lines.contains(line))
+        return line;
     if (!process_.waitForReadyRead(int(deadline.remainingTime())))
-      return false;
+      return {};
   }
 }
 

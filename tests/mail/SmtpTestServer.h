@@ -22,7 +22,10 @@ public:
   QString caFile() const;
   // Reads the server's output up to its next line that is `line` (passing over others), without
   // turning the event loop: the client's events wait meanwhile for the test's next step.
-  bool waitForLine(const QByteArray &line, int boundMs = 300000);
+  bool waitForLine(const QByteArray &line, int boundMs = 300000) { return firstOf({line}, boundMs) == line; }
+  // The same for the first of several lines; empty when none came. A wait for a line that may
+  // never come names the one that says so ("closed": the connection ended first).
+  QByteArray firstOf(const QList<QByteArray> &lines, int boundMs = 300000);
   // Lets a message held for a "late" recipient be answered.
   void release();
   // The messages received so far, in order: mail_from, rcpt_tos, login, tls, content.

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <utility>
+
 namespace smtptest {
 
 inline QStringList strings(const QJsonValue &value) {
@@ -41,12 +43,17 @@ struct Events {
   explicit Events(SmtpClient &client)
       : sent(&client, &SmtpClient::mailSent), finished(&client, &SmtpClient::finished),
         refused(&client, &SmtpClient::serverError), failed(&client, &SmtpClient::error),
-        greeted(&client, &SmtpClient::connectionEstablished) {}
+        greeted(&client, &SmtpClient::connectionEstablished), stopped(&client, &SmtpClient::stopped) {}
   bool wait(int runs = 1, int boundMs = 60000) {
     return QTest::qWaitFor([this, runs] { return finished.count() >= runs; }, boundMs);
   }
   QString failure() const { return failed.isEmpty() ? QString() : failed.first().first().toString(); }
-  QSignalSpy sent, finished, refused, failed, greeted;
+  // What the first stopped run said: messages sent, of those handed over.
+  std::pair<int, int> stoppedCount() const {
+    return stopped.isEmpty() ? std::pair(-1, -1)
+                             : std::pair(stopped.first().at(0).toInt(), stopped.first().at(1).toInt());
+  }
+  QSignalSpy sent, finished, refused, failed, greeted, stopped;
 };
 
 inline MailMessage message(const QStringList &to, const QStringList &bcc = {}) {

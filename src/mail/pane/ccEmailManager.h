@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/PoolPane.h"
+#include "mail/MailMessage.h"
 
 #include <QList>
 #include <QString>
@@ -8,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class MailAttachments;
 class PoolWindow;
@@ -27,7 +29,6 @@ class MailParticipantsModel;
 class QTreeView;
 class SmtpClient;
 class numberTextField;
-struct MailMessage;
 class ReportService;
 
 // The pool manager page: the participants (all, paid or unpaid) on the left, a message with
@@ -45,6 +46,9 @@ public:
   // Refills the participant list (each time the page is shown); looking is no edit.
   void DisplayChanged() override;
   void SavePrefs() override { SaveReportPrefs(); }
+  // Mail still being sent goes only with the user's word: asked, the send stops and the window
+  // closes, or the window stays.
+  bool CancelClose() override;
   void resetSplitter(int position) override;
 
   void SaveReportPrefs();
@@ -122,6 +126,10 @@ private:
   void sendWithMailProgram();
   void sendOverSmtp();
   void pmSend_Bracket_Picks(const QStringList &addresses, std::shared_ptr<MailAttachments> files);
+  // One message per address that belongs to entries, with their bracket pages, made while the
+  // pool is held busy; nothing when the user cancelled.
+  std::optional<QList<MailMessage>> prepareBracketPicks(const QStringList &addresses,
+                                                        const std::shared_ptr<MailAttachments> &files);
   QString pmAttachStandings(MailAttachments &files, bool second);
   int standingsRows() const;
   QString webExtension() const;

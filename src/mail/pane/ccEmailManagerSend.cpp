@@ -1,5 +1,6 @@
 #include "mail/pane/ccEmailManager.h"
 
+#include "base/Feedback.h"
 #include "base/TimeBudget.h"
 #include "document/PoolDocument.h"
 #include "document/PoolWindow.h"
@@ -19,9 +20,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 
 namespace {
 const QString kMailer = QStringLiteral("Kestrova Application");
+const QString kPreparing = QStringLiteral("Emails remaining to be prepared: ");
 } // namespace
 
 void ccEmailManager::connectSocket() {
@@ -40,6 +43,11 @@ void ccEmailManager::connectSocket() {
   connect(socket_.get(), &SmtpClient::mailSent, this, [this] {
     showSendProgress();
     Content_->setText(QStringLiteral("Email has been sent"));
+  });
+  // The user stopped the send: what went and what did not is said, never left to be guessed.
+  connect(socket_.get(), &SmtpClient::stopped, this, [this](int sent, int handed) {
+    showSendProgress();
+    Content_->setText(QStringLiteral("Stopped: %1 of %2 emails sent").arg(sent).arg(handed));
   });
   connect(socket_.get(), &SmtpClient::finished, this, &ccEmailManager::showSendProgress);
 }
@@ -136,39 +144,92 @@ void ccEmailManager::sendOverSmtp() {
 void ccEmailManager::pmSend_Bracket_Picks(const QStringList &addresses,
                                           std::shared_ptr<MailAttachments> files) {
   Content_->clear();
+  const std::optional<QList<MailMessage>> messages = prepareBracketPicks(addresses, files);
+  if (messages && !messages->isEmpty()) {
+    for (const MailMessage &message : *messages)
+      socket_->append(message);
+    socket_->send();
+  }
+  showSendProgress();
+  if (!messages) {
+    Content_->setText(QStringLiteral("Cancelled: no email sent"));
+  } else if (messages->isEmpty()) {
+    // Nothing goes out, and the page says so rather than waiting for a send that never comes.
+    KestrovaGlobals::MsgBoxZr(
+        QStringLiteral("No participant has an address in the To: field; no mail was sent."));
+  }
+}
+
+std::optional<QList<MailMessage>>
+ccEmailManager::prepareBracketPicks(const QStringList &addresses,
+                                    const std::shared_ptr<MailAttachments> &files) {
+  // The pages are made from the pool while the loop hands the event loop turns: nothing may
+  // change or close the pool meanwhile, and the user's way out is the progress window's Cancel.
+  // Nothing goes to the client before the last page is made, so a cancel leaves nothing to send.
+  const BusyGuard busy = doc_->holdBusy();
+  const ProgressOwner owner(doc_);
+  Feedback &feedback = Feedback::instance();
+  const int total = int(addresses.size());
+  feedback.progressBegin(kPreparing + QString::number(total), total);
+  feedback.progressOfferCancel();
   ++preparing_;
   ShowProgressBar(true);
+  const auto ended = qScopeGuard([this, &feedback] {
+    feedback.progressEnd();
+    --preparing_;
+  });
   const QHash<QString, QList<int>> byAddress = MailAttachments::entriesByAddress(*doc_);
   const QString sender = PoolSettings::kSMTPEmailAddress.get(*doc_->fc());
-  int queued = 0;
+  QList<MailMessage> messages;
   TimeBudget budget;
-  for (const QString &address : addresses) {
+  for (int i = 0; i < total; ++i) {
+    if (feedback.progressCancelled())
+      return std::nullopt;
     const QStringList pages =
-        files->brackets(*doc_, reports_.manager(), byAddress.value(address.toLower()), webExtension());
+        files->brackets(*doc_, reports_.manager(), byAddress.value(addresses[i].toLower()), webExtension());
+    feedback.progressSetValue(i + 1);
+    feedback.progressSetLabel(kPreparing + QString::number(total - i - 1));
     budget.tick();
     if (pages.isEmpty())
       continue;
     MailMessage message;
     message.fromAddress = sender;
     message.subject = subjectFld_->text();
-    message.to = QStringList{address};
+    message.to = QStringList{addresses[i]};
     message.body = messageFld_->toPlainText() + QStringLiteral("\r\n");
     message.html = cbHTML_->isChecked();
     message.mailer = kMailer;
     message.attachments = pages;
     message.folder = files;
-    socket_->append(message);
-    ++queued;
+    messages.append(message);
   }
-  --preparing_;
-  if (queued == 0) {
-    // Nothing goes out, and the page says so rather than waiting for a send that never comes.
-    showSendProgress();
-    KestrovaGlobals::MsgBoxZr(
-        QStringLiteral("No participant has an address in the To: field; no mail was sent."));
-    return;
+  return messages;
+}
+
+bool ccEmailManager::CancelClose() {
+  // A send the user has stopped sends nothing more; one under way goes only with the user's word.
+  if (!socket_->sending() || socket_->stopping())
+    return false;
+  QWidget &window = wb_->widget();
+  if (window.isVisible()) {
+    window.raise();
+    window.activateWindow();
   }
-  socket_->send();
+  Question question;
+  question.icon = FeedbackIcon::Caution;
+  question.message = QStringLiteral("Email from the document '%1' is still being sent.").arg(doc_->title());
+  question.explanation = QStringLiteral("%1 of %2 emails have been sent. If you close it now, the rest will "
+                                        "not be sent.")
+                             .arg(socket_->accepted())
+                             .arg(socket_->handed());
+  question.actionCaption = QStringLiteral("Stop Sending");
+  question.cancelCaption = QStringLiteral("Cancel");
+  question.cancelIsDefault = true;
+  const ProgressOwner owner(doc_);
+  if (Feedback::instance().ask(question) != Feedback::kAction)
+    return true;
+  socket_->close();
+  return false;
 }
 
 QString ccEmailManager::pmAttachStandings(MailAttachments &files, bool second) {
