@@ -762,16 +762,12 @@ TEST_F(ScriptedFtp, ReplaceFilesSendsAllThenRenamesAndRemovesWhatFailed) {
   socket.Perform(FTPSequencePtr(job));
   ASSERT_TRUE(recorder.waitFor(QStringLiteral("QueueCompleted")))
       << recorder.events.join(QLatin1Char('\n')).toStdString();
-  const QString slash = QStringLiteral("/") + prefix;
-  EXPECT_EQ(
-      withoutDataSetup(server.commands),
-      (QStringList{QStringLiteral("STOR ") + prefix + QStringLiteral("a.htm"),
-                   QStringLiteral("STOR ") + prefix + QStringLiteral("b.htm"),
-                   QStringLiteral("STOR ") + prefix + QStringLiteral("c.htm"),
-                   QStringLiteral("DELE ") + slash + QStringLiteral("c.htm"),
-                   QStringLiteral("RNFR ") + slash + QStringLiteral("a.htm"), QStringLiteral("RNTO /a.htm"),
-                   QStringLiteral("RNFR ") + slash + QStringLiteral("b.htm"), QStringLiteral("RNTO /b.htm"),
-                   QStringLiteral("DELE ") + slash + QStringLiteral("b.htm")}));
+  // "@" stands for the temporary names' prefix.
+  QStringList expected =
+      QStringLiteral("STOR @a.htm|STOR @b.htm|STOR @c.htm|DELE /@c.htm|RNFR /@a.htm|RNTO /a.htm|"
+                     "RNFR /@b.htm|RNTO /b.htm|DELE /@b.htm")
+          .split(u'|');
+  EXPECT_EQ(withoutDataSetup(server.commands), expected.replaceInStrings(QStringLiteral("@"), prefix));
   QStringList failed;
   for (const auto &[name, reply] : job->Failures())
     failed << name + QStringLiteral(": ") + reply->Text();
