@@ -8,6 +8,7 @@
 
 #include "ftp/engine/FTPListing.h"
 #include "ftp/engine/FTPSocket.h"
+#include "ftp/engine/ReplaceFiles.h"
 #include "ftp/engine/TransferSocket.h"
 
 #include <QDir>
@@ -189,6 +190,40 @@ TEST_P(DebianServer, AbortedDownloadKeepsTheUsersFileAndTheSession) {
     socket.DownloadFile(home + QStringLiteral("big.bin"), mine(QStringLiteral("big.bin")), false, false);
   });
   EXPECT_TRUE(readFile(mine(QStringLiteral("big.bin"))) == big);
+}
+
+// A site's pages sent over their old copies, the user's Abort falling while they go up and among
+// the renames: every page on the server is whole, its old copy or its new one, and nothing
+// temporary stays.
+TEST_P(DebianServer, ReplacedPagesStayWholeWhereverTheAbortFalls) {
+  const SiteCopies site(12, 100000);
+  site.writeNewer(mine(QStringLiteral("site")));
+  // Made by the server, so that its user may write there.
+  run([&] { socket.CreateDirectory(home + QStringLiteral("replaced")); });
+  const QString folder = remote(QStringLiteral("replaced"));
+  const auto job = [&] {
+    auto pages = std::make_shared<ReplaceFiles>(home + QStringLiteral("replaced"), site.names);
+    for (const QString &name : site.names)
+      pages->Add(mine(QStringLiteral("site/") + name), name, false, false);
+    return pages;
+  };
+  const ReplaceAbort points[] = {{"while the third page goes up", QStringLiteral("page2.htm")},
+                                 {"while the last goes up", QStringLiteral("page11.htm")},
+                                 {"among the renames", {}, 4}};
+  for (const ReplaceAbort &at : points) {
+    SCOPED_TRACE(at.name);
+    site.writeOlder(folder);
+    ASSERT_TRUE(abortReplace(socket, recorder, job(), at))
+        << (recorder.events.join(QLatin1Char('\n')) + QLatin1Char('\n') + ftp->log()).toStdString();
+    EXPECT_EQ(site.faults(folder).join(u' ').toStdString(), "")
+        << (recorder.events.join(QLatin1Char('\n')) + QLatin1Char('\n') + ftp->log()).toStdString();
+    if (at.placed < 0) {
+      EXPECT_EQ(site.newerIn(folder), 0);
+    }
+  }
+  run([&] { socket.Perform(job()); });
+  EXPECT_EQ(site.faults(folder).join(u' ').toStdString(), "");
+  EXPECT_EQ(site.newerIn(folder), site.names.size());
 }
 
 // What the test sees of a transfer as it goes, to place the pane's Cancel in it.

@@ -3,6 +3,7 @@
 #include "FtpTestSupport.h"
 
 #include "ftp/engine/FTPSocket.h"
+#include "ftp/engine/ReplaceFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -736,6 +737,46 @@ QStringList withoutDataSetup(const QStringList &commands) {
   return out;
 }
 
+// A ReplaceFiles job sends every temporary copy before any rename; a copy the server will not
+// take and one it will not rename into place are removed again, and neither fails the rest.
+TEST_F(ScriptedFtp, ReplaceFilesSendsAllThenRenamesAndRemovesWhatFailed) {
+  loginOk();
+  const auto job = std::make_shared<ReplaceFiles>(QStringLiteral("/"), QStringList());
+  const QString prefix = job->TemporaryPrefix();
+  const Handler store = server.handlers.value(QStringLiteral("STOR"));
+  server.handlers[QStringLiteral("STOR")] = [store, prefix](ScriptedFtpServer &s, const QString &p) {
+    if (p == prefix + QStringLiteral("c.htm"))
+      s.reply(QStringLiteral("553 Not allowed"));
+    else
+      store(s, p);
+  };
+  server.handlers[QStringLiteral("RNFR")] = replyWith(QStringLiteral("350 Ready"));
+  server.handlers[QStringLiteral("RNTO")] = [](ScriptedFtpServer &s, const QString &p) {
+    s.reply(p == QLatin1String("/b.htm") ? QStringLiteral("550 Exists") : QStringLiteral("250 Renamed"));
+  };
+  server.handlers[QStringLiteral("DELE")] = replyWith(QStringLiteral("550 No such file"));
+  for (const char *name : {"a.htm", "b.htm", "c.htm"}) {
+    writeFile(temp(QLatin1String(name)), name);
+    job->Add(temp(QLatin1String(name)), QLatin1String(name), false, false);
+  }
+  socket.Perform(FTPSequencePtr(job));
+  ASSERT_TRUE(recorder.waitFor(QStringLiteral("QueueCompleted")))
+      << recorder.events.join(QLatin1Char('\n')).toStdString();
+  // "@" stands for the temporary names' prefix.
+  QStringList expected =
+      QStringLiteral("STOR @a.htm|STOR @b.htm|STOR @c.htm|DELE /@c.htm|RNFR /@a.htm|RNTO /a.htm|"
+                     "RNFR /@b.htm|RNTO /b.htm|DELE /@b.htm")
+          .split(u'|');
+  EXPECT_EQ(withoutDataSetup(server.commands), expected.replaceInStrings(QStringLiteral("@"), prefix));
+  QStringList failed;
+  for (const auto &[name, reply] : job->Failures())
+    failed << name + QStringLiteral(": ") + reply->Text();
+  EXPECT_EQ(failed,
+            (QStringList{QStringLiteral("b.htm: 550 Exists"), QStringLiteral("c.htm: 553 Not allowed")}));
+  EXPECT_EQ(job->Tidy(), nullptr) << "the removals answered, whatever they said";
+  EXPECT_TRUE(socket.IsIdle());
+}
+
 const QMap<QString, QByteArray> kTree{
     {QStringLiteral("/a"), "drwxr-xr-x 2 u g 0 Jan 1 2001 .\r\n"
                            "-rw-r--r-- 1 u g 3 Jan 1 2001 f1\r\n"
@@ -862,6 +903,70 @@ TEST_F(ScriptedFtp, AbortThatKeepsTheQueueGoesOnWithTheNextItem) {
             QStringLiteral("QueueCompleted errors=1"));
   EXPECT_EQ(readFile(temp(QStringLiteral("b.bin"))), QByteArray("bee"));
   EXPECT_TRUE(socket.IsIdle());
+}
+
+// An abort that catches a rename between its two commands: a server that accepted RNFR waits
+// for RNTO and (as ProFTPD does) refuses every other command until it comes, so the name is
+// given back to itself; a refused RNFR leaves nothing to give back.
+TEST_F(ScriptedFtp, AnAbortBetweenRnfrAndRntoLeavesTheServerInStep) {
+  const struct {
+    const char *rnfr;
+    QStringList commands;
+  } cases[] = {
+      {"350 Ready for RNTO", {QStringLiteral("RNFR a"), QStringLiteral("RNTO a"), QStringLiteral("DELE x")}},
+      {"550 No such file", {QStringLiteral("RNFR a"), QStringLiteral("DELE x")}}};
+  loginOk();
+  bool renaming = false;
+  server.handlers[QStringLiteral("RNFR")] = silent();
+  server.handlers[QStringLiteral("RNTO")] = [&renaming](ScriptedFtpServer &s, const QString &) {
+    renaming = false;
+    s.reply(QStringLiteral("250 Renamed"));
+  };
+  server.handlers[QStringLiteral("DELE")] = [&renaming](ScriptedFtpServer &s, const QString &) {
+    s.reply(renaming ? QStringLiteral("501 Bad sequence of commands") : QStringLiteral("250 Deleted"));
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.rnfr);
+    server.commands.clear();
+    recorder.mark();
+    socket.Rename(QStringLiteral("a"), QStringLiteral("b"));
+    ASSERT_TRUE(waitUntil([&] { return server.commands.contains(QStringLiteral("RNFR a")); }));
+    socket.Abort(true);
+    renaming = QByteArray(c.rnfr).startsWith("350");
+    server.reply(QLatin1String(c.rnfr));
+    ASSERT_TRUE(recorder.waitFor(QStringLiteral("AbortSuccess")))
+        << recorder.events.join(QLatin1Char('\n')).toStdString();
+    socket.Delete(QStringLiteral("x"), false);
+    ASSERT_TRUE(recorder.waitFor(QStringLiteral("OperationCompleted DELETE")))
+        << recorder.events.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(recorder.since(QStringLiteral("DeleteSuccess")).size(), 1)
+        << recorder.events.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(server.commands, c.commands);
+  }
+}
+
+// A queue whose abort drops it: what a handler of AbortSuccess starts on the freed connection
+// (an upload removing what it left) runs to its end.
+TEST_F(ScriptedFtp, WorkStartedAsAnAbortEndsRunsToItsEnd) {
+  loginOk();
+  server.handlers[QStringLiteral("DELE")] = silent();
+  auto dropped = std::make_shared<FTPQueue>();
+  dropped->Delete(QStringLiteral("a"), false);
+  dropped->Delete(QStringLiteral("b"), false);
+  auto next = std::make_shared<FTPQueue>();
+  next->SendCommand(QStringLiteral("NOOP"), QString(), QString());
+  QObject::connect(&socket, &FTPSocket::AbortSuccess, &socket, [&] { socket.Perform(FTPSequencePtr(next)); });
+  socket.Perform(FTPSequencePtr(dropped));
+  ASSERT_TRUE(waitUntil([&] { return server.commands.contains(QStringLiteral("DELE a")); }));
+  socket.Abort(true);
+  server.reply(QStringLiteral("250 Deleted"));
+  ASSERT_TRUE(recorder.waitFor(QStringLiteral("AbortSuccess")))
+      << recorder.events.join(QLatin1Char('\n')).toStdString();
+  ASSERT_EQ(socket.CurrentSequence(), next) << "the abort's end dropped the work started at it";
+  ASSERT_TRUE(recorder.waitFor(QStringLiteral("QueueCompleted")))
+      << recorder.events.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(socket.IsIdle());
+  EXPECT_EQ(server.commands, (QStringList{QStringLiteral("DELE a"), QStringLiteral("NOOP")}));
 }
 
 TEST_F(ScriptedFtp, LoginAgainQuitsTheOldSessionFirst) {

@@ -5,7 +5,9 @@
 #include "PyFtpServer.h"
 
 #include "base/InputHold.h"
+#include "ftp/engine/FTPModule.h"
 #include "ftp/engine/FTPSocket.h"
+#include "ftp/engine/ReplaceFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -328,6 +330,108 @@ std::string modeName(const ::testing::TestParamInfo<Mode> &info) {
   return "?";
 }
 
+// A job that sends the site's pages (and one page the server has not had) over their old copies.
+std::shared_ptr<ReplaceFiles> replacing(const SiteCopies &site, const QString &local,
+                                        const QStringList &extra = {}) {
+  auto job = std::make_shared<ReplaceFiles>(QStringLiteral("/www"), site.names);
+  for (const QString &name : site.names + extra)
+    job->Add(QDir(local).filePath(name), name, false, false);
+  return job;
+}
+
+QStringList temporaries(const QString &folder, const ReplaceFiles &job) {
+  return QDir(folder).entryList({job.TemporaryPrefix() + QLatin1Char('*')}, QDir::AllEntries | QDir::Hidden);
+}
+
+// Every file goes up under a temporary name before any takes its old copy's place: the folder
+// never holds a cut file, and nothing temporary stays.
+TEST_P(RealServer, ReplacedFilesGoUpWholeBeforeAnyTakesItsPlace) {
+  const SiteCopies site(6, 60000);
+  site.writeOlder(remote(QStringLiteral("www")));
+  site.writeNewer(mine(QStringLiteral("site")));
+  writeFile(mine(QStringLiteral("site/fresh.htm")), "a page the server has not had\n");
+  const auto job = replacing(site, mine(QStringLiteral("site")), {QStringLiteral("fresh.htm")});
+  QStringList steps;
+  QStringList atFirstRename;
+  QObject::connect(
+      job.get(), &FTPQueue::FileComplete, [&](QString path, QString, QByteArray, bool, bool, bool, bool) {
+        steps << QStringLiteral("sent ") + FTPModule::NameFromPath(path).mid(job->TemporaryPrefix().size());
+      });
+  QObject::connect(job.get(), &FTPQueue::RenameSuccess, [&](QString, QString path) {
+    if (atFirstRename.isEmpty())
+      atFirstRename =
+          temporaries(remote(QStringLiteral("www")), *job) +
+          site.faults(remote(QStringLiteral("www")), temporaries(remote(QStringLiteral("www")), *job));
+    steps << QStringLiteral("placed ") + FTPModule::NameFromPath(path);
+  });
+  run([&] { socket.Perform(job); });
+  const QStringList names = site.names + QStringList{QStringLiteral("fresh.htm")};
+  QStringList expected;
+  for (const QString &name : names)
+    expected << QStringLiteral("sent ") + name;
+  for (const QString &name : names)
+    expected << QStringLiteral("placed ") + name;
+  EXPECT_EQ(steps, expected);
+  EXPECT_EQ(atFirstRename.size(), names.size() - 1)
+      << atFirstRename.join(u' ').toStdString() << ": every other file waits under its temporary name";
+  EXPECT_TRUE(job->TemporaryPrefix().startsWith(QLatin1Char('.')));
+  EXPECT_TRUE(job->Failures().isEmpty());
+  EXPECT_EQ(site.faults(remote(QStringLiteral("www")), {QStringLiteral("fresh.htm")}), QStringList());
+  EXPECT_EQ(site.newerIn(remote(QStringLiteral("www"))), site.names.size());
+  EXPECT_EQ(readFile(remote(QStringLiteral("www/fresh.htm"))), QByteArray("a page the server has not had\n"));
+  EXPECT_EQ(job->Tidy(), nullptr) << "nothing is left to remove";
+}
+
+// The user's Abort, wherever it falls: each file on the server is whole, its old copy or its
+// new one, and what the job left under temporary names is removed. While the files go up, the
+// old site stays whole as it was.
+TEST_P(RealServer, AnAbortLeavesEveryFileWholeOldOrNew) {
+  const SiteCopies site(12, 100000);
+  site.writeNewer(mine(QStringLiteral("site")));
+  const ReplaceAbort points[] = {{"while the first file goes up", QStringLiteral("page0.htm")},
+                                 {"while the third goes up", QStringLiteral("page2.htm")},
+                                 {"while the last goes up", QStringLiteral("page11.htm")},
+                                 {"among the renames", {}, 4}};
+  for (const ReplaceAbort &at : points) {
+    SCOPED_TRACE(at.name);
+    site.writeOlder(remote(QStringLiteral("www")));
+    const auto job = replacing(site, mine(QStringLiteral("site")));
+    ASSERT_TRUE(abortReplace(socket, recorder, job, at))
+        << recorder.events.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(site.faults(remote(QStringLiteral("www"))), QStringList());
+    const int renewed = site.newerIn(remote(QStringLiteral("www")));
+    if (at.placed < 0) {
+      EXPECT_EQ(renewed, 0);
+    } else {
+      EXPECT_GE(renewed, at.placed);
+      EXPECT_LT(renewed, site.names.size());
+    }
+  }
+  // The session is still in step: the whole site goes up.
+  const auto job = replacing(site, mine(QStringLiteral("site")));
+  run([&] { socket.Perform(job); });
+  EXPECT_EQ(site.faults(remote(QStringLiteral("www"))), QStringList());
+  EXPECT_EQ(site.newerIn(remote(QStringLiteral("www"))), site.names.size());
+}
+
+// A file whose temporary copy the server will not take keeps its old copy; the others go in.
+TEST_P(RealServer, AFileThatCannotBeSentKeepsItsOldCopy) {
+  const SiteCopies site(4, 20000);
+  site.writeOlder(remote(QStringLiteral("www")));
+  site.writeNewer(mine(QStringLiteral("site")));
+  const auto job = replacing(site, mine(QStringLiteral("site")));
+  const QString blocked = job->TemporaryPrefix() + QStringLiteral("page1.htm");
+  ASSERT_TRUE(QDir(remote(QStringLiteral("www"))).mkdir(blocked));
+  run([&] { socket.Perform(job); });
+  const auto failures = job->Failures();
+  ASSERT_EQ(failures.size(), 1);
+  EXPECT_EQ(failures.first().first, QStringLiteral("page1.htm"));
+  EXPECT_EQ(failures.first().second->Code(), 550) << failures.first().second->Text().toStdString();
+  EXPECT_EQ(site.faults(remote(QStringLiteral("www")), {blocked}), QStringList());
+  EXPECT_EQ(readFile(remote(QStringLiteral("www/page1.htm"))), site.older.at(1));
+  EXPECT_EQ(site.newerIn(remote(QStringLiteral("www"))), 3);
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, RealServer,
                          ::testing::Values(Mode::Plain, Mode::Tls, Mode::Active, Mode::Ipv6,
                                            Mode::ActiveIpv6),
@@ -339,6 +443,43 @@ void startTlsLogin(FTPSocket &socket, const PyFtpServer &server) {
   socket.SetConnectionType(FTPSocket::kSecureConnection);
   socket.SetCaCertificates(PyFtpServer::caCertificates());
   socket.Login(QStringLiteral("127.0.0.1"), server.port(), PyFtpServer::user(), PyFtpServer::password());
+}
+
+// A server that will not rename over a file that exists: each such file keeps its old copy
+// whole, the new copy is removed again, and the job names the file and the server's reply. A
+// file the server has not had goes in.
+TEST(RealServerRename, ARefusedRenameKeepsTheOldFileAndRemovesTheNewCopy) {
+  QTemporaryDir root;
+  QTemporaryDir local;
+  PyFtpServer server;
+  PyFtpServer::Options options;
+  options.refuseRenameOver = true;
+  const QString error = server.start(root.path(), options);
+  ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+  FTPSocket socket;
+  EventRecorder recorder(socket);
+  socket.SetTimeout(20);
+  socket.Login(QStringLiteral("127.0.0.1"), server.port(), PyFtpServer::user(), PyFtpServer::password());
+  ASSERT_TRUE(recorder.waitFor(QStringLiteral("LoggedIn"), 20000))
+      << recorder.events.join(QLatin1Char('\n')).toStdString();
+  const SiteCopies site(2, 5000);
+  site.writeOlder(root.filePath(QStringLiteral("www")));
+  site.writeNewer(local.path());
+  writeFile(local.filePath(QStringLiteral("fresh.htm")), "new\n");
+  const auto job = replacing(site, local.path(), {QStringLiteral("fresh.htm")});
+  recorder.mark();
+  socket.Perform(job);
+  ASSERT_TRUE(recorder.waitFor(QStringLiteral("QueueCompleted"), 30000))
+      << recorder.events.join(QLatin1Char('\n')).toStdString();
+  QStringList failed;
+  for (const auto &[name, reply] : job->Failures())
+    failed << name + QStringLiteral(": ") + reply->Text();
+  EXPECT_EQ(failed, (QStringList{QStringLiteral("page0.htm: 550 Cannot rename over an existing file."),
+                                 QStringLiteral("page1.htm: 550 Cannot rename over an existing file.")}));
+  EXPECT_EQ(site.faults(root.filePath(QStringLiteral("www")), {QStringLiteral("fresh.htm")}), QStringList());
+  EXPECT_EQ(site.newerIn(root.filePath(QStringLiteral("www"))), 0);
+  EXPECT_EQ(readFile(root.filePath(QStringLiteral("www/fresh.htm"))), QByteArray("new\n"));
+  EXPECT_EQ(job->Tidy(), nullptr);
 }
 
 TEST(RealServerTls, AnUntrustedCertificateIsAnError) {

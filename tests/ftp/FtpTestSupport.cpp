@@ -5,6 +5,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSslSocket>
+#include <QTimer>
+
+#include "ftp/engine/FTPModule.h"
+#include "ftp/engine/ReplaceFiles.h"
 
 #include <gtest/gtest.h>
 #include <linux/sockios.h>
@@ -22,6 +26,97 @@ void writeFile(const QString &path, const QByteArray &bytes) {
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+SiteCopies::SiteCopies(int pages, qsizetype bytes) {
+  // Lines of letters: the same bytes whether they go in text or in binary mode.
+  const auto pattern = [](qsizetype size, quint32 seed) {
+    QByteArray data(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i)
+      data[i] = i % 61 == 60 ? '\n' : char('a' + (((quint32(i) + seed) * 2654435761u) >> 24) % 26);
+    return data;
+  };
+  for (int page = 0; page < pages; ++page) {
+    names.append(QStringLiteral("page%1.htm").arg(page));
+    older.append(pattern(bytes + page, quint32(page + 1)));
+    newer.append(pattern(bytes + pages + page, quint32(page + 1001)));
+  }
+}
+
+void SiteCopies::writeOlder(const QString &folder) const {
+  for (qsizetype page = 0; page < names.size(); ++page)
+    writeFile(QDir(folder).filePath(names.at(page)), older.at(page));
+}
+
+void SiteCopies::writeNewer(const QString &folder) const {
+  for (qsizetype page = 0; page < names.size(); ++page)
+    writeFile(QDir(folder).filePath(names.at(page)), newer.at(page));
+}
+
+QStringList SiteCopies::faults(const QString &folder, const QStringList &others) const {
+  QStringList found;
+  const QStringList present =
+      QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  for (const QString &name : present)
+    if (!names.contains(name) && !others.contains(name))
+      found.append(name + QStringLiteral(" is no page"));
+  for (qsizetype page = 0; page < names.size(); ++page) {
+    const QByteArray bytes = readFile(QDir(folder).filePath(names.at(page)));
+    if (bytes != older.at(page) && bytes != newer.at(page))
+      found.append(names.at(page) + QStringLiteral(" is cut (%1 bytes)").arg(bytes.size()));
+  }
+  return found;
+}
+
+int SiteCopies::newerIn(const QString &folder) const {
+  int count = 0;
+  for (qsizetype page = 0; page < names.size(); ++page)
+    count += readFile(QDir(folder).filePath(names.at(page))) == newer.at(page);
+  return count;
+}
+
+bool abortReplace(FTPSocket &socket, EventRecorder &recorder, const std::shared_ptr<ReplaceFiles> &job,
+                  const ReplaceAbort &at) {
+  QObject scope; // the hooks and a queued abort go with this call
+  bool armed = false;
+  bool aborted = false;
+  int placed = 0;
+  const auto abort = [&] {
+    if (!aborted) {
+      aborted = true;
+      socket.Abort(true);
+    }
+  };
+  const QString transferring = QStringLiteral("Transferring ") + FTPModule::Quote(at.sending);
+  QObject::connect(&socket, &FTPSocket::ProgressChange, &scope, [&](const QString &, const QString &text) {
+    armed = armed || (!at.sending.isEmpty() && text == transferring);
+  });
+  QObject::connect(&socket, &FTPSocket::TransferProgress, &scope, [&] {
+    if (armed)
+      abort();
+  });
+  // As a click would: while the next rename is under way.
+  QObject::connect(job.get(), &FTPQueue::RenameSuccess, &scope, [&] {
+    if (++placed == at.placed)
+      QTimer::singleShot(0, &scope, abort);
+  });
+  recorder.mark();
+  socket.Perform(job);
+  // A job the abort missed ends by itself.
+  if (!waitUntil(
+          [&] {
+            return !recorder.since(QStringLiteral("AbortSuccess")).isEmpty() ||
+                   !recorder.since(QStringLiteral("QueueCompleted")).isEmpty();
+          },
+          60000) ||
+      recorder.since(QStringLiteral("AbortSuccess")).isEmpty())
+    return false;
+  const FTPQueuePtr tidy = job->Tidy();
+  if (!tidy)
+    return true;
+  recorder.mark();
+  socket.Perform(tidy);
+  return waitUntil([&] { return !recorder.since(QStringLiteral("QueueCompleted")).isEmpty(); }, 60000);
 }
 
 bool waitUntil(const std::function<bool()> &pred, int ms) {

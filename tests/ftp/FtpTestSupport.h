@@ -19,6 +19,23 @@ void writeFile(const QString &path, const QByteArray &bytes);
 // reaches the bound.
 bool waitUntil(const std::function<bool()> &pred, int ms = int(TestWait::kHangBound.count()));
 
+// The pages of a web site sent over an older copy of it: each page's name, its old bytes (on the
+// server) and its new ones (sent). Every copy differs from every other.
+struct SiteCopies {
+  SiteCopies(int pages, qsizetype bytes);
+  QStringList names;
+  QList<QByteArray> older;
+  QList<QByteArray> newer;
+
+  void writeOlder(const QString &folder) const;
+  void writeNewer(const QString &folder) const;
+  // What is wrong in the folder: a page that is neither its old nor its new copy, or a file that
+  // is no page and not one of others. Empty when every page is whole.
+  QStringList faults(const QString &folder, const QStringList &others = {}) const;
+  // The pages whose new copy is in the folder.
+  int newerIn(const QString &folder) const;
+};
+
 // Records every event of an FTPSocket as one line of text, for asserting orders.
 class EventRecorder {
 public:
@@ -38,6 +55,21 @@ public:
 private:
   int myMark = 0;
 };
+
+class ReplaceFiles;
+
+// Where the user's Abort falls in a ReplaceFiles job: while the file named `sending` goes up (once
+// some of its bytes are out), or once `placed` files have taken their place.
+struct ReplaceAbort {
+  const char *name;
+  QString sending;
+  int placed = -1;
+};
+
+// Runs the job, aborts it where `at` says and has what it left removed; true once the abort and
+// the removal went through.
+bool abortReplace(FTPSocket &socket, EventRecorder &recorder, const std::shared_ptr<ReplaceFiles> &job,
+                  const ReplaceAbort &at);
 
 // An in-process FTP server whose replies a test scripts verb by verb, for exact reply orders.
 // It serves one control connection; PASV and EPSV open a data listener on 127.0.0.1.

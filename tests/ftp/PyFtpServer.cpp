@@ -119,6 +119,8 @@ QString PyFtpServer::start(const QString &root, const Options &options) {
     if (options.lateTickets)
       arguments << QStringLiteral("--late-tickets");
   }
+  if (options.refuseRenameOver)
+    arguments << QStringLiteral("--refuse-rename-over");
   for (int attempt = 0; attempt < 5; ++attempt) {
     myPort = freePort(host);
     arguments[2] = QString::number(myPort);

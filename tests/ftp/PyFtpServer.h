@@ -19,6 +19,8 @@ public:
     // A data connection's TLS handshake ends (and the server sends its session ticket) only
     // once the client has stopped sending.
     bool lateTickets = false;
+    // RNTO onto a file that exists is refused, as some servers (on Windows) do.
+    bool refuseRenameOver = false;
   };
 
   PyFtpServer() = default;

@@ -2,15 +2,18 @@
 
 usage: ftp_server.py ROOT PORT USER PASSWORD [--host ADDRESS] [--cert CERT --key KEY]
                      [--private-data required|refused] [--late-tickets]
+                     [--refuse-rename-over]
 Prints READY once it listens. With CERT and KEY it offers explicit TLS (AUTH TLS). With
 --private-data required, data connections must be in TLS (PROT P) and resume the control
 connection's TLS session, as vsftpd's defaults demand; with refused, PROT P is turned down.
 With --late-tickets a data connection's TLS handshake is finished (and its session ticket sent)
 only once the client has stopped sending, as happens by chance when the server is slow to get
-to a new connection while the upload fills the socket buffers.
+to a new connection while the upload fills the socket buffers. With --refuse-rename-over, RNTO
+onto a file that exists is refused, as servers on Windows do.
 """
 import argparse
 import logging
+import os
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler
@@ -93,6 +96,18 @@ def tls_handler(cert, key, private_data, late_tickets):
     return Handler
 
 
+def refusing_rename_over(base):
+    class Handler(base):
+        def ftp_RNTO(self, path):
+            if self._rnfr and os.path.exists(path):
+                self._rnfr = None
+                self.respond("550 Cannot rename over an existing file.")
+                return None
+            return super().ftp_RNTO(path)
+
+    return Handler
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("root")
@@ -104,6 +119,7 @@ def main():
     parser.add_argument("--key")
     parser.add_argument("--private-data", choices=["optional", "required", "refused"], default="optional")
     parser.add_argument("--late-tickets", action="store_true")
+    parser.add_argument("--refuse-rename-over", action="store_true")
     args = parser.parse_args()
     logging.basicConfig(level=logging.ERROR)
     authorizer = DummyAuthorizer()
@@ -111,6 +127,8 @@ def main():
     handler = FTPHandler
     if args.cert:
         handler = tls_handler(args.cert, args.key, args.private_data, args.late_tickets)
+    if args.refuse_rename_over:
+        handler = refusing_rename_over(handler)
     handler.authorizer = authorizer
     handler.permit_foreign_addresses = False
     handler.timeout = 60

@@ -48,11 +48,16 @@ protected:
   }
 
   void startServer(bool tls) {
+    startServer(PyFtpServer::Options{
+        tls, false, tls ? PyFtpServer::PrivateData::Required : PyFtpServer::PrivateData::Optional});
+  }
+  void startServer(const PyFtpServer::Options &options) {
+    const bool tls = options.tls;
     ASSERT_TRUE(root.isValid());
     QDir(root.path()).mkpath(QStringLiteral("www/pool"));
     writeRemote(QStringLiteral("www/index.htm"), "<p>hi</p>");
     writeRemote(QStringLiteral("www/.hidden"), "x");
-    const QString error = server.start(root.path(), tls);
+    const QString error = server.start(root.path(), options);
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     pane->site().ServerField()->setText(QStringLiteral("127.0.0.1"));
     pane->site().PortField()->setText(QString::number(server.port()));
@@ -60,6 +65,12 @@ protected:
     pane->site().PassField()->setText(PyFtpServer::password());
     pane->site().SecureBox()->setChecked(tls);
     pane->session().socket()->SetCaCertificates(PyFtpServer::caCertificates());
+  }
+  // A pool window whose FTP page is set for the server's folder /www.
+  void openPaneOnWww(bool tls = false) {
+    ASSERT_NE(openPane(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(startServer(tls));
+    pane->site().PathField()->setText(QStringLiteral("/www"));
   }
   void writeRemote(const QString &name, const QByteArray &bytes) {
     QFile file(root.filePath(name));

@@ -2,6 +2,7 @@
 // window manager: whatever moves the focus there, the program did itself. The offscreen
 // platform activates every window it shows, so this cannot be seen there.
 #include "FtpPaneFixture.h"
+#include "common/XProperties.h"
 #include "ftp/pane/FtpReportsUpload.h"
 #include "ftp/pane/ProgressWin.h"
 
@@ -12,18 +13,24 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <optional>
+
 namespace {
 
-class FtpUnattendedFocusTest : public FtpPaneTest {};
+class FtpUnattendedFocusTest : public FtpPaneTest {
+protected:
+  // The pool window on screen, its FTP page set to upload a site of `pages` pages.
+  void showWindowWithSite(int pages) {
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    ASSERT_NO_FATAL_FAILURE(openPaneOnWww());
+    pane->reportsUpload().writeWebSite = siteOf(pages, 2000);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  }
+};
 
 TEST_F(FtpUnattendedFocusTest, ScheduledUploadLeavesTheKeysWithTheWindowTheUserTypesIn) {
-  ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-  ASSERT_NE(openPane(), nullptr);
-  startServer(false);
-  pane->site().PathField()->setText(QStringLiteral("/www"));
-  pane->reportsUpload().writeWebSite = siteOf(40, 2000);
-  window->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  ASSERT_NO_FATAL_FAILURE(showWindowWithSite(40));
 
   QWidget other;
   other.setWindowTitle(QStringLiteral("Another pool"));
@@ -71,6 +78,37 @@ TEST_F(FtpUnattendedFocusTest, ScheduledUploadLeavesTheKeysWithTheWindowTheUserT
   ASSERT_NE(progress->windowHandle(), nullptr);
   EXPECT_EQ(progress->windowHandle()->transientParent(), window->windowHandle())
       << "it stays above its own pool window";
+}
+
+// What the window manager reads of the FTP progress window as it maps: a scheduled run's asks
+// for no keyboard input and not to be activated; the user's own upload shows it like any window.
+// (The X server here runs no window manager, which would act on both.)
+TEST_F(FtpUnattendedFocusTest, TheRunsProgressWindowAsksTheWindowManagerForNoFocus) {
+  ASSERT_NO_FATAL_FAILURE(showWindowWithSite(4));
+  struct Seen {
+    std::optional<bool> input;
+    std::optional<quint32> userTime;
+  };
+  std::optional<Seen> seen;
+  // Read as the window shows: the session shows it before this hears the step.
+  QObject::connect(pane->session().socket(), &FTPSocket::ProgressChange, window, [&] {
+    ProgressWin *progress = pane->session().progressWindow();
+    if (!seen && progress && progress->isVisible())
+      seen = Seen{XProperties::takesInput(*progress), XProperties::userTime(*progress)};
+  });
+  startScheduledUpload();
+  ASSERT_TRUE(TestWait::until([&] { return runEnded.has_value(); }, "the run's end"));
+  ASSERT_TRUE(seen.has_value()) << "the progress window never showed";
+  EXPECT_EQ(seen->input, false) << "the window manager would give the run's progress window the keys";
+  EXPECT_EQ(seen->userTime, quint32(0)) << "the window manager would activate the run's progress window";
+
+  seen.reset();
+  pane->site().bConnect()->click();
+  ASSERT_TRUE(listed(QStringLiteral("/www")));
+  EXPECT_TRUE(seen.has_value());
+  if (seen) {
+    EXPECT_EQ(seen->input, true) << "the user's own session shows its progress like any window";
+  }
 }
 
 } // namespace

@@ -274,6 +274,7 @@ void FTPSocket::ClearProperties() {
   myAbortMarked = false;
   noopAfterAbort_ = false;
   myServerRest = false;
+  myRenameSource.clear();
   myExtendedPassive = false;
   myProtectedData = false;
   myReader.clear();

@@ -233,6 +233,8 @@ private:
   bool noopAfterAbort_ = false;
   // A restart offset went to the server and no transfer has used it yet.
   bool myServerRest = false;
+  // An abort caught a rename whose RNFR the server accepted: its source, until RNTO has gone.
+  QString myRenameSource;
   // The server refused PASV; EPSV is used for the rest of the session.
   bool myExtendedPassive = false;
   // The server accepted PROT P: data connections run in TLS.

@@ -4,6 +4,8 @@
 
 #include "ftp/engine/TransferSocket.h"
 
+#include <utility>
+
 void FTPSocket::Abort(bool dropSequence) {
   if (!myBusy) {
     emit AbortSuccess();
@@ -48,6 +50,8 @@ void FTPSocket::continueAbort(const FTPResponsePtr &reply) {
     HandleResponse(reply);
     return;
   }
+  if (reply && myCommand && myCommand->Command().compare(QLatin1String("RNFR"), Qt::CaseInsensitive) == 0)
+    myRenameSource = reply->Code() == 350 ? myCommand->Parameter() : QString();
   if (reply && noopAfterAbort_ && (reply->Code() < 100 || reply->Code() >= 200)) {
     // The server has left the transfer: what it reads from now on is read line by line.
     noopAfterAbort_ = false;
@@ -68,6 +72,13 @@ void FTPSocket::continueAbort(const FTPResponsePtr &reply) {
     Send(std::make_shared<FTPCommand>(QStringLiteral("REST"), 0, true), true);
     return;
   }
+  if (!myRenameSource.isEmpty()) {
+    // A rename cut between its two commands leaves the server waiting for RNTO, and ProFTPD
+    // refuses every other command until it comes: the name is given back to itself.
+    Send(std::make_shared<FTPCommand>(QStringLiteral("RNTO"), std::exchange(myRenameSource, QString()), true),
+         true);
+    return;
+  }
   AbortCompleted();
 }
 
@@ -78,9 +89,12 @@ void FTPSocket::refuseWhileAborting() {
 
 void FTPSocket::AbortCompleted() {
   myAborted = false;
-  myBusy = mySequence != nullptr;
+  const FTPSequencePtr resumed = mySequence;
+  myBusy = resumed != nullptr;
   emit AbortSuccess();
-  if (mySequence) {
+  // With the sequence dropped, a handler may already have started the next operation on the
+  // connection the abort left free (an upload removes what it left behind): that one goes on.
+  if (resumed && mySequence == resumed) {
     myAction = myAbortedAction;
     myAbortedAction.reset();
     if (myAction)

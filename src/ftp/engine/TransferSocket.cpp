@@ -442,6 +442,10 @@ void TransferSocket::Send() {
     // A piece that was only the LF of a CR LF split over two pieces adds nothing.
     block.append(myTransfer->IsText() ? toNetworkLineEnds(piece) : piece);
   }
+  // A text piece reports its progress as it is converted, and a handler of that report may have
+  // aborted the transfer: the connection is gone then.
+  if (myFinished)
+    return;
   if (!block.isEmpty())
     myData->write(block);
   if (mySourceDone)

@@ -1,6 +1,7 @@
 #include "ftp/pane/FtpReportsUpload.h"
 
 #include "ftp/engine/FTPSocket.h"
+#include "ftp/engine/ReplaceFiles.h"
 #include "ftp/pane/FtpBrowser.h"
 #include "ftp/pane/FtpSession.h"
 #include "ftp/pane/FtpSiteSettings.h"
@@ -15,21 +16,48 @@
 
 #include <utility>
 
+namespace {
+QString noReportsText() {
+  return QStringLiteral("No reports were written, so nothing was uploaded.");
+}
+
+QString notConnectedText() {
+  return QStringLiteral("Not connected to server. Make sure FTP settings are correct.");
+}
+
+QString busyText() {
+  return QStringLiteral("The connection was busy with other work, so nothing was uploaded.");
+}
+} // namespace
+
 FtpReportsUpload::FtpReportsUpload(FtpSession &session, const FtpBrowser &browser, FtpSiteSettings &site)
     : QObject(&session), session_(session), browser_(browser), site_(site) {
   FTPSocket *socket = session_.socket();
-  // An automatic login uploads as soon as the folder is listed.
   connect(socket, &FTPSocket::ListReceived, this, [this](const FTPListingPtr &listing) {
-    if (listing && session_.autoLogin())
+    if (!listing)
+      return;
+    listedPath_ = listing->Path();
+    listedNames_.clear();
+    for (int i = 0; i < listing->Count(); ++i)
+      listedNames_.append(listing->Item(i)->Name());
+    // An automatic login uploads as soon as the folder is listed.
+    if (session_.autoLogin())
       uploadWhenFree();
   });
   connect(socket, &FTPSocket::QueueCompleted, this, &FtpReportsUpload::mySocket_QueueCompleted);
-  // An abort drops the queue without QueueCompleted.
-  connect(socket, &FTPSocket::AbortSuccess, this, [this] { uploading_ = false; });
-  connect(&session_, &FtpSession::ended, this, [this] { uploading_ = false; });
-  connect(&session_, &FtpSession::failed, this, [this] { uploading_ = false; });
+  session_.tidyAfterAbort = [this](std::function<void()> done) { return tidyAfterAbort(std::move(done)); };
+  connect(&session_, &FtpSession::ended, this, &FtpReportsUpload::forgetUpload);
+  connect(&session_, &FtpSession::failed, this, [this](const QString &why) {
+    const bool mine = uploading_;
+    forgetUpload();
+    // A session nobody attends says why as it ends; the user's own upload says it here.
+    if (mine && !unattendedDone_)
+      site_.showStatus(why);
+  });
   connect(&session_, &FtpSession::unattendedFailed, this, &FtpReportsUpload::tellUnattended);
 }
+
+FtpReportsUpload::~FtpReportsUpload() = default;
 
 void FtpReportsUpload::startUnattended(std::function<void(const QString &problem)> done) {
   unattendedDone_ = std::move(done);
@@ -40,6 +68,13 @@ void FtpReportsUpload::tellUnattended(const QString &problem) {
   uploading_ = false;
   if (auto done = std::exchange(unattendedDone_, {}))
     done(problem);
+}
+
+void FtpReportsUpload::forgetUpload() {
+  uploading_ = false;
+  pages_.reset();
+  tidy_.reset();
+  tidied_ = nullptr;
 }
 
 void FtpReportsUpload::uploadWhenFree() {
@@ -55,8 +90,6 @@ void FtpReportsUpload::uploadWhenFree() {
       unattendedDone_ ? WhenFree::Dialogs::Wait : WhenFree::Dialogs::Ignore);
 }
 
-FtpReportsUpload::~FtpReportsUpload() = default;
-
 bool FtpReportsUpload::holdsConnection() const {
   return uploadingReports() || (session_.autoLogin() && session_.socket()->IsConnected());
 }
@@ -64,44 +97,61 @@ bool FtpReportsUpload::holdsConnection() const {
 void FtpReportsUpload::UploadReports() {
   FTPSocket *socket = session_.socket();
   if (!socket->IsConnected()) {
-    site_.showStatus(QStringLiteral("Not connected to server. Make sure FTP settings are correct."));
+    site_.showStatus(notConnectedText());
     return;
   }
+  // What runs on the connection (an upload among it) goes on undisturbed, its folder too.
+  if (socket->IsBusy()) {
+    site_.showStatus(busyText());
+    return;
+  }
+  siteProblem_.clear();
+  siteIncomplete_ = false;
   auto folder = std::make_unique<QTemporaryDir>();
   if (!folder->isValid()) {
-    if (session_.autoLogin())
-      finishAutoUpload(QStringLiteral("No temporary folder could be made for the reports, so nothing was "
-                                      "uploaded."),
-                       true);
+    finish(QStringLiteral("No temporary folder could be made for the reports, so nothing was uploaded."),
+           true);
     return;
   }
   reportFolder_ = std::move(folder);
-  siteProblem_.clear();
-  siteIncomplete_ =
-      writeWebSite && !writeWebSite(reportFolder_->path(), static_cast<bool>(unattendedDone_), &siteProblem_);
-  // Uploads replace the server's copies, so nothing is deleted first: a remote folder that
-  // happens to share a report's name stays, and its upload fails visibly instead.
-  auto queue = std::make_shared<FTPQueue>();
-  const QFileInfoList files =
-      QDir(reportFolder_->path()).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
-  for (auto file = files.crbegin(); file != files.crend(); ++file)
-    queue->Upload({.localPath = file->absoluteFilePath(),
-                   .remoteFolder = browser_.currentPath(),
-                   .remotePath = file->fileName(),
-                   .isText = true});
-  if (files.isEmpty()) {
-    if (session_.autoLogin())
-      finishAutoUpload(QStringLiteral("No reports were written, so nothing was uploaded."), true);
+  const QString written = reportFolder_->path();
+  siteIncomplete_ = writeWebSite && !writeWebSite(written, static_cast<bool>(unattendedDone_), &siteProblem_);
+  if (!QFileInfo::exists(written)) {
+    // The writer withdrew the site and says why: that is the whole of how the upload ended.
+    const QString why = std::exchange(siteProblem_, QString());
+    finish(why.isEmpty() ? noReportsText() : why, true);
     return;
   }
+  const QFileInfoList files = QDir(written).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
+  if (files.isEmpty()) {
+    finish(noReportsText(), true);
+    return;
+  }
+  // Each page replaces the server's copy whole, so nothing is deleted first: a remote folder
+  // that happens to share a report's name stays, and its upload fails visibly instead.
+  const QString path = browser_.currentPath();
+  QStringList taken = listedPath_ == path ? listedNames_ : QStringList();
+  for (const QFileInfo &file : files)
+    taken.append(file.fileName());
+  auto pages = std::make_shared<ReplaceFiles>(path, taken);
+  for (auto file = files.crbegin(); file != files.crend(); ++file)
+    pages->Add(file->absoluteFilePath(), file->fileName(), false, true);
+  pages_ = pages;
   uploading_ = true;
-  socket->Perform(queue);
-  uploading_ = socket->IsBusy();
+  socket->Perform(pages);
+  if (socket->CurrentSequence() != pages) {
+    forgetUpload();
+    finish(socket->IsConnected() ? busyText() : notConnectedText(), true);
+  }
 }
 
-void FtpReportsUpload::finishAutoUpload(const QString &message, bool failed) {
+void FtpReportsUpload::finish(const QString &message, bool failed) {
+  uploading_ = false;
   site_.showStatus(message);
-  session_.DisconnectSession();
+  if (session_.autoLogin())
+    session_.DisconnectSession();
+  if (!unattendedDone_)
+    return;
   // What writing the site would have shown comes first, also when every page went up.
   QStringList problems;
   if (!siteProblem_.isEmpty())
@@ -111,30 +161,68 @@ void FtpReportsUpload::finishAutoUpload(const QString &message, bool failed) {
   tellUnattended(problems.join(u' '));
 }
 
-void FtpReportsUpload::mySocket_QueueCompleted(const FTPQueuePtr &queue) {
-  const bool reports = uploading_;
-  uploading_ = false;
-  // A queue of the user's own: the browser reads the folder again.
-  if (!session_.autoLogin() || !reports)
-    return;
-  const QString path = browser_.currentPath();
-  if (queue && queue->HasErrors()) {
+QString FtpReportsUpload::outcome(const ReplaceFiles &pages) const {
+  const QString path = pages.Folder();
+  const QList<std::pair<QString, FTPResponsePtr>> failures = pages.Failures();
+  if (!failures.isEmpty()) {
     QStringList replies;
-    for (const FTPResponsePtr &reply : queue->Errors())
-      if (reply)
-        replies.append(reply->Text());
-    finishAutoUpload(QStringLiteral("Some reports could not be uploaded to the following FTP Server Path: ") +
-                         path + QLatin1Char('\n') + replies.join(QLatin1Char('\n')),
-                     true);
-    return;
+    for (const auto &[name, reply] : failures)
+      replies.append(name + QStringLiteral(": ") + (reply ? reply->Text() : QString()));
+    return QStringLiteral("Some reports could not be uploaded to the following FTP Server Path: ") + path +
+           QLatin1Char('\n') + replies.join(QLatin1Char('\n'));
   }
   // The pages that could not be written were not sent: the status must not claim them.
-  finishAutoUpload(siteIncomplete_
-                       ? QStringLiteral("Some reports could not be written; the others have been "
-                                        "uploaded to the following FTP Server Path: ") +
-                             path
-                       : QStringLiteral("All Selected Reports have been uploaded to the following "
-                                        "FTP Server Path: ") +
-                             path,
-                   siteIncomplete_);
+  if (siteIncomplete_)
+    return QStringLiteral("Some reports could not be written; the others have been uploaded to the following "
+                          "FTP Server Path: ") +
+           path;
+  return QStringLiteral("All Selected Reports have been uploaded to the following FTP Server Path: ") + path;
+}
+
+void FtpReportsUpload::mySocket_QueueCompleted(const FTPQueuePtr &queue) {
+  if (queue && queue == tidy_) {
+    tidy_.reset();
+    tidied();
+    return;
+  }
+  // A queue of the user's own: the browser reads the folder again.
+  if (!queue || queue != pages_)
+    return;
+  const std::shared_ptr<ReplaceFiles> pages = std::exchange(pages_, nullptr);
+  finish(outcome(*pages), !pages->Failures().isEmpty());
+}
+
+bool FtpReportsUpload::tidyAfterAbort(std::function<void()> done) {
+  const std::shared_ptr<ReplaceFiles> pages = std::exchange(pages_, nullptr);
+  if (!pages)
+    return false;
+  FTPSocket *socket = session_.socket();
+  if (FTPQueuePtr tidy = pages->Tidy(); tidy && socket->IsConnected()) {
+    tidy_ = tidy;
+    tidied_ = std::move(done);
+    socket->Perform(tidy);
+    if (socket->CurrentSequence() == tidy)
+      return true;
+    tidy_.reset();
+    tidied_ = nullptr;
+  }
+  endCancelled();
+  return false;
+}
+
+void FtpReportsUpload::tidied() {
+  auto done = std::exchange(tidied_, nullptr);
+  endCancelled();
+  if (done)
+    done();
+}
+
+void FtpReportsUpload::endCancelled() {
+  uploading_ = false;
+  // A scheduled run's session says so as it ends.
+  if (unattendedDone_)
+    return;
+  site_.showStatus(QStringLiteral("The upload was cancelled."));
+  if (session_.autoLogin())
+    session_.DisconnectSession();
 }

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -12,17 +13,20 @@ class FtpBrowser;
 class FtpSession;
 class FtpSiteSettings;
 class QTemporaryDir;
+class ReplaceFiles;
 
 // The upload of the pool's web site from the FTP page: the site is written afresh into a
-// temporary folder of this process and its files sent into the folder on show. An automatic
-// upload logs in for it, ends the session when done and says on the status line how it went.
+// temporary folder of this process and its files sent into the folder on show, each replacing
+// the server's copy whole. The page's status line says how each upload ended. An automatic
+// upload logs in for it and ends the session when done.
 class FtpReportsUpload : public QObject {
 public:
   FtpReportsUpload(FtpSession &session, const FtpBrowser &browser, FtpSiteSettings &site);
   ~FtpReportsUpload() override;
 
   // Writes the pool's web site into the folder; true when it wrote it whole. Set by the reports
-  // side. Unattended, it shows no box and says in *problem what it would have shown.
+  // side. Unattended, it shows no box and says in *problem what it would have shown. A writer
+  // that takes the folder away withdraws the site: nothing is sent, and *problem says why.
   std::function<bool(const QString &folder, bool unattended, QString *problem)> writeWebSite;
   void UploadReports();
   // Logs in as an automatic session that nobody watches and uploads the reports; `done` follows
@@ -35,10 +39,18 @@ public:
 
 private:
   void mySocket_QueueCompleted(const FTPQueuePtr &queue);
-  void finishAutoUpload(const QString &message, bool failed);
+  // Says on the page how the upload ended; an automatic session ends with it, and a scheduled
+  // run hears what went wrong.
+  void finish(const QString &message, bool failed);
+  QString outcome(const ReplaceFiles &pages) const;
+  // After an abort of the upload: removes what it left under temporary names.
+  bool tidyAfterAbort(std::function<void()> done);
+  void tidied();
+  void endCancelled();
   // The listing that starts an automatic upload may come in a turn of other work.
   void uploadWhenFree();
   void tellUnattended(const QString &problem);
+  void forgetUpload();
 
   FtpSession &session_;
   const FtpBrowser &browser_;
@@ -49,4 +61,11 @@ private:
   bool siteIncomplete_ = false; // some pages of the uploaded site could not be written
   QString siteProblem_;         // what writing the site would have shown, unattended
   std::function<void(const QString &problem)> unattendedDone_;
+  // The pages under way, and the removal of what an abort left of them.
+  std::shared_ptr<ReplaceFiles> pages_;
+  FTPQueuePtr tidy_;
+  std::function<void()> tidied_;
+  // The names in the folder as last listed: no temporary name may look like one of them.
+  QString listedPath_;
+  QStringList listedNames_;
 };

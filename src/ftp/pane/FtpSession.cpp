@@ -29,10 +29,10 @@ void FtpSession::connectSocket() {
   connect(socket_, &FTPSocket::ProtocolError, this, &FtpSession::mySocket_ProtocolError);
   connect(socket_, &FTPSocket::TCPError, this, &FtpSession::mySocket_TCPError);
   connect(socket_, &FTPSocket::OperationCompleted, this, &FtpSession::mySocket_OperationCompleted);
+  // The progress window stays up, its Abort spent, while the abort's work is tidied up.
   connect(socket_, &FTPSocket::AbortSuccess, this, [this] {
-    CloseProgress();
-    if (cancelling_)
-      endUnattended(QString());
+    if (!tidyAfterAbort || !tidyAfterAbort([this] { abortEnded(); }))
+      abortEnded();
   });
   connect(socket_, &FTPSocket::ProgressChange, this, [this](const QString &task, const QString &detail) {
     ShowProgress();
@@ -110,7 +110,7 @@ void FtpSession::mySocket_TCPError(int code) {
 }
 
 void FtpSession::fail(const QString &title, const QString &message) {
-  emit failed();
+  emit failed((title + QStringLiteral(": ") + message).simplified());
   CloseProgress();
   // A session the server or the network ended is shown as ended, so the pane offers to connect
   // again rather than to disconnect from a server that is gone.
@@ -138,6 +138,12 @@ void FtpSession::AbortTransfer() {
     if (cancelling_)
       endUnattended(QString());
   }
+}
+
+void FtpSession::abortEnded() {
+  CloseProgress();
+  if (cancelling_)
+    endUnattended(QString());
 }
 
 ProgressWin *FtpSession::progressWindow() const {

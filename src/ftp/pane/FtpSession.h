@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 class FtpSiteSettings;
 class PoolWindow;
 class ProgressWin;
@@ -34,13 +36,17 @@ public:
   // ends with it.
   void AbortTransfer();
   ProgressWin *progressWindow() const;
+  // Work that must follow an abort on the same connection before the abort has ended (the
+  // reports upload removes what it left under temporary names). False when it has nothing to
+  // do; otherwise it calls `done` once it has finished, and an unattended session ends only then.
+  std::function<bool(std::function<void()> done)> tidyAfterAbort;
 
 signals:
   void loggedIn();
   // The session was ended from this side: nothing of it stays on show.
   void ended();
-  // The login was refused or the connection broke off.
-  void failed();
+  // The login was refused or the connection broke off; why, in one line.
+  void failed(const QString &why);
   // An unattended session met a failure or was cancelled, said in one line; the session has
   // ended.
   void unattendedFailed(const QString &problem);
@@ -62,6 +68,7 @@ private:
   void ShowError(const QString &title, const QString &message);
   // Ends a session nobody attends and reports why; a cancel says so first.
   void endUnattended(const QString &problem);
+  void abortEnded();
 
   FtpSiteSettings &site_;
   QWidget &page_;

@@ -69,8 +69,9 @@ void ccFTP::connectParts() {
     MenuConstructAction(menu);
     MenuHitItemAction(menu.exec(list->viewport()->mapToGlobal(at)));
   });
-  for (auto changed : {&FtpSession::loggedIn, &FtpSession::ended, &FtpSession::failed})
+  for (auto changed : {&FtpSession::loggedIn, &FtpSession::ended})
     connect(session_, changed, this, &ccFTP::menuStateChanged);
+  connect(session_, &FtpSession::failed, this, &ccFTP::menuStateChanged);
   connect(browser_, &FtpBrowser::selectionChanged, this, &ccFTP::menuStateChanged);
 }
 

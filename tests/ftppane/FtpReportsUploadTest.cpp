@@ -1,0 +1,266 @@
+// The upload of the pool's web site from the FTP page, against pyftpdlib on the loopback: each
+// page replaces the server's copy whole whatever stops the upload, and the page's status line
+// says how each upload ended, the user's own as well as a scheduled run's.
+#include "ftp/pane/FtpReportsUpload.h"
+#include "FtpPaneFixture.h"
+#include "ftp/pane/ProgressWin.h"
+#include "model/PoolSettings.h"
+#include "reports/pane/ccReports.h"
+#include "reports/web/pane/WebReportsCommands.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace {
+
+// The folder's other entries, which the upload leaves alone.
+const QStringList kOthers{QStringLiteral("index.htm"), QStringLiteral(".hidden"), QStringLiteral("pool")};
+
+class FtpReportsUploadTest : public FtpPaneTest {
+protected:
+  QString www() const { return root.filePath(QStringLiteral("www")); }
+  QString status() const { return pane->site().stStatus()->text(); }
+  // Writes the site's new pages as the reports side writes a site.
+  void writeSite(const SiteCopies &site) {
+    pane->reportsUpload().writeWebSite = [&site](const QString &folder, bool, QString *) {
+      site.writeNewer(folder);
+      return true;
+    };
+  }
+  void connectToWww() {
+    pane->site().bConnect()->click();
+    ASSERT_TRUE(listed(QStringLiteral("/www")));
+  }
+  // The user's own Upload Reports, from the FTP menu, to its end, an earlier word on the page.
+  void uploadAndWait() {
+    pane->site().showStatus(QStringLiteral("an earlier upload's word"));
+    ASSERT_TRUE(window->runCommand(QStringLiteral("FTPUploadReports")));
+    ASSERT_TRUE(TestWait::until(
+        [&] { return pane->session().socket()->IsIdle() && !pane->reportsUpload().uploadingReports(); },
+        "the upload's end"));
+  }
+};
+
+// The user's own upload says on the page how it ended, in place of whatever the page said before.
+TEST_F(FtpReportsUploadTest, TheUsersOwnUploadSaysHowItEnded) {
+  ASSERT_NO_FATAL_FAILURE(openPaneOnWww());
+  const SiteCopies site(3, 2000);
+  site.writeOlder(www());
+  ASSERT_NO_FATAL_FAILURE(connectToWww());
+  const QString path = QStringLiteral("the following FTP Server Path: /www");
+  const struct {
+    const char *end;
+    std::function<void()> before;
+    QString said; // the status line, or how it starts where the server's words follow
+  } ends[] = {
+      {"every page went up", [&] { writeSite(site); },
+       QStringLiteral("All Selected Reports have been uploaded to ") + path},
+      // A folder in a page's place: the page cannot take its place, and the folder stays.
+      {"a page the server refused",
+       [&] {
+         ASSERT_TRUE(QFile::remove(QDir(www()).filePath(QStringLiteral("page2.htm"))));
+         ASSERT_TRUE(QDir(www()).mkpath(QStringLiteral("page2.htm/keep")));
+       },
+       QStringLiteral("Some reports could not be uploaded to ") + path + QStringLiteral("\npage2.htm: 550 ")},
+      {"a page that could not be written",
+       [&] {
+         ASSERT_TRUE(QDir(QDir(www()).filePath(QStringLiteral("page2.htm"))).removeRecursively());
+         pane->reportsUpload().writeWebSite = [&site](const QString &folder, bool, QString *) {
+           site.writeNewer(folder);
+           return false;
+         };
+       },
+       QStringLiteral("Some reports could not be written; the others have been uploaded to ") + path},
+      {"nothing written",
+       [&] { pane->reportsUpload().writeWebSite = [](const QString &, bool, QString *) { return false; }; },
+       QStringLiteral("No reports were written, so nothing was uploaded.")},
+  };
+  for (const auto &e : ends) {
+    SCOPED_TRACE(e.end);
+    ASSERT_NO_FATAL_FAILURE(e.before());
+    ASSERT_NO_FATAL_FAILURE(uploadAndWait());
+    EXPECT_TRUE(status().startsWith(e.said)) << status().toStdString();
+    EXPECT_TRUE(pane->session().socket()->IsConnected()) << "the user's own session stays";
+    EXPECT_TRUE(errorWindows().isEmpty());
+  }
+  EXPECT_EQ(site.faults(www(), kOthers).join(u' ').toStdString(), "");
+  EXPECT_EQ(site.newerIn(www()), site.names.size());
+}
+
+// Upload Reports asked for again while an upload runs: the running one goes on with its pages
+// and says how it ended; the second one says why it did nothing.
+TEST_F(FtpReportsUploadTest, AnUploadAskedForWhileOneRunsLeavesThatOneAlone) {
+  ASSERT_NO_FATAL_FAILURE(openPaneOnWww());
+  const SiteCopies site(6, 60000);
+  site.writeOlder(www());
+  writeSite(site);
+  ASSERT_NO_FATAL_FAILURE(connectToWww());
+  ASSERT_TRUE(window->runCommand(QStringLiteral("FTPUploadReports")));
+  ASSERT_TRUE(pane->session().socket()->IsBusy());
+  ASSERT_TRUE(window->runCommand(QStringLiteral("FTPUploadReports")));
+  EXPECT_EQ(status().toStdString(), "The connection was busy with other work, so nothing was uploaded.");
+  ASSERT_TRUE(TestWait::until(
+      [&] { return pane->session().socket()->IsIdle() && !pane->reportsUpload().uploadingReports(); },
+      "the upload's end"));
+  EXPECT_EQ(status().toStdString(),
+            "All Selected Reports have been uploaded to the following FTP Server Path: /www");
+  EXPECT_EQ(site.faults(www(), kOthers).join(u' ').toStdString(), "");
+  EXPECT_EQ(site.newerIn(www()), site.names.size());
+}
+
+// A connection that breaks off under the user's upload: the box says so, and the page too.
+TEST_F(FtpReportsUploadTest, AnUploadWhoseConnectionBreaksOffSaysSoOnThePage) {
+  ASSERT_NE(openPane(), nullptr);
+  ScriptedFtpServer breaking;
+  breaking.handlers[QStringLiteral("STOR")] = [](ScriptedFtpServer &s, const QString &) { s.closeControl(); };
+  pane->site().ServerField()->setText(QStringLiteral("127.0.0.1"));
+  pane->site().PortField()->setText(QString::number(breaking.port()));
+  pane->site().PathField()->setText(QStringLiteral("/"));
+  pane->site().bConnect()->click();
+  ASSERT_TRUE(listed(QStringLiteral("/")));
+  const SiteCopies site(2, 100);
+  writeSite(site);
+  pane->site().showStatus(
+      QStringLiteral("All Selected Reports have been uploaded to the following FTP Server Path: /"));
+  ASSERT_TRUE(window->runCommand(QStringLiteral("FTPUploadReports")));
+  ASSERT_TRUE(TestWait::until([] { return errorWindows().size() == 1; }, "the box"));
+  EXPECT_EQ(status().toStdString(),
+            (errorWindows().constFirst()->TitleField()->text() + QStringLiteral(": ") +
+             errorWindows().constFirst()->MessageField()->text())
+                .simplified()
+                .toStdString());
+  EXPECT_FALSE(pane->reportsUpload().uploadingReports());
+}
+
+class FtpReportsUploadServerTest : public FtpReportsUploadTest, public ::testing::WithParamInterface<bool> {};
+
+// The Abort of the progress window, wherever it falls in the user's upload or a scheduled run's:
+// every page on the server is whole, its old copy or its new one, nothing the upload sent under a
+// temporary name stays, and the page says the upload was cancelled. An abort while the pages go
+// up leaves the whole old site.
+TEST_P(FtpReportsUploadServerTest, AnAbortLeavesEveryPageWhole) {
+  ASSERT_NO_FATAL_FAILURE(openPaneOnWww(GetParam()));
+  const SiteCopies site(12, 60000);
+  writeSite(site);
+  // The pages go up, and then take their places, from the last name to the first.
+  const struct {
+    const char *where;
+    QString armedBy;   // the progress step after which the Abort is pressed
+    bool atTheBytes;   // pressed once some of the page's bytes are out
+    bool siteStaysOld; // no page is new yet
+  } points[] = {
+      {"while the first page goes up", QStringLiteral("Transferring \"page9.htm\""), true, true},
+      {"while the sixth goes up", QStringLiteral("Transferring \"page4.htm\""), true, true},
+      {"while the last goes up", QStringLiteral("Transferring \"page0.htm\""), true, true},
+      {"among the renames", QStringLiteral("Renaming To \"/www/page7.htm\""), false, false},
+  };
+  FTPSocket *socket = pane->session().socket();
+  for (const bool scheduled : {false, true}) {
+    for (const auto &at : points) {
+      SCOPED_TRACE(std::string(scheduled ? "a scheduled run, " : "the user's upload, ") + at.where);
+      site.writeOlder(www());
+      bool armed = false;
+      bool pressed = false;
+      const auto press = [&] {
+        if (armed && !pressed && pane->session().progressWindow()) {
+          pressed = true;
+          // As a click comes: in a turn of its own.
+          QTimer::singleShot(0, pane, [this] { pane->session().progressWindow()->AbortButton()->click(); });
+        }
+      };
+      QObject context;
+      QObject::connect(socket, &FTPSocket::ProgressChange, &context,
+                       [&](const QString &, const QString &step) {
+                         armed = armed || step == at.armedBy;
+                         if (!at.atTheBytes)
+                           press();
+                       });
+      QObject::connect(socket, &FTPSocket::TransferProgress, &context, press);
+      pane->site().showStatus(QStringLiteral("an earlier upload's word"));
+      if (scheduled) {
+        startScheduledUpload();
+        ASSERT_TRUE(TestWait::until([&] { return runEnded.has_value(); }, "the run's end"));
+        EXPECT_EQ(*runEnded, QStringLiteral("The upload was cancelled."));
+      } else {
+        ASSERT_NO_FATAL_FAILURE(connectToWww());
+        ASSERT_TRUE(window->runCommand(QStringLiteral("FTPUploadReports")));
+        // Once pressed, the abort has run its course when the connection is idle and the window
+        // gone; an upload the Abort missed ends by itself.
+        ASSERT_TRUE(TestWait::until(
+            [&] {
+              return socket->IsIdle() && (pressed ? !pane->session().progressWindow()->isVisible()
+                                                  : status() != QLatin1String("an earlier upload's word"));
+            },
+            "the upload's end"));
+        pane->site().bConnect()->click();
+      }
+      EXPECT_TRUE(pressed);
+      EXPECT_EQ(status().toStdString(), "The upload was cancelled.");
+      EXPECT_EQ(site.faults(www(), kOthers).join(u' ').toStdString(), "");
+      const int renewed = site.newerIn(www());
+      if (at.siteStaysOld) {
+        EXPECT_EQ(renewed, 0);
+      } else {
+        EXPECT_GT(renewed, 0);
+      }
+      EXPECT_FALSE(pane->session().progressWindow()->isVisible());
+      EXPECT_TRUE(errorWindows().isEmpty());
+    }
+  }
+}
+
+// A server that will not rename over a page: the old page stays whole, the new copy is removed
+// again, and the page names the page and the server's reply. A page the server has not had goes
+// in.
+TEST_P(FtpReportsUploadServerTest, ARefusedRenameSaysWhyAndKeepsTheOldPage) {
+  ASSERT_NE(openPane(), nullptr);
+  PyFtpServer::Options options{GetParam(), false,
+                               GetParam() ? PyFtpServer::PrivateData::Required
+                                          : PyFtpServer::PrivateData::Optional};
+  options.refuseRenameOver = true;
+  startServer(options);
+  pane->site().PathField()->setText(QStringLiteral("/www"));
+  const SiteCopies site(2, 2000);
+  site.writeOlder(www());
+  pane->reportsUpload().writeWebSite = [&site](const QString &folder, bool, QString *) {
+    site.writeNewer(folder);
+    writeFile(QDir(folder).filePath(QStringLiteral("fresh.htm")), "new\n");
+    return true;
+  };
+  ASSERT_NO_FATAL_FAILURE(connectToWww());
+  ASSERT_NO_FATAL_FAILURE(uploadAndWait());
+  EXPECT_EQ(status().toStdString(),
+            "Some reports could not be uploaded to the following FTP Server Path: /www\n"
+            "page1.htm: 550 Cannot rename over an existing file.\n"
+            "page0.htm: 550 Cannot rename over an existing file.");
+  EXPECT_EQ(site.faults(www(), kOthers + QStringList{QStringLiteral("fresh.htm")}).join(u' ').toStdString(),
+            "");
+  EXPECT_EQ(site.newerIn(www()), 0);
+  EXPECT_EQ(readFile(QDir(www()).filePath(QStringLiteral("fresh.htm"))), QByteArray("new\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(PlainAndTls, FtpReportsUploadServerTest, ::testing::Values(false, true),
+                         [](const auto &info) { return info.param ? "Tls" : "Plain"; });
+
+// A scheduled run whose upload went well leaves no earlier run's word on the window's status line.
+TEST_F(FtpReportsUploadTest, AGoodScheduledUploadClearsTheEarlierRunsWord) {
+  ASSERT_NO_FATAL_FAILURE(openPaneOnWww());
+  const SiteCopies site(2, 100);
+  writeSite(site);
+  auto *reports = dynamic_cast<ccReports *>(window->cclReports());
+  ASSERT_NE(reports, nullptr);
+  PoolSettings::kAutoUpdateType.set(*window->document().fc(), 0);
+  reports->web().downloadResults = [](const WebReportsCommands::DownloadDone &done) {
+    done(true, QString());
+  };
+  window->statusBar()->showMessage(QStringLiteral("Auto-update: an earlier run's failure"));
+  reports->web().RunAutoUpdateScript();
+  ASSERT_TRUE(TestWait::until(
+      [&] { return status().startsWith(QStringLiteral("All Selected Reports")) && !pane->holdsConnection(); },
+      "the run's end"));
+  EXPECT_EQ(window->statusBar()->currentMessage().toStdString(), "");
+}
+
+} // namespace
