@@ -12,7 +12,6 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <utility>
 
