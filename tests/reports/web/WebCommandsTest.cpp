@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "common/FileDialogAnswer.h"
 #include "common/WaitUntil.h"
 #include "ftp/pane/FtpReportsUpload.h"
 #include "ftp/pane/ccFTP.h"
@@ -17,6 +18,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTest>
+#include <qpa/qwindowsysteminterface.h>
 
 namespace {
 
@@ -44,6 +46,7 @@ protected:
     pane = dynamic_cast<ccReports *>(window->cclReports());
     ASSERT_NE(pane, nullptr);
     web = &pane->web();
+    programsFolderDialog = web->chooseFolder;
     web->chooseFolder = [this](const QString &start) {
       offered.append(start);
       return chosen;
@@ -90,6 +93,7 @@ protected:
   MainWindow *window = nullptr;
   ccReports *pane = nullptr;
   WebReportsCommands *web = nullptr;
+  std::function<QString(const QString &)> programsFolderDialog;
   QTemporaryDir site;
   QString chosen;
   QStringList offered;
@@ -157,6 +161,33 @@ TEST_F(WebCommandsTest, FinishedBuildSaysSoOnTheStatusLine) {
     EXPECT_EQ(window->statusBar()->currentMessage(), c.status);
   }
   EXPECT_TRUE(feedback.notices.isEmpty()) << feedback.notices.join(u'\n').toStdString();
+}
+
+// Build Website offers the folder beside the pool file. Meanwhile the user makes the site's
+// folder in another program, which keeps the focus, types the folder's whole path into the
+// dialog's "Directory:" field and presses Return: the site goes into that folder.
+TEST_F(WebCommandsTest, BuildWebsiteWritesIntoTheFolderTyped) {
+  const QString poolFolder = QFileInfo(window->document().file()).absolutePath();
+  fc().SetFolderItem(QStringLiteral("Web Site Folder"), poolFolder);
+  QTemporaryDir elsewhere;
+  const QString typed = elsewhere.filePath(QStringLiteral("Office Pool Site"));
+  QString answered;
+  // Whatever else the dialog answers is told, not written into.
+  web->chooseFolder = [&](const QString &start) {
+    answered = programsFolderDialog(start);
+    return answered == typed ? answered : QString();
+  };
+  whenFileDialogShows([&](QFileDialog &dialog) {
+    ASSERT_TRUE(QDir().mkpath(typed));
+    QWindowSystemInterface::handleWindowActivated(nullptr);
+    QCoreApplication::processEvents();
+    typeIntoFileDialog(dialog, typed);
+  });
+  ASSERT_TRUE(window->runCommand(QStringLiteral("WebReportsCreateAll")));
+  EXPECT_EQ(answered.toStdString(), typed.toStdString());
+  EXPECT_GE(pagesIn(typed).size(), 3);
+  EXPECT_TRUE(pagesIn(poolFolder).isEmpty()) << pagesIn(poolFolder).join(u' ').toStdString();
+  EXPECT_EQ(fc().GetFolderItemNil(QStringLiteral("Web Site Folder"), {}).toStdString(), typed.toStdString());
 }
 
 TEST_F(WebCommandsTest, RebuildAsksBeforeWritingIntoAFolderThatIsNotUsableHere) {
