@@ -28,20 +28,20 @@ protected:
     MainWindowFixture::SetUp();
     ASSERT_NO_FATAL_FAILURE(openPool(1));
   }
-  // A generated pool of 8 entries with the built-in reports, its results through a round, in a
-  // window of its own that shows the reports page.
-  void openPool(int resultsThroughRound) {
+  // A generated pool of 8 entries with the built-in reports (or as many generated ones), its
+  // results through a round, in a window of its own that shows the given page (the reports).
+  void openPool(int resultsThroughRound, int reports = 0, int page = 1) {
     PoolSpec spec;
     spec.seed = 7;
     spec.entries = 8;
     spec.resultsThroughRound = resultsThroughRound;
-    spec.reports = 0;
+    spec.reports = reports;
     const QString file = dir.filePath(QStringLiteral("Web Pool %1.kvl").arg(++opened));
     ASSERT_TRUE(PoolFiles::writeEnciphered(file, PoolFiles::documentText(PoolGenerator(7).Generate(spec))));
     window = MainWindow::openFile(file);
     ASSERT_NE(window, nullptr);
     window->resize(1100, 760);
-    window->ppWindow()->setCurrentIndex(1);
+    window->ppWindow()->setCurrentIndex(page);
     QCoreApplication::processEvents();
     pane = dynamic_cast<ccReports *>(window->cclReports());
     ASSERT_NE(pane, nullptr);
@@ -368,6 +368,34 @@ TEST_F(WebCommandsTest, ScheduledRunIntoAMissingFolderWritesNothingAndWaitsForNo
   ASSERT_TRUE(TestWait::until([&] { return !web->schedule().timerRunAutoUpdate.isActive(); },
                               "the scheduled run to end"));
   EXPECT_TRUE(window->statusBar()->currentMessage().isEmpty());
+}
+
+// The first scheduled run of a generated pool, as tests make them, makes its report data for the
+// first time: every table is made, nothing is said of one that could not be, and the site is
+// written.
+TEST_F(WebCommandsTest, TheFirstScheduledRunOfAGeneratedPoolWritesItsSite) {
+  const struct {
+    const char *pool;
+    int reports;
+  } cases[] = {{"with fewer reports than the built-in ones", 3}, {"with more", 12}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.pool);
+    ASSERT_NO_FATAL_FAILURE(openPool(1, c.reports, PoolWindow::kBracketPage));
+    ASSERT_TRUE(pane->reports().stale()) << "the report data was made before the run";
+    QTemporaryDir folder;
+    fc().SetInteger(QStringLiteral("AutoUpdate Type"), 1);
+    fc().SetFolderItem(QStringLiteral("Web Site Folder"), folder.path());
+    web->downloadResults = [](const auto &done) { done(true, QString()); };
+    feedback.notices.clear();
+    web->schedule().Test();
+    ASSERT_TRUE(TestWait::until([&] { return !web->schedule().timerRunAutoUpdate.isActive(); },
+                                "the scheduled run to end"));
+    EXPECT_FALSE(status().contains(QStringLiteral("LoadDataSource"))) << status().toStdString();
+    EXPECT_FALSE(status().contains(QStringLiteral("could not be brought up to date")))
+        << status().toStdString();
+    EXPECT_TRUE(feedback.notices.isEmpty()) << feedback.notices.join(u'\n').toStdString();
+    EXPECT_GE(pagesIn(folder.path()).size(), 3);
+  }
 }
 
 // A dialog or box the user has up waits in a loop of its own: a scheduled run neither starts
