@@ -273,7 +273,11 @@ ReportArray PoolGenerator::Reports(int count) {
       field->align = c % 3 + 1;
       field->index = c;
       field->order = c;
-      field->sourceCol = c * 3;
+      // The program makes a table at each of its reports' places from data of its own, and the
+      // compare table's rows hold two columns before those of the compared brackets: a column
+      // reads one of the first two, which every table holds, so that a report fits whatever
+      // table its place is given.
+      field->sourceCol = c % 2;
       field->name = QStringLiteral("Column %1").arg(c);
       field->webName = QStringLiteral("col%1").arg(c);
       field->width = c == 0 ? QStringLiteral("40") : QStringLiteral("*");

@@ -13,6 +13,7 @@
 #include "reports/web/pane/wTemplateEdit.h"
 #include "ui/controls/buttons/PictureButtons.h"
 #include "ui/controls/buttons/SmallControls.h"
+#include "ui/dialogs/FolderDialog.h"
 #include "ui/dialogs/ModalDialog.h"
 #include "ui/dialogs/wTips.h"
 #include "webform/engine/EntryFormFiles.h"
@@ -150,8 +151,7 @@ ccWebEntryForm::ccWebEntryForm(QWidget *parent) : PoolPane(parent) {
                                         filter);
   };
   chooseFolder = [this](const QString &folder) {
-    return QFileDialog::getExistingDirectory(this, QStringLiteral("Select a Folder to store scripts"),
-                                             folder);
+    return FolderDialog::choose(this, QStringLiteral("Select a Folder to store scripts"), folder);
   };
   openFolder = [](const QString &folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); };
 

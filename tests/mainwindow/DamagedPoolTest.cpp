@@ -396,6 +396,29 @@ TEST_F(DamagedPool, MissingReportRecordsLeaveTheirPlace) {
   }
 }
 
+// A pool that states fewer reports than the program's built-in ones (a file cut short, or one
+// written by hand) gets the rest back from the program's own list, each in its place: the
+// report data, made for every built-in report, is made.
+TEST_F(DamagedPool, APoolStatingFewerReportsThanTheBuiltInOnesGetsTheRestBack) {
+  const SavedReports saved = savedByTheProgram({});
+  ASSERT_EQ(saved.names.size(), 9);
+  for (const int stated : {1, 3, 8}) {
+    SCOPED_TRACE(stated);
+    QString text = PoolFiles::withoutKeys(saved.text, QStringLiteral("Reports NElements\t"));
+    for (int report = stated; report < 9; ++report)
+      text = PoolFiles::withoutReport(text, report);
+    text += QStringLiteral("Reports NElements\t%1\r").arg(stated - 1);
+    PoolDocument doc;
+    ReportService service(doc);
+    EXPECT_TRUE(openAndRebuild(text, doc, service));
+    QStringList read;
+    for (const ReportRef &report : doc.reports())
+      read << report->name;
+    EXPECT_EQ(joined(read), joined(saved.names));
+    EXPECT_EQ(joined(listedNames(service.manager())), joined(saved.rows));
+  }
+}
+
 // Hostile shapes cost memory and time in proportion to their size: each, opened and its reports
 // rebuilt at two sizes, builds no more at the larger than the file grew.
 TEST_F(DamagedPool, HostileShapesBuildNoMoreThanTheFileGrew) {

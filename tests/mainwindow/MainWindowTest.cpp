@@ -857,8 +857,14 @@ TEST_F(MainWindowTest, ApplicationOpensAPoolGivenAtStartAndSavesItBackUnchanged)
   _ApplicationAddMenuHandlers();
 
   const QString file = dir.filePath(QStringLiteral("Started.kvl"));
+  // A pool as the program saves one: its reports take every built-in report's place.
+  PoolSpec spec;
+  spec.seed = 7;
+  spec.entries = 9;
+  spec.resultsThroughRound = 2;
+  spec.reports = 12;
   ASSERT_TRUE(PoolFiles::writeEnciphered(
-      file, PoolFiles::documentText(PoolFiles::generate(9, 2),
+      file, PoolFiles::documentText(PoolGenerator(spec.seed).Generate(spec),
                                     {{QStringLiteral("Page Panel Value"), QStringLiteral("5")},
                                      {QStringLiteral("Bracket_Window"), QStringLiteral("30,100,720,480")}})));
   const FileClass before(ZrCrypt::DecryptFile(file).remove(QLatin1Char('\n')), false);

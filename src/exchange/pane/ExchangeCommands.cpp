@@ -17,6 +17,7 @@
 #include "exchange/pane/wImportTeams.h"
 #include "model/KestrovaGlobals.h"
 #include "model/PoolSettings.h"
+#include "ui/dialogs/FolderDialog.h"
 
 #include <QDir>
 #include <QFile>
@@ -254,7 +255,7 @@ void importEmails(PoolWindow &window, int choice) {
   int added = 0;
   try {
     if (choice == 0) {
-      const QString folder = QFileDialog::getExistingDirectory(
+      const QString folder = FolderDialog::choose(
           &window.widget(), QStringLiteral("Select a Folder with Web Entry Emails"), start);
       if (folder.isEmpty())
         return;

@@ -8,6 +8,7 @@
 #include "ftp/pane/FtpPaneText.h"
 #include "ftp/pane/FtpSiteSettings.h"
 #include "model/KestrovaGlobals.h"
+#include "ui/dialogs/FolderDialog.h"
 #include "ui/dialogs/wPromptForName.h"
 
 #include <QDir>
@@ -50,10 +51,11 @@ bool FtpFileCommands::mayReplace(const QString &local) {
 }
 
 QString FtpFileCommands::openDialog(bool folder, const QString &prompt, const QString &button) {
-  QFileDialog dialog(window_ ? &window_->widget() : &page_, prompt, KestrovaGlobals::DefaultFileDirectory());
-  dialog.setFileMode(folder ? QFileDialog::Directory : QFileDialog::ExistingFile);
+  QWidget *parent = window_ ? &window_->widget() : &page_;
   if (folder)
-    dialog.setOption(QFileDialog::ShowDirsOnly);
+    return FolderDialog::choose(parent, prompt, KestrovaGlobals::DefaultFileDirectory(), button);
+  QFileDialog dialog(parent, prompt, KestrovaGlobals::DefaultFileDirectory());
+  dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setLabelText(QFileDialog::Accept, button);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
     return {};

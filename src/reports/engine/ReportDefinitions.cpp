@@ -4,7 +4,6 @@
 #include "base/NumberText.h"
 #include "base/TimeBudget.h"
 #include "model/FileClass.h"
-#include "model/FileClassKeys.h"
 #include "model/Globals.h"
 #include "model/KestrovaGlobals.h"
 #include "model/PoolSettings.h"
@@ -83,10 +82,11 @@ void ReportDefinitions::SetReports(FileClass &store) {
     return;
   }
   const bool converting = KestrovaGlobals::ReportsHaveChanged(version);
-  // The built-in reports the pool states it has but lacks after its last record come back too;
-  // an older pool numbers its built-in reports its own way, and its conversion puts them right.
-  const int statedLast = store.GetInteger(FileClassKeys::upperBound(PoolSettings::kReports), -1);
-  restoreReports(missing, converting ? 0 : std::min(statedLast, ReportClass::kBuiltInReports - 1) + 1);
+  // The report data is made for every built-in report by its number, so each one the pool lacks
+  // after its last record comes back too, also where the pool states fewer reports (a file cut
+  // short or written by hand): without them no report could be brought up to date. An older
+  // pool numbers its built-in reports its own way, and its conversion puts them right.
+  restoreReports(missing, converting ? 0 : ReportClass::kBuiltInReports);
   if (converting)
     ConvertReports(store);
   else if ((year2012 && KestrovaGlobals::CompareVersionTexts(version, QStringLiteral("1.3")) < 0) ||

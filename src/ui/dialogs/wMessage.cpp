@@ -4,7 +4,6 @@
 #include "model/PoolSettings.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -48,12 +47,6 @@ wMessage::wMessage(QWidget *mainWindow, FileClass &pool)
   pushButton1_ = place(new QPushButton(QStringLiteral("Close"), this), "PushButton1", 371, 232, 80, 20);
   pushButton1_->setAutoDefault(false);
   connect(pushButton1_, &QPushButton::clicked, this, &QWidget::hide);
-}
-
-void wMessage::closeEvent(QCloseEvent *event) {
-  // The close box ends the wait like "Close".
-  hide();
-  event->accept();
 }
 
 void wMessage::resizeEvent(QResizeEvent *event) {

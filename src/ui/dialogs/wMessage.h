@@ -13,7 +13,8 @@ class FileClass;
 inline constexpr const char *kTournamentYear = "2015";
 
 // Warns that the pool's teams are not those of the tournament year, with a "Don't Show Again"
-// box that is a setting of the pool.
+// box that is a setting of the pool. "Close", Escape and the close box hide it, which ends the
+// wait of its modal showing.
 class wMessage : public ModalDialog {
   Q_OBJECT
 public:
@@ -25,14 +26,11 @@ public:
   QCheckBox *cbDontShow() const { return cbDontShow_; }
   QLabel *StaticText1(int element) const { return labels_.at(static_cast<size_t>(element)); }
 
-  void reject() override {}
-
   // The web entry form command's notice: shown unless the pool's teams are of the tournament
   // year or the pool turned it off. True when the caller must mark the document changed.
   static bool runTeamsNotice(QWidget *mainWindow, FileClass &pool);
 
 protected:
-  void closeEvent(QCloseEvent *event) override;
   void resizeEvent(QResizeEvent *event) override;
 
 private:

@@ -1,5 +1,6 @@
 #include "ui/dialogs/wPromptForName.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,6 +22,10 @@ wPromptForName::wPromptForName() {
   setTabOrder(efName_, bAction_);
   setTabOrder(bAction_, bCancel_);
   efName_->setFocus();
+}
+
+void wPromptForName::reject() {
+  QApplication::beep();
 }
 
 void wPromptForName::answer(bool saved) {

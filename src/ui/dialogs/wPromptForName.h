@@ -6,7 +6,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// Asks for one name. Only "Cancel" answers no: Escape does nothing.
+// Asks for one name. Only "Cancel" answers no: Escape answers nothing, and is refused where the
+// user hears it.
 class wPromptForName : public ModalDialog {
   Q_OBJECT
 public:
@@ -19,7 +20,7 @@ public:
   QPushButton *bAction() const { return bAction_; }
   QPushButton *bCancel() const { return bCancel_; }
 
-  void reject() override {}
+  void reject() override;
 
 private:
   void answer(bool saved);

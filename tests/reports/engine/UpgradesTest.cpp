@@ -51,16 +51,15 @@ TEST_F(Upgrades, LoadingChoosesOneUpgradeByVersionAndYear) {
     manager.definitions().SetReports(store);
     const QString label =
         QStringLiteral("%1 / %2").arg(QString::fromLatin1(c.version), QString::fromLatin1(c.appName));
+    // Every outcome holds the nine built-in reports: the two stored, and the list's after them.
+    ASSERT_EQ(host.definitions.size(), 9) << label.toStdString();
     switch (c.outcome) {
     case Outcome::Converted: // two table reports against eight: the list's reports
-      EXPECT_EQ(host.definitions.size(), 9) << label.toStdString();
       break;
     case Outcome::UpsetPoints:
-      ASSERT_EQ(host.definitions.size(), 2) << label.toStdString();
       EXPECT_EQ(report(0).fields.size(), 34) << label.toStdString();
       break;
     default:
-      ASSERT_EQ(host.definitions.size(), 2) << label.toStdString();
       EXPECT_EQ(report(0).fields.size(), 33) << label.toStdString();
     }
   }

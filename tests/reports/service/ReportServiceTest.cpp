@@ -189,6 +189,28 @@ TEST_F(ReportServiceTest, RebuildsWhenAskedAndNotWhenCurrent) {
   EXPECT_TRUE(feedback.notices.isEmpty()) << feedback.notices.join(u'\n').toStdString();
 }
 
+// A generated pool, whatever reports it holds, has each of its report tables made from the data
+// the program makes at that report's place: none is told of as one that could not be loaded.
+TEST_F(ReportServiceTest, AGeneratedPoolHasEveryReportTableMade) {
+  for (const int reports : {3, 12, 20}) {
+    for (const int resultsThroughRound : {1, 4}) { // with the what-if tables at four teams left
+      SCOPED_TRACE(testing::Message()
+                   << reports << " reports, results through round " << resultsThroughRound);
+      PoolSpec spec;
+      spec.seed = 11;
+      spec.entries = 12;
+      spec.resultsThroughRound = resultsThroughRound;
+      spec.reports = reports;
+      loadGeneratedPool(doc, spec);
+      service.manager().definitions().SetReports(*doc.fc());
+      feedback.notices.clear();
+      EXPECT_TRUE(service.rebuild());
+      EXPECT_FALSE(service.manager().DataSource.isEmpty());
+      EXPECT_TRUE(feedback.notices.isEmpty()) << feedback.notices.join(u'\n').toStdString();
+    }
+  }
+}
+
 // A pane on screen, so that a rebuild asks its question first.
 struct ShownPane : RecordingPane {
   bool shown = true;

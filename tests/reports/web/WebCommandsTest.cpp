@@ -2,6 +2,7 @@
 #include "base/Feedback.h"
 #include "base/InputHold.h"
 #include "base/TimeBudget.h"
+#include "common/FileDialogAnswer.h"
 #include "common/WaitUntil.h"
 #include "ftp/pane/FtpReportsUpload.h"
 #include "ftp/pane/ccFTP.h"
@@ -21,6 +22,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTest>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <functional>
 
@@ -32,24 +34,25 @@ protected:
     MainWindowFixture::SetUp();
     ASSERT_NO_FATAL_FAILURE(openPool(1));
   }
-  // A generated pool of 8 entries with the built-in reports, its results through a round, in a
-  // window of its own that shows the reports page.
-  void openPool(int resultsThroughRound) {
+  // A generated pool of 8 entries with the built-in reports (or as many generated ones), its
+  // results through a round, in a window of its own that shows the given page (the reports).
+  void openPool(int resultsThroughRound, int reports = 0, int page = 1) {
     PoolSpec spec;
     spec.seed = 7;
     spec.entries = 8;
     spec.resultsThroughRound = resultsThroughRound;
-    spec.reports = 0;
+    spec.reports = reports;
     const QString file = dir.filePath(QStringLiteral("Web Pool %1.kvl").arg(++opened));
     ASSERT_TRUE(PoolFiles::writeEnciphered(file, PoolFiles::documentText(PoolGenerator(7).Generate(spec))));
     window = MainWindow::openFile(file);
     ASSERT_NE(window, nullptr);
     window->resize(1100, 760);
-    window->ppWindow()->setCurrentIndex(1);
+    window->ppWindow()->setCurrentIndex(page);
     QCoreApplication::processEvents();
     pane = dynamic_cast<ccReports *>(window->cclReports());
     ASSERT_NE(pane, nullptr);
     web = &pane->web();
+    programsFolderDialog = web->chooseFolder;
     web->chooseFolder = [this](const QString &start) {
       offered.append(start);
       return chosen;
@@ -96,6 +99,7 @@ protected:
   MainWindow *window = nullptr;
   ccReports *pane = nullptr;
   WebReportsCommands *web = nullptr;
+  std::function<QString(const QString &)> programsFolderDialog;
   QTemporaryDir site;
   QString chosen;
   QStringList offered;
@@ -163,6 +167,33 @@ TEST_F(WebCommandsTest, FinishedBuildSaysSoOnTheStatusLine) {
     EXPECT_EQ(window->statusBar()->currentMessage(), c.status);
   }
   EXPECT_TRUE(feedback.notices.isEmpty()) << feedback.notices.join(u'\n').toStdString();
+}
+
+// Build Website offers the folder beside the pool file. Meanwhile the user makes the site's
+// folder in another program, which keeps the focus, types the folder's whole path into the
+// dialog's "Directory:" field and presses Return: the site goes into that folder.
+TEST_F(WebCommandsTest, BuildWebsiteWritesIntoTheFolderTyped) {
+  const QString poolFolder = QFileInfo(window->document().file()).absolutePath();
+  fc().SetFolderItem(QStringLiteral("Web Site Folder"), poolFolder);
+  QTemporaryDir elsewhere;
+  const QString typed = elsewhere.filePath(QStringLiteral("Office Pool Site"));
+  QString answered;
+  // Whatever else the dialog answers is told, not written into.
+  web->chooseFolder = [&](const QString &start) {
+    answered = programsFolderDialog(start);
+    return answered == typed ? answered : QString();
+  };
+  whenFileDialogShows([&](QFileDialog &dialog) {
+    ASSERT_TRUE(QDir().mkpath(typed));
+    QWindowSystemInterface::handleWindowActivated(nullptr);
+    QCoreApplication::processEvents();
+    typeIntoFileDialog(dialog, typed);
+  });
+  ASSERT_TRUE(window->runCommand(QStringLiteral("WebReportsCreateAll")));
+  EXPECT_EQ(answered.toStdString(), typed.toStdString());
+  EXPECT_GE(pagesIn(typed).size(), 3);
+  EXPECT_TRUE(pagesIn(poolFolder).isEmpty()) << pagesIn(poolFolder).join(u' ').toStdString();
+  EXPECT_EQ(fc().GetFolderItemNil(QStringLiteral("Web Site Folder"), {}).toStdString(), typed.toStdString());
 }
 
 TEST_F(WebCommandsTest, RebuildAsksBeforeWritingIntoAFolderThatIsNotUsableHere) {
@@ -343,6 +374,34 @@ TEST_F(WebCommandsTest, ScheduledRunIntoAMissingFolderWritesNothingAndWaitsForNo
   ASSERT_TRUE(TestWait::until([&] { return !web->schedule().timerRunAutoUpdate.isActive(); },
                               "the scheduled run to end"));
   EXPECT_TRUE(window->statusBar()->currentMessage().isEmpty());
+}
+
+// The first scheduled run of a generated pool, as tests make them, makes its report data for the
+// first time: every table is made, nothing is said of one that could not be, and the site is
+// written.
+TEST_F(WebCommandsTest, TheFirstScheduledRunOfAGeneratedPoolWritesItsSite) {
+  const struct {
+    const char *pool;
+    int reports;
+  } cases[] = {{"with fewer reports than the built-in ones", 3}, {"with more", 12}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.pool);
+    ASSERT_NO_FATAL_FAILURE(openPool(1, c.reports, PoolWindow::kBracketPage));
+    ASSERT_TRUE(pane->reports().stale()) << "the report data was made before the run";
+    QTemporaryDir folder;
+    fc().SetInteger(QStringLiteral("AutoUpdate Type"), 1);
+    fc().SetFolderItem(QStringLiteral("Web Site Folder"), folder.path());
+    web->downloadResults = [](const auto &done) { done(true, QString()); };
+    feedback.notices.clear();
+    web->schedule().Test();
+    ASSERT_TRUE(TestWait::until([&] { return !web->schedule().timerRunAutoUpdate.isActive(); },
+                                "the scheduled run to end"));
+    EXPECT_FALSE(status().contains(QStringLiteral("LoadDataSource"))) << status().toStdString();
+    EXPECT_FALSE(status().contains(QStringLiteral("could not be brought up to date")))
+        << status().toStdString();
+    EXPECT_TRUE(feedback.notices.isEmpty()) << feedback.notices.join(u'\n').toStdString();
+    EXPECT_GE(pagesIn(folder.path()).size(), 3);
+  }
 }
 
 // A dialog, box or menu the user has up waits for the user: a scheduled run neither starts inside

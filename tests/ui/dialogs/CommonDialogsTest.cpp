@@ -522,6 +522,20 @@ TEST(MessageWindowTest, NoticeRunsOnlyForPoolsWhoseTeamsAreNotCurrent) {
   }
 }
 
+// Escape, pressed on the notice's window as the user does, closes it as "Close" does.
+TEST(MessageWindowTest, EscapeClosesTheNotice) {
+  FileClass pool;
+  bool closedByEscape = false;
+  whenModalShows<wMessage>([&closedByEscape](wMessage &notice) {
+    QTest::keyClick(notice.windowHandle(), Qt::Key_Escape);
+    closedByEscape = !notice.isVisible();
+    if (notice.isVisible())
+      notice.PushButton1()->click();
+  });
+  EXPECT_TRUE(wMessage::runTeamsNotice(nullptr, pool));
+  EXPECT_TRUE(closedByEscape);
+}
+
 TEST(MessageWindowTest, TextsNameTheYearAndTheBoxStoresItsLastState) {
   FileClass pool;
   wMessage message(nullptr, pool);

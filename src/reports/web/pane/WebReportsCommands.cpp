@@ -14,6 +14,7 @@
 #include "reports/service/ReportService.h"
 #include "reports/web/ReportSaveAs.h"
 #include "reports/web/pane/wAutoUpdate.h"
+#include "ui/dialogs/FolderDialog.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -306,14 +307,8 @@ void WebReportsCommands::releaseButton() {
 }
 
 QString WebReportsCommands::chooseFolderDialog(const QString &start) const {
-  QFileDialog dialog(&window_.widget(), QString(), start);
-  dialog.setFileMode(QFileDialog::Directory);
-  dialog.setOption(QFileDialog::ShowDirsOnly);
-  dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Select Folder"));
-  dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Choose a Folder to Save the Web files"));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-    return {};
-  return dialog.selectedFiles().first();
+  return FolderDialog::choose(&window_.widget(), QString(), start, QStringLiteral("Select Folder"),
+                              QStringLiteral("Choose a Folder to Save the Web files"));
 }
 
 QString WebReportsCommands::chooseFileDialog(const QString &folder, const QString &name,

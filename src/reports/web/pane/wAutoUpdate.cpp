@@ -5,13 +5,13 @@
 #include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
 #include "model/PoolSettings.h"
+#include "ui/dialogs/FolderDialog.h"
 #include "ui/dialogs/wTips.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -40,8 +40,7 @@ wAutoUpdate::wAutoUpdate(FileClass &store, QWidget *window) : ModalDialog(window
   setWindowTitle(QStringLiteral("Auto Update Parameters"));
   build();
   chooseFolder = [this](const QString &start) {
-    return QFileDialog::getExistingDirectory(this, QStringLiteral("Choose a Folder to Save the Web Reports"),
-                                             start);
+    return FolderDialog::choose(this, QStringLiteral("Choose a Folder to Save the Web Reports"), start);
   };
   Event_Open();
 }

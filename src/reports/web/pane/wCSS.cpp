@@ -16,6 +16,7 @@
 #include "ui/controls/splitter/SmartSplitterLayout.h"
 #include "ui/richtext/wViewer.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QColorDialog>
@@ -351,6 +352,10 @@ void wCSS::bSave_Action() {
 void wCSS::bCancel_Action() {
   CloseMe = true;
   hide();
+}
+
+void wCSS::reject() {
+  QApplication::beep();
 }
 
 void wCSS::closeEvent(QCloseEvent *event) {

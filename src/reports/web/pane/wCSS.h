@@ -96,7 +96,8 @@ public:
   // ---- themes ----
   void puThemes_Change(int row);
 
-  void reject() override {} // no button answers Escape
+  // No button answers Escape: the key is refused where the user hears it.
+  void reject() override;
 
 protected:
   void closeEvent(QCloseEvent *event) override;
