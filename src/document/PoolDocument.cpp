@@ -380,6 +380,9 @@ void PoolDocument::Check2011Compatibility() {
 }
 
 void PoolDocument::CheckFillToResultsBug() {
+  // The question is this pool's, asked as it opens: it stands over this pool's window, not over
+  // the window in front.
+  const ProgressOwner owner(this);
   const EntryRef key = results();
   if (!key)
     return;
@@ -616,9 +619,10 @@ void PoolDocument::Check_Baselines() {
   // The Baselines window waits for the user: a run nobody attends opens it not, and says why.
   if (UnattendedRun::current()) {
     Feedback::instance().notify(
-        QStringLiteral("A baseline point was reached (%1 teams left) and was not recorded; Reports > "
+        QStringLiteral("A baseline point was reached (%1 %2 left) and was not recorded; Reports > "
                        "Baselines... records it.")
-            .arg(pool_.Teams_Left));
+            .arg(pool_.Teams_Left)
+            .arg(pool_.Teams_Left == 1 ? QStringLiteral("team") : QStringLiteral("teams")));
     return;
   }
   EditBaselines();
