@@ -573,6 +573,38 @@ TEST_F(MainWindowTest, TheSaveQuestionOnCloseStandsOverItsOwnPool) {
   EXPECT_EQ(over.data(), static_cast<QWidget *>(second.data())) << "the question stood over another window";
 }
 
+// A pool's repair question, asked as the pool opens, stands over that pool's window, not over the
+// window in front.
+TEST_F(MainWindowTest, TheRepairQuestionAsAPoolOpensStandsOverItsOwnWindow) {
+  MainWindow *first = open(2);
+  ASSERT_NE(first, nullptr);
+  first->activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == first; }, 60000));
+  // Picks that do not count, stored against the results: the question that offers to mend them.
+  const QString otherFile = dir.filePath(QStringLiteral("Mended Pool.kvl"));
+  ASSERT_TRUE(PoolFiles::writeEnciphered(otherFile, PoolFiles::documentText(PoolFiles::generate(300), {})));
+  GuiFeedback gui;
+  Feedback *previous = Feedback::install(&gui);
+  QPointer<QWidget> over;
+  QString asked;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!box)
+      return;
+    asked = box->text();
+    over = box->parentWidget() ? box->parentWidget()->window() : nullptr;
+    box->reject();
+  });
+  answer.start(20);
+  QPointer<MainWindow> second = MainWindow::openFile(otherFile);
+  answer.stop();
+  Feedback::install(previous);
+  ASSERT_NE(second, nullptr);
+  ASSERT_TRUE(asked.startsWith(QStringLiteral("Fill To Results Fix"))) << asked.toStdString();
+  EXPECT_EQ(over.data(), static_cast<QWidget *>(second.data())) << "the question stood over another window";
+}
+
 // Keeps a window's deletion back while it lives, and lets it go after: a guard on the window's
 // pool must end before the pool goes.
 class DeletionHeldBack : public QObject {
