@@ -1,6 +1,7 @@
 #include "ExchangeFixture.h"
 #include "ServerProcess.h"
 
+#include "base/Feedback.h"
 #include "base/InputHold.h"
 #include "common/TestPaths.h"
 #include "common/WaitUntil.h"
@@ -130,6 +131,26 @@ TEST_P(ClosedPoolReplyTest, StoresNothingAndTellsNobody) {
   ASSERT_TRUE(TestWait::until([&] { return !download.running(); }, "the reply let go"));
   EXPECT_TRUE(told.isEmpty());
   EXPECT_EQ(results(), before);
+}
+
+// A reply that comes in a turn that running work hands out waits for that turn's end: storing the
+// results starts scoring, which never runs inside other work's turn.
+TEST_F(ResultsDownloadTest, AReplyInAnotherWorksTurnIsStoredAfterIt) {
+  resultsName(QStringLiteral("good"));
+  ResultsDownload download(doc, prefs.get());
+  QSignalSpy told(&download, &ResultsDownload::finished);
+  ASSERT_TRUE(download.start());
+  auto *reply = download.findChild<QNetworkReply *>();
+  ASSERT_NE(reply, nullptr);
+  QSignalSpy replied(reply, &QNetworkReply::finished);
+  {
+    const LoopTurn turn;
+    ASSERT_TRUE(TestWait::until([&] { return !replied.isEmpty(); }, "the reply"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(told.isEmpty()) << "the results were stored inside other work's turn";
+  }
+  ASSERT_TRUE(TestWait::until([&] { return !told.isEmpty(); }, "the results after the turn"));
+  EXPECT_TRUE(told[0][0].toBool());
 }
 
 // Results that bring the pool to a baseline point open the Baselines window, which waits for the

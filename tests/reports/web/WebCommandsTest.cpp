@@ -2,6 +2,7 @@
 #include "base/Feedback.h"
 #include "base/InputHold.h"
 #include "base/TimeBudget.h"
+#include "base/WhenFree.h"
 #include "common/FileDialogAnswer.h"
 #include "common/WaitUntil.h"
 #include "ftp/pane/FtpReportsUpload.h"
@@ -579,7 +580,7 @@ TEST_F(WebCommandsTest, AScheduledRunGoesOnOnlyOnceNoOtherWorkHoldsTheProgram) {
     ASSERT_TRUE(downloaded);
     c.during([&] { downloaded(true, QString()); });
     EXPECT_TRUE(pagesIn(folder.path()).isEmpty()) << "the site was written inside other work";
-    EXPECT_TRUE(
-        TestWait::until([&] { return pagesIn(folder.path()).size() >= 3; }, "the site once it was over"));
+    ASSERT_TRUE(TestWait::until([] { return WhenFree::waiting() == 0; }, "the run once it was over"));
+    EXPECT_GE(pagesIn(folder.path()).size(), 3) << status().toStdString();
   }
 }
