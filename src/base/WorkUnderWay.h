@@ -51,7 +51,7 @@ public:
     QObject *pool = nullptr;
     UnattendedRun *run = nullptr;
   };
-  Snapshot snapshot() const { return {pool_, run_}; }
+  Snapshot snapshot() const { return {pool(), run_}; }
 
   // Makes a worker thread's work the work that started it, for as long as it lives.
   class OnWorker {
