@@ -188,12 +188,14 @@ endfunction()
 # kestrova_add_benchmark(NAME name SOURCES ... [LIBS ...] [SMOKE_FILTER regex]
 #                        [GROWTH "small,large,bound" ...])
 # Every benchmark is also run once, on its smallest case, as a test so it never rots. That run
-# is too short to tell how the time grows: each GROWTH entry names two runs of one benchmark
-# (whole run names, the large ten times the small) and the bound on the ratio of their least
-# CPU times, which the test NAME.growth checks (bench/support/BenchGrowth.h).
+# is too short to tell how the work grows: each GROWTH entry names two runs of one benchmark
+# (whole run names, the large ten times the small) and the bound on the ratio of the work they
+# count, which the test NAME.growth checks (bench/support/BenchGrowth.h). What they count (the
+# heap's blocks and bytes asked for, bench/support/HeapCount.cpp, in every benchmark program)
+# does not change with the machine's load, so the check runs beside the other tests.
 function(kestrova_add_benchmark)
   cmake_parse_arguments(B "" "NAME;SMOKE_FILTER" "SOURCES;LIBS;GROWTH" ${ARGN})
-  add_executable(${B_NAME} ${B_SOURCES})
+  add_executable(${B_NAME} ${B_SOURCES} ${PROJECT_SOURCE_DIR}/bench/support/HeapCount.cpp)
   kestrova_resources_beside_programs("${CMAKE_CURRENT_BINARY_DIR}")
   target_compile_options(${B_NAME} PRIVATE ${KESTROVA_WARNINGS})
   target_link_libraries(${B_NAME} PRIVATE kestrova_core benchmark::benchmark ${B_LIBS})
@@ -214,17 +216,8 @@ function(kestrova_add_benchmark)
     if(B_GROWTH)
       list(TRANSFORM B_GROWTH PREPEND "--growth=")
       add_test(NAME ${B_NAME}.growth COMMAND ${B_NAME} ${B_GROWTH})
-      # CPU times count the kernel's work for the run too (a page's save, a file's rename), which
-      # other tests' load inflates unevenly: a growth check runs alone.
-      set_tests_properties(${B_NAME}.growth PROPERTIES LABELS "bench;growth" TIMEOUT 600 RUN_SERIAL TRUE
+      set_tests_properties(${B_NAME}.growth PROPERTIES LABELS "bench;growth" TIMEOUT 600
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
-      if(KESTROVA_SANITIZE)
-        # The address checker holds freed memory back and fills new memory, so a larger run
-        # touches more fresh pages than its work needs, and the kernel's time for them grows
-        # faster than the work does. The smoke runs and the tests keep both.
-        set_tests_properties(${B_NAME}.growth PROPERTIES ENVIRONMENT_MODIFICATION
-          "ASAN_OPTIONS=string_append::quarantine_size_mb=0:thread_local_quarantine_size_kb=0:max_malloc_fill_size=0")
-      endif()
     endif()
   endif()
 endfunction()

@@ -108,10 +108,12 @@ void BM_PlaceReports(benchmark::State &state, Shape shape) {
     return;
   }
   ReportManager &manager = pool.service.manager();
+  const BenchGrowth::Work work;
   for (auto _ : state) {
     manager.definitions().SetReports(*pool.doc.fc());
     manager.LoadReportList();
   }
+  work.report(state);
   state.counters["reports"] = double(manager.Reports().size());
   state.counters["listed"] = double(manager.pane().reportList().rowCount());
   state.SetComplexityN(state.range(0));

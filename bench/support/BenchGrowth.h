@@ -4,11 +4,15 @@
 //
 //   bench_x --growth=SMALL,LARGE,BOUND [--growth=...] [benchmark flags]
 //
-// runs only the benchmarks named SMALL and LARGE (whole run names, "BM_Place/1000"), each
-// several times in turns, and fails when the least CPU time of LARGE is more than BOUND times
-// the least of SMALL. A ratio measured within one run holds on a slow or loaded machine where a
-// time would not: ten times the data costs about ten times as much when the work is linear and
-// a hundred times when it is quadratic.
+// runs only the benchmarks named SMALL and LARGE (whole run names, "BM_Place/1000") and fails
+// when LARGE's work is more than BOUND times SMALL's. The work is what a run asks of the heap,
+// blocks and bytes each (support/HeapCount.h), counted by a Work around the benchmark's loop:
+// ten times the data asks for about ten times as much when the work is linear and a hundred
+// times when it is quadratic, on a busy machine as on an idle one. Times would not tell them
+// apart on a busy machine: there the least of three times of a linear site build at ten times
+// the reports came out anywhere from 7 to 18 times the small one's.
+#include "support/HeapCount.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,10 +28,10 @@
 namespace BenchGrowth {
 
 // The fixtures of a benchmark (a pool opened, its reports built), each made once for later
-// runs of the same size: a growth check runs each size anew several times, and making the
-// fixture costs more than the work measured. It holds the two made last, the small and the large
-// size of one check, and lets them go in the reverse order of their making, so that a fixture
-// that installs program-wide state (settings, feedback) puts back what it found.
+// runs of the same size: a benchmark is run anew while the number of iterations to time is
+// found, and making the fixture costs more than the work measured. It holds the two made last, the small and
+// the large size of one check, and lets them go in the reverse order of their making, so that a fixture that
+// installs program-wide state (settings, feedback) puts back what it found.
 template <class Key, class Fixture> class Kept {
 public:
   ~Kept() { clear(); }
@@ -55,28 +59,53 @@ struct Check {
   double bound = 0;
 };
 
-// The least CPU time per iteration of each benchmark run, as the console shows them.
-class LeastTimes : public benchmark::ConsoleReporter {
+// The heap work of a benchmark's iterations: made just before its loop and reported just after
+// it, as counters per iteration that the growth checks compare.
+class Work {
+public:
+  Work() : start_(HeapCount::now()) {}
+  void report(benchmark::State &state) const {
+    const HeapCount::Totals end = HeapCount::now();
+    state.counters[kBlocks] =
+        benchmark::Counter(double(end.blocks - start_.blocks), benchmark::Counter::kAvgIterations);
+    state.counters[kBytes] = benchmark::Counter(
+        double(end.bytes - start_.bytes), benchmark::Counter::kAvgIterations, benchmark::Counter::kIs1024);
+  }
+
+  static constexpr const char *kBlocks = "heap_blocks";
+  static constexpr const char *kBytes = "heap_bytes";
+
+private:
+  HeapCount::Totals start_;
+};
+
+// The least work per iteration of each benchmark run, the counts of Work, as the console shows
+// them.
+class LeastWork : public benchmark::ConsoleReporter {
 public:
   void ReportRuns(const std::vector<Run> &runs) override {
     for (const Run &run : runs) {
       if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0)
         continue;
-      const double cpu = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-      auto [at, added] = least_.try_emplace(run.benchmark_name(), cpu);
-      if (!added)
-        at->second = std::min(at->second, cpu);
+      for (const char *counter : {Work::kBlocks, Work::kBytes}) {
+        const auto found = run.counters.find(counter);
+        if (found == run.counters.end())
+          continue;
+        auto [at, added] = least_.try_emplace({run.benchmark_name(), counter}, found->second.value);
+        if (!added)
+          at->second = std::min(at->second, double(found->second.value));
+      }
     }
     ConsoleReporter::ReportRuns(runs);
   }
-  // Seconds; negative when the benchmark never ran.
-  double least(const std::string &name) const {
-    const auto at = least_.find(name);
+  // Negative when the benchmark never ran or counted no work.
+  double least(const std::string &name, const std::string &counter) const {
+    const auto at = least_.find({name, counter});
     return at == least_.end() ? -1 : at->second;
   }
 
 private:
-  std::map<std::string, double> least_;
+  std::map<std::pair<std::string, std::string>, double> least_;
 };
 
 inline bool parse(std::string_view text, Check &check) {
@@ -125,15 +154,13 @@ inline int run(int argc, char **argv) {
     }
     checks.push_back(check);
   }
-  // Each size is measured several times and the least taken: a run slowed by another program
-  // counts no more than one that was not. The two sizes take turns at random, so that a slow
-  // spell of the machine falls on both. One iteration a turn: the sizes are chosen so that the
-  // small one alone takes long enough. Flags given on the command line come later and win.
-  std::string repetitions = "--benchmark_repetitions=3";
-  std::string interleaving = "--benchmark_enable_random_interleaving=true";
+  // One run of each size, one iteration: its counts are the same from run to run, and the
+  // least of several is taken when the command line asks for more. Flags given on the command
+  // line come later and win.
+  std::string repetitions = "--benchmark_repetitions=1";
   std::string once = "--benchmark_min_time=0";
   if (!checks.empty())
-    args.insert(args.begin() + 1, {repetitions.data(), interleaving.data(), once.data()});
+    args.insert(args.begin() + 1, {repetitions.data(), once.data()});
   int count = int(args.size());
   args.push_back(nullptr);
   benchmark::Initialize(&count, args.data());
@@ -144,25 +171,28 @@ inline int run(int argc, char **argv) {
     benchmark::Shutdown();
     return 0;
   }
-  // One check at a time: only its two sizes take turns.
-  LeastTimes times;
+  // One check at a time: only its two sizes run.
+  LeastWork work;
   for (const Check &check : checks)
-    benchmark::RunSpecifiedBenchmarks(&times, exactly({check}));
+    benchmark::RunSpecifiedBenchmarks(&work, exactly({check}));
   benchmark::Shutdown();
   int failed = 0;
   for (const Check &check : checks) {
-    const double small = times.least(check.small);
-    const double large = times.least(check.large);
-    if (small <= 0 || large < 0) {
-      std::printf("GROWTH FAILED: %s or %s did not run\n", check.small.c_str(), check.large.c_str());
-      ++failed;
-      continue;
+    for (const char *counter : {Work::kBlocks, Work::kBytes}) {
+      const double small = work.least(check.small, counter);
+      const double large = work.least(check.large, counter);
+      if (small <= 0 || large < 0) {
+        std::printf("GROWTH FAILED: %s or %s did not run or counted no %s\n", check.small.c_str(),
+                    check.large.c_str(), counter);
+        ++failed;
+        continue;
+      }
+      const double ratio = large / small;
+      const bool within = ratio <= check.bound;
+      std::printf("growth %s: %s %.0f %s to %s %.0f is %.1fx (at most %gx)\n", within ? "ok" : "FAILED",
+                  check.small.c_str(), small, counter, check.large.c_str(), large, ratio, check.bound);
+      failed += within ? 0 : 1;
     }
-    const double ratio = large / small;
-    const bool within = ratio <= check.bound;
-    std::printf("growth %s: %s %.4g s to %s %.4g s is %.1fx (at most %gx)\n", within ? "ok" : "FAILED",
-                check.small.c_str(), small, check.large.c_str(), large, ratio, check.bound);
-    failed += within ? 0 : 1;
   }
   return failed == 0 ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include "app/KestrovaApplication.h"
 #include "common/ScriptedFeedback.h"
 #include "common/ThreadsLabel.h"
+#include "common/WaitUntil.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -38,12 +39,6 @@ protected:
   }
 };
 
-bool waitFor(const std::function<bool()> &condition) {
-  for (int i = 0; i < 500 && !condition(); ++i)
-    QTest::qWait(10);
-  return condition();
-}
-
 // A fault in any handler ends the handling of that one event: the program and its windows go
 // on, and the user is told once what failed.
 TEST(DispatchGuard, AnExceptionInAHandlerIsReportedAndTheProgramGoesOn) {
@@ -70,7 +65,7 @@ TEST(DispatchGuard, AnExceptionInAHandlerIsReportedAndTheProgramGoesOn) {
     // Through the event loop, three times in a burst: one notice.
     for (int i = 0; i < 3; ++i)
       QCoreApplication::postEvent(&window, new QEvent(QEvent::User));
-    ASSERT_TRUE(waitFor([&] { return !feedback.notices.isEmpty(); }));
+    ASSERT_TRUE(TestWait::until([&] { return !feedback.notices.isEmpty(); }, "the notice"));
     EXPECT_EQ(window.handled, 3);
     EXPECT_EQ(feedback.notices, QStringList{QStringLiteral("The last action could not be completed.")});
     EXPECT_TRUE(window.isVisible());
@@ -80,7 +75,7 @@ TEST(DispatchGuard, AnExceptionInAHandlerIsReportedAndTheProgramGoesOn) {
     button.show();
     feedback.notices.clear();
     QTest::mouseClick(&button, Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return !feedback.notices.isEmpty(); }));
+    ASSERT_TRUE(TestWait::until([&] { return !feedback.notices.isEmpty(); }, "the click's notice"));
     EXPECT_EQ(feedback.notices.size(), 1);
     EXPECT_TRUE(button.isVisible());
   }

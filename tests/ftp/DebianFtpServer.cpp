@@ -4,6 +4,7 @@
 
 #include "common/ChildProcess.h"
 #include "common/DebianPackages.h"
+#include "common/WaitUntil.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -123,12 +124,14 @@ QString DebianFtpServer::start() {
     myProcess.setProcessChannelMode(QProcess::MergedChannels);
     ChildProcess::endWithTestProgram(myProcess);
     myProcess.start(program, arguments);
-    if (!myProcess.waitForStarted(10000))
+    const int bound = int(TestWait::kHangBound.count());
+    if (!myProcess.waitForStarted(bound))
       return name(myOptions.kind) + QStringLiteral(" did not start: ") + myProcess.errorString();
     QElapsedTimer clock;
     clock.start();
-    // Paced by the wait for the server to exit, which is also how a failed start shows.
-    while (!myProcess.waitForFinished(20) && clock.elapsed() < 10000) {
+    // Paced by the wait for the server to exit, which is also how a failed start shows; a loaded
+    // machine may take many seconds to start it.
+    while (!myProcess.waitForFinished(20) && clock.elapsed() < bound) {
       if (answers())
         return QString();
     }

@@ -76,7 +76,7 @@ protected:
       socket.SetCaCertificates(PyFtpServer::caCertificates());
     }
     socket.Login(ftp->host(), ftp->port(), ftp->user(), ftp->password());
-    ASSERT_TRUE(recorder.waitFor(QStringLiteral("LoggedIn"), 20000))
+    ASSERT_TRUE(recorder.waitFor(QStringLiteral("LoggedIn")))
         << recorder.events.join(QLatin1Char('\n')).toStdString();
     // Unprivileged, Pure-FTPd cannot lock the user into the root; paths start where it lands.
     run([&] { socket.GetDirectory(); });
@@ -89,7 +89,7 @@ protected:
   void run(const std::function<void()> &start) {
     recorder.mark();
     start();
-    ASSERT_TRUE(recorder.waitFor(QStringLiteral("OperationCompleted"), 30000))
+    ASSERT_TRUE(recorder.waitFor(QStringLiteral("OperationCompleted")))
         << recorder.events.join(QLatin1Char('\n')).toStdString();
     ASSERT_TRUE(recorder.since(QStringLiteral("ProtocolError")).isEmpty())
         << recorder.since(QStringLiteral("ProtocolError")).join(QLatin1Char('\n')).toStdString();
@@ -174,7 +174,7 @@ TEST_P(DebianServer, AbortedDownloadKeepsTheUsersFileAndTheSession) {
   });
   recorder.mark();
   socket.DownloadFile(home + QStringLiteral("big.bin"), mine(QStringLiteral("big.bin")), false, false);
-  ASSERT_TRUE(recorder.waitFor(QStringLiteral("AbortSuccess"), 30000))
+  ASSERT_TRUE(recorder.waitFor(QStringLiteral("AbortSuccess")))
       << recorder.events.join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(aborted);
   EXPECT_TRUE(socket.IsIdle());

@@ -3,6 +3,7 @@
 #include "base/BundlePictures.h"
 #include "common/LayoutChecks.h"
 #include "common/TestPaths.h"
+#include "common/WaitUntil.h"
 #include "reports/web/pane/wTemplateEdit.h"
 #include "ui/controls/buttons/PictureButtons.h"
 #include "ui/controls/buttons/SmallControls.h"
@@ -609,7 +610,7 @@ TEST_F(WizardPaneTest, TypedGameLimitIsTakenAsTyped) {
   ASSERT_TRUE(p->comboLimitGames->isEnabled());
   QLineEdit *edit = p->comboLimitGames->lineEdit();
   edit->setFocus();
-  ASSERT_TRUE(QTest::qWaitFor([edit] { return edit->hasFocus(); }));
+  ASSERT_TRUE(TestWait::until([edit] { return edit->hasFocus(); }, "the focus in the limit box"));
   for (const char *typed : {"6", "5", "3"}) {
     SCOPED_TRACE(typed);
     edit->selectAll();
@@ -642,7 +643,7 @@ TEST_F(WizardPaneTest, SmallWindowScrollsToEveryControl) {
         r = r.translated(child->pos()) & up->rect();
       return r.size();
     };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shown() == w->size(); }));
+    EXPECT_TRUE(TestWait::untilEqual("the part shown", shown, w->size()));
   }
   EXPECT_TRUE(window->grab().save(TestPaths::outputDir() + QStringLiteral("/webform-wizard-small.png")));
 }

@@ -60,6 +60,7 @@ void buildSite(benchmark::State &state, Pool &pool, bool rebuilt) {
   QTemporaryDir site;
   WebSiteBuilder builder(pool.doc, pool.manager, KestrovaGlobals::DefaultFileDirectory());
   builder.bracketPages = [](const QString &, QString *) { return true; };
+  const BenchGrowth::Work work;
   for (auto _ : state) {
     if (rebuilt && !pool.rebuild())
       state.SkipWithError("report data not built");
@@ -67,6 +68,7 @@ void buildSite(benchmark::State &state, Pool &pool, bool rebuilt) {
     if (!result.complete())
       state.SkipWithError("site incomplete");
   }
+  work.report(state);
   // What a site costs follows what it writes: the rate shows whether it stays the same.
   qint64 bytes = 0;
   for (const QFileInfo &file : QDir(site.path()).entryInfoList(QDir::Files))
@@ -152,15 +154,16 @@ void BM_ReportPageNames(benchmark::State &state) {
 }
 
 // A site's pages are made on worker threads, and how many of them a thread makes depends on the
-// site's size: the CPU time counted is the whole program's, or a growth check would measure how
-// the work is shared out rather than how much there is.
+// site's size: the CPU time shown is the whole program's, or it would show how the work is
+// shared out rather than how much there is.
 void reportCounts(benchmark::internal::Benchmark *b) {
   b->ArgName("reports")->Arg(10)->Arg(100)->Arg(1000)->Complexity()->Unit(benchmark::kMillisecond);
   b->MeasureProcessCPUTime();
 }
 BENCHMARK(BM_WebSiteReports)->Apply(reportCounts);
 // Small counts too, where the fixed cost of the pool's own pages still weighs: ten times the
-// reports then cost less than ten times as much when the pages are named once for the site.
+// reports then ask the heap for less than ten times as much when the pages are named once for
+// the site.
 BENCHMARK(BM_WebSiteReportsWithoutMenu)->Apply(reportCounts)->Arg(30)->Arg(300);
 BENCHMARK(BM_ReportPageNames)->Apply(reportCounts);
 

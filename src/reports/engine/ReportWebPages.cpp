@@ -57,7 +57,10 @@ ReportWebPages::PageHead ReportWebPages::makeHead(int report, int subreport) {
   head.sortable = rm_.PrefSortableTables && !head.textPage;
   head.script = head.sortable ? QStringLiteral("<script>") + Bundle::SortTable() + QStringLiteral("</script>")
                               : QString();
-  head.reportLinks = Get_HTML_Report_Menu(report);
+  // The menu names every published report: a page whose template leaves it out would otherwise
+  // make a site's work grow with the square of its report count.
+  if (head.pageTemplate.contains(QLatin1String("#report_links#")))
+    head.reportLinks = Get_HTML_Report_Menu(report);
   if (r.subreport >= 0) {
     head.subreportMenu = Get_HTML_Subreport_Menu(report, subreport);
     head.subreport = subreport;

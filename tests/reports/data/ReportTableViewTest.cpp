@@ -1,5 +1,6 @@
 #include "ReportFixtures.h"
 
+#include "common/WaitUntil.h"
 #include "reports/data/DataSourceClass.h"
 #include "reports/data/ReportPainterSurface.h"
 #include "reports/data/ReportTableModel.h"
@@ -114,8 +115,8 @@ TEST(ReportTableView, HeadingsTooLongForTheirColumnsShowTheirStartAndTheWholeAsA
     const QPoint at(header->sectionViewportPosition(c) + header->sectionSize(c) / 2, header->height() / 2);
     QHelpEvent tip(QEvent::ToolTip, at, header->viewport()->mapToGlobal(at));
     QCoreApplication::sendEvent(header->viewport(), &tip);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QToolTip::text() == headings[c]; }))
-        << QToolTip::text().toStdString();
+    EXPECT_TRUE(TestWait::untilEqual(
+        "the tip", [] { return QToolTip::text(); }, headings[c]));
   }
 }
 

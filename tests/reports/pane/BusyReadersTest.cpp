@@ -531,7 +531,8 @@ TEST_F(BusyReadersTest, AScheduledRunWaitsForNoClick) {
     });
     watch.start(20);
     // The run has ended once its download has (a run that uploads nothing ends with it) and the
-    // upload it started has said how it went; an upload ends with its session.
+    // session of the upload it started has ended, whether the run then said how it went or not:
+    // a run that says nothing fails below, at once.
     bool downloaded = false;
     bool uploads = false;
     pane->web().downloadResults = [&, download = pane->web().downloadResults](const auto &done) {
@@ -541,10 +542,17 @@ TEST_F(BusyReadersTest, AScheduledRunWaitsForNoClick) {
         downloaded = true;
       });
     };
+    bool sessionEnded = false;
+    const QMetaObject::Connection ended =
+        QObject::connect(&ftp()->session(), &FtpSession::ended, [&sessionEnded] { sessionEnded = true; });
+    const QMetaObject::Connection failed =
+        QObject::connect(&ftp()->session(), &FtpSession::failed, [&sessionEnded] { sessionEnded = true; });
     pane->web().RunAutoUpdateScript();
-    EXPECT_TRUE(TestWait::until(
-        [&] { return downloaded && (!uploads || status() != earlier) && !ftp()->holdsConnection(); },
-        "the run's end", std::chrono::seconds(60)));
+    EXPECT_TRUE(
+        TestWait::until([&] { return downloaded && (!uploads || sessionEnded) && !ftp()->holdsConnection(); },
+                        "the run's end", std::chrono::seconds(60)));
+    QObject::disconnect(ended);
+    QObject::disconnect(failed);
     watch.stop();
     EXPECT_TRUE(modal.isEmpty()) << modal.join(u' ').toStdString();
     EXPECT_EQ(feedback.questions.size(), asked) << feedback.questions.value(asked).message.toStdString();
@@ -614,7 +622,7 @@ TEST_F(BusyReadersTest, ThePageEnteredWhileBusyFollowsOnceThePoolIsFree) {
   ASSERT_TRUE(busy) << "the page was entered while the print held the pool";
   ASSERT_TRUE(QFile::exists(pdf()));
   ASSERT_TRUE(pane->isVisible());
-  EXPECT_TRUE(QTest::qWaitFor([&] { return shownTable().contains(name); }, 3000));
+  EXPECT_TRUE(TestWait::until([&] { return shownTable().contains(name); }, "the renamed entry in the table"));
   const auto outcomeQuestions =
       std::count_if(feedback.questions.cbegin(), feedback.questions.cend(),
                     [](const Question &q) { return q.message.startsWith("Possible Outcomes"); });

@@ -2,6 +2,7 @@
 
 #include "base/BundleText.h"
 #include "bracket/entries/wCompareSelect.h"
+#include "common/WaitUntil.h"
 #include "ftp/pane/FtpReportsUpload.h"
 #include "ftp/pane/ccFTP.h"
 #include "model/PoolSettings.h"
@@ -182,7 +183,7 @@ TEST_F(ReportCommandsTest, TheTablePreviewAndPrintFollowAScoringChange) {
 
   feedback.answers = {Feedback::kCancel, Feedback::kCancel};
   changeRoundOfThirtyTwoPoints();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return shownScores() != before; }, 10000)) << "the table follows";
+  EXPECT_TRUE(TestWait::until([&] { return shownScores() != before; }, "the table to follow"));
   const QMap<QString, QString> after = shownScores();
   EXPECT_EQ(previewPage(), freshPage()) << "the preview follows";
   EXPECT_NE(previewPage(), pageBefore);
@@ -271,7 +272,7 @@ TEST_F(ReportCommandsTest, EveryReaderTakesTheChangeMadeJustBeforeIt) {
        [&] {
          const int before = runs;
          web.schedule().Test();
-         EXPECT_TRUE(QTest::qWaitFor([&] { return runs > before; }, 10000));
+         EXPECT_TRUE(TestWait::until([&] { return runs > before; }, "the scheduled run"));
          return read(QDir(siteFolder).filePath(standingsPage));
        }},
   };

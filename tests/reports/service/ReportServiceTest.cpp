@@ -1,6 +1,7 @@
 #include "common/GeneratedPoolDocument.h"
 #include "common/HeldAtEveryStep.h"
 #include "common/ScriptedFeedback.h"
+#include "common/WaitUntil.h"
 
 #include "base/TimeBudget.h"
 #include "document/PoolDocument.h"
@@ -567,7 +568,7 @@ TEST_F(ReportServiceTest, APaneOnScreenFollowsEachEdit) {
 
   pane.shown = true;
   doc.markScoresChanged();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !service.stale(); }, 5000));
+  EXPECT_TRUE(TestWait::until([&] { return !service.stale(); }, "the rebuild"));
   EXPECT_NE(standingsTable(), before);
   EXPECT_FALSE(doc.scoresNeedUpdating()) << "the scores come first";
 
@@ -579,7 +580,7 @@ TEST_F(ReportServiceTest, APaneOnScreenFollowsEachEdit) {
     QCoreApplication::processEvents();
     EXPECT_EQ(standingsTable(), second);
   }
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !service.stale(); }, 5000));
+  EXPECT_TRUE(TestWait::until([&] { return !service.stale(); }, "the rebuild once the pool is free"));
   EXPECT_NE(standingsTable(), second);
   service.detachPane(pane);
 }

@@ -4,6 +4,7 @@
 #include "bracket/BracketEditor.h"
 #include "bracket/TeamButton.h"
 #include "bracket/ccBracketControl.h"
+#include "common/WaitUntil.h"
 #include "model/PoolSettings.h"
 #include "reports/engine/ReportManager.h"
 #include "reports/engine/ReportWebPages.h"
@@ -210,7 +211,7 @@ TEST_F(ReportFreshnessTest, AScheduledRunInsideTheQuestionPublishesNothingOld) {
   feedback.whileAsking = [&](const Question &) {
     web.schedule().Test();
     QTest::qWait(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return web.schedule().skippedTurns() + runs > 0; }, 5000));
+    ASSERT_TRUE(TestWait::until([&] { return web.schedule().skippedTurns() + runs > 0; }, "the turn"));
     skippedInside = web.schedule().skippedTurns();
   };
   feedback.answers = {Feedback::kCancel};
@@ -222,7 +223,8 @@ TEST_F(ReportFreshnessTest, AScheduledRunInsideTheQuestionPublishesNothingOld) {
 
   // The next turn publishes the result just entered.
   web.schedule().Test();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return runs == 1; }, 5000));
+  ASSERT_TRUE(TestWait::untilEqual(
+      "the runs", [&] { return runs; }, 1));
   ASSERT_TRUE(QFile::exists(standingsFile()));
   EXPECT_EQ(publishedColumn(QStringLiteral("Score")), shownColumn(QStringLiteral("Score")));
 }

@@ -3,6 +3,7 @@
 #include "QtPrinters.h"
 #include "common/ChildProcess.h"
 #include "common/TestPaths.h"
+#include "common/WaitUntil.h"
 #include "model/FileClass.h"
 #include "model/ProgramSettings.h"
 #include "ui/richtext/PreviewFiles.h"
@@ -295,7 +296,7 @@ TEST(DocumentationBrowser, WalksTheSiteAndRefusesEverythingElse) {
     return showsBackground(image, browser, browser->hViewer(), introBackground);
   });
   browser->close();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return browser.isNull(); }, 5000));
+  EXPECT_TRUE(TestWait::until([&] { return browser.isNull(); }, "the closed browser's deletion"));
 }
 
 } // namespace
