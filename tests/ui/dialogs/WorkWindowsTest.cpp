@@ -3,8 +3,8 @@
 // the work of that window's pool, or to that window.
 #include "base/Feedback.h"
 #include "base/InputHold.h"
-#include "common/LoopTurns.h"
 #include "base/WhenFree.h"
+#include "common/LoopTurns.h"
 #include "ui/dialogs/GuiFeedback.h"
 #include "ui/dialogs/wProgressBar.h"
 
