@@ -20,11 +20,6 @@
 
 namespace {
 
-bool onMainThread() {
-  const QCoreApplication *app = QCoreApplication::instance();
-  return app && QThread::currentThread() == app->thread();
-}
-
 // Stands between the user and the program's windows while a hold lives.
 class Refuser : public QObject {
 public:
@@ -244,14 +239,14 @@ private:
 QPointer<Refuser> gRefuser;
 
 Refuser *refuser() {
-  if (!gRefuser && onMainThread())
+  if (!gRefuser && WorkUnderWay::onMainThread())
     gRefuser = new Refuser(QCoreApplication::instance());
   return gRefuser;
 }
 
 } // namespace
 
-InputHold::InputHold() : counts_(onMainThread()) {
+InputHold::InputHold() : counts_(WorkUnderWay::onMainThread()) {
   if (!counts_)
     return;
   const WorkUnderWay &work = WorkUnderWay::current();
@@ -264,7 +259,7 @@ InputHold::~InputHold() {
 }
 
 bool InputHold::active() {
-  return onMainThread() && gRefuser && gRefuser->depth() > 0;
+  return WorkUnderWay::onMainThread() && gRefuser && gRefuser->depth() > 0;
 }
 
 QWindow *InputHold::modalWhenHeld() {

@@ -11,11 +11,6 @@
 
 namespace {
 
-bool onMainThread() {
-  const QCoreApplication *app = QCoreApplication::instance();
-  return app && QThread::currentThread() == app->thread();
-}
-
 // The records the main thread's scopes made, the innermost last.
 QList<WorkUnderWay *> gScoped;
 // Turns of the event loop that running code hands out (LoopTurn) on the main thread.
@@ -32,6 +27,11 @@ std::vector<std::unique_ptr<WorkUnderWay>> &implicitRecords() {
 }
 
 } // namespace
+
+bool WorkUnderWay::onMainThread() {
+  const QCoreApplication *app = QCoreApplication::instance();
+  return app && QThread::currentThread() == app->thread();
+}
 
 WorkUnderWay::WorkUnderWay(Kind kind, QObject *pool, UnattendedRun *run)
     : kind_(kind), pool_(pool), run_(run), depth_(kind == Kind::Scoped ? depth() : 0) {

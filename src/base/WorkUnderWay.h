@@ -34,6 +34,8 @@ public:
   // pool document, its window; for a platform window, the widget window it shows. Two objects
   // belong to the same pool when they have the same window. nullptr for none.
   static QObject *windowOf(const QObject *object);
+  // Records are kept for the main thread's work; a worker reads the snapshot it was handed.
+  static bool onMainThread();
 
   QObject *pool() const { return kind_ == Kind::Worker ? workerPool_ : pool_.data(); }
   // The run nobody attends that answers this work's boxes and questions; nullptr: the user does.
