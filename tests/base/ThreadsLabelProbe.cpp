@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -21,21 +22,34 @@ void startWork() {
       2, [](int) {}, 2);
 }
 
-// Written on a thread of the test's and on the main thread with nothing between: ThreadSanitizer
-// reports it every time.
+// Written on a thread of the test's and then on the main thread while that thread still runs, with
+// nothing between that ThreadSanitizer counts as an order (relaxed atomics only pace the two):
+// it reports it every time. Left to the scheduler, the thread may end before the main thread's
+// write, and in a forked run the runtime then misses the race now and then on a busy machine.
 volatile int racedOn = 0;
 
 void race() {
-  std::thread other = ThreadsLabel::programThread([] { racedOn = 1; });
+  std::atomic<int> step{0};
+  const auto waitFor = [&step](int value) {
+    while (step.load(std::memory_order_relaxed) != value)
+      std::this_thread::yield();
+  };
+  std::thread other = ThreadsLabel::programThread([&] {
+    racedOn = 1;
+    step.store(1, std::memory_order_relaxed);
+    waitFor(2);
+  });
+  waitFor(1);
   racedOn = 2;
+  step.store(2, std::memory_order_relaxed);
   other.join();
 }
 
 // Runs one case of this program in a program of its own, and pays no heed to how it ends.
 void inAnotherProgram(const char *testCase) {
   QProcess program;
-  program.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=") + testCase});
+  program.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_also_run_disabled_tests"),
+                                                          QStringLiteral("--gtest_filter=") + testCase});
   program.waitForFinished(-1);
 }
 
