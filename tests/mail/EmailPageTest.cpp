@@ -503,6 +503,7 @@ TEST_F(BracketSendTest, TheXStopsTheSendingAndThePageSaysHowManyWent) {
   ASSERT_FALSE(page->bdisconnect()->isHidden());
   QTest::mouseClick(page->bdisconnect(), Qt::LeftButton);
   EXPECT_TRUE(page->ProgressBar1()->isHidden());
+  EXPECT_EQ(page->Content()->text(), "Stopping...") << "the run has not ended yet";
   server.release();
   ASSERT_TRUE(sendEnded());
   const QList<QJsonObject> mails = server.messages();
@@ -511,6 +512,35 @@ TEST_F(BracketSendTest, TheXStopsTheSendingAndThePageSaysHowManyWent) {
   EXPECT_EQ(page->Content()->text(),
             QStringLiteral("Stopped: %1 of %2 emails sent").arg(kLate).arg(kParticipants));
   EXPECT_TRUE(page->ProgressBar1()->isHidden());
+  expectNoErrorBox();
+}
+
+// A mail sent while a stopped send still waits for the server's answer goes once that send has
+// ended, and the page keeps the stop's count beside the new send's word.
+TEST_F(BracketSendTest, ASendMadeWhileAStopWindsDownKeepsTheStopsCount) {
+  constexpr int kParticipants = 40, kLate = 10;
+  SmtpTestServer server(false);
+  ASSERT_TRUE(server.ready());
+  ASSERT_NE(openBracketSend(server, kParticipants, kLate), nullptr);
+  page->bSend()->click();
+  ASSERT_EQ(server.firstOf({"holding", "closed"}).toStdString(), "holding");
+  QTest::mouseClick(page->bdisconnect(), Qt::LeftButton);
+  page->pmAttach()->setCurrentIndex(0);
+  page->mailToFld()->setPlainText(QStringLiteral("next@x.org"));
+  page->bSend()->click();
+  QStringList greeted;
+  const QMetaObject::Connection watch =
+      QObject::connect(page->SocketEmailSSL(), &SmtpClient::connectionEstablished,
+                       [&] { greeted << page->Content()->text(); });
+  server.release();
+  ASSERT_TRUE(sendEnded());
+  QObject::disconnect(watch);
+  // The stopped send's own greeting may come first: the page's loop had not yet turned for it.
+  ASSERT_FALSE(greeted.isEmpty());
+  EXPECT_EQ(greeted.last(),
+            QStringLiteral("Stopped: %1 of %2 emails sent. Ready to send").arg(kLate).arg(kParticipants));
+  EXPECT_EQ(server.messages().size(), kLate + 1);
+  EXPECT_EQ(page->Content()->text(), "Email has been sent");
   expectNoErrorBox();
 }
 

@@ -280,6 +280,10 @@ void ccEmailManager::connectControls() {
   connect(bSend_, &QPushButton::clicked, this, &ccEmailManager::bSend_Action);
   connect(bdisconnect_, &QToolButton::clicked, this, [this] {
     ShowProgressBar(false);
+    // The server may still be answering the message it holds: until the run ends and says how
+    // many went, the page says the stop is under way, not that it is ready.
+    if (socket_->sending())
+      Content_->setText(QStringLiteral("Stopping..."));
     socket_->close();
   });
 }

@@ -145,6 +145,8 @@ private:
   std::unique_ptr<SmtpClient> socket_;
   // Bracket sends still making their pages (they give the event loop turns meanwhile).
   int preparing_ = 0;
+  // How a stopped send ended, until the page has said it beside the next send's first word.
+  QString stopped_;
 
   QList<QLabel *> stEmail_;
   QCheckBox *cbAppend_ = nullptr;

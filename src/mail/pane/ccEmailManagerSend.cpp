@@ -28,8 +28,13 @@ const QString kPreparing = QStringLiteral("Emails remaining to be prepared: ");
 } // namespace
 
 void ccEmailManager::connectSocket() {
-  connect(socket_.get(), &SmtpClient::connectionEstablished, this,
-          [this] { Content_->setText(QStringLiteral("Ready to send")); });
+  // A send made while a stopped one wound down starts as soon as that one ends: the stop's count
+  // stays on the page beside it, or it would never be seen.
+  connect(socket_.get(), &SmtpClient::connectionEstablished, this, [this] {
+    const QString stopped = std::exchange(stopped_, QString());
+    Content_->setText(stopped.isEmpty() ? QStringLiteral("Ready to send")
+                                        : stopped + QStringLiteral(". Ready to send"));
+  });
   connect(socket_.get(), &SmtpClient::serverError, this, [this](int, const QString &text) {
     KestrovaGlobals::MsgBoxZr(QStringLiteral("Error: ") + text);
     Content_->setText(QStringLiteral("Error occured"));
@@ -47,7 +52,9 @@ void ccEmailManager::connectSocket() {
   // The user stopped the send: what went and what did not is said, never left to be guessed.
   connect(socket_.get(), &SmtpClient::stopped, this, [this](int sent, int handed) {
     showSendProgress();
-    Content_->setText(QStringLiteral("Stopped: %1 of %2 emails sent").arg(sent).arg(handed));
+    const QString said = QStringLiteral("Stopped: %1 of %2 emails sent").arg(sent).arg(handed);
+    Content_->setText(said);
+    stopped_ = said;
   });
   connect(socket_.get(), &SmtpClient::finished, this, &ccEmailManager::showSendProgress);
 }
@@ -69,6 +76,9 @@ bool ccEmailManager::pmSMTP_Settings_Defined() {
 void ccEmailManager::bSend_Action() {
   if (!doc_ || !doc_->fc())
     return;
+  // A stop that has ended has been said; one still winding down is said beside this send.
+  if (!socket_->sending())
+    stopped_.clear();
   const FileClass &fc = *doc_->fc();
   if (PoolSettings::kSMTPServer.get(fc).isEmpty() || PoolSettings::kSMTPEmailAddress.get(fc).isEmpty()) {
     PrefsButtonAction();
