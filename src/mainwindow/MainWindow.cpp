@@ -795,10 +795,7 @@ void MainWindow::registerToolbarCommands() {
   });
   addCommand(Cmd::tbManager, [this] { GoToPanel(2); });
   addCommand(Cmd::tbFTP, [this] { GoToPanel(5); });
-  addCommand(Cmd::tbWebForm, [this] {
-    cclWebEntryForm()->show();
-    MenuAction_CreateWebForm();
-  });
+  addCommand(Cmd::tbWebForm, [this] { MenuAction_CreateWebForm(); });
   addCommand(Cmd::tbDatabase, [this] { GoToPanel(3); });
 }
 
@@ -846,6 +843,8 @@ void MainWindow::MenuAction_FilePrint() {
 void MainWindow::MenuAction_CreateWebForm() {
   doc_.editSettings([this](FileClass &fc) { return wMessage::runTeamsNotice(this, fc); });
   cclWebEntryForm()->Initialize(*this);
+  // The Reports page hides the form, and the menu reaches this from any page.
+  cclWebEntryForm()->show();
   ppWindow_->setCurrentIndex(4);
 }
 

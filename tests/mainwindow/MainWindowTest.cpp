@@ -714,6 +714,12 @@ TEST_F(MainWindowTest, ReportsToolbarItemNeedsAnEntry) {
   EXPECT_FALSE(window->document().Saved())
       << "the pool's teams are not this year's: the notice marks it changed";
   EXPECT_FALSE(window->MainToolbar1_Action(window->MainToolbar1()->ToolItem2));
+  // The File menu's item reaches the form from the Reports page too.
+  window->MainToolbar1_Action(window->MainToolbar1()->tbReports);
+  ASSERT_TRUE(window->cclWebEntryForm()->isHidden());
+  Menu::instance().findItem(Cmd::FileCreateWebEntryForm)->trigger();
+  EXPECT_EQ(window->ppWindow()->currentIndex(), 4);
+  EXPECT_FALSE(window->cclWebEntryForm()->isHidden()) << "the form page is shown empty";
 }
 
 // The window's abort reaching the FTP pane is shown against a real server in the FTP pane's
