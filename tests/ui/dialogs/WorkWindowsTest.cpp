@@ -180,8 +180,9 @@ TEST(WorkWindows, ACommandInARunsTurnShowsItsOwnProgress) {
     EXPECT_FALSE(answeredByTheRun);
     ASSERT_TRUE(commands);
     EXPECT_NE(commands, runsProgress) << "the command took the run's progress window";
-    if (namesItsPool)
+    if (namesItsPool) {
       EXPECT_EQ(commands->parentWidget(), &users);
+    }
     ASSERT_TRUE(runsProgress) << "the command's end closed the run's progress window";
     EXPECT_TRUE(runsProgress->isVisible());
     EXPECT_EQ(sink.feedback.progressWindow(), runsProgress);
