@@ -420,6 +420,13 @@ protected:
     window->document().SetSaved(true);
     return window->document().CheckReportStatus() ? page : nullptr;
   }
+  // The bracket send started, and the server holding the message to the late recipient.
+  void sendUntilTheServerHolds(SmtpTestServer &server, int participants, int late) {
+    ASSERT_TRUE(server.ready());
+    ASSERT_NE(openBracketSend(server, participants, late), nullptr);
+    page->bSend()->click();
+    ASSERT_EQ(server.firstOf({"holding", "closed"}).toStdString(), "holding");
+  }
   bool sendEnded() {
     return TestWait::until([this] { return !page->SocketEmailSSL()->sending(); }, "the send's end");
   }
@@ -496,10 +503,7 @@ TEST_F(BracketSendTest, CancelWhileThePagesAreMadeSendsNothing) {
 TEST_F(BracketSendTest, TheXStopsTheSendingAndThePageSaysHowManyWent) {
   constexpr int kParticipants = 40, kLate = 10;
   SmtpTestServer server(false);
-  ASSERT_TRUE(server.ready());
-  ASSERT_NE(openBracketSend(server, kParticipants, kLate), nullptr);
-  page->bSend()->click();
-  ASSERT_EQ(server.firstOf({"holding", "closed"}).toStdString(), "holding");
+  ASSERT_NO_FATAL_FAILURE(sendUntilTheServerHolds(server, kParticipants, kLate));
   ASSERT_FALSE(page->bdisconnect()->isHidden());
   QTest::mouseClick(page->bdisconnect(), Qt::LeftButton);
   EXPECT_TRUE(page->ProgressBar1()->isHidden());
@@ -520,10 +524,7 @@ TEST_F(BracketSendTest, TheXStopsTheSendingAndThePageSaysHowManyWent) {
 TEST_F(BracketSendTest, ASendMadeWhileAStopWindsDownKeepsTheStopsCount) {
   constexpr int kParticipants = 40, kLate = 10;
   SmtpTestServer server(false);
-  ASSERT_TRUE(server.ready());
-  ASSERT_NE(openBracketSend(server, kParticipants, kLate), nullptr);
-  page->bSend()->click();
-  ASSERT_EQ(server.firstOf({"holding", "closed"}).toStdString(), "holding");
+  ASSERT_NO_FATAL_FAILURE(sendUntilTheServerHolds(server, kParticipants, kLate));
   QTest::mouseClick(page->bdisconnect(), Qt::LeftButton);
   page->pmAttach()->setCurrentIndex(0);
   page->mailToFld()->setPlainText(QStringLiteral("next@x.org"));
