@@ -78,6 +78,10 @@ int freePort(const QHostAddress &address) {
 } // namespace
 
 PyFtpServer::~PyFtpServer() {
+  stop();
+}
+
+void PyFtpServer::stop() {
   if (myProcess.state() != QProcess::NotRunning) {
     myProcess.kill();
     myProcess.waitForFinished(5000);
@@ -121,6 +125,8 @@ QString PyFtpServer::start(const QString &root, const Options &options) {
   }
   if (options.refuseRenameOver)
     arguments << QStringLiteral("--refuse-rename-over");
+  if (options.hideDotFiles)
+    arguments << QStringLiteral("--hide-dot-files");
   for (int attempt = 0; attempt < 5; ++attempt) {
     myPort = freePort(host);
     arguments[2] = QString::number(myPort);

@@ -21,6 +21,8 @@ public:
     bool lateTickets = false;
     // RNTO onto a file that exists is refused, as some servers (on Windows) do.
     bool refuseRenameOver = false;
+    // Listings leave out names that start with a dot, "LIST -a" too, as vsftpd does by default.
+    bool hideDotFiles = false;
   };
 
   PyFtpServer() = default;
@@ -32,6 +34,8 @@ public:
   QString start(const QString &root, bool tls) {
     return start(root, Options{tls, false, tls ? PrivateData::Required : PrivateData::Optional});
   }
+  // Ends the server at once, as a server that goes away does: its connections break off.
+  void stop();
   int port() const { return myPort; }
   static QString user() { return QStringLiteral("tester"); }
   static QString password() { return QStringLiteral("secret-pass"); }

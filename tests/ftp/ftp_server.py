@@ -2,20 +2,22 @@
 
 usage: ftp_server.py ROOT PORT USER PASSWORD [--host ADDRESS] [--cert CERT --key KEY]
                      [--private-data required|refused] [--late-tickets]
-                     [--refuse-rename-over]
+                     [--refuse-rename-over] [--hide-dot-files]
 Prints READY once it listens. With CERT and KEY it offers explicit TLS (AUTH TLS). With
 --private-data required, data connections must be in TLS (PROT P) and resume the control
 connection's TLS session, as vsftpd's defaults demand; with refused, PROT P is turned down.
 With --late-tickets a data connection's TLS handshake is finished (and its session ticket sent)
 only once the client has stopped sending, as happens by chance when the server is slow to get
 to a new connection while the upload fills the socket buffers. With --refuse-rename-over, RNTO
-onto a file that exists is refused, as servers on Windows do.
+onto a file that exists is refused, as servers on Windows do. With --hide-dot-files, listings
+leave out names that start with a dot, whatever options LIST is given, as vsftpd does by default.
 """
 import argparse
 import logging
 import os
 
 from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.filesystems import AbstractedFS
 from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import FTPServer
 
@@ -108,6 +110,11 @@ def refusing_rename_over(base):
     return Handler
 
 
+class DotFilesHidden(AbstractedFS):
+    def listdir(self, path):
+        return [name for name in super().listdir(path) if not name.startswith(".")]
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("root")
@@ -120,6 +127,7 @@ def main():
     parser.add_argument("--private-data", choices=["optional", "required", "refused"], default="optional")
     parser.add_argument("--late-tickets", action="store_true")
     parser.add_argument("--refuse-rename-over", action="store_true")
+    parser.add_argument("--hide-dot-files", action="store_true")
     args = parser.parse_args()
     logging.basicConfig(level=logging.ERROR)
     authorizer = DummyAuthorizer()
@@ -129,6 +137,8 @@ def main():
         handler = tls_handler(args.cert, args.key, args.private_data, args.late_tickets)
     if args.refuse_rename_over:
         handler = refusing_rename_over(handler)
+    if args.hide_dot_files:
+        handler.abstracted_fs = DotFilesHidden
     handler.authorizer = authorizer
     handler.permit_foreign_addresses = False
     handler.timeout = 60

@@ -8,6 +8,7 @@
 #include "reports/pane/ccReports.h"
 #include "reports/web/pane/WebReportsCommands.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
@@ -132,6 +133,71 @@ TEST_F(FtpReportsUploadTest, AnUploadWhoseConnectionBreaksOffSaysSoOnThePage) {
                 .simplified()
                 .toStdString());
   EXPECT_FALSE(pane->reportsUpload().uploadingReports());
+}
+
+// What an upload whose connection broke off left under temporary names, as the folder's listing
+// shows it (left, say, before the program last ended): the next upload removes the copies of the
+// pages it sends, and leaves any other file alone, a copy of another page among them.
+TEST_F(FtpReportsUploadTest, AnUploadRemovesTheCopiesABrokenOffOneLeftOfItsPages) {
+  ASSERT_NO_FATAL_FAILURE(openPaneOnWww());
+  const SiteCopies site(3, 2000);
+  site.writeOlder(www());
+  writeSite(site);
+  const QString prefix = QStringLiteral(".kestrova-0123456789abcdef-");
+  ASSERT_NO_FATAL_FAILURE(writeRemote(QStringLiteral("www/") + prefix + site.names.at(1), "a cut co"));
+  const QStringList kept{prefix + QStringLiteral("another.htm"),
+                         QStringLiteral(".kestrova-draft-") + site.names.at(1)};
+  for (const QString &name : kept)
+    ASSERT_NO_FATAL_FAILURE(writeRemote(QStringLiteral("www/") + name, "not ours to remove"));
+  ASSERT_NO_FATAL_FAILURE(connectToWww());
+  ASSERT_NO_FATAL_FAILURE(uploadAndWait());
+  EXPECT_EQ(status().toStdString(),
+            "All Selected Reports have been uploaded to the following FTP Server Path: /www");
+  EXPECT_EQ(site.faults(www(), kOthers + kept).join(u' ').toStdString(), "");
+  EXPECT_EQ(site.newerIn(www()), site.names.size());
+  for (const QString &name : kept)
+    EXPECT_TRUE(QFileInfo::exists(QDir(www()).filePath(name))) << name.toStdString();
+  EXPECT_TRUE(errorWindows().isEmpty());
+}
+
+// A scheduled upload whose server goes away while a page goes up leaves that page's temporary
+// copy behind, on a server whose listings never show it: the next run removes it all the same.
+TEST_F(FtpReportsUploadTest, TheNextRunRemovesWhatOneThatBrokeOffLeftUnlisted) {
+  ASSERT_NE(openPane(), nullptr);
+  PyFtpServer::Options hiding;
+  hiding.hideDotFiles = true;
+  ASSERT_NO_FATAL_FAILURE(startServer(hiding));
+  pane->site().PathField()->setText(QStringLiteral("/www"));
+  const SiteCopies site(8, 1000000);
+  site.writeOlder(www());
+  writeSite(site);
+  const auto temporaries = [&] {
+    return QDir(www()).entryInfoList({QStringLiteral(".kestrova-*")}, QDir::Files | QDir::Hidden);
+  };
+  // The server goes once some of a page's bytes have reached its disk.
+  bool gone = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    const QFileInfoList copies = temporaries();
+    if (!copies.isEmpty() && copies.constFirst().size() > 0) {
+      gone = true;
+      watch.stop();
+      server.stop();
+    }
+  });
+  watch.start(0);
+  startScheduledUpload();
+  ASSERT_TRUE(TestWait::until([&] { return runEnded.has_value(); }, "the broken-off run's end"));
+  ASSERT_TRUE(gone);
+  EXPECT_TRUE(runEnded->startsWith(QLatin1String("Connection Lost"))) << runEnded->toStdString();
+  ASSERT_FALSE(temporaries().isEmpty());
+
+  ASSERT_NO_FATAL_FAILURE(startServer(hiding));
+  startScheduledUpload();
+  ASSERT_TRUE(TestWait::until([&] { return runEnded.has_value(); }, "the next run's end"));
+  EXPECT_EQ(runEnded->toStdString(), "");
+  EXPECT_EQ(site.faults(www(), kOthers).join(u' ').toStdString(), "");
+  EXPECT_EQ(site.newerIn(www()), site.names.size());
 }
 
 class FtpReportsUploadServerTest : public FtpReportsUploadTest, public ::testing::WithParamInterface<bool> {};

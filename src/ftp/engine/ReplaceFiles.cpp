@@ -5,10 +5,17 @@
 #include "ftp/engine/TransferActions.h"
 
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
+
+const QRegularExpression &temporaryName() {
+  static const QRegularExpression pattern(QStringLiteral("^\\.kestrova-[0-9a-f]{16}-(.+)$"));
+  return pattern;
+}
 
 // A hidden name that no one else's file has: a fresh random part each time, drawn again in the
 // unlikely case that a listed name (or a file of this job) already starts like it. Servers may
@@ -37,6 +44,27 @@ FTPActionPtr quietDelete(const QString &path) {
 ReplaceFiles::ReplaceFiles(const QString &folder, const QStringList &taken)
     : FTPQueue(Subclass{}), myFolder(folder), myPrefix(freshPrefix(taken)) {
   Constructor();
+  for (const QString &name : taken)
+    if (temporaryName().match(name).hasMatch())
+      myListedLeftovers.append(name);
+}
+
+void ReplaceFiles::Sweep(const QStringList &paths) {
+  for (const QString &path : paths)
+    if (std::none_of(myLeftovers.cbegin(), myLeftovers.cend(),
+                     [&path](const Leftover &leftover) { return leftover.path == path; }))
+      myLeftovers.append({path, nullptr, false});
+}
+
+QStringList ReplaceFiles::Remaining() const {
+  QStringList paths;
+  for (const File &file : myFiles)
+    if (file.mayRemain)
+      paths.append(file.temporary);
+  for (const Leftover &leftover : myLeftovers)
+    if (!leftover.removed)
+      paths.append(leftover.path);
+  return paths;
 }
 
 void ReplaceFiles::Add(const QString &localFile, const QString &name, bool customMode, bool isText) {
@@ -59,9 +87,8 @@ QList<std::pair<QString, FTPResponsePtr>> ReplaceFiles::Failures() const {
 
 FTPQueuePtr ReplaceFiles::Tidy() const {
   auto tidy = std::make_shared<FTPQueue>();
-  for (const File &file : myFiles)
-    if (file.mayRemain)
-      tidy->Perform(quietDelete(file.temporary));
+  for (const QString &path : Remaining())
+    tidy->Perform(quietDelete(path));
   return tidy->Count() > 0 ? tidy : nullptr;
 }
 
@@ -95,6 +122,9 @@ void ReplaceFiles::started(const FTPActionPtr &action) {
 void ReplaceFiles::finished(const FTPActionPtr &action) {
   if (!action)
     return;
+  for (Leftover &leftover : myLeftovers)
+    if (action == leftover.remove)
+      leftover.removed = true;
   for (File &file : myFiles) {
     if (action == file.remove) {
       file.mayRemain = false;
@@ -123,5 +153,25 @@ void ReplaceFiles::placeSentFiles() {
     file.place =
         std::make_shared<RenameAction>(file.temporary, FTPModule::RelativeToAbsolute(myFolder, file.name));
     Perform(file.place);
+  }
+  sweepLeftovers();
+}
+
+// Only the copies of this job's own files are taken from the listing: this job replaces those
+// files anyway, while a copy of another file may be another job's, still going up.
+void ReplaceFiles::sweepLeftovers() {
+  QStringList listed;
+  for (const QString &name : std::as_const(myListedLeftovers)) {
+    const QString file = temporaryName().match(name).captured(1);
+    if (std::any_of(myFiles.cbegin(), myFiles.cend(),
+                    [&file](const File &mine) { return mine.name == file; }))
+      listed.append(FTPModule::RelativeToAbsolute(myFolder, name));
+  }
+  Sweep(listed);
+  for (Leftover &leftover : myLeftovers) {
+    if (leftover.remove)
+      continue;
+    leftover.remove = quietDelete(leftover.path);
+    Perform(leftover.remove);
   }
 }

@@ -13,12 +13,18 @@
 // abort while the files go up leaves every old copy as it was; an abort among the renames leaves
 // each file old or new, whole either way. A file that cannot be sent or put in place (a server
 // that refuses to rename over a file) keeps its old copy, and its temporary copy is removed.
+// What a job whose connection broke off left under temporary names is removed by a later job:
+// the copies of its own files that the folder's listing shows, and those the caller names.
 class ReplaceFiles : public FTPQueue {
   Q_OBJECT
 public:
-  // taken: the names already in the folder; no temporary name starts like one of them.
+  // taken: the names already in the folder; no temporary name starts like one of them, and
+  // those that an earlier job left for a file of this one are removed.
   ReplaceFiles(const QString &folder, const QStringList &taken);
   void Add(const QString &localFile, const QString &name, bool customMode, bool isText);
+  // Temporary copies an earlier job may have left (whole paths), removed once this job's files
+  // are in place: a server need not list them.
+  void Sweep(const QStringList &paths);
 
   QString Folder() const { return myFolder; }
   // What every temporary name of this job starts with.
@@ -26,6 +32,10 @@ public:
   // The files that kept their old copy, with the server's reply that stopped each, in the
   // order they were added.
   QList<std::pair<QString, FTPResponsePtr>> Failures() const;
+  // The temporary copies that may still be on the server (whole paths): this job's, from the
+  // moment each starts to go up until it was renamed or removed, and those it was to sweep and
+  // has not removed yet.
+  QStringList Remaining() const;
   // Removes the temporary copies that a stopped job may have left (an abort gives it no turn to
   // remove them itself); none when nothing can be left.
   FTPQueuePtr Tidy() const;
@@ -48,9 +58,18 @@ private:
   void finished(const FTPActionPtr &action);
   void remove(File &file);
   void placeSentFiles();
+  void sweepLeftovers();
 
   QString myFolder;
   QString myPrefix;
   QList<File> myFiles;
+  // Names in the folder that look like an earlier job's temporary copies.
+  QStringList myListedLeftovers;
+  struct Leftover {
+    QString path;
+    FTPActionPtr remove;
+    bool removed = false;
+  };
+  QList<Leftover> myLeftovers;
   bool myPlacing = false;
 };

@@ -71,6 +71,8 @@ void FtpReportsUpload::tellUnattended(const QString &problem) {
 
 void FtpReportsUpload::forgetUpload() {
   uploading_ = false;
+  if (pages_)
+    leftovers_ = pages_->Remaining();
   pages_.reset();
   tidy_.reset();
   tidied_ = nullptr;
@@ -135,6 +137,7 @@ void FtpReportsUpload::UploadReports() {
   auto pages = std::make_shared<ReplaceFiles>(path, taken);
   for (auto file = files.crbegin(); file != files.crend(); ++file)
     pages->Add(file->absoluteFilePath(), file->fileName(), false, true);
+  pages->Sweep(std::exchange(leftovers_, {}));
   pages_ = pages;
   uploading_ = true;
   socket->Perform(pages);
@@ -181,6 +184,7 @@ QString FtpReportsUpload::outcome(const ReplaceFiles &pages) const {
 void FtpReportsUpload::mySocket_QueueCompleted(const FTPQueuePtr &queue) {
   if (queue && queue == tidy_) {
     tidy_.reset();
+    leftovers_.clear();
     tidied();
     return;
   }
@@ -188,6 +192,7 @@ void FtpReportsUpload::mySocket_QueueCompleted(const FTPQueuePtr &queue) {
   if (!queue || queue != pages_)
     return;
   const std::shared_ptr<ReplaceFiles> pages = std::exchange(pages_, nullptr);
+  leftovers_ = pages->Remaining();
   finish(outcome(*pages), !pages->Failures().isEmpty());
 }
 
@@ -195,6 +200,9 @@ bool FtpReportsUpload::tidyAfterAbort(std::function<void()> done) {
   const std::shared_ptr<ReplaceFiles> pages = std::exchange(pages_, nullptr);
   if (!pages)
     return false;
+  // Kept until the removal has run: a connection that breaks off meanwhile leaves them for the
+  // next upload.
+  leftovers_ = pages->Remaining();
   FTPSocket *socket = session_.socket();
   if (FTPQueuePtr tidy = pages->Tidy(); tidy && socket->IsConnected()) {
     tidy_ = tidy;

@@ -65,6 +65,9 @@ private:
   std::shared_ptr<ReplaceFiles> pages_;
   FTPQueuePtr tidy_;
   std::function<void()> tidied_;
+  // What uploads that broke off may have left under temporary names, for the next upload to
+  // remove: a server need not list hidden names.
+  QStringList leftovers_;
   // The names in the folder as last listed: no temporary name may look like one of them.
   QString listedPath_;
   QStringList listedNames_;
