@@ -194,15 +194,15 @@ TEST_P(DebianServer, AbortedDownloadKeepsTheUsersFileAndTheSession) {
 
 // A site's pages sent over their old copies, the user's Abort falling while they go up and among
 // the renames: every page on the server is whole, its old copy or its new one, and nothing
-// temporary stays.
+// temporary stays, nor what a job whose connection broke off left before.
 TEST_P(DebianServer, ReplacedPagesStayWholeWhereverTheAbortFalls) {
   const SiteCopies site(12, 100000);
   site.writeNewer(mine(QStringLiteral("site")));
   // Made by the server, so that its user may write there.
   run([&] { socket.CreateDirectory(home + QStringLiteral("replaced")); });
   const QString folder = remote(QStringLiteral("replaced"));
-  const auto job = [&] {
-    auto pages = std::make_shared<ReplaceFiles>(home + QStringLiteral("replaced"), site.names);
+  const auto job = [&](const QStringList &listed = {}) {
+    auto pages = std::make_shared<ReplaceFiles>(home + QStringLiteral("replaced"), listed + site.names);
     for (const QString &name : site.names)
       pages->Add(mine(QStringLiteral("site/") + name), name, false, false);
     return pages;
@@ -221,7 +221,18 @@ TEST_P(DebianServer, ReplacedPagesStayWholeWhereverTheAbortFalls) {
       EXPECT_EQ(site.newerIn(folder), 0);
     }
   }
-  run([&] { socket.Perform(job()); });
+  // A copy that a job whose connection broke off left: the folder's listing shows it (hidden
+  // names are asked for), and the next job removes it once its pages are in place.
+  const QString left = QStringLiteral(".kestrova-0123456789abcdef-page3.htm");
+  writeFile(QDir(folder).filePath(left), "a cut co");
+  recorder.mark();
+  run([&] { socket.ListFiles(home + QStringLiteral("replaced"), true); });
+  ASSERT_TRUE(recorder.listing);
+  QStringList listed;
+  for (int i = 0; i < recorder.listing->Count(); ++i)
+    listed.append(recorder.listing->Item(i)->Name());
+  EXPECT_TRUE(listed.contains(left)) << listed.join(u' ').toStdString();
+  run([&] { socket.Perform(job(listed)); });
   EXPECT_EQ(site.faults(folder).join(u' ').toStdString(), "");
   EXPECT_EQ(site.newerIn(folder), site.names.size());
 }
