@@ -235,6 +235,18 @@ TEST_P(DebianServer, ReplacedPagesStayWholeWhereverTheAbortFalls) {
   run([&] { socket.Perform(job(listed)); });
   EXPECT_EQ(site.faults(folder).join(u' ').toStdString(), "");
   EXPECT_EQ(site.newerIn(folder), site.names.size());
+
+  // The next upload in the same session, over the pages just put in place: each takes its
+  // page's place again, the way this server allows.
+  site.writeOlder(mine(QStringLiteral("again")));
+  auto again = std::make_shared<ReplaceFiles>(home + QStringLiteral("replaced"), site.names);
+  for (const QString &name : site.names)
+    again->Add(mine(QStringLiteral("again/") + name), name, false, false);
+  run([&] { socket.Perform(again); });
+  EXPECT_EQ(site.faults(folder).join(u' ').toStdString(), "");
+  EXPECT_EQ(site.newerIn(folder), 0);
+  EXPECT_TRUE(again->Failures().isEmpty());
+  EXPECT_TRUE(again->WrittenInPlace().isEmpty()) << "the server renames over a file";
 }
 
 // What the test sees of a transfer as it goes, to place the pane's Cancel in it.

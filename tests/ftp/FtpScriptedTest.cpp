@@ -737,45 +737,141 @@ QStringList withoutDataSetup(const QStringList &commands) {
   return out;
 }
 
-// A ReplaceFiles job sends every temporary copy before any rename; a copy the server will not
-// take and one it will not rename into place are removed again, and neither fails the rest.
-TEST_F(ScriptedFtp, ReplaceFilesSendsAllThenRenamesAndRemovesWhatFailed) {
+// What a server does with the renames and removals of a ReplaceFiles job.
+struct ReplaceServer {
+  const char *name;
+  bool renames = true;         // knows RNFR and RNTO
+  bool renamesOwnFiles = true; // RNFR of a file that is there is accepted
+  bool renamesOverFiles = true;
+  bool deletes = true;
+  // The commands of two jobs in one session, "@" and "%" for their temporary prefixes; no
+  // second job where empty.
+  const char *first;
+  const char *second;
+  const char *inPlace; // the files the first job wrote in place
+  bool keepsCopy;      // the first job's copy of b.htm stays, named
+};
+
+class ReplaceFilesServer : public ScriptedFtp, public ::testing::WithParamInterface<ReplaceServer> {};
+
+// A ReplaceFiles job sends every temporary copy before any rename, one the server will not take is
+// removed again (and does not fail the rest), and each file takes its place by the way the server
+// allows: a rename over its old copy, the old copy removed first, or written in place where the
+// server cannot rename. What the session learnt holds for its next job: no second probe, no
+// rename asked for again of a server that refused one.
+TEST_P(ReplaceFilesServer, PutsEveryFileInPlaceTheWayTheServerAllows) {
+  const ReplaceServer kind = GetParam();
   loginOk();
-  const auto job = std::make_shared<ReplaceFiles>(QStringLiteral("/"), QStringList());
-  const QString prefix = job->TemporaryPrefix();
+  server.files[QStringLiteral("b.htm")] = "old b";
   const Handler store = server.handlers.value(QStringLiteral("STOR"));
-  server.handlers[QStringLiteral("STOR")] = [store, prefix](ScriptedFtpServer &s, const QString &p) {
-    if (p == prefix + QStringLiteral("c.htm"))
+  server.handlers[QStringLiteral("STOR")] = [store](ScriptedFtpServer &s, const QString &p) {
+    if (p.endsWith(QLatin1String("c.htm")))
       s.reply(QStringLiteral("553 Not allowed"));
     else
       store(s, p);
   };
-  server.handlers[QStringLiteral("RNFR")] = replyWith(QStringLiteral("350 Ready"));
-  server.handlers[QStringLiteral("RNTO")] = [](ScriptedFtpServer &s, const QString &p) {
-    s.reply(p == QLatin1String("/b.htm") ? QStringLiteral("550 Exists") : QStringLiteral("250 Renamed"));
+  const auto there = [](ScriptedFtpServer &s, const QString &p) { return s.files.contains(p.mid(1)); };
+  QString from;
+  server.handlers[QStringLiteral("RNFR")] = [&](ScriptedFtpServer &s, const QString &p) {
+    from = p.mid(1);
+    s.reply(!kind.renames           ? QStringLiteral("502 Command not implemented.")
+            : !there(s, p)          ? QStringLiteral("550 No such file")
+            : !kind.renamesOwnFiles ? QStringLiteral("550 Permission denied")
+                                    : QStringLiteral("350 Ready"));
   };
-  server.handlers[QStringLiteral("DELE")] = replyWith(QStringLiteral("550 No such file"));
-  for (const char *name : {"a.htm", "b.htm", "c.htm"}) {
-    writeFile(temp(QLatin1String(name)), name);
-    job->Add(temp(QLatin1String(name)), QLatin1String(name), false, false);
-  }
-  socket.Perform(FTPSequencePtr(job));
-  ASSERT_TRUE(recorder.waitFor(QStringLiteral("QueueCompleted")))
-      << recorder.events.join(QLatin1Char('\n')).toStdString();
-  // "@" stands for the temporary names' prefix.
-  QStringList expected =
-      QStringLiteral("STOR @a.htm|STOR @b.htm|STOR @c.htm|DELE /@c.htm|RNFR /@a.htm|RNTO /a.htm|"
-                     "RNFR /@b.htm|RNTO /b.htm|DELE /@b.htm")
-          .split(u'|');
-  EXPECT_EQ(withoutDataSetup(server.commands), expected.replaceInStrings(QStringLiteral("@"), prefix));
+  server.handlers[QStringLiteral("RNTO")] = [&](ScriptedFtpServer &s, const QString &p) {
+    if (!kind.renames) {
+      s.reply(QStringLiteral("502 Command not implemented."));
+    } else if (there(s, p) && !kind.renamesOverFiles) {
+      s.reply(QStringLiteral("550 Cannot create a file when that file already exists."));
+    } else if (!s.files.contains(from)) {
+      s.reply(QStringLiteral("550 No such file"));
+    } else {
+      s.files[p.mid(1)] = s.files.take(from);
+      s.reply(QStringLiteral("250 Renamed"));
+    }
+  };
+  server.handlers[QStringLiteral("DELE")] = [&](ScriptedFtpServer &s, const QString &p) {
+    if (!kind.deletes) {
+      s.reply(QStringLiteral("550 Permission denied"));
+    } else if (s.files.remove(p.mid(1)) == 0) {
+      s.reply(QStringLiteral("550 No such file"));
+    } else {
+      s.reply(QStringLiteral("250 Deleted"));
+    }
+  };
+  server.handlers[QStringLiteral("MDTM")] = [&](ScriptedFtpServer &s, const QString &p) {
+    s.reply(there(s, p) ? QStringLiteral("213 20010101000000") : QStringLiteral("550 No such file"));
+  };
+  for (const char *name : {"a.htm", "b.htm", "c.htm"})
+    writeFile(temp(QLatin1String(name)), QByteArray("new ") + name);
+  const auto runJob = [&](const QString &mark) -> std::shared_ptr<ReplaceFiles> {
+    server.commands.clear();
+    recorder.mark();
+    auto job = std::make_shared<ReplaceFiles>(QStringLiteral("/"), QStringList());
+    for (const char *name : {"a.htm", "b.htm", "c.htm"})
+      job->Add(temp(QLatin1String(name)), QLatin1String(name), false, false);
+    socket.Perform(FTPSequencePtr(job));
+    EXPECT_TRUE(recorder.waitFor(QStringLiteral("QueueCompleted")))
+        << recorder.events.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(withoutDataSetup(server.commands).join(u'|').toStdString(),
+              QString::fromLatin1(mark == QLatin1String("@") ? kind.first : kind.second)
+                  .replace(mark, job->TemporaryPrefix())
+                  .toStdString());
+    return job;
+  };
+  const auto job = runJob(QStringLiteral("@"));
   QStringList failed;
   for (const auto &[name, reply] : job->Failures())
     failed << name + QStringLiteral(": ") + reply->Text();
-  EXPECT_EQ(failed,
-            (QStringList{QStringLiteral("b.htm: 550 Exists"), QStringLiteral("c.htm: 553 Not allowed")}));
-  EXPECT_EQ(job->Tidy(), nullptr) << "the removals answered, whatever they said";
+  EXPECT_EQ(failed, QStringList{QStringLiteral("c.htm: 553 Not allowed")});
+  EXPECT_EQ(job->WrittenInPlace().join(u' ').toStdString(), kind.inPlace);
+  EXPECT_EQ(job->Unremoved(),
+            kind.keepsCopy ? QStringList{QLatin1Char('/') + job->TemporaryPrefix() + QStringLiteral("b.htm")}
+                           : QStringList());
+  for (const char *name : {"a.htm", "b.htm"})
+    EXPECT_EQ(server.files.value(QLatin1String(name)), QByteArray("new ") + name) << name;
+  EXPECT_EQ(job->Remaining(), job->Unremoved());
   EXPECT_TRUE(socket.IsIdle());
+  if (*kind.second)
+    runJob(QStringLiteral("%"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, ReplaceFilesServer,
+    ::testing::Values(
+        ReplaceServer{
+            "RenamesOverFiles", true, true, true, true,
+            "RNFR /@|STOR @a.htm|STOR @b.htm|STOR @c.htm|DELE /@c.htm|MDTM /@c.htm|RNFR /@a.htm|RNTO "
+            "/a.htm|RNFR /@b.htm|RNTO /b.htm",
+            "STOR %a.htm|STOR %b.htm|STOR %c.htm|DELE /%c.htm|MDTM /%c.htm|RNFR /%a.htm|RNTO "
+            "/a.htm|RNFR /%b.htm|RNTO /b.htm",
+            "", false},
+        // The old copy goes first, and the file is missing for a moment, never cut.
+        ReplaceServer{
+            "NotOverFiles", true, true, false, true,
+            "RNFR /@|STOR @a.htm|STOR @b.htm|STOR @c.htm|DELE /@c.htm|MDTM /@c.htm|RNFR /@a.htm|RNTO "
+            "/a.htm|RNFR /@b.htm|RNTO /b.htm|DELE /b.htm|RNFR /@b.htm|RNTO /b.htm",
+            "STOR %a.htm|STOR %b.htm|STOR %c.htm|DELE /%c.htm|MDTM /%c.htm|DELE /a.htm|RNFR "
+            "/%a.htm|RNTO /a.htm|DELE /b.htm|RNFR /%b.htm|RNTO /b.htm",
+            "", false},
+        // One question with a name nobody has tells: the files go straight to their places.
+        ReplaceServer{"NoRename", false, false, false, true, "RNFR /@|STOR a.htm|STOR b.htm|STOR c.htm",
+                      "STOR a.htm|STOR b.htm|STOR c.htm", "a.htm b.htm", false},
+        // The first refused rename tells: the copies already sent are written in place.
+        ReplaceServer{
+            "RenamesNothingThere", true, false, false, true,
+            "RNFR /@|STOR @a.htm|STOR @b.htm|STOR @c.htm|DELE /@c.htm|MDTM /@c.htm|RNFR /@a.htm|STOR "
+            "a.htm|DELE /@a.htm|STOR b.htm|DELE /@b.htm",
+            "STOR a.htm|STOR b.htm|STOR c.htm", "a.htm b.htm", false},
+        // The old copy stays: the file is written over it, and the copy the server keeps is named.
+        ReplaceServer{
+            "NeitherOverFilesNorDeletes", true, true, false, false,
+            "RNFR /@|STOR @a.htm|STOR @b.htm|STOR @c.htm|DELE /@c.htm|MDTM /@c.htm|RNFR /@a.htm|RNTO "
+            "/a.htm|RNFR /@b.htm|RNTO /b.htm|DELE /b.htm|RNFR /@b.htm|RNTO /b.htm|STOR b.htm|DELE "
+            "/@b.htm|MDTM /@b.htm",
+            "", "b.htm", true}),
+    [](const ::testing::TestParamInfo<ReplaceServer> &info) { return std::string(info.param.name); });
 
 const QMap<QString, QByteArray> kTree{
     {QStringLiteral("/a"), "drwxr-xr-x 2 u g 0 Jan 1 2001 .\r\n"
@@ -1219,6 +1315,10 @@ INSTANTIATE_TEST_SUITE_P(
 // then (ProFTPD) may end the whole session. A cancelled download must leave the server's
 // writes succeeding until the server itself ends the data connection.
 TEST_F(ScriptedFtp, ACancelledDownloadLeavesTheServersWritesUnbrokenUntilItCloses) {
+  // The drain lasts at most half the reply time-out, which cuts off a server that would send a
+  // whole file before it reads ABOR: the server's close is the event awaited here, so only a
+  // hang may reach the bound, and a loaded machine's slow writes do not.
+  socket.SetTimeout(int(std::chrono::duration_cast<std::chrono::seconds>(TestWait::kHangBound).count()));
   loginOk();
   writeFile(temp(QStringLiteral("big.bin")), "the user's own copy");
   int descriptor = -1;

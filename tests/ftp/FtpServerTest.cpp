@@ -17,6 +17,9 @@
 
 namespace {
 
+// The reply time-out where a test is not about it: only a hang reaches it.
+const int kReplyBound = int(std::chrono::duration_cast<std::chrono::seconds>(TestWait::kHangBound).count());
+
 enum class Mode { Plain, Tls, Active, Ipv6, ActiveIpv6 };
 
 bool isTls(Mode mode) {
@@ -45,7 +48,7 @@ protected:
                                                        tls ? PyFtpServer::PrivateData::Required
                                                            : PyFtpServer::PrivateData::Optional});
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-    socket.SetTimeout(20);
+    socket.SetTimeout(kReplyBound);
     socket.SetEncoding(QStringConverter::Utf8); // as the FTP pane sets it
     socket.SetUsePassive(!isActive(GetParam()));
     if (tls) {
@@ -54,7 +57,7 @@ protected:
     }
     socket.Login(isIpv6(GetParam()) ? QStringLiteral("::1") : QStringLiteral("127.0.0.1"), server.port(),
                  PyFtpServer::user(), PyFtpServer::password());
-    ASSERT_TRUE(recorder.waitFor(QStringLiteral("LoggedIn"), 20000))
+    ASSERT_TRUE(recorder.waitFor(QStringLiteral("LoggedIn")))
         << recorder.events.join(QLatin1Char('\n')).toStdString();
     recorder.mark();
   }
@@ -63,7 +66,7 @@ protected:
   void run(const std::function<void()> &start) {
     recorder.mark();
     start();
-    ASSERT_TRUE(recorder.waitFor(QStringLiteral("OperationCompleted"), 30000))
+    ASSERT_TRUE(recorder.waitFor(QStringLiteral("OperationCompleted")))
         << recorder.events.join(QLatin1Char('\n')).toStdString();
     ASSERT_TRUE(recorder.since(QStringLiteral("ProtocolError")).isEmpty())
         << recorder.since(QStringLiteral("ProtocolError")).join(QLatin1Char('\n')).toStdString();
@@ -197,9 +200,9 @@ TEST_P(RealServer, UploadAbortedMidwayLeavesTheSessionInStep) {
   socket.Upload({.localPath = mine(QStringLiteral("big.bin")),
                  .remotePath = QStringLiteral("/big.bin"),
                  .customMode = true});
-  ASSERT_TRUE(waitUntil([&] { return !recorder.progressDone.isEmpty(); }, 30000));
+  ASSERT_TRUE(waitUntil([&] { return !recorder.progressDone.isEmpty(); }));
   socket.Abort(true);
-  ASSERT_TRUE(recorder.waitFor(QStringLiteral("AbortSuccess"), 30000))
+  ASSERT_TRUE(recorder.waitFor(QStringLiteral("AbortSuccess")))
       << recorder.events.join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(recorder.since(QStringLiteral("OperationCompleted")).isEmpty());
   EXPECT_TRUE(socket.IsIdle());
@@ -310,7 +313,7 @@ TEST_P(RealServer, FolderJobsOnASmallTree) {
                  .remotePath = QStringLiteral("/keep"),
                  .folder = true,
                  .isText = true}); // exists already: MKD fails
-  ASSERT_TRUE(recorder.waitFor(QStringLiteral("OperationCompleted UPLOAD"), 30000));
+  ASSERT_TRUE(recorder.waitFor(QStringLiteral("OperationCompleted UPLOAD")));
   EXPECT_EQ(recorder.since(QStringLiteral("ProtocolError 550")).size(), 1);
 }
 
@@ -439,16 +442,16 @@ INSTANTIATE_TEST_SUITE_P(Modes, RealServer,
 
 // Logs in to the test's TLS server over IPv4, trusting its CA.
 void startTlsLogin(FTPSocket &socket, const PyFtpServer &server) {
-  socket.SetTimeout(20);
+  socket.SetTimeout(kReplyBound);
   socket.SetConnectionType(FTPSocket::kSecureConnection);
   socket.SetCaCertificates(PyFtpServer::caCertificates());
   socket.Login(QStringLiteral("127.0.0.1"), server.port(), PyFtpServer::user(), PyFtpServer::password());
 }
 
-// A server that will not rename over a file that exists: each such file keeps its old copy
-// whole, the new copy is removed again, and the job names the file and the server's reply. A
-// file the server has not had goes in.
-TEST(RealServerRename, ARefusedRenameKeepsTheOldFileAndRemovesTheNewCopy) {
+// A server that will not rename over a file that exists (550, as servers on Windows answer):
+// each such file's old copy is removed and the new one renamed into its place, so it is missing
+// for a moment and never cut; no temporary copy stays. A file the server has not had goes in.
+TEST(RealServerRename, ARefusedRenameOverAFileRemovesTheOldCopyFirst) {
   QTemporaryDir root;
   QTemporaryDir local;
   PyFtpServer server;
@@ -458,9 +461,8 @@ TEST(RealServerRename, ARefusedRenameKeepsTheOldFileAndRemovesTheNewCopy) {
   ASSERT_TRUE(error.isEmpty()) << error.toStdString();
   FTPSocket socket;
   EventRecorder recorder(socket);
-  socket.SetTimeout(20);
   socket.Login(QStringLiteral("127.0.0.1"), server.port(), PyFtpServer::user(), PyFtpServer::password());
-  ASSERT_TRUE(recorder.waitFor(QStringLiteral("LoggedIn"), 20000))
+  ASSERT_TRUE(recorder.waitFor(QStringLiteral("LoggedIn")))
       << recorder.events.join(QLatin1Char('\n')).toStdString();
   const SiteCopies site(2, 5000);
   site.writeOlder(root.filePath(QStringLiteral("www")));
@@ -469,15 +471,12 @@ TEST(RealServerRename, ARefusedRenameKeepsTheOldFileAndRemovesTheNewCopy) {
   const auto job = replacing(site, local.path(), {QStringLiteral("fresh.htm")});
   recorder.mark();
   socket.Perform(job);
-  ASSERT_TRUE(recorder.waitFor(QStringLiteral("QueueCompleted"), 30000))
+  ASSERT_TRUE(recorder.waitFor(QStringLiteral("QueueCompleted")))
       << recorder.events.join(QLatin1Char('\n')).toStdString();
-  QStringList failed;
-  for (const auto &[name, reply] : job->Failures())
-    failed << name + QStringLiteral(": ") + reply->Text();
-  EXPECT_EQ(failed, (QStringList{QStringLiteral("page0.htm: 550 Cannot rename over an existing file."),
-                                 QStringLiteral("page1.htm: 550 Cannot rename over an existing file.")}));
+  EXPECT_TRUE(job->Failures().isEmpty());
+  EXPECT_TRUE(job->WrittenInPlace().isEmpty());
   EXPECT_EQ(site.faults(root.filePath(QStringLiteral("www")), {QStringLiteral("fresh.htm")}), QStringList());
-  EXPECT_EQ(site.newerIn(root.filePath(QStringLiteral("www"))), 0);
+  EXPECT_EQ(site.newerIn(root.filePath(QStringLiteral("www"))), site.names.size());
   EXPECT_EQ(readFile(root.filePath(QStringLiteral("www/fresh.htm"))), QByteArray("new\n"));
   EXPECT_EQ(job->Tidy(), nullptr);
 }
@@ -492,7 +491,7 @@ TEST(RealServerTls, AnUntrustedCertificateIsAnError) {
   socket.SetConnectionType(FTPSocket::kSecureConnection);
   socket.SetCaCertificates(PyFtpServer::strangerCertificates());
   socket.Login(QStringLiteral("127.0.0.1"), server.port(), PyFtpServer::user(), PyFtpServer::password());
-  ASSERT_TRUE(recorder.waitFor(QStringLiteral("TCPError"), 20000))
+  ASSERT_TRUE(recorder.waitFor(QStringLiteral("TCPError")))
       << recorder.events.join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(recorder.since(QStringLiteral("TCPError")).value(0),
             QStringLiteral("TCPError %1").arg(FTPSocket::kCertificateRejected));
@@ -511,11 +510,11 @@ TEST(RealServerTls, AServerThatRefusesPrivateDataGetsClearDataConnections) {
   FTPSocket socket;
   EventRecorder recorder(socket);
   startTlsLogin(socket, server);
-  ASSERT_TRUE(recorder.waitFor(QStringLiteral("LoggedIn"), 20000))
+  ASSERT_TRUE(recorder.waitFor(QStringLiteral("LoggedIn")))
       << recorder.events.join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(recorder.since(QStringLiteral("ProgressChange Logging In...|Securing Connection")).size(), 4);
   socket.ListFiles(false);
-  ASSERT_TRUE(recorder.waitFor(QStringLiteral("OperationCompleted LIST"), 20000));
+  ASSERT_TRUE(recorder.waitFor(QStringLiteral("OperationCompleted LIST")));
   EXPECT_EQ(recorder.since(QStringLiteral("ListReceived")).value(0), QStringLiteral("ListReceived / 1 0"));
 }
 
@@ -533,7 +532,7 @@ TEST(RealServerTls, AnUploadThatOutrunsTheSessionTicketArrivesWhole) {
   FTPSocket socket;
   EventRecorder recorder(socket);
   startTlsLogin(socket, server);
-  ASSERT_TRUE(recorder.waitFor(QStringLiteral("LoggedIn"), 20000))
+  ASSERT_TRUE(recorder.waitFor(QStringLiteral("LoggedIn")))
       << recorder.events.join(QLatin1Char('\n')).toStdString();
   QRandomGenerator generator(5);
   for (const qsizetype size : {qsizetype(1024000), qsizetype(2048000)}) {
@@ -545,7 +544,7 @@ TEST(RealServerTls, AnUploadThatOutrunsTheSessionTicketArrivesWhole) {
     recorder.mark();
     socket.Upload(
         {.localPath = local.filePath(name), .remotePath = QLatin1Char('/') + name, .customMode = true});
-    ASSERT_TRUE(recorder.waitFor(QStringLiteral("OperationCompleted"), 30000))
+    ASSERT_TRUE(recorder.waitFor(QStringLiteral("OperationCompleted")))
         << recorder.events.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(recorder.since(QStringLiteral("ProtocolError")).isEmpty()) << name.toStdString();
     EXPECT_EQ(QFileInfo(root.filePath(name)).size(), size) << name.toStdString();

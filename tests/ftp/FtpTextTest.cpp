@@ -404,6 +404,57 @@ TEST(FTPListingTest, SplitsLinesAndFiltersHiddenEntries) {
   EXPECT_EQ(allHidden.Item(0)->Path(), QStringLiteral("/x/.a"));
 }
 
+// MLSD lines (RFC 3659): facts in any case and order, the name after the first space whatever it
+// holds; the folder itself, its parent and kinds the page has no use for are no entries.
+TEST(FTPListItemTest, ReadsMlsdFacts) {
+  const struct {
+    const char *line;
+    bool valid;
+    const char *type, *name;
+    double size;
+    const char *modifiedUtc; // ISO, UTC
+  } cases[] = {
+      {"type=file;size=1234;modify=20240301123456; index.htm", true, "File", "index.htm", 1234,
+       "2024-03-01T12:34:56"},
+      {"Type=DIR;Modify=20231231235959.123;UNIX.mode=0755; images", true, "Directory", "images", 0,
+       "2023-12-31T23:59:59"},
+      {"modify=20240101000000;perm=adfrw;size=0;type=file; a name; with -> odd bits ", true, "File",
+       "a name; with -> odd bits ", 0, "2024-01-01T00:00:00"},
+      {"type=OS.unix=slink:/target;size=7; link", true, "Link", "link", 7, nullptr},
+      {"sizd=4096;type=dir; .hidden", true, "Directory", ".hidden", 4096, nullptr},
+      {"type=cdir;modify=20240101000000; .", false, "", "", 0, nullptr},
+      {"type=pdir; ..", false, "", "", 0, nullptr},
+      {"type=OS.unix=chr-1/3; null", false, "", "", 0, nullptr},
+      {"size=12;modify=20240101000000; untyped", false, "", "", 0, nullptr},
+      {"type=file;size=1", false, "", "", 0, nullptr},
+      {"", false, "", "", 0, nullptr},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.line);
+    FTPListItem item;
+    item.ParseFacts(QLatin1String(c.line), QStringLiteral("/site"));
+    EXPECT_EQ(item.IsValid(), c.valid);
+    if (!c.valid)
+      continue;
+    EXPECT_EQ(item.Type(), QLatin1String(c.type));
+    EXPECT_EQ(item.Name(), QLatin1String(c.name));
+    EXPECT_EQ(item.Path(), QStringLiteral("/site/") + QLatin1String(c.name));
+    EXPECT_EQ(item.Size(), c.size);
+    if (c.modifiedUtc) {
+      // The same moment, whatever the time zone it is shown in.
+      EXPECT_EQ(item.LastModified(),
+                QDateTime::fromString(QLatin1String(c.modifiedUtc) + QLatin1Char('Z'), Qt::ISODate));
+    }
+  }
+  const auto listing = FTPListing::FromFacts(
+      QStringLiteral("/site"), QStringLiteral("type=cdir; .\r\ntype=pdir; ..\r\ntype=file;size=3; a.htm\r\n"
+                                              "type=dir; pool\r\ntype=file;size=1; .hidden\r\n"));
+  ASSERT_EQ(listing->Count(), 3);
+  EXPECT_EQ(listing->Path(), QStringLiteral("/site"));
+  EXPECT_EQ(listing->VisibleFiles()->Count(), 2);
+  EXPECT_EQ(listing->Item(1)->Path(), QStringLiteral("/site/pool"));
+}
+
 namespace {
 
 // An action whose hooks a test scripts.

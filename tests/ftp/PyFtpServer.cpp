@@ -1,17 +1,23 @@
 #include "PyFtpServer.h"
 
 #include "common/ChildProcess.h"
+#include "common/WaitUntil.h"
 
 #include <QDir>
 #include <QFile>
 #include <QHostAddress>
 #include <QTcpServer>
 
+#include <utility>
+
 #ifndef KESTROVA_FTP_TEST_DIR
 #error "KESTROVA_FTP_TEST_DIR must name the folder of ftp_server.py"
 #endif
 
 namespace {
+
+// A tool's or the server's start is waited for as any event: only a hang ends the wait.
+const int kBound = int(TestWait::kHangBound.count());
 
 struct Certificates {
   QTemporaryDir dir;
@@ -22,7 +28,7 @@ struct Certificates {
 bool run(const QStringList &arguments, QString &error) {
   QProcess process;
   process.start(QStringLiteral("openssl"), arguments);
-  if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
+  if (!process.waitForFinished(kBound) || process.exitStatus() != QProcess::NormalExit ||
       process.exitCode() != 0) {
     error = QStringLiteral("openssl failed: ") + QString::fromLocal8Bit(process.readAllStandardError()) +
             process.errorString();
@@ -123,20 +129,25 @@ QString PyFtpServer::start(const QString &root, const Options &options) {
     if (options.lateTickets)
       arguments << QStringLiteral("--late-tickets");
   }
-  if (options.refuseRenameOver)
-    arguments << QStringLiteral("--refuse-rename-over");
-  if (options.hideDotFiles)
-    arguments << QStringLiteral("--hide-dot-files");
+  const std::pair<bool, const char *> refusals[] = {{options.refuseRenameOver, "--refuse-rename-over"},
+                                                    {options.hideDotFiles, "--hide-dot-files"},
+                                                    {options.noRename, "--no-rename"},
+                                                    {options.refuseDelete, "--refuse-delete"},
+                                                    {options.listOptionsAsPath, "--list-options-as-path"},
+                                                    {options.listOnlyByFacts, "--list-only-by-facts"}};
+  for (const auto &[on, flag] : refusals)
+    if (on)
+      arguments << QLatin1String(flag);
   for (int attempt = 0; attempt < 5; ++attempt) {
     myPort = freePort(host);
     arguments[2] = QString::number(myPort);
     // The system's python carries the packaged pyftpdlib and pyOpenSSL.
     ChildProcess::endWithTestProgram(myProcess);
     myProcess.start(QStringLiteral("/usr/bin/python3"), arguments);
-    if (!myProcess.waitForStarted(30000))
+    if (!myProcess.waitForStarted(kBound))
       return QStringLiteral("python3 did not start: ") + myProcess.errorString();
     QByteArray output;
-    while (myProcess.waitForReadyRead(60000)) {
+    while (myProcess.waitForReadyRead(kBound)) {
       output += myProcess.readAllStandardOutput();
       if (output.contains("READY"))
         return QString();

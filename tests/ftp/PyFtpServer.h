@@ -21,6 +21,15 @@ public:
     bool lateTickets = false;
     // RNTO onto a file that exists is refused, as some servers (on Windows) do.
     bool refuseRenameOver = false;
+    // RNFR and RNTO are answered 502: the server cannot rename at all.
+    bool noRename = false;
+    // DELE is refused.
+    bool refuseDelete = false;
+    // "LIST -a" is answered "550 -a: No such file or directory", as by a server that takes
+    // options for a folder's name.
+    bool listOptionsAsPath = false;
+    // LIST is answered 500: the server lists by MLSD only.
+    bool listOnlyByFacts = false;
     // Listings leave out names that start with a dot, "LIST -a" too, as vsftpd does by default.
     bool hideDotFiles = false;
   };

@@ -2,15 +2,19 @@
 
 usage: ftp_server.py ROOT PORT USER PASSWORD [--host ADDRESS] [--cert CERT --key KEY]
                      [--private-data required|refused] [--late-tickets]
-                     [--refuse-rename-over] [--hide-dot-files]
+                     [--refuse-rename-over] [--no-rename] [--refuse-delete] [--hide-dot-files]
+                     [--list-options-as-path] [--list-only-by-facts]
 Prints READY once it listens. With CERT and KEY it offers explicit TLS (AUTH TLS). With
 --private-data required, data connections must be in TLS (PROT P) and resume the control
 connection's TLS session, as vsftpd's defaults demand; with refused, PROT P is turned down.
 With --late-tickets a data connection's TLS handshake is finished (and its session ticket sent)
 only once the client has stopped sending, as happens by chance when the server is slow to get
 to a new connection while the upload fills the socket buffers. With --refuse-rename-over, RNTO
-onto a file that exists is refused, as servers on Windows do. With --hide-dot-files, listings
+onto a file that exists is refused, as servers on Windows do; with --no-rename the server knows
+no RNFR or RNTO at all; with --refuse-delete it refuses DELE. With --hide-dot-files, listings
 leave out names that start with a dot, whatever options LIST is given, as vsftpd does by default.
+With --list-options-as-path, "LIST -a" names a folder "-a", which is not there; with
+--list-only-by-facts the server knows no LIST and lists by MLSD only.
 """
 import argparse
 import logging
@@ -103,9 +107,35 @@ def refusing_rename_over(base):
         def ftp_RNTO(self, path):
             if self._rnfr and os.path.exists(path):
                 self._rnfr = None
-                self.respond("550 Cannot rename over an existing file.")
+                self.respond("550 Cannot create a file when that file already exists.")
                 return None
             return super().ftp_RNTO(path)
+
+    return Handler
+
+
+def refusing(base, no_rename, refuse_delete, list_options_as_path, list_only_by_facts):
+    class Handler(base):
+        def pre_process_command(self, line, cmd, arg):
+            if self.authenticated:
+                if no_rename and cmd in ("RNFR", "RNTO"):
+                    self.respond("502 Command not implemented.")
+                    return None
+                if refuse_delete and cmd == "DELE":
+                    self.respond("550 Permission denied.")
+                    return None
+                if cmd == "LIST" and list_only_by_facts:
+                    return self._refuse_transfer('500 Command "LIST" not understood.')
+                if cmd == "LIST" and list_options_as_path and arg.startswith("-"):
+                    return self._refuse_transfer("550 %s: No such file or directory." % arg.split()[0])
+            return super().pre_process_command(line, cmd, arg)
+
+        def _refuse_transfer(self, reply):
+            # pyftpdlib would answer the end of the unused data connection with a 226 of its
+            # own; the servers this stands for say nothing more.
+            if self.data_channel is not None:
+                self.data_channel.close()
+            self.respond(reply)
 
     return Handler
 
@@ -127,7 +157,11 @@ def main():
     parser.add_argument("--private-data", choices=["optional", "required", "refused"], default="optional")
     parser.add_argument("--late-tickets", action="store_true")
     parser.add_argument("--refuse-rename-over", action="store_true")
+    parser.add_argument("--no-rename", action="store_true")
+    parser.add_argument("--refuse-delete", action="store_true")
     parser.add_argument("--hide-dot-files", action="store_true")
+    parser.add_argument("--list-options-as-path", action="store_true")
+    parser.add_argument("--list-only-by-facts", action="store_true")
     args = parser.parse_args()
     logging.basicConfig(level=logging.ERROR)
     authorizer = DummyAuthorizer()
@@ -137,6 +171,9 @@ def main():
         handler = tls_handler(args.cert, args.key, args.private_data, args.late_tickets)
     if args.refuse_rename_over:
         handler = refusing_rename_over(handler)
+    if args.no_rename or args.refuse_delete or args.list_options_as_path or args.list_only_by_facts:
+        handler = refusing(handler, args.no_rename, args.refuse_delete, args.list_options_as_path,
+                           args.list_only_by_facts)
     if args.hide_dot_files:
         handler.abstracted_fs = DotFilesHidden
     handler.authorizer = authorizer

@@ -80,7 +80,7 @@ protected:
   // Waits until the connection has gone idle with a listing of `path` on show.
   bool listed(const QString &path) {
     return waitUntil(
-        [&] { return pane->browser().currentPath() == path && pane->session().socket()->IsIdle(); }, 20000);
+        [&] { return pane->browser().currentPath() == path && pane->session().socket()->IsIdle(); });
   }
 
   // A web site of `pages` pages of `bytes` bytes each, written as the reports side writes it.

@@ -202,12 +202,10 @@ TEST_P(FtpPaneServerTest, ConnectBrowseAndDisconnect) {
   EXPECT_EQ(feedback.questions.last().message, QStringLiteral("Replace the existing \"index.htm\"?"));
   feedback.answers = {Feedback::kAction};
   pane->browser().TakeAction(pane->browser().entryAt(0));
-  ASSERT_TRUE(waitUntil(
-      [&] {
-        QFile back(desktop.filePath(QStringLiteral("index.htm")));
-        return back.open(QIODevice::ReadOnly) && back.readAll() == "<p>hi</p>";
-      },
-      20000));
+  ASSERT_TRUE(waitUntil([&] {
+    QFile back(desktop.filePath(QStringLiteral("index.htm")));
+    return back.open(QIODevice::ReadOnly) && back.readAll() == "<p>hi</p>";
+  }));
 
   pane->site().bConnect()->click();
   EXPECT_EQ(pane->site().bConnect()->text(), QStringLiteral("Connect"));
@@ -234,7 +232,7 @@ TEST_P(FtpPaneServerTest, FileCommandsChangeTheServerAndRefreshTheList) {
             QItemSelectionModel::Select | QItemSelectionModel::Rows);
   };
   auto settled = [&](const std::function<bool()> &done) {
-    return waitUntil([&] { return done() && pane->session().socket()->IsIdle(); }, 20000);
+    return waitUntil([&] { return done() && pane->session().socket()->IsIdle(); });
   };
 
   // The action menu follows the connection and the selection.
@@ -309,7 +307,7 @@ TEST_P(FtpPaneServerTest, DownloadAsksBeforeReplacingAndDroppedItemsUpload) {
   pane->site().bConnect()->click();
   ASSERT_TRUE(listed(QStringLiteral("/www")));
   auto settled = [&](const std::function<bool()> &done) {
-    return waitUntil([&] { return done() && pane->session().socket()->IsIdle(); }, 20000);
+    return waitUntil([&] { return done() && pane->session().socket()->IsIdle(); });
   };
 
   // "Download..." asks once for each item already there and skips the ones the user keeps.
@@ -407,8 +405,7 @@ TEST_P(FtpPaneServerTest, AbortButtonOfTheMainWindowStopsAQueue) {
       [&] { return pane->session().progressWindow()->isVisible() && pane->session().socket()->IsBusy(); }));
   window->AbortTransfer();
   ASSERT_TRUE(waitUntil(
-      [&] { return pane->session().socket()->IsIdle() && !pane->session().progressWindow()->isVisible(); },
-      20000));
+      [&] { return pane->session().socket()->IsIdle() && !pane->session().progressWindow()->isVisible(); }));
   EXPECT_LT(QDir(local.path()).entryList(QDir::Files).size(), 40) << "the queue was dropped";
   pane->browser().Refresh();
   EXPECT_TRUE(listed(QStringLiteral("/www"))) << "the session stays usable";
@@ -431,8 +428,7 @@ TEST_P(FtpPaneServerTest, AutomaticUploadSendsTheWebSiteAndTellsWhatFailed) {
   };
   pane->browser().bTest()->click();
   ASSERT_TRUE(waitUntil(
-      [&] { return pane->site().bConnect()->text() == QLatin1String("Connect") && !written.isEmpty(); },
-      20000));
+      [&] { return pane->site().bConnect()->text() == QLatin1String("Connect") && !written.isEmpty(); }));
   EXPECT_EQ(pane->site().stStatus()->text(),
             QStringLiteral("All Selected Reports have been uploaded to the following FTP Server Path: /www"));
   QFile logo(root.filePath(QStringLiteral("www/logo.gif")));
@@ -445,14 +441,21 @@ TEST_P(FtpPaneServerTest, AutomaticUploadSendsTheWebSiteAndTellsWhatFailed) {
   // A remote folder named like a report is never deleted; its upload fails and the status says so.
   ASSERT_TRUE(QFile::remove(root.filePath(QStringLiteral("www/standings.htm"))));
   ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("www/standings.htm/keep")));
-  pane->session().StartSession(true);
-  ASSERT_TRUE(waitUntil(
-      [&] {
-        return written.size() == 2 && !pane->session().socket()->IsConnected() &&
-               pane->site().stStatus()->text().startsWith(QStringLiteral("Some reports"));
-      },
-      20000))
+  // Each session ends as its upload does: the line is read then, so a wrong one fails at once.
+  int ends = 0;
+  QObject scope;
+  QObject::connect(&pane->session(), &FtpSession::ended, &scope, [&ends] { ++ends; });
+  const auto run = [&] {
+    const int before = ends;
+    pane->session().StartSession(true);
+    return waitUntil([&] { return ends > before && !pane->session().socket()->IsConnected(); });
+  };
+  ASSERT_TRUE(run());
+  EXPECT_TRUE(pane->site().stStatus()->text().startsWith(
+      QStringLiteral("Some pages on the server were not updated: 1 of 3 reports could not be uploaded to the "
+                     "following FTP Server Path: /www\nstandings.htm: 550 ")))
       << pane->site().stStatus()->text().toStdString();
+  EXPECT_EQ(written.size(), 2);
   EXPECT_TRUE(QDir(root.filePath(QStringLiteral("www/standings.htm/keep"))).exists());
   EXPECT_FALSE(pane->reportsUpload().uploadingReports());
 
@@ -463,25 +466,15 @@ TEST_P(FtpPaneServerTest, AutomaticUploadSendsTheWebSiteAndTellsWhatFailed) {
       file.write("index");
     return false;
   };
-  pane->session().StartSession(true);
-  ASSERT_TRUE(waitUntil(
-      [&] {
-        return !pane->session().socket()->IsConnected() &&
-               pane->site().stStatus()->text().startsWith(
-                   QStringLiteral("Some reports could not be written"));
-      },
-      20000))
+  ASSERT_TRUE(run());
+  EXPECT_TRUE(pane->site().stStatus()->text().startsWith(QStringLiteral("Some reports could not be written")))
       << pane->site().stStatus()->text().toStdString();
 
   // Nothing written: the session still ends.
   pane->reportsUpload().writeWebSite = [](const QString &, bool, QString *) { return false; };
-  pane->session().StartSession(true);
-  ASSERT_TRUE(waitUntil(
-      [&] {
-        return pane->site().stStatus()->text().startsWith(QStringLiteral("No reports")) &&
-               !pane->session().socket()->IsConnected();
-      },
-      20000));
+  ASSERT_TRUE(run());
+  EXPECT_TRUE(pane->site().stStatus()->text().startsWith(QStringLiteral("No reports")))
+      << pane->site().stStatus()->text().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(PlainAndTls, FtpPaneServerTest, ::testing::Values(false, true),
@@ -548,7 +541,7 @@ TEST_F(FtpPaneTest, FtpMenuFollowsTheSessionAndTheSelectionWithNoMenuOpened) {
     Menu::instance().findItem(QStringLiteral("FTPDelete"))->setEnabled(!s.remove);
     s.act();
     if (s.settled) {
-      ASSERT_TRUE(waitUntil(s.settled, 20000));
+      ASSERT_TRUE(waitUntil(s.settled));
     }
     // The menu update runs once the burst of changes is over.
     makeActive();
@@ -562,7 +555,7 @@ TEST_F(FtpPaneTest, FailuresOpenOneErrorSheetEach) {
   startServer(false);
   pane->site().PassField()->setText(QStringLiteral("wrong"));
   pane->site().bConnect()->click();
-  ASSERT_TRUE(waitUntil([] { return errorWindows().size() == 1; }, 20000));
+  ASSERT_TRUE(waitUntil([] { return errorWindows().size() == 1; }));
   EXPECT_EQ(errorWindows().at(0)->TitleField()->text(), QStringLiteral("Login Failure"));
   EXPECT_TRUE(errorWindows().at(0)->MessageField()->text().startsWith(QStringLiteral("530")));
   EXPECT_EQ(pane->site().bConnect()->text(), QStringLiteral("Connect"));
@@ -571,7 +564,7 @@ TEST_F(FtpPaneTest, FailuresOpenOneErrorSheetEach) {
   pane->site().PassField()->setText(PyFtpServer::password());
   pane->site().PathField()->setText(QStringLiteral("/missing"));
   pane->site().bConnect()->click();
-  ASSERT_TRUE(waitUntil([] { return errorWindows().size() == 2; }, 20000));
+  ASSERT_TRUE(waitUntil([] { return errorWindows().size() == 2; }));
   QStringList titles;
   for (ErrorWin *error : errorWindows())
     titles.append(error->TitleField()->text());
@@ -604,7 +597,7 @@ TEST_F(FtpPaneTest, LostConnectionNamesTheServerAndTheCause) {
     pane->site().ServerField()->setText(QStringLiteral("127.0.0.1"));
     pane->site().PortField()->setText(QString::number(c.port));
     pane->site().bConnect()->click();
-    ASSERT_TRUE(waitUntil([] { return errorWindows().size() == 1; }, 20000)) << c.reason;
+    ASSERT_TRUE(waitUntil([] { return errorWindows().size() == 1; })) << c.reason;
     ErrorWin *error = errorWindows().constFirst();
     EXPECT_EQ(error->TitleField()->text(), QStringLiteral("Connection Lost"));
     EXPECT_EQ(error->MessageField()->text(),
@@ -645,7 +638,7 @@ TEST_F(FtpPaneTest, ACancelTheServerAnswersByClosingShowsTheSessionClosed) {
            closing.commands.contains(QStringLiteral("RETR big.bin"));
   }));
   pane->session().progressWindow()->AbortButton()->click();
-  ASSERT_TRUE(waitUntil([] { return errorWindows().size() == 1; }, 20000));
+  ASSERT_TRUE(waitUntil([] { return errorWindows().size() == 1; }));
   ErrorWin *error = errorWindows().constFirst();
   EXPECT_EQ(error->TitleField()->text(), QStringLiteral("Connection Lost"));
   EXPECT_EQ(error->MessageField()->text(),
@@ -716,7 +709,7 @@ TEST_F(FtpPaneTest, ListedNamesThatLeaveTheFolderAreRefused) {
   pane->site().ServerField()->setText(QStringLiteral("127.0.0.1"));
   pane->site().PortField()->setText(QString::number(scripted.port()));
   pane->site().bConnect()->click();
-  ASSERT_TRUE(waitUntil([&] { return pane->browser().FileList()->model()->rowCount() > 0; }, 20000));
+  ASSERT_TRUE(waitUntil([&] { return pane->browser().FileList()->model()->rowCount() > 0; }));
   EXPECT_EQ(names(pane->browser().FileList()), QStringList{QStringLiteral("good.htm")});
 }
 
@@ -798,6 +791,11 @@ TEST_F(FtpPaneTest, AbortOfAScheduledUploadEndsTheSessionAndSaysItWasCancelled) 
        [&] { return !breaking.commands.filter(QStringLiteral("STOR ")).isEmpty(); },
        "The upload was cancelled. Connection Lost: "},
   };
+  // An abort that leaves the session standing shows at once: the session's end, the run's word
+  // and an idle connection with its window gone each end the wait.
+  bool ended = false;
+  QObject scope;
+  QObject::connect(&pane->session(), &FtpSession::ended, &scope, [&ended] { ended = true; });
   for (const auto &c : cases) {
     SCOPED_TRACE(c.when);
     pane->site().PortField()->setText(QString::number(c.port));
@@ -805,9 +803,11 @@ TEST_F(FtpPaneTest, AbortOfAScheduledUploadEndsTheSessionAndSaysItWasCancelled) 
     ASSERT_TRUE(TestWait::until(c.abortable, "the moment to abort"));
     ProgressWin *progress = pane->session().progressWindow();
     ASSERT_NE(progress, nullptr);
+    ended = false;
     progress->AbortButton()->click();
-    ASSERT_TRUE(TestWait::until([&] { return runEnded || (socket->IsIdle() && !progress->isVisible()); },
-                                "the abort's end"));
+    ASSERT_TRUE(
+        TestWait::until([&] { return runEnded || ended || (socket->IsIdle() && !progress->isVisible()); },
+                        "the abort's end"));
     ASSERT_TRUE(runEnded.has_value()) << "the run never hears how it ended";
     EXPECT_TRUE(runEnded->startsWith(QLatin1String(c.line))) << runEnded->toStdString();
     EXPECT_EQ(pane->site().stStatus()->text().toStdString(), runEnded->toStdString());

@@ -3,10 +3,12 @@
 // says how each upload ended, the user's own as well as a scheduled run's.
 #include "ftp/pane/FtpReportsUpload.h"
 #include "FtpPaneFixture.h"
+#include "ftp/pane/FtpBrowser.h"
 #include "ftp/pane/ProgressWin.h"
 #include "model/PoolSettings.h"
 #include "reports/pane/ccReports.h"
 #include "reports/web/pane/WebReportsCommands.h"
+#include <QTreeView>
 
 #include <QFileInfo>
 #include <QLabel>
@@ -64,7 +66,8 @@ TEST_F(FtpReportsUploadTest, TheUsersOwnUploadSaysHowItEnded) {
          ASSERT_TRUE(QFile::remove(QDir(www()).filePath(QStringLiteral("page2.htm"))));
          ASSERT_TRUE(QDir(www()).mkpath(QStringLiteral("page2.htm/keep")));
        },
-       QStringLiteral("Some reports could not be uploaded to ") + path + QStringLiteral("\npage2.htm: 550 ")},
+       QStringLiteral("Some pages on the server were not updated: 1 of 3 reports could not be uploaded to ") +
+           path + QStringLiteral("\npage2.htm: 550 ")},
       {"a page that could not be written",
        [&] {
          ASSERT_TRUE(QDir(QDir(www()).filePath(QStringLiteral("page2.htm"))).removeRecursively());
@@ -253,11 +256,12 @@ TEST_P(FtpReportsUploadServerTest, AnAbortLeavesEveryPageWhole) {
         ASSERT_NO_FATAL_FAILURE(connectToWww());
         ASSERT_TRUE(window->runCommand(QStringLiteral("FTPUploadReports")));
         // Once pressed, the abort has run its course when the connection is idle and the window
-        // gone; an upload the Abort missed ends by itself.
+        // gone, or the page says how it ended (an abort that left its window up fails below at
+        // once); an upload the Abort missed ends by itself.
         ASSERT_TRUE(TestWait::until(
             [&] {
-              return socket->IsIdle() && (pressed ? !pane->session().progressWindow()->isVisible()
-                                                  : status() != QLatin1String("an earlier upload's word"));
+              return socket->IsIdle() && ((pressed && !pane->session().progressWindow()->isVisible()) ||
+                                          status() != QLatin1String("an earlier upload's word"));
             },
             "the upload's end"));
         pane->site().bConnect()->click();
@@ -277,38 +281,163 @@ TEST_P(FtpReportsUploadServerTest, AnAbortLeavesEveryPageWhole) {
   }
 }
 
-// A server that will not rename over a page: the old page stays whole, the new copy is removed
-// again, and the page names the page and the server's reply. A page the server has not had goes
-// in.
-TEST_P(FtpReportsUploadServerTest, ARefusedRenameSaysWhyAndKeepsTheOldPage) {
+// Servers that refuse part of what the upload asks: two uploads in a row, the user's own into an
+// empty folder and a scheduled run's over its pages, leave every page with the latest run's
+// content in the folder the pool names, and the page's line says how, in its first words; a
+// server that made the pages be written in place says so in one sentence, and the temporary
+// copies a server will not remove (one an earlier upload left among them) are named.
+TEST_P(FtpReportsUploadServerTest, EveryKindOfServerGetsTheLatestRunsPages) {
   ASSERT_NE(openPane(), nullptr);
-  PyFtpServer::Options options{GetParam(), false,
-                               GetParam() ? PyFtpServer::PrivateData::Required
-                                          : PyFtpServer::PrivateData::Optional};
-  options.refuseRenameOver = true;
-  startServer(options);
-  pane->site().PathField()->setText(QStringLiteral("/www"));
-  const SiteCopies site(2, 2000);
-  site.writeOlder(www());
-  pane->reportsUpload().writeWebSite = [&site](const QString &folder, bool, QString *) {
-    site.writeNewer(folder);
-    writeFile(QDir(folder).filePath(QStringLiteral("fresh.htm")), "new\n");
-    return true;
+  const QString uploaded =
+      QStringLiteral("All Selected Reports have been uploaded to the following FTP Server Path: /www");
+  const QString inPlace =
+      QStringLiteral("The server cannot rename files, so the pages were written in place: "
+                     "a reader may briefly have seen a page cut short while it went up.");
+  const QString kept = QStringLiteral("The server would not remove these temporary copies of pages: ");
+  const QString earlier = QStringLiteral(".kestrova-0123456789abcdef-page1.htm");
+  using Options = PyFtpServer::Options;
+  const struct {
+    const char *server;
+    std::function<void(Options &)> refuses;
+    bool inPlace[2];  // the pages of each run were written in place
+    bool keepsCopies; // DELE is refused
+    bool listsCopies; // the folder's listing shows the earlier upload's copy
+  } kinds[] = {
+      {"that renames over a page", [](Options &) {}, {false, false}, false, true},
+      {"that will not rename over a page",
+       [](Options &o) { o.refuseRenameOver = true; },
+       {false, false},
+       false,
+       true},
+      {"that cannot rename", [](Options &o) { o.noRename = true; }, {true, true}, false, true},
+      {"that will not delete", [](Options &o) { o.refuseDelete = true; }, {false, false}, true, true},
+      {"that will neither rename over a page nor delete",
+       [](Options &o) {
+         o.refuseRenameOver = true;
+         o.refuseDelete = true;
+       },
+       {false, true},
+       true,
+       true},
+      {"that hides dot files", [](Options &o) { o.hideDotFiles = true; }, {false, false}, false, false},
+      {"that takes LIST's options for a folder",
+       [](Options &o) { o.listOptionsAsPath = true; },
+       {false, false},
+       false,
+       true},
+      {"that lists by MLSD only", [](Options &o) { o.listOnlyByFacts = true; }, {false, false}, false, true},
   };
-  ASSERT_NO_FATAL_FAILURE(connectToWww());
-  ASSERT_NO_FATAL_FAILURE(uploadAndWait());
-  EXPECT_EQ(status().toStdString(),
-            "Some reports could not be uploaded to the following FTP Server Path: /www\n"
-            "page1.htm: 550 Cannot rename over an existing file.\n"
-            "page0.htm: 550 Cannot rename over an existing file.");
-  EXPECT_EQ(site.faults(www(), kOthers + QStringList{QStringLiteral("fresh.htm")}).join(u' ').toStdString(),
-            "");
-  EXPECT_EQ(site.newerIn(www()), 0);
-  EXPECT_EQ(readFile(QDir(www()).filePath(QStringLiteral("fresh.htm"))), QByteArray("new\n"));
+  const SiteCopies site(3, 2000);
+  for (const auto &kind : kinds) {
+    SCOPED_TRACE(std::string("a server ") + kind.server);
+    if (pane->site().bConnect()->text() == QLatin1String("Disconnect"))
+      pane->site().bConnect()->click();
+    server.stop();
+    ASSERT_TRUE(QDir(www()).removeRecursively());
+    Options options{GetParam(), false,
+                    GetParam() ? PyFtpServer::PrivateData::Required : PyFtpServer::PrivateData::Optional};
+    kind.refuses(options);
+    ASSERT_NO_FATAL_FAILURE(startServer(options));
+    if (kind.listsCopies)
+      ASSERT_NO_FATAL_FAILURE(writeRemote(QStringLiteral("www/") + earlier, "a cut co"));
+    pane->site().PathField()->setText(QStringLiteral("/www"));
+    ASSERT_NO_FATAL_FAILURE(connectToWww());
+    EXPECT_TRUE(errorWindows().isEmpty()) << "the folder was listed";
+    EXPECT_GE(pane->browser().FileList()->model()->rowCount(), 2);
+    for (const int run : {0, 1}) {
+      SCOPED_TRACE(run == 0 ? "the user's upload" : "a scheduled run");
+      pane->reportsUpload().writeWebSite = [&site, run](const QString &folder, bool, QString *) {
+        if (run == 0)
+          site.writeOlder(folder);
+        else
+          site.writeNewer(folder);
+        return true;
+      };
+      QString runLine;
+      if (run == 0) {
+        ASSERT_NO_FATAL_FAILURE(uploadAndWait());
+      } else {
+        pane->site().bConnect()->click();
+        startScheduledUpload();
+        ASSERT_TRUE(TestWait::until([&] { return runEnded.has_value(); }, "the run's end"));
+        runLine = *runEnded;
+      }
+      const QStringList copies =
+          QDir(www()).entryList({QStringLiteral(".kestrova-*")}, QDir::Files | QDir::Hidden, QDir::Name);
+      QStringList notices;
+      if (kind.inPlace[run])
+        notices << inPlace;
+      if (kind.keepsCopies)
+        notices << kept;
+      const QString said = QStringList(QStringList{uploaded} + notices).join(u'\n');
+      if (kind.keepsCopies) {
+        EXPECT_TRUE(status().startsWith(said)) << status().toStdString();
+        EXPECT_TRUE(copies.contains(earlier)) << copies.join(u' ').toStdString();
+        for (const QString &copy : copies.mid(0, 5))
+          EXPECT_TRUE(status().contains(copy)) << copy.toStdString() << " is not named";
+      } else {
+        EXPECT_EQ(status().toStdString(), said.toStdString());
+        EXPECT_EQ(copies.join(u' ').toStdString(), "");
+      }
+      if (run == 1) {
+        // The run hears what the page says beyond the upload itself.
+        EXPECT_EQ(runLine.toStdString(),
+                  notices.isEmpty() ? std::string() : status().mid(uploaded.size() + 1).toStdString());
+      }
+      EXPECT_EQ(site.faults(www(), kOthers + copies).join(u' ').toStdString(), "");
+      EXPECT_EQ(site.newerIn(www()), run == 0 ? 0 : site.names.size());
+      EXPECT_EQ(QDir(root.path()).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString(), "")
+          << "pages outside the folder the pool names";
+      EXPECT_TRUE(errorWindows().isEmpty());
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(PlainAndTls, FtpReportsUploadServerTest, ::testing::Values(false, true),
                          [](const auto &info) { return info.param ? "Tls" : "Plain"; });
+
+// The pages go into the folder the pool names, a path from the login folder included, whatever
+// the listing did: a folder that is not there is not listed, and the upload then says in its
+// first words that the site was not updated, with nothing sent anywhere else.
+TEST_F(FtpReportsUploadTest, ThePagesGoOnlyIntoTheFolderThePoolNames) {
+  ASSERT_NE(openPane(), nullptr);
+  PyFtpServer::Options options;
+  options.listOptionsAsPath = true;
+  ASSERT_NO_FATAL_FAILURE(startServer(options));
+  const SiteCopies site(3, 100);
+  writeSite(site);
+  const struct {
+    const char *path;
+    const char *said;
+    const char *folder; // where the pages are; none for nowhere
+  } cases[] = {
+      {"/site",
+       "The web site on the server was not updated: no report could be uploaded to the following FTP "
+       "Server Path: /site\npage2.htm: 550 ",
+       nullptr},
+      {"www", "All Selected Reports have been uploaded to the following FTP Server Path: /www", "www"},
+      {"/www/", "All Selected Reports have been uploaded to the following FTP Server Path: /www", "www"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.path);
+    if (pane->site().bConnect()->text() == QLatin1String("Disconnect"))
+      pane->site().bConnect()->click();
+    ASSERT_TRUE(QDir(www()).removeRecursively());
+    ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("www/pool")));
+    pane->site().PathField()->setText(QLatin1String(c.path));
+    pane->site().bConnect()->click();
+    ASSERT_TRUE(TestWait::until(
+        [&] { return pane->session().socket()->IsLoggedIn() && pane->session().socket()->IsIdle(); },
+        "the login's listing"));
+    EXPECT_EQ(errorWindows().size(), c.folder ? 0 : 1) << "only a missing folder is refused";
+    for (ErrorWin *error : errorWindows())
+      error->close();
+    ASSERT_NO_FATAL_FAILURE(uploadAndWait());
+    EXPECT_TRUE(status().startsWith(QLatin1String(c.said))) << status().toStdString();
+    EXPECT_EQ(QDir(root.path()).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString(), "");
+    EXPECT_EQ(site.newerIn(www()), c.folder ? site.names.size() : 0);
+  }
+}
 
 // A scheduled run whose upload went well leaves no earlier run's word on the window's status line.
 TEST_F(FtpReportsUploadTest, AGoodScheduledUploadClearsTheEarlierRunsWord) {
@@ -322,10 +451,13 @@ TEST_F(FtpReportsUploadTest, AGoodScheduledUploadClearsTheEarlierRunsWord) {
     done(true, QString());
   };
   window->statusBar()->showMessage(QStringLiteral("Auto-update: an earlier run's failure"));
+  // The run ends with its session, whatever its line says.
+  bool ended = false;
+  QObject scope;
+  QObject::connect(&pane->session(), &FtpSession::ended, &scope, [&ended] { ended = true; });
   reports->web().RunAutoUpdateScript();
-  ASSERT_TRUE(TestWait::until(
-      [&] { return status().startsWith(QStringLiteral("All Selected Reports")) && !pane->holdsConnection(); },
-      "the run's end"));
+  ASSERT_TRUE(TestWait::until([&] { return ended && !pane->holdsConnection(); }, "the run's end"));
+  EXPECT_TRUE(status().startsWith(QStringLiteral("All Selected Reports"))) << status().toStdString();
   EXPECT_EQ(window->statusBar()->currentMessage().toStdString(), "");
 }
 

@@ -114,6 +114,45 @@ void FTPListItem::Parse(const QString &line, const QString &directory, const QDa
     DOSListing(line);
 }
 
+void FTPListItem::ParseFacts(const QString &line, const QString &directory) {
+  ClearProperties();
+  myBase = directory;
+  myText = line;
+  // The facts end at the first space; the name is everything after it, blanks included.
+  const qsizetype space = line.indexOf(QLatin1Char(' '));
+  if (space < 0)
+    return;
+  myName = line.mid(space + 1);
+  for (const QString &fact : line.left(space).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    const QString key = fact.section(QLatin1Char('='), 0, 0).toLower();
+    const QString value = fact.section(QLatin1Char('='), 1);
+    if (key == QLatin1String("type")) {
+      const QString type = value.toLower();
+      if (type == QLatin1String("file"))
+        myType = QStringLiteral("File");
+      else if (type == QLatin1String("dir"))
+        myType = QStringLiteral("Directory");
+      else if (type == QLatin1String("os.unix=symlink") || type.startsWith(QLatin1String("os.unix=slink")))
+        myType = QStringLiteral("Link");
+    } else if (key == QLatin1String("size") || key == QLatin1String("sizd")) {
+      mySize = NumberText::Parse(value);
+    } else if (key == QLatin1String("modify")) {
+      // Always UTC, with an optional fraction of a second.
+      QDateTime when = QDateTime::fromString(value.left(14), QStringLiteral("yyyyMMddHHmmss"));
+      if (when.isValid()) {
+        when.setTimeSpec(Qt::UTC);
+        myDate = when.toLocalTime();
+      }
+    } else if (key == QLatin1String("unix.mode")) {
+      myPermissions = value;
+    }
+  }
+  // "cdir", "pdir" and the kinds this page has no use for are left out.
+  if (myType.isEmpty())
+    return;
+  Finish();
+}
+
 void FTPListItem::UnixListing(const QString &line, const QDate &today) {
   const QStringList fields = line.split(QLatin1Char(' '));
   const qsizetype monthAt = findMonth(fields);

@@ -5,7 +5,8 @@
 #include <QString>
 #include <memory>
 
-// One entry of a LIST reply, read from a Unix "ls -l" style line or a DOS style line.
+// One entry of a LIST reply, read from a Unix "ls -l" style line or a DOS style line, or of an
+// MLSD reply.
 class FTPListItem {
 public:
   FTPListItem() = default;
@@ -13,6 +14,9 @@ public:
   FTPListItem(const QString &line, const QString &directory, const QDate &today = QDate::currentDate());
 
   void Parse(const QString &line, const QString &directory, const QDate &today = QDate::currentDate());
+  // Reads one line of an MLSD reply (RFC 3659: "fact=value;...; name"); the folder itself and
+  // its parent are no entries.
+  void ParseFacts(const QString &line, const QString &directory);
 
   bool IsValid() const { return myValid; }
   QString Name() const { return myName; }

@@ -4,9 +4,10 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 
-// One remote directory listing: its path, the raw LIST text and the entries parsed from it.
+// One remote directory listing: its path, the raw LIST (or MLSD) text and the entries parsed from it.
 // Filtered copies share the entry objects of their source.
 class FTPListing {
 public:
@@ -15,6 +16,8 @@ public:
   FTPListing(const QString &path, const QString &text, const QDate &today = QDate::currentDate());
   FTPListing(const FTPListing &source, bool visible);
   FTPListing(const FTPListing &source) = default;
+  // A listing read from an MLSD reply.
+  static std::shared_ptr<FTPListing> FromFacts(const QString &path, const QString &text);
 
   QString Path() const { return myPath; }
   void SetPath(const QString &path) { myPath = path; }
@@ -28,6 +31,9 @@ public:
   operator QString() const { return myPath; }
 
 private:
+  void read(const QString &text,
+            const std::function<void(FTPListItem &, const QString &, const QString &)> &parse);
+
   QList<FTPListItemPtr> myItems;
   QString myPath;
   QString myText;

@@ -4,6 +4,11 @@
 #include "ftp/engine/FTPModule.h"
 
 namespace {
+// What the session learnt of the server's listings, kept for its later ones.
+const QString kListsWithoutOptions = QStringLiteral("ListsWithoutOptions");
+const QString kListsByFacts = QStringLiteral("ListsByFacts");
+const QString kListAll = QStringLiteral("LIST -a");
+
 QString lastSegment(const QString &path) {
   return FTPModule::NameFromPath(path);
 }
@@ -21,19 +26,28 @@ void ListAction::Event_Initialize() {
   SetTask(QStringLiteral("Listing..."));
 }
 
-FTPCommandPtr ListAction::listCommand(QString &progress) {
+FTPCommandPtr ListAction::listCommand(FTPStatus &status, QString &progress) {
   progress = myName.isEmpty() ? QStringLiteral("Transferring List")
                               : QStringLiteral("Transferring ") + FTPModule::Quote(myName);
-  SetState(QStringLiteral("LIST"));
-  if (myAll)
+  if (status.Retrieve(kListsByFacts, false).toBool())
+    return listByFacts();
+  if (myAll && !status.Retrieve(kListsWithoutOptions, false).toBool()) {
+    SetState(kListAll);
     return std::make_shared<FTPTransfer>(QStringLiteral("LIST"), QStringLiteral("-a"));
+  }
+  SetState(QStringLiteral("LIST"));
   return std::make_shared<FTPTransfer>(QStringLiteral("LIST"));
+}
+
+FTPCommandPtr ListAction::listByFacts() {
+  SetState(QStringLiteral("MLSD"));
+  return std::make_shared<FTPTransfer>(QStringLiteral("MLSD"));
 }
 
 FTPCommandPtr ListAction::Event_SendCommand(FTPStatus &status, QString &progress) {
   // Case matters: two folders whose names differ only in case are different folders.
   if (myPath.isEmpty() || myPath == status.CurrentDirectory())
-    return listCommand(progress);
+    return listCommand(status, progress);
   SetState(QStringLiteral("CWD"));
   progress = QStringLiteral("Changing Directories");
   return std::make_shared<FTPCommand>(QStringLiteral("CWD"), myPath);
@@ -41,18 +55,40 @@ FTPCommandPtr ListAction::Event_SendCommand(FTPStatus &status, QString &progress
 
 bool ListAction::Event_GotResponse(FTPStatus &status, const FTPCommandPtr &, const FTPResponse &reply,
                                    FTPCommandPtr &next, QString &progress) {
-  if (State() == QLatin1String("CWD")) {
-    if (reply.Code() != 250) {
+  const QString state = State();
+  const int code = reply.Code();
+  if (state == QLatin1String("CWD")) {
+    if (code != 250) {
       SetFailed(true);
       return false;
     }
-    next = listCommand(progress);
+    next = listCommand(status, progress);
     return true;
   }
-  if (reply.Code() != 226) {
+  if (state == kListAll && code >= 500) {
+    // Some servers take "-a" for a folder's name or refuse options: the plain listing follows,
+    // and once that works the session lists plainly.
+    myPlainAfterRefusal = true;
+    SetState(QStringLiteral("LIST"));
+    next = std::make_shared<FTPTransfer>(QStringLiteral("LIST"));
+    return true;
+  }
+  if (state == QLatin1String("LIST") && (code == 500 || code == 502 || code == 504)) {
+    // A server that does not know LIST at all may list by MLSD.
+    next = listByFacts();
+    return true;
+  }
+  if (code != 226 && !(state == QLatin1String("MLSD") && code == 250)) {
     SetFailed(true);
     return false;
   }
+  if (state == QLatin1String("MLSD")) {
+    status.Set(kListsByFacts, true);
+    SetResult(FTPListing::FromFacts(status.CurrentDirectory(), reply.DataText()));
+    return false;
+  }
+  if (myPlainAfterRefusal)
+    status.Set(kListsWithoutOptions, true);
   SetResult(std::make_shared<FTPListing>(status.CurrentDirectory(), reply.DataText()));
   return false;
 }

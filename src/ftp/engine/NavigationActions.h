@@ -2,7 +2,9 @@
 
 #include "ftp/engine/FTPAction.h"
 
-// Lists a remote folder (changing into it first when needed) over a data connection.
+// Lists a remote folder (changing into it first when needed) over a data connection. Where the
+// server refuses "LIST -a" the folder is listed plainly, and where it knows no LIST, by MLSD;
+// the session remembers either.
 class ListAction : public FTPAction {
 public:
   ListAction(const QString &path, bool allFiles);
@@ -18,11 +20,14 @@ protected:
                          FTPCommandPtr &next, QString &progress) override;
 
 private:
-  FTPCommandPtr listCommand(QString &progress);
+  FTPCommandPtr listCommand(FTPStatus &status, QString &progress);
+  FTPCommandPtr listByFacts();
 
   QString myPath;
   bool myAll = false;
   QString myName;
+  // "LIST -a" was refused and the plain listing asked for instead.
+  bool myPlainAfterRefusal = false;
 };
 
 // CWD.

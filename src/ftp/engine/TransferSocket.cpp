@@ -45,7 +45,8 @@ private:
 
 bool isListing(const FTPTransferPtr &transfer) {
   return transfer->Command().compare(QLatin1String("LIST"), Qt::CaseInsensitive) == 0 ||
-         transfer->Command().compare(QLatin1String("NLST"), Qt::CaseInsensitive) == 0;
+         transfer->Command().compare(QLatin1String("NLST"), Qt::CaseInsensitive) == 0 ||
+         transfer->Command().compare(QLatin1String("MLSD"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "ftp/pane/FtpReportsUpload.h"
 
+#include "ftp/engine/FTPModule.h"
 #include "ftp/engine/FTPSocket.h"
 #include "ftp/engine/ReplaceFiles.h"
-#include "ftp/pane/FtpBrowser.h"
 #include "ftp/pane/FtpSession.h"
 #include "ftp/pane/FtpSiteSettings.h"
 
@@ -27,10 +27,34 @@ QString notConnectedText() {
 QString busyText() {
   return QStringLiteral("The connection was busy with other work, so nothing was uploaded.");
 }
+
+QString notUpdatedText() {
+  return QStringLiteral("The web site on the server was not updated: ");
+}
+
+// What a server that cannot rename gets, said once whatever the number of pages.
+QString inPlaceText() {
+  return QStringLiteral("The server cannot rename files, so the pages were written in place: a reader may "
+                        "briefly have seen a page cut short while it went up.");
+}
+
+// The first few of a list of names, and how many more.
+QString someOf(const QStringList &names, qsizetype shown) {
+  QString text = names.mid(0, shown).join(QStringLiteral(", "));
+  if (names.size() > shown)
+    text += QStringLiteral(" and %1 more").arg(names.size() - shown);
+  return text;
+}
+
+QString withoutTrailingSlash(QString path) {
+  while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+    path.chop(1);
+  return path;
+}
 } // namespace
 
-FtpReportsUpload::FtpReportsUpload(FtpSession &session, const FtpBrowser &browser, FtpSiteSettings &site)
-    : QObject(&session), session_(session), browser_(browser), site_(site) {
+FtpReportsUpload::FtpReportsUpload(FtpSession &session, FtpSiteSettings &site)
+    : QObject(&session), session_(session), site_(site) {
   FTPSocket *socket = session_.socket();
   connect(socket, &FTPSocket::ListReceived, this, [this](const FTPListingPtr &listing) {
     if (!listing)
@@ -129,8 +153,17 @@ void FtpReportsUpload::UploadReports() {
     return;
   }
   // Each page replaces the server's copy whole, so nothing is deleted first: a remote folder
-  // that happens to share a report's name stays, and its upload fails visibly instead.
-  const QString path = browser_.currentPath();
+  // that happens to share a report's name stays, and its upload fails visibly instead. The pages
+  // go only into the folder the pool names, whatever the page shows or a listing did.
+  const QString path = siteFolder();
+  if (path.isEmpty()) {
+    finish(notUpdatedText() +
+               QStringLiteral("the FTP Server Path \"%1\" does not start at the server's top folder, and the "
+                              "server did not say which folder the login starts in.")
+                   .arg(site_.path()),
+           true);
+    return;
+  }
   QStringList taken = listedPath_ == path ? listedNames_ : QStringList();
   for (const QFileInfo &file : files)
     taken.append(file.fileName());
@@ -147,7 +180,7 @@ void FtpReportsUpload::UploadReports() {
   }
 }
 
-void FtpReportsUpload::finish(const QString &message, bool failed) {
+void FtpReportsUpload::finish(const QString &message, bool failed, const QString &notice) {
   uploading_ = false;
   site_.showStatus(message);
   if (session_.autoLogin())
@@ -160,25 +193,68 @@ void FtpReportsUpload::finish(const QString &message, bool failed) {
     problems << siteProblem_;
   if (failed || siteIncomplete_)
     problems << message;
+  else if (!notice.isEmpty())
+    problems << notice;
   tellUnattended(problems.join(u' '));
 }
 
-QString FtpReportsUpload::outcome(const ReplaceFiles &pages) const {
+QString FtpReportsUpload::siteFolder() const {
+  const QString named = site_.path().trimmed();
+  if (named.startsWith(QLatin1Char('/')))
+    return withoutTrailingSlash(named);
+  const QString login = session_.loginFolder();
+  if (!login.startsWith(QLatin1Char('/')))
+    return QString();
+  return withoutTrailingSlash(named.isEmpty() ? login : FTPModule::RelativeToAbsolute(login, named));
+}
+
+QString FtpReportsUpload::notices(const ReplaceFiles &pages) const {
+  QStringList said;
+  if (!pages.WrittenInPlace().isEmpty())
+    said << inPlaceText();
+  QStringList kept;
+  for (const QString &copy : pages.Unremoved())
+    kept << FTPModule::NameFromPath(copy);
+  if (!kept.isEmpty())
+    said << QStringLiteral("The server would not remove these temporary copies of pages: ") +
+                someOf(kept, 5) + QLatin1Char('.');
+  return said.join(QLatin1Char('\n'));
+}
+
+QString FtpReportsUpload::outcome(const ReplaceFiles &pages, const QString &notice) const {
   const QString path = pages.Folder();
   const QList<std::pair<QString, FTPResponsePtr>> failures = pages.Failures();
+  QStringList lines;
   if (!failures.isEmpty()) {
-    QStringList replies;
-    for (const auto &[name, reply] : failures)
-      replies.append(name + QStringLiteral(": ") + (reply ? reply->Text() : QString()));
-    return QStringLiteral("Some reports could not be uploaded to the following FTP Server Path: ") + path +
-           QLatin1Char('\n') + replies.join(QLatin1Char('\n'));
+    const qsizetype total = pages.FileCount();
+    lines << (failures.size() >= total
+                  ? notUpdatedText() +
+                        QStringLiteral("no report could be uploaded to the following FTP Server Path: ")
+                  : QStringLiteral("Some pages on the server were not updated: %1 of %2 reports could not be "
+                                   "uploaded to the following FTP Server Path: ")
+                        .arg(failures.size())
+                        .arg(total)) +
+                 path;
+    // The first few pages' reasons: the rest were most likely refused alike.
+    constexpr qsizetype kShown = 3;
+    for (qsizetype i = 0; i < failures.size() && i < kShown; ++i)
+      lines << failures.at(i).first + QStringLiteral(": ") +
+                   (failures.at(i).second ? failures.at(i).second->Text() : QString());
+    if (failures.size() > kShown)
+      lines << QStringLiteral("and %1 more pages not updated").arg(failures.size() - kShown);
+  } else if (siteIncomplete_) {
+    // The pages that could not be written were not sent: the status must not claim them.
+    lines << QStringLiteral(
+                 "Some reports could not be written; the others have been uploaded to the following "
+                 "FTP Server Path: ") +
+                 path;
+  } else {
+    lines << QStringLiteral("All Selected Reports have been uploaded to the following FTP Server Path: ") +
+                 path;
   }
-  // The pages that could not be written were not sent: the status must not claim them.
-  if (siteIncomplete_)
-    return QStringLiteral("Some reports could not be written; the others have been uploaded to the following "
-                          "FTP Server Path: ") +
-           path;
-  return QStringLiteral("All Selected Reports have been uploaded to the following FTP Server Path: ") + path;
+  if (!notice.isEmpty())
+    lines << notice;
+  return lines.join(QLatin1Char('\n'));
 }
 
 void FtpReportsUpload::mySocket_QueueCompleted(const FTPQueuePtr &queue) {
@@ -193,7 +269,8 @@ void FtpReportsUpload::mySocket_QueueCompleted(const FTPQueuePtr &queue) {
     return;
   const std::shared_ptr<ReplaceFiles> pages = std::exchange(pages_, nullptr);
   leftovers_ = pages->Remaining();
-  finish(outcome(*pages), !pages->Failures().isEmpty());
+  const QString notice = notices(*pages);
+  finish(outcome(*pages, notice), !pages->Failures().isEmpty(), notice);
 }
 
 bool FtpReportsUpload::tidyAfterAbort(std::function<void()> done) {

@@ -9,19 +9,18 @@
 #include <functional>
 #include <memory>
 
-class FtpBrowser;
 class FtpSession;
 class FtpSiteSettings;
 class QTemporaryDir;
 class ReplaceFiles;
 
 // The upload of the pool's web site from the FTP page: the site is written afresh into a
-// temporary folder of this process and its files sent into the folder on show, each replacing
-// the server's copy whole. The page's status line says how each upload ended. An automatic
-// upload logs in for it and ends the session when done.
+// temporary folder of this process and its files sent into the folder the pool names, each
+// replacing the server's copy whole. The page's status line says how each upload ended. An
+// automatic upload logs in for it and ends the session when done.
 class FtpReportsUpload : public QObject {
 public:
-  FtpReportsUpload(FtpSession &session, const FtpBrowser &browser, FtpSiteSettings &site);
+  FtpReportsUpload(FtpSession &session, FtpSiteSettings &site);
   ~FtpReportsUpload() override;
 
   // Writes the pool's web site into the folder; true when it wrote it whole. Set by the reports
@@ -41,8 +40,12 @@ private:
   void mySocket_QueueCompleted(const FTPQueuePtr &queue);
   // Says on the page how the upload ended; an automatic session ends with it, and a scheduled
   // run hears what went wrong.
-  void finish(const QString &message, bool failed);
-  QString outcome(const ReplaceFiles &pages) const;
+  // notice: what a run that went well should still hear (how the server took the pages).
+  void finish(const QString &message, bool failed, const QString &notice = QString());
+  // The folder the pool names, as a whole path on the server; empty when it cannot be told.
+  QString siteFolder() const;
+  QString notices(const ReplaceFiles &pages) const;
+  QString outcome(const ReplaceFiles &pages, const QString &notice) const;
   // After an abort of the upload: removes what it left under temporary names.
   bool tidyAfterAbort(std::function<void()> done);
   void tidied();
@@ -53,7 +56,6 @@ private:
   void forgetUpload();
 
   FtpSession &session_;
-  const FtpBrowser &browser_;
   FtpSiteSettings &site_;
   // The web site written for the last upload; a fresh folder of this process each time.
   std::unique_ptr<QTemporaryDir> reportFolder_;

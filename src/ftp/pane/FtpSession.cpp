@@ -50,6 +50,7 @@ void FtpSession::StartSession(bool autoLogin, bool unattended) {
   AutoLogin = autoLogin;
   unattended_ = unattended;
   cancelling_ = false;
+  loginFolder_.clear();
   // Set before every login, so a plain connection after a secure one follows the box.
   socket_->SetConnectionType(site_.secure() ? FTPSocket::kSecureConnection : 0);
   socket_->SetEncoding(QStringConverter::Utf8);
@@ -77,6 +78,7 @@ void FtpSession::DisconnectSession() {
 
 void FtpSession::mySocket_LoggedIn() {
   setConnectCaption(true);
+  loginFolder_ = socket_->CurrentDirectory();
   socket_->ListFiles(site_.path(), true);
   emit loggedIn();
 }

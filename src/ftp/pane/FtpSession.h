@@ -32,6 +32,9 @@ public:
   void DisconnectSession();
   // The session was made for the automatic upload; cleared by the first file transfer to end.
   bool autoLogin() const { return AutoLogin; }
+  // The folder the server put the session in at login (whole path); empty until then, or when
+  // the server did not say.
+  QString loginFolder() const { return loginFolder_; }
   // Stops the running transfer; a login still under way is dropped. An unattended session
   // ends with it.
   void AbortTransfer();
@@ -82,4 +85,5 @@ private:
   // From a login until the manager or the page ends the session: what the connect button
   // offers, even after the server dropped the connection under it.
   bool sessionShown_ = false;
+  QString loginFolder_;
 };

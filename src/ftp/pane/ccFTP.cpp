@@ -38,7 +38,7 @@ void ccFTP::buildControls() {
   session_ = new FtpSession(*site_, *this);
   browser_ = new FtpBrowser(*session_, this);
   commands_ = new FtpFileCommands(*session_->socket(), *browser_, *site_, *this);
-  upload_ = new FtpReportsUpload(*session_, *browser_, *site_);
+  upload_ = new FtpReportsUpload(*session_, *site_);
   auto *layout = new QHBoxLayout(this);
   layout->setContentsMargins(4, 14, 20, 14);
   layout->setSpacing(14);

@@ -502,9 +502,7 @@ TEST_F(BusyReadersTest, AScheduledRunWaitsForNoClick) {
          const QString standings = pane->rc().web().webBase(0) + pane->reports().webExtension();
          ASSERT_TRUE(QDir(uploaded).mkpath(standings + QStringLiteral("/keep")));
        },
-       QStringLiteral(
-           "Auto-update: Some reports could not be uploaded to the following FTP Server Path: /www "),
-       1, true},
+       QStringLiteral("Auto-update: Some pages on the server were not updated: 1 of "), 1, true},
   };
   for (const auto &r : runs) {
     SCOPED_TRACE(r.run);
