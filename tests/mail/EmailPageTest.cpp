@@ -15,11 +15,13 @@
 #include "mail/pane/ccEmailManager.h"
 #include "model/EntryClass.h"
 #include "ui/controls/buttons/SmallControls.h"
+#include "ui/dialogs/GuiFeedback.h"
 #include "ui/window/MenuBars.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +29,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -35,6 +38,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
+#include <QWindow>
 
 namespace {
 
@@ -467,6 +471,50 @@ TEST_F(BracketSendTest, CloseAndQuitWhileThePagesAreMadeAreRefusedWithTheReason)
   EXPECT_EQ(page->Content()->text(), "Email has been sent");
   EXPECT_EQ(server.messages().size(), kParticipants);
   expectNoErrorBox();
+}
+
+// Ctrl+W and Ctrl+Q typed while the pages are made reach the close, which refuses and says why on
+// the status line, though the work holds the input; the progress window the work shows does not
+// end the quitting unsaid. The send goes on whole.
+TEST_F(BracketSendTest, CloseKeysWhileThePagesAreMadeSayWhyTheyAreRefused) {
+  constexpr int kParticipants = 40;
+  SmtpTestServer server(false);
+  ASSERT_TRUE(server.ready());
+  ASSERT_NE(openBracketSend(server, kParticipants), nullptr);
+  GuiFeedback gui;
+  const auto restore = qScopeGuard([previous = Feedback::install(&gui)] { Feedback::install(previous); });
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  const QPointer<MainWindow> open(window);
+  QStringList said;
+  bool held = false;
+  // Typed in the first turn of the event loop that the making of the pages gives: in the window
+  // the keys go to then (the work's progress window, which shows activated), then in the pool's.
+  QMetaObject::invokeMethod(
+      window,
+      [&] {
+        held = InputHold::active();
+        for (QWindow *typedIn : {QGuiApplication::focusWindow(), window->windowHandle()})
+          for (const QKeyCombination key : {Qt::CTRL | Qt::Key_W, Qt::CTRL | Qt::Key_Q}) {
+            window->statusBar()->clearMessage();
+            if (typedIn == window->windowHandle()) {
+              window->activateWindow();
+              EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+            }
+            QTest::keyClick(typedIn, key.key(), key.keyboardModifiers());
+            said << window->statusBar()->currentMessage();
+          }
+      },
+      Qt::QueuedConnection);
+  page->bSend()->click();
+  ASSERT_TRUE(held) << "the keys came when no work held the input";
+  ASSERT_TRUE(open && open->isVisible());
+  const QString why = QStringLiteral(
+      "The pool cannot be closed while it is busy: wait until the current operation has finished.");
+  EXPECT_EQ(said.join(u'|').toStdString(), QStringList({why, why, why, why}).join(u'|').toStdString())
+      << "a refused close or Quit said nothing";
+  ASSERT_TRUE(sendEnded());
+  EXPECT_EQ(server.messages().size(), kParticipants);
 }
 
 // While the pages are made, the page's X is refused with the rest of the user's input; the
