@@ -16,12 +16,12 @@
 #include "model/EntryClass.h"
 #include "ui/controls/buttons/SmallControls.h"
 #include "ui/dialogs/GuiFeedback.h"
+#include "ui/dialogs/wProgressBar.h"
 #include "ui/window/MenuBars.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QGuiApplication>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -488,20 +488,23 @@ TEST_F(BracketSendTest, CloseKeysWhileThePagesAreMadeSayWhyTheyAreRefused) {
   const QPointer<MainWindow> open(window);
   QStringList said;
   bool held = false;
-  // Typed in the first turn of the event loop that the making of the pages gives: in the window
-  // the keys go to then (the work's progress window, which shows activated), then in the pool's.
+  // Typed in the first turn of the event loop that the making of the pages gives: in the work's
+  // progress window, which shows activated, then in the pool's window.
   QMetaObject::invokeMethod(
       window,
       [&] {
         held = InputHold::active();
-        for (QWindow *typedIn : {QGuiApplication::focusWindow(), window->windowHandle()})
+        QWidget *progress = nullptr;
+        for (QWidget *shown : QApplication::topLevelWidgets())
+          if (shown->isVisible() && qobject_cast<wProgressBar *>(shown))
+            progress = shown;
+        ASSERT_NE(progress, nullptr) << "the work shows no progress window";
+        for (QWidget *typedIn : {progress, static_cast<QWidget *>(window)})
           for (const QKeyCombination key : {Qt::CTRL | Qt::Key_W, Qt::CTRL | Qt::Key_Q}) {
             window->statusBar()->clearMessage();
-            if (typedIn == window->windowHandle()) {
-              window->activateWindow();
-              EXPECT_TRUE(QTest::qWaitForWindowActive(window));
-            }
-            QTest::keyClick(typedIn, key.key(), key.keyboardModifiers());
+            typedIn->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(typedIn));
+            QTest::keyClick(typedIn->windowHandle(), key.key(), key.keyboardModifiers());
             said << window->statusBar()->currentMessage();
           }
       },

@@ -446,7 +446,8 @@ TEST(WorkWindows, AQuestionAboutOnePoolLeavesAnotherPoolsCancelWorking) {
   int aborts = 0;
   QObject::connect(abort, &QPushButton::clicked, [&] { ++aborts; });
   enum class Stop { Clicked, Typed, Aborted };
-  for (const Stop stop : {Stop::Clicked, Stop::Typed, Stop::Aborted}) {
+  // Typed first: a click on the run's Cancel leaves the focus there, and the panel takes the key.
+  for (const Stop stop : {Stop::Typed, Stop::Clicked, Stop::Aborted}) {
     SCOPED_TRACE(stop == Stop::Clicked ? "its Cancel clicked"
                  : stop == Stop::Typed ? "Escape typed in the run's window"
                                        : "its upload's Abort clicked");
@@ -492,7 +493,8 @@ TEST(WorkWindows, TheHoldTakesTheCancelKeyOnlyForTheWorkOfItsWindow) {
   Sink sink;
   PoolWindow users(QRect(60, 80, 500, 300));
   PoolWindow other(QRect(700, 500, 500, 300));
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
   const ProgressOwner own(&users.pool);
   sink.feedback.progressBegin(QStringLiteral("Saving File..."), 10);
   sink.feedback.progressOfferCancel();
