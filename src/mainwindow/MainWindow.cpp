@@ -3,6 +3,7 @@
 #include "base/BundleText.h"
 #include "base/CommandIds.h"
 #include "base/InputHold.h"
+#include "base/WorkUnderWay.h"
 #include "bracket/ccBracketControl.h"
 #include "database/pane/ccDatabase.h"
 #include "document/PoolPane.h"
@@ -57,6 +58,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -909,7 +911,9 @@ void MainWindow::openWebPage(const QString &path) {
 void MainWindow::closeEvent(QCloseEvent *event) {
   // A pool whose entries a long operation is working on stays open until it is done. So does
   // every pool while work or a wait holds the program: what it holds may be this pool.
-  if (doc_.busy() || InputHold::active()) {
+  // A question about the pool's work waits over this window alone, and the window stays until it
+  // is answered: other pools' windows, whose Quit comes here, go on meanwhile.
+  if (doc_.busy() || InputHold::active() || questionUp()) {
     tellBusy(QStringLiteral("The pool cannot be closed while it is busy"));
     event->ignore();
     return;
@@ -934,6 +938,14 @@ void MainWindow::closeEvent(QCloseEvent *event) {
   event->accept();
   // A closed window's pool is no longer open, whenever the window object goes.
   doc_.forgetOpenFile();
+}
+
+// The box waits in a loop of its own, in code that goes on with the pool once it is answered.
+bool MainWindow::questionUp() const {
+  const QWidgetList windows = QApplication::topLevelWidgets();
+  return std::any_of(windows.cbegin(), windows.cend(), [this](const QWidget *w) {
+    return w->isVisible() && w->isModal() && w->inherits("QMessageBox") && WorkUnderWay::windowOf(w) == this;
+  });
 }
 
 void MainWindow::syncWindowState() {

@@ -139,6 +139,8 @@ protected:
   void resizeEvent(QResizeEvent *event) override;
 
 private:
+  // A box about this pool's work waits for its answer over this window.
+  bool questionUp() const;
   void registerCommands();
   void registerToolbarCommands();
   void saveCommand(bool saveAs);

@@ -5,6 +5,7 @@
 #include "common/XProperties.h"
 #include "ftp/pane/FtpReportsUpload.h"
 #include "ftp/pane/ProgressWin.h"
+#include "ui/controls/WorkPanels.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -76,40 +77,56 @@ TEST_F(FtpUnattendedFocusTest, ScheduledUploadLeavesTheKeysWithTheWindowTheUserT
   QObject::disconnect(watchFocus);
   ProgressWin *progress = pane->session().progressWindow();
   ASSERT_NE(progress, nullptr);
-  ASSERT_NE(progress->windowHandle(), nullptr);
-  EXPECT_EQ(progress->windowHandle()->transientParent(), window->windowHandle())
-      << "it stays above its own pool window";
+  EXPECT_FALSE(progress->isWindow())
+      << "a window of its own, which the window manager stacks over the user's";
+  EXPECT_EQ(progress->window(), window) << "it shows inside its own pool window";
 }
 
-// What the window manager reads of the FTP progress window as it maps: a scheduled run's asks
-// for no keyboard input and not to be activated; the user's own upload shows it like any window.
-// (The X server here runs no window manager, which would act on both.)
-TEST_F(FtpUnattendedFocusTest, TheRunsProgressWindowAsksTheWindowManagerForNoFocus) {
+// What the window manager gets of the FTP progress as it shows: a scheduled run's maps no window
+// (a panel inside its pool window, which the window manager can stack over nobody), within that
+// window and clear of the run's other progress; the user's own upload shows it like any window,
+// taking the keys. (The X server here runs no window manager, which would act on both.)
+TEST_F(FtpUnattendedFocusTest, TheRunsProgressMapsNoWindowAndCoversNoneOfItsOtherProgress) {
   ASSERT_NO_FATAL_FAILURE(showWindowWithSite(4));
   struct Seen {
-    std::optional<bool> input;
-    std::optional<quint32> userTime;
+    bool window = true;
+    WId own = 0;
+    bool within = false;
+    bool clear = false;
   };
   std::optional<Seen> seen;
+  // The run's site build shows its own progress in the same window meanwhile.
+  QWidget building;
+  building.setMinimumSize(352, 77);
+  WorkPanels::adopt(building, *window);
+  building.show();
   // Read as the window shows: the session shows it before this hears the step.
   QObject::connect(pane->session().socket(), &FTPSocket::ProgressChange, window, [&] {
     ProgressWin *progress = pane->session().progressWindow();
     if (!seen && progress && progress->isVisible())
-      seen = Seen{XProperties::takesInput(*progress), XProperties::userTime(*progress)};
+      seen =
+          Seen{progress->isWindow(), progress->internalWinId(), window->rect().contains(progress->geometry()),
+               !progress->geometry().intersects(building.geometry())};
   });
   startScheduledUpload();
   ASSERT_TRUE(TestWait::until([&] { return runEnded.has_value(); }, "the run's end"));
   ASSERT_TRUE(seen.has_value()) << "the progress window never showed";
-  EXPECT_EQ(seen->input, false) << "the window manager would give the run's progress window the keys";
-  EXPECT_EQ(seen->userTime, quint32(0)) << "the window manager would activate the run's progress window";
+  EXPECT_FALSE(seen->window) << "the window manager would stack the run's progress over the user's window";
+  EXPECT_EQ(seen->own, WId(0)) << "the run's progress has a window of its own";
+  EXPECT_TRUE(seen->within) << "not within its pool window";
+  EXPECT_TRUE(seen->clear) << "the run's two progress panels overlap";
+  building.hide();
 
   seen.reset();
+  std::optional<bool> input;
+  QObject::connect(pane->session().socket(), &FTPSocket::ProgressChange, window, [&] {
+    ProgressWin *progress = pane->session().progressWindow();
+    if (!input && progress && progress->isVisible())
+      input = XProperties::takesInput(*progress);
+  });
   pane->site().bConnect()->click();
   ASSERT_TRUE(listed(QStringLiteral("/www")));
-  EXPECT_TRUE(seen.has_value());
-  if (seen) {
-    EXPECT_EQ(seen->input, true) << "the user's own session shows its progress like any window";
-  }
+  EXPECT_EQ(input, std::optional<bool>(true)) << "the user's own session shows its progress like any window";
 }
 
 } // namespace

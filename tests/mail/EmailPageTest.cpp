@@ -15,6 +15,8 @@
 #include "mail/pane/ccEmailManager.h"
 #include "model/EntryClass.h"
 #include "ui/controls/buttons/SmallControls.h"
+#include "ui/dialogs/GuiFeedback.h"
+#include "ui/dialogs/wProgressBar.h"
 #include "ui/window/MenuBars.h"
 
 #include <QCheckBox>
@@ -27,6 +29,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -35,6 +38,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
+#include <QWindow>
 
 namespace {
 
@@ -467,6 +471,53 @@ TEST_F(BracketSendTest, CloseAndQuitWhileThePagesAreMadeAreRefusedWithTheReason)
   EXPECT_EQ(page->Content()->text(), "Email has been sent");
   EXPECT_EQ(server.messages().size(), kParticipants);
   expectNoErrorBox();
+}
+
+// Ctrl+W and Ctrl+Q typed while the pages are made reach the close, which refuses and says why on
+// the status line, though the work holds the input; the progress window the work shows does not
+// end the quitting unsaid. The send goes on whole.
+TEST_F(BracketSendTest, CloseKeysWhileThePagesAreMadeSayWhyTheyAreRefused) {
+  constexpr int kParticipants = 40;
+  SmtpTestServer server(false);
+  ASSERT_TRUE(server.ready());
+  ASSERT_NE(openBracketSend(server, kParticipants), nullptr);
+  GuiFeedback gui;
+  const auto restore = qScopeGuard([previous = Feedback::install(&gui)] { Feedback::install(previous); });
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  const QPointer<MainWindow> open(window);
+  QStringList said;
+  bool held = false;
+  // Typed in the first turn of the event loop that the making of the pages gives: in the work's
+  // progress window, which shows activated, then in the pool's window.
+  QMetaObject::invokeMethod(
+      window,
+      [&] {
+        held = InputHold::active();
+        QWidget *progress = nullptr;
+        for (QWidget *shown : QApplication::topLevelWidgets())
+          if (shown->isVisible() && qobject_cast<wProgressBar *>(shown))
+            progress = shown;
+        ASSERT_NE(progress, nullptr) << "the work shows no progress window";
+        for (QWidget *typedIn : {progress, static_cast<QWidget *>(window)})
+          for (const QKeyCombination key : {Qt::CTRL | Qt::Key_W, Qt::CTRL | Qt::Key_Q}) {
+            window->statusBar()->clearMessage();
+            typedIn->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(typedIn));
+            QTest::keyClick(typedIn->windowHandle(), key.key(), key.keyboardModifiers());
+            said << window->statusBar()->currentMessage();
+          }
+      },
+      Qt::QueuedConnection);
+  page->bSend()->click();
+  ASSERT_TRUE(held) << "the keys came when no work held the input";
+  ASSERT_TRUE(open && open->isVisible());
+  const QString why = QStringLiteral(
+      "The pool cannot be closed while it is busy: wait until the current operation has finished.");
+  EXPECT_EQ(said.join(u'|').toStdString(), QStringList({why, why, why, why}).join(u'|').toStdString())
+      << "a refused close or Quit said nothing";
+  ASSERT_TRUE(sendEnded());
+  EXPECT_EQ(server.messages().size(), kParticipants);
 }
 
 // While the pages are made, the page's X is refused with the rest of the user's input; the

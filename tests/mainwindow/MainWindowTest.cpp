@@ -47,6 +47,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -198,6 +199,36 @@ TEST_F(MainWindowTest, RefusedTeamListTakesTheManagerBackToTheWizard) {
   EXPECT_EQ(feedback.notices.count(QStringLiteral("Sorry, This is not a valid pool teams file")), 2);
   ASSERT_GT(window->document().poolTeams().size(), 64);
   EXPECT_FALSE(window->document().poolTeams()[1]->name.isEmpty()) << "the pool opens with the chosen teams";
+}
+
+// A question about a pool's work waits over that pool's window alone, so another pool's Quit can
+// come while it is up: the window stays until the question is answered, and says why.
+TEST_F(MainWindowTest, APoolsWindowStaysWhileAQuestionAboutItIsUp) {
+  MainWindow *window = open(6);
+  ASSERT_NE(window, nullptr);
+  GuiFeedback gui;
+  const auto restore = qScopeGuard([previous = Feedback::install(&gui)] { Feedback::install(previous); });
+  const QPointer<MainWindow> kept(window);
+  bool closed = true;
+  QTimer::singleShot(0, window, [&] {
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!box) {
+      ADD_FAILURE() << "no question came up";
+      return;
+    }
+    closed = window->close();
+    if (kept)
+      box->button(QMessageBox::Ok)->click();
+  });
+  {
+    const ProgressOwner owner(&window->document());
+    gui.notify(QStringLiteral("Possible Outcomes have been computed."));
+  }
+  ASSERT_TRUE(kept) << "the window went with the question still up";
+  EXPECT_FALSE(closed);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->statusBar()->currentMessage(),
+            "The pool cannot be closed while it is busy: wait until the current operation has finished.");
 }
 
 TEST_F(MainWindowTest, RefusedFileOpensNoWindow) {

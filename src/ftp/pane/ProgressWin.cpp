@@ -1,6 +1,7 @@
 #include "ftp/pane/ProgressWin.h"
 
 #include "ui/controls/WindowPlacement.h"
+#include "ui/controls/WorkPanels.h"
 
 #include "ftp/engine/FTPModule.h"
 #include "ui/dialogs/ModalDialog.h"
@@ -24,6 +25,8 @@ ProgressWin::ProgressWin(QWidget *mainWindow) : QDialog(mainWindow, Qt::Sheet) {
   setObjectName(QStringLiteral("ProgressWin"));
   setWindowTitle(QStringLiteral("Progress"));
   setWindowModality(Qt::WindowModal);
+  // Its Abort stops the transfer while other work holds the input, as a progress window's Cancel.
+  markStopsWork(*this);
   taskField_ = new QLabel(this);
   taskField_->setObjectName(QStringLiteral("TaskField"));
   taskField_->setFont(Form::systemFont(13, true));
@@ -62,16 +65,23 @@ void ProgressWin::setUnattended(bool unattended) {
   if (unattended == unattended_ || isVisible())
     return;
   unattended_ = unattended;
-  // A modal sheet is activated as it shows and takes the keys of whoever types, in any of the
-  // program's windows, and hiding it activates its main window in turn. A scheduled run shows
-  // its progress without either; the window stays tied to its main window, so it stays above
-  // that one alone.
-  setWindowFlags(unattended ? Qt::Tool | Qt::WindowDoesNotAcceptFocus : Qt::Sheet);
-  setWindowModality(unattended ? Qt::NonModal : Qt::WindowModal);
+  QWidget *mainWindow = parentWidget() ? parentWidget()->window() : nullptr;
+  if (unattended && mainWindow) {
+    // A modal sheet is activated as it shows and takes the keys of whoever types, in any of the
+    // program's windows; and a window of its own, even one tied to its main window, is mapped
+    // over the window the user works in, where a click meant for that one would hit Abort. A
+    // scheduled run shows its progress as a panel inside its own main window instead.
+    setWindowModality(Qt::NonModal);
+    WorkPanels::adopt(*this, *mainWindow);
+  } else {
+    setParent(mainWindow, Qt::Sheet);
+    setWindowModality(Qt::WindowModal);
+  }
   setAttribute(Qt::WA_ShowWithoutActivating, unattended);
 }
 
 void ProgressWin::Set() {
+  // A panel takes its place in its window's column as it shows.
   WindowPlacement::placeForShowing(*this);
   show();
 }

@@ -10,8 +10,8 @@ class QPushButton;
 
 // The sheet that follows the FTP connection's work: the task, its current step, a bar of the
 // bytes moved and an Abort button. Hidden when the connection falls idle and reused. For a
-// session nobody attends it is a plain window over its main window instead, which never takes
-// the focus from wherever the user is typing.
+// session nobody attends it is a panel inside its main window instead (WorkPanels), which never
+// takes the focus from wherever the user is typing nor stands over another window.
 class ProgressWin : public QDialog {
   Q_OBJECT
 public:

@@ -73,6 +73,13 @@ QWidget *topLevelOf(QObject *receiver) {
   return nullptr;
 }
 
+// A key typed in a modal window (a box, a dialog, the FTP sheet) is that window's; one typed in a
+// window that a box about another pool leaves free is not.
+bool typedInABox(QObject *receiver) {
+  const QWidget *window = topLevelOf(receiver);
+  return window && window->isModal();
+}
+
 bool isKeyEvent(const QEvent &event) {
   return event.type() == QEvent::KeyPress || event.type() == QEvent::KeyRelease ||
          event.type() == QEvent::ShortcutOverride;
@@ -168,6 +175,12 @@ void GuiFeedback::installForApplication() {
 }
 
 void GuiFeedback::runBox(QMessageBox &box) {
+  // A box about one pool's work waits over that pool's window alone: the other pools' windows,
+  // their work's Cancel and Abort among them, go on taking clicks. A box that names no pool
+  // holds every window, as before.
+  if (QWidget *owner = ownerWindow();
+      owner && box.parentWidget() && WorkUnderWay::windowOf(box.parentWidget()) == owner)
+    box.setWindowModality(Qt::WindowModal);
   // A box the work opens takes input while the rest is refused: the pointer over it is the usual
   // one, not the busy one.
   if (!InputHold::active()) {
@@ -315,10 +328,35 @@ void GuiFeedback::workEnded(WorkUnderWay &work) {
     qApp->removeEventFilter(this);
 }
 
-wProgressBar *GuiFeedback::cancellableFor(QObject *receiver) const {
-  // The progress window itself, whichever work it shows.
-  if (auto *progress = qobject_cast<wProgressBar *>(topLevelOf(receiver));
-      progress && shown_.contains(progress))
+namespace {
+
+// The widget an event sent to the receiver goes to: the window system hands a press to the
+// window, and where it lands tells whose it is (a progress panel is drawn inside its pool's
+// window).
+QWidget *widgetOf(QObject *receiver, const QEvent &event) {
+  if (auto *widget = qobject_cast<QWidget *>(receiver))
+    return widget;
+  QWidget *window = topLevelOf(receiver);
+  if (window && event.isSinglePointEvent()) {
+    const QPointF at = static_cast<const QSinglePointEvent &>(event).globalPosition();
+    if (QWidget *under = window->childAt(window->mapFromGlobal(at.toPoint())))
+      return under;
+  }
+  return window;
+}
+
+} // namespace
+
+wProgressBar *GuiFeedback::shownProgressAt(QObject *receiver, const QEvent &event) const {
+  for (QWidget *widget = widgetOf(receiver, event); widget; widget = widget->parentWidget())
+    if (auto *progress = qobject_cast<wProgressBar *>(widget))
+      return shown_.contains(progress) ? progress : nullptr;
+  return nullptr;
+}
+
+wProgressBar *GuiFeedback::cancellableFor(QObject *receiver, const QEvent &event) const {
+  // The progress window or panel itself, whichever work it shows.
+  if (wProgressBar *progress = shownProgressAt(receiver, event))
     return progress->isCancellable() ? progress : nullptr;
   // Else the work of the pool whose window has the key, or none: a key in a window whose pool has
   // no work is that window's.
@@ -329,13 +367,18 @@ wProgressBar *GuiFeedback::cancellableFor(QObject *receiver) const {
 }
 
 bool GuiFeedback::takesHeldInput(QObject *receiver, const QEvent &event) {
-  if (isKeyEvent(event) && isUserCancelKey(static_cast<const QKeyEvent &>(event)) && cancellableFor(receiver))
+  if (isKeyEvent(event) && isUserCancelKey(static_cast<const QKeyEvent &>(event)) &&
+      cancellableFor(receiver, event))
+    return true;
+  if (shownProgressAt(receiver, event) ||
+      (isKeyEvent(event) && isCloseOrQuitKey(static_cast<const QKeyEvent &>(event))))
+    return true;
+  // Another work's Abort (an upload's) is answered too, the work this hold is for left as it is.
+  if (const QWidget *stops = stopsWorkAround(widgetOf(receiver, event)); stops && stops->isVisible())
     return true;
   QWidget *window = topLevelOf(receiver);
   if (!window)
     return false;
-  if (auto *progress = qobject_cast<wProgressBar *>(window))
-    return shown_.contains(progress);
   // A window that turned modal since the input was held was opened by the work: a question
   // waits for its answer, a list it pops up with it.
   QWidget *modal = QApplication::activeModalWidget();
@@ -362,11 +405,11 @@ void GuiFeedback::keyReleasedAway(QObject *receiver) {
 bool GuiFeedback::eventFilter(QObject *watched, QEvent *event) {
   // A question asked while the work runs answers its own keys: Escape there is its cancel
   // button, not a request to stop the work.
-  if (event->type() == QEvent::KeyPress && !QApplication::activeModalWidget() &&
+  if (event->type() == QEvent::KeyPress && !typedInABox(watched) &&
       isUserCancelKey(*static_cast<QKeyEvent *>(event))) {
     // The key stops the work of the window it was pressed in, or of the progress window that
     // has it; in a window whose pool has no work it is that window's key.
-    if (wProgressBar *progress = cancellableFor(watched)) {
+    if (wProgressBar *progress = cancellableFor(watched, *event)) {
       progress->requestCancel();
       return true;
     }

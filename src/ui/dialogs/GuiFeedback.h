@@ -34,8 +34,9 @@ public:
   void progressEnd() override;
   void workEnded(WorkUnderWay &work) override;
 
-  // While input is held: the progress windows (their Cancel), the user-cancel key where work
-  // offers a Cancel, and a question or notice the work opened.
+  // While input is held: the progress windows and panels (their Cancel), the user-cancel key where
+  // work offers a Cancel, a question or notice the work opened, and the keys of closing a window
+  // and quitting, which reach the close that refuses and says why.
   bool takesHeldInput(QObject *receiver, const QEvent &event) override;
   void inputRefused() override;
   void keyReleasedAway(QObject *receiver) override;
@@ -55,7 +56,9 @@ private:
   wProgressBar *progressOf(const WorkUnderWay &work) const;
   // The cancellable progress window a user-cancel key sent to the receiver would stop: its own,
   // or that of the work of the pool whose window it is; nullptr for none.
-  wProgressBar *cancellableFor(QObject *receiver) const;
+  wProgressBar *cancellableFor(QObject *receiver, const QEvent &event) const;
+  // The shown progress window or panel the event goes to, or that holds the widget it goes to.
+  wProgressBar *shownProgressAt(QObject *receiver, const QEvent &event) const;
 
   // The progress windows this sink showed and has not closed: each is one work's.
   QList<QPointer<wProgressBar>> shown_;

@@ -1,12 +1,14 @@
 #include "ui/dialogs/wProgressBar.h"
 
 #include "ui/controls/WindowPlacement.h"
+#include "ui/controls/WorkPanels.h"
 
 #include "ui/dialogs/ModalDialog.h"
 
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -41,9 +43,16 @@ wProgressBar::wProgressBar(QWidget &parent, bool besideUser)
 void wProgressBar::build() {
   setAttribute(Qt::WA_DeleteOnClose);
   setFont(Form::systemFont());
-  // A dialog's window, which the window manager keeps over the window the work runs for (a plain
-  // window of a parent's is not told to it, and may open behind that window with its Cancel).
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint);
+  if (besideUser_ && over_) {
+    // Within its own pool's window: a window of its own, even one transient for that window, is
+    // mapped over the window the user works in, where a click meant for it would land here.
+    WorkPanels::adopt(*this, *over_->window());
+  } else {
+    // A dialog's window, which the window manager keeps over the window the work runs for (a
+    // plain window of a parent's is not told to it, and may open behind that window with its
+    // Cancel).
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint);
+  }
   setWindowTitle(QString());
 
   bar_ = new ProgressBarControl(this);
@@ -78,8 +87,10 @@ void wProgressBar::build() {
   cancelGap_ = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
   column->addItem(cancelGap_);
   column->addWidget(cancel_, 0, Qt::AlignRight);
-  // The window takes the size its rows ask for, and no other: it follows the line it shows.
-  column->setSizeConstraint(QLayout::SetFixedSize);
+  // The window takes the size its rows ask for, and no other: it follows the line it shows. A
+  // panel takes the size its window's column gives it, never wider than the window, so that its
+  // Cancel stays within reach however long the line.
+  column->setSizeConstraint(isWindow() ? QLayout::SetFixedSize : QLayout::SetMinimumSize);
   makeRoomForCancel(false);
   setTabOrder(bar_, action_);
   Show();
@@ -95,16 +106,23 @@ void wProgressBar::UpdateNow() {
   // The work sets the line and repaints at once, with no turn of the event loop between for
   // the layout to catch up: it is brought up to date here.
   layout()->activate();
+  if (!isWindow())
+    WorkPanels::arrange(*window());
   repaint();
 }
 
 void wProgressBar::Show() {
+  // Work nobody attends whose pool shows no window has no window to show its progress in, and
+  // stands over nobody else's.
+  if (besideUser_ && !over_)
+    return;
   layout()->activate();
   if (!isVisible())
     place();
   setAttribute(Qt::WA_ShowWithoutActivating, besideUser_);
   show();
-  if (!besideUser_)
+  // A panel comes up over its window's content, never over another window.
+  if (!besideUser_ || !isWindow())
     raise();
 }
 
@@ -116,6 +134,8 @@ void wProgressBar::place() {
     WindowPlacement::placeForShowing(*this);
     return;
   }
+  if (!isWindow())
+    return; // a panel takes its place in its window's column as it shows
   adjustSize();
   const QWidget &window = *over_->window();
   const QRect owner = window.frameGeometry();
@@ -139,16 +159,31 @@ void wProgressBar::resizeEvent(QResizeEvent *event) {
   // Widened or narrowed for its line while it shows, the window keeps its centre, where it was
   // placed over the work's window, within the screen.
   const int grown = event->size().width() - event->oldSize().width();
-  if (isVisible() && event->oldSize().isValid() && grown != 0 && screen()) {
+  if (isWindow() && isVisible() && event->oldSize().isValid() && grown != 0 && screen()) {
     const QRect frame(QPoint(x() - grown / 2, y()), frameGeometry().size());
     move(WindowPlacement::keptWithin(frame, screen()->availableGeometry()).topLeft());
   }
   QWidget::resizeEvent(event);
 }
 
+bool wProgressBar::event(QEvent *event) {
+  // The pool window's own shortcuts do not reach here while this window is the active one.
+  if (event->type() == QEvent::ShortcutOverride && isCloseOrQuitKey(*static_cast<QKeyEvent *>(event))) {
+    event->accept();
+    return true;
+  }
+  return QWidget::event(event);
+}
+
 void wProgressBar::keyPressEvent(QKeyEvent *event) {
   if (isUserCancelKey(*event)) {
     requestCancel();
+    return;
+  }
+  // Closing or quitting typed here is a close of the window the work runs for, which refuses while
+  // the work goes on and says why.
+  if (isCloseOrQuitKey(*event) && over_) {
+    over_->window()->close();
     return;
   }
   QWidget::keyPressEvent(event);
@@ -164,4 +199,30 @@ void wProgressBar::closeEvent(QCloseEvent *event) {
 bool isUserCancelKey(const QKeyEvent &event) {
   return event.key() == Qt::Key_Escape ||
          (event.key() == Qt::Key_Period && (event.modifiers() & Qt::ControlModifier));
+}
+
+bool isCloseOrQuitKey(const QKeyEvent &event) {
+  const QKeySequence typed(event.keyCombination());
+  // The menus' own keys, whatever the platform's theme binds beside them.
+  if (typed == QKeySequence(Qt::CTRL | Qt::Key_W) || typed == QKeySequence(Qt::CTRL | Qt::Key_Q))
+    return true;
+  for (const QKeySequence::StandardKey key : {QKeySequence::Close, QKeySequence::Quit})
+    if (QKeySequence::keyBindings(key).contains(typed))
+      return true;
+  return false;
+}
+
+namespace {
+const char *const kStopsWork = "stopsWork";
+} // namespace
+
+void markStopsWork(QWidget &progress) {
+  progress.setProperty(kStopsWork, true);
+}
+
+QWidget *stopsWorkAround(QWidget *widget) {
+  for (; widget; widget = widget->parentWidget())
+    if (widget->property(kStopsWork).toBool())
+      return widget;
+  return nullptr;
 }

@@ -39,8 +39,8 @@ public:
   explicit wProgressBar(bool besideUser = false);
   // Centred horizontally over the window or pane on whose behalf the work runs, and standing on
   // that window, within the screen. Work nobody attends (a scheduled run) shows it `besideUser`:
-  // it stands over its own window only, and never takes the activation, the focus or the front
-  // from the window the user works in.
+  // a panel inside its own pool's window (WorkPanels), never a window of its own, so it takes
+  // neither the activation, the focus, the front nor a click from the window the user works in.
   explicit wProgressBar(QWidget &parent, bool besideUser = false);
 
   ProgressBarControl *ProgressBar1() const { return bar_; }
@@ -63,6 +63,7 @@ public:
   void clearCancelRequest() { cancelRequested_ = false; }
 
 protected:
+  bool event(QEvent *event) override;
   void keyPressEvent(QKeyEvent *event) override;
   // The work owns the window until it calls Close; the user cannot close it from outside.
   void closeEvent(QCloseEvent *event) override;
@@ -89,3 +90,13 @@ private:
 
 // True for the keys that ask long work to stop.
 bool isUserCancelKey(const QKeyEvent &event);
+// True for the keys of closing a window and of quitting: while work holds the input they reach
+// the close, which refuses and says why, where a key refused with a bell alone would leave the
+// user guessing.
+bool isCloseOrQuitKey(const QKeyEvent &event);
+
+// Marks a window or panel that shows some work's progress with a way to stop it (an Abort): like
+// the progress window's Cancel, its controls take clicks while other work holds the input.
+void markStopsWork(QWidget &progress);
+// The marked window or panel the widget belongs to; nullptr for none.
+QWidget *stopsWorkAround(QWidget *widget);

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaObject>
+#include <QPointer>
 #include <QWidget>
 #include <QWindow>
 
@@ -227,6 +228,16 @@ bool hasSlot(QObject *object, const char *slot) {
 }
 
 void quitApplication() {
+  // The pools' windows first: one that refuses while its pool is busy says why, where a window
+  // that shows the work (its progress) refuses with no word, and would end the quitting unsaid.
+  // A dialog up is closed first, as the toolkit does.
+  QList<QPointer<QWidget>> pools;
+  for (QWidget *w : QApplication::topLevelWidgets())
+    if (w->isVisible() && !w->parentWidget() && !qobject_cast<QMenu *>(w))
+      pools.append(w);
+  for (const QPointer<QWidget> &pool : std::as_const(pools))
+    if (!QApplication::activeModalWidget() && pool && pool->isVisible() && !pool->close())
+      return;
   QApplication::closeAllWindows();
   for (QWidget *w : QApplication::topLevelWidgets())
     if (w->isVisible() && w->isWindow() && !qobject_cast<QMenu *>(w))

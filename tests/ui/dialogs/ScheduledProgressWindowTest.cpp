@@ -1,6 +1,6 @@
-// The window manager reads from its X properties how to treat a window that maps: a progress
-// window of work nobody attends asks not to be activated (a user time of 0), and stands over its
-// own pool's window (transient for it), never over the window the user types in.
+// The window manager reads from its X properties how to treat a window that maps: the progress
+// of work nobody attends maps no window at all (it shows inside its own pool's window), and the
+// user's own work's progress window stands over its pool's window (transient for it).
 #include "base/Feedback.h"
 #include "common/XProperties.h"
 #include "ui/dialogs/GuiFeedback.h"
@@ -16,7 +16,7 @@
 
 #include <optional>
 
-TEST(ScheduledProgress, TheRunsProgressWindowAsksNotToBeActivatedAndStandsOverItsPool) {
+TEST(ScheduledProgress, TheRunsProgressMapsNoWindowAndTheUsersStandsOverItsPool) {
   ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
   GuiFeedback feedback;
   const auto restore =
@@ -39,16 +39,17 @@ TEST(ScheduledProgress, TheRunsProgressWindowAsksNotToBeActivatedAndStandsOverIt
     feedback.progressSetValue(3);
     wProgressBar *progress = feedback.progressWindow();
     ASSERT_NE(progress, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(progress));
-    EXPECT_EQ(XProperties::value(*progress, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW),
-              quint32(poolWindow.winId()))
-        << "the progress window does not stand over its pool's window";
-    const std::optional<quint32> time = XProperties::userTime(*progress);
     if (unattended) {
-      EXPECT_EQ(time, quint32(0)) << "the window manager would activate the run's progress window";
+      EXPECT_FALSE(progress->isWindow()) << "the run's progress is a window the window manager stacks";
+      EXPECT_EQ(progress->internalWinId(), WId(0)) << "the run's progress has a window of its own";
       EXPECT_EQ(QGuiApplication::focusWindow(), user.windowHandle());
     } else {
-      EXPECT_NE(time, quint32(0)) << "the user's own work shows its progress like any window";
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(progress));
+      EXPECT_EQ(XProperties::value(*progress, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW),
+                quint32(poolWindow.winId()))
+          << "the progress window does not stand over its pool's window";
+      EXPECT_NE(XProperties::userTime(*progress), quint32(0))
+          << "the user's own work shows its progress like any window";
     }
     feedback.progressEnd();
   }

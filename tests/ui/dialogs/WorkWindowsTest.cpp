@@ -5,6 +5,7 @@
 #include "base/InputHold.h"
 #include "base/WhenFree.h"
 #include "common/LoopTurns.h"
+#include "ui/controls/WorkPanels.h"
 #include "ui/dialogs/GuiFeedback.h"
 #include "ui/dialogs/wProgressBar.h"
 
@@ -13,9 +14,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
@@ -63,6 +67,42 @@ int stackingPlace(const QWidget &window) {
   }
   std::free(tree);
   return place;
+}
+
+// The windows the X server shows now (mapped children of the root): a window of its own that any
+// work maps, whatever the window manager would do with it, is one more.
+QList<xcb_window_t> mappedWindows() {
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection())).data->root;
+  xcb_query_tree_reply_t *tree =
+      xcb_query_tree_reply(connection(), xcb_query_tree(connection(), root), nullptr);
+  QList<xcb_window_t> mapped;
+  if (tree) {
+    const xcb_window_t *children = xcb_query_tree_children(tree);
+    for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+      xcb_get_window_attributes_reply_t *attributes = xcb_get_window_attributes_reply(
+          connection(), xcb_get_window_attributes(connection(), children[i]), nullptr);
+      if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE)
+        mapped.append(children[i]);
+      std::free(attributes);
+    }
+  }
+  std::free(tree);
+  return mapped;
+}
+
+// What the X server has been told so far, every request the program made handled.
+QList<xcb_window_t> mappedWindowsNow() {
+  QCoreApplication::processEvents();
+  std::free(xcb_get_input_focus_reply(connection(), xcb_get_input_focus(connection()), nullptr));
+  return mappedWindows();
+}
+
+// A click as the window system hands it in, on the window the control shows in: what the
+// toolkit's modality blocks never reaches the control.
+void clickThroughItsWindow(QWidget &control) {
+  QWidget *window = control.window();
+  QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                    control.mapTo(window, control.rect().center()));
 }
 
 // A pool's window: a text field that tells which keys reached it, with the pool document inside.
@@ -191,9 +231,10 @@ TEST(WorkWindows, ACommandInARunsTurnShowsItsOwnProgress) {
   }
 }
 
-// Every progress window stands on its own pool's window, within the screen, whoever started the
-// work: never at the screen's top over another window's menus. Two pools working at once each
-// show their own; the window manager keeps each over its own pool.
+// Every progress stands on its own pool's window, within the screen, whoever started the work:
+// never at the screen's top over another window's menus. Two pools working at once each show
+// their own: the user's work a window the window manager keeps over its pool, a run a panel
+// inside its pool's window.
 TEST(WorkWindows, EachProgressWindowStandsOnItsOwnPoolsWindow) {
   Sink sink;
   PoolWindow first(QRect(60, 500, 500, 300));
@@ -201,8 +242,14 @@ TEST(WorkWindows, EachProgressWindowStandsOnItsOwnPoolsWindow) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&first));
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&second));
   const QRect screen = first.screen()->availableGeometry();
-  const auto standsOn = [&](wProgressBar *progress, const PoolWindow &pool) {
+  const auto standsOn = [&](wProgressBar *progress, const PoolWindow &pool, bool unattended) {
     ASSERT_NE(progress, nullptr);
+    if (unattended) {
+      EXPECT_EQ(progress->window(), &pool);
+      EXPECT_TRUE(pool.rect().contains(progress->geometry())) << "not within its pool's window";
+      EXPECT_NEAR(progress->geometry().center().x(), pool.rect().center().x(), 2);
+      return;
+    }
     ASSERT_TRUE(QTest::qWaitForWindowExposed(progress));
     EXPECT_EQ(transientFor(*progress), pool.winId());
     const QRect frame = progress->frameGeometry();
@@ -216,11 +263,11 @@ TEST(WorkWindows, EachProgressWindowStandsOnItsOwnPoolsWindow) {
     const WorkOn firstWork(&first.pool, unattended);
     sink.feedback.progressBegin(QStringLiteral("Saving File..."), 10);
     const QPointer<wProgressBar> firstProgress = sink.feedback.progressWindow();
-    standsOn(firstProgress, first);
+    standsOn(firstProgress, first, unattended);
     inATurn([&] {
       const WorkOn secondWork(&second.pool, unattended);
       sink.feedback.progressBegin(QStringLiteral("Gathering Data..."), 8);
-      standsOn(sink.feedback.progressWindow(), second);
+      standsOn(sink.feedback.progressWindow(), second, unattended);
       ASSERT_TRUE(firstProgress);
       EXPECT_TRUE(firstProgress->isVisible()) << "the first pool's progress window went";
       sink.feedback.progressEnd();
@@ -229,8 +276,8 @@ TEST(WorkWindows, EachProgressWindowStandsOnItsOwnPoolsWindow) {
   }
 }
 
-// A scheduled run's progress window never comes to the front: shown again over a window the user
-// raised, it stays behind it.
+// A scheduled run's progress never comes to the front: shown again with the user's window over
+// its pool's, the user's window stays in front, and the run maps no window above it.
 TEST(WorkWindows, AScheduledRunsProgressWindowIsNeverRaised) {
   Sink sink;
   PoolWindow runs(QRect(60, 80, 500, 300));
@@ -239,14 +286,15 @@ TEST(WorkWindows, AScheduledRunsProgressWindowIsNeverRaised) {
   UnattendedRun run(&runs.pool);
   sink.feedback.progressBegin(QStringLiteral("Number of Reports left to create: 5"), 5);
   wProgressBar *progress = sink.feedback.progressWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(progress));
+  ASSERT_NE(progress, nullptr);
   users.raise();
   QCoreApplication::processEvents();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return stackingPlace(users) > stackingPlace(*progress); }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return stackingPlace(users) > stackingPlace(runs); }));
+  const QList<xcb_window_t> before = mappedWindowsNow();
   sink.feedback.progressBegin(QStringLiteral("Gathering Data..."), 8);
-  QCoreApplication::processEvents();
-  xcb_flush(connection());
-  EXPECT_GT(stackingPlace(users), stackingPlace(*progress)) << "the run's progress window came to the front";
+  EXPECT_EQ(mappedWindowsNow(), before) << "the run mapped a window";
+  EXPECT_GT(stackingPlace(users), stackingPlace(runs)) << "the run's pool window came to the front";
+  EXPECT_FALSE(progress->isWindow());
   sink.feedback.progressEnd();
 }
 
@@ -276,4 +324,203 @@ TEST(WorkWindows, NothingGoesOnWhileTheUserHasAMenuOrADialogUp) {
   EXPECT_FALSE(WhenFree::now());
   dialog.close();
   EXPECT_TRUE(QTest::qWaitFor([&] { return went; }));
+}
+
+// A scheduled run shows its progress inside its own pool's window: no window of its own maps, so
+// the window manager can stack nothing of the run's over the window the user works in, and a
+// click meant for that window never lands on the run's Cancel. The user's own work keeps its
+// progress window.
+TEST(WorkWindows, AScheduledRunsProgressIsAPanelInsideItsPoolsWindowAndMapsNoWindow) {
+  ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+  Sink sink;
+  PoolWindow runs(QRect(60, 80, 600, 400));
+  PoolWindow users(QRect(300, 200, 500, 300));
+  users.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&users));
+  for (const bool minimised : {false, true}) {
+    SCOPED_TRACE(minimised ? "the run's pool minimised" : "the run's pool behind the user's");
+    if (minimised) {
+      runs.showMinimized();
+      QCoreApplication::processEvents();
+    }
+    const QList<xcb_window_t> before = mappedWindowsNow();
+    UnattendedRun run(&runs.pool);
+    sink.feedback.progressBegin(QStringLiteral("Gathering Data..."), 8);
+    sink.feedback.progressOfferCancel();
+    sink.feedback.progressSetLabel(QStringLiteral("Number of Reports left to create: 5"));
+    wProgressBar *progress = sink.feedback.progressWindow();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(mappedWindowsNow(), before) << "the run mapped a window of its own";
+    EXPECT_FALSE(progress->isWindow());
+    EXPECT_EQ(progress->window(), &runs);
+    EXPECT_TRUE(progress->isVisibleTo(&runs));
+    EXPECT_TRUE(runs.rect().contains(progress->geometry())) << "not within its pool's window";
+    EXPECT_EQ(QApplication::activeWindow(), &users);
+    // Its Cancel, clicked where it shows, stops the run while the run holds its pool's input.
+    if (!minimised) {
+      const InputHold runsHold;
+      clickThroughItsWindow(*progress->findChild<QPushButton *>(QStringLiteral("bCancel")));
+      EXPECT_TRUE(sink.feedback.progressCancelled()) << "the run's Cancel did not stop it";
+    }
+    sink.feedback.progressEnd();
+  }
+  runs.showNormal();
+  const ProgressOwner own(&users.pool);
+  sink.feedback.progressBegin(QStringLiteral("Saving File..."), 10);
+  wProgressBar *progress = sink.feedback.progressWindow();
+  ASSERT_NE(progress, nullptr);
+  EXPECT_TRUE(progress->isWindow()) << "the user's own work lost its progress window";
+  EXPECT_EQ(transientFor(*progress), users.winId());
+  sink.feedback.progressEnd();
+}
+
+// One pool's panels stand in a column inside its window: a second progress shown for the same
+// pool (the FTP upload's beside the site build's) covers no button of the first, and each
+// button takes its click.
+TEST(WorkWindows, OnePoolsPanelsCoverNoneOfEachOthersButtons) {
+  Sink sink;
+  PoolWindow runs(QRect(60, 80, 600, 400));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&runs));
+  UnattendedRun run(&runs.pool);
+  QWidget upload;
+  auto *abort = new QPushButton(QStringLiteral("Abort"));
+  (new QVBoxLayout(&upload))->addWidget(abort);
+  upload.setMinimumSize(253, 123);
+  WorkPanels::adopt(upload, runs);
+  upload.show();
+  bool aborted = false;
+  QObject::connect(abort, &QPushButton::clicked, [&] { aborted = true; });
+  sink.feedback.progressBegin(QStringLiteral("Gathering Data..."), 8);
+  sink.feedback.progressOfferCancel();
+  wProgressBar *progress = sink.feedback.progressWindow();
+  ASSERT_NE(progress, nullptr);
+  QCoreApplication::processEvents();
+  for (const QString &line : {QStringLiteral("Gathering Data..."), QString(300, u'W')}) {
+    SCOPED_TRACE(line.size() > 100 ? "a line wider than the window" : "a short line");
+    sink.feedback.progressSetLabel(line);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(progress->geometry().intersects(upload.geometry()))
+        << "the two panels overlap: the second covers the first's buttons";
+    EXPECT_TRUE(runs.rect().contains(upload.geometry()));
+    EXPECT_TRUE(runs.rect().contains(progress->geometry().topLeft()));
+  }
+  clickThroughItsWindow(*abort);
+  EXPECT_TRUE(aborted) << "the Abort under the other panel took no click";
+  clickThroughItsWindow(*progress->findChild<QPushButton *>(QStringLiteral("bCancel")));
+  EXPECT_TRUE(sink.feedback.progressCancelled());
+  // The first gone, the second takes its place within the window.
+  upload.hide();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(runs.rect().contains(progress->geometry().topLeft()));
+  sink.feedback.progressEnd();
+}
+
+// A question about one pool's work waits over that pool's window only, its input held as the
+// work asks it: another pool's run goes on taking its Cancel, clicked or typed in its own
+// window, and its upload's Abort, while the question is up; and the question stands over its own
+// pool, not over a dialog up in another pool's window.
+TEST(WorkWindows, AQuestionAboutOnePoolLeavesAnotherPoolsCancelWorking) {
+  Sink sink;
+  PoolWindow users(QRect(60, 80, 500, 300));
+  PoolWindow runs(QRect(700, 500, 500, 400));
+  PoolWindow third(QRect(60, 700, 400, 300));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&runs));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&third));
+  // The third pool's own dialog, up over its window alone.
+  QDialog thirds(&third);
+  thirds.setWindowModality(Qt::WindowModal);
+  thirds.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&thirds));
+  UnattendedRun run(&runs.pool);
+  sink.feedback.progressBegin(QStringLiteral("Gathering Data..."), 8);
+  sink.feedback.progressOfferCancel();
+  wProgressBar *runsProgress = sink.feedback.progressWindow();
+  ASSERT_NE(runsProgress, nullptr);
+  // The run's upload, with an Abort of its own.
+  QWidget upload;
+  markStopsWork(upload);
+  auto *abort = new QPushButton(QStringLiteral("Abort"));
+  (new QVBoxLayout(&upload))->addWidget(abort);
+  WorkPanels::adopt(upload, runs);
+  upload.show();
+  int aborts = 0;
+  QObject::connect(abort, &QPushButton::clicked, [&] { ++aborts; });
+  enum class Stop { Clicked, Typed, Aborted };
+  // Typed first: a click on the run's Cancel leaves the focus there, and the panel takes the key.
+  for (const Stop stop : {Stop::Typed, Stop::Clicked, Stop::Aborted}) {
+    SCOPED_TRACE(stop == Stop::Clicked ? "its Cancel clicked"
+                 : stop == Stop::Typed ? "Escape typed in the run's window"
+                                       : "its upload's Abort clicked");
+    QPointer<QWidget> askedOver;
+    Qt::WindowModality modality = Qt::NonModal;
+    bool stoppedMeanwhile = false;
+    inATurn([&] {
+      const ProgressOwner own(&users.pool);
+      const InputHold asking;
+      QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box) {
+          ADD_FAILURE() << "no question came up";
+          return;
+        }
+        askedOver = box->parentWidget();
+        modality = box->windowModality();
+        if (stop == Stop::Typed)
+          QTest::keyClick(runs.windowHandle(), Qt::Key_Escape);
+        else
+          clickThroughItsWindow(stop == Stop::Aborted
+                                    ? *abort
+                                    : *runsProgress->findChild<QPushButton *>(QStringLiteral("bCancel")));
+        stoppedMeanwhile = stop == Stop::Aborted ? aborts == 1 : runsProgress->cancelRequested();
+        box->button(QMessageBox::Ok)->click();
+      });
+      sink.feedback.notify(QStringLiteral("Possible Outcomes have been computed."));
+    });
+    EXPECT_EQ(askedOver, &users) << "the question stands over another pool's window or dialog";
+    EXPECT_EQ(modality, Qt::WindowModal);
+    EXPECT_TRUE(stoppedMeanwhile) << "the other pool's work took no stop while the question was up";
+    EXPECT_EQ(runs.escapes, 0);
+    runsProgress->clearCancelRequest();
+    aborts = 0;
+  }
+  sink.feedback.progressEnd();
+}
+
+// While the user's own work holds the input, the cancel key reaches only the window whose pool's
+// work offers a Cancel: typed in another pool's window it is refused there, though some work
+// somewhere is cancellable.
+TEST(WorkWindows, TheHoldTakesTheCancelKeyOnlyForTheWorkOfItsWindow) {
+  Sink sink;
+  PoolWindow users(QRect(60, 80, 500, 300));
+  PoolWindow other(QRect(700, 500, 500, 300));
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  const ProgressOwner own(&users.pool);
+  sink.feedback.progressBegin(QStringLiteral("Saving File..."), 10);
+  sink.feedback.progressOfferCancel();
+  const InputHold held;
+  QTest::keyClick(other.windowHandle(), Qt::Key_Escape);
+  EXPECT_EQ(other.escapes, 0) << "the held key reached a window whose pool has no work";
+  EXPECT_FALSE(sink.feedback.progressCancelled()) << "a key in another window stopped the work";
+  QTest::keyClick(users.windowHandle(), Qt::Key_Escape);
+  EXPECT_TRUE(sink.feedback.progressCancelled());
+  sink.feedback.progressEnd();
+}
+
+// The user's own progress window stands over its pool's window and within the screen, over a
+// window that hangs off the screen's edge too.
+TEST(WorkWindows, TheUsersProgressWindowStaysWithinTheScreen) {
+  Sink sink;
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  PoolWindow edge(QRect(screen.right() - 200, screen.bottom() - 100, 500, 400));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&edge));
+  const ProgressOwner own(&edge.pool);
+  sink.feedback.progressBegin(QStringLiteral("Saving File..."), 10);
+  wProgressBar *progress = sink.feedback.progressWindow();
+  ASSERT_NE(progress, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(progress));
+  EXPECT_TRUE(screen.contains(progress->frameGeometry()))
+      << "at " << progress->x() << "," << progress->y() << ", off the screen";
+  EXPECT_TRUE(edge.frameGeometry().intersects(progress->frameGeometry()));
+  sink.feedback.progressEnd();
 }
