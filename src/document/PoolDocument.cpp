@@ -768,7 +768,9 @@ bool PoolDocument::editSettings(const std::function<bool(FileClass &)> &edit) {
 void PoolDocument::writeSettings(const std::function<QStringList(FileClass &)> &write) {
   if (!fc_)
     return;
-  markSettingsChanged(write(*fc_));
+  // A write that changed no key leaves the pool as saved as it was.
+  if (const QStringList changed = write(*fc_); !changed.isEmpty())
+    markSettingsChanged(changed);
 }
 
 void PoolDocument::markReportsChanged() {

@@ -260,7 +260,7 @@ public:
                       SettingWrite write = SettingWrite::marksUnsaved);
   // Settings written together from an edited copy of the store (the preferences window):
   // `write` carries the copy's changes into the pool's store and returns the keys it changed.
-  // The pool is marked unsaved; each changed key is heard once.
+  // The pool is marked unsaved when a key changed; each changed key is heard once.
   void writeSettings(const std::function<QStringList(FileClass &)> &write);
   // A change made of many settings and the pool state that follows them (the preferences
   // window's OK) applies whole before anything reacts to it: while a scope lives the changed keys

@@ -269,6 +269,9 @@ private:
   void SetListboxCellTag(const QString &tagKey, const QVariant &tag);
   void Remove_Fields(const QString &key);
   void Remove_Report(const QString &key);
+  // The places of the report records the store holds, in increasing order: every one up to the
+  // stated last index, and each whole one beyond it.
+  QList<int> reportPlaces(const QString &key, int stated) const;
   // Readers of report definitions that share one allowance of empty column places, so that
   // many reports each missing many columns cannot multiply into a huge allocation. Only the
   // places without a record are charged: every column a report holds has a key of its own and

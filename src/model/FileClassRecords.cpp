@@ -425,7 +425,7 @@ void FileClass::Get_Report_Array(const QString &key, ReportArray &reports, QList
   // absent keys and named to the caller. Such places cost as much as reports do, so no more
   // of them are made than there are records (or built-in places): a record far beyond the
   // others follows them instead, after the built-in places.
-  const QList<int> present = elements().indexes(key, GetInteger(countKey, -1));
+  const QList<int> present = reportPlaces(key, GetInteger(countKey, -1));
   qsizetype gaps = std::max<qsizetype>(present.size(), ReportClass::kBuiltInReports);
   reports.clear();
   reports.reserve(present.size() + ReportClass::kBuiltInReports);
@@ -448,13 +448,28 @@ void FileClass::Get_Report_Array(const QString &key, ReportArray &reports, QList
   }
 }
 
+QList<int> FileClass::reportPlaces(const QString &key, int stated) const {
+  // A record beyond the stated count (a count cut short, or written by hand) that is whole
+  // enough to be the program's report at its place, its name and its own number, is a report
+  // all the same: read, it is kept; left out, a default would be written over it.
+  QList<int> places = elements().indexes(key, stated);
+  for (const int i : elements().indexes(key, INT_MAX)) {
+    const QString record = FileClassKeys::element(key, i);
+    if (i > stated && HasKey(record + QLatin1String(" Name")) &&
+        StoredValue(record + QLatin1String(" Index")) == QString::number(i))
+      places.append(i);
+  }
+  return places;
+}
+
 void FileClass::Set_Report_Array(const QString &key, const ReportArray &reports) {
-  // Every stored record beyond the new last report goes, a far one too: the reader gave it a
-  // place of its own, where it is written now, and left where it was it would come back beside
-  // it at every opening.
+  // Every stored record beyond the new last report goes, a far one and one beyond the stated
+  // count too: the reader gave it a place of its own, where it is written now, and left where
+  // it was it would come back beside it at every opening.
   const int u = static_cast<int>(reports.size()) - 1;
-  for (const QString &k : storedElementKeys(key, u + 1))
-    Remove_Report(k);
+  for (const int i : elements().indexes(key, INT_MAX))
+    if (i > u)
+      Remove_Report(FileClassKeys::element(key, i));
   SetInteger(FileClassKeys::upperBound(key), u);
   for (int i = 0; i <= u; ++i)
     Set_Report(FileClassKeys::element(key, i), *reports[i]);

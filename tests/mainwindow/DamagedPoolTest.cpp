@@ -58,6 +58,27 @@ std::string joined(const QStringList &names) {
   return names.join(QStringLiteral(" | ")).toStdString();
 }
 
+// The pool's reports' names, by number.
+QStringList reportNames(const PoolDocument &doc) {
+  QStringList names;
+  for (const ReportRef &report : doc.reports())
+    names << report->name;
+  return names;
+}
+
+// The document text stating `count` reports, whatever records it holds.
+QString statingReports(const QString &text, int count) {
+  return PoolFiles::withoutKeys(text, QStringLiteral("Reports NElements\t")) +
+         QStringLiteral("Reports NElements\t%1\r").arg(count - 1);
+}
+
+// The document text of the nine built-in reports cut to the first `count`, and stating them.
+QString cutToReports(QString text, int count) {
+  for (int report = count; report < 9; ++report)
+    text = PoolFiles::withoutReport(text, report);
+  return statingReports(text, count);
+}
+
 // The names over the compare report's entry columns, in their order.
 QStringList comparedNames(ReportService &service) {
   const ReportClass *compare = service.manager().Report(4);
@@ -162,7 +183,9 @@ protected:
     return service.rebuild();
   }
 
-  SavedReports savedByTheProgram(const QStringList &customTexts) {
+  // `arrange` works on the reports as the manager would before the pool is saved.
+  SavedReports savedByTheProgram(const QStringList &customTexts,
+                                 const std::function<void(ReportManager &)> &arrange = {}) {
     PoolSpec spec;
     spec.seed = 7;
     spec.entries = 8;
@@ -174,6 +197,8 @@ protected:
       return saved;
     for (const QString &customText : customTexts)
       service.manager().definitions().AddCustomReport(customText);
+    if (arrange)
+      arrange(service.manager());
     const QString file = dir.filePath(QStringLiteral("saved.kvl"));
     if (!doc.SaveFile(file))
       return saved;
@@ -404,19 +429,68 @@ TEST_F(DamagedPool, APoolStatingFewerReportsThanTheBuiltInOnesGetsTheRestBack) {
   ASSERT_EQ(saved.names.size(), 9);
   for (const int stated : {1, 3, 8}) {
     SCOPED_TRACE(stated);
-    QString text = PoolFiles::withoutKeys(saved.text, QStringLiteral("Reports NElements\t"));
-    for (int report = stated; report < 9; ++report)
-      text = PoolFiles::withoutReport(text, report);
-    text += QStringLiteral("Reports NElements\t%1\r").arg(stated - 1);
     PoolDocument doc;
     ReportService service(doc);
-    EXPECT_TRUE(openAndRebuild(text, doc, service));
-    QStringList read;
-    for (const ReportRef &report : doc.reports())
-      read << report->name;
-    EXPECT_EQ(joined(read), joined(saved.names));
+    EXPECT_TRUE(openAndRebuild(cutToReports(saved.text, stated), doc, service));
+    EXPECT_EQ(joined(reportNames(doc)), joined(saved.names));
     EXPECT_EQ(joined(listedNames(service.manager())), joined(saved.rows));
   }
+}
+
+// A pool stating fewer reports than it holds records for (a count cut short): each report
+// after the count is read as the file holds it, the manager's own name included, never replaced
+// by the program's default; the custom text stays with its report. Saved, the pool states every
+// report, and one deleted before the save stays deleted.
+TEST_F(DamagedPool, ReportsAfterAStatedCountCutShortAreReadNotReplaced) {
+  const SavedReports saved = savedByTheProgram({QStringLiteral("Pool rules")});
+  ASSERT_EQ(saved.names.size(), 10);
+  const qsizetype whatIfs = saved.names.indexOf(QStringLiteral("What-Ifs"));
+  ASSERT_GE(whatIfs, 5) << "the report stands after the count stated below";
+  const QString text =
+      statingReports(PoolFiles::withoutKeys(saved.text, QStringLiteral("Reports(%1) Name\t").arg(whatIfs)) +
+                         QStringLiteral("Reports(%1) Name\tMy What-Ifs\r").arg(whatIfs),
+                     5);
+  QStringList names = saved.names;
+  names[whatIfs] = QStringLiteral("My What-Ifs");
+  QStringList rows = saved.rows;
+  rows.replace(rows.indexOf(QStringLiteral("What-Ifs")), QStringLiteral("My What-Ifs"));
+
+  PoolDocument doc;
+  ReportService service(doc);
+  ASSERT_TRUE(openAndRebuild(text, doc, service));
+  EXPECT_EQ(joined(reportNames(doc)), joined(names));
+  EXPECT_EQ(joined(listedNames(service.manager())), joined(rows));
+  EXPECT_EQ(doc.fc()->GetString(ReportManager::editfieldKey(9), QString()), QStringLiteral("Pool rules"));
+
+  service.manager().DeleteReport(9);
+  const QString file = dir.filePath(QStringLiteral("again.kvl"));
+  ASSERT_TRUE(doc.SaveFile(file));
+  const QString again = ZrCrypt::DecryptFile(file);
+  EXPECT_TRUE(again.contains(QStringLiteral("\rReports NElements\t8\r")));
+  PoolDocument reopened;
+  ReportService reopenedService(reopened);
+  ASSERT_TRUE(openAndRebuild(again, reopened, reopenedService));
+  EXPECT_EQ(joined(reportNames(reopened)), joined(names.mid(0, 9)));
+}
+
+// Built-in reports restored to a pool that lacks their records come after the reports it holds
+// in the list: the order the manager gave those stays as it was, whatever rows the lost ones had.
+TEST_F(DamagedPool, RestoredReportsFollowTheManagersOwnOrder) {
+  // The manager moved reports 5 to 8 to the top of the list.
+  const SavedReports saved = savedByTheProgram({}, [](ReportManager &manager) {
+    for (int row = 0; row < 4; ++row) {
+      manager.SetReportOrder(row, 5 + row);
+      manager.LoadReportList();
+    }
+  });
+  ASSERT_EQ(saved.names.size(), 9);
+  ASSERT_EQ(joined(saved.rows), joined(saved.names.mid(5, 4) + saved.names.mid(0, 5)));
+
+  PoolDocument doc;
+  ReportService service(doc);
+  ASSERT_TRUE(openAndRebuild(cutToReports(saved.text, 5), doc, service));
+  EXPECT_EQ(joined(reportNames(doc)), joined(saved.names));
+  EXPECT_EQ(joined(listedNames(service.manager())), joined(saved.names));
 }
 
 // Hostile shapes cost memory and time in proportion to their size: each, opened and its reports
@@ -622,8 +696,9 @@ TEST_F(DamagedPool, FarColumnCostsNoOtherReportItsColumns) {
   const int far = int(cleanCounts[0]) + FileClass::kLargestGap;
   const QString column = saved.text.section(fields + QStringLiteral("(0) Fields\t"), 1).section(u'\r', 0, 0);
   ASSERT_FALSE(column.isEmpty());
-  const QString damaged = PoolFiles::withoutKeys(saved.text, fields + QStringLiteral(" NElements")) +
-                          QStringLiteral("\r%1 NElements\t%2\r%1(%2) Fields\t%3\r").arg(fields).arg(far).arg(column);
+  const QString damaged =
+      PoolFiles::withoutKeys(saved.text, fields + QStringLiteral(" NElements")) +
+      QStringLiteral("\r%1 NElements\t%2\r%1(%2) Fields\t%3\r").arg(fields).arg(far).arg(column);
   QList<qsizetype> expected = cleanCounts;
   expected[0] = far + 1;
 
@@ -640,16 +715,21 @@ TEST_F(DamagedPool, FarColumnCostsNoOtherReportItsColumns) {
 // A stated count beyond what an array holds reads as what it holds, and a save states what was
 // read: the pool reopens without a word, holding the same.
 TEST_F(DamagedPool, SavingStatesTheCountsThatWereRead) {
-  const char *const arrays[] = {"Region Names",       "Pool Teams",
-                                "Payout Percentages", "Scoring: Basic",
-                                "Reports Compare Index Array", "Reports Compare Entry IDs",
+  const char *const arrays[] = {"Region Names",
+                                "Pool Teams",
+                                "Payout Percentages",
+                                "Scoring: Basic",
+                                "Reports Compare Index Array",
+                                "Reports Compare Entry IDs",
                                 "Baseline Listbox Contents"};
   for (const char *array : arrays) {
     SCOPED_TRACE(array);
     const QString key = QLatin1String(array);
-    QList<std::pair<QString, QString>> damage{{key + QStringLiteral(" NElements"), QStringLiteral("2147483647")}};
+    QList<std::pair<QString, QString>> damage{
+        {key + QStringLiteral(" NElements"), QStringLiteral("2147483647")}};
     if (key.startsWith(QLatin1String("Reports Compare")))
-      damage += {{key + QStringLiteral("(0)"), QStringLiteral("2")}, {key + QStringLiteral("(1)"), QStringLiteral("3")}};
+      damage += {{key + QStringLiteral("(0)"), QStringLiteral("2")},
+                 {key + QStringLiteral("(1)"), QStringLiteral("3")}};
     const bool rows = key.endsWith(QLatin1String(" Contents"));
     if (rows) // a list box's rows: its count says nothing missing, only how far rows reach
       damage = {{key + QStringLiteral(" NRows"), QStringLiteral("2147483647")},
@@ -683,8 +763,9 @@ TEST_F(DamagedPool, CompareChoiceFollowsTheEntriesPastAMissingOne) {
   const QString compareKey = PoolSettings::kReportsCompareIndexArray.name();
   for (const Case &c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.stored));
-    QString text = PoolFiles::withoutKeys(PoolFiles::withoutKeys(saved.text, QStringLiteral("Reports Compare ")),
-                                          QStringLiteral("Pool Entries(2) "));
+    QString text =
+        PoolFiles::withoutKeys(PoolFiles::withoutKeys(saved.text, QStringLiteral("Reports Compare ")),
+                               QStringLiteral("Pool Entries(2) "));
     text += QStringLiteral("\r%1 NElements\t%2").arg(compareKey).arg(c.stored.size() - 1);
     for (qsizetype i = 0; i < c.stored.size(); ++i)
       text += QStringLiteral("\r%1(%2)\t%3").arg(compareKey).arg(i).arg(c.stored[i]);
@@ -713,13 +794,13 @@ TEST_F(DamagedPool, OlderScoringBeyondTheLastRoundIsLeftOut) {
   PoolFiles::OlderPool older;
   older.scoringValues = rounds;
   older.picks = {QList<int>(65, 0), QList<int>(65, 0)};
-  const QString text = PoolFiles::withoutKeys(PoolFiles::olderDocumentText(older),
-                                              QStringLiteral("Scoring Values NElements"));
+  const QString text =
+      PoolFiles::withoutKeys(PoolFiles::olderDocumentText(older), QStringLiteral("Scoring Values NElements"));
   for (const int far : {8, 1000}) {
     SCOPED_TRACE(far);
     PoolDocument doc;
-    const QStringList messages =
-        open(text + QStringLiteral("\rScoring Values NElements\t%1\rScoring Values(%1)\t500\r").arg(far), doc);
+    const QStringList messages = open(
+        text + QStringLiteral("\rScoring Values NElements\t%1\rScoring Values(%1)\t500\r").arg(far), doc);
     ASSERT_EQ(messages.size(), 1) << joined(messages);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("Scoring Values: 1 record out of place, left out")))
         << messages[0].toStdString();

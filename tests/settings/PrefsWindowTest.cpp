@@ -1,6 +1,4 @@
 #include "MainWindowFixture.h"
-#include "ui/window/MenuBars.h"
-#include "ui/window/MenuItems.h"
 #include "base/TimeBudget.h"
 #include "bracket/BracketCanvas.h"
 #include "bracket/ccBracketControl.h"
@@ -9,6 +7,7 @@
 #include "common/LayoutChecks.h"
 #include "common/TestPaths.h"
 #include "secrets/SecretStore.h"
+#include "settings/pool/ReportsPage.h"
 #include "settings/pool/TeamsPage.h"
 #include "settings/pool/ccPrefs.h"
 #include "settings/pool/wPrefsWin.h"
@@ -19,6 +18,8 @@
 #include "ui/controls/buttons/SmallControls.h"
 #include "ui/dialogs/GuiFeedback.h"
 #include "ui/dialogs/ModalDriver.h"
+#include "ui/window/MenuBars.h"
+#include "ui/window/MenuItems.h"
 
 #include <QApplication>
 
@@ -28,12 +29,12 @@
 #include <QListView>
 #include <QMainWindow>
 #include <QMenu>
-#include <QStatusBar>
-#include <QTimer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QStatusBar>
+#include <QTimer>
 #include <QTreeView>
 #include <cmath>
 
@@ -209,8 +210,9 @@ TEST_F(PrefsWindowTest, OkStoresTheSettingsMarksThePoolAndRescores) {
 // it left as they were.
 TEST_F(PrefsWindowTest, OkNamesEachChangedSettingOnce) {
   {
-    // The first OK stores what the pages show for keys the generated pool lacks.
+    // A first OK that changes a setting stores the page the window stood on with it.
     wPrefsWin first(doc(), window);
+    first.cclPrefs()->ccScorePrefs()->efScoring(1)->setText(QStringLiteral("3"));
     first.bOK_Action();
     ASSERT_TRUE(first.saved());
   }
@@ -281,8 +283,26 @@ TEST_F(PrefsWindowTest, OpensOnTheStoredPageOrTheFirstForOddValues) {
     doc().fc()->SetInteger(QStringLiteral("Prefs Panel Index"), stored);
     wPrefsWin prefs(doc(), window);
     EXPECT_EQ(prefs.cclPrefs()->ppPrefs()->currentIndex(), expected) << stored;
+    // An OK that stores a setting stores the page with it, for every later opening.
+    prefs.cclPrefs()->reportsPage()->efPoolTitle()->setText(QStringLiteral("Pool %1").arg(stored));
     prefs.bOK_Action();
+    ASSERT_TRUE(prefs.saved());
+    EXPECT_EQ(doc().fc()->GetInteger(QStringLiteral("Prefs Panel Index"), -1), expected);
   }
+  // One that changes nothing leaves the stored page; the page shown last comes back for this
+  // session, as after Cancel.
+  doc().SetSaved(true);
+  {
+    wPrefsWin prefs(doc(), window);
+    prefs.cclPrefs()->GoToPanel(QStringLiteral("tbPayouts"));
+    prefs.bOK_Action();
+    ASSERT_TRUE(prefs.saved());
+  }
+  EXPECT_EQ(doc().fc()->GetInteger(QStringLiteral("Prefs Panel Index"), -1), 0);
+  EXPECT_TRUE(doc().Saved());
+  wPrefsWin again(doc(), window);
+  EXPECT_EQ(again.cclPrefs()->ppPrefs()->currentIndex(), 4);
+  again.bCancel_Action();
 }
 
 // Each pool's window edits that pool alone.
@@ -305,20 +325,24 @@ TEST_F(PrefsWindowTest, SavingOnePoolLeavesAnotherOpenPoolAlone) {
 // Edit > "Preferences..." and the toolbar item open the window; a confirmed tiebreaker that the
 // bracket reads shows the bracket's tiebreaker field.
 TEST_F(PrefsWindowTest, MenuAndToolbarOpenTheWindowOnTheirPool) {
-  for (const char *command : {"EditPreferences", "tbPrefs"}) {
+  // Each opening confirms a tiebreaker other than the pool's, which the bracket reads.
+  const int first = doc().pool().tiebreaker == 2 ? 1 : 2;
+  for (const auto &[command, tiebreaker] :
+       {std::pair{"EditPreferences", first}, std::pair{"tbPrefs", 3 - first}}) {
     bool shown = false;
-    QTimer::singleShot(0, window, [&shown] {
+    QTimer::singleShot(0, window, [&shown, chosen = tiebreaker] {
       auto *prefs = qobject_cast<wPrefsWin *>(QApplication::activeModalWidget());
       ASSERT_NE(prefs, nullptr);
       shown = true;
-      prefs->cclPrefs()->ccScorePrefs()->rbTiebreaker(2)->click();
+      prefs->cclPrefs()->ccScorePrefs()->rbTiebreaker(chosen)->click();
       prefs->bOK()->click();
     });
+    doc().SetSaved(true);
     EXPECT_TRUE(window->runCommand(QLatin1String(command)));
     EXPECT_TRUE(shown) << command;
+    EXPECT_EQ(doc().pool().tiebreaker, tiebreaker);
+    EXPECT_FALSE(doc().Saved());
   }
-  EXPECT_EQ(doc().pool().tiebreaker, 2);
-  EXPECT_FALSE(doc().Saved());
 }
 
 TEST_F(PrefsWindowTest, EscapeCancels) {
@@ -339,7 +363,8 @@ TEST_F(PrefsWindowTest, BuiltPagesLayOutWithoutClipping) {
   prefs.show();
   for (const char *item : {"tbTeams", "tbScoring", "tbEmail", "tbInternet"}) {
     prefs.cclPrefs()->GoToPanel(QLatin1String(item));
-    ASSERT_TRUE(TestWait::until([] { return AKCore::instance().Tasks().isEmpty(); }, "the pages' queued tasks"));
+    ASSERT_TRUE(
+        TestWait::until([] { return AKCore::instance().Tasks().isEmpty(); }, "the pages' queued tasks"));
     settleLayout();
     QWidget *page = prefs.cclPrefs()->ppPrefs()->currentWidget();
     if (page == prefs.cclPrefs()->teamsPage()) {
@@ -405,7 +430,7 @@ TEST_F(TeamsPageTest, ListsTheRegionsTeamsAndMatchups) {
   // Four regions, and the First Four row while the pool plays it.
   ASSERT_EQ(page.lbRegion()->model()->rowCount(),
             doc().fc()->GetString(QStringLiteral("First Four Next Team Indexes"),
-                                QStringLiteral("6,22,34,50")) == QLatin1String(",,,")
+                                  QStringLiteral("6,22,34,50")) == QLatin1String(",,,")
                 ? 4
                 : 5);
   for (int r = 0; r < 4; ++r) {

@@ -558,6 +558,61 @@ TEST(Reports, ArrayKeepsEachReportAtItsPlace) {
   }
 }
 
+// A stated count cut short hides no report the store holds: each whole record after it (its
+// name, and its own place as its index, as the program writes it) is read at its place; a stray
+// key or a record numbered for another place is not. Written back, the count states every report
+// and no record beyond the last one remains, however far beyond the old count it stood.
+TEST(Reports, WholeRecordsBeyondTheStatedCountAreRead) {
+  const struct Case {
+    const char *what;
+    QList<std::pair<int, int>> records; // place, stored index
+    QStringList stray;                  // keys of no whole record
+    QList<int> places;                  // where each record named R<place> is read to
+    QList<int> missing;
+  } cases[] = {
+      {"two after a count of one", {{0, 0}, {1, 1}, {2, 2}}, {}, {0, 1, 2}, {}},
+      {"one numbered for another place", {{0, 0}, {1, 1}, {2, 7}}, {}, {0, 1}, {}},
+      {"an index without a name", {{0, 0}}, {"Reports(2) Index"}, {0}, {}},
+      {"a gap before one", {{0, 0}, {3, 3}}, {}, {0, 3}, {1, 2}},
+      {"one far beyond", {{0, 0}, {50000, 50000}}, {}, {0, 9}, {1, 2, 3, 4, 5, 6, 7, 8}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    FileClass fc;
+    fc.SetString("Reports NElements", "0");
+    for (const auto &[place, index] : c.records) {
+      fc.SetString(QStringLiteral("Reports(%1) Name").arg(place), QStringLiteral("R%1").arg(place));
+      fc.SetString(QStringLiteral("Reports(%1) Index").arg(place), QString::number(index));
+    }
+    for (const QString &key : c.stray)
+      fc.SetString(key, QStringLiteral("2"));
+    ReportArray reports;
+    QList<int> missing;
+    fc.Get_Report_Array("Reports", reports, &missing);
+    ASSERT_EQ(reports.size(), c.places.last() + 1);
+    EXPECT_EQ(std::vector<int>(missing.cbegin(), missing.cend()),
+              std::vector<int>(c.missing.cbegin(), c.missing.cend()));
+    qsizetype named = 0;
+    for (const ReportRef &report : reports)
+      named += report->name.isEmpty() ? 0 : 1;
+    EXPECT_EQ(named, c.places.size());
+    for (qsizetype k = 0; k < c.places.size(); ++k)
+      EXPECT_EQ(reports[c.places[k]]->name, QStringLiteral("R%1").arg(c.records[k].first));
+
+    // The last report dropped, the array written back states the rest, and only them.
+    reports.removeLast();
+    fc.Set_Report_Array("Reports", reports);
+    EXPECT_EQ(fc.GetInteger("Reports NElements", -2), reports.size() - 1);
+    ReportArray again;
+    fc.Get_Report_Array("Reports", again);
+    ASSERT_EQ(again.size(), reports.size());
+    for (const auto &[place, index] : c.records)
+      if (place >= reports.size()) {
+        EXPECT_FALSE(fc.HasKey(QStringLiteral("Reports(%1) Name").arg(place))) << place;
+      }
+  }
+}
+
 // Stated counts are outside input: records are made for what the store holds, and every
 // array that states more than it holds is found.
 TEST(RecordArrays, SizedByTheRecordsPresentNotByTheStatedCount) {

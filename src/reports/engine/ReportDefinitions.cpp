@@ -11,6 +11,10 @@
 #include "reports/engine/ReportDefinitionList.h"
 #include "reports/engine/ReportManager.h"
 
+#include <QSet>
+
+#include <algorithm>
+
 namespace {
 
 void message(const QString &text) {
@@ -99,34 +103,44 @@ void ReportDefinitions::restoreReports(const QList<int> &missing, int builtInsTo
   ReportArray builtIns;
   if ((!missing.isEmpty() && missing.first() < ReportClass::kBuiltInReports) || reports.size() < builtInsTo)
     LoadDefaultReportsArray(builtIns);
-  // Each comes back in the list row its own loss left free: the rows are handed out from the
-  // smallest vacant one up, from one table of those held.
-  QList<bool> held = rm_.heldLbOrders();
-  int vacant = 0;
-  const auto put = [&](qsizetype place, const ReportRef &report) {
-    while (vacant < held.size() && held[vacant])
-      ++vacant;
-    report->index = int(place);
-    report->lbOrder = vacant++;
-    if (place < reports.size())
-      reports[place] = report;
-    else
-      reports.append(report);
-  };
+  QList<std::pair<qsizetype, ReportRef>> restored;
   for (const int place : missing) {
     if (place < builtIns.size()) {
-      put(place, builtIns[place]);
+      restored.append({place, builtIns[place]});
     } else {
       // A report of the manager's own: what it was is lost with its records, but its place holds
       // the number later reports and their custom texts go by. The program's own empty report
       // keeps it, unpublished until the manager says otherwise.
       const ReportRef report = customReport(place);
       report->show = false;
-      put(place, report);
+      restored.append({place, report});
     }
   }
   for (qsizetype place = reports.size(); place < std::min<qsizetype>(builtInsTo, builtIns.size()); ++place)
-    put(place, builtIns[place]);
+    restored.append({place, builtIns[place]});
+  // The rows the pool gives the reports it holds stay theirs. A report restored takes its own
+  // row (its place, as the program lists them) where the pool left that row free, else a row
+  // after all of theirs: never one that would put it before the manager's own order.
+  QSet<int> held;
+  for (const ReportRef &report : std::as_const(reports))
+    if (report && report->lbOrder >= 0 && report->lbOrder < reports.size() + restored.size())
+      held.insert(report->lbOrder);
+  QList<ReportClass *> after;
+  for (const auto &[place, report] : std::as_const(restored)) {
+    report->index = int(place);
+    report->lbOrder = int(place);
+    if (held.contains(report->lbOrder))
+      after.append(report.get());
+    else
+      held.insert(report->lbOrder);
+    if (place < reports.size())
+      reports[place] = report;
+    else
+      reports.append(report);
+  }
+  int next = held.isEmpty() ? 0 : *std::max_element(held.cbegin(), held.cend()) + 1;
+  for (ReportClass *report : std::as_const(after))
+    report->lbOrder = next++;
 }
 
 ReportRef ReportDefinitions::customReport(int number) {

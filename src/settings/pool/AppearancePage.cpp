@@ -219,10 +219,12 @@ void AppearancePage::load(FileClass &store, const FileClass *appPrefs) {
   cDontCntPick_->backcolor = PoolSettings::kDontCountPickColor.get(store);
   cCorPick_->update();
   cDontCntPick_->update();
+  // Showing what is stored changes nothing.
+  AppearanceChanged = false;
 }
 
 void AppearancePage::save(FileClass &store) const {
-  if (AppearanceChanged && puBackgroundState_->currentIndex() >= 0)
+  if (puBackgroundState_->currentIndex() >= 0)
     PoolSettings::kBackgroundAppearanceState.set(store, puBackgroundState_->currentIndex());
   PoolSettings::kGUIBktCorrectIncorrect.set(store, cbGUIvisuals_->isChecked());
   PoolSettings::kDisplayHelpTags.set(store, cbHelpTags_->isChecked());

@@ -164,6 +164,7 @@ void ccPrefs::Initialize(PoolDocument &document, QWidget *window) {
   reportsPage_->load(store, document);
   printingPage_->load(store);
   fieldNamesPage_->load(store);
+  session_->takeUntouched([this](FileClass &untouched) { writeShown(untouched); });
   showPage(storedPage());
   if (cw) {
     cw->layout()->activate();
@@ -229,17 +230,17 @@ void ccPrefs::ResizeWindow(int height) {
   AKCore::instance().Run(resizes_.last());
 }
 
-void ccPrefs::ppPrefs_Close(bool confirmed) {
+void ccPrefs::ppPrefs_Close(bool stored) {
   if (!wb)
     return;
   const int page = ppPrefs_->currentIndex();
   const int height = pageHeight(page) + kChromeHeight;
-  if (confirmed) {
+  if (stored) {
     PoolSettings::kPrefsPanelIndex.set(session_->edit(), page);
     PoolSettings::kPrefsWindowHeight.set(session_->edit(), height);
   }
-  wb->setProperty(kSessionPage, confirmed ? QVariant() : QVariant(page));
-  wb->setProperty(kSessionHeight, confirmed ? QVariant() : QVariant(height));
+  wb->setProperty(kSessionPage, stored ? QVariant() : QVariant(page));
+  wb->setProperty(kSessionHeight, stored ? QVariant() : QVariant(height));
   // A resize still running would move a window that is gone.
   stopResizing();
 }
@@ -251,13 +252,14 @@ void ccPrefs::SavePreferences() {
   // place: not to a store that holds the new values while the teams, payouts and scores are old.
   const PoolDocument::SettingsApply applying = wb->applySettingsTogether();
   ccScorePrefs_->ApplyScoringChanges();
-  teamsPage_->save(session_->edit());
-  appearancePage_->save(session_->edit());
-  fieldNamesPage_->save(session_->edit());
-  payoutsPage_->save(session_->edit());
-  reportsPage_->save(session_->edit());
-  printingPage_->save(session_->edit());
-  ppPrefs_Close(true);
+  savePages(session_->edit());
+  // An OK that changes no setting leaves the pool as it was, unsaved state included: the page
+  // shown is remembered as a Cancel remembers it.
+  const bool edited = !session_->edited().isEmpty();
+  ppPrefs_Close(edited);
+  applyPictures();
+  if (!edited)
+    return;
   // The picks follow the new First Four pairing while the pool still holds the old one.
   const bool teams = teamsPage_->teamsDidChange;
   if (teams)
@@ -267,21 +269,39 @@ void ccPrefs::SavePreferences() {
   wb->setTiebreaker(ccScorePrefs_->tieBreakerSelection);
   if (teams)
     applyTeams();
-  applyAppearance();
+  // The pick colours are this pool's own.
+  wb->loadPickColors();
   payoutsPage_->applyToPool(*wb);
   reportsPage_->applyToPool(*wb);
   wb->applyScoringSettings();
   wb->CalculateAllScores();
 }
 
-void ccPrefs::applyAppearance() {
+void ccPrefs::savePages(FileClass &store) const {
+  teamsPage_->save(store);
+  appearancePage_->save(store);
+  fieldNamesPage_->save(store);
+  payoutsPage_->save(store);
+  reportsPage_->save(store);
+  printingPage_->save(store);
+}
+
+void ccPrefs::writeShown(FileClass &store) const {
+  ccScorePrefs_->shownSettings().write(store);
+  savePages(store);
+  // The mail account is stored on OK when it passes its checks, the proxy when it is complete.
+  QString reason;
+  if (ccSettings_->CheckValues(reason))
+    ccSettings_->writeValues(store);
+  ccHTTPSettings1_->writeSettings(store);
+}
+
+void ccPrefs::applyPictures() {
   // The slot pictures are the program's: every open pool draws the new ones.
   if (appearancePage_->AppearanceChanged && KestrovaGlobals::SystemPrefs()) {
     appearancePage_->savePictures(*KestrovaGlobals::SystemPrefs());
     KestrovaGlobals::loadSlotPictures();
   }
-  // The pick colours are this pool's own.
-  wb->loadPickColors();
 }
 
 void ccPrefs::applyTeams() {

@@ -49,11 +49,12 @@ public:
   void Initialize(PoolDocument &document, QWidget *cw);
   // Shows the page of a toolbar item ("tbReports") and moves the window to its height.
   void GoToPanel(const QString &item);
-  // Stores the edited settings into the pool, marks it unsaved and rescores every entry.
+  // Stores the edited settings into the pool, marks it unsaved and rescores every entry; with
+  // no setting changed, leaves the pool as it was.
   void SavePreferences();
-  // The window closes (confirmed or not): the page and the height are remembered for the next
-  // opening on this pool.
-  void ppPrefs_Close(bool confirmed);
+  // The window closes: the page and the height are remembered for the next opening on this
+  // pool, stored with the settings when `stored`, else for this session.
+  void ppPrefs_Close(bool stored);
 
   PoolDocument *document() const { return wb; }
   FileClass &editedStore() { return session_->edit(); }
@@ -79,7 +80,11 @@ private:
   void showPage(int page);
   void stopResizing();
   void applyTeams();
-  void applyAppearance();
+  void applyPictures();
+  // What the pages show, stored into `store` as OK stores it.
+  void savePages(FileClass &store) const;
+  // savePages, and the scoring, mail and proxy panes as OK stores them when they pass its checks.
+  void writeShown(FileClass &store) const;
 
   PoolDocument *wb = nullptr;
   QPointer<QWidget> cw;

@@ -230,17 +230,23 @@ void ccScoring::FirstFourStateChange(bool on) {
     field(c, 0)->setEnabled(on);
 }
 
+ScoringSettings ccScoring::shownSettings() const {
+  ScoringSettings shown = settings_;
+  for (int c = 0; c < ScoringSettings::kColumns; ++c) {
+    QList<double> &values = shown.values[static_cast<size_t>(c)];
+    for (int r = 0; r < ScoringSettings::kRounds; ++r)
+      values[r] = NumberText::Parse(field(c, r)->text());
+    shown.used[static_cast<size_t>(c)] = columnBox(c)->isChecked();
+  }
+  shown.tiebreaker = tieBreakerSelection;
+  shown.tieFirstPlace = cbTieFirstPlace_->isChecked();
+  return shown;
+}
+
 void ccScoring::ApplyScoringChanges() {
   if (!fc)
     return;
-  for (int c = 0; c < ScoringSettings::kColumns; ++c) {
-    QList<double> &values = settings_.values[static_cast<size_t>(c)];
-    for (int r = 0; r < ScoringSettings::kRounds; ++r)
-      values[r] = NumberText::Parse(field(c, r)->text());
-    settings_.used[static_cast<size_t>(c)] = columnBox(c)->isChecked();
-  }
-  settings_.tiebreaker = tieBreakerSelection;
-  settings_.tieFirstPlace = cbTieFirstPlace_->isChecked();
+  settings_ = shownSettings();
   settings_.write(*fc);
   showFirstPlaceFor(tieBreakerSelection);
 }

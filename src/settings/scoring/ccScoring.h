@@ -26,6 +26,8 @@ public:
   void Initialize(FileClass &store);
   // Takes the fields into the columns and stores every scoring key.
   void ApplyScoringChanges();
+  // The settings the pane shows, as ApplyScoringChanges would store them.
+  ScoringSettings shownSettings() const;
   // The First Four row of every column follows the pool's First Four switch.
   void FirstFourStateChange(bool on);
 

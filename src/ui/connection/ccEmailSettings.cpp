@@ -125,16 +125,22 @@ bool ccEmailSettings::SaveValues(QString &message) {
         QStringLiteral(
             "The mail server must offer a secure connection (STARTTLS) on this port, or sending will "
             "fail. Turn on \"Use Secure Sockets Layer (SSL)\" if it expects one from the start."));
+  writeValues(*fc);
   if (!authentication) {
     usernameFld_->clear();
     passwordFld_->clear();
   }
-  PoolSettings::kSMTPUsername.set(*fc, usernameFld_->text());
-  PoolSettings::kSMTPServer.set(*fc, efServer_->text());
-  PoolSettings::kSMTPPort.set(*fc, NumberText::ParseInt(efPort_->text()));
-  PoolSettings::kSMTPEmailAddress.set(*fc, efEmailAddress_->text());
-  PoolSettings::kSMTPEmailName.set(*fc, efEmailName_->text());
-  PoolSettings::kSMTPAuthentication.set(*fc, authentication);
-  PoolSettings::kSMTPUseSLL.set(*fc, cbUseSSL_->isChecked());
   return true;
+}
+
+void ccEmailSettings::writeValues(FileClass &store) const {
+  const bool authentication = cbUseAuthentication_->isChecked();
+  // Without authentication no login is kept.
+  PoolSettings::kSMTPUsername.set(store, authentication ? usernameFld_->text() : QString());
+  PoolSettings::kSMTPServer.set(store, efServer_->text());
+  PoolSettings::kSMTPPort.set(store, NumberText::ParseInt(efPort_->text()));
+  PoolSettings::kSMTPEmailAddress.set(store, efEmailAddress_->text());
+  PoolSettings::kSMTPEmailName.set(store, efEmailName_->text());
+  PoolSettings::kSMTPAuthentication.set(store, authentication);
+  PoolSettings::kSMTPUseSLL.set(store, cbUseSSL_->isChecked());
 }

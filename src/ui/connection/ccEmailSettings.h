@@ -23,6 +23,8 @@ public:
   bool CheckValues(QString &message) const;
   // Checks first; on false sets the message and stores nothing.
   bool SaveValues(QString &message);
+  // The account's keys as SaveValues stores them, the password aside, into any store.
+  void writeValues(FileClass &store) const;
   bool ValidEmailAddress() const;
   bool ValidFields() const;
   void cbUseAuthentication_Action();

@@ -61,16 +61,24 @@ void ccHTTPSettings::rbConnection_Action(int index) {
   rb_index = index;
 }
 
+bool ccHTTPSettings::complete() const {
+  return rb_index != 1 || (!fldProxy_->text().isEmpty() && !fldPort_->text().isEmpty());
+}
+
 bool ccHTTPSettings::SaveSettings() {
-  if (rb_index == 1 && (fldProxy_->text().isEmpty() || fldPort_->text().isEmpty())) {
+  if (!complete()) {
     Feedback::instance().notify(QStringLiteral("Internet Settings: Missing Field."),
                                 QStringLiteral("All required fields must be filled in."));
     return false;
   }
-  if (!fc)
+  return fc && writeSettings(*fc);
+}
+
+bool ccHTTPSettings::writeSettings(FileClass &store) const {
+  if (!complete())
     return false;
-  PoolSettings::kProxyConnectionType.set(*fc, rb_index);
-  PoolSettings::kHTTPProxyAddress.set(*fc, Globals::Strip_All(fldProxy_->text()));
-  PoolSettings::kHTTPProxyPort.set(*fc, NumberText::ParseInt(Globals::Strip_All(fldPort_->text())));
+  PoolSettings::kProxyConnectionType.set(store, rb_index);
+  PoolSettings::kHTTPProxyAddress.set(store, Globals::Strip_All(fldProxy_->text()));
+  PoolSettings::kHTTPProxyPort.set(store, NumberText::ParseInt(Globals::Strip_All(fldPort_->text())));
   return true;
 }

@@ -20,6 +20,9 @@ public:
   void Initialize(FileClass &store);
   // False when a required field is missing: the message has been shown, nothing written.
   bool SaveSettings();
+  // The connection's keys as SaveSettings stores them, into any store; false, writing nothing,
+  // when a required field is missing.
+  bool writeSettings(FileClass &store) const;
   void rbConnection_Action(int index);
 
   QRadioButton *rbConnection(int index) const { return radios_.at(static_cast<size_t>(index)); }
@@ -31,6 +34,9 @@ public:
   int selectedIndex() const { return rb_index; }
 
 private:
+  // A proxy connection names its address and port.
+  bool complete() const;
+
   QWidget *cw = nullptr;
   FileClass *fc = nullptr;
   int rb_index = 0;

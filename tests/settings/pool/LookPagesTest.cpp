@@ -7,6 +7,7 @@
 #include "common/LayoutChecks.h"
 #include "common/TestPaths.h"
 #include "model/KestrovaGlobals.h"
+#include "reports/engine/ReportDefinitionList.h"
 #include "settings/pool/AppearancePage.h"
 #include "settings/pool/FieldNamesPage.h"
 #include "settings/pool/PicturePreview.h"
@@ -144,7 +145,8 @@ TEST_P(KeyRoundTripTest, LoadsEditsAndStoresOnlyOnOk) {
   c.edit(*prefs.cclPrefs());
   prefs.bOK_Action();
   ASSERT_TRUE(prefs.saved());
-  EXPECT_FALSE(doc().Saved());
+  // The program's own pictures are no edit of the pool, nor is an OK that changed nothing.
+  EXPECT_EQ(doc().Saved(), storeText() == poolBefore) << "the pool is marked exactly when OK changed it";
   const QString saved = store.GetString(key, QStringLiteral("<absent>"));
   EXPECT_EQ(c.styled ? styledText(saved) : saved, c.expectSaved);
 }
@@ -255,7 +257,7 @@ TEST_F(LookPagesTest, ReportDateFollowsTheTitleOption) {
 TEST_F(LookPagesTest, ThemesSetPicturesAndBackgroundAndTheColourButtonFollowsTheState) {
   wPrefsWin prefs(doc(), window);
   AppearancePage &page = *prefs.cclPrefs()->appearancePage();
-  EXPECT_TRUE(page.AppearanceChanged) << "opening selects the stored background, which counts";
+  EXPECT_FALSE(page.AppearanceChanged) << "opening shows what is stored, which changes nothing";
   struct Expect {
     int theme;
     int blank;
@@ -371,9 +373,10 @@ TEST_F(LookPagesTest, FieldNamesCaptionTheInfoBoxesAtOnceAndTheBracketOnOk) {
     EXPECT_EQ(canvas.stFld1->text(), nameCaption);
   }));
   EXPECT_EQ(canvas.stFld1->text(), QStringLiteral("Player"));
-  EXPECT_EQ(canvas.stFld2->text(), QStringLiteral("Email"));
-  EXPECT_EQ(canvas.ccInfo->stInfo(0)->text(), QStringLiteral("First Name"));
   EXPECT_EQ(canvas.ccInfo->stInfo(2)->text(), QString());
+  // The names left as they were are not written: the pool still has none of its own for them.
+  for (const int untouched : {1, 2, 3, 5})
+    EXPECT_FALSE(doc().fc()->HasKey(QStringLiteral("Entry Field Name %1").arg(untouched))) << untouched;
   EXPECT_EQ(canvas.ccInfo->stInfo(4)->text(), QStringLiteral("Motto"));
 }
 
@@ -397,16 +400,22 @@ TEST_F(LookPagesTest, MarkingPicksRedrawsTheEntryShown) {
   EXPECT_GT(marked(), 0);
 }
 
-// A header in the face the writer leaves out keeps that face through any number of OKs.
+// A header in the face the writer leaves out keeps that face through any number of OKs that
+// store other settings: it is not written again.
 TEST_F(LookPagesTest, HeaderKeepsItsFontThroughRepeatedOk) {
-  doc().fc()->DeletePref(QStringLiteral("Reports Header Styled Text"));
+  const QString key = QStringLiteral("Reports Header Styled Text");
+  doc().fc()->SetString(key, ReportDefinitionList::defaultHeader());
+  const QString stored = doc().fc()->StoredValue(key);
   for (int round = 0; round < 2; ++round) {
     wPrefsWin prefs(doc(), window);
+    print(*prefs.cclPrefs()).cbDisplayPageNumbers()->click();
     prefs.bOK_Action();
     ASSERT_TRUE(prefs.saved());
+    ASSERT_FALSE(doc().Saved());
   }
-  const std::optional<StyledText> header = XMLStyledText::LoadStyleFromString(
-      doc().fc()->GetString(QStringLiteral("Reports Header Styled Text"), QString()));
+  EXPECT_EQ(doc().fc()->StoredValue(key), stored);
+  const std::optional<StyledText> header =
+      XMLStyledText::LoadStyleFromString(doc().fc()->GetString(key, QString()));
   ASSERT_TRUE(header);
   ASSERT_EQ(header->count(), 1);
   const StyleRun &run = header->run(0);
@@ -452,7 +461,8 @@ TEST_F(LookPagesTest, PagesLayOutWithoutClipping) {
                               QStringLiteral("bFontPanel")};
   for (const char *item : {"tbAppearance", "tbFieldNames", "tbPrinting"}) {
     prefs.cclPrefs()->GoToPanel(QLatin1String(item));
-    ASSERT_TRUE(TestWait::until([] { return AKCore::instance().Tasks().isEmpty(); }, "the pages' queued tasks"));
+    ASSERT_TRUE(
+        TestWait::until([] { return AKCore::instance().Tasks().isEmpty(); }, "the pages' queued tasks"));
     settleLayout();
     QWidget *page = prefs.cclPrefs()->ppPrefs()->currentWidget();
     QStringList faults = LayoutChecks::faults(page, hidden);

@@ -17,7 +17,7 @@ struct KeyCase {
   const char *fallback; // shown when the pool lacks the key
   const char *stored;
   const char *storedShown;
-  const char *kept; // the key after OK without an edit
+  const char *kept; // the key after OK without an edit: as stored, whatever form it has
   const char *edit; // what the user puts into the control
   const char *written;
 };
@@ -27,8 +27,8 @@ const KeyCase kKeys[] = {
      "Final <Four> & \"Friends\"", "Final <Four> & \"Friends\""},
     {"Web Display Pool Title", "cbDisplayTitle", "false", "True", "true", "True", "false", "False"},
     {"Web Display Team Records", "cbTeamRecords", "true", "False", "false", "False", "true", "True"},
-    {"Web Bkt Correct & Incorrect", "cbWebScores", "true", "false", "false", "False", "true", "True"},
-    {"Show Movement on Standings", "cbMovement", "false", "TRUE", "true", "True", "false", "False"},
+    {"Web Bkt Correct & Incorrect", "cbWebScores", "true", "false", "false", "false", "true", "True"},
+    {"Show Movement on Standings", "cbMovement", "false", "TRUE", "true", "TRUE", "false", "False"},
     {"Include Key on Reports", "cbShowResults", "true", "False", "false", "False", "true", "True"},
     {"Include Upsets In Total Score", "cbIncludeUpsetsInTotal", "true", "False", "false", "False", "true",
      "True"},
@@ -56,13 +56,14 @@ const KeyCase kKeys[] = {
     {"BracketLink Opens in new Window", "cbBracketLinks", "false", "True", "true", "True", "false", "False"},
     {"BracketLink Window Popup Dimensions", "efBktWinPopupWidth", "1000", "800,600", "800", "800,600", "640",
      "640,600"},
-    // Without a comma the number is the width; the height stays empty and is saved so.
-    {"BracketLink Window Popup Dimensions", "efBktWinPopupHeight", "750", "900", "", "900,", "480",
-     "900,480"},
+    // Without a comma the number is the width; the height stays empty and is saved so once
+    // edited.
+    {"BracketLink Window Popup Dimensions", "efBktWinPopupHeight", "750", "900", "", "900", "480", "900,480"},
     {"Entry Fee", "efEntryFee", "$10", "\u20ac5", "\u20ac5", "\u20ac5", "", ""},
     {"QuikPik Entry Fee", "efQuikPikFee", "$1", "2 dollars", "2 dollars", "2 dollars", "$3", "$3"},
-    // The number of shares wins over the stored places.
-    {"Payout Places", "efPayoutPlaces", "5", "3", "5", "5", "7", "7"},
+    // The number of shares wins over the stored places on the page; the pool keeps what it
+    // holds until the places are edited.
+    {"Payout Places", "efPayoutPlaces", "5", "3", "5", "3", "7", "7"},
     {"Payout Percentages(1)", "lbPayoutPct:1", "20", "25", "25", "25", "30.5", "30.5"},
 };
 

@@ -2,6 +2,7 @@
 // as something unusable, and keeps the window open with nothing stored.
 #include "PrefsPagesFixture.h"
 
+#include "model/PoolSettings.h"
 #include "settings/pool/PayoutLB.h"
 #include "settings/pool/PayoutsPage.h"
 #include "settings/pool/ReportsPage.h"
@@ -88,10 +89,10 @@ TEST_P(PrefsOkChecksTest, RefusesWhatWouldBeStoredUnusable) {
     return;
   }
   EXPECT_TRUE(feedback.questions.isEmpty()) << feedback.questions.value(0).message.toStdString();
-  EXPECT_EQ(store().GetInteger(QStringLiteral("Payout Places"), -1), c.listRows);
-  EXPECT_EQ(store().GetInteger(QStringLiteral("Web Table Rows Count"), -1),
-            QString::fromLatin1(c.rows).toInt());
-  EXPECT_EQ(store().GetString(QStringLiteral("Web Reports Extension"), {}), QLatin1String(c.extension));
+  // As the pool reads them: a value left as the pool had it is not written again.
+  EXPECT_EQ(PoolSettings::kPayoutPlaces.get(store()), c.listRows);
+  EXPECT_EQ(PoolSettings::kWebTableRowsCount.get(store()), QString::fromLatin1(c.rows).toInt());
+  EXPECT_EQ(PoolSettings::kWebReportsExtension.get(store()), QLatin1String(c.extension));
 }
 
 INSTANTIATE_TEST_SUITE_P(Matrix, PrefsOkChecksTest, ::testing::ValuesIn(kCases),
