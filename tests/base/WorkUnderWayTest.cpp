@@ -251,3 +251,30 @@ TEST(WhenFree, WhatWaitsGoesOnOnceFreeInTheOrderItWaited) {
   EXPECT_TRUE(TestWait::until([] { return WhenFree::waiting() == 0; }, "the queue to empty"));
   EXPECT_EQ(went.size(), 3);
 }
+
+// The program's own loop is the first: running in it is no loop of its own, and what waited goes
+// on there once nothing else holds it.
+TEST(WhenFree, TheProgramsOwnLoopIsFree) {
+  QObject owner;
+  QEventLoop program;
+  QStringList went;
+  {
+    const InputHold held;
+    WhenFree::call(&owner, {}, [&] {
+      went << QStringLiteral("waited");
+      program.quit();
+    });
+  }
+  bool freeInIt = false;
+  QMetaObject::invokeMethod(
+      &program,
+      [&] {
+        freeInIt = WhenFree::now();
+        if (!freeInIt)
+          program.quit();
+      },
+      Qt::QueuedConnection);
+  program.exec();
+  EXPECT_TRUE(freeInIt) << "the program's own loop counted as a loop of its own";
+  EXPECT_EQ(went, QStringList{QStringLiteral("waited")});
+}
