@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -24,7 +25,10 @@ ProgressOwner::ProgressOwner(QObject *owner) {
 ProgressOwner::~ProgressOwner() = default;
 
 Feedback &Feedback::instance() {
-  if (UnattendedRun *run = WorkUnderWay::current().run())
+  const WorkUnderWay &work = WorkUnderWay::current();
+  if (Feedback *worker = work.workerReports())
+    return *worker;
+  if (UnattendedRun *run = work.run())
     return *run;
   return *gSink;
 }
@@ -39,17 +43,80 @@ Feedback *Feedback::install(Feedback *sink) {
   return previous;
 }
 
+// The lines a run keeps. Its own code adds to them on the main thread, and the workers it started
+// on theirs, for as long as they run: each of them holds the lines alive, and the lock keeps
+// their additions whole. What a worker reports shows nowhere else.
+class UnattendedRun::Kept final : public Feedback {
+public:
+  // `outer`: the lines of the run whose own code made this one, which keeps these lines too.
+  // `keeps`: false for the workers of work that no run started, whose lines nobody would read.
+  Kept(std::shared_ptr<Kept> outer, bool keeps) : outer_(std::move(outer)), keeps_(keeps) {}
+
+  int ask(const Question &question) override {
+    keep(question.message, question.explanation);
+    return kCancel;
+  }
+  void notify(const QString &message, const QString &explanation) override { keep(message, explanation); }
+  // Progress windows are the main thread's, and so is the Cancel in them.
+  void progressBegin(const QString &, int) override {}
+  void progressSetLabel(const QString &) override {}
+  void progressSetValue(int) override {}
+  bool progressCancelled() override { return false; }
+  void progressEnd() override {}
+
+  void keep(const QString &message, const QString &explanation) {
+    if (!keeps_)
+      return;
+    QString line = message.trimmed();
+    if (const QString more = explanation.trimmed(); !more.isEmpty())
+      line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + more;
+    // A status line holds one line: a line end in the text is a blank there.
+    line = line.simplified();
+    {
+      const std::lock_guard lock(mutex_);
+      if (!line.isEmpty() && !said_.contains(line))
+        said_.append(line);
+    }
+    if (outer_)
+      outer_->keep(message, explanation);
+  }
+
+  QStringList said() const {
+    const std::lock_guard lock(mutex_);
+    return said_;
+  }
+
+private:
+  const std::shared_ptr<Kept> outer_;
+  const bool keeps_;
+  mutable std::mutex mutex_;
+  QStringList said_;
+};
+
 UnattendedRun::UnattendedRun(QObject *pool) : outer_(&Feedback::installed()), owner_(pool) {
-  if (!callerIsMainThread())
+  if (!callerIsMainThread()) {
+    kept_ = std::make_shared<Kept>(nullptr, true);
     return;
+  }
   const WorkUnderWay &around = WorkUnderWay::current();
-  previous_ = around.run();
+  kept_ = std::make_shared<Kept>(around.run() ? around.run()->kept_ : nullptr, true);
   if (!owner_)
     owner_ = around.pool();
   work_.reset(new WorkUnderWay(WorkUnderWay::Kind::Scoped, owner_, this));
 }
 
 UnattendedRun::~UnattendedRun() = default;
+
+std::shared_ptr<Feedback> UnattendedRun::reportsOf(const UnattendedRun *run) {
+  if (run)
+    return run->kept_;
+  static const std::shared_ptr<Feedback> nobody = std::make_shared<Kept>(nullptr, false);
+  return nobody;
+}
+
+QStringList UnattendedRun::said() const {
+  return kept_->said();
+}
 
 UnattendedRun *UnattendedRun::current() {
   return WorkUnderWay::current().run();
@@ -64,22 +131,9 @@ LoopTurn::~LoopTurn() {
 }
 
 int UnattendedRun::ask(const Question &question) {
-  keep(question.message, question.explanation);
-  return kCancel;
+  return kept_->ask(question);
 }
 
 void UnattendedRun::notify(const QString &message, const QString &explanation) {
-  keep(message, explanation);
-}
-
-void UnattendedRun::keep(const QString &message, const QString &explanation) {
-  QString line = message.trimmed();
-  if (const QString more = explanation.trimmed(); !more.isEmpty())
-    line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + more;
-  // A status line holds one line: a line end in the text is a blank there.
-  line = line.simplified();
-  if (!line.isEmpty() && !said_.contains(line))
-    said_.append(line);
-  if (previous_)
-    previous_->keep(message, explanation);
+  kept_->notify(message, explanation);
 }

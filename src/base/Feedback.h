@@ -81,6 +81,9 @@ public:
 
   // Who answers the code running now: the run nobody attends whose own code it is, else the
   // program-wide sink. Never null (a silent one answers until the GUI installs its own).
+  // Work on a worker thread never reaches the program-wide sink, whose windows are the main
+  // thread's: the run that started it keeps what it says, else nobody sees it; its questions are
+  // answered with their cancel button, its progress shows nowhere and it is told of no cancel.
   static Feedback &instance();
   // The program-wide sink, whoever answers the code running now.
   static Feedback &installed();
@@ -123,7 +126,9 @@ public:
 // It answers for the run's own code only, as the work under way (WorkUnderWay) it makes: a
 // handler that runs in a turn of the event loop the run hands out (LoopTurn), or in any loop of
 // its own, is another command's, and its boxes and questions reach the user. Work on worker
-// threads that the run started reports to it.
+// threads that the run started reports to it, from its own threads and at any moment: the lines
+// are kept behind a lock, and a worker that reports after the run ended (a Background made in
+// its scope and left running) keeps them alive, where nobody reads them any more.
 class UnattendedRun final : public Feedback {
 public:
   // `pool`: the pool document the run works on (by default that of the work it runs in). While
@@ -136,8 +141,8 @@ public:
   // The run whose own code is running on this thread, or nullptr: none, or only a handler that
   // runs in one of its turns.
   static UnattendedRun *current();
-  // What the run would have shown, one line each.
-  const QStringList &said() const { return said_; }
+  // What the run would have shown, one line each, as it stands now: its workers may add more.
+  QStringList said() const;
   // The pool the run works on; nullptr when it named none.
   QObject *owner() const { return owner_; }
 
@@ -157,13 +162,16 @@ public:
   void keyReleasedAway(QObject *receiver) override { outer_->keyReleasedAway(receiver); }
 
 private:
-  void keep(const QString &message, const QString &explanation);
+  friend class WorkUnderWay;
+  // The run's lines, which the run and the workers it started share.
+  class Kept;
+  // What a worker of `run`'s work reports through: its lines, or, for work the user started
+  // (nullptr), nothing anyone sees.
+  static std::shared_ptr<Feedback> reportsOf(const UnattendedRun *run);
 
   Feedback *outer_;
-  // The run whose own code made this one: it keeps this run's lines too.
-  UnattendedRun *previous_ = nullptr;
   QObject *owner_;
-  QStringList said_;
+  std::shared_ptr<Kept> kept_;
   // The run's work: made on the main thread only (one made on a worker answers for nobody).
   std::unique_ptr<WorkUnderWay> work_;
 };

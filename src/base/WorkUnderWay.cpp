@@ -101,7 +101,15 @@ QList<WorkUnderWay *> WorkUnderWay::all() {
   return records;
 }
 
+WorkUnderWay::Snapshot WorkUnderWay::snapshot() const {
+  if (kind_ == Kind::Worker)
+    return {pool_, reports_};
+  return {pool_, UnattendedRun::reportsOf(run_)};
+}
+
 QObject *WorkUnderWay::window() const {
+  if (kind_ == Kind::Worker)
+    return nullptr;
   if (QObject *pool = this->pool())
     return windowOf(pool);
   return windowOf(progress_);
@@ -149,8 +157,9 @@ void WorkUnderWay::turnEnds() {
 }
 
 WorkUnderWay::OnWorker::OnWorker(const Snapshot &started)
-    : previous_(tWorker), record_(new WorkUnderWay(Kind::Worker, nullptr, started.run)) {
-  record_->workerPool_ = started.pool;
+    : previous_(tWorker), record_(new WorkUnderWay(Kind::Worker, nullptr, nullptr)) {
+  record_->pool_ = started.pool;
+  record_->reports_ = started.reports ? started.reports : UnattendedRun::reportsOf(nullptr);
   tWorker = record_.get();
 }
 

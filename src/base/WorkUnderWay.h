@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class Feedback;
 class UnattendedRun;
 
 // The work under way: the pool a piece of work belongs to, who answers its boxes and questions
@@ -17,7 +18,10 @@ class UnattendedRun;
 // UnattendedRun). A record is the current one only at the turn of the event loop it was made in:
 // whatever runs in a nested turn (a time-budgeted yield, a hold's last turn, a dialog's or a
 // wait's own loop) is other work, and finds a record of its own, empty until a scope names it.
-// Work on a worker thread finds the record of the work that started it.
+// Work on a worker thread finds a record of its own, made from the work that started it: which
+// pool that work is on, and who keeps what it says. A worker may outlive both (a Background made
+// in a run's scope and left running past it): the record knows the pool gone, and keeps the
+// run's lines alive, so that nothing it holds names what is gone.
 class WorkUnderWay {
 public:
   // The record of the code running now; never null.
@@ -37,10 +41,15 @@ public:
   // Records are kept for the main thread's work; a worker reads the snapshot it was handed.
   static bool onMainThread();
 
-  QObject *pool() const { return kind_ == Kind::Worker ? workerPool_ : pool_.data(); }
+  // The pool the work is on; nullptr for none, or once it is gone. On a worker thread it only
+  // tells which pool (it lives on the main thread, which may delete it at any moment).
+  QObject *pool() const { return pool_.data(); }
   // The run nobody attends that answers this work's boxes and questions; nullptr: the user does.
+  // Always nullptr on a worker thread, which the run may have ended before: a worker's reports go
+  // through Feedback::instance(), which keeps them for the run that started it.
   UnattendedRun *run() const { return run_; }
   // The pool's window, else the window the progress window stands over; nullptr for neither.
+  // Windows are the main thread's: on a worker thread, nullptr.
   QObject *window() const;
 
   // The progress window the feedback sink shows for this work (it holds the work's Cancel);
@@ -48,12 +57,17 @@ public:
   QObject *progress() const { return progress_; }
   void setProgress(QObject *window) { progress_ = window; }
 
-  // For a copy a worker thread reports through: the pool and the run, no progress window.
+  // What a worker thread is handed of the work that started it: the pool, which it does not keep
+  // alive, and who keeps its reports (the run's lines, which it does), never a window.
   struct Snapshot {
-    QObject *pool = nullptr;
-    UnattendedRun *run = nullptr;
+    QPointer<QObject> pool;
+    std::shared_ptr<Feedback> reports;
   };
-  Snapshot snapshot() const { return {pool(), run_}; }
+  // Made on the thread the work runs on, before the worker starts.
+  Snapshot snapshot() const;
+  // Who answers a worker thread's questions and notices: the run that started its work keeps
+  // them, else nobody sees them. nullptr on the main thread and on a thread of no work's.
+  Feedback *workerReports() const { return reports_.get(); }
 
   // Makes a worker thread's work the work that started it, for as long as it lives.
   class OnWorker {
@@ -95,10 +109,12 @@ private:
   static void turnEnds();
 
   Kind kind_;
+  // A worker's copy is taken on the main thread, while the pool lives: making one from the pool
+  // would read the pool on the worker.
   QPointer<QObject> pool_;
-  // A worker's copy of the pool, which the main thread keeps alive until the work has ended.
-  QObject *workerPool_ = nullptr;
   UnattendedRun *run_;
+  // A worker's: who keeps what it says (see workerReports).
+  std::shared_ptr<Feedback> reports_;
   QPointer<QObject> progress_;
   int depth_;
 };

@@ -14,9 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 
 namespace {
@@ -98,35 +100,114 @@ TEST(WorkUnderWay, ANestedTurnSetsTheWholeRecordAside) {
   EXPECT_EQ(seenNow().run, nullptr);
 }
 
-// Work on a worker thread reports for the work that started it: the run's, or the user's command
-// that started it in one of the run's turns.
+// Work on a worker thread reports for the work that started it: to the run's lines when the run
+// started it, to nobody when the user's command did so in one of the run's turns. It never reaches
+// the sink installed, whose boxes are the main thread's, and agrees to nothing.
 TEST(WorkUnderWay, WorkersReportForTheWorkThatStartedThem) {
   ScriptedFeedback user;
   QObject pool;
   UnattendedRun run(&pool);
-  const auto seenByWorkers = [] {
-    std::atomic<UnattendedRun *> seen{nullptr};
-    std::atomic<int> others{0};
-    UnattendedRun *const mine = UnattendedRun::current();
-    Parallel::forEach(64, [&](int) {
-      if (UnattendedRun::current() != mine)
-        ++others;
-      seen = UnattendedRun::current();
-    });
-    Parallel::Background beside([&] {
-      if (UnattendedRun::current() != mine)
-        ++others;
-    });
+  const auto reportFromWorkers = [](const QString &whose) {
+    std::atomic<int> agreed{0};
+    Question q;
+    q.message = whose + QStringLiteral(" question");
+    Parallel::forEach(
+        64,
+        [&](int i) {
+          Feedback::instance().notify(whose + QStringLiteral(" item %1").arg(i % 4));
+          if (Feedback::instance().ask(q) != Feedback::kCancel)
+            ++agreed;
+        },
+        4);
+    Parallel::Background beside([&] { Feedback::instance().notify(whose + QStringLiteral(" beside")); });
     beside.wait();
-    return std::make_pair(seen.load(), others.load());
+    return agreed.load();
   };
-  const auto [byTheRun, othersOfTheRun] = seenByWorkers();
-  EXPECT_EQ(byTheRun, &run);
-  EXPECT_EQ(othersOfTheRun, 0);
-  std::pair<UnattendedRun *, int> inTurn{&run, -1};
-  inATurn([&] { inTurn = seenByWorkers(); });
-  EXPECT_EQ(inTurn.first, nullptr) << "a command's workers in the run's turn reported to the run";
-  EXPECT_EQ(inTurn.second, 0);
+  EXPECT_EQ(reportFromWorkers(QStringLiteral("run's")), 0);
+  QStringList said = run.said();
+  said.sort();
+  EXPECT_EQ(said.join(u'|').toStdString(),
+            "run's beside|run's item 0|run's item 1|run's item 2|run's item 3|run's question");
+  int agreedInTurn = -1;
+  inATurn([&] { agreedInTurn = reportFromWorkers(QStringLiteral("command's")); });
+  EXPECT_EQ(agreedInTurn, 0);
+  EXPECT_EQ(run.said().size(), 6) << "a command's workers in the run's turn reported to the run: "
+                                  << run.said().join(u'|').toStdString();
+  EXPECT_TRUE(user.notices.isEmpty()) << "a worker reached the sink installed";
+  EXPECT_TRUE(user.questions.isEmpty()) << "a worker reached the sink installed";
+}
+
+// Workers that report at once, while the run reads its lines, each keep every line whole.
+TEST(WorkUnderWay, WorkersReportingAtOnceKeepEveryLine) {
+  QObject pool;
+  UnattendedRun run(&pool);
+  constexpr int kWorkers = 4;
+  constexpr int kLines = 300;
+  std::atomic<bool> done{false};
+  Parallel::Background beside([&] {
+    Parallel::forEach(
+        kWorkers,
+        [](int worker) {
+          for (int i = 0; i < kLines; ++i)
+            Feedback::instance().notify(QStringLiteral("Worker %1 found line %2.").arg(worker).arg(i));
+        },
+        kWorkers);
+    done = true;
+  });
+  // The run reads its lines while they are written, as its status line would.
+  qsizetype readMeanwhile = 0;
+  while (!done)
+    readMeanwhile = std::max(readMeanwhile, run.said().size());
+  beside.wait();
+  const QStringList said = run.said();
+  EXPECT_EQ(said.size(), kWorkers * kLines);
+  for (int worker = 0; worker < kWorkers; ++worker)
+    for (int i = 0; i < kLines; i += kLines - 1)
+      EXPECT_TRUE(said.contains(QStringLiteral("Worker %1 found line %2.").arg(worker).arg(i)))
+          << worker << ' ' << i;
+  EXPECT_LE(readMeanwhile, said.size());
+}
+
+// A worker may outlive what its work named: a Background made in a run's scope and left running
+// past it, on a pool deleted meanwhile. It still reports, to the run's lines, which it keeps alive
+// and nobody reads, agrees to nothing, reaches no sink, and knows the pool and its window gone.
+TEST(WorkUnderWay, AWorkerOutlivesItsRunAndItsPool) {
+  ScriptedFeedback user;
+  auto pool = std::make_unique<QObject>();
+  auto run = std::make_unique<UnattendedRun>(pool.get());
+  std::promise<void> gone;
+  std::atomic<bool> reportedBefore{false};
+  QObject *poolBefore = nullptr;
+  QObject unset;
+  QObject *poolAfter = &unset;
+  QObject *windowAfter = &unset;
+  std::atomic<int> answer{-1};
+  auto job = std::make_unique<Parallel::Background>([&, goneNow = gone.get_future().share()] {
+    poolBefore = WorkUnderWay::current().pool();
+    Feedback::instance().notify(QStringLiteral("Before the end."));
+    reportedBefore = true;
+    goneNow.wait();
+    Feedback::instance().notify(QStringLiteral("After the end."));
+    Question q;
+    q.message = QStringLiteral("Replace the pages?");
+    answer = Feedback::instance().ask(q);
+    poolAfter = WorkUnderWay::current().pool();
+    windowAfter = WorkUnderWay::current().window();
+  });
+  const bool reported = TestWait::until([&] { return reportedBefore.load(); }, "the worker's first line");
+  const QStringList said = run->said();
+  run.reset();
+  pool.reset();
+  gone.set_value();
+  job->wait();
+  EXPECT_TRUE(reported);
+  EXPECT_EQ(said, QStringList{QStringLiteral("Before the end.")});
+  EXPECT_NE(poolBefore, nullptr);
+  EXPECT_EQ(poolAfter, nullptr) << "the worker's record names a deleted pool";
+  EXPECT_EQ(windowAfter, nullptr);
+  EXPECT_EQ(answer, Feedback::kCancel);
+  EXPECT_TRUE(user.notices.isEmpty()) << user.notices.join(u'|').toStdString();
+  EXPECT_TRUE(user.questions.isEmpty());
 }
 
 // What waits to go on goes on once nothing holds the program, no turn is handed out beneath
@@ -169,4 +250,31 @@ TEST(WhenFree, WhatWaitsGoesOnOnceFreeInTheOrderItWaited) {
   QTimer::singleShot(200, [] {});
   EXPECT_TRUE(TestWait::until([] { return WhenFree::waiting() == 0; }, "the queue to empty"));
   EXPECT_EQ(went.size(), 3);
+}
+
+// The program's own loop is the first: running in it is no loop of its own, and what waited goes
+// on there once nothing else holds it.
+TEST(WhenFree, TheProgramsOwnLoopIsFree) {
+  QObject owner;
+  QEventLoop program;
+  QStringList went;
+  {
+    const InputHold held;
+    WhenFree::call(&owner, {}, [&] {
+      went << QStringLiteral("waited");
+      program.quit();
+    });
+  }
+  bool freeInIt = false;
+  QMetaObject::invokeMethod(
+      &program,
+      [&] {
+        freeInIt = WhenFree::now();
+        if (!freeInIt)
+          program.quit();
+      },
+      Qt::QueuedConnection);
+  program.exec();
+  EXPECT_TRUE(freeInIt) << "the program's own loop counted as a loop of its own";
+  EXPECT_EQ(went, QStringList{QStringLiteral("waited")});
 }
