@@ -346,8 +346,9 @@ TEST_P(FtpReportsUploadServerTest, EveryKindOfServerGetsTheLatestRunsPages) {
                     GetParam() ? PyFtpServer::PrivateData::Required : PyFtpServer::PrivateData::Optional};
     kind.refuses(options);
     ASSERT_NO_FATAL_FAILURE(startServer(options));
-    if (kind.listsCopies)
+    if (kind.listsCopies) {
       ASSERT_NO_FATAL_FAILURE(writeRemote(QStringLiteral("www/") + earlier, "a cut co"));
+    }
     pane->site().PathField()->setText(QStringLiteral("/www"));
     ASSERT_NO_FATAL_FAILURE(connectToWww());
     EXPECT_TRUE(errorWindows().isEmpty()) << "the folder was listed";
