@@ -57,7 +57,7 @@ int freePort(const QHostAddress &address) {
 QString cryptedPassword(const QString &password, QString &error) {
   QProcess openssl;
   openssl.start(QStringLiteral("openssl"), {QStringLiteral("passwd"), QStringLiteral("-6"), password});
-  if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0) {
+  if (!openssl.waitForFinished(int(TestWait::kHangBound.count())) || openssl.exitCode() != 0) {
     error = QStringLiteral("openssl passwd failed: ") + openssl.errorString();
     return QString();
   }
@@ -285,7 +285,8 @@ QString DebianFtpServer::pureFtpd(const QString &servers, QStringList &arguments
     pw.setProcessChannelMode(QProcess::MergedChannels);
     pw.start(servers + QStringLiteral("/usr/bin/pure-pw"),
              {QStringLiteral("mkdb"), database, QStringLiteral("-f"), passwd});
-    if (!pw.waitForFinished(30000) || pw.exitCode() != 0 || !QFile::exists(database))
+    if (!pw.waitForFinished(int(TestWait::kHangBound.count())) || pw.exitCode() != 0 ||
+        !QFile::exists(database))
       return QStringLiteral("pure-pw failed: ") + QString::fromLocal8Bit(pw.readAll()) + pw.errorString();
   }
   arguments << QStringLiteral("-S") << host() + QLatin1Char(',') + QString::number(myPort)

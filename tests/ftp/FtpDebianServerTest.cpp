@@ -342,14 +342,12 @@ protected:
     recorder.mark();
     start();
     // A transfer the cancel missed ends by itself; a server that stops answering, by the time-out.
-    const bool ended = waitUntil(
-        [&] {
-          for (const char *end : {"AbortSuccess", "TCPError", "TimedOut", "OperationCompleted"})
-            if (!recorder.since(QLatin1String(end)).isEmpty())
-              return true;
-          return false;
-        },
-        60000);
+    const bool ended = waitUntil([&] {
+      for (const char *end : {"AbortSuccess", "TCPError", "TimedOut", "OperationCompleted"})
+        if (!recorder.since(QLatin1String(end)).isEmpty())
+          return true;
+      return false;
+    });
     // The aborted connection may still finish its handshake after this.
     for (const QMetaObject::Connection &connection : connections)
       QObject::disconnect(connection);

@@ -864,13 +864,14 @@ INSTANTIATE_TEST_SUITE_P(
             "RNFR /@|STOR @a.htm|STOR @b.htm|STOR @c.htm|DELE /@c.htm|MDTM /@c.htm|RNFR /@a.htm|STOR "
             "a.htm|DELE /@a.htm|STOR b.htm|DELE /@b.htm",
             "STOR a.htm|STOR b.htm|STOR c.htm", "a.htm b.htm", false},
-        // The old copy stays: the file is written over it, and the copy the server keeps is named.
+        // The old copy stays: the file is written over it, and the copy the server keeps is named;
+        // the next job makes no copy to keep.
         ReplaceServer{
             "NeitherOverFilesNorDeletes", true, true, false, false,
             "RNFR /@|STOR @a.htm|STOR @b.htm|STOR @c.htm|DELE /@c.htm|MDTM /@c.htm|RNFR /@a.htm|RNTO "
             "/a.htm|RNFR /@b.htm|RNTO /b.htm|DELE /b.htm|RNFR /@b.htm|RNTO /b.htm|STOR b.htm|DELE "
             "/@b.htm|MDTM /@b.htm",
-            "", "b.htm", true}),
+            "STOR a.htm|STOR b.htm|STOR c.htm", "b.htm", true}),
     [](const ::testing::TestParamInfo<ReplaceServer> &info) { return std::string(info.param.name); });
 
 const QMap<QString, QByteArray> kTree{

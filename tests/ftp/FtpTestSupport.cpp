@@ -103,12 +103,10 @@ bool abortReplace(FTPSocket &socket, EventRecorder &recorder, const std::shared_
   recorder.mark();
   socket.Perform(job);
   // A job the abort missed ends by itself.
-  if (!waitUntil(
-          [&] {
-            return !recorder.since(QStringLiteral("AbortSuccess")).isEmpty() ||
-                   !recorder.since(QStringLiteral("QueueCompleted")).isEmpty();
-          },
-          60000) ||
+  if (!waitUntil([&] {
+        return !recorder.since(QStringLiteral("AbortSuccess")).isEmpty() ||
+               !recorder.since(QStringLiteral("QueueCompleted")).isEmpty();
+      }) ||
       recorder.since(QStringLiteral("AbortSuccess")).isEmpty())
     return false;
   const FTPQueuePtr tidy = job->Tidy();
@@ -116,7 +114,7 @@ bool abortReplace(FTPSocket &socket, EventRecorder &recorder, const std::shared_
     return true;
   recorder.mark();
   socket.Perform(tidy);
-  return waitUntil([&] { return !recorder.since(QStringLiteral("QueueCompleted")).isEmpty(); }, 60000);
+  return waitUntil([&] { return !recorder.since(QStringLiteral("QueueCompleted")).isEmpty(); });
 }
 
 bool waitUntil(const std::function<bool()> &pred, int ms) {

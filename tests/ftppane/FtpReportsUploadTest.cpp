@@ -299,33 +299,41 @@ TEST_P(FtpReportsUploadServerTest, EveryKindOfServerGetsTheLatestRunsPages) {
   const struct {
     const char *server;
     std::function<void(Options &)> refuses;
-    bool inPlace[2];  // the pages of each run were written in place
+    bool inPlace[3];  // the pages of each run were written in place
     bool keepsCopies; // DELE is refused
     bool listsCopies; // the folder's listing shows the earlier upload's copy
   } kinds[] = {
-      {"that renames over a page", [](Options &) {}, {false, false}, false, true},
+      {"that renames over a page", [](Options &) {}, {false, false, false}, false, true},
       {"that will not rename over a page",
        [](Options &o) { o.refuseRenameOver = true; },
-       {false, false},
+       {false, false, false},
        false,
        true},
-      {"that cannot rename", [](Options &o) { o.noRename = true; }, {true, true}, false, true},
-      {"that will not delete", [](Options &o) { o.refuseDelete = true; }, {false, false}, true, true},
+      {"that cannot rename", [](Options &o) { o.noRename = true; }, {true, true, true}, false, true},
+      {"that will not delete", [](Options &o) { o.refuseDelete = true; }, {false, false, false}, true, true},
       {"that will neither rename over a page nor delete",
        [](Options &o) {
          o.refuseRenameOver = true;
          o.refuseDelete = true;
        },
-       {false, true},
+       {false, true, true},
        true,
        true},
-      {"that hides dot files", [](Options &o) { o.hideDotFiles = true; }, {false, false}, false, false},
+      {"that hides dot files",
+       [](Options &o) { o.hideDotFiles = true; },
+       {false, false, false},
+       false,
+       false},
       {"that takes LIST's options for a folder",
        [](Options &o) { o.listOptionsAsPath = true; },
-       {false, false},
+       {false, false, false},
        false,
        true},
-      {"that lists by MLSD only", [](Options &o) { o.listOnlyByFacts = true; }, {false, false}, false, true},
+      {"that lists by MLSD only",
+       [](Options &o) { o.listOnlyByFacts = true; },
+       {false, false, false},
+       false,
+       true},
   };
   const SiteCopies site(3, 2000);
   for (const auto &kind : kinds) {
@@ -338,16 +346,18 @@ TEST_P(FtpReportsUploadServerTest, EveryKindOfServerGetsTheLatestRunsPages) {
                     GetParam() ? PyFtpServer::PrivateData::Required : PyFtpServer::PrivateData::Optional};
     kind.refuses(options);
     ASSERT_NO_FATAL_FAILURE(startServer(options));
-    if (kind.listsCopies)
+    if (kind.listsCopies) {
       ASSERT_NO_FATAL_FAILURE(writeRemote(QStringLiteral("www/") + earlier, "a cut co"));
+    }
     pane->site().PathField()->setText(QStringLiteral("/www"));
     ASSERT_NO_FATAL_FAILURE(connectToWww());
     EXPECT_TRUE(errorWindows().isEmpty()) << "the folder was listed";
     EXPECT_GE(pane->browser().FileList()->model()->rowCount(), 2);
-    for (const int run : {0, 1}) {
-      SCOPED_TRACE(run == 0 ? "the user's upload" : "a scheduled run");
+    QStringList copiesBefore;
+    for (const int run : {0, 1, 2}) {
+      SCOPED_TRACE(run == 0 ? "the user's upload" : run == 1 ? "a scheduled run" : "the next scheduled run");
       pane->reportsUpload().writeWebSite = [&site, run](const QString &folder, bool, QString *) {
-        if (run == 0)
+        if (run != 1)
           site.writeOlder(folder);
         else
           site.writeNewer(folder);
@@ -357,7 +367,8 @@ TEST_P(FtpReportsUploadServerTest, EveryKindOfServerGetsTheLatestRunsPages) {
       if (run == 0) {
         ASSERT_NO_FATAL_FAILURE(uploadAndWait());
       } else {
-        pane->site().bConnect()->click();
+        if (pane->site().bConnect()->text() == QLatin1String("Disconnect"))
+          pane->site().bConnect()->click();
         startScheduledUpload();
         ASSERT_TRUE(TestWait::until([&] { return runEnded.has_value(); }, "the run's end"));
         runLine = *runEnded;
@@ -379,13 +390,18 @@ TEST_P(FtpReportsUploadServerTest, EveryKindOfServerGetsTheLatestRunsPages) {
         EXPECT_EQ(status().toStdString(), said.toStdString());
         EXPECT_EQ(copies.join(u' ').toStdString(), "");
       }
-      if (run == 1) {
+      if (run > 0) {
         // The run hears what the page says beyond the upload itself.
         EXPECT_EQ(runLine.toStdString(),
                   notices.isEmpty() ? std::string() : status().mid(uploaded.size() + 1).toStdString());
       }
       EXPECT_EQ(site.faults(www(), kOthers + copies).join(u' ').toStdString(), "");
-      EXPECT_EQ(site.newerIn(www()), run == 0 ? 0 : site.names.size());
+      EXPECT_EQ(site.newerIn(www()), run == 1 ? site.names.size() : 0);
+      // A server that keeps temporary copies gets no more of them once it has shown it.
+      if (run == 2) {
+        EXPECT_EQ(copies, copiesBefore);
+      }
+      copiesBefore = copies;
       EXPECT_EQ(QDir(root.path()).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString(), "")
           << "pages outside the folder the pool names";
       EXPECT_TRUE(errorWindows().isEmpty());

@@ -146,7 +146,8 @@ FTPQueuePtr ReplaceFiles::Tidy() const {
 }
 
 FTPActionPtr ReplaceFiles::Event_StartSequence(FTPStatus &status) {
-  myRenames = Renames(status.Retrieve(kRenamesKey, int(Renames::Unknown)).toInt());
+  myRenames =
+      myInPlace ? Renames::None : Renames(status.Retrieve(kRenamesKey, int(Renames::Unknown)).toInt());
   if (myRenames == Renames::Unknown && !myFiles.isEmpty()) {
     // A name nobody has: a server that renames answers that it is missing, one that cannot
     // says it does not know the command, and no file is touched either way.
@@ -292,6 +293,12 @@ bool ReplaceFiles::fileFinished(FTPStatus &status, File &file, const FTPActionPt
       Perform(file.clear);
     } else {
       // The old copy stayed (or something else is in the way): the file is written over it.
+      // Where the server would not remove it, no rename can take its place: the next files
+      // (and the session's next jobs) go straight to their places, leaving no more copies.
+      if (!file.cleared) {
+        myRenames = Renames::None;
+        status.Set(kRenamesKey, int(myRenames));
+      }
       storeInPlace(file);
     }
   } else if (action == file.store) {

@@ -31,6 +31,9 @@ public:
   // Temporary copies an earlier job may have left (whole paths), removed once this job's files
   // are in place: a server need not list them.
   void Sweep(const QStringList &paths);
+  // Writes every file in place from the start, as for a server known to rename nothing (or to
+  // keep every temporary copy it was to rename): no temporary copy is made.
+  void WriteInPlace() { myInPlace = true; }
 
   QString Folder() const { return myFolder; }
   // What every temporary name of this job starts with.
@@ -104,6 +107,7 @@ private:
   QStringList myListedLeftovers;
   QList<Leftover> myLeftovers;
   Renames myRenames = Renames::Unknown;
+  bool myInPlace = false;
   FTPActionPtr myProbe, myProbeEnd;
   enum class Stage { Probing, Sending, Placing, Sweeping, Done } myStage = Stage::Probing;
 };

@@ -171,6 +171,8 @@ void FtpReportsUpload::UploadReports() {
   for (auto file = files.crbegin(); file != files.crend(); ++file)
     pages->Add(file->absoluteFilePath(), file->fileName(), false, true);
   pages->Sweep(std::exchange(leftovers_, {}));
+  if (inPlaceServer_ == serverKey())
+    pages->WriteInPlace();
   pages_ = pages;
   uploading_ = true;
   socket->Perform(pages);
@@ -196,6 +198,12 @@ void FtpReportsUpload::finish(const QString &message, bool failed, const QString
   else if (!notice.isEmpty())
     problems << notice;
   tellUnattended(problems.join(u' '));
+}
+
+QString FtpReportsUpload::serverKey() const {
+  const FTPSocket *socket = session_.socket();
+  return socket->Host() + QLatin1Char(':') + QString::number(socket->Port()) + QLatin1Char(':') +
+         site_.user();
 }
 
 QString FtpReportsUpload::siteFolder() const {
@@ -269,6 +277,8 @@ void FtpReportsUpload::mySocket_QueueCompleted(const FTPQueuePtr &queue) {
     return;
   const std::shared_ptr<ReplaceFiles> pages = std::exchange(pages_, nullptr);
   leftovers_ = pages->Remaining();
+  if (!pages->WrittenInPlace().isEmpty())
+    inPlaceServer_ = serverKey();
   const QString notice = notices(*pages);
   finish(outcome(*pages, notice), !pages->Failures().isEmpty(), notice);
 }

@@ -73,4 +73,9 @@ private:
   // The names in the folder as last listed: no temporary name may look like one of them.
   QString listedPath_;
   QStringList listedNames_;
+  // The server (host, port and user) whose last upload wrote pages in place: its next uploads,
+  // in later sessions too, write them in place from the start rather than leave temporary
+  // copies it may never remove.
+  QString inPlaceServer_;
+  QString serverKey() const;
 };
