@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QScopedValueRollback>
 #include <QStandardPaths>
 
 #ifdef Q_OS_LINUX
@@ -23,7 +22,6 @@ constexpr quint32 kMagic = 0x4b535631; // "KSV1"
 constexpr qint64 kLargestRequest = 1 << 20;
 constexpr int kMostFiles = 1000;
 const char kTaken = 'k';
-constexpr int kBusyRetryMs = 100;
 
 // Whether the folder is the user's own and closed to everyone else.
 bool privateFolder(const QString &folder) {
@@ -56,13 +54,7 @@ bool sameUser(QLocalSocket *socket) {
 
 } // namespace
 
-SingleInstance::SingleInstance(QObject *parent) : QObject(parent) {
-  // No signal tells when the last hold ends; a hold's own turns fire no timer, so the retry
-  // comes due once the work is over (or in a question's loop, which tries again later).
-  retry_.setSingleShot(true);
-  retry_.setInterval(kBusyRetryMs);
-  connect(&retry_, &QTimer::timeout, this, &SingleInstance::deliver);
-}
+SingleInstance::SingleInstance(QObject *parent) : QObject(parent) {}
 
 SingleInstance::~SingleInstance() = default;
 
@@ -182,25 +174,9 @@ void SingleInstance::receive(QLocalSocket *socket) {
   socket->putChar(kTaken);
   socket->flush();
   socket->disconnectFromServer();
-  // Behind every request still waiting, even once the hold has ended: a start made later never
-  // opens its files before an earlier one's.
-  waiting_.append(files);
-  deliver();
-}
-
-void SingleInstance::deliver() {
-  // Opening a pool may run a loop of its own (a question, its reading's turns) in which a later
-  // request arrives: that one waits behind, for the loop below.
-  if (delivering_)
-    return;
-  const QScopedValueRollback<bool> delivering(delivering_, true);
-  while (!waiting_.isEmpty()) {
-    // Opening a pool is work of its own, which never runs inside another's wait or turn, nor
-    // inside a dialog the user has up.
-    if (!WhenFree::now()) {
-      retry_.start();
-      return;
-    }
-    emit filesRequested(waiting_.takeFirst());
-  }
+  // Opening a pool is work of its own, which never runs inside another's wait or turn, nor
+  // inside a dialog the user has up. It waits on the one hook, behind every request still
+  // waiting, even once the hold has ended: a start made later never opens its files before an
+  // earlier one's.
+  WhenFree::call(this, {}, [this, files] { emit filesRequested(files); });
 }

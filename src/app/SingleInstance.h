@@ -1,9 +1,7 @@
 #pragma once
 
-#include <QList>
 #include <QObject>
 #include <QStringList>
-#include <QTimer>
 
 class QLocalServer;
 class QLocalSocket;
@@ -38,12 +36,6 @@ private:
   HandOff handOff(const QStringList &files, int timeoutMs);
   bool listen(const QString &path);
   void receive(QLocalSocket *socket);
-  void deliver();
 
   QLocalServer *m_server = nullptr;
-  // Requests taken but not yet passed on, oldest first: one queue, so that each start's files
-  // open in the order the starts were made, whenever the work that held them back ends.
-  QList<QStringList> waiting_;
-  QTimer retry_;
-  bool delivering_ = false;
 };

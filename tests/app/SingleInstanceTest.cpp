@@ -2,6 +2,8 @@
 
 #include "base/InputHold.h"
 #include "base/TimeBudget.h"
+#include "base/WhenFree.h"
+#include "common/NotFree.h"
 #include "common/ThreadsLabel.h"
 #include "common/WaitUntil.h"
 
@@ -226,6 +228,32 @@ TEST_F(Instances, HandOversMadeDuringWorkOpenInTheOrderMade) {
   EXPECT_TRUE(TestWait::until([&] { return last.answered.load() >= 0; }, "the last start's answer",
                               std::chrono::seconds(10)));
   EXPECT_EQ(last.answered.load(), 1);
+}
+
+// A hand-over waits on the one hook that every wait of the program goes through: while work holds
+// the program or a turn is handed out beneath running code it waits there, behind what waited
+// before it, and goes on once the program is free, after that.
+TEST_F(Instances, AHandOverWaitsOnTheOneHookBehindWhatWaitedBefore) {
+  SingleInstance running;
+  ASSERT_EQ(running.start({}), SingleInstance::Role::First);
+  QStringList went;
+  QObject::connect(&running, &SingleInstance::filesRequested,
+                   [&went](const QStringList &files) { went << files; });
+  QObject earlier;
+  for (const NotFree::Way &c : NotFree::ways()) {
+    SCOPED_TRACE(c.name);
+    went.clear();
+    c.during([&] {
+      WhenFree::call(&earlier, {}, [&went] { went << QStringLiteral("earlier"); });
+      SentRequest later(QStringLiteral("/pools/later.kvl"));
+      EXPECT_TRUE(TestWait::until([&] { return later.answered.load() >= 0; }, "the answer"));
+      EXPECT_EQ(later.answered.load(), 1);
+      EXPECT_TRUE(went.isEmpty()) << went.join(u' ').toStdString();
+      EXPECT_EQ(WhenFree::waiting(), 2) << "the hand-over does not wait on the one hook";
+    });
+    EXPECT_TRUE(TestWait::until([&] { return went.size() == 2; }, "both once free"));
+    EXPECT_EQ(went.join(u' ').toStdString(), "earlier /pools/later.kvl");
+  }
 }
 
 // What a later start finds at the socket's path decides whether it may take the path over: a

@@ -20,6 +20,8 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -137,35 +139,55 @@ TEST(WorkUnderWay, WorkersReportForTheWorkThatStartedThem) {
   EXPECT_TRUE(user.questions.isEmpty()) << "a worker reached the sink installed";
 }
 
-// Workers that report at once, while the run reads its lines, each keep every line whole.
+// Workers that report at once, while the run reads its lines, each keep every line whole; so do
+// workers that take turns which nothing but time orders.
 TEST(WorkUnderWay, WorkersReportingAtOnceKeepEveryLine) {
-  QObject pool;
-  UnattendedRun run(&pool);
+  const struct {
+    const char *name;
+    bool takingTurns;
+  } cases[] = {
+    // ThreadSanitizer names a race between writes that nothing orders, as turns taken by a
+    // relaxed flag are. Writes that truly meet break the list under it, which can stop its
+    // report: those run under the address checker alone, which sees the break.
+    {"taking turns nothing orders", true},
+#if !(defined(__SANITIZE_THREAD__) || (defined(__has_feature) && __has_feature(thread_sanitizer)))
+    {"at once", false},
+#endif
+  };
   constexpr int kWorkers = 4;
   constexpr int kLines = 300;
-  std::atomic<bool> done{false};
-  Parallel::Background beside([&] {
-    Parallel::forEach(
-        kWorkers,
-        [](int worker) {
-          for (int i = 0; i < kLines; ++i)
-            Feedback::instance().notify(QStringLiteral("Worker %1 found line %2.").arg(worker).arg(i));
-        },
-        kWorkers);
-    done = true;
-  });
-  // The run reads its lines while they are written, as its status line would.
-  qsizetype readMeanwhile = 0;
-  while (!done)
-    readMeanwhile = std::max(readMeanwhile, run.said().size());
-  beside.wait();
-  const QStringList said = run.said();
-  EXPECT_EQ(said.size(), kWorkers * kLines);
-  for (int worker = 0; worker < kWorkers; ++worker)
-    for (int i = 0; i < kLines; i += kLines - 1)
-      EXPECT_TRUE(said.contains(QStringLiteral("Worker %1 found line %2.").arg(worker).arg(i)))
-          << worker << ' ' << i;
-  EXPECT_LE(readMeanwhile, said.size());
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    QObject pool;
+    UnattendedRun run(&pool);
+    std::atomic<int> turn{0};
+    std::atomic<int> finished{0};
+    std::vector<std::unique_ptr<Parallel::Background>> workers;
+    for (int worker = 0; worker < kWorkers; ++worker)
+      workers.push_back(std::make_unique<Parallel::Background>([&, worker] {
+        while (c.takingTurns && turn.load(std::memory_order_relaxed) != worker)
+          std::this_thread::yield();
+        for (int i = 0; i < kLines; ++i)
+          Feedback::instance().notify(QStringLiteral("Worker %1 found line %2.").arg(worker).arg(i));
+        turn.store(worker + 1, std::memory_order_relaxed);
+        finished.fetch_add(1, std::memory_order_relaxed);
+      }));
+    // The run reads its lines while they are written, as its status line would.
+    qsizetype readMeanwhile = 0;
+    while (!c.takingTurns && finished.load(std::memory_order_relaxed) < kWorkers)
+      readMeanwhile = std::max(readMeanwhile, run.said().size());
+    while (!workers.empty()) {
+      workers.back()->wait();
+      workers.pop_back();
+    }
+    const QStringList said = run.said();
+    EXPECT_EQ(said.size(), kWorkers * kLines);
+    for (int worker = 0; worker < kWorkers; ++worker)
+      for (int i = 0; i < kLines; i += kLines - 1)
+        EXPECT_TRUE(said.contains(QStringLiteral("Worker %1 found line %2.").arg(worker).arg(i)))
+            << worker << ' ' << i;
+    EXPECT_LE(readMeanwhile, said.size());
+  }
 }
 
 // A worker may outlive what its work named: a Background made in a run's scope and left running

@@ -14,9 +14,11 @@
 #include "exchange/pane/ExchangeCommands.h"
 #include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
+#include "model/PoolSettings.h"
 #include "net/NetworkCheck.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -312,6 +314,56 @@ TEST_F(ExchangeWindowTest, AResultsReplyWaitsWhileWorkRuns) {
         "the status", [&] { return status->text(); }, QStringLiteral("Results are up-to-date"),
         std::chrono::seconds(30)));
     EXPECT_NE(ResultsDownload::ResultsList(*results), before);
+  }
+}
+
+// Results that bring the pool to a baseline point open the Baselines window, which waits for the
+// user: the menu's download opens it, the scheduled update's opens nothing, since nobody may be
+// there to close it, and its run says instead that the point was not recorded.
+TEST_F(ExchangeWindowTest, AScheduledDownloadToABaselinePointOpensNoWindowAndSaysSo) {
+  ResultsServer server;
+  MainWindow *window = nullptr;
+  ASSERT_NO_FATAL_FAILURE(openWithGoodResults(server, window));
+  PoolDocument &doc = window->document();
+  doc.setSetting(PoolSettings::kPromptForBaselines, true);
+  QString everyCount = QStringLiteral(",");
+  for (int left = 1; left <= 68; ++left)
+    everyCount += QString::number(left) + u',';
+  doc.setSetting(PoolSettings::kMovementBaseline, everyCount);
+  // Whatever window comes up to wait for the user is noted and closed, so that the download ends.
+  QStringList opened;
+  QTimer watch;
+  watch.setInterval(20);
+  QObject::connect(&watch, &QTimer::timeout, [&opened] {
+    if (QWidget *modal = QApplication::activeModalWidget()) {
+      opened << QString::fromLatin1(modal->metaObject()->className());
+      if (auto *dialog = qobject_cast<QDialog *>(modal))
+        dialog->reject();
+      else
+        modal->close();
+    }
+  });
+  watch.start();
+  for (const bool scheduled : {false, true}) {
+    SCOPED_TRACE(scheduled ? "scheduled" : "by hand");
+    opened.clear();
+    doc.results()->picksArray.fill(0);
+    doc.setResultsShown(true);
+    std::optional<std::pair<bool, QString>> outcome;
+    if (scheduled) {
+      ExchangeCommands::startScheduledDownload(
+          *window, *window, [&](bool stored, const QString &why) { outcome.emplace(stored, why); });
+      ASSERT_TRUE(TestWait::until([&] { return outcome.has_value() || !opened.isEmpty(); }, "the download"));
+      EXPECT_TRUE(opened.isEmpty()) << "the scheduled download opened " << opened.join(u' ').toStdString();
+      ASSERT_TRUE(TestWait::until([&] { return outcome.has_value(); }, "the download's outcome"));
+      EXPECT_TRUE(outcome->first) << outcome->second.toStdString();
+      EXPECT_TRUE(outcome->second.startsWith(QStringLiteral("A baseline point was reached (")))
+          << "the run was not told: \"" << outcome->second.toStdString() << '"';
+    } else {
+      ASSERT_TRUE(window->runCommand(QStringLiteral("BracketsDownloadResults")));
+      EXPECT_TRUE(TestWait::until([&] { return !opened.isEmpty(); }, "the Baselines window"));
+      EXPECT_EQ(opened, QStringList{QStringLiteral("wBaselines")});
+    }
   }
 }
 

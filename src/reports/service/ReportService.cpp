@@ -17,11 +17,6 @@
 
 #include <utility>
 
-namespace {
-// While the pool is busy a shown page waits this long before it asks again.
-constexpr int kBusyRetryMs = 100;
-} // namespace
-
 ReportService::ReportService(PoolDocument &doc) : doc_(doc), host_(doc) {
   // Everything the figures are made of: the entries, their scores, the teams and region names,
   // and the pool's values. Window state and places (a splitter, the report chosen, the site's
@@ -75,8 +70,16 @@ void ReportService::refreshShownPage() {
 }
 
 void ReportService::updateWhenFree() {
-  if (doc_.busy() || rebuilding_ || !WhenFree::now())
-    refresh_.start(kBusyRetryMs);
+  // A rebuild that failed or was cancelled on a free pool waits for the next change or reader.
+  if (refreshWaits_ || !(doc_.busy() || rebuilding_ || !WhenFree::now()))
+    return;
+  refreshWaits_ = true;
+  WhenFree::call(
+      this, [this] { return doc_.busy() || rebuilding_; },
+      [this] {
+        refreshWaits_ = false;
+        refreshShownPage();
+      });
 }
 
 bool ReportService::update() {

@@ -95,5 +95,8 @@ private:
   bool unattended_ = false;
   // That build's rebuild stopped at a cancel of its outcome analysis.
   bool analysisCancelled_ = false;
+  // A change to a page on screen is shown once the change is made: the next turn.
   QTimer refresh_;
+  // The page waits for the program and its pool to be free (WhenFree).
+  bool refreshWaits_ = false;
 };

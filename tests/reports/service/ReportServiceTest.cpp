@@ -1,9 +1,12 @@
 #include "common/GeneratedPoolDocument.h"
 #include "common/HeldAtEveryStep.h"
+#include "common/NotFree.h"
 #include "common/ScriptedFeedback.h"
 #include "common/WaitUntil.h"
 
 #include "base/TimeBudget.h"
+#include "base/WhenFree.h"
+#include "base/WorkUnderWay.h"
 #include "document/PoolDocument.h"
 #include "mail/MailAttachments.h"
 #include "model/PoolSettings.h"
@@ -18,14 +21,17 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtCore/qtestsupport_core.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -583,6 +589,61 @@ TEST_F(ReportServiceTest, APaneOnScreenFollowsEachEdit) {
   EXPECT_TRUE(TestWait::until([&] { return !service.stale(); }, "the rebuild once the pool is free"));
   EXPECT_NE(standingsTable(), second);
   service.detachPane(pane);
+}
+
+// A page on screen waits while the program is not free for its rebuild (work holds it, a turn is
+// handed out beneath running code, its own pool is busy): on the one hook whatever waits, beside
+// every other thing that waits, and not before it is free; then it follows.
+TEST_F(ReportServiceTest, AShownPageWaitsOnTheOneHookUntilFree) {
+  ShownPane pane;
+  service.attachPane(pane);
+  ASSERT_TRUE(service.rebuild());
+  // Until the turns after an edit have run whatever they ran: a later timer fires after it.
+  const auto afterTheEditsTurn = [] {
+    bool fired = false;
+    QTimer::singleShot(1, [&fired] { fired = true; });
+    return TestWait::runUntil([&] { return fired; });
+  };
+  std::vector<NotFree::Way> ways = NotFree::ways();
+  ways.push_back({"its pool busy", [this](const std::function<void()> &meanwhile) {
+                    const BusyGuard busy = doc.holdBusy();
+                    meanwhile();
+                  }});
+  for (const NotFree::Way &c : ways) {
+    SCOPED_TRACE(c.name);
+    const QString before = standingsTable();
+    c.during([&] {
+      doc.markEntriesEdited({1}, EntryField::Name);
+      EXPECT_TRUE(afterTheEditsTurn());
+      EXPECT_EQ(standingsTable(), before) << "the page was rebuilt before the program was free";
+      EXPECT_EQ(WhenFree::waiting(), 1) << "the page does not wait on the one hook";
+    });
+    EXPECT_TRUE(TestWait::until([&] { return !service.stale(); }, "the rebuild once free"));
+    EXPECT_NE(standingsTable(), before);
+    EXPECT_EQ(WhenFree::waiting(), 0);
+  }
+  service.detachPane(pane);
+}
+
+// A rebuild is work on its own pool, whoever asks for the tables: its progress stands over its
+// pool's window, not over the window in front nor another pool's that asked in the middle of its
+// own work.
+TEST_F(ReportServiceTest, TheRebuildsProgressIsItsOwnPools) {
+  QObject otherPool;
+  QList<QObject *> owners;
+  feedback.whileProgressing = [&](int) { owners << WorkUnderWay::current().pool(); };
+  for (QObject *around : {static_cast<QObject *>(nullptr), &otherPool}) {
+    SCOPED_TRACE(around ? "asked by another pool's work" : "asked by nobody's");
+    owners.clear();
+    {
+      std::optional<ProgressOwner> others;
+      if (around)
+        others.emplace(around);
+      ASSERT_TRUE(service.rebuild());
+    }
+    ASSERT_FALSE(owners.isEmpty()) << "the rebuild showed no progress";
+    EXPECT_EQ(owners.count(&doc), owners.size()) << "the rebuild's progress belonged to another";
+  }
 }
 
 // The mail's standings page comes from a document and its service alone.
