@@ -4,6 +4,7 @@
 #include "app/AppClass.h"
 #include "app/RecentFilesMgr.h"
 #include "base/BundleText.h"
+#include "base/CommandIds.h"
 #include "base/InputHold.h"
 #include "base/TimeBudget.h"
 #include "bracket/BracketCanvas.h"
@@ -33,6 +34,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include <QAction>
 #include <QApplication>
@@ -229,6 +232,29 @@ TEST_F(MainWindowTest, APoolsWindowStaysWhileAQuestionAboutItIsUp) {
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(window->statusBar()->currentMessage(),
             "The pool cannot be closed while it is busy: wait until the current operation has finished.");
+}
+
+// Quit while a pool is busy reaches that pool's window, which refuses and says why: the windows
+// its work shows (progress windows, which refuse a close with no word) do not end the quitting
+// first, in whatever order the toolkit lists its windows.
+TEST_F(MainWindowTest, QuitWhileAPoolIsBusySaysWhy) {
+  MainWindow *window = open(6);
+  ASSERT_NE(window, nullptr);
+  const BusyGuard busy = window->document().holdBusy();
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<std::unique_ptr<wProgressBar>> shown;
+    for (int i = 0; i < 12; ++i)
+      shown.push_back(std::make_unique<wProgressBar>(*window));
+    window->statusBar()->clearMessage();
+    Menu::instance().findItem(Cmd::FileQuit)->trigger();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->statusBar()->currentMessage(),
+              "The pool cannot be closed while it is busy: wait until the current operation has finished.")
+        << "Quit ended at a window that says nothing";
+    for (const auto &progress : shown)
+      progress->Close();
+  }
 }
 
 TEST_F(MainWindowTest, RefusedFileOpensNoWindow) {
