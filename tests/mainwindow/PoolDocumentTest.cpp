@@ -391,7 +391,7 @@ TEST_F(PoolDocumentTest, SettingWritesSayWhichKeyChanged) {
 
 // Every shape of setting goes through the same door: one signal under the setting's own key
 // when the stored value changed (an array is one setting), none otherwise, and the pool marked
-// unsaved unless the declaration says the write keeps it saved.
+// unsaved unless the declaration says the write keeps it saved or nothing changed.
 TEST_F(PoolDocumentTest, SettingWritesMarkThePoolAsTheirDeclarationSays) {
   openGenerated(2);
   QStringList heard;
@@ -445,6 +445,19 @@ TEST_F(PoolDocumentTest, SettingWritesMarkThePoolAsTheirDeclarationSays) {
        false},
       {"dialog confirmed", editTwo(true), {PoolSettings::kWebPoolTitle.name(), payouts}, false},
       {"dialog cancelled", editTwo(false), {PoolSettings::kWebPoolTitle.name()}, true},
+      {"settings carried over",
+       [&] {
+         doc.writeSettings([&](FileClass &fc) {
+           fc.SetString(PoolSettings::kWebPoolTitle.name(), QStringLiteral("C"));
+           return QStringList{PoolSettings::kWebPoolTitle.name()};
+         });
+       },
+       {PoolSettings::kWebPoolTitle.name()},
+       false},
+      {"settings carried over, none changed",
+       [&] { doc.writeSettings([](FileClass &) { return QStringList(); }); },
+       {},
+       true},
   };
   for (const auto &c : cases) {
     heard.clear();

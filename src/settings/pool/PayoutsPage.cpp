@@ -162,6 +162,8 @@ void PayoutsPage::showTotal() {
 }
 
 void PayoutsPage::save(FileClass &store) const {
+  if (!PayoutsChanged)
+    return;
   store.SetArrayDouble(PoolSettings::kPayoutPercentages, lbPayoutPct_->shares());
   PoolSettings::kPayoutPlaces.set(store, PoolSettingsChecks::listedPlaces(efPayoutPlaces_->text()));
 }

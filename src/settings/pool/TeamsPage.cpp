@@ -164,6 +164,8 @@ void TeamsPage::showMatchups() {
 }
 
 void TeamsPage::save(FileClass &store) const {
+  if (!teamsDidChange)
+    return;
   // The fifth name (the Final Four heading) is kept as stored.
   QStringList names;
   store.GetArrayString(PoolSettings::kRegionNames, names);
@@ -274,13 +276,8 @@ void TeamsPage::EditTeams() {
   if (region < 0 || row < 0 || !teamSheet)
     return;
   const TeamRef team = teams_.value(row + TeamListModel::kTeamsPerRegion * region + 1);
-  if (!team)
+  if (!team || !teamSheet(*team))
     return;
-  // The sheet works on a copy: one cancelled leaves the team as it was, whatever it did to it.
-  TeamClass edited = *team;
-  if (!teamSheet(edited))
-    return;
-  *team = edited;
   teamList_->teamChanged(row);
   lbEditTeams_->setCurrentIndex(teamList_->index(row, 0));
   // The opponent list is made again, as on any choice of team.

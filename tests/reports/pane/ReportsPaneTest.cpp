@@ -4,6 +4,7 @@
 #include "bracket/entries/EntriesListView.h"
 #include "common/LayoutChecks.h"
 #include "common/TestPaths.h"
+#include "model/PoolSettings.h"
 #include "reports/data/ReportTableModel.h"
 #include "reports/data/ReportTableView.h"
 #include "reports/engine/ReportManager.h"
@@ -14,7 +15,6 @@
 #include "reports/pane/ccReports.h"
 #include "reports/pane/wEditReport.h"
 #include "reports/service/ReportService.h"
-#include "model/PoolSettings.h"
 #include "settings/pool/PayoutsPage.h"
 #include "settings/pool/PrintingPage.h"
 #include "settings/pool/ccPrefs.h"
@@ -24,8 +24,8 @@
 #include "ui/controls/buttons/SmallControls.h"
 #include "ui/controls/splitter/SmartSplitter.h"
 #include "ui/controls/text/FontEditField.h"
-#include "ui/window/Toolbars.h"
 #include "ui/dialogs/ModalDriver.h"
+#include "ui/window/Toolbars.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -454,7 +454,8 @@ TEST_F(ReportsPaneTest, TheChosenReportStaysWhenTheReportDataIsRebuilt) {
 // nothing: where a window stood makes no figure.
 TEST_F(ReportsPaneTest, OnePreferencesOkAppliesWholeThenRebuildsOnce) {
   // A mail account that passes the window's check, so that OK asks nothing of its own.
-  ccReports *pane = openReports({{QStringLiteral("SMTP Email Address"), QStringLiteral("pool@example.org")}}, 0, 4);
+  ccReports *pane =
+      openReports({{QStringLiteral("SMTP Email Address"), QStringLiteral("pool@example.org")}}, 0, 4);
   ASSERT_NE(pane, nullptr);
   PoolDocument &doc = window->document();
   ASSERT_EQ(doc.pool().Teams_Left, 4);
@@ -481,8 +482,12 @@ TEST_F(ReportsPaneTest, OnePreferencesOkAppliesWholeThenRebuildsOnce) {
     EXPECT_TRUE(ModalDriver::waitFor([&] { return !window->reports().stale(); }));
     QCoreApplication::processEvents();
   };
-  // The first OK stores what the pages show for the keys the generated pool lacks.
+  // An OK that changes nothing leaves the pool as it was, and sets nothing off.
+  const qsizetype untouched = feedback.labels.count(QStringLiteral("Gathering Data..."));
+  doc.SetSaved(true);
   confirm([](wPrefsWin &) {});
+  EXPECT_TRUE(doc.Saved());
+  EXPECT_EQ(feedback.labels.count(QStringLiteral("Gathering Data...")), untouched);
 
   struct Asked {
     int places;
@@ -498,7 +503,10 @@ TEST_F(ReportsPaneTest, OnePreferencesOkAppliesWholeThenRebuildsOnce) {
   const auto rebuilds = [&] { return feedback.labels.count(QStringLiteral("Gathering Data...")); };
 
   const qsizetype before = rebuilds();
-  confirm([&](wPrefsWin &prefs) { click(prefs, prefs.cclPrefs()->PrefsToolbar1()->tbPrinting); });
+  confirm([&](wPrefsWin &prefs) {
+    click(prefs, prefs.cclPrefs()->PrefsToolbar1()->tbPrinting);
+    prefs.cclPrefs()->printingPage()->cbDisplayPageNumbers()->click();
+  });
   ASSERT_EQ(doc.fc()->GetInteger(QStringLiteral("Prefs Panel Index"), -1), 6);
   EXPECT_EQ(asked.size(), 0) << "another page asks nothing";
   EXPECT_EQ(rebuilds(), before) << "another page rebuilds nothing";

@@ -147,6 +147,9 @@ TEST_P(KeyRoundTripTest, LoadsEditsAndStoresOnlyOnOk) {
   ASSERT_TRUE(prefs.saved());
   // The program's own pictures are no edit of the pool, nor is an OK that changed nothing.
   EXPECT_EQ(doc().Saved(), storeText() == poolBefore) << "the pool is marked exactly when OK changed it";
+  if (c.appPrefs) {
+    EXPECT_EQ(storeText(), poolBefore) << "a picture of the program's changed the pool";
+  }
   const QString saved = store.GetString(key, QStringLiteral("<absent>"));
   EXPECT_EQ(c.styled ? styledText(saved) : saved, c.expectSaved);
 }

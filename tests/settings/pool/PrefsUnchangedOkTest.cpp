@@ -171,8 +171,9 @@ TEST_P(PrefsUnchangedOkTest, OkWithNothingChangedChangesNothingAndARealChangeIsS
       << differingLines(doc().fc()->WriteDataString(), before);
   const QString again = savedAgain();
   EXPECT_TRUE(again == saved) << differingLines(again, saved);
-  if (account() == Account::WithLogin)
+  if (account() == Account::WithLogin) {
     EXPECT_EQ(PoolSecrets::read(*doc().fc(), QStringLiteral("SMTP Password")), QStringLiteral("s3cret"));
+  }
 
   const QString key = QLatin1String(page().key);
   const QString old = doc().fc()->StoredValue(key);
