@@ -1,6 +1,4 @@
 #include "MainWindowFixture.h"
-#include "ui/window/MenuBars.h"
-#include "ui/window/MenuItems.h"
 #include "base/TimeBudget.h"
 #include "bracket/BracketCanvas.h"
 #include "bracket/ccBracketControl.h"
@@ -8,6 +6,7 @@
 #include "bracket/entries/wRegion.h"
 #include "common/LayoutChecks.h"
 #include "common/TestPaths.h"
+#include "common/WaitUntil.h"
 #include "secrets/SecretStore.h"
 #include "settings/pool/TeamsPage.h"
 #include "settings/pool/ccPrefs.h"
@@ -19,6 +18,8 @@
 #include "ui/controls/buttons/SmallControls.h"
 #include "ui/dialogs/GuiFeedback.h"
 #include "ui/dialogs/ModalDriver.h"
+#include "ui/window/MenuBars.h"
+#include "ui/window/MenuItems.h"
 
 #include <QApplication>
 
@@ -28,12 +29,12 @@
 #include <QListView>
 #include <QMainWindow>
 #include <QMenu>
-#include <QStatusBar>
-#include <QTimer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QStatusBar>
+#include <QTimer>
 #include <QTreeView>
 #include <cmath>
 
@@ -115,7 +116,7 @@ TEST_F(PrefsWindowTest, WindowMenuListsTheWindowAndMinimizesIt) {
       titles << item->text();
     EXPECT_TRUE(titles.contains(QStringLiteral("Preferences"))) << titles.join(u'|').toStdString();
     prefs->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(prefs));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(prefs, TestWait::kHangBoundMs));
     Menu::instance().refresh();
     EXPECT_TRUE(MenuItems::WindowMinimize()->isEnabled());
     EXPECT_FALSE(MenuItems::WindowZoom()->isEnabled());
@@ -339,7 +340,8 @@ TEST_F(PrefsWindowTest, BuiltPagesLayOutWithoutClipping) {
   prefs.show();
   for (const char *item : {"tbTeams", "tbScoring", "tbEmail", "tbInternet"}) {
     prefs.cclPrefs()->GoToPanel(QLatin1String(item));
-    ASSERT_TRUE(TestWait::until([] { return AKCore::instance().Tasks().isEmpty(); }, "the pages' queued tasks"));
+    ASSERT_TRUE(
+        TestWait::until([] { return AKCore::instance().Tasks().isEmpty(); }, "the pages' queued tasks"));
     settleLayout();
     QWidget *page = prefs.cclPrefs()->ppPrefs()->currentWidget();
     if (page == prefs.cclPrefs()->teamsPage()) {
@@ -405,7 +407,7 @@ TEST_F(TeamsPageTest, ListsTheRegionsTeamsAndMatchups) {
   // Four regions, and the First Four row while the pool plays it.
   ASSERT_EQ(page.lbRegion()->model()->rowCount(),
             doc().fc()->GetString(QStringLiteral("First Four Next Team Indexes"),
-                                QStringLiteral("6,22,34,50")) == QLatin1String(",,,")
+                                  QStringLiteral("6,22,34,50")) == QLatin1String(",,,")
                 ? 4
                 : 5);
   for (int r = 0; r < 4; ++r) {
@@ -510,7 +512,7 @@ TEST_F(TeamsPageTest, UpdateResultsShowsOnControlShiftRAndIsStoredOnOk) {
     wPrefsWin prefs(doc(), window);
     prefs.show();
     QApplication::setActiveWindow(&prefs);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&prefs));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&prefs, TestWait::kHangBoundMs));
     ModalDriver::press(prefs, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
     TeamsPage &page = *prefs.cclPrefs()->teamsPage();
     EXPECT_TRUE(page.cbUpdateScores()->isVisible());

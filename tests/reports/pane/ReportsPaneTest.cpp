@@ -4,6 +4,8 @@
 #include "bracket/entries/EntriesListView.h"
 #include "common/LayoutChecks.h"
 #include "common/TestPaths.h"
+#include "common/WaitUntil.h"
+#include "model/PoolSettings.h"
 #include "reports/data/ReportTableModel.h"
 #include "reports/data/ReportTableView.h"
 #include "reports/engine/ReportManager.h"
@@ -14,7 +16,6 @@
 #include "reports/pane/ccReports.h"
 #include "reports/pane/wEditReport.h"
 #include "reports/service/ReportService.h"
-#include "model/PoolSettings.h"
 #include "settings/pool/PayoutsPage.h"
 #include "settings/pool/PrintingPage.h"
 #include "settings/pool/ccPrefs.h"
@@ -24,8 +25,8 @@
 #include "ui/controls/buttons/SmallControls.h"
 #include "ui/controls/splitter/SmartSplitter.h"
 #include "ui/controls/text/FontEditField.h"
-#include "ui/window/Toolbars.h"
 #include "ui/dialogs/ModalDriver.h"
+#include "ui/window/Toolbars.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -454,7 +455,8 @@ TEST_F(ReportsPaneTest, TheChosenReportStaysWhenTheReportDataIsRebuilt) {
 // nothing: where a window stood makes no figure.
 TEST_F(ReportsPaneTest, OnePreferencesOkAppliesWholeThenRebuildsOnce) {
   // A mail account that passes the window's check, so that OK asks nothing of its own.
-  ccReports *pane = openReports({{QStringLiteral("SMTP Email Address"), QStringLiteral("pool@example.org")}}, 0, 4);
+  ccReports *pane =
+      openReports({{QStringLiteral("SMTP Email Address"), QStringLiteral("pool@example.org")}}, 0, 4);
   ASSERT_NE(pane, nullptr);
   PoolDocument &doc = window->document();
   ASSERT_EQ(doc.pool().Teams_Left, 4);
@@ -628,7 +630,7 @@ TEST_F(ReportsPaneTest, TheReportListKeepsItsHeightAndResetBringsItBack) {
                                       {{QStringLiteral("ssReportsHorz"), QString::number(stored)}})));
     window = MainWindow::openFile(file);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, TestWait::kHangBoundMs));
     window->panesSavePrefs(); // as saving does, with the bracket page in front
     EXPECT_EQ(window->document().fc()->GetInteger(QStringLiteral("ssReportsHorz"), -1), stored);
 
@@ -697,7 +699,7 @@ TEST_F(ReportsPaneTest, FieldDoubleClickOpensTheColumnEditorAndReturnKeepsTheEdi
   ccReports *pane = openReports({}, 0);
   ASSERT_NE(pane, nullptr);
   window->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window, TestWait::kHangBoundMs));
   window->document().SetSaved(true);
   QListWidget *list = pane->lbFields();
   ASSERT_GT(list->count(), 1);
@@ -706,7 +708,7 @@ TEST_F(ReportsPaneTest, FieldDoubleClickOpensTheColumnEditorAndReturnKeepsTheEdi
   QTimer::singleShot(0, [&] {
     auto *dialog = qobject_cast<wEditReport *>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog, TestWait::kHangBoundMs));
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Edit Report Attributes"));
     faults = LayoutChecks::faults(dialog, {QStringLiteral("pmWidthUnit")});
     EXPECT_TRUE(dialog->grab().save(TestPaths::outputDir() + QStringLiteral("/wEditReport-column.png")));

@@ -6,6 +6,7 @@
 #include "bracket/ccBracketControl.h"
 #include "common/LayoutChecks.h"
 #include "common/TestPaths.h"
+#include "common/WaitUntil.h"
 #include "model/KestrovaGlobals.h"
 #include "settings/pool/AppearancePage.h"
 #include "settings/pool/FieldNamesPage.h"
@@ -425,7 +426,7 @@ TEST_F(LookPagesTest, ShowFontsKeyOpensThePaletteForTheFocusedFooter) {
   wPrefsWin prefs(doc(), window);
   prefs.show();
   QApplication::setActiveWindow(&prefs);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&prefs));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&prefs, TestWait::kHangBoundMs));
   prefs.cclPrefs()->GoToPanel(QStringLiteral("tbPrinting"));
   FontEditField &footer = *prefs.cclPrefs()->printingPage()->efFooterST();
   footer.setFocus();
@@ -452,7 +453,8 @@ TEST_F(LookPagesTest, PagesLayOutWithoutClipping) {
                               QStringLiteral("bFontPanel")};
   for (const char *item : {"tbAppearance", "tbFieldNames", "tbPrinting"}) {
     prefs.cclPrefs()->GoToPanel(QLatin1String(item));
-    ASSERT_TRUE(TestWait::until([] { return AKCore::instance().Tasks().isEmpty(); }, "the pages' queued tasks"));
+    ASSERT_TRUE(
+        TestWait::until([] { return AKCore::instance().Tasks().isEmpty(); }, "the pages' queued tasks"));
     settleLayout();
     QWidget *page = prefs.cclPrefs()->ppPrefs()->currentWidget();
     QStringList faults = LayoutChecks::faults(page, hidden);

@@ -2,6 +2,7 @@
 // window of work nobody attends asks not to be activated (a user time of 0), and stands over its
 // own pool's window (transient for it), never over the window the user types in.
 #include "base/Feedback.h"
+#include "common/WaitUntil.h"
 #include "common/XProperties.h"
 #include "ui/dialogs/GuiFeedback.h"
 #include "ui/dialogs/wProgressBar.h"
@@ -28,7 +29,7 @@ TEST(ScheduledProgress, TheRunsProgressWindowAsksNotToBeActivatedAndStandsOverIt
   QLineEdit user;
   user.show();
   user.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&user));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&user, TestWait::kHangBoundMs));
   for (const bool unattended : {true, false}) {
     SCOPED_TRACE(unattended ? "a scheduled run" : "work the user started");
     std::optional<UnattendedRun> run;
@@ -39,7 +40,7 @@ TEST(ScheduledProgress, TheRunsProgressWindowAsksNotToBeActivatedAndStandsOverIt
     feedback.progressSetValue(3);
     wProgressBar *progress = feedback.progressWindow();
     ASSERT_NE(progress, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(progress));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(progress, TestWait::kHangBoundMs));
     EXPECT_EQ(XProperties::value(*progress, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW),
               quint32(poolWindow.winId()))
         << "the progress window does not stand over its pool's window";

@@ -5,6 +5,7 @@
 #include "base/InputHold.h"
 #include "base/WhenFree.h"
 #include "common/LoopTurns.h"
+#include "common/WaitUntil.h"
 #include "ui/dialogs/GuiFeedback.h"
 #include "ui/dialogs/wProgressBar.h"
 
@@ -119,7 +120,7 @@ TEST(WorkWindows, ACancelKeyStopsOnlyTheWorkOfItsOwnWindow) {
   PoolWindow users(QRect(60, 80, 500, 300));
   PoolWindow runs(QRect(700, 500, 500, 300));
   users.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&users));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&users, TestWait::kHangBoundMs));
   UnattendedRun run(&runs.pool);
   sink.feedback.progressBegin(QStringLiteral("Number of Reports left to create: 5"), 5);
   sink.feedback.progressOfferCancel();
@@ -157,7 +158,7 @@ TEST(WorkWindows, ACommandInARunsTurnShowsItsOwnProgress) {
   Sink sink;
   PoolWindow users(QRect(60, 80, 500, 300));
   PoolWindow runs(QRect(700, 500, 500, 300));
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&runs));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&runs, TestWait::kHangBoundMs));
   for (const bool namesItsPool : {true, false}) {
     SCOPED_TRACE(namesItsPool ? "a command on a pool" : "a command that names no pool");
     UnattendedRun run(&runs.pool);
@@ -174,7 +175,7 @@ TEST(WorkWindows, ACommandInARunsTurnShowsItsOwnProgress) {
       answeredByTheRun = UnattendedRun::current() != nullptr;
       sink.feedback.progressBegin(QStringLiteral("Gathering Data..."), 8);
       commands = sink.feedback.progressWindow();
-      EXPECT_TRUE(QTest::qWaitForWindowExposed(commands.data()));
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(commands.data(), TestWait::kHangBoundMs));
       sink.feedback.progressEnd();
     });
     EXPECT_FALSE(answeredByTheRun);
@@ -198,12 +199,12 @@ TEST(WorkWindows, EachProgressWindowStandsOnItsOwnPoolsWindow) {
   Sink sink;
   PoolWindow first(QRect(60, 500, 500, 300));
   PoolWindow second(QRect(900, 700, 600, 400));
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&first));
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&second));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&first, TestWait::kHangBoundMs));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&second, TestWait::kHangBoundMs));
   const QRect screen = first.screen()->availableGeometry();
   const auto standsOn = [&](wProgressBar *progress, const PoolWindow &pool) {
     ASSERT_NE(progress, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(progress));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(progress, TestWait::kHangBoundMs));
     EXPECT_EQ(transientFor(*progress), pool.winId());
     const QRect frame = progress->frameGeometry();
     EXPECT_TRUE(pool.frameGeometry().contains(frame.center()))
@@ -235,14 +236,14 @@ TEST(WorkWindows, AScheduledRunsProgressWindowIsNeverRaised) {
   Sink sink;
   PoolWindow runs(QRect(60, 80, 500, 300));
   PoolWindow users(QRect(100, 120, 500, 300));
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&users));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&users, TestWait::kHangBoundMs));
   UnattendedRun run(&runs.pool);
   sink.feedback.progressBegin(QStringLiteral("Number of Reports left to create: 5"), 5);
   wProgressBar *progress = sink.feedback.progressWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(progress));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(progress, TestWait::kHangBoundMs));
   users.raise();
   QCoreApplication::processEvents();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return stackingPlace(users) > stackingPlace(*progress); }));
+  ASSERT_TRUE(TestWait::runUntil([&] { return stackingPlace(users) > stackingPlace(*progress); }));
   sink.feedback.progressBegin(QStringLiteral("Gathering Data..."), 8);
   QCoreApplication::processEvents();
   xcb_flush(connection());
@@ -254,26 +255,26 @@ TEST(WorkWindows, AScheduledRunsProgressWindowIsNeverRaised) {
 // runs no modality of its own.
 TEST(WorkWindows, NothingGoesOnWhileTheUserHasAMenuOrADialogUp) {
   PoolWindow users(QRect(60, 80, 500, 300));
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&users));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&users, TestWait::kHangBoundMs));
   ASSERT_TRUE(WhenFree::now());
   QMenu menu;
   menu.addAction(QStringLiteral("Close"));
   menu.popup(users.mapToGlobal(QPoint(20, 20)));
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu, TestWait::kHangBoundMs));
   bool went = false;
   WhenFree::call(&users, {}, [&] { went = true; });
   EXPECT_FALSE(went) << "it went on inside an open menu";
   EXPECT_FALSE(WhenFree::now());
   menu.close();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return went; }));
+  EXPECT_TRUE(TestWait::runUntil([&] { return went; }));
   QDialog dialog(&users);
   dialog.setModal(true);
   dialog.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, TestWait::kHangBoundMs));
   went = false;
   WhenFree::call(&users, {}, [&] { went = true; });
   EXPECT_FALSE(went) << "it went on inside a dialog";
   EXPECT_FALSE(WhenFree::now());
   dialog.close();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return went; }));
+  EXPECT_TRUE(TestWait::runUntil([&] { return went; }));
 }
