@@ -512,6 +512,8 @@ TEST_F(BracketSendTest, TheXStopsTheSendingAndThePageSaysHowManyWent) {
   ASSERT_TRUE(sendEnded());
   const QList<QJsonObject> mails = server.messages();
   ASSERT_EQ(mails.size(), kLate) << "nothing goes after the press";
+  EXPECT_EQ(server.recipients().join(u' ').toStdString(), addresses.mid(0, kLate).join(u' ').toStdString())
+      << "no message starts after the press";
   EXPECT_EQ(mails.last().value("rcpt_tos").toArray().at(0).toString(), addresses[kLate - 1]);
   EXPECT_EQ(page->Content()->text(),
             QStringLiteral("Stopped: %1 of %2 emails sent").arg(kLate).arg(kParticipants));
@@ -563,8 +565,10 @@ TEST_F(BracketSendTest, CloseAndQuitWhileMailGoesAskFirst) {
     ASSERT_NE(openBracketSend(server, kParticipants, kLate), nullptr);
     page->bSend()->click();
     ASSERT_EQ(server.firstOf({"holding", "closed"}).toStdString(), "holding");
-    ASSERT_TRUE(TestWait::untilEqual(
-        "the mails the page knows went", [this] { return page->SocketEmailSSL()->accepted(); }, kLate - 1));
+    // The client heard the server take each message before it began the next: what it heard of
+    // those before the held one waits only for a turn of the loop, and no more is to come.
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(page->SocketEmailSSL()->accepted(), kLate - 1) << "the mails the page knows went";
     const QPointer<MainWindow> open(window);
     const qsizetype asked = feedback.questions.size();
     feedback.answers = {Feedback::kCancel};
