@@ -168,7 +168,7 @@ function(kestrova_add_test)
   endif()
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
+    DISCOVERY_TIMEOUT 300
     TEST_LIST ${T_NAME}_TESTS
     PROPERTIES
       TIMEOUT ${T_TIMEOUT})

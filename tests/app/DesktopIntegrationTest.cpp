@@ -1,3 +1,4 @@
+#include "common/ChildProcess.h"
 #include "common/TestPaths.h"
 
 #include <QDir>
@@ -36,7 +37,7 @@ TEST(DesktopIntegration, PoolFilesOpenInTheProgramByDoubleClick) {
                           db.path() + QStringLiteral("/packages/org.kestrova.Kestrova.xml")));
   QProcess update;
   update.start(QStringLiteral("update-mime-database"), {db.path()});
-  ASSERT_TRUE(update.waitForFinished(60000));
+  ASSERT_TRUE(ChildProcess::finishes(update));
   ASSERT_EQ(update.exitCode(), 0) << update.readAllStandardError().toStdString();
   QFile globs(db.path() + QStringLiteral("/globs"));
   ASSERT_TRUE(globs.open(QIODevice::ReadOnly));

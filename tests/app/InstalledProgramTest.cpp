@@ -63,19 +63,19 @@ TEST(InstalledProgram, FindsItsPicturesInTheInstalledShareFolder) {
   // Started from elsewhere, so nothing is found relative to the working folder either.
   kestrova.setWorkingDirectory(home.path());
   kestrova.start(program, {pool});
-  ASSERT_TRUE(kestrova.waitForStarted());
+  ASSERT_TRUE(kestrova.waitForStarted(TestWait::kHangBoundMs));
 
   // The display is looked at until the window has painted its toolbar; the bound only stops a
   // hang (a sanitized program starts slowly on a loaded machine).
   const QString shot = TestPaths::outputDir() + QStringLiteral("/installed-program-on-display.png");
   int orange = 0;
-  for (QDeadlineTimer bound(180000); orange <= 20 && !bound.hasExpired();) {
+  for (QDeadlineTimer bound(TestWait::kHangBound); orange <= 20 && !bound.hasExpired();) {
     ASSERT_EQ(kestrova.state(), QProcess::Running) << kestrova.readAllStandardError().toStdString();
     QFile::remove(shot);
     QProcess grab;
     grab.setProcessEnvironment(env);
     grab.start(QStringLiteral(KESTROVA_SCREEN_GRAB), {shot});
-    ASSERT_TRUE(grab.waitForFinished(60000));
+    ASSERT_TRUE(ChildProcess::finishes(grab));
     ASSERT_EQ(grab.exitCode(), 0) << grab.readAllStandardError().toStdString();
     const QImage image(shot);
     ASSERT_FALSE(image.isNull());

@@ -463,7 +463,7 @@ TEST_F(WindowMenu, MinimizeAndZoomFollowTheWindowInFront) {
       w.setFixedSize(300, 200);
     w.show();
     w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w)) << c.what;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, TestWait::kHangBoundMs)) << c.what;
     Menu::instance().refresh();
     EXPECT_TRUE(MenuItems::WindowMinimize()->isEnabled()) << c.what;
     EXPECT_EQ(MenuItems::WindowZoom()->isEnabled(), c.zoom) << c.what;
@@ -502,7 +502,7 @@ TEST_F(WindowMenu, AShortcutReachesAnItemThatOnlyTheFrontWindowEnables) {
   Menu::instance().installOn(w.menuBar());
   w.show();
   w.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w, TestWait::kHangBoundMs));
   QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
   EXPECT_EQ(w.saves, 1);
   w.close();
@@ -592,8 +592,8 @@ TEST_F(Screenshot, APoolWindowShowsTheMenusAndToolbar) {
   auto *opened = qobject_cast<MainWindow *>(app->documents().openPool(office));
   ASSERT_NE(opened, nullptr);
   MainWindow &window = *opened;
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window) ||
-              QGuiApplication::platformName() == QLatin1String("offscreen"));
+  ASSERT_TRUE(QGuiApplication::platformName() == QLatin1String("offscreen") ||
+              QTest::qWaitForWindowExposed(&window, TestWait::kHangBoundMs));
   ASSERT_EQ(window.menuBar()->actions().size(), 8);
   QMenu *file = Menu::instance().menuNamed(QStringLiteral("FileMenu"));
   file->popup(window.mapToGlobal(QPoint(0, window.menuBar()->height())));

@@ -77,7 +77,7 @@ protected:
       result = f();
       done = true;
     });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 60000));
+    EXPECT_TRUE(TestWait::runUntil([&] { return done.load(); }));
     other.join();
     return result;
   }

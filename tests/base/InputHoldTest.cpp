@@ -227,7 +227,7 @@ const InputKind kInputKinds[] = {
 TEST(InputHold, InputMadeWhileHeldIsRefusedNowAndLater) {
   ScriptedFeedback feedback;
   HeldWindow window;
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window, TestWait::kHangBoundMs));
   for (const InputKind &kind : kInputKinds) {
     SCOPED_TRACE(kind.name);
     window.reset();
@@ -255,7 +255,7 @@ TEST(InputHold, InputMadeWhileHeldIsRefusedNowAndLater) {
 TEST(InputHold, APressMadeBeforeTheHoldIsTakenBackByItsRelease) {
   ScriptedFeedback feedback;
   HeldWindow window;
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window, TestWait::kHangBoundMs));
   QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, window.buttonCentre());
   ASSERT_TRUE(window.button->isDown());
   {
@@ -306,7 +306,7 @@ TEST(InputHold, InputBegunBeforeTheHoldIsNotCarriedOnDuringIt) {
   };
   ScriptedFeedback feedback;
   HeldWindow window;
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window, TestWait::kHangBoundMs));
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     const auto carriedOn = [&] {
@@ -386,7 +386,7 @@ TEST(InputHold, ASocketIsReadWhileTheWorkRuns) {
 TEST(InputHold, InputHandedInJustBeforeTheHoldEndsIsRefused) {
   ScriptedFeedback feedback;
   HeldWindow window;
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window, TestWait::kHangBoundMs));
   window.reset();
   feedback.refusedInputs = 0;
   {
@@ -410,7 +410,7 @@ TEST(InputHold, AKeyPressedBeforeTheHoldLeavesNoControlDown) {
   GuiFeedback feedback;
   Feedback *previous = Feedback::install(&feedback);
   HeldWindow window;
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window, TestWait::kHangBoundMs));
   auto *focused = new QPushButton(QStringLiteral("Focused"), &window);
   focused->setFocusPolicy(Qt::StrongFocus);
   focused->show();
@@ -457,7 +457,7 @@ TEST(InputHold, CancelReachesTheWorkAtOnce) {
   GuiFeedback feedback;
   Feedback *previous = Feedback::install(&feedback);
   HeldWindow window;
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, TestWait::kHangBoundMs));
   {
     const ProgressOwner owner(&window);
     feedback.progressBegin(QStringLiteral("Working"), 10);
@@ -486,11 +486,11 @@ TEST(InputHold, TheWorksOwnQuestionTakesInputAndAnEarlierDialogIsRefused) {
   const auto restore =
       qScopeGuard([previous = Feedback::install(&feedback)] { Feedback::install(previous); });
   HeldWindow window;
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, TestWait::kHangBoundMs));
   QDialog before(&window);
   before.setModal(true);
   before.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&before));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&before, TestWait::kHangBoundMs));
   {
     const InputHold held;
     QTest::keyClick(&before, Qt::Key_Escape);
@@ -535,7 +535,7 @@ TEST(InputHold, AScheduledRunHoldsOnlyItsOwnPoolsWindows) {
   HeldWindow poolWindow;
   QObject pool(&poolWindow);
   HeldWindow user;
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&user));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&user, TestWait::kHangBoundMs));
   const auto type = [](HeldWindow &w) {
     QTest::keyClick(w.windowHandle(), 'a');
     QTest::keyClick(w.windowHandle(), 'b');
@@ -594,7 +594,7 @@ TEST(InputHold, AHoldInAScheduledRunsTurnRefusesWhatCameBeforeItsEnd) {
   HeldWindow runsPool;
   QObject pool(&runsPool);
   HeldWindow user;
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&user));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&user, TestWait::kHangBoundMs));
   user.reset();
   {
     UnattendedRun run(&pool);

@@ -6,6 +6,7 @@
 #include "bracket/TeamButton.h"
 #include "common/LayoutChecks.h"
 #include "common/TestPaths.h"
+#include "common/WaitUntil.h"
 #include "exchange/ResultsDownload.h"
 #include "model/FileClass.h"
 
@@ -40,7 +41,7 @@ TEST(BracketScreens, EachLayoutShowsAGeneratedEntry) {
     for (const QSize size : {QSize(967, 724), QSize(1500, 1150)}) {
       pane.resize(size);
       pane.show();
-      ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane, TestWait::kHangBoundMs));
       pane.selectRow(5);
       ASSERT_TRUE(LayoutChecks::settled(&pane, size));
       int visible = 0;

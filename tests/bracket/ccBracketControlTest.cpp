@@ -12,6 +12,7 @@
 #include "common/HttpStub.h"
 #include "common/LayoutChecks.h"
 #include "common/ScriptedFeedback.h"
+#include "common/WaitUntil.h"
 #include "mainwindow/MainWindow.h"
 #include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
@@ -46,7 +47,7 @@ protected:
     pane.attach(pool.doc);
     pane.resize(967, 724);
     pane.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane, TestWait::kHangBoundMs));
   }
   EntryRef entry(int i) { return pool.doc.poolEntries()[i]; }
   QString nameInRow(int row) {
@@ -187,7 +188,7 @@ TEST_P(InfoPanelTest, HidesOnlyWhatThePanelCovers) {
   pane.attach(pool.doc);
   pane.resize(967, 724);
   pane.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane, TestWait::kHangBoundMs));
   pane.selectRow(1);
   BracketCanvas *canvas = pane.canvas();
   QTest::mouseClick(canvas->bbMoreInfo, Qt::LeftButton);
@@ -250,7 +251,7 @@ TEST_P(BackdropTest, WindowBackgroundShowsBehindTheBracket) {
   layout->addWidget(pane);
   pane->attach(pool.doc);
   window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, TestWait::kHangBoundMs));
   pane->selectRow(1);
   const QImage shot = window.grab().toImage();
   BracketCanvas *canvas = pane->canvas();
@@ -403,7 +404,7 @@ TEST(ccBracketControl, ResultsRepliesCutInTheirHeadAreFailedRequests) {
   ASSERT_TRUE(pane->canvas()->bbUpdate->isVisibleTo(pane->canvas()))
       << "the results entry shows its update button";
   pane->canvas()->bbUpdate->click();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return pane->canvas()->socket_pb->isHidden(); }, 60000));
+  EXPECT_TRUE(TestWait::runUntil([&] { return pane->canvas()->socket_pb->isHidden(); }));
   EXPECT_EQ(pane->canvas()->socket_status->text().toStdString(),
             "Error code 2 has occurred. Connection closed");
   EXPECT_EQ(feedback.questions.size(), 1)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "WaitUntil.h"
+
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,6 +31,26 @@ inline void endWithTestProgram(QProcess &process) {
   });
 }
 
+// The first line a server the test started prints once it listens (its port, say). A loaded
+// machine starts python and its modules many times slower than an idle one, so the line is
+// awaited with the hang bound; a server that cannot start or ends first gives an empty line at
+// once.
+inline QByteArray firstLine(QProcess &process) {
+  const QDeadlineTimer deadline(TestWait::kHangBound);
+  if (!process.waitForStarted(int(deadline.remainingTime())))
+    return {};
+  while (!process.canReadLine())
+    if (!process.waitForReadyRead(int(deadline.remainingTime())))
+      return {};
+  return process.readLine().trimmed();
+}
+
+// Whether a tool the test runs (a converter, a browser, a script) ended within the hang bound:
+// its end is the event, however long a loaded machine takes to get there.
+inline bool finishes(QProcess &process) {
+  return process.waitForFinished(TestWait::kHangBoundMs);
+}
+
 // A program of ours that a test starts (the program itself, a test program, a death test's run)
 // runs under ThreadSanitizer in that build, and its reports fail the test whatever the program's
 // end: one that aborts, or exits with the code its test expects, or is never waited for would
@@ -53,7 +76,8 @@ inline QStringList threadSanitizerReportFiles() {
   const QFileInfo info(prefix);
   QDir folder = info.dir();
   QStringList files;
-  for (const QString &name : folder.entryList({info.fileName() + QStringLiteral(".*")}, QDir::Files, QDir::Name))
+  for (const QString &name :
+       folder.entryList({info.fileName() + QStringLiteral(".*")}, QDir::Files, QDir::Name))
     files << folder.filePath(name);
   return files;
 }
@@ -85,7 +109,7 @@ inline ::testing::AssertionResult endWithoutThreadSanitizerReport(QProcess &prog
   const qint64 processId = program.processId();
   if (program.state() != QProcess::NotRunning) {
     program.terminate();
-    program.waitForFinished(30000);
+    finishes(program);
   }
   return noThreadSanitizerReport(program.readAllStandardError() + takeThreadSanitizerReport(processId));
 }

@@ -1,5 +1,7 @@
 #include "common/HeadlessChromium.h"
 
+#include "common/ChildProcess.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -34,7 +36,7 @@ QString renderedUrl(const QString &url, int virtualTimeMs) {
   args << QStringLiteral("--dump-dom") << url;
   QProcess chromium;
   chromium.start(QStringLiteral("/usr/bin/chromium"), args);
-  if (!chromium.waitForFinished(60000))
+  if (!ChildProcess::finishes(chromium))
     return {};
   return QString::fromUtf8(chromium.readAllStandardOutput());
 }

@@ -14,13 +14,11 @@ StubServer::StubServer(const QString &label, bool tls, const QString &replyFolde
     arguments << QStringLiteral("replies=") + replyFolder;
   ChildProcess::endWithTestProgram(process_);
   process_.start(QStringLiteral("python3"), arguments);
-  if (process_.waitForStarted(5000) && process_.waitForReadyRead(60000)) {
-    const QList<QByteArray> words = process_.readLine().trimmed().split(' ');
-    ready_ = words.size() == (tls ? 3 : 2) && words.at(0) == "ready";
-    port_ = ready_ ? words.at(1).toInt() : 0;
-    if (ready_ && tls)
-      certificate_ = QString::fromLocal8Bit(words.at(2));
-  }
+  const QList<QByteArray> words = ChildProcess::firstLine(process_).split(' ');
+  ready_ = words.size() == (tls ? 3 : 2) && words.at(0) == "ready";
+  port_ = ready_ ? words.at(1).toInt() : 0;
+  if (ready_ && tls)
+    certificate_ = QString::fromLocal8Bit(words.at(2));
 }
 
 StubServer::~StubServer() {

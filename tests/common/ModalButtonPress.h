@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/WaitUntil.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -73,6 +75,6 @@ private:
 // const auto press = pressWhenModalShows("wImportTeams", "bImportFromFile", pressed);
 [[nodiscard]] inline std::unique_ptr<ModalButtonPress>
 pressWhenModalShows(const QString &window, const QString &button, bool &pressed,
-                    std::chrono::milliseconds bound = std::chrono::seconds(20)) {
+                    std::chrono::milliseconds bound = TestWait::kHangBound) {
   return std::make_unique<ModalButtonPress>(window, button, pressed, bound);
 }

@@ -23,6 +23,8 @@ namespace TestWait {
 // loaded two-core machine runs the sanitized program and its Qt start-up many times slower than an
 // idle one, so a bound of seconds fails tests that would have passed.
 inline constexpr std::chrono::milliseconds kHangBound = std::chrono::minutes(5);
+// The same for Qt's waits, which take milliseconds as an int.
+inline constexpr int kHangBoundMs = int(kHangBound.count());
 
 // Runs the event loop (posted events, timers, sockets, deferred deletes) until the condition holds
 // or the bound has passed; whether it holds.

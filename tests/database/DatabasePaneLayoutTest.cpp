@@ -3,6 +3,7 @@
 #include "MainWindowFixture.h"
 #include "common/LayoutChecks.h"
 #include "common/TestPaths.h"
+#include "common/WaitUntil.h"
 #include "database/pane/DatabaseRowsModel.h"
 #include "database/pane/ccDatabase.h"
 #include "database/pane/wDatabaseSettings.h"
@@ -20,7 +21,7 @@ namespace {
 // latest geometry, and the layout requests that follow are carried out, before anything is
 // measured.
 void settleLayout(QWidget *window) {
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 30000));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window, TestWait::kHangBoundMs));
   QGuiApplication::sync();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }

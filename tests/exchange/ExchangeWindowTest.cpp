@@ -264,7 +264,7 @@ TEST_F(ExchangeWindowTest, DownloadShowsItsProgressAndOutcomeBesideTheBracket) {
       EXPECT_EQ(window->ppWindow()->currentIndex(), 0);
       EXPECT_FALSE(bar->isHidden()) << "the bar shows while the download runs";
       EXPECT_TRUE(status->text().isEmpty());
-      ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isHidden(); }, 60000));
+      ASSERT_TRUE(TestWait::runUntil([&] { return bar->isHidden(); }));
       EXPECT_EQ(status->text(), QString::fromLatin1(c.status));
       EXPECT_EQ(!feedback.questions.isEmpty() &&
                     feedback.questions[0].message == QStringLiteral("Invalid File Format."),
@@ -311,8 +311,7 @@ TEST_F(ExchangeWindowTest, AResultsReplyWaitsWhileWorkRuns) {
       duringWork();
     }
     EXPECT_TRUE(TestWait::untilEqual(
-        "the status", [&] { return status->text(); }, QStringLiteral("Results are up-to-date"),
-        std::chrono::seconds(30)));
+        "the status", [&] { return status->text(); }, QStringLiteral("Results are up-to-date")));
     EXPECT_NE(ResultsDownload::ResultsList(*results), before);
   }
 }
@@ -406,7 +405,7 @@ TEST_F(ExchangeWindowTest, WithoutANetworkBothDownloadsSaySoAndStoreNothing) {
     // A download put off to the event loop would run before anything queued after it.
     bool queuedAfter = false;
     QTimer::singleShot(0, window, [&] { queuedAfter = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return queuedAfter; }, 30000));
+    ASSERT_TRUE(TestWait::runUntil([&] { return queuedAfter; }));
     EXPECT_TRUE(bar->isHidden());
     EXPECT_EQ(ResultsDownload::ResultsList(*results), before);
   }
@@ -414,7 +413,7 @@ TEST_F(ExchangeWindowTest, WithoutANetworkBothDownloadsSaySoAndStoreNothing) {
   online = true;
   EXPECT_FALSE(scheduled()) << "the outcome waits for the reply";
   EXPECT_FALSE(bar->isHidden());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 30000));
+  ASSERT_TRUE(TestWait::runUntil([&] { return outcome.has_value(); }));
   EXPECT_TRUE(outcome->first) << outcome->second.toStdString();
   EXPECT_NE(ResultsDownload::ResultsList(*results), before);
   EXPECT_EQ(status->text(), QStringLiteral("Results are up-to-date"));

@@ -17,12 +17,17 @@
 
 namespace {
 
+// The time-out, in seconds, of a request whose reply the test awaits: a loaded machine may keep
+// the server from answering for as long as the user's time-out lasts.
+constexpr int kAnyReply = 600;
+
 class ResultsDownloadTest : public ExchangeFixture {
 protected:
   void SetUp() override {
     ExchangeFixture::SetUp();
     ASSERT_GT(server.port(), 0) << "the results server did not start";
     serviceAt(server.port());
+    prefs->SetInteger(HttpLimits::kTimeoutKey, kAnyReply);
   }
   void serviceAt(int port) {
     prefs->SetString(QStringLiteral("Web Service Address"), QStringLiteral("http://127.0.0.1:%1/").arg(port));
@@ -32,7 +37,7 @@ protected:
   // Whether a download stored the results, once its reply is in.
   static bool downloaded(ResultsDownload &download) {
     QSignalSpy spy(&download, &ResultsDownload::finished);
-    if (!download.start() || !spy.wait(30000))
+    if (!download.start() || !spy.wait(TestWait::kHangBoundMs))
       return false;
     return spy[0][0].toBool();
   }
@@ -56,7 +61,7 @@ TEST_F(ResultsDownloadTest, DownloadStoresOnlyValidListsWithSuccessStatus) {
     ASSERT_TRUE(doc.CalculateAllScores());
     doc.SetSaved(true);
     resultsName(QString::fromLatin1(c.name));
-    prefs->SetInteger(HttpLimits::kTimeoutKey, c.name == std::string("slow") ? 1 : 30);
+    prefs->SetInteger(HttpLimits::kTimeoutKey, c.name == std::string("slow") ? 1 : kAnyReply);
     ResultsDownload download(doc, prefs.get());
     EXPECT_EQ(downloaded(download), c.stored) << c.name;
     EXPECT_EQ(results()[0], c.stored ? c.game1 : 0) << c.name;
@@ -84,13 +89,13 @@ TEST_F(ResultsDownloadTest, AsynchronousDownloadReportsItsOutcome) {
   };
   prefs->SetInteger(HttpLimits::kSizeLimitKey, 1);
   for (const Case &c : cases) {
-    prefs->SetInteger(HttpLimits::kTimeoutKey, c.name == std::string("slow") ? 1 : 30);
+    prefs->SetInteger(HttpLimits::kTimeoutKey, c.name == std::string("slow") ? 1 : kAnyReply);
     resultsName(QString::fromLatin1(c.name));
     ResultsDownload download(doc, prefs.get());
     QSignalSpy spy(&download, &ResultsDownload::finished);
     ASSERT_TRUE(download.start());
     EXPECT_FALSE(download.start()) << "one download at a time";
-    ASSERT_TRUE(spy.wait(10000)) << c.name;
+    ASSERT_TRUE(spy.wait(TestWait::kHangBoundMs)) << c.name;
     EXPECT_EQ(spy[0][0].toBool(), c.stored) << c.name;
     EXPECT_EQ(spy[0][1].toString().toStdString(), c.status) << c.name;
     EXPECT_EQ(spy[0][2].toBool(), c.invalid) << c.name;

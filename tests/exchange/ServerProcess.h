@@ -18,8 +18,8 @@ public:
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     ChildProcess::endWithTestProgram(process_);
     process_.start(QStringLiteral("python3"), arguments);
-    if (process_.waitForStarted(5000) && process_.waitForReadyRead(60000))
-      port_ = portOf(QString::fromUtf8(process_.readLine()).trimmed());
+    if (const QByteArray line = ChildProcess::firstLine(process_); !line.isEmpty())
+      port_ = portOf(QString::fromUtf8(line));
   }
   ~ServerProcess() {
     process_.kill();

@@ -1,5 +1,6 @@
 #include "ExchangeFixture.h"
 
+#include "common/ChildProcess.h"
 #include "common/TestPaths.h"
 #include "exchange/WebEntryRecord.h"
 #include "model/Globals.h"
@@ -388,7 +389,7 @@ TEST_F(WebEntryRecordTest, MailsDeliveredThroughSmtpAreImported) {
   delivery.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   // The system's python carries the packaged aiosmtpd.
   delivery.start(QStringLiteral("/usr/bin/python3"), arguments);
-  ASSERT_TRUE(delivery.waitForFinished(60000));
+  ASSERT_TRUE(ChildProcess::finishes(delivery));
   ASSERT_EQ(delivery.exitCode(), 0);
   ASSERT_EQ(delivery.readAllStandardOutput().trimmed(), QByteArray("delivered 2"));
   QFile mbox(dir.filePath(QStringLiteral("mbox")));

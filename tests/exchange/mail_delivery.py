@@ -12,6 +12,8 @@ from email.message import EmailMessage
 
 from aiosmtpd.controller import Controller
 
+HANG_BOUND_SECONDS = 300
+
 
 class MboxHandler:
     def __init__(self, path):
@@ -30,10 +32,12 @@ class MboxHandler:
 def main():
     port, mailbox, records = int(sys.argv[1]), sys.argv[2], sys.argv[3:]
     handler = MboxHandler(mailbox)
-    controller = Controller(handler, hostname="127.0.0.1", port=port)
+    # A loaded machine may take far longer than aiosmtpd's default 5 seconds to start its thread,
+    # or to answer: the bounds are there only so that a hang ends.
+    controller = Controller(handler, hostname="127.0.0.1", port=port, ready_timeout=HANG_BOUND_SECONDS)
     controller.start()
     try:
-        with smtplib.SMTP("127.0.0.1", port, timeout=10) as smtp:
+        with smtplib.SMTP("127.0.0.1", port, timeout=HANG_BOUND_SECONDS) as smtp:
             for number, path in enumerate(records, 1):
                 with open(path, encoding="utf-8") as f:
                     body = f.read()

@@ -3,6 +3,7 @@
 // data connections) and a scripted server for listings no real server sends.
 #include "FtpPaneFixture.h"
 #include "common/LayoutChecks.h"
+#include "common/WaitUntil.h"
 #include "ftp/pane/ErrorWin.h"
 #include "ftp/pane/FtpBrowser.h"
 #include "ftp/pane/FtpFileCommands.h"
@@ -489,7 +490,7 @@ TEST_F(FtpPaneTest, FtpMenuFollowsTheSessionAndTheSelectionWithNoMenuOpened) {
   pane->site().PathField()->setText(QStringLiteral("/www"));
   window->show(); // the active window: its panes set the shared menu bar
   window->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window, TestWait::kHangBoundMs));
   QTreeView *list = pane->browser().FileList();
   auto selectFirstRow = [list] {
     list->selectionModel()->select(list->model()->index(0, 0),
@@ -880,7 +881,7 @@ TEST_F(FtpPaneTest, AScheduledUploadWritesItsSiteOnlyOnceTheUsersDialogIsClosed)
   QDialog preferences(window);
   preferences.setModal(true);
   preferences.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&preferences));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&preferences, TestWait::kHangBoundMs));
   startScheduledUpload();
   ASSERT_TRUE(TestWait::until([&] { return pane->session().socket()->IsLoggedIn(); }, "the run's login"));
   // Two of the upload's looks while the dialog is up.

@@ -2,6 +2,7 @@
 // window manager: whatever moves the focus there, the program did itself. The offscreen
 // platform activates every window it shows, so this cannot be seen there.
 #include "FtpPaneFixture.h"
+#include "common/WaitUntil.h"
 #include "common/XProperties.h"
 #include "ftp/pane/FtpReportsUpload.h"
 #include "ftp/pane/ProgressWin.h"
@@ -27,7 +28,7 @@ protected:
     ASSERT_NO_FATAL_FAILURE(openPaneOnWww());
     pane->reportsUpload().writeWebSite = siteOf(pages, 2000);
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, TestWait::kHangBoundMs));
   }
 };
 
@@ -40,7 +41,7 @@ TEST_F(FtpUnattendedFocusTest, ScheduledUploadLeavesTheKeysWithTheWindowTheUserT
   (new QVBoxLayout(&other))->addWidget(field);
   other.show();
   other.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other, TestWait::kHangBoundMs));
   field->setFocus();
   ASSERT_EQ(QApplication::focusWidget(), field);
 

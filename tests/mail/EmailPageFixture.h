@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MainWindowFixture.h"
+#include "common/WaitUntil.h"
 #include "mail/SmtpClient.h"
 #include "mail/pane/ccEmailManager.h"
 #include "model/EntryClass.h"
@@ -62,8 +63,8 @@ protected:
   }
   bool sendAndWait() {
     page->bSend()->click();
-    return QTest::qWaitFor(
-        [this] { return !page->SocketEmailSSL()->sending() && page->ProgressBar1()->isHidden(); }, 60000);
+    return TestWait::runUntil(
+        [this] { return !page->SocketEmailSSL()->sending() && page->ProgressBar1()->isHidden(); });
   }
 
   MainWindow *window = nullptr;

@@ -484,7 +484,7 @@ TEST_F(BracketSendTest, CloseKeysWhileThePagesAreMadeSayWhyTheyAreRefused) {
   GuiFeedback gui;
   const auto restore = qScopeGuard([previous = Feedback::install(&gui)] { Feedback::install(previous); });
   window->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window, TestWait::kHangBoundMs));
   const QPointer<MainWindow> open(window);
   QStringList said;
   bool held = false;
@@ -503,7 +503,7 @@ TEST_F(BracketSendTest, CloseKeysWhileThePagesAreMadeSayWhyTheyAreRefused) {
           for (const QKeyCombination key : {Qt::CTRL | Qt::Key_W, Qt::CTRL | Qt::Key_Q}) {
             window->statusBar()->clearMessage();
             typedIn->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(typedIn));
+            EXPECT_TRUE(QTest::qWaitForWindowActive(typedIn, TestWait::kHangBoundMs));
             QTest::keyClick(typedIn->windowHandle(), key.key(), key.keyboardModifiers());
             said << window->statusBar()->currentMessage();
           }
@@ -563,6 +563,8 @@ TEST_F(BracketSendTest, TheXStopsTheSendingAndThePageSaysHowManyWent) {
   ASSERT_TRUE(sendEnded());
   const QList<QJsonObject> mails = server.messages();
   ASSERT_EQ(mails.size(), kLate) << "nothing goes after the press";
+  EXPECT_EQ(server.recipients().join(u' ').toStdString(), addresses.mid(0, kLate).join(u' ').toStdString())
+      << "no message starts after the press";
   EXPECT_EQ(mails.last().value("rcpt_tos").toArray().at(0).toString(), addresses[kLate - 1]);
   EXPECT_EQ(page->Content()->text(),
             QStringLiteral("Stopped: %1 of %2 emails sent").arg(kLate).arg(kParticipants));
@@ -614,8 +616,10 @@ TEST_F(BracketSendTest, CloseAndQuitWhileMailGoesAskFirst) {
     ASSERT_NE(openBracketSend(server, kParticipants, kLate), nullptr);
     page->bSend()->click();
     ASSERT_EQ(server.firstOf({"holding", "closed"}).toStdString(), "holding");
-    ASSERT_TRUE(TestWait::untilEqual(
-        "the mails the page knows went", [this] { return page->SocketEmailSSL()->accepted(); }, kLate - 1));
+    // The client heard the server take each message before it began the next: what it heard of
+    // those before the held one waits only for a turn of the loop, and no more is to come.
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(page->SocketEmailSSL()->accepted(), kLate - 1) << "the mails the page knows went";
     const QPointer<MainWindow> open(window);
     const qsizetype asked = feedback.questions.size();
     feedback.answers = {Feedback::kCancel};

@@ -3,8 +3,8 @@
 #include "common/ChildProcess.h"
 #include "common/DebianPackages.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
 #include <QJsonArray>
@@ -65,7 +65,8 @@ QString runPython(const QStringList &arguments, QByteArray *output = nullptr) {
   QProcess python;
   python.start(QStringLiteral("/usr/bin/python3"),
                QStringList{QStringLiteral(KESTROVA_MAIL_TEST_DIR "/mail_support.py")} + arguments);
-  if (!python.waitForFinished(60000) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0)
+  if (!ChildProcess::finishes(python) || python.exitStatus() != QProcess::NormalExit ||
+      python.exitCode() != 0)
     return QStringLiteral("mail_support.py failed: ") +
            QString::fromLocal8Bit(python.readAllStandardError()) + python.errorString();
   if (output)
@@ -95,7 +96,7 @@ EximServer::~EximServer() {
           children.close();
           return none;
         },
-        10000));
+        TestWait::kHangBoundMs));
     process_.kill();
     process_.waitForFinished(5000);
   }
@@ -153,14 +154,13 @@ QString EximServer::start() {
       QFile::remove(logPath(name));
     process_.start(eximPath(), {QStringLiteral("-C"), dir_.filePath(QStringLiteral("exim.conf")),
                                 QStringLiteral("-bdf")});
-    if (!process_.waitForStarted(10000))
+    if (!process_.waitForStarted(TestWait::kHangBoundMs))
       return QStringLiteral("exim did not start: ") + process_.errorString();
-    QElapsedTimer clock;
-    clock.start();
+    const QDeadlineTimer bound(TestWait::kHangBound);
     // exim logs its start once it listens on every port: a greeting on the port could come from
     // whichever server took it since it was found free. Paced by the wait for exim to exit, which
     // is how a failed start shows.
-    while (!process_.waitForFinished(20) && clock.elapsed() < 10000) {
+    while (!process_.waitForFinished(20) && !bound.hasExpired()) {
       if (log("mainlog").contains(" daemon started: "))
         return QString();
     }

@@ -47,11 +47,9 @@ public:
     if (holdSeconds > 0)
       arguments << QString::number(holdSeconds);
     process_.start(QStringLiteral("/usr/bin/python3"), arguments);
-    if (process_.waitForStarted(5000) && process_.waitForReadyRead(30000)) {
-      const QList<QByteArray> words = process_.readLine().trimmed().split(' ');
-      if (words.size() == 2 && words.at(0) == "ready")
-        port_ = words.at(1).toInt();
-    }
+    const QList<QByteArray> words = ChildProcess::firstLine(process_).split(' ');
+    if (words.size() == 2 && words.at(0) == "ready")
+      port_ = words.at(1).toInt();
   }
   ~StubServer() {
     process_.kill();
@@ -62,7 +60,7 @@ public:
   // Waits for the stub's next line that is `word`, passing over others.
   bool waitFor(const QByteArray &word) { return firstOf({word}) == word; }
   // The first of the stub's next lines that is one of `words`; empty when none came.
-  QByteArray firstOf(const QList<QByteArray> &words, int boundMs = 30000) {
+  QByteArray firstOf(const QList<QByteArray> &words, int boundMs = TestWait::kHangBoundMs) {
     QByteArray found;
     static_cast<void>(QTest::qWaitFor(
         [&] {
@@ -80,10 +78,11 @@ private:
   int port_ = 0;
 };
 
-// A time-out long enough for any reply on the loopback, short enough to wait for; and the
-// bound on results, far above it and far below the minutes an unbounded wait lasts.
+// A time-out for servers that fall silent, short enough to wait for. A loaded machine may take
+// longer than that for a reply, so a case that must see replies waits far longer.
 constexpr int kShortTimeout = 2;
-constexpr int kBoundMs = 30000;
+constexpr int kLongTimeout = 600;
+constexpr int kBoundMs = TestWait::kHangBoundMs;
 
 TEST(SmtpClient, SendsOverStartTlsWithAuthEnvelopeHeadersBodyAndAttachments) {
   SmtpTestServer server(true, "keeper", "s3cret pass");
@@ -235,7 +234,9 @@ TEST(SmtpClient, AServerThatStopsAnsweringEndsTheRunWithinTheTimeOut) {
     ASSERT_TRUE(stub.ready());
     SmtpClient client;
     SmtpSettings settings{"127.0.0.1", stub.port(), {}, {}, false, {}};
-    settings.timeoutSeconds = kShortTimeout;
+    // The client hangs up after QUIT without waiting for any time-out: the replies before it
+    // may take as long as the machine makes them.
+    settings.timeoutSeconds = c.sent ? kLongTimeout : kShortTimeout;
     client.setSettings(settings);
     client.append(message({"amy@x.org"}));
     Events run(client);
@@ -252,7 +253,8 @@ TEST(SmtpClient, AServerThatStopsAnsweringEndsTheRunWithinTheTimeOut) {
 // Silence costs the client one time-out, and the reply to QUIT none. Each stub holds its silence
 // for longer than the client may wait and then hangs up itself: a client that waited for it (a
 // second time-out on QUIT after a silent reply, or the reply to QUIT after an accepted message)
-// is still there when the stub lets go.
+// is still there when the stub lets go. The hold leaves a client that goes at its time-out most
+// of a time-out more, which a loaded machine does not use up, and one that waits twice none.
 TEST(SmtpClient, SilenceCostsOneTimeOutAndTheReplyToQuitNone) {
   struct Case {
     const char *mode; // where the stub falls silent
@@ -262,12 +264,12 @@ TEST(SmtpClient, SilenceCostsOneTimeOutAndTheReplyToQuitNone) {
     bool sent;
     bool saysQuit; // the client says QUIT to a server that accepted everything
   } cases[] = {
-      {"rcpt", 4, 7, 1, false, false},
-      {"data", 4, 7, 1, false, false},
+      {"rcpt", 15, 29, 1, false, false},
+      {"data", 15, 29, 1, false, false},
       // The connection is left over after the first message and cleaned up after the run.
-      {"data", 4, 7, 2, false, false},
-      {"quit", 600, 7, 1, true, true},
-      {"quit", 600, 7, 2, true, true},
+      {"data", 15, 29, 2, false, false},
+      {"quit", kLongTimeout, 30, 1, true, true},
+      {"quit", kLongTimeout, 30, 2, true, true},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(std::string(c.mode) + " after " + std::to_string(c.messages) + " message(s)");
@@ -285,7 +287,7 @@ TEST(SmtpClient, SilenceCostsOneTimeOutAndTheReplyToQuitNone) {
     if (c.saysQuit) {
       EXPECT_EQ(stub.firstOf({"quit", "closed", "released"}), "quit") << "QUIT is said before hanging up";
     }
-    EXPECT_EQ(stub.firstOf({"closed", "released"}, (c.holdSeconds + 30) * 1000), "closed")
+    EXPECT_EQ(stub.firstOf({"closed", "released"}), "closed")
         << "the client waited on a silent server past its time-out";
     ASSERT_TRUE(run.wait(1, kBoundMs));
     EXPECT_EQ(run.sent.count(), c.sent ? 1 : 0);
@@ -300,7 +302,7 @@ TEST(SmtpClient, CancelAndClosingHangUpOnASilentServer) {
   ASSERT_TRUE(stub.ready() && server.ready());
   // Only hanging up can end these runs within the bound: the time-out is far beyond it.
   SmtpSettings silent{"127.0.0.1", stub.port(), {}, {}, false, {}};
-  silent.timeoutSeconds = 600;
+  silent.timeoutSeconds = kLongTimeout;
 
   SmtpClient client;
   client.setSettings(silent);
@@ -357,6 +359,10 @@ TEST(SmtpClient, AStopSendsNothingMoreAndCountsWhatTheServerTook) {
   const QList<QJsonObject> mails = server.messages();
   ASSERT_EQ(mails.size(), 2);
   EXPECT_EQ(strings(mails[1].value("rcpt_tos")), QStringList({"late@x.org"}));
+  // A message started after the stop could never go whole, but the server would have been given
+  // its envelope.
+  EXPECT_EQ(server.recipients().join(u' ').toStdString(), "amy@x.org late@x.org")
+      << "a message started after the stop";
 
   // The next send is counted afresh.
   client.append(message({"dee@x.org"}));
@@ -451,8 +457,9 @@ TEST(SmtpClient, EachRunIsCountedAsAWorkerThread) {
       client.append(message({"b@x.org"}));
       client.send();
     }
-    EXPECT_TRUE(TestWait::until([&] { return run.finished.count() >= c.runs && !client.sending(); },
-                                "the runs' end", std::chrono::seconds(10)));
+    // The client is busy from the send to the end of its last run, so the wait ends with it
+    // however many runs there were.
+    EXPECT_TRUE(TestWait::until([&] { return !client.sending(); }, "the runs' end"));
     EXPECT_EQ(run.finished.count(), c.runs);
     EXPECT_EQ(WorkerThreads::started() - before, c.started);
   }

@@ -17,11 +17,9 @@ SmtpTestServer::SmtpTestServer(bool tls, const QString &user, const QString &pas
   // The system's python carries the packaged aiosmtpd.
   ChildProcess::endWithTestProgram(process_);
   process_.start(QStringLiteral("/usr/bin/python3"), arguments);
-  if (process_.waitForStarted(5000) && process_.waitForReadyRead(30000)) {
-    const QList<QByteArray> words = process_.readLine().trimmed().split(' ');
-    if (words.size() == 2 && words.at(0) == "ready")
-      port_ = words.at(1).toInt();
-  }
+  const QList<QByteArray> words = ChildProcess::firstLine(process_).split(' ');
+  if (words.size() == 2 && words.at(0) == "ready")
+    port_ = words.at(1).toInt();
 }
 
 SmtpTestServer::~SmtpTestServer() {
@@ -47,6 +45,13 @@ void SmtpTestServer::release() {
 
 QString SmtpTestServer::caFile() const {
   return QDir(dir_.path()).filePath(QStringLiteral("ca.pem"));
+}
+
+QStringList SmtpTestServer::recipients() const {
+  QFile file(QDir(dir_.path()).filePath(QStringLiteral("recipients")));
+  if (!file.open(QIODevice::ReadOnly))
+    return {};
+  return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 QList<QJsonObject> SmtpTestServer::messages() const {

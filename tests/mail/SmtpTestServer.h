@@ -4,6 +4,7 @@
 #include <QList>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 // aiosmtpd on 127.0.0.1 (smtp_server.py) for the test's lifetime: with TLS it requires STARTTLS
@@ -30,6 +31,8 @@ public:
   void release();
   // The messages received so far, in order: mail_from, rcpt_tos, login, tls, content.
   QList<QJsonObject> messages() const;
+  // Every address named in RCPT TO so far, in order, also those of messages that went no further.
+  QStringList recipients() const;
 
 private:
   QTemporaryDir dir_;

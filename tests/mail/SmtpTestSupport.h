@@ -2,6 +2,7 @@
 
 // What the SMTP client tests share: the client's events as spies, a message to send, and the
 // parts of a received message (as the test peers record it) the tests look at.
+#include "common/WaitUntil.h"
 #include "mail/SmtpClient.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +45,7 @@ struct Events {
       : sent(&client, &SmtpClient::mailSent), finished(&client, &SmtpClient::finished),
         refused(&client, &SmtpClient::serverError), failed(&client, &SmtpClient::error),
         greeted(&client, &SmtpClient::connectionEstablished), stopped(&client, &SmtpClient::stopped) {}
-  bool wait(int runs = 1, int boundMs = 60000) {
+  bool wait(int runs = 1, int boundMs = TestWait::kHangBoundMs) {
     return QTest::qWaitFor([this, runs] { return finished.count() >= runs; }, boundMs);
   }
   QString failure() const { return failed.isEmpty() ? QString() : failed.first().first().toString(); }

@@ -5,7 +5,9 @@ and a server certificate for 127.0.0.1 signed by it, and requires STARTTLS befor
 sent. With "auth" it requires AUTH (PLAIN or LOGIN) with the given user and password.
 Every accepted message is written to FOLDER/mail-N.json: envelope sender, recipients, the
 login used, the message as received, its headers (decoded) and its parts (type, file name,
-decoded text). A recipient containing "reject" is refused with 550.
+decoded text). Every address a client names in RCPT TO is added to FOLDER/recipients, one a line,
+before it is answered, whether or not its message goes on. A recipient containing "reject" is
+refused with 550.
 A message to a recipient containing "late" is answered only once a line comes on standard input:
 the server prints "holding" when it holds one. It prints "closed" whenever a connection ends."""
 import asyncio
@@ -37,6 +39,8 @@ class Handler:
     count = 0
 
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        with open(os.path.join(folder, "recipients"), "a") as f:
+            f.write(address + "\n")
         if "reject" in address:
             return "550 5.1.1 Mailbox unavailable"
         envelope.rcpt_tos.append(address)

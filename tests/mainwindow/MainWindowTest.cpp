@@ -608,7 +608,7 @@ TEST_F(MainWindowTest, TheSaveQuestionOnCloseStandsOverItsOwnPool) {
   ASSERT_NE(second, nullptr);
   second->document().SetSaved(false);
   first->activateWindow();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == first; }, 60000));
+  ASSERT_TRUE(TestWait::runUntil([&] { return QApplication::activeWindow() == first; }));
 
   GuiFeedback gui;
   Feedback *previous = Feedback::install(&gui);
@@ -636,7 +636,7 @@ TEST_F(MainWindowTest, TheRepairQuestionAsAPoolOpensStandsOverItsOwnWindow) {
   MainWindow *first = open(2);
   ASSERT_NE(first, nullptr);
   first->activateWindow();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == first; }, 60000));
+  ASSERT_TRUE(TestWait::runUntil([&] { return QApplication::activeWindow() == first; }));
   // Picks that do not count, stored against the results: the question that offers to mend them.
   const QString otherFile = dir.filePath(QStringLiteral("Mended Pool.kvl"));
   ASSERT_TRUE(PoolFiles::writeEnciphered(otherFile, PoolFiles::documentText(PoolFiles::generate(300), {})));
@@ -879,7 +879,7 @@ TEST_F(MainWindowTest, BaselinesCommandRescoresOpensItsWindowAndMarksChanges) {
   };
   for (const Way &way : ways) {
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, TestWait::kHangBoundMs));
     window->document().setScoresNeedUpdating(true);
     window->document().SetSaved(true);
     // The window is modal: it is answered from the event loop it runs.

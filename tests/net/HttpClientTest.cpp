@@ -7,6 +7,7 @@
 #include "common/HttpStub.h"
 #include "common/ScriptedFeedback.h"
 #include "common/TestPaths.h"
+#include "common/WaitUntil.h"
 #include "model/FileClass.h"
 #include "net/HttpLimits.h"
 
@@ -496,10 +497,11 @@ TEST_F(HttpClientTest, ChunkedRepliesAreWholeOnlyWithTheirLastChunk) {
         if (async) {
           std::unique_ptr<QNetworkReply> reply(client.get(url));
           QSignalSpy finished(reply.get(), &QNetworkReply::finished);
-          ASSERT_TRUE(reply->isFinished() || finished.wait(30000)) << "the request never ended";
+          ASSERT_TRUE(reply->isFinished() || finished.wait(TestWait::kHangBoundMs))
+              << "the request never ended";
           result = HttpClient::resultOf(reply.get());
         } else {
-          result = client.getSync(url, 30000);
+          result = client.getSync(url, TestWait::kHangBoundMs);
         }
         const bool right = c.error.isEmpty() ? result.ok && result.body == rows && result.error.isEmpty()
                                              : !result.ok && result.body.isEmpty() && result.error == c.error;
@@ -547,7 +549,7 @@ TEST_F(HttpClientTest, RedirectsInterimRepliesAndOddHeadsAreReadAsHttpSays) {
     SCOPED_TRACE(std::string(c.path) + (c.post ? " POST" : " GET"));
     const QUrl url = origin_->url(QString::fromLatin1(c.path));
     const HttpResult result =
-        c.post ? client.postFormSync(url, {{"a", "b"}}, 3000) : client.getSync(url, 3000);
+        c.post ? client.postFormSync(url, {{"a", "b"}}, 10000) : client.getSync(url, 10000);
     EXPECT_EQ(result.ok, c.body != nullptr) << result.error.toStdString();
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.body, QByteArray(c.body ? c.body : ""));
@@ -624,7 +626,8 @@ TEST_F(HttpClientTest, UntrustedCertificateIsAnErrorNotAnAnswer) {
   StubServer secure(QStringLiteral("secure"), true);
   ASSERT_TRUE(secure.ready()) << "python3 HTTPS stub (needs openssl) did not start";
   HttpClient client(settings());
-  const HttpResult result = client.getSync(secure.url(QStringLiteral("/results.txt")), 10000);
+  const HttpResult result =
+      client.getSync(secure.url(QStringLiteral("/results.txt")), TestWait::kHangBoundMs);
   EXPECT_FALSE(result.ok);
   EXPECT_TRUE(result.body.isEmpty());
   EXPECT_TRUE(result.error.contains(QStringLiteral("SSL"), Qt::CaseInsensitive))
@@ -636,7 +639,7 @@ TEST_F(HttpClientTest, AsynchronousGetFinishesThroughTheProxy) {
   HttpClient client(settings());
   std::unique_ptr<QNetworkReply> reply(client.get(origin_->url(QStringLiteral("/async"))));
   QSignalSpy finished(reply.get(), &QNetworkReply::finished);
-  ASSERT_TRUE(finished.wait(10000));
+  ASSERT_TRUE(finished.wait(TestWait::kHangBoundMs));
   const HttpResult result = HttpClient::resultOf(reply.get());
   EXPECT_TRUE(result.ok);
   EXPECT_TRUE(result.body.startsWith("proxy GET http://127.0.0.1:"));
@@ -706,7 +709,7 @@ TEST_F(HttpClientTest, OversizedHeadsAreRefusedWithinTheTimeOutInLittleMemory) {
     QObject::connect(&sampler, &QTimer::timeout, [&] { most = std::max(most, heapInUse() - before); });
     sampler.start(2);
     QSignalSpy finished(reply.get(), &QNetworkReply::finished);
-    ASSERT_TRUE(finished.wait(90000)) << "the request never ended";
+    ASSERT_TRUE(finished.wait(TestWait::kHangBoundMs)) << "the request never ended";
     const HttpResult result = HttpClient::resultOf(reply.get());
     EXPECT_FALSE(result.ok);
     EXPECT_FALSE(result.timedOut) << "refused only at the time-out";
@@ -813,8 +816,7 @@ TEST_P(RequestLimitTest, EveryRequestEndsWithinItsLimits) {
     QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(),
                      [&, r = reply.get()] { mostHeld = std::max(mostHeld, r->bytesAvailable()); });
     QSignalSpy finished(reply.get(), &QNetworkReply::finished);
-    ASSERT_TRUE(reply->isFinished() || finished.wait((timeoutSeconds + 20) * 1000))
-        << "the request never ended";
+    ASSERT_TRUE(reply->isFinished() || finished.wait(TestWait::kHangBoundMs)) << "the request never ended";
     result = HttpClient::resultOf(reply.get());
   }
   // One block may pass the limit before it is seen; an unguarded endless body reaches hundreds

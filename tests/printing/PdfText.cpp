@@ -1,5 +1,7 @@
 #include "PdfText.h"
 
+#include "common/ChildProcess.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -21,7 +23,7 @@ QString unescape(QString text) {
 QString boxesHtml(const QString &pdf) {
   QProcess tool;
   tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-  if (!tool.waitForFinished(60000) || tool.exitCode() != 0)
+  if (!ChildProcess::finishes(tool) || tool.exitCode() != 0)
     return {};
   return QString::fromUtf8(tool.readAllStandardOutput());
 }

@@ -7,6 +7,7 @@
 #include "../mainwindow/PoolFiles.h"
 #include "base/InputHold.h"
 #include "common/ScriptedFeedback.h"
+#include "common/WaitUntil.h"
 #include "document/PoolDocument.h"
 #include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
@@ -80,7 +81,7 @@ TEST_F(Keyring, InputMadeWhileTheKeyringIsWaitedForIsRefused) {
   QLineEdit field;
   field.show();
   field.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&field));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&field, TestWait::kHangBoundMs));
   field.setFocus();
   bool held = false;
   InsideTheWait wait([&] {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/WaitUntil.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -13,8 +15,8 @@
 // started, this program talks to it, whatever desktop the tests run on.
 class SessionKeyring {
 public:
-  // Generous bounds, only so a hang fails: sanitized programs start slowly on a loaded machine.
-  static constexpr int kStartMs = 120000;
+  // Only so a hang fails: sanitized programs start slowly on a loaded machine.
+  static constexpr int kStartMs = TestWait::kHangBoundMs;
 
   ~SessionKeyring() { stop(); }
 
@@ -92,7 +94,7 @@ public:
     for (QProcess *process : {&daemon, &bus_})
       if (process->state() != QProcess::NotRunning) {
         process->terminate();
-        process->waitForFinished(30000);
+        process->waitForFinished(kStartMs);
       }
   }
 

@@ -6,6 +6,7 @@
 #include "bracket/entries/wRegion.h"
 #include "common/LayoutChecks.h"
 #include "common/TestPaths.h"
+#include "common/WaitUntil.h"
 #include "secrets/SecretStore.h"
 #include "settings/pool/ReportsPage.h"
 #include "settings/pool/TeamsPage.h"
@@ -116,7 +117,7 @@ TEST_F(PrefsWindowTest, WindowMenuListsTheWindowAndMinimizesIt) {
       titles << item->text();
     EXPECT_TRUE(titles.contains(QStringLiteral("Preferences"))) << titles.join(u'|').toStdString();
     prefs->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(prefs));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(prefs, TestWait::kHangBoundMs));
     Menu::instance().refresh();
     EXPECT_TRUE(MenuItems::WindowMinimize()->isEnabled());
     EXPECT_FALSE(MenuItems::WindowZoom()->isEnabled());
@@ -535,7 +536,7 @@ TEST_F(TeamsPageTest, UpdateResultsShowsOnControlShiftRAndIsStoredOnOk) {
     wPrefsWin prefs(doc(), window);
     prefs.show();
     QApplication::setActiveWindow(&prefs);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&prefs));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&prefs, TestWait::kHangBoundMs));
     ModalDriver::press(prefs, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
     TeamsPage &page = *prefs.cclPrefs()->teamsPage();
     EXPECT_TRUE(page.cbUpdateScores()->isVisible());

@@ -77,7 +77,7 @@ TEST_F(WizardPaneTest, FreshPoolOpensOnTheFirstPageWithTheDefaults) {
 
   window->resize(976, 725);
   window->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window, TestWait::kHangBoundMs));
   EXPECT_TRUE(window->grab().save(TestPaths::outputDir() + QStringLiteral("/webform-wizard-page0.png")));
   p->rbDatabase[0]->setChecked(true);
   p->bNext_Action();
@@ -218,7 +218,7 @@ TEST_F(WizardPaneTest, SendToAddressesAreCheckedWhenTheAddressPageIsLeft) {
   ccWebEntryForm *p = openWizard();
   ASSERT_NE(p, nullptr);
   window->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window, TestWait::kHangBoundMs));
   auto next = [&] { QTest::mouseClick(p->bNext, Qt::LeftButton); };
   struct Case {
     const char *sendTo;
@@ -520,7 +520,7 @@ TEST_F(WizardPaneTest, PagesPlaceTheirControlsAsDesigned) {
   ccWebEntryForm *p = openWizard();
   ASSERT_NE(p, nullptr);
   window->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window, TestWait::kHangBoundMs));
   enum Relation { Above, LeftOf };
   struct Place {
     int page;
@@ -605,7 +605,7 @@ TEST_F(WizardPaneTest, TypedGameLimitIsTakenAsTyped) {
   p->PagePanel1->setCurrentIndex(5);
   window->show();
   window->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window, TestWait::kHangBoundMs));
   QTest::mouseClick(p->cbLimitPicks, Qt::LeftButton, {}, QPoint(8, p->cbLimitPicks->height() / 2));
   ASSERT_TRUE(p->comboLimitGames->isEnabled());
   QLineEdit *edit = p->comboLimitGames->lineEdit();
@@ -626,7 +626,7 @@ TEST_F(WizardPaneTest, SmallWindowScrollsToEveryControl) {
   ccWebEntryForm *p = openWizard();
   ASSERT_NE(p, nullptr);
   window->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window, TestWait::kHangBoundMs));
   window->resize(window->minimumSize());
   p->PagePanel1->setCurrentIndex(8);
   for (QWidget *w : {static_cast<QWidget *>(p->bNext), static_cast<QWidget *>(p->efActionPath)}) {

@@ -9,6 +9,7 @@
 #include "bracket/entries/EntryCommands.h"
 #include "common/LayoutChecks.h"
 #include "common/ScriptedFeedback.h"
+#include "common/WaitUntil.h"
 #include "exchange/OlderPoolImport.h"
 #include "model/FileClass.h"
 #include "ui/controls/buttons/PictureButtons.h"
@@ -40,7 +41,7 @@ protected:
     pane.attach(pool.doc);
     pane.resize(967, 724);
     pane.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane, TestWait::kHangBoundMs));
     pool.doc.SetSaved(true);
   }
   EntriesListBox &list() { return *pane.entriesList(); }
@@ -97,7 +98,7 @@ TEST(EntriesListNamesTest, LongNamesKeepTheirEnds) {
   pane.attach(pool.doc);
   pane.resize(967, 724);
   pane.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane, TestWait::kHangBoundMs));
   EntriesListModel &model = *pane.entriesList()->model();
   auto nameCell = [&model](const EntryRef &entry) {
     return model.index(model.rowsOfEntries({entry}).value(0, -1), EntriesListModel::kNameColumn);

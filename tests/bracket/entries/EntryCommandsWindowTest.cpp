@@ -4,6 +4,7 @@
 #include "bracket/entries/EntriesListBox.h"
 #include "bracket/entries/EntriesListModel.h"
 #include "bracket/entries/EntriesListView.h"
+#include "common/WaitUntil.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "model/PoolSettings.h"
 #include "ui/window/MenuBars.h"
@@ -113,7 +114,7 @@ TEST_F(EntryCommandsWindowTest, MenuItemsFollowTheFirstSelectedRow) {
 TEST_F(EntryCommandsWindowTest, EntryKeysAnswerAsSoonAsARowIsChosen) {
   window->GoToPanel(0);
   window->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window, TestWait::kHangBoundMs));
   pane->selectRow(-1);
   Menu::instance().refresh(); // the last menu opened saw no row chosen
   EntriesListView *view = pane->eLb();
@@ -146,7 +147,7 @@ protected:
       return;
     window->GoToPanel(0);
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, TestWait::kHangBoundMs));
     settle();
   }
   static QAction *item(const char *name) { return Menu::instance().findItem(QLatin1String(name)); }

@@ -54,7 +54,7 @@ TEST(ReportTableView, ShowsALargeTableAndLeavesSortingToItsOwner) {
   view.setReportModel(&model);
   view.resize(800, 600);
   view.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, TestWait::kHangBoundMs));
   EXPECT_TRUE(view.isColumnHidden(3));
   EXPECT_FALSE(view.isColumnHidden(4));
   EXPECT_EQ(view.exportList().hidden.count(true), 1);
@@ -99,7 +99,7 @@ TEST(ReportTableView, HeadingsTooLongForTheirColumnsShowTheirStartAndTheWholeAsA
   view.setReportModel(&model);
   view.resize(400, 200);
   view.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, TestWait::kHangBoundMs));
   QHeaderView *header = view.horizontalHeader();
   DrawnTexts style;
   header->setStyle(&style);

@@ -1,6 +1,7 @@
 #include "ChromiumDom.h"
 
 #include "base/AtomicFile.h"
+#include "common/ChildProcess.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,7 +23,7 @@ QString ChromiumDom::renderedDom(const QString &path, const QString &windowSize)
     args << QStringLiteral("--window-size=") + windowSize;
   args << QStringLiteral("--dump-dom") << QUrl::fromLocalFile(path).toString();
   browser.start(chromium, args);
-  EXPECT_TRUE(browser.waitForFinished(90000));
+  EXPECT_TRUE(ChildProcess::finishes(browser));
   return QString::fromUtf8(browser.readAllStandardOutput());
 }
 

@@ -548,7 +548,7 @@ TEST_F(BusyReadersTest, AScheduledRunWaitsForNoClick) {
     pane->web().RunAutoUpdateScript();
     EXPECT_TRUE(
         TestWait::until([&] { return downloaded && (!uploads || sessionEnded) && !ftp()->holdsConnection(); },
-                        "the run's end", std::chrono::seconds(60)));
+                        "the run's end"));
     QObject::disconnect(ended);
     QObject::disconnect(failed);
     watch.stop();
@@ -659,8 +659,7 @@ TEST_F(BusyReadersTest, APoolClosedWhileItsScheduledRunWaitsIsNeverWritten) {
   const auto answerOnceTheReplyIsIn = [this](int answer) {
     feedback.whileAsking = [this, answer](const Question &) {
       const QPointer<QNetworkReply> reply = window->findChild<QNetworkReply *>();
-      EXPECT_TRUE(TestWait::until([&] { return !reply || reply->isFinished(); }, "the reply",
-                                  std::chrono::seconds(30)));
+      EXPECT_TRUE(TestWait::until([&] { return !reply || reply->isFinished(); }, "the reply"));
       // The reply looks again while the question is up: it must not go on meanwhile.
       QEventLoop turns;
       QTimer::singleShot(300, &turns, &QEventLoop::quit);
@@ -730,11 +729,11 @@ TEST_F(BusyReadersTest, APoolClosedWhileItsScheduledRunWaitsIsNeverWritten) {
     ASSERT_NE(window->findChild<QNetworkReply *>(), nullptr) << "the run did not wait for its reply";
     ASSERT_NO_FATAL_FAILURE(c.meanwhile());
     if (c.published) {
-      EXPECT_TRUE(TestWait::until([&] { return !written().isEmpty(); }, "the site", std::chrono::seconds(60)))
+      EXPECT_TRUE(TestWait::until([&] { return !written().isEmpty(); }, "the site"))
           << status().toStdString();
       EXPECT_TRUE(saysOnlyWarnings(status())) << status().toStdString();
     } else {
-      EXPECT_TRUE(TestWait::until([&] { return !watched; }, "the window's end", std::chrono::seconds(30)));
+      EXPECT_TRUE(TestWait::until([&] { return !watched; }, "the window's end"));
       window = nullptr;
       // Nothing is left that could still write: the reply went with the window.
       EXPECT_TRUE(written().isEmpty()) << written().join(u' ').toStdString();

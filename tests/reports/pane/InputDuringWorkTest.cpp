@@ -111,7 +111,7 @@ protected:
     window->resize(1100, 760);
     window->show();
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, TestWait::kHangBoundMs));
     ASSERT_EQ(doc().Teams_Left(), 4);
     pane = dynamic_cast<ccReports *>(window->cclReports());
     bracket = dynamic_cast<ccBracketControl *>(window->ccBracket());
@@ -409,7 +409,7 @@ TEST_F(InputDuringWorkTest, InputMadeWhileTheDataIsRebuiltIsRefused) {
     for (int turn = 0; turn < 50; ++turn)
       QCoreApplication::processEvents();
     if (c.done) {
-      EXPECT_TRUE(TestWait::until(c.done, "what came due, after the rebuild", std::chrono::seconds(30)));
+      EXPECT_TRUE(TestWait::until(c.done, "what came due, after the rebuild"));
     } else {
       EXPECT_TRUE(state() == was) << "refused input was done after the rebuild:\n" << changes(was, state());
     }
@@ -473,8 +473,7 @@ TEST_F(InputDuringWorkTest, TimersThatFireInsideAnotherWorksLoopStartNoWork) {
     EXPECT_EQ(downloads, 0) << "a run started inside the other work";
   }
   EXPECT_EQ(pane->web().schedule().skippedTurns(), skipped + 1);
-  EXPECT_TRUE(TestWait::until([&] { return !pane->reports().stale(); }, "the page refreshed after the work",
-                              std::chrono::seconds(60)));
+  EXPECT_TRUE(TestWait::until([&] { return !pane->reports().stale(); }, "the page refreshed after the work"));
   EXPECT_EQ(downloads, 0);
 }
 

@@ -1,5 +1,6 @@
 #include "ReportsPageFixture.h"
 
+#include "common/WaitUntil.h"
 #include "document/PoolDocument.h"
 #include "model/PoolSettings.h"
 #include "reports/engine/ReportManager.h"
@@ -52,7 +53,7 @@ TEST_F(PreviewLinksTest, NameLinksInThePreviewShowTheEntrysBracket) {
     QSignalSpy loaded(viewer, &QWebEngineView::loadFinished);
     const QUrl target = QUrl::fromLocalFile(pane->preview().previewFile()).resolved(QUrl(href));
     viewer->load(target);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !loaded.isEmpty(); }, 120000));
+    ASSERT_TRUE(TestWait::runUntil([&] { return !loaded.isEmpty(); }));
     EXPECT_TRUE(loaded.first().first().toBool()) << "the page the link names is there";
     EXPECT_EQ(viewer->url().toLocalFile(), target.toLocalFile());
     QFile bracket(viewer->url().toLocalFile());

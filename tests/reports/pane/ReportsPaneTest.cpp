@@ -4,6 +4,7 @@
 #include "bracket/entries/EntriesListView.h"
 #include "common/LayoutChecks.h"
 #include "common/TestPaths.h"
+#include "common/WaitUntil.h"
 #include "model/PoolSettings.h"
 #include "reports/data/ReportTableModel.h"
 #include "reports/data/ReportTableView.h"
@@ -636,7 +637,7 @@ TEST_F(ReportsPaneTest, TheReportListKeepsItsHeightAndResetBringsItBack) {
                                       {{QStringLiteral("ssReportsHorz"), QString::number(stored)}})));
     window = MainWindow::openFile(file);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, TestWait::kHangBoundMs));
     window->panesSavePrefs(); // as saving does, with the bracket page in front
     EXPECT_EQ(window->document().fc()->GetInteger(QStringLiteral("ssReportsHorz"), -1), stored);
 
@@ -705,7 +706,7 @@ TEST_F(ReportsPaneTest, FieldDoubleClickOpensTheColumnEditorAndReturnKeepsTheEdi
   ccReports *pane = openReports({}, 0);
   ASSERT_NE(pane, nullptr);
   window->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window, TestWait::kHangBoundMs));
   window->document().SetSaved(true);
   QListWidget *list = pane->lbFields();
   ASSERT_GT(list->count(), 1);
@@ -714,7 +715,7 @@ TEST_F(ReportsPaneTest, FieldDoubleClickOpensTheColumnEditorAndReturnKeepsTheEdi
   QTimer::singleShot(0, [&] {
     auto *dialog = qobject_cast<wEditReport *>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog, TestWait::kHangBoundMs));
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Edit Report Attributes"));
     faults = LayoutChecks::faults(dialog, {QStringLiteral("pmWidthUnit")});
     EXPECT_TRUE(dialog->grab().save(TestPaths::outputDir() + QStringLiteral("/wEditReport-column.png")));

@@ -1,3 +1,4 @@
+#include "common/WaitUntil.h"
 #include "reports/web/AutoUpdateSchedule.h"
 
 #include <gtest/gtest.h>
@@ -98,7 +99,7 @@ TEST(AutoUpdateRuns, StartIntervalStopAndSkippedTurns) {
 
   // The start time comes: one run, then the interval timer repeats.
   schedule.timerStartScript.start(0);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return runs == 1; }, 30000));
+  ASSERT_TRUE(TestWait::runUntil([&] { return runs == 1; }));
   EXPECT_FALSE(schedule.timerStartScript.isActive());
   EXPECT_TRUE(schedule.timerRunAutoUpdate.isActive());
   EXPECT_FALSE(schedule.timerRunAutoUpdate.isSingleShot());
@@ -106,14 +107,14 @@ TEST(AutoUpdateRuns, StartIntervalStopAndSkippedTurns) {
   // While an upload is under way the turn is skipped, and the schedule goes on.
   mayRun = false;
   schedule.timerRunAutoUpdate.start(0);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return schedule.skippedTurns() >= 1; }, 30000));
+  ASSERT_TRUE(TestWait::runUntil([&] { return schedule.skippedTurns() >= 1; }));
   EXPECT_EQ(runs, 1);
   mayRun = true;
   schedule.timerRunAutoUpdate.start(3600000);
 
   // The stop time: everything off.
   schedule.timerStopScript.start(0);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !schedule.on(); }, 30000));
+  ASSERT_TRUE(TestWait::runUntil([&] { return !schedule.on(); }));
   EXPECT_FALSE(schedule.timerRunAutoUpdate.isActive() || schedule.timerStartScript.isActive() ||
                schedule.timerStopScript.isActive());
   EXPECT_EQ(changes.size(), 2);
@@ -136,7 +137,7 @@ TEST(AutoUpdateRuns, TestRunsOnceAndTurningOffCancelsTheStart) {
   EXPECT_FALSE(schedule.on());
   EXPECT_TRUE(schedule.timerRunAutoUpdate.isActive() && schedule.timerRunAutoUpdate.isSingleShot());
   EXPECT_EQ(schedule.timerRunAutoUpdate.interval(), 1000);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return runs == 1; }, 30000));
+  ASSERT_TRUE(TestWait::runUntil([&] { return runs == 1; }));
   QTest::qWait(50);
   EXPECT_EQ(runs, 1);
   EXPECT_GE(schedule.skippedTurns(), 1);

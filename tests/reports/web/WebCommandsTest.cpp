@@ -432,7 +432,7 @@ TEST_F(WebCommandsTest, AScheduledRunWaitsForTheDialogTheUserHasUp) {
         menu.popup(window->mapToGlobal(QPoint(40, 40)));
       else
         preferences.show();
-      return QTest::qWaitForWindowExposed(kind.up);
+      return QTest::qWaitForWindowExposed(kind.up, TestWait::kHangBoundMs);
     };
     ASSERT_TRUE(showIt());
     const int skipped = web->schedule().skippedTurns();

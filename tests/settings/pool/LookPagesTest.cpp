@@ -6,6 +6,7 @@
 #include "bracket/ccBracketControl.h"
 #include "common/LayoutChecks.h"
 #include "common/TestPaths.h"
+#include "common/WaitUntil.h"
 #include "model/KestrovaGlobals.h"
 #include "reports/engine/ReportDefinitionList.h"
 #include "settings/pool/AppearancePage.h"
@@ -437,7 +438,7 @@ TEST_F(LookPagesTest, ShowFontsKeyOpensThePaletteForTheFocusedFooter) {
   wPrefsWin prefs(doc(), window);
   prefs.show();
   QApplication::setActiveWindow(&prefs);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&prefs));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&prefs, TestWait::kHangBoundMs));
   prefs.cclPrefs()->GoToPanel(QStringLiteral("tbPrinting"));
   FontEditField &footer = *prefs.cclPrefs()->printingPage()->efFooterST();
   footer.setFocus();

@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "common/WaitUntil.h"
 #include "settings/pool/PrintingPage.h"
 #include "settings/pool/ccPrefs.h"
 #include "settings/pool/wPrefsWin.h"
@@ -52,7 +53,7 @@ protected:
     window = open(4);
     ASSERT_NE(window, nullptr);
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, TestWait::kHangBoundMs));
   }
   void TearDown() override {
     if (FontsPalette *palette = FontsPalette::current())
@@ -99,7 +100,7 @@ protected:
         QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
         ModalDriver::press(*prefs, Qt::Key_T, Qt::ControlModifier); // Edit > Show Fonts
         wTextEdit *palette = wTextEdit::existing();
-        if (!palette || !QTest::qWaitForWindowExposed(palette)) {
+        if (!palette || !QTest::qWaitForWindowExposed(palette, TestWait::kHangBoundMs)) {
           ADD_FAILURE() << "the palette does not show";
           continue;
         }

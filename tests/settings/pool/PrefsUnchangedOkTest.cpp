@@ -3,6 +3,7 @@
 // change on each page still marks the pool and reaches the file.
 #include "PrefsPagesFixture.h"
 
+#include "common/WaitUntil.h"
 #include "secrets/SecretStore.h"
 #include "settings/pool/AppearancePage.h"
 #include "settings/pool/FieldNamesPage.h"
@@ -120,7 +121,7 @@ protected:
     window = MainWindow::openFile(path);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(doc().Saved());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, TestWait::kHangBoundMs));
     // What saving writes of its own (the window's place on this screen) is written once.
     saved = savedAgain();
     ASSERT_FALSE(saved.isEmpty());

@@ -154,7 +154,7 @@ TEST(Gallery, EveryControlInOneWindow) {
   moving->setGeometry(440, 420, 40, 40);
 
   window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, TestWait::kHangBoundMs));
   QTest::keyClicks(number, QStringLiteral("12a.5"));
   toggle->handleMouseDown(5, 5);
   toggle->handleMouseUp(5, 5);

@@ -29,7 +29,8 @@ inline void afterShow(QWidget &dialog, std::function<void()> step) {
 // Runs `step` on the next modal dialog of type D once it is up and its modal loop runs, as a
 // person answering it would; the dialog is left to the code that opened it. No such dialog
 // within the bound fails the test.
-template <class D> void whenModalShows(std::function<void(D &)> step, int timeoutMs = 20000) {
+template <class D>
+void whenModalShows(std::function<void(D &)> step, int timeoutMs = TestWait::kHangBoundMs) {
   auto *poll = new QTimer;
   poll->setInterval(10);
   auto waited = std::make_shared<int>(0);

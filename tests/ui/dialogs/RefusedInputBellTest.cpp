@@ -20,6 +20,7 @@
 
 // Last: it brings Xlib's macros.
 #include "common/BellListener.h"
+#include "common/WaitUntil.h"
 
 TEST(RefusedInput, APressMadeWhileWorkHoldsTheProgramRingsTheBell) {
   ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
@@ -30,7 +31,7 @@ TEST(RefusedInput, APressMadeWhileWorkHoldsTheProgramRingsTheBell) {
       qScopeGuard([previous = Feedback::install(&feedback)] { Feedback::install(previous); });
   QPushButton button(QStringLiteral("Go"));
   button.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&button, TestWait::kHangBoundMs));
   ASSERT_EQ(bell.rings(), 0) << "the bell rang before anything was refused";
   {
     const InputHold held;
@@ -59,7 +60,7 @@ TEST(RefusedInput, EscapeOnAWindowThatNoButtonAnswersRingsTheBell) {
     SCOPED_TRACE(c.window);
     const std::unique_ptr<QDialog> window = c.make();
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), TestWait::kHangBoundMs));
     ASSERT_EQ(bell.rings(), 0) << "the bell rang before Escape";
     for (int press = 1; press <= 2; ++press)
       QTest::keyClick(window->windowHandle(), Qt::Key_Escape);

@@ -2,6 +2,7 @@
 // of work nobody attends maps no window at all (it shows inside its own pool's window), and the
 // user's own work's progress window stands over its pool's window (transient for it).
 #include "base/Feedback.h"
+#include "common/WaitUntil.h"
 #include "common/XProperties.h"
 #include "ui/dialogs/GuiFeedback.h"
 #include "ui/dialogs/wProgressBar.h"
@@ -28,7 +29,7 @@ TEST(ScheduledProgress, TheRunsProgressMapsNoWindowAndTheUsersStandsOverItsPool)
   QLineEdit user;
   user.show();
   user.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&user));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&user, TestWait::kHangBoundMs));
   for (const bool unattended : {true, false}) {
     SCOPED_TRACE(unattended ? "a scheduled run" : "work the user started");
     std::optional<UnattendedRun> run;
@@ -44,7 +45,7 @@ TEST(ScheduledProgress, TheRunsProgressMapsNoWindowAndTheUsersStandsOverItsPool)
       EXPECT_EQ(progress->internalWinId(), WId(0)) << "the run's progress has a window of its own";
       EXPECT_EQ(QGuiApplication::focusWindow(), user.windowHandle());
     } else {
-      ASSERT_TRUE(QTest::qWaitForWindowExposed(progress));
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(progress, TestWait::kHangBoundMs));
       EXPECT_EQ(XProperties::value(*progress, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW),
                 quint32(poolWindow.winId()))
           << "the progress window does not stand over its pool's window";

@@ -5,6 +5,7 @@
 #include "base/InputHold.h"
 #include "base/WhenFree.h"
 #include "common/LoopTurns.h"
+#include "common/WaitUntil.h"
 #include "ui/controls/WorkPanels.h"
 #include "ui/dialogs/GuiFeedback.h"
 #include "ui/dialogs/wProgressBar.h"
@@ -159,7 +160,7 @@ TEST(WorkWindows, ACancelKeyStopsOnlyTheWorkOfItsOwnWindow) {
   PoolWindow users(QRect(60, 80, 500, 300));
   PoolWindow runs(QRect(700, 500, 500, 300));
   users.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&users));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&users, TestWait::kHangBoundMs));
   UnattendedRun run(&runs.pool);
   sink.feedback.progressBegin(QStringLiteral("Number of Reports left to create: 5"), 5);
   sink.feedback.progressOfferCancel();
@@ -197,7 +198,7 @@ TEST(WorkWindows, ACommandInARunsTurnShowsItsOwnProgress) {
   Sink sink;
   PoolWindow users(QRect(60, 80, 500, 300));
   PoolWindow runs(QRect(700, 500, 500, 300));
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&runs));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&runs, TestWait::kHangBoundMs));
   for (const bool namesItsPool : {true, false}) {
     SCOPED_TRACE(namesItsPool ? "a command on a pool" : "a command that names no pool");
     UnattendedRun run(&runs.pool);
@@ -214,7 +215,7 @@ TEST(WorkWindows, ACommandInARunsTurnShowsItsOwnProgress) {
       answeredByTheRun = UnattendedRun::current() != nullptr;
       sink.feedback.progressBegin(QStringLiteral("Gathering Data..."), 8);
       commands = sink.feedback.progressWindow();
-      EXPECT_TRUE(QTest::qWaitForWindowExposed(commands.data()));
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(commands.data(), TestWait::kHangBoundMs));
       sink.feedback.progressEnd();
     });
     EXPECT_FALSE(answeredByTheRun);
@@ -239,8 +240,8 @@ TEST(WorkWindows, EachProgressWindowStandsOnItsOwnPoolsWindow) {
   Sink sink;
   PoolWindow first(QRect(60, 500, 500, 300));
   PoolWindow second(QRect(900, 700, 600, 400));
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&first));
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&second));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&first, TestWait::kHangBoundMs));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&second, TestWait::kHangBoundMs));
   const QRect screen = first.screen()->availableGeometry();
   const auto standsOn = [&](wProgressBar *progress, const PoolWindow &pool, bool unattended) {
     ASSERT_NE(progress, nullptr);
@@ -250,7 +251,7 @@ TEST(WorkWindows, EachProgressWindowStandsOnItsOwnPoolsWindow) {
       EXPECT_NEAR(progress->geometry().center().x(), pool.rect().center().x(), 2);
       return;
     }
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(progress));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(progress, TestWait::kHangBoundMs));
     EXPECT_EQ(transientFor(*progress), pool.winId());
     const QRect frame = progress->frameGeometry();
     EXPECT_TRUE(pool.frameGeometry().contains(frame.center()))
@@ -282,14 +283,14 @@ TEST(WorkWindows, AScheduledRunsProgressWindowIsNeverRaised) {
   Sink sink;
   PoolWindow runs(QRect(60, 80, 500, 300));
   PoolWindow users(QRect(100, 120, 500, 300));
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&users));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&users, TestWait::kHangBoundMs));
   UnattendedRun run(&runs.pool);
   sink.feedback.progressBegin(QStringLiteral("Number of Reports left to create: 5"), 5);
   wProgressBar *progress = sink.feedback.progressWindow();
   ASSERT_NE(progress, nullptr);
   users.raise();
   QCoreApplication::processEvents();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return stackingPlace(users) > stackingPlace(runs); }));
+  ASSERT_TRUE(TestWait::runUntil([&] { return stackingPlace(users) > stackingPlace(runs); }));
   const QList<xcb_window_t> before = mappedWindowsNow();
   sink.feedback.progressBegin(QStringLiteral("Gathering Data..."), 8);
   EXPECT_EQ(mappedWindowsNow(), before) << "the run mapped a window";
@@ -302,28 +303,28 @@ TEST(WorkWindows, AScheduledRunsProgressWindowIsNeverRaised) {
 // runs no modality of its own.
 TEST(WorkWindows, NothingGoesOnWhileTheUserHasAMenuOrADialogUp) {
   PoolWindow users(QRect(60, 80, 500, 300));
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&users));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&users, TestWait::kHangBoundMs));
   ASSERT_TRUE(WhenFree::now());
   QMenu menu;
   menu.addAction(QStringLiteral("Close"));
   menu.popup(users.mapToGlobal(QPoint(20, 20)));
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu, TestWait::kHangBoundMs));
   bool went = false;
   WhenFree::call(&users, {}, [&] { went = true; });
   EXPECT_FALSE(went) << "it went on inside an open menu";
   EXPECT_FALSE(WhenFree::now());
   menu.close();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return went; }));
+  EXPECT_TRUE(TestWait::runUntil([&] { return went; }));
   QDialog dialog(&users);
   dialog.setModal(true);
   dialog.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, TestWait::kHangBoundMs));
   went = false;
   WhenFree::call(&users, {}, [&] { went = true; });
   EXPECT_FALSE(went) << "it went on inside a dialog";
   EXPECT_FALSE(WhenFree::now());
   dialog.close();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return went; }));
+  EXPECT_TRUE(TestWait::runUntil([&] { return went; }));
 }
 
 // A scheduled run shows its progress inside its own pool's window: no window of its own maps, so
@@ -336,7 +337,7 @@ TEST(WorkWindows, AScheduledRunsProgressIsAPanelInsideItsPoolsWindowAndMapsNoWin
   PoolWindow runs(QRect(60, 80, 600, 400));
   PoolWindow users(QRect(300, 200, 500, 300));
   users.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&users));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&users, TestWait::kHangBoundMs));
   for (const bool minimised : {false, true}) {
     SCOPED_TRACE(minimised ? "the run's pool minimised" : "the run's pool behind the user's");
     if (minimised) {
@@ -380,7 +381,7 @@ TEST(WorkWindows, AScheduledRunsProgressIsAPanelInsideItsPoolsWindowAndMapsNoWin
 TEST(WorkWindows, OnePoolsPanelsCoverNoneOfEachOthersButtons) {
   Sink sink;
   PoolWindow runs(QRect(60, 80, 600, 400));
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&runs));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&runs, TestWait::kHangBoundMs));
   UnattendedRun run(&runs.pool);
   QWidget upload;
   auto *abort = new QPushButton(QStringLiteral("Abort"));
@@ -424,13 +425,13 @@ TEST(WorkWindows, AQuestionAboutOnePoolLeavesAnotherPoolsCancelWorking) {
   PoolWindow users(QRect(60, 80, 500, 300));
   PoolWindow runs(QRect(700, 500, 500, 400));
   PoolWindow third(QRect(60, 700, 400, 300));
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&runs));
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&third));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&runs, TestWait::kHangBoundMs));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&third, TestWait::kHangBoundMs));
   // The third pool's own dialog, up over its window alone.
   QDialog thirds(&third);
   thirds.setWindowModality(Qt::WindowModal);
   thirds.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&thirds));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&thirds, TestWait::kHangBoundMs));
   UnattendedRun run(&runs.pool);
   sink.feedback.progressBegin(QStringLiteral("Gathering Data..."), 8);
   sink.feedback.progressOfferCancel();
@@ -494,7 +495,7 @@ TEST(WorkWindows, TheHoldTakesTheCancelKeyOnlyForTheWorkOfItsWindow) {
   PoolWindow users(QRect(60, 80, 500, 300));
   PoolWindow other(QRect(700, 500, 500, 300));
   other.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other, TestWait::kHangBoundMs));
   const ProgressOwner own(&users.pool);
   sink.feedback.progressBegin(QStringLiteral("Saving File..."), 10);
   sink.feedback.progressOfferCancel();
@@ -513,12 +514,12 @@ TEST(WorkWindows, TheUsersProgressWindowStaysWithinTheScreen) {
   Sink sink;
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   PoolWindow edge(QRect(screen.right() - 200, screen.bottom() - 100, 500, 400));
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&edge));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&edge, TestWait::kHangBoundMs));
   const ProgressOwner own(&edge.pool);
   sink.feedback.progressBegin(QStringLiteral("Saving File..."), 10);
   wProgressBar *progress = sink.feedback.progressWindow();
   ASSERT_NE(progress, nullptr);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(progress));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(progress, TestWait::kHangBoundMs));
   EXPECT_TRUE(screen.contains(progress->frameGeometry()))
       << "at " << progress->x() << "," << progress->y() << ", off the screen";
   EXPECT_TRUE(edge.frameGeometry().intersects(progress->frameGeometry()));

@@ -1,4 +1,5 @@
 #include "QtPrinters.h"
+#include "common/WaitUntil.h"
 #include "ui/controls/text/FontEditField.h"
 #include "ui/richtext/FontPaletteTarget.h"
 #include "ui/richtext/wTextEdit.h"
@@ -229,13 +230,13 @@ TEST_F(FontsPaletteWindow, AFieldInAModalWindowReachesAWorkingPalette) {
     QTest::keyClick(field, Qt::Key_T, Qt::ControlModifier);
     wTextEdit *palette = wTextEdit::existing();
     EXPECT_NE(palette, nullptr) << "Ctrl+T opened no palette";
-    if (palette && QTest::qWaitForWindowExposed(palette)) {
+    if (palette && QTest::qWaitForWindowExposed(palette, TestWait::kHangBoundMs)) {
       EXPECT_EQ(palette->parentWidget(), &dialog);
       // The offscreen platform activates every new window, which takes the focus (and with it
       // the palette's target) from the field; a real palette never takes it.
       dialog.activateWindow();
       field->setFocus();
-      EXPECT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }, 60000));
+      EXPECT_TRUE(TestWait::runUntil([&] { return field->hasFocus(); }));
       clickPalette(palette, palette->italicButton());
       QTextCursor cursor(field->document());
       cursor.setPosition(3);
@@ -255,7 +256,7 @@ TEST_F(FontsPaletteWindow, AFieldInAModalWindowReachesAWorkingPalette) {
     }
     dialog.reject();
   });
-  QTimer::singleShot(60000, &dialog, [&] { dialog.reject(); });
+  QTimer::singleShot(TestWait::kHangBound, &dialog, [&] { dialog.reject(); });
   dialog.exec();
   EXPECT_TRUE(italic) << "the palette's Italic reached the field while the window was modal";
   EXPECT_TRUE(fromMenu) << "the field's context menu opened the palette";

@@ -34,7 +34,9 @@
 
 namespace {
 
-constexpr int kLoadTimeoutMs = 30000;
+// A page's load is awaited with the hang bound: a loaded machine starts the web engine's
+// processes many times slower than an idle one.
+constexpr int kLoadTimeoutMs = TestWait::kHangBoundMs;
 
 // The window once its page has painted: a page renders apart from the window, so the
 // screenshot waits until the viewer shows what painted() looks for.
@@ -205,10 +207,7 @@ public:
     ChildProcess::endWithTestProgram(process);
     process.start("python3",
                   {QString(KESTROVA_TEST_SOURCE_DIR) + "/ui/richtext/docs_https_server.py", dir.path()});
-    while (!process.canReadLine())
-      if (!process.waitForReadyRead(60000))
-        return;
-    const QList<QByteArray> words = process.readLine().trimmed().split(' ');
+    const QList<QByteArray> words = ChildProcess::firstLine(process).split(' ');
     if (words.size() == 2 && words[0] == "ready")
       port = words[1].toInt();
     ready = port > 0;

@@ -1,5 +1,6 @@
 #include "../../exchange/ExchangeFixture.h"
 
+#include "common/ChildProcess.h"
 #include "common/HeadlessChromium.h"
 #include "common/TestPaths.h"
 #include "exchange/WebEntryRecord.h"
@@ -9,6 +10,7 @@
 #include "webform/engine/MailScripts.h"
 #include "webform/engine/WebFormState.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -50,15 +52,17 @@ protected:
                QStringLiteral("display_errors=1"), QStringLiteral("-d"), QStringLiteral("post_max_size=8M"),
                QStringLiteral("-d"), QStringLiteral("max_execution_time=5"), QStringLiteral("-S"),
                QStringLiteral("127.0.0.1:%1").arg(port), QStringLiteral("-t"), site});
-    ASSERT_TRUE(php.waitForStarted()) << "php-cli is missing";
-    for (int i = 0; i < 100; ++i) {
+    ASSERT_TRUE(php.waitForStarted(TestWait::kHangBoundMs)) << "php-cli is missing";
+    // php says nothing once it listens: the port is tried until it answers, or php has ended.
+    for (QDeadlineTimer bound(TestWait::kHangBound);
+         !bound.hasExpired() && php.state() == QProcess::Running;) {
       QTcpSocket probe;
       probe.connectToHost(QStringLiteral("127.0.0.1"), static_cast<quint16>(port));
       if (probe.waitForConnected(100))
         return;
       QThread::msleep(50);
     }
-    FAIL() << "php -S did not start";
+    FAIL() << "php -S did not start: " << php.readAllStandardError().toStdString();
   }
   void TearDown() override {
     php.terminate();
@@ -83,7 +87,7 @@ protected:
     args << QStringLiteral("http://127.0.0.1:%1/%2").arg(port).arg(path);
     QProcess curl;
     curl.start(QStringLiteral("curl"), args);
-    EXPECT_TRUE(curl.waitForFinished(20000));
+    EXPECT_TRUE(ChildProcess::finishes(curl));
     const QString out = QString::fromUtf8(curl.readAllStandardOutput());
     const qsizetype split = out.indexOf(QStringLiteral("\r\n\r\n"));
     return {out.left(split), out.mid(split + 4)};
