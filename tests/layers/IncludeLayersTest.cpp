@@ -18,7 +18,9 @@ namespace {
 
 // A compile_commands.json for a tree the test made, as CMake writes one: a command for each
 // source (not for headers), with the tree and a folder of generated headers beside it on the
-// include path. A tree without a source gets an empty one at its top.
+// include path. A tree without a source gets an empty one at its top. The file goes inside the
+// tree, which is the test's own: beside it stands the shared temporary folder, where test runs at
+// the same time would write over each other's.
 QString writeCompileCommands(const QString &tree, const QString &generated) {
   QJsonArray entries;
   QDirIterator it(tree, {QStringLiteral("*.cpp"), QStringLiteral("*.cc"), QStringLiteral("*.cxx")},
@@ -37,7 +39,7 @@ QString writeCompileCommands(const QString &tree, const QString &generated) {
         {QStringLiteral("command"), QStringLiteral("%1 -I\"%2\" -I\"%3\" -o x.o -c \"%4\"")
                                         .arg(QStringLiteral(KESTROVA_CXX_COMPILER), tree, generated, source)},
         {QStringLiteral("file"), source}});
-  const QString path = QFileInfo(tree).path() + QStringLiteral("/compile_commands.json");
+  const QString path = tree + QStringLiteral("/compile_commands.json");
   QFile out(path);
   if (!out.open(QIODevice::WriteOnly) || out.write(QJsonDocument(entries).toJson()) < 0)
     return {};
