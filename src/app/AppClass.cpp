@@ -6,6 +6,7 @@
 #include "base/CommandIds.h"
 #include "base/Feedback.h"
 #include "base/FileTypes.h"
+#include "base/WhenFree.h"
 #include "mainwindow/MainWindow.h"
 #include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
@@ -54,7 +55,9 @@ void plainAboutBox() {
 // Menus belong to windows here: a program left without one (its first new-pool wizard
 // cancelled, its pool refused) could not be quit, and would keep its memory and the
 // single-instance socket. It ends instead, once the event loop runs, unless a window came up
-// by then (a pool handed over by a later start).
+// by then. A pool a later start handed over while the wizard was up waits on the one hook,
+// which looks again only on its own clock: the end waits behind it there, or the program would
+// end with the pool the user asked for unopened.
 void quitWhenNoWindowIsLeft() {
   auto noWindowShown = [] {
     const QWidgetList windows = QApplication::topLevelWidgets();
@@ -62,8 +65,10 @@ void quitWhenNoWindowIsLeft() {
   };
   if (noWindowShown())
     QTimer::singleShot(0, qApp, [noWindowShown] {
-      if (noWindowShown())
-        QCoreApplication::quit();
+      WhenFree::call(qApp, {}, [noWindowShown] {
+        if (noWindowShown())
+          QCoreApplication::quit();
+      });
     });
 }
 

@@ -2,6 +2,7 @@
 #include "app/RecentFilesMgr.h"
 #include "app/RecentItemsFile.h"
 #include "base/AppFolders.h"
+#include "base/WhenFree.h"
 #include "common/ChildProcess.h"
 #include "common/ScriptedFeedback.h"
 #include "common/TestPaths.h"
@@ -33,6 +34,7 @@
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -280,6 +282,32 @@ TEST_F(StartUpInMainWindows, CancellingTheFirstWizardEndsTheProgram) {
   // the bound.
   QTimer::singleShot(std::chrono::minutes(1), qApp, [] { QCoreApplication::exit(1); });
   EXPECT_EQ(QApplication::exec(), 0) << "the program ran on without a window";
+}
+
+// A pool a later start hands over while the first wizard is up waits on the one hook, as the
+// running side takes every hand-over; cancelling the wizard then opens it instead of ending the
+// program under it.
+TEST_F(StartUpInMainWindows, APoolHandedOverDuringTheFirstWizardOpensOnceItIsCancelled) {
+  const QString office = pool(QStringLiteral("Office.kvl"));
+  ASSERT_FALSE(office.isEmpty());
+  // The hand-over waits no longer than the case: a program that ended without it leaves it
+  // unrun.
+  QObject handOver;
+  ModalDriver::whenModalShows<wWizard>([&](wWizard &wizard) {
+    WhenFree::call(&handOver, {}, [&] {
+      app->Event_OpenDocument(office);
+      // A turn later, once anything the open left to go on has gone on.
+      QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(7); });
+    });
+    wizard.bCancel()->click();
+  });
+  _RaiseLaunchEvents({});
+  QTimer bound;
+  bound.setSingleShot(true);
+  QObject::connect(&bound, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+  bound.start(TestWait::kHangBoundMs);
+  EXPECT_EQ(QApplication::exec(), 7) << "the program ended before the pool handed over opened";
+  EXPECT_EQ(shownWindows(), 1);
 }
 
 using OpenInMainWindows = ShellWithMainWindows;
