@@ -210,8 +210,11 @@ EntryRef PoolGenerator::Results(TeamArray &teams, const QList<int> &targets, int
 }
 
 QString PoolGenerator::personName() {
-  return QString::fromUtf8(kFirstNames[rng_.bounded(static_cast<int>(std::size(kFirstNames)))]) + u' ' +
-         QString::fromUtf8(kLastNames[rng_.bounded(static_cast<int>(std::size(kLastNames)))]);
+  // Two draws in one expression come in whichever order the compiler picks, and GCC and clang
+  // pick differently: the seed would give another pool to each.
+  const int first = static_cast<int>(rng_.bounded(static_cast<int>(std::size(kFirstNames))));
+  const int last = static_cast<int>(rng_.bounded(static_cast<int>(std::size(kLastNames))));
+  return QString::fromUtf8(kFirstNames[first]) + u' ' + QString::fromUtf8(kLastNames[last]);
 }
 
 EntryRef PoolGenerator::RandomEntry(int id, const TeamArray &teams, const QList<int> &targets,
