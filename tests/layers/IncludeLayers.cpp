@@ -161,6 +161,23 @@ Command commandOf(const QJsonObject &entry) {
   return unit;
 }
 
+// The sources a unity build's file of its own includes (CMake's Unity/unity_N_cxx.cxx), by full
+// path; none for any other file.
+QStringList unitySources(const QString &file) {
+  const QFileInfo info(file);
+  if (info.dir().dirName() != QLatin1String("Unity") || !info.fileName().startsWith(QLatin1String("unity_")))
+    return {};
+  QFile unity(file);
+  if (!unity.open(QIODevice::ReadOnly))
+    return {};
+  static const QRegularExpression include(QStringLiteral(R"re(^\s*#\s*include\s*"([^"]+)")re"));
+  QStringList sources;
+  while (!unity.atEnd())
+    if (const QRegularExpressionMatch m = include.match(QString::fromUtf8(unity.readLine())); m.hasMatch())
+      sources << QDir::cleanPath(info.dir().absoluteFilePath(m.captured(1)));
+  return sources;
+}
+
 struct Preprocessed {
   std::vector<Include> includes;
   QSet<QString> filesSeen; // relative to the source folder
@@ -312,8 +329,20 @@ Tree readTree(const QString &sourceDir, const QString &compileCommands) {
   std::vector<Command> units;
   for (const QJsonValue &entry : QJsonDocument::fromJson(database.readAll()).array()) {
     Command unit = commandOf(entry.toObject());
-    if (unit.file.startsWith(rootPath) && !unit.arguments.isEmpty())
+    if (unit.arguments.isEmpty())
+      continue;
+    if (unit.file.startsWith(rootPath)) {
       units.push_back(std::move(unit));
+      continue;
+    }
+    // A unity build compiles files of its own that include the sources: each source is read
+    // alone with that command, as a build without unity batches compiles it.
+    for (const QString &source : unitySources(unit.file))
+      if (source.startsWith(rootPath)) {
+        Command one = unit;
+        one.file = source;
+        units.push_back(std::move(one));
+      }
   }
   if (units.empty()) {
     tree.failures << QStringLiteral("%1 names no source of %2").arg(compileCommands, sourceDir);

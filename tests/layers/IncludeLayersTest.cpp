@@ -221,3 +221,41 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 } // namespace
+
+// A unity build names only its own files, each including several sources: the sources they
+// include are checked, one by one, as in a build without unity.
+TEST(Layers, AUnityBuildsSourcesAreCheckedOneByOne) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString tree = dir.filePath(QStringLiteral("src"));
+  const QString unityFolder = dir.filePath(QStringLiteral("build/Unity"));
+  ASSERT_TRUE(QDir().mkpath(tree + QStringLiteral("/low")) && QDir().mkpath(tree + QStringLiteral("/high")));
+  ASSERT_TRUE(QDir().mkpath(unityFolder));
+  const std::pair<const char *, const char *> files[] = {
+      {"low/b.cpp", "#include \"low/b.h\"\n#include \"high/a.h\"\n"},
+      {"low/b.h", ""},
+      {"high/a.h", ""},
+      {"high/a.cpp", "#include \"high/a.h\"\n"}};
+  for (const auto &[path, text] : files) {
+    QFile out(tree + QLatin1Char('/') + QString::fromUtf8(path));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(text);
+  }
+  const QString unity = unityFolder + QStringLiteral("/unity_0_cxx.cxx");
+  QFile batch(unity);
+  ASSERT_TRUE(batch.open(QIODevice::WriteOnly));
+  batch.write(("/* generated */\n#include \"" + tree + "/high/a.cpp\"\n\n#include \"" + tree + "/low/b.cpp\"\n")
+                  .toUtf8());
+  batch.close();
+  const QJsonArray entries{QJsonObject{
+      {QStringLiteral("directory"), dir.filePath(QStringLiteral("build"))},
+      {QStringLiteral("command"), QStringLiteral("%1 -I\"%2\" -o x.o -c \"%3\"")
+                                      .arg(QStringLiteral(KESTROVA_CXX_COMPILER), tree, unity)},
+      {QStringLiteral("file"), unity}}};
+  QFile commands(dir.filePath(QStringLiteral("build/compile_commands.json")));
+  ASSERT_TRUE(commands.open(QIODevice::WriteOnly));
+  commands.write(QJsonDocument(entries).toJson());
+  commands.close();
+  EXPECT_EQ(IncludeLayers::Violations(tree, commands.fileName(), kSmallOrder),
+            QStringList{QStringLiteral("src/low/b.cpp:2 includes high/a.h, which is above it (base includes store)")});
+}
