@@ -474,23 +474,49 @@ TEST_F(DamagedPool, ReportsAfterAStatedCountCutShortAreReadNotReplaced) {
 }
 
 // Built-in reports restored to a pool that lacks their records come after the reports it holds
-// in the list: the order the manager gave those stays as it was, whatever rows the lost ones had.
+// in the list: the order the manager gave those stays as it was, whatever rows the lost ones had,
+// and no restored report takes a row the pool gives one of its own, whichever comes first by
+// number.
 TEST_F(DamagedPool, RestoredReportsFollowTheManagersOwnOrder) {
-  // The manager moved reports 5 to 8 to the top of the list.
-  const SavedReports saved = savedByTheProgram({}, [](ReportManager &manager) {
-    for (int row = 0; row < 4; ++row) {
-      manager.SetReportOrder(row, 5 + row);
-      manager.LoadReportList();
+  const struct {
+    const char *what;
+    QList<std::pair<int, int>> moves; // (to row, from row), as the manager dragged them
+    QList<int> lost;                  // the reports whose records the file lacks
+    int stated;                       // the count of reports the file states
+  } cases[] = {
+      {"reports 5 to 8 moved to the top, the file cut after report 4",
+       {{0, 5}, {1, 6}, {2, 7}, {3, 8}},
+       {5, 6, 7, 8},
+       5},
+      {"the last report moved into the row of report 2, whose records are lost", {{2, 8}}, {2}, 9},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    const SavedReports saved = savedByTheProgram({}, [&](ReportManager &manager) {
+      for (const auto &[to, from] : c.moves) {
+        manager.SetReportOrder(to, from);
+        manager.LoadReportList();
+      }
+    });
+    ASSERT_EQ(saved.names.size(), 9);
+    QString text = saved.text;
+    for (const int report : c.lost)
+      text = PoolFiles::withoutReport(text, report);
+    text = statingReports(text, c.stated);
+    // The rows as saved, the restored reports after the others in their own order.
+    QStringList rows = saved.rows;
+    for (const int report : c.lost) {
+      rows.removeOne(saved.names[report]);
+      rows.append(saved.names[report]);
     }
-  });
-  ASSERT_EQ(saved.names.size(), 9);
-  ASSERT_EQ(joined(saved.rows), joined(saved.names.mid(5, 4) + saved.names.mid(0, 5)));
+    ASSERT_NE(joined(rows), joined(saved.rows)) << "the lost reports stood after the others already";
 
-  PoolDocument doc;
-  ReportService service(doc);
-  ASSERT_TRUE(openAndRebuild(cutToReports(saved.text, 5), doc, service));
-  EXPECT_EQ(joined(reportNames(doc)), joined(saved.names));
-  EXPECT_EQ(joined(listedNames(service.manager())), joined(saved.names));
+    PoolDocument doc;
+    ReportService service(doc);
+    ASSERT_TRUE(openAndRebuild(text, doc, service));
+    EXPECT_EQ(joined(reportNames(doc)), joined(saved.names));
+    EXPECT_EQ(joined(listedNames(service.manager())), joined(rows));
+  }
 }
 
 // Hostile shapes cost memory and time in proportion to their size: each, opened and its reports
