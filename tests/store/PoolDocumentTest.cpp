@@ -30,6 +30,16 @@ TEST(PoolGenerator, SameSeedSamePoolOtherSeedOtherPool) {
   EXPECT_NE(a, c);
 }
 
+// A seed makes the pool it made once, whatever the compiler that built the generator: a name's
+// two parts are drawn in one order. The names below are those the seed gave when first made.
+TEST(PoolGenerator, ASeedMakesThePoolItMadeOnce) {
+  const GeneratedPool pool = PoolGenerator(1).Generate(spec(4, -1, 1));
+  QStringList names;
+  for (qsizetype i = 1; i < pool.entries.size(); ++i)
+    names << pool.entries[i]->name;
+  EXPECT_EQ(names.join(u'|').toStdString(), "Ciarán García #1|Chloé Ferreira|María Müller|Élodie Öztürk #4");
+}
+
 TEST(PoolGenerator, TeamsAndRegions) {
   const GeneratedPool pool = PoolGenerator(3).Generate(spec(0, -1));
   ASSERT_EQ(pool.teams.size(), 69);
