@@ -1,4 +1,6 @@
 #include "base/BundlePictures.h"
+#include "base/Parallel.h"
+#include "base/WorkUnderWay.h"
 #include "common/FreshProcess.h"
 #include "common/ScratchBundle.h"
 #include "common/TestPaths.h"
@@ -301,6 +303,36 @@ TEST(GuiFeedbackTest, EachOwnersWindowHasItsOwnProgressAndCancel) {
   }
 }
 
+// A worker knows which pool its work is on, but the pool's window and the progress window are
+// the main thread's: it sees neither, and what it asks or says never reaches a box.
+TEST(GuiFeedbackTest, AWorkerSeesNoWindow) {
+  GuiFeedback feedback;
+  QWidget pool;
+  pool.show();
+  QObject document(&pool);
+  const ProgressOwner owner(&document);
+  feedback.progressBegin(QStringLiteral("Saving File..."), 10);
+  ASSERT_NE(feedback.progressWindow(), nullptr);
+  ASSERT_EQ(WorkUnderWay::current().window(), &pool);
+  QObject unset;
+  QObject *poolSeen = &unset, *windowSeen = &unset, *progressSeen = &unset;
+  int answer = -1;
+  Parallel::Background worker([&] {
+    poolSeen = WorkUnderWay::current().pool();
+    windowSeen = WorkUnderWay::current().window();
+    progressSeen = WorkUnderWay::current().progress();
+    Question q;
+    q.message = QStringLiteral("Replace the pages?");
+    answer = Feedback::instance().ask(q);
+  });
+  worker.wait();
+  EXPECT_EQ(poolSeen, &document);
+  EXPECT_EQ(windowSeen, nullptr) << "a worker reached its pool's window";
+  EXPECT_EQ(progressSeen, nullptr) << "a worker reached the progress window";
+  EXPECT_EQ(answer, Feedback::kCancel);
+  feedback.progressEnd();
+}
+
 TEST(GuiFeedbackTest, InstallForApplicationMakesItTheSink) {
   Feedback *before = &Feedback::instance();
   GuiFeedback::installForApplication();
@@ -542,13 +574,17 @@ TEST(MessageWindowTest, TextsNameTheYearAndTheBoxStoresItsLastState) {
   EXPECT_EQ(message.StaticText1(0)->text(), QStringLiteral("ATTENTION: Pool Teams are not current for 2015"));
   EXPECT_FALSE(message.StaticText1(1)->text().contains(QStringLiteral("#YEAR#")));
   EXPECT_EQ(message.StaticText1(1)->text().count(QStringLiteral("2015")), 2);
+  bool closedByTheBox = false;
   afterShow(message, [&] {
     message.cbDontShow()->click();
     EXPECT_TRUE(pool.GetBoolean(PoolSettings::kMessageDontShowWebWizard.name(), false)); // stored at once
     message.cbDontShow()->click();
     message.close(); // the close box ends the wait too
+    closedByTheBox = !message.isVisible();
+    message.hide(); // ends the wait whatever happened
   });
   message.ShowModal();
+  EXPECT_TRUE(closedByTheBox);
   EXPECT_FALSE(pool.GetBoolean(PoolSettings::kMessageDontShowWebWizard.name(), true));
 
   message.show();

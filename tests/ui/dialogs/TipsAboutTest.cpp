@@ -106,14 +106,17 @@ TEST(TipsWindowTest, ClosingAdvancesTheStoredSelectionAndKeepsTheBounds) {
   FileClass pool;
   pool.SetInteger(PoolSettings::kTipsSelection.name(), 7);
   wTips tips(pool, tipsText(5, QStringLiteral("\r\n\r\n")));
+  bool closedByReturn = false;
   afterShow(tips, [&] {
     tips.bNext()->click(); // browsing plays no part in the next start
     tips.CheckBox1()->click();
     EXPECT_TRUE(pool.GetBoolean(PoolSettings::kShowTipsAtStartup.name(), false)); // stored at once
     press(tips, Qt::Key_Return);                                            // Close is the default
+    closedByReturn = !tips.isVisible();
+    tips.hide(); // ends the wait whatever happened
   });
   tips.ShowModal();
-  EXPECT_FALSE(tips.isVisible());
+  EXPECT_TRUE(closedByReturn);
   EXPECT_EQ(pool.GetInteger(PoolSettings::kTipsSelection.name(), -1), 7); // not yet closed
   tips.Close();
   tips.Close(); // a second close runs the close events only once
@@ -137,8 +140,14 @@ TEST(TipsWindowTest, ClosingAdvancesTheStoredSelectionAndKeepsTheBounds) {
 TEST(TipsWindowTest, CloseBoxReturnsWithTheCloseEventsRun) {
   FileClass pool;
   wTips tips(pool, tipsText(2, QStringLiteral("\r\r")));
-  afterShow(tips, [&] { tips.close(); });
+  bool closedByTheBox = false;
+  afterShow(tips, [&] {
+    tips.close();
+    closedByTheBox = !tips.isVisible();
+    tips.hide(); // ends the wait whatever happened
+  });
   tips.ShowModal();
+  EXPECT_TRUE(closedByTheBox);
   EXPECT_EQ(pool.GetInteger(PoolSettings::kTipsSelection.name(), -1), 1);
   tips.Close();
   EXPECT_EQ(pool.GetInteger(PoolSettings::kTipsSelection.name(), -1), 1);
