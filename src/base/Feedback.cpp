@@ -93,16 +93,14 @@ private:
   QStringList said_;
 };
 
-UnattendedRun::UnattendedRun(QObject *pool) : outer_(&Feedback::installed()), owner_(pool) {
+UnattendedRun::UnattendedRun(QObject *pool) : outer_(&Feedback::installed()) {
   if (!callerIsMainThread()) {
     kept_ = std::make_shared<Kept>(nullptr, true);
     return;
   }
   const WorkUnderWay &around = WorkUnderWay::current();
   kept_ = std::make_shared<Kept>(around.run() ? around.run()->kept_ : nullptr, true);
-  if (!owner_)
-    owner_ = around.pool();
-  work_.reset(new WorkUnderWay(WorkUnderWay::Kind::Scoped, owner_, this));
+  work_.reset(new WorkUnderWay(WorkUnderWay::Kind::Scoped, pool ? pool : around.pool(), this));
 }
 
 UnattendedRun::~UnattendedRun() = default;

@@ -81,9 +81,10 @@ public:
 
   // Who answers the code running now: the run nobody attends whose own code it is, else the
   // program-wide sink. Never null (a silent one answers until the GUI installs its own).
-  // Work on a worker thread never reaches the program-wide sink, whose windows are the main
-  // thread's: the run that started it keeps what it says, else nobody sees it; its questions are
-  // answered with their cancel button, its progress shows nowhere and it is told of no cancel.
+  // No thread but the main one reaches the program-wide sink, whose windows are the main
+  // thread's, whoever started it: the run whose work started it keeps what it says, else nobody
+  // sees it; its questions are answered with their cancel button, its progress shows nowhere and
+  // it is told of no cancel.
   static Feedback &instance();
   // The program-wide sink, whoever answers the code running now.
   static Feedback &installed();
@@ -143,8 +144,6 @@ public:
   static UnattendedRun *current();
   // What the run would have shown, one line each, as it stands now: its workers may add more.
   QStringList said() const;
-  // The pool the run works on; nullptr when it named none.
-  QObject *owner() const { return owner_; }
 
   int ask(const Question &question) override;
   void notify(const QString &message, const QString &explanation = {}) override;
@@ -170,7 +169,6 @@ private:
   static std::shared_ptr<Feedback> reportsOf(const UnattendedRun *run);
 
   Feedback *outer_;
-  QObject *owner_;
   std::shared_ptr<Kept> kept_;
   // The run's work: made on the main thread only (one made on a worker answers for nobody).
   std::unique_ptr<WorkUnderWay> work_;

@@ -78,9 +78,20 @@ WorkUnderWay &WorkUnderWay::current() {
   if (!onMainThread()) {
     if (tWorker)
       return *tWorker;
-    // A thread of no work's: nobody's pool, and the sink answers.
-    thread_local WorkUnderWay none(Kind::Worker, nullptr, nullptr);
-    return none;
+    // A thread that no work started (a library's, one a test starts) is on nobody's pool, and
+    // no more the main thread's than a worker: it reaches no window and no box, and answers as a
+    // worker of the user's work does. Before the program is made, no thread is its main one yet,
+    // and the sink answers.
+    if (!QCoreApplication::instance()) {
+      thread_local WorkUnderWay beforeTheProgram(Kind::Worker, nullptr, nullptr);
+      return beforeTheProgram;
+    }
+    thread_local const std::unique_ptr<WorkUnderWay> nobodys = [] {
+      std::unique_ptr<WorkUnderWay> record(new WorkUnderWay(Kind::Worker, nullptr, nullptr));
+      record->reports_ = UnattendedRun::reportsOf(nullptr);
+      return record;
+    }();
+    return *nobodys;
   }
   const int now = depth();
   if (!gScoped.isEmpty() && gScoped.last()->depth_ == now)

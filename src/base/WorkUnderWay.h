@@ -66,7 +66,8 @@ public:
   // Made on the thread the work runs on, before the worker starts.
   Snapshot snapshot() const;
   // Who answers a worker thread's questions and notices: the run that started its work keeps
-  // them, else nobody sees them. nullptr on the main thread and on a thread of no work's.
+  // them, else nobody sees them; nobody does either for a thread that no work started. nullptr
+  // on the main thread, and on every thread before the program is made.
   Feedback *workerReports() const { return reports_.get(); }
 
   // Makes a worker thread's work the work that started it, for as long as it lives.
