@@ -82,7 +82,7 @@ TEST_P(ProxyRuleTest, OnlyAManualSettingGoesThroughTheProxy) {
     pool.SetInteger(QStringLiteral("HTTP Proxy Port"), proxy_->port());
   }
   HttpClient client(settings());
-  const HttpResult result = client.getSync(origin_->url(QStringLiteral("/list.txt")), 10000);
+  const HttpResult result = client.getSync(origin_->url(QStringLiteral("/list.txt")), TestWait::kHangBoundMs);
   if (c.expectError) {
     EXPECT_FALSE(result.ok);
     EXPECT_FALSE(result.error.isEmpty());
@@ -166,7 +166,8 @@ TEST_F(HttpClientTest, OnlyAnHttpProxyIsUsedWhateverSchemeItsAddressNames) {
     useProxy(1, QString::fromLatin1(c.address).arg(QStringLiteral("127.0.0.1"), QString::number(port)), port);
     const int connections = listener.connections;
     HttpClient client(settings());
-    const HttpResult result = client.getSync(origin_->url(QStringLiteral("/list.txt")), 10000);
+    const HttpResult result =
+        client.getSync(origin_->url(QStringLiteral("/list.txt")), TestWait::kHangBoundMs);
     QCoreApplication::processEvents();
     if (c.used) {
       EXPECT_TRUE(result.body.startsWith("proxy GET http://127.0.0.1:")) << result.error.toStdString();
@@ -188,7 +189,7 @@ TEST_F(HttpClientTest, AnOptionLibcurlRefusesFailsTheRequest) {
                                    QString(9000000, u'u'), QStringLiteral("secret"));
     return settings;
   });
-  const HttpResult result = client.getSync(origin_->url(QStringLiteral("/headers")), 10000);
+  const HttpResult result = client.getSync(origin_->url(QStringLiteral("/headers")), TestWait::kHangBoundMs);
   EXPECT_FALSE(result.ok);
   EXPECT_TRUE(result.body.isEmpty()) << result.body.left(80).toStdString();
   EXPECT_TRUE(result.error.startsWith(QStringLiteral("The HTTP client could not be started: ")))
@@ -198,9 +199,11 @@ TEST_F(HttpClientTest, AnOptionLibcurlRefusesFailsTheRequest) {
 TEST_F(HttpClientTest, ProxySettingsAreReadAfreshForEachRequest) {
   HttpClient client(settings());
   useProxy(1, QStringLiteral("127.0.0.1"), proxy_->port());
-  EXPECT_TRUE(client.getSync(origin_->url(QStringLiteral("/a")), 10000).body.startsWith("proxy"));
+  EXPECT_TRUE(
+      client.getSync(origin_->url(QStringLiteral("/a")), TestWait::kHangBoundMs).body.startsWith("proxy"));
   useProxy(0, QString(), 0);
-  EXPECT_TRUE(client.getSync(origin_->url(QStringLiteral("/a")), 10000).body.startsWith("origin"));
+  EXPECT_TRUE(
+      client.getSync(origin_->url(QStringLiteral("/a")), TestWait::kHangBoundMs).body.startsWith("origin"));
 }
 
 // The caller's settings decide each request: they are asked for once per request, and what
@@ -213,11 +216,11 @@ TEST_F(HttpClientTest, EachRequestTakesTheCallersSettingsOfThatMoment) {
     return current;
   });
   const QUrl url = origin_->url(QStringLiteral("/a"));
-  EXPECT_TRUE(client.getSync(url, 10000).body.startsWith("origin"));
+  EXPECT_TRUE(client.getSync(url, TestWait::kHangBoundMs).body.startsWith("origin"));
   current.proxy = QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), proxy_->port());
-  EXPECT_TRUE(client.getSync(url, 10000).body.startsWith("proxy"));
+  EXPECT_TRUE(client.getSync(url, TestWait::kHangBoundMs).body.startsWith("proxy"));
   current.limits.sizeLimitBytes = 4; // below any reply of the stub
-  const HttpResult limited = client.getSync(url, 10000);
+  const HttpResult limited = client.getSync(url, TestWait::kHangBoundMs);
   EXPECT_TRUE(limited.tooLarge);
   EXPECT_TRUE(limited.body.isEmpty());
   EXPECT_EQ(asked, 3);
@@ -251,8 +254,8 @@ TEST_F(HttpClientTest, EachRequestThatGoesOutIsCountedAsAWorkerThread) {
       return settings;
     });
     const std::uint64_t before = WorkerThreads::started();
-    const HttpResult result =
-        c.post ? client.postFormSync(c.url, {{"a", "b"}}, 10000) : client.getSync(c.url, 10000);
+    const HttpResult result = c.post ? client.postFormSync(c.url, {{"a", "b"}}, TestWait::kHangBoundMs)
+                                     : client.getSync(c.url, TestWait::kHangBoundMs);
     EXPECT_EQ(result.ok, c.started == 1) << result.error.toStdString();
     EXPECT_EQ(WorkerThreads::started() - before, c.started);
   }
@@ -266,7 +269,7 @@ TEST_F(HttpClientTest, ProxyWithAUserGetsItsCredentials) {
                                    QStringLiteral("pool"), QStringLiteral("s3cret:x"));
     return settings;
   });
-  const HttpResult result = client.getSync(origin_->url(QStringLiteral("/headers")), 10000);
+  const HttpResult result = client.getSync(origin_->url(QStringLiteral("/headers")), TestWait::kHangBoundMs);
   ASSERT_TRUE(result.ok) << result.error.toStdString();
   EXPECT_TRUE(result.body.startsWith("proxy GET http://127.0.0.1:")) << result.body.toStdString();
   const QByteArray credentials = QByteArray("pool:s3cret:x").toBase64();
@@ -289,7 +292,7 @@ TEST_F(HttpClientTest, PostSendsEncodedFormFieldsThroughTheProxy) {
       client.postFormSync(origin_->url(QStringLiteral("/updateResultsInDB.php")),
                           {{QStringLiteral("resultsName"), QStringLiteral("Pool & Co_FirstFour")},
                            {QStringLiteral("resultsValue"), QStringLiteral("1,2,=3 +")}},
-                          10000);
+                          TestWait::kHangBoundMs);
   ASSERT_TRUE(result.ok) << result.error.toStdString();
   EXPECT_TRUE(result.body.startsWith("proxy POST http://127.0.0.1:"));
   EXPECT_TRUE(result.body.endsWith("\nresultsName=Pool%20%26%20Co_FirstFour&resultsValue=1%2C2%2C%3D3%20%2B"))
@@ -319,17 +322,18 @@ TEST_F(HttpClientTest, ASynchronousRequestHoldsTheProgramWhileItWaits) {
 
 TEST_F(HttpClientTest, ErrorsAndTimeOutsAreReportedNotSuccess) {
   HttpClient client(settings());
-  const HttpResult missing = client.getSync(origin_->url(QStringLiteral("/missing")), 10000);
+  const HttpResult missing = client.getSync(origin_->url(QStringLiteral("/missing")), TestWait::kHangBoundMs);
   EXPECT_FALSE(missing.ok);
   EXPECT_EQ(missing.status, 404);
   EXPECT_FALSE(missing.error.isEmpty());
 
-  const HttpResult slow = client.getSync(origin_->url(QStringLiteral("/slow")), 300);
+  // The time-out is the point: a server that never answers.
+  const HttpResult slow = client.getSync(origin_->url(QStringLiteral("/silent")), 300);
   EXPECT_FALSE(slow.ok);
   EXPECT_TRUE(slow.timedOut);
 
-  const HttpResult refused =
-      client.getSync(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(TestPaths::freeLocalPort())), 10000);
+  const HttpResult refused = client.getSync(
+      QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(TestPaths::freeLocalPort())), TestWait::kHangBoundMs);
   EXPECT_FALSE(refused.ok);
   EXPECT_FALSE(refused.error.isEmpty());
 }
@@ -363,8 +367,8 @@ TEST_F(HttpClientTest, CutOrAmbiguouslyFramedRepliesAreFailuresWithoutBody) {
     SCOPED_TRACE(c.path);
     for (const bool post : {false, true}) {
       const QUrl url = origin_->url(QString::fromLatin1(c.path));
-      const HttpResult result =
-          post ? client.postFormSync(url, {{"a", "b"}}, 10000) : client.getSync(url, 10000);
+      const HttpResult result = post ? client.postFormSync(url, {{"a", "b"}}, TestWait::kHangBoundMs)
+                                     : client.getSync(url, TestWait::kHangBoundMs);
       EXPECT_EQ(result.ok, !c.body.isEmpty()) << result.error.toStdString();
       EXPECT_EQ(result.body, c.body);
       EXPECT_EQ(result.error.isEmpty(), result.ok);
@@ -405,7 +409,7 @@ TEST_F(HttpClientTest, RepliesCutAtAnyByteAreFailures) {
       SCOPED_TRACE(std::string(tls ? "TLS" : "plain") + (reset ? ", reset" : ", closed"));
       int wrong = 0;
       for (qsizetype count = 0; count < reply.size(); ++count) {
-        const HttpResult result = client.getSync(cutAt(*server, reply, count, reset), 10000);
+        const HttpResult result = client.getSync(cutAt(*server, reply, count, reset), TestWait::kHangBoundMs);
         const QString expected =
             count < head.size()
                 ? QStringLiteral("Connection closed")
@@ -422,7 +426,7 @@ TEST_F(HttpClientTest, RepliesCutAtAnyByteAreFailures) {
       }
       EXPECT_EQ(wrong, 0) << "cuts taken wrong";
       if (!reset) { // a reset may discard what the client has not read yet
-        const HttpResult whole = client.getSync(cutAt(*server, reply, reply.size()), 10000);
+        const HttpResult whole = client.getSync(cutAt(*server, reply, reply.size()), TestWait::kHangBoundMs);
         EXPECT_TRUE(whole.ok) << whole.error.toStdString();
         EXPECT_EQ(whole.body, QByteArray("rows"));
       }
@@ -454,8 +458,8 @@ TEST_F(HttpClientTest, ARedirectWhoseHeadWasCutIsNotFollowed) {
         "HTTP/1.1 302 Found\r\nLocation: " + QByteArray(c.target) + "\r\n" + (c.whole ? "\r\n" : "");
     for (const bool post : {false, true}) {
       const QUrl url = cutAt(*origin_, redirect, redirect.size());
-      const HttpResult result =
-          post ? client.postFormSync(url, {{"a", "b"}}, 10000) : client.getSync(url, 10000);
+      const HttpResult result = post ? client.postFormSync(url, {{"a", "b"}}, TestWait::kHangBoundMs)
+                                     : client.getSync(url, TestWait::kHangBoundMs);
       EXPECT_FALSE(result.ok);
       EXPECT_FALSE(result.timedOut);
       EXPECT_TRUE(result.body.isEmpty()) << result.body.size() << " bytes";
@@ -548,8 +552,8 @@ TEST_F(HttpClientTest, RedirectsInterimRepliesAndOddHeadsAreReadAsHttpSays) {
   for (const Case &c : cases) {
     SCOPED_TRACE(std::string(c.path) + (c.post ? " POST" : " GET"));
     const QUrl url = origin_->url(QString::fromLatin1(c.path));
-    const HttpResult result =
-        c.post ? client.postFormSync(url, {{"a", "b"}}, 10000) : client.getSync(url, 10000);
+    const HttpResult result = c.post ? client.postFormSync(url, {{"a", "b"}}, TestWait::kHangBoundMs)
+                                     : client.getSync(url, TestWait::kHangBoundMs);
     EXPECT_EQ(result.ok, c.body != nullptr) << result.error.toStdString();
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.body, QByteArray(c.body ? c.body : ""));
@@ -563,7 +567,8 @@ TEST_F(HttpClientTest, PackedRepliesThatWereNotAskedForAreRefusedWhole) {
   HttpClient client(settings());
   for (const char *coding : {"gzip", "deflate"}) {
     SCOPED_TRACE(coding);
-    const HttpResult result = client.getSync(origin_->url(QStringLiteral("/bomb/") + coding), 10000);
+    const HttpResult result =
+        client.getSync(origin_->url(QStringLiteral("/bomb/") + coding), TestWait::kHangBoundMs);
     EXPECT_FALSE(result.ok);
     EXPECT_FALSE(result.tooLarge);
     EXPECT_TRUE(result.body.isEmpty()) << result.body.size();
@@ -571,7 +576,7 @@ TEST_F(HttpClientTest, PackedRepliesThatWereNotAskedForAreRefusedWhole) {
                                 .arg(QLatin1String(coding)));
   }
   // The request itself says so.
-  const HttpResult echoed = client.getSync(origin_->url(QStringLiteral("/headers")), 10000);
+  const HttpResult echoed = client.getSync(origin_->url(QStringLiteral("/headers")), TestWait::kHangBoundMs);
   ASSERT_TRUE(echoed.ok) << echoed.error.toStdString();
   EXPECT_TRUE(echoed.body.contains("\nAccept-Encoding: identity\n")) << echoed.body.toStdString();
 }
@@ -602,7 +607,8 @@ TEST_F(HttpClientTest, HeadsThatAreNotQuiteHttpAreRefused) {
   HttpClient client(settings());
   for (const Case &c : cases) {
     SCOPED_TRACE(c.path);
-    const HttpResult result = client.getSync(origin_->url(QString::fromLatin1(c.path)), 10000);
+    const HttpResult result =
+        client.getSync(origin_->url(QString::fromLatin1(c.path)), TestWait::kHangBoundMs);
     EXPECT_EQ(result.ok, c.body != nullptr) << result.error.toStdString();
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.body, QByteArray(c.body ? c.body : ""));
@@ -614,9 +620,11 @@ TEST_F(HttpClientTest, HeadsThatAreNotQuiteHttpAreRefused) {
 
 TEST_F(HttpClientTest, ClientClosedDuringTheWaitEndsItWithAnError) {
   // As when the pool's window closes while a download waits in its event loop.
+  // The client goes in the wait's first turn; the stub answers long after, which ends the wait
+  // only where closing the client does not.
   auto *client = new HttpClient(settings());
-  QTimer::singleShot(200, client, &QObject::deleteLater);
-  const HttpResult result = client->getSync(origin_->url(QStringLiteral("/slow")), 10000);
+  QTimer::singleShot(0, client, &QObject::deleteLater);
+  const HttpResult result = client->getSync(origin_->url(QStringLiteral("/slow")), TestWait::kHangBoundMs);
   EXPECT_FALSE(result.ok);
   EXPECT_FALSE(result.timedOut);
   EXPECT_FALSE(result.error.isEmpty());
@@ -667,7 +675,7 @@ TEST_F(HttpClientTest, EndlessOneByteChunksHoldLittleMoreThanTheLimit) {
   QObject::connect(&sampler, &QTimer::timeout, sample);
   sampler.start(5);
   QSignalSpy finished(reply.get(), &QNetworkReply::finished);
-  ASSERT_TRUE(finished.wait(600000)) << "the request never ended";
+  ASSERT_TRUE(finished.wait(TestWait::kHangBoundMs)) << "the request never ended";
   sample();
   const HttpResult result = HttpClient::resultOf(reply.get());
   EXPECT_TRUE(result.tooLarge) << result.error.toStdString();
@@ -731,7 +739,8 @@ TEST_F(HttpClientTest, TlsThroughTheProxysTunnelIsStillVerified) {
   useProxy(1, QStringLiteral("127.0.0.1"), proxy_->port());
   HttpClient client(settings());
   const HttpResult result =
-      client.getSync(QUrl(QStringLiteral("https://tunnel.invalid:%1/results.txt").arg(secure.port())), 10000);
+      client.getSync(QUrl(QStringLiteral("https://tunnel.invalid:%1/results.txt").arg(secure.port())),
+                     TestWait::kHangBoundMs);
   EXPECT_FALSE(result.ok);
   EXPECT_TRUE(result.body.isEmpty());
   EXPECT_TRUE(result.error.contains(QStringLiteral("SSL"), Qt::CaseInsensitive))
@@ -791,13 +800,17 @@ protected:
 // says which limit it hit, and the body held while it runs stays within the size limit.
 TEST_P(RequestLimitTest, EveryRequestEndsWithinItsLimits) {
   const LimitCase &c = GetParam();
-  // Short only where the time-out is the point, so a slow machine never turns a size case into
-  // one; not long, so a size guard that failed would not hold an endless body for long.
+  // Short where the time-out is the point. A body that ends is waited for with the hang bound,
+  // so a slow machine never turns a size case into a time-out; an endless one has a time-out
+  // that is not long, so that a size guard that failed would not hold it for long.
   const bool silent = c.outcome == Outcome::TimedOut;
+  const bool endless = QByteArray(c.path).contains("endless");
   // One-byte chunks cost the client a parse each: reaching the limit through them takes several
   // seconds under the sanitizers on a loaded machine, so they get the time-out a slow link would.
   const bool chunked = QByteArray(c.path).contains("chunked");
-  const int timeoutSeconds = silent ? 1 : chunked ? 120 : 10;
+  const int hangBoundSeconds =
+      int(std::chrono::duration_cast<std::chrono::seconds>(TestWait::kHangBound).count());
+  const int timeoutSeconds = silent ? 1 : !endless ? hangBoundSeconds : chunked ? 120 : 10;
   preferences.SetInteger(HttpLimits::kTimeoutKey, timeoutSeconds);
   preferences.SetInteger(HttpLimits::kSizeLimitKey, kLimitKB);
   HttpClient client(settings());
@@ -882,7 +895,7 @@ TEST_F(HttpClientTest, AHandlerInTheWaitIsNotAnsweredByTheRunThatWaits) {
   UnattendedRun run;
   queueAnotherCommandsQuestion(othersAnswer);
   HttpClient client(settings());
-  const HttpResult result = client.getSync(origin_->url(QStringLiteral("/list.txt")), 10000);
+  const HttpResult result = client.getSync(origin_->url(QStringLiteral("/list.txt")), TestWait::kHangBoundMs);
   ASSERT_TRUE(result.ok) << result.error.toStdString();
   EXPECT_EQ(othersAnswer, Feedback::kAction) << "the run answered another command's question";
   EXPECT_EQ(user.questions.size(), 1);
