@@ -97,12 +97,13 @@ public:
       QDataStream(&request, QIODevice::WriteOnly) << quint32(0x4b535631) << quint32(1) << file;
       QLocalSocket socket;
       socket.connectToServer(SingleInstance::socketPath());
-      if (socket.waitForConnected(10000)) {
+      if (socket.waitForConnected(TestWait::kHangBoundMs)) {
         socket.write(request);
-        socket.waitForBytesWritten(10000);
+        socket.waitForBytesWritten(TestWait::kHangBoundMs);
       }
       sent_ = true;
       sent_.notify_all();
+      // Short: the running side answers at once, held or not, and one that does not fails.
       answered = socket.waitForReadyRead(10000) && socket.bytesAvailable() > 0;
     });
   }
@@ -126,7 +127,8 @@ TEST_F(Instances, ALaterStartHandsOverItsFilesAsAbsolutePaths) {
   QSignalSpy requests(&running, &SingleInstance::filesRequested);
   ASSERT_EQ(running.start({}), SingleInstance::Role::First);
   const auto role = onOtherThread([] {
-    return SingleInstance().start({QStringLiteral("relative.kvl"), QStringLiteral("/a b/c\nd.kvl")}, 5000);
+    return SingleInstance().start({QStringLiteral("relative.kvl"), QStringLiteral("/a b/c\nd.kvl")},
+                                  TestWait::kHangBoundMs);
   });
   EXPECT_EQ(role, SingleInstance::Role::HandedOff);
   ASSERT_EQ(requests.size(), 1);
@@ -134,7 +136,8 @@ TEST_F(Instances, ALaterStartHandsOverItsFilesAsAbsolutePaths) {
             QStringList({QDir::current().absoluteFilePath(QStringLiteral("relative.kvl")),
                          QStringLiteral("/a b/c\nd.kvl")}));
   // A start with no file asks the running side to come forward.
-  EXPECT_EQ(onOtherThread([] { return SingleInstance().start({}, 5000); }), SingleInstance::Role::HandedOff);
+  EXPECT_EQ(onOtherThread([] { return SingleInstance().start({}, TestWait::kHangBoundMs); }),
+            SingleInstance::Role::HandedOff);
   ASSERT_EQ(requests.size(), 2);
   EXPECT_TRUE(requests[1][0].toStringList().isEmpty());
 }
@@ -156,10 +159,10 @@ TEST_F(Instances, MalformedRequestsAreDroppedUnanswered) {
     const bool answered = onOtherThread([bytes] {
       QLocalSocket socket;
       socket.connectToServer(SingleInstance::socketPath());
-      if (!socket.waitForConnected(3000))
+      if (!socket.waitForConnected(TestWait::kHangBoundMs))
         return true;
       socket.write(bytes);
-      socket.waitForBytesWritten(3000);
+      socket.waitForBytesWritten(TestWait::kHangBoundMs);
       socket.waitForReadyRead(500);
       return socket.bytesAvailable() > 0;
     });
@@ -181,8 +184,7 @@ TEST_F(Instances, AHandOverMadeDuringWorkIsTakenAfterIt) {
   ASSERT_EQ(running.start({}), SingleInstance::Role::First);
   std::unique_ptr<InputHold> held = std::make_unique<InputHold>();
   SentRequest later(QStringLiteral("/pools/later.kvl"));
-  EXPECT_TRUE(
-      TestWait::until([&] { return later.answered.load() >= 0; }, "the answer", std::chrono::seconds(10)));
+  EXPECT_TRUE(TestWait::until([&] { return later.answered.load() >= 0; }, "the answer"));
   EXPECT_EQ(later.answered.load(), 1) << "the later start was not told its files were taken";
   for (int i = 0; i < 50; ++i) {
     TimeBudget(0).tick();
@@ -190,8 +192,7 @@ TEST_F(Instances, AHandOverMadeDuringWorkIsTakenAfterIt) {
   }
   EXPECT_EQ(requests.size(), 0) << "the hand-over was taken inside the work";
   held.reset();
-  EXPECT_TRUE(TestWait::until([&] { return requests.size() == 1; }, "the hand-over after the work",
-                              std::chrono::seconds(10)));
+  EXPECT_TRUE(TestWait::until([&] { return requests.size() == 1; }, "the hand-over after the work"));
   ASSERT_EQ(requests.size(), 1);
   EXPECT_EQ(requests[0][0].toStringList(), QStringList{QStringLiteral("/pools/later.kvl")});
 }
@@ -210,7 +211,7 @@ TEST_F(Instances, HandOversMadeDuringWorkOpenInTheOrderMade) {
   for (const QString &file :
        {QStringLiteral("/pools/1.kvl"), QStringLiteral("/pools/2.kvl"), QStringLiteral("/pools/3.kvl")}) {
     made.append(file);
-    EXPECT_EQ(onOtherThread([file] { return SingleInstance().start({file}, 10000); }),
+    EXPECT_EQ(onOtherThread([file] { return SingleInstance().start({file}, TestWait::kHangBoundMs); }),
               SingleInstance::Role::HandedOff)
         << file.toStdString();
   }
@@ -219,14 +220,13 @@ TEST_F(Instances, HandOversMadeDuringWorkOpenInTheOrderMade) {
   last.waitUntilSent();
   EXPECT_EQ(requests.size(), 0) << "a hand-over was taken inside the work";
   held.reset();
-  EXPECT_TRUE(TestWait::until([&] { return requests.size() == made.size(); },
-                              "every hand-over after the work", std::chrono::seconds(10)));
+  EXPECT_TRUE(
+      TestWait::until([&] { return requests.size() == made.size(); }, "every hand-over after the work"));
   QStringList opened;
   for (const QList<QVariant> &request : std::as_const(requests))
     opened += request[0].toStringList();
   EXPECT_EQ(opened.join(QLatin1Char(' ')).toStdString(), made.join(QLatin1Char(' ')).toStdString());
-  EXPECT_TRUE(TestWait::until([&] { return last.answered.load() >= 0; }, "the last start's answer",
-                              std::chrono::seconds(10)));
+  EXPECT_TRUE(TestWait::until([&] { return last.answered.load() >= 0; }, "the last start's answer"));
   EXPECT_EQ(last.answered.load(), 1);
 }
 
@@ -285,8 +285,8 @@ TEST_F(Instances, OnlyASocketNobodyListensOnIsTakenOver) {
       delete early;
     QLocalSocket probe;
     probe.connectToServer(path);
-    EXPECT_TRUE(probe.waitForConnected(5000));
-    EXPECT_TRUE(busy.waitForNewConnection(5000));
+    EXPECT_TRUE(probe.waitForConnected(TestWait::kHangBoundMs));
+    EXPECT_TRUE(busy.waitForNewConnection(TestWait::kHangBoundMs));
   }
   {
     SCOPED_TRACE("held by a program that accepts nobody in time");

@@ -31,7 +31,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -242,9 +241,10 @@ TEST(InputHold, InputMadeWhileHeldIsRefusedNowAndLater) {
     }
     // Input made after the hold comes first: nothing of the refused input was kept to follow.
     QTest::keyClick(window.windowHandle(), 'z');
-    EXPECT_TRUE(TestWait::untilEqual(
-        "what the window took", [&] { return window.state(); }, QStringLiteral("z"),
-        std::chrono::seconds(10)));
+    // Whatever the window takes first ends the wait: refused input that was kept would come
+    // with the key or before it.
+    EXPECT_TRUE(TestWait::until([&] { return !window.state().isEmpty(); }, "what the window took"));
+    EXPECT_EQ(window.state(), QStringLiteral("z"));
     turn();
     EXPECT_EQ(window.state(), QStringLiteral("z"));
   }
@@ -355,16 +355,15 @@ TEST(InputHold, ASocketIsReadWhileTheWorkRuns) {
   ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
   QTcpSocket client;
   client.connectToHost(QHostAddress::LocalHost, server.serverPort());
-  ASSERT_TRUE(TestWait::until([&] { return server.hasPendingConnections(); }, "the connection",
-                              std::chrono::seconds(10)));
+  ASSERT_TRUE(TestWait::until([&] { return server.hasPendingConnections(); }, "the connection"));
   std::unique_ptr<QTcpSocket> accepted(server.nextPendingConnection());
-  ASSERT_TRUE(TestWait::until([&] { return client.state() == QAbstractSocket::ConnectedState; }, "connected",
-                              std::chrono::seconds(10)));
+  ASSERT_TRUE(
+      TestWait::until([&] { return client.state() == QAbstractSocket::ConnectedState; }, "connected"));
   QByteArray read;
   QObject::connect(accepted.get(), &QTcpSocket::readyRead, [&] { read += accepted->readAll(); });
   const InputHold held;
   client.write("read in a turn");
-  ASSERT_TRUE(client.waitForBytesWritten(10000));
+  ASSERT_TRUE(client.waitForBytesWritten(TestWait::kHangBoundMs));
   // Turns of the work: bounded, so that an unread socket fails rather than hangs.
   for (int i = 0; i < 1000 && read.isEmpty(); ++i) {
     QThread::msleep(1);
@@ -400,8 +399,8 @@ TEST(InputHold, InputHandedInJustBeforeTheHoldEndsIsRefused) {
   }
   EXPECT_EQ(feedback.refusedInputs, 2) << "not refused with a beep";
   QTest::keyClick(window.windowHandle(), 'z');
-  EXPECT_TRUE(TestWait::untilEqual(
-      "what the window took", [&] { return window.state(); }, QStringLiteral("z"), std::chrono::seconds(10)));
+  EXPECT_TRUE(TestWait::until([&] { return !window.state().isEmpty(); }, "what the window took"));
+  EXPECT_EQ(window.state(), QStringLiteral("z"));
 }
 
 // Space held on a focused button before the work and let go during it would click the button
@@ -417,7 +416,7 @@ TEST(InputHold, AKeyPressedBeforeTheHoldLeavesNoControlDown) {
   int clicks = 0;
   QObject::connect(focused, &QPushButton::clicked, [&clicks] { ++clicks; });
   focused->setFocus();
-  ASSERT_TRUE(TestWait::until([&] { return focused->hasFocus(); }, "the focus", std::chrono::seconds(10)));
+  ASSERT_TRUE(TestWait::until([&] { return focused->hasFocus(); }, "the focus"));
   QTest::keyPress(window.windowHandle(), Qt::Key_Space);
   ASSERT_TRUE(focused->isDown());
   {
@@ -448,8 +447,12 @@ TEST(InputHold, TimersWaitForTheHoldsEnd) {
     turn();
     EXPECT_EQ(fired, 0) << "a timer fired in a held turn";
   }
-  EXPECT_TRUE(
-      TestWait::until([&] { return fired == 1; }, "the timer after the hold", std::chrono::seconds(10)));
+  // A timer started after the hold comes due after it: once that one has fired, so has the
+  // held one, unless the hold lost it.
+  bool after = false;
+  QTimer::singleShot(0, [&after] { after = true; });
+  EXPECT_TRUE(TestWait::until([&] { return after; }, "a timer started after the hold"));
+  EXPECT_EQ(fired, 1) << "the timer held back did not fire after the hold";
 }
 
 // The progress window's Cancel and the user-cancel key reach the work at once.

@@ -23,7 +23,7 @@ StubServer::StubServer(const QString &label, bool tls, const QString &replyFolde
 
 StubServer::~StubServer() {
   process_.kill();
-  process_.waitForFinished(5000);
+  process_.waitForFinished(TestWait::kHangBoundMs);
 }
 
 QUrl StubServer::url(const QString &path) const {

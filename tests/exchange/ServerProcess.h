@@ -23,7 +23,7 @@ public:
   }
   ~ServerProcess() {
     process_.kill();
-    process_.waitForFinished(5000);
+    process_.waitForFinished(TestWait::kHangBoundMs);
   }
   int port() const { return port_; }
 

@@ -77,7 +77,7 @@ uint serviceGid() {
 DebianFtpServer::~DebianFtpServer() {
   if (myProcess.state() != QProcess::NotRunning) {
     myProcess.kill();
-    myProcess.waitForFinished(5000);
+    myProcess.waitForFinished(TestWait::kHangBoundMs);
   }
 }
 
@@ -137,7 +137,7 @@ QString DebianFtpServer::start() {
     }
     const QString output = QString::fromLocal8Bit(myProcess.readAll());
     myProcess.kill();
-    myProcess.waitForFinished(5000);
+    myProcess.waitForFinished(TestWait::kHangBoundMs);
     if (!output.contains(QLatin1String("in use")))
       return name(myOptions.kind) + QStringLiteral(" did not answer: ") + output;
   }

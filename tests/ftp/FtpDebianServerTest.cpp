@@ -288,7 +288,7 @@ bool serverWaitsForOurAnswer(QTcpSocket *data) {
   if (!secure || secure->isEncrypted())
     return false;
   pollfd waiting{int(data->socketDescriptor()), POLLIN, 0};
-  return ::poll(&waiting, 1, 10000) == 1;
+  return ::poll(&waiting, 1, TestWait::kHangBoundMs) == 1;
 }
 
 // The cancel points around a transfer's start, for downloads and uploads alike. The first reply

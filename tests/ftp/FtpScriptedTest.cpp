@@ -1100,15 +1100,15 @@ TEST_F(ScriptedFtp, ActiveModeAcceptsOnlyTheServersAddress) {
     QTcpSocket intruder;
     intruder.bind(QHostAddress(QStringLiteral("127.0.0.2")), 0);
     intruder.connectToHost(QHostAddress::LocalHost, *port);
-    if (intruder.waitForConnected(5000)) {
+    if (intruder.waitForConnected(TestWait::kHangBoundMs)) {
       intruder.write("EVIL");
-      intruder.waitForBytesWritten(1000);
+      intruder.waitForBytesWritten(TestWait::kHangBoundMs);
     }
     QTcpSocket data;
     data.connectToHost(QHostAddress::LocalHost, *port);
-    if (data.waitForConnected(5000)) {
+    if (data.waitForConnected(TestWait::kHangBoundMs)) {
       data.write("genuine");
-      data.waitForBytesWritten(1000);
+      data.waitForBytesWritten(TestWait::kHangBoundMs);
       data.disconnectFromHost();
     }
     s.reply(QStringLiteral("226 Done"));

@@ -404,11 +404,11 @@ void ScriptedFtpServer::sendData(const QByteArray &bytes, bool close) {
   if (!data)
     return;
   data->write(bytes);
-  data->waitForBytesWritten(5000);
+  data->waitForBytesWritten(TestWait::kHangBoundMs);
   if (close) {
     data->disconnectFromHost();
     if (data->state() != QAbstractSocket::UnconnectedState)
-      data->waitForDisconnected(5000);
+      data->waitForDisconnected(TestWait::kHangBoundMs);
     data->deleteLater();
     myData = nullptr;
   }

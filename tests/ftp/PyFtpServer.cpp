@@ -90,7 +90,7 @@ PyFtpServer::~PyFtpServer() {
 void PyFtpServer::stop() {
   if (myProcess.state() != QProcess::NotRunning) {
     myProcess.kill();
-    myProcess.waitForFinished(5000);
+    myProcess.waitForFinished(TestWait::kHangBoundMs);
   }
 }
 
@@ -153,7 +153,7 @@ QString PyFtpServer::start(const QString &root, const Options &options) {
         return QString();
     }
     myProcess.kill();
-    myProcess.waitForFinished(5000);
+    myProcess.waitForFinished(TestWait::kHangBoundMs);
     const QString error = QString::fromLocal8Bit(myProcess.readAllStandardError());
     if (!error.contains(QLatin1String("Address already in use")))
       return QStringLiteral("the FTP test server did not start: ") + error;

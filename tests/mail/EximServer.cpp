@@ -98,7 +98,7 @@ EximServer::~EximServer() {
         },
         TestWait::kHangBoundMs));
     process_.kill();
-    process_.waitForFinished(5000);
+    process_.waitForFinished(TestWait::kHangBoundMs);
   }
 }
 
@@ -166,7 +166,7 @@ QString EximServer::start() {
     }
     const QString output = QString::fromLocal8Bit(process_.readAll() + log("paniclog"));
     process_.kill();
-    process_.waitForFinished(5000);
+    process_.waitForFinished(TestWait::kHangBoundMs);
     if (!output.contains(QLatin1String("in use")))
       return QStringLiteral("exim did not answer: ") + output;
   }
@@ -288,8 +288,9 @@ QString EximServer::logs() const {
 QList<QJsonObject> EximServer::delivered(qsizetype count) const {
   // Delivery follows acceptance in a process of its own.
   // A delivery that never finishes shows as a message missing from the result.
-  static_cast<void>(QTest::qWaitFor(
-      [&] { return arrivals(true).size() >= count && arrivals(false) == arrivals(true); }, 30000));
+  static_cast<void>(
+      QTest::qWaitFor([&] { return arrivals(true).size() >= count && arrivals(false) == arrivals(true); },
+                      TestWait::kHangBoundMs));
   QStringList files;
   for (const QString &id : arrivals(true))
     files << dir_.filePath(QStringLiteral("mail/") + id);

@@ -53,7 +53,7 @@ public:
   }
   ~StubServer() {
     process_.kill();
-    process_.waitForFinished(5000);
+    process_.waitForFinished(TestWait::kHangBoundMs);
   }
   int port() const { return port_; }
   bool ready() const { return port_ > 0; }
@@ -421,7 +421,7 @@ TEST(SmtpTestServerDeathTest, EndsWithTheProgramThatStartedIt) {
         probe.waitForConnected(5000);
         return probe.error() == QAbstractSocket::ConnectionRefusedError;
       },
-      30000);
+      TestWait::kHangBoundMs);
   if (!ended)
     ::kill(static_cast<pid_t>(words[1].toLongLong()), SIGKILL);
   EXPECT_TRUE(ended);
@@ -468,8 +468,11 @@ TEST(SmtpClient, EachRunIsCountedAsAWorkerThread) {
 TEST(SmtpClient, AnEmptyQueueSendsAndReportsNothing) {
   SmtpClient client;
   Events run(client);
+  const std::uint64_t before = WorkerThreads::started();
   client.send();
-  QTest::qWait(50);
+  // No run started, so nothing is left to report later.
+  EXPECT_EQ(WorkerThreads::started(), before);
+  QCoreApplication::processEvents();
   EXPECT_EQ(run.finished.count() + run.sent.count() + run.failed.count(), 0);
   EXPECT_FALSE(client.sending());
 }

@@ -24,7 +24,7 @@ SmtpTestServer::SmtpTestServer(bool tls, const QString &user, const QString &pas
 
 SmtpTestServer::~SmtpTestServer() {
   process_.kill();
-  process_.waitForFinished(5000);
+  process_.waitForFinished(TestWait::kHangBoundMs);
 }
 
 QByteArray SmtpTestServer::firstOf(const QList<QByteArray> &lines, int boundMs) {
@@ -40,7 +40,7 @@ QByteArray SmtpTestServer::firstOf(const QList<QByteArray> &lines, int boundMs) 
 
 void SmtpTestServer::release() {
   process_.write("\n");
-  process_.waitForBytesWritten(5000);
+  process_.waitForBytesWritten(TestWait::kHangBoundMs);
 }
 
 QString SmtpTestServer::caFile() const {

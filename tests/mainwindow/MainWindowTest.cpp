@@ -328,8 +328,7 @@ TEST_F(MainWindowTest, DocumentSignalsDriveTheSaveItemsTheMenusAndTheTitle) {
   ASSERT_NE(window, nullptr);
   // In front: the shared menu bar shows its state.
   window->activateWindow();
-  for (int i = 0; i < 100 && !window->isActiveWindow(); ++i)
-    QTest::qWait(20);
+  ASSERT_TRUE(TestWait::until([&] { return window->isActiveWindow(); }, "the window active"));
   ASSERT_EQ(WindowMenuManager::windowsFrontToBack().value(0), window);
   PoolDocument &doc = window->document();
   struct Step {

@@ -446,8 +446,12 @@ TEST_F(WebCommandsTest, AScheduledRunWaitsForTheDialogTheUserHasUp) {
     web->schedule().Test();
     ASSERT_TRUE(TestWait::until([&] { return downloads == 1; }, "the scheduled run's download"));
     ASSERT_TRUE(showIt());
+    const int waitingBefore = WhenFree::waiting();
     downloaded(true, QString());
-    QTest::qWait(300);
+    // The run either waits to go on once the user is done, or writes the site regardless.
+    ASSERT_TRUE(TestWait::until(
+        [&] { return WhenFree::waiting() > waitingBefore || !pagesIn(folder.path()).isEmpty(); },
+        "the run waiting to write the site"));
     EXPECT_TRUE(pagesIn(folder.path()).isEmpty()) << "the site was written inside what the user has up";
     kind.up->hide();
     EXPECT_TRUE(

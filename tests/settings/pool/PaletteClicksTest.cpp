@@ -152,7 +152,7 @@ void answerColorDialog(const QString &html, bool &answered) {
     auto *dialog = qobject_cast<QColorDialog *>(QApplication::activeModalWidget());
     const bool up =
         dialog && dialog->windowHandle() && dialog->windowHandle()->isExposed() && dialog->isActiveWindow();
-    if (!up && (*waited += poll->interval()) < 20000)
+    if (!up && (*waited += poll->interval()) < TestWait::kHangBoundMs)
       return;
     poll->stop();
     poll->deleteLater();

@@ -66,7 +66,7 @@ protected:
   }
   void TearDown() override {
     php.terminate();
-    php.waitForFinished(5000);
+    php.waitForFinished(TestWait::kHangBoundMs);
     ExchangeFixture::TearDown();
   }
 
