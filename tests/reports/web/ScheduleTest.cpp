@@ -129,8 +129,11 @@ TEST(AutoUpdateRuns, TestRunsOnceAndTurningOffCancelsTheStart) {
     // A turn that comes while this run still works (a nested event loop) is skipped.
     schedule.timerRunAutoUpdate.start(0);
     QEventLoop loop;
-    QTimer::singleShot(50, &loop, &QEventLoop::quit);
+    // Connected after the schedule's own handler: the loop ends once the turn has come.
+    const QMetaObject::Connection turned =
+        QObject::connect(&schedule.timerRunAutoUpdate, &QTimer::timeout, &loop, &QEventLoop::quit);
     loop.exec();
+    QObject::disconnect(turned);
     schedule.timerRunAutoUpdate.stop();
   };
   schedule.Test();
@@ -138,7 +141,7 @@ TEST(AutoUpdateRuns, TestRunsOnceAndTurningOffCancelsTheStart) {
   EXPECT_TRUE(schedule.timerRunAutoUpdate.isActive() && schedule.timerRunAutoUpdate.isSingleShot());
   EXPECT_EQ(schedule.timerRunAutoUpdate.interval(), 1000);
   ASSERT_TRUE(TestWait::runUntil([&] { return runs == 1; }));
-  QTest::qWait(50);
+  QCoreApplication::processEvents();
   EXPECT_EQ(runs, 1);
   EXPECT_GE(schedule.skippedTurns(), 1);
 
