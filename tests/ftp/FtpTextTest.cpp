@@ -457,8 +457,8 @@ TEST(FTPListItemTest, ReadsMlsdFacts) {
       EXPECT_EQ(item.Size(), c.size);
       if (c.modifiedUtc) {
         // The same moment, whatever the time zone it is shown in.
-        EXPECT_EQ(item.LastModified(),
-                  QDateTime::fromString(QLatin1String(c.modifiedUtc) + QLatin1Char('Z'), Qt::ISODate));
+        EXPECT_EQ(item.LastModified().toUTC().toString(Qt::ISODate).toStdString(),
+                  std::string(c.modifiedUtc) + 'Z');
       }
     }
   const auto listing = FTPListing::FromFacts(
