@@ -9,9 +9,10 @@
 class WebUpload {
 public:
   virtual ~WebUpload() = default;
-  // Logs in and uploads the reports as an automatic session that nobody may watch: it shows no
-  // box, and `done` follows once it has ended, with what went wrong (empty when nothing did).
+  // Writes the site and then logs in and uploads it as an automatic session that nobody may
+  // watch: it shows no box, and `done` follows once it has ended, with what went wrong (empty
+  // when nothing did).
   virtual void startAutomaticUpload(std::function<void(const QString &problem)> done) = 0;
-  // True while an upload runs or an automatic session keeps the connection.
+  // True while an upload runs or an automatic session keeps the connection or is to come.
   virtual bool holdsConnection() const = 0;
 };

@@ -17,7 +17,9 @@
 
 #include "FtpTestSupport.h"
 
+#include <QScopeGuard>
 #include <QTimer>
+#include <ctime>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -405,8 +407,18 @@ TEST(FTPListingTest, SplitsLinesAndFiltersHiddenEntries) {
 }
 
 // MLSD lines (RFC 3659): facts in any case and order, the name after the first space whatever it
-// holds; the folder itself, its parent and kinds the page has no use for are no entries.
+// holds; the folder itself, its parent and kinds the page has no use for are no entries. Times
+// are UTC whatever the local zone, one ahead of UTC among them.
 TEST(FTPListItemTest, ReadsMlsdFacts) {
+  const QByteArray zone = qgetenv("TZ");
+  const bool hadZone = qEnvironmentVariableIsSet("TZ");
+  const auto restoreZone = qScopeGuard([&] {
+    if (hadZone)
+      qputenv("TZ", zone);
+    else
+      qunsetenv("TZ");
+    tzset();
+  });
   const struct {
     const char *line;
     bool valid;
@@ -429,23 +441,26 @@ TEST(FTPListItemTest, ReadsMlsdFacts) {
       {"type=file;size=1", false, "", "", 0, nullptr},
       {"", false, "", "", 0, nullptr},
   };
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.line);
-    FTPListItem item;
-    item.ParseFacts(QLatin1String(c.line), QStringLiteral("/site"));
-    EXPECT_EQ(item.IsValid(), c.valid);
-    if (!c.valid)
-      continue;
-    EXPECT_EQ(item.Type(), QLatin1String(c.type));
-    EXPECT_EQ(item.Name(), QLatin1String(c.name));
-    EXPECT_EQ(item.Path(), QStringLiteral("/site/") + QLatin1String(c.name));
-    EXPECT_EQ(item.Size(), c.size);
-    if (c.modifiedUtc) {
-      // The same moment, whatever the time zone it is shown in.
-      EXPECT_EQ(item.LastModified(),
-                QDateTime::fromString(QLatin1String(c.modifiedUtc) + QLatin1Char('Z'), Qt::ISODate));
+  for (const char *localZone : {"UTC0", "IST-5:30"})
+    for (const auto &c : cases) {
+      SCOPED_TRACE(std::string(localZone) + ": " + c.line);
+      qputenv("TZ", localZone);
+      tzset();
+      FTPListItem item;
+      item.ParseFacts(QLatin1String(c.line), QStringLiteral("/site"));
+      EXPECT_EQ(item.IsValid(), c.valid);
+      if (!c.valid)
+        continue;
+      EXPECT_EQ(item.Type(), QLatin1String(c.type));
+      EXPECT_EQ(item.Name(), QLatin1String(c.name));
+      EXPECT_EQ(item.Path(), QStringLiteral("/site/") + QLatin1String(c.name));
+      EXPECT_EQ(item.Size(), c.size);
+      if (c.modifiedUtc) {
+        // The same moment, whatever the time zone it is shown in.
+        EXPECT_EQ(item.LastModified().toUTC().toString(Qt::ISODate).toStdString(),
+                  std::string(c.modifiedUtc) + 'Z');
+      }
     }
-  }
   const auto listing = FTPListing::FromFacts(
       QStringLiteral("/site"), QStringLiteral("type=cdir; .\r\ntype=pdir; ..\r\ntype=file;size=3; a.htm\r\n"
                                               "type=dir; pool\r\ntype=file;size=1; .hidden\r\n"));

@@ -94,6 +94,11 @@ void PyFtpServer::stop() {
   }
 }
 
+QStringList PyFtpServer::sessions() {
+  myOutput += myProcess.readAllStandardOutput();
+  return QString::fromLatin1(myOutput).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 QList<QSslCertificate> PyFtpServer::caCertificates() {
   return QSslCertificate::fromPath(certificates().caPem);
 }
@@ -138,6 +143,12 @@ QString PyFtpServer::start(const QString &root, const Options &options) {
   for (const auto &[on, flag] : refusals)
     if (on)
       arguments << QLatin1String(flag);
+  if (options.logSessions)
+    arguments << QStringLiteral("--log-sessions");
+  if (!options.loginFolder.isEmpty())
+    arguments << QStringLiteral("--login-folder") << options.loginFolder;
+  if (!options.noRenameUser.isEmpty())
+    arguments << QStringLiteral("--no-rename-user") << options.noRenameUser;
   for (int attempt = 0; attempt < 5; ++attempt) {
     myPort = freePort(host);
     arguments[2] = QString::number(myPort);
@@ -149,8 +160,10 @@ QString PyFtpServer::start(const QString &root, const Options &options) {
     QByteArray output;
     while (myProcess.waitForReadyRead(kBound)) {
       output += myProcess.readAllStandardOutput();
-      if (output.contains("READY"))
+      if (const qsizetype ready = output.indexOf("READY\n"); ready >= 0) {
+        myOutput = output.mid(ready + 6);
         return QString();
+      }
     }
     myProcess.kill();
     myProcess.waitForFinished(TestWait::kHangBoundMs);

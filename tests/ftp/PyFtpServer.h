@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QSslCertificate>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -32,6 +33,14 @@ public:
     bool listOnlyByFacts = false;
     // Listings leave out names that start with a dot, "LIST -a" too, as vsftpd does by default.
     bool hideDotFiles = false;
+    // A login starts in this folder under the root (named from the root, "/home/u"), not at
+    // the top.
+    QString loginFolder = {};
+    // A second account of this name, with the same password and folder, that may not rename:
+    // RNFR and RNTO are answered 502 for it alone.
+    QString noRenameUser = {};
+    // The server notes each control connection as it comes and goes, for sessions().
+    bool logSessions = false;
   };
 
   PyFtpServer() = default;
@@ -46,6 +55,9 @@ public:
   // Ends the server at once, as a server that goes away does: its connections break off.
   void stop();
   int port() const { return myPort; }
+  // With logSessions: what the server noted so far, "OPEN PORT" and "CLOSED PORT" by the
+  // client's port, in order.
+  QStringList sessions();
   static QString user() { return QStringLiteral("tester"); }
   static QString password() { return QStringLiteral("secret-pass"); }
   // The CA that signed the server's certificate, for the client to trust.
@@ -59,4 +71,5 @@ public:
 private:
   QProcess myProcess;
   int myPort = 0;
+  QByteArray myOutput; // what the server printed after READY
 };

@@ -4,6 +4,7 @@ usage: ftp_server.py ROOT PORT USER PASSWORD [--host ADDRESS] [--cert CERT --key
                      [--private-data required|refused] [--late-tickets]
                      [--refuse-rename-over] [--no-rename] [--refuse-delete] [--hide-dot-files]
                      [--list-options-as-path] [--list-only-by-facts]
+                     [--login-folder FOLDER] [--no-rename-user NAME] [--log-sessions]
 Prints READY once it listens. With CERT and KEY it offers explicit TLS (AUTH TLS). With
 --private-data required, data connections must be in TLS (PROT P) and resume the control
 connection's TLS session, as vsftpd's defaults demand; with refused, PROT P is turned down.
@@ -14,7 +15,12 @@ onto a file that exists is refused, as servers on Windows do; with --no-rename t
 no RNFR or RNTO at all; with --refuse-delete it refuses DELE. With --hide-dot-files, listings
 leave out names that start with a dot, whatever options LIST is given, as vsftpd does by default.
 With --list-options-as-path, "LIST -a" names a folder "-a", which is not there; with
---list-only-by-facts the server knows no LIST and lists by MLSD only.
+--list-only-by-facts the server knows no LIST and lists by MLSD only. With --login-folder a
+login starts in FOLDER (a folder under ROOT, named from ROOT as "/home/u"), not at the top. With
+--no-rename-user a second account NAME (same password and folder) gets RNFR and RNTO answered
+502, as on a server where only that account may not rename. With --log-sessions it prints
+"OPEN PORT" as a control connection from the client's port PORT comes and "CLOSED PORT" as it
+ends.
 """
 import argparse
 import logging
@@ -114,11 +120,11 @@ def refusing_rename_over(base):
     return Handler
 
 
-def refusing(base, no_rename, refuse_delete, list_options_as_path, list_only_by_facts):
+def refusing(base, no_rename, refuse_delete, list_options_as_path, list_only_by_facts, no_rename_user):
     class Handler(base):
         def pre_process_command(self, line, cmd, arg):
             if self.authenticated:
-                if no_rename and cmd in ("RNFR", "RNTO"):
+                if (no_rename or self.username == no_rename_user) and cmd in ("RNFR", "RNTO"):
                     self.respond("502 Command not implemented.")
                     return None
                 if refuse_delete and cmd == "DELE":
@@ -136,6 +142,28 @@ def refusing(base, no_rename, refuse_delete, list_options_as_path, list_only_by_
             if self.data_channel is not None:
                 self.data_channel.close()
             self.respond(reply)
+
+    return Handler
+
+
+def starting_in(base, folder):
+    class Handler(base):
+        def on_login(self, username):
+            self.fs.cwd = folder
+            super().on_login(username)
+
+    return Handler
+
+
+def logging_sessions(base):
+    class Handler(base):
+        def on_connect(self):
+            print("OPEN %d" % self.remote_port, flush=True)
+            super().on_connect()
+
+        def on_disconnect(self):
+            print("CLOSED %d" % self.remote_port, flush=True)
+            super().on_disconnect()
 
     return Handler
 
@@ -162,18 +190,28 @@ def main():
     parser.add_argument("--hide-dot-files", action="store_true")
     parser.add_argument("--list-options-as-path", action="store_true")
     parser.add_argument("--list-only-by-facts", action="store_true")
+    parser.add_argument("--login-folder")
+    parser.add_argument("--no-rename-user")
+    parser.add_argument("--log-sessions", action="store_true")
     args = parser.parse_args()
     logging.basicConfig(level=logging.ERROR)
     authorizer = DummyAuthorizer()
     authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")
+    if args.no_rename_user:
+        authorizer.add_user(args.no_rename_user, args.password, args.root, perm="elradfmwMT")
     handler = FTPHandler
     if args.cert:
         handler = tls_handler(args.cert, args.key, args.private_data, args.late_tickets)
     if args.refuse_rename_over:
         handler = refusing_rename_over(handler)
-    if args.no_rename or args.refuse_delete or args.list_options_as_path or args.list_only_by_facts:
+    if (args.no_rename or args.refuse_delete or args.list_options_as_path or args.list_only_by_facts
+            or args.no_rename_user):
         handler = refusing(handler, args.no_rename, args.refuse_delete, args.list_options_as_path,
-                           args.list_only_by_facts)
+                           args.list_only_by_facts, args.no_rename_user)
+    if args.login_folder:
+        handler = starting_in(handler, args.login_folder)
+    if args.log_sessions:
+        handler = logging_sessions(handler)
     if args.hide_dot_files:
         handler.abstracted_fs = DotFilesHidden
     handler.authorizer = authorizer

@@ -29,6 +29,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -36,6 +37,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -865,17 +867,23 @@ TEST_F(FtpPaneTest, AFailedScheduledUploadSaysOnThePageWhatWentWrong) {
 
 } // namespace
 
-// A scheduled upload logs in and lists the folder beside a dialog the user has up, but writes its
-// site only once the dialog is closed: the writing holds the pool, which a dialog's own loop
-// never runs.
-TEST_F(FtpPaneTest, AScheduledUploadWritesItsSiteOnlyOnceTheUsersDialogIsClosed) {
+// A scheduled upload waits for a dialog the user has up before it writes its site, and holds no
+// session with the server meanwhile, which the server's idle time-out would cut: it logs in once
+// the dialog is closed and sends the pages at once. The writing holds the pool, which a dialog's
+// own loop never runs.
+TEST_F(FtpPaneTest, AScheduledUploadHoldsNoSessionWhileTheUsersDialogIsUp) {
   ASSERT_NE(openPane(), nullptr);
-  startServer(false);
+  PyFtpServer::Options options;
+  options.logSessions = true;
+  ASSERT_NO_FATAL_FAILURE(startServer(options));
   pane->site().PathField()->setText(QStringLiteral("/www"));
+  const auto opened = [&] { return server.sessions().filter(QStringLiteral("OPEN ")).size(); };
   int written = 0;
+  qsizetype openAtWrite = -1;
   pane->reportsUpload().writeWebSite = [&, write = siteOf(2, 10)](const QString &folder, bool unattended,
                                                                   QString *problem) {
     ++written;
+    openAtWrite = opened();
     return write(folder, unattended, problem);
   };
   QDialog preferences(window);
@@ -883,12 +891,27 @@ TEST_F(FtpPaneTest, AScheduledUploadWritesItsSiteOnlyOnceTheUsersDialogIsClosed)
   preferences.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&preferences, TestWait::kHangBoundMs));
   startScheduledUpload();
-  ASSERT_TRUE(TestWait::until([&] { return pane->session().socket()->IsLoggedIn(); }, "the run's login"));
-  // Two of the upload's looks while the dialog is up.
-  QTest::qWait(300);
+  EXPECT_TRUE(pane->holdsConnection()) << "another run could start beside the waiting one";
+  // A connection of the test's own, made after the run began: the server takes connections in
+  // the order they come, so by the time it has noted this one it has noted any the run made.
+  QTcpSocket probe;
+  probe.connectToHost(QHostAddress::LocalHost, quint16(server.port()));
+  ASSERT_TRUE(TestWait::until([&] { return probe.state() == QAbstractSocket::ConnectedState; }, "the probe"));
+  const QString probeOpened = QStringLiteral("OPEN %1").arg(probe.localPort());
+  ASSERT_TRUE(TestWait::until([&] { return server.sessions().contains(probeOpened); }, "the probe's note"));
+  EXPECT_EQ(server.sessions().join(u' ').toStdString(), probeOpened.toStdString())
+      << "a session was open while the user's dialog was up";
   EXPECT_EQ(written, 0) << "the site was written inside the user's dialog";
+  EXPECT_FALSE(pane->session().socket()->IsConnected());
+  probe.abort();
   preferences.hide();
   ASSERT_TRUE(TestWait::until([&] { return runEnded.has_value(); }, "the run's end"));
-  EXPECT_EQ(written, 1);
   EXPECT_TRUE(runEnded->isEmpty()) << runEnded->toStdString();
+  EXPECT_EQ(written, 1);
+  EXPECT_EQ(openAtWrite, 1) << "the site was written with a session open";
+  EXPECT_TRUE(QFileInfo::exists(root.filePath(QStringLiteral("www/page1.htm"))));
+  // The run's session ends with it.
+  ASSERT_TRUE(TestWait::until([&] { return server.sessions().filter(QStringLiteral("CLOSED ")).size() == 2; },
+                              "the server's note of the run's end"));
+  EXPECT_EQ(opened(), 2);
 }

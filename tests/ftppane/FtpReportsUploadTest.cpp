@@ -10,9 +10,11 @@
 #include "reports/web/pane/WebReportsCommands.h"
 #include <QTreeView>
 
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -250,7 +252,16 @@ TEST_P(FtpReportsUploadServerTest, AnAbortLeavesEveryPageWhole) {
       pane->site().showStatus(QStringLiteral("an earlier upload's word"));
       if (scheduled) {
         startScheduledUpload();
-        ASSERT_TRUE(TestWait::until([&] { return runEnded.has_value(); }, "the run's end"));
+        // An abort that leaves the session standing shows as an idle connection with its window
+        // gone; an upload the Abort missed ends by itself.
+        ASSERT_TRUE(TestWait::until(
+            [&] {
+              const ProgressWin *progress = pane->session().progressWindow();
+              return runEnded.has_value() ||
+                     (pressed && socket->IsIdle() && (!progress || !progress->isVisible()));
+            },
+            "the run's end"));
+        ASSERT_TRUE(runEnded.has_value()) << "the run never heard how it ended";
         EXPECT_EQ(*runEnded, QStringLiteral("The upload was cancelled."));
       } else {
         ASSERT_NO_FATAL_FAILURE(connectToWww());
@@ -452,6 +463,101 @@ TEST_F(FtpReportsUploadTest, ThePagesGoOnlyIntoTheFolderThePoolNames) {
     EXPECT_TRUE(status().startsWith(QLatin1String(c.said))) << status().toStdString();
     EXPECT_EQ(QDir(root.path()).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString(), "");
     EXPECT_EQ(site.newerIn(www()), c.folder ? site.names.size() : 0);
+  }
+}
+
+// A Path that does not start at the server's top is taken from the folder the login starts in,
+// which need not be the top: the pages go there, and the line names the whole path.
+TEST_F(FtpReportsUploadTest, ARelativePathStartsInTheLoginFolder) {
+  ASSERT_NE(openPane(), nullptr);
+  PyFtpServer::Options options;
+  options.loginFolder = QStringLiteral("/home/u");
+  ASSERT_NO_FATAL_FAILURE(startServer(options));
+  const SiteCopies site(2, 100);
+  writeSite(site);
+  const struct {
+    const char *path;
+    const char *folder; // under the server's top
+  } cases[] = {
+      {"www", "home/u/www"},
+      {"www/", "home/u/www"},
+      {"", "home/u"},
+      {"/www", "www"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.path);
+    for (const char *top : {"home", "www"})
+      ASSERT_TRUE(QDir(root.filePath(QLatin1String(top))).removeRecursively());
+    ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("home/u/www")));
+    ASSERT_TRUE(QDir(root.path()).mkpath(QLatin1String(c.folder)));
+    pane->site().PathField()->setText(QLatin1String(c.path));
+    startScheduledUpload();
+    ASSERT_TRUE(TestWait::until([&] { return runEnded.has_value(); }, "the run's end"));
+    EXPECT_EQ(runEnded->toStdString(), "");
+    EXPECT_EQ(status().toStdString(),
+              "All Selected Reports have been uploaded to the following FTP Server Path: /" +
+                  std::string(c.folder));
+    EXPECT_EQ(site.newerIn(root.filePath(QLatin1String(c.folder))), site.names.size());
+    QStringList elsewhere;
+    for (QDirIterator page(root.path(), {QStringLiteral("page*.htm")}, QDir::Files,
+                           QDirIterator::Subdirectories);
+         page.hasNext();)
+      if (const QString path = page.next(); QFileInfo(path).path() != root.filePath(QLatin1String(c.folder)))
+        elsewhere << path;
+    EXPECT_EQ(elsewhere.join(u' ').toStdString(), "") << "pages outside the folder the pool names";
+  }
+}
+
+// A server that does not say which folder a login starts in: a Path that does not start at the
+// top cannot be placed, and the run says so and sends nothing anywhere.
+TEST_F(FtpReportsUploadTest, ARelativePathWithNoKnownLoginFolderSendsNothing) {
+  ASSERT_NE(openPane(), nullptr);
+  ScriptedFtpServer mute;
+  for (const char *verb : {"PWD", "XPWD"})
+    mute.handlers[QLatin1String(verb)] = [](ScriptedFtpServer &s, const QString &) {
+      s.reply(QStringLiteral("502 Command not implemented."));
+    };
+  pane->site().ServerField()->setText(QStringLiteral("127.0.0.1"));
+  pane->site().PortField()->setText(QString::number(mute.port()));
+  pane->site().PathField()->setText(QStringLiteral("www"));
+  const SiteCopies site(2, 100);
+  writeSite(site);
+  startScheduledUpload();
+  ASSERT_TRUE(TestWait::until([&] { return runEnded.has_value(); }, "the run's end"));
+  EXPECT_EQ(runEnded->toStdString(),
+            "The web site on the server was not updated: the FTP Server Path \"www\" does not start at the "
+            "server's top folder, and the server did not say which folder the login starts in.");
+  EXPECT_EQ(mute.commands.filter(QRegularExpression(QStringLiteral("^(STOR|RNFR|RNTO|DELE) ")))
+                .join(u' ')
+                .toStdString(),
+            "");
+}
+
+// The pages of a login that may not rename are written in place, and that login's later runs
+// write them in place from the start; another login to the same server renames as it may.
+TEST_F(FtpReportsUploadTest, WritingInPlaceIsRememberedForTheLoginThatNeededIt) {
+  ASSERT_NE(openPane(), nullptr);
+  PyFtpServer::Options options;
+  options.noRenameUser = QStringLiteral("plain");
+  ASSERT_NO_FATAL_FAILURE(startServer(options));
+  pane->site().PathField()->setText(QStringLiteral("/www"));
+  const QString inPlace =
+      QStringLiteral("The server cannot rename files, so the pages were written in place: "
+                     "a reader may briefly have seen a page cut short while it went up.");
+  const SiteCopies site(2, 100);
+  const struct {
+    const char *user;
+    bool inPlace;
+  } runs[] = {{"plain", true}, {"tester", false}, {"plain", true}};
+  for (const auto &run : runs) {
+    SCOPED_TRACE(run.user);
+    site.writeOlder(www());
+    writeSite(site);
+    pane->site().UserField()->setText(QLatin1String(run.user));
+    startScheduledUpload();
+    ASSERT_TRUE(TestWait::until([&] { return runEnded.has_value(); }, "the run's end"));
+    EXPECT_EQ(runEnded->toStdString(), run.inPlace ? inPlace.toStdString() : std::string());
+    EXPECT_EQ(site.newerIn(www()), site.names.size());
   }
 }
 

@@ -63,8 +63,14 @@ FtpReportsUpload::FtpReportsUpload(FtpSession &session, FtpSiteSettings &site)
     listedNames_.clear();
     for (int i = 0; i < listing->Count(); ++i)
       listedNames_.append(listing->Item(i)->Name());
-    // An automatic login uploads as soon as the folder is listed.
-    if (session_.autoLogin())
+    // An automatic login uploads as soon as the folder is listed. A scheduled run's site is
+    // written by then, and sending it is the session's own work, which goes on in whatever turn
+    // the reply came: a session left waiting for the user may be cut by the server's idle time-out.
+    if (!session_.autoLogin())
+      return;
+    if (std::exchange(siteWritten_, false))
+      sendSite();
+    else
       uploadWhenFree();
   });
   connect(socket, &FTPSocket::QueueCompleted, this, &FtpReportsUpload::mySocket_QueueCompleted);
@@ -84,11 +90,31 @@ FtpReportsUpload::~FtpReportsUpload() = default;
 
 void FtpReportsUpload::startUnattended(std::function<void(const QString &problem)> done) {
   unattendedDone_ = std::move(done);
-  session_.StartSession(true, true);
+  // The site is written before the login, once no dialog or box of the user's is up: a run that
+  // waits for the user holds no session meanwhile.
+  siteWaiting_ = true;
+  WhenFree::call(this, {}, [this] {
+    if (!siteWaiting_ || !unattendedDone_)
+      return;
+    // What the user started on the connection meanwhile goes on undisturbed.
+    if (session_.socket()->IsBusy()) {
+      site_.showStatus(busyText());
+      tellUnattended(busyText());
+      return;
+    }
+    const bool written = writeSite();
+    siteWaiting_ = false;
+    if (!written)
+      return;
+    siteWritten_ = true;
+    session_.StartSession(true, true);
+  });
 }
 
 void FtpReportsUpload::tellUnattended(const QString &problem) {
   uploading_ = false;
+  siteWaiting_ = false;
+  siteWritten_ = false;
   if (auto done = std::exchange(unattendedDone_, {}))
     done(problem);
 }
@@ -103,20 +129,21 @@ void FtpReportsUpload::forgetUpload() {
 }
 
 void FtpReportsUpload::uploadWhenFree() {
-  // Writing the site is work on the pool, which never runs inside another's wait or turn; nor
-  // does a scheduled run write it inside a dialog or box the user has up. The user's own upload
-  // shows its progress in a sheet of its own, which it does not wait for.
+  // Writing the site is work on the pool, which never runs inside another's wait or turn. The
+  // user's own upload shows its progress in a sheet of its own, which it does not wait for.
   WhenFree::call(
       this, {},
       [this] {
         if (session_.autoLogin() && session_.socket()->IsConnected())
           UploadReports();
       },
-      unattendedDone_ ? WhenFree::Dialogs::Wait : WhenFree::Dialogs::Ignore);
+      WhenFree::Dialogs::Ignore);
 }
 
 bool FtpReportsUpload::holdsConnection() const {
-  return uploadingReports() || (session_.autoLogin() && session_.socket()->IsConnected());
+  // A scheduled run's session is to come while it waits to write its site and logs in.
+  return uploadingReports() || siteWaiting_ ||
+         (session_.autoLogin() && (siteWritten_ || session_.socket()->IsConnected()));
 }
 
 void FtpReportsUpload::UploadReports() {
@@ -130,13 +157,18 @@ void FtpReportsUpload::UploadReports() {
     site_.showStatus(busyText());
     return;
   }
+  if (writeSite())
+    sendSite();
+}
+
+bool FtpReportsUpload::writeSite() {
   siteProblem_.clear();
   siteIncomplete_ = false;
   auto folder = std::make_unique<QTemporaryDir>();
   if (!folder->isValid()) {
     finish(QStringLiteral("No temporary folder could be made for the reports, so nothing was uploaded."),
            true);
-    return;
+    return false;
   }
   reportFolder_ = std::move(folder);
   const QString written = reportFolder_->path();
@@ -145,16 +177,24 @@ void FtpReportsUpload::UploadReports() {
     // The writer withdrew the site and says why: that is the whole of how the upload ended.
     const QString why = std::exchange(siteProblem_, QString());
     finish(why.isEmpty() ? noReportsText() : why, true);
-    return;
+    return false;
   }
-  const QFileInfoList files = QDir(written).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
-  if (files.isEmpty()) {
+  if (siteFiles().isEmpty()) {
     finish(noReportsText(), true);
-    return;
+    return false;
   }
-  // Each page replaces the server's copy whole, so nothing is deleted first: a remote folder
-  // that happens to share a report's name stays, and its upload fails visibly instead. The pages
-  // go only into the folder the pool names, whatever the page shows or a listing did.
+  return true;
+}
+
+QFileInfoList FtpReportsUpload::siteFiles() const {
+  return QDir(reportFolder_->path()).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+void FtpReportsUpload::sendSite() {
+  // Each page takes its old copy's place whole once sent, where a server will not rename over a
+  // file by deleting the old copy just before: a remote folder that happens to share a report's
+  // name stays, and its upload fails visibly instead. The pages go only into the folder the pool
+  // names, whatever the page shows or a listing did.
   const QString path = siteFolder();
   if (path.isEmpty()) {
     finish(notUpdatedText() +
@@ -164,6 +204,7 @@ void FtpReportsUpload::UploadReports() {
            true);
     return;
   }
+  const QFileInfoList files = siteFiles();
   QStringList taken = listedPath_ == path ? listedNames_ : QStringList();
   for (const QFileInfo &file : files)
     taken.append(file.fileName());
@@ -175,6 +216,7 @@ void FtpReportsUpload::UploadReports() {
     pages->WriteInPlace();
   pages_ = pages;
   uploading_ = true;
+  FTPSocket *socket = session_.socket();
   socket->Perform(pages);
   if (socket->CurrentSequence() != pages) {
     forgetUpload();

@@ -2,6 +2,7 @@
 
 #include "ftp/engine/FTPQueue.h"
 
+#include <QFileInfoList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -28,12 +29,13 @@ public:
   // that takes the folder away withdraws the site: nothing is sent, and *problem says why.
   std::function<bool(const QString &folder, bool unattended, QString *problem)> writeWebSite;
   void UploadReports();
-  // Logs in as an automatic session that nobody watches and uploads the reports; `done` follows
-  // once the session has ended, with what went wrong (empty when nothing did).
+  // Writes the site once the user has no dialog or box up, then logs in as an automatic session
+  // that nobody watches and uploads it; `done` follows once the session has ended, with what
+  // went wrong (empty when nothing did).
   void startUnattended(std::function<void(const QString &problem)> done);
   // An upload of the web reports is under way (an automatic update waits for it).
   bool uploadingReports() const { return uploading_; }
-  // True while an upload runs or an automatic session keeps the connection.
+  // True while an upload runs or an automatic session keeps the connection or is to come.
   bool holdsConnection() const;
 
 private:
@@ -52,6 +54,11 @@ private:
   void endCancelled();
   // The listing that starts an automatic upload may come in a turn of other work.
   void uploadWhenFree();
+  // Writes the site afresh into a new folder; false when the upload ended there, said.
+  bool writeSite();
+  QFileInfoList siteFiles() const;
+  // Sends the written site into the folder the pool names.
+  void sendSite();
   void tellUnattended(const QString &problem);
   void forgetUpload();
 
@@ -60,6 +67,9 @@ private:
   // The web site written for the last upload; a fresh folder of this process each time.
   std::unique_ptr<QTemporaryDir> reportFolder_;
   bool uploading_ = false;
+  // A scheduled run waits to write its site, then to log in and list the folder to send it.
+  bool siteWaiting_ = false;
+  bool siteWritten_ = false;
   bool siteIncomplete_ = false; // some pages of the uploaded site could not be written
   QString siteProblem_;         // what writing the site would have shown, unattended
   std::function<void(const QString &problem)> unattendedDone_;

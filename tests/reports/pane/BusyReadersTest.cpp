@@ -482,18 +482,20 @@ TEST_F(BusyReadersTest, AScheduledRunWaitsForNoClick) {
          upload();
        },
        rowsFailed, 1, true},
+      // The site is written before the login, so that a run waiting for the user holds no
+      // session: a server that cannot be had costs a rebuild.
       {"nothing listens for FTP",
        [&] {
          download(true);
          uploadTo(TestPaths::freeLocalPort(), PyFtpServer::password());
        },
-       QStringLiteral("Auto-update: Connection Lost: A TCP Error"), 0, false},
+       QStringLiteral("Auto-update: Connection Lost: A TCP Error"), 1, false},
       {"the FTP login is refused",
        [&] {
          download(true);
          uploadTo(ftpServer.port(), QStringLiteral("wrong"));
        },
-       QStringLiteral("Auto-update: Login Failure: "), 0, false},
+       QStringLiteral("Auto-update: Login Failure: "), 1, false},
       // A remote folder named like a report: its upload is refused, the others go up.
       {"a report's upload is refused",
        [&] {
@@ -529,8 +531,9 @@ TEST_F(BusyReadersTest, AScheduledRunWaitsForNoClick) {
     });
     watch.start(20);
     // The run has ended once its download has (a run that uploads nothing ends with it) and the
-    // session of the upload it started has ended, whether the run then said how it went or not:
-    // a run that says nothing fails below, at once.
+    // session of the upload it started has ended, whether the run then said how it went or not,
+    // or it said how it went without a session (its site was not written): a run that says
+    // nothing fails below, at once.
     bool downloaded = false;
     bool uploads = false;
     pane->web().downloadResults = [&, download = pane->web().downloadResults](const auto &done) {
@@ -546,9 +549,11 @@ TEST_F(BusyReadersTest, AScheduledRunWaitsForNoClick) {
     const QMetaObject::Connection failed =
         QObject::connect(&ftp()->session(), &FtpSession::failed, [&sessionEnded] { sessionEnded = true; });
     pane->web().RunAutoUpdateScript();
-    EXPECT_TRUE(
-        TestWait::until([&] { return downloaded && (!uploads || sessionEnded) && !ftp()->holdsConnection(); },
-                        "the run's end"));
+    EXPECT_TRUE(TestWait::until(
+        [&] {
+          return downloaded && (!uploads || sessionEnded || status() != earlier) && !ftp()->holdsConnection();
+        },
+        "the run's end"));
     QObject::disconnect(ended);
     QObject::disconnect(failed);
     watch.stop();
