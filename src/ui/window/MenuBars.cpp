@@ -399,6 +399,8 @@ void SharedMenuBar::scheduleRefresh() {
 
 bool SharedMenuBar::eventFilter(QObject *watched, QEvent *event) {
   if (event->type() == QEvent::ShortcutOverride) {
+    // Each key press comes with its own override first: a press refused before is over.
+    refusedKey_.reset();
     // The shortcut map reads the items' enabled state right after this event. A key read in the
     // same turn as the click before it (both queued while the program was busy) must find the
     // items as that click left them.
