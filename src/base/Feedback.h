@@ -71,8 +71,9 @@ public:
     (void)event;
     return false;
   }
-  // A press or key press that a hold refused: the user learns that it went nowhere.
-  virtual void inputRefused() {}
+  // A press or key press that a hold refused, sent to the receiver: the user learns that it went
+  // nowhere, and why.
+  virtual void inputRefused(QObject *receiver) { (void)receiver; }
   // A key released during a hold whose press came before it: the control that took the press
   // lets it go without acting on it, as when its window loses focus to a modal one.
   virtual void keyReleasedAway(QObject *receiver) { (void)receiver; }
@@ -157,7 +158,7 @@ public:
   bool takesHeldInput(QObject *receiver, const QEvent &event) override {
     return outer_->takesHeldInput(receiver, event);
   }
-  void inputRefused() override { outer_->inputRefused(); }
+  void inputRefused(QObject *receiver) override { outer_->inputRefused(receiver); }
   void keyReleasedAway(QObject *receiver) override { outer_->keyReleasedAway(receiver); }
 
 private:

@@ -178,11 +178,11 @@ private:
     switch (event.type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-      Feedback::instance().inputRefused();
+      Feedback::instance().inputRefused(receiver);
       break;
     case QEvent::KeyPress:
       if (!static_cast<const QKeyEvent &>(event).isAutoRepeat())
-        Feedback::instance().inputRefused();
+        Feedback::instance().inputRefused(receiver);
       break;
     case QEvent::KeyRelease:
       // Every press during the hold was refused: a release that is no repeat ends a press made

@@ -41,7 +41,7 @@ public:
   bool progressCancelled() override;
   void progressClearCancel() override;
   void progressEnd() override;
-  void inputRefused() override { ++refusedInputs; }
+  void inputRefused(QObject *) override { ++refusedInputs; }
 
 private:
   Feedback *previous_ = nullptr;

@@ -8,10 +8,12 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QStatusBar>
 #include <QWindow>
 
 #include <algorithm>
@@ -388,8 +390,14 @@ bool GuiFeedback::takesHeldInput(QObject *receiver, const QEvent &event) {
   return popup && window == popup && modal && modal->windowHandle() != InputHold::modalWhenHeld();
 }
 
-void GuiFeedback::inputRefused() {
+void GuiFeedback::inputRefused(QObject *receiver) {
   QApplication::beep();
+  // The window it was made in says why, on its status line, when it has one.
+  auto *window = qobject_cast<QMainWindow *>(topLevelOf(receiver));
+  if (QStatusBar *status =
+          window ? window->findChild<QStatusBar *>(QString(), Qt::FindDirectChildrenOnly) : nullptr)
+    status->showMessage(
+        QStringLiteral("The key or click went nowhere: wait until the current operation has finished."));
 }
 
 void GuiFeedback::keyReleasedAway(QObject *receiver) {

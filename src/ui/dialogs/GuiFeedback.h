@@ -38,7 +38,7 @@ public:
   // work offers a Cancel, a question or notice the work opened, and the keys of closing a window
   // and quitting, which reach the close that refuses and says why.
   bool takesHeldInput(QObject *receiver, const QEvent &event) override;
-  void inputRefused() override;
+  void inputRefused(QObject *receiver) override;
   void keyReleasedAway(QObject *receiver) override;
 
   // The progress window of the work under way; nullptr when it shows none.

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -14,6 +15,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -396,12 +398,76 @@ void SharedMenuBar::scheduleRefresh() {
 }
 
 bool SharedMenuBar::eventFilter(QObject *watched, QEvent *event) {
-  // The shortcut map reads the items' enabled state right after this event. A key read in the
-  // same turn as the click before it (both queued while the program was busy) must find the
-  // items as that click left them.
-  if (refreshPending_ && event->type() == QEvent::ShortcutOverride)
-    refresh();
+  if (event->type() == QEvent::ShortcutOverride) {
+    // Each key press comes with its own override first: a press refused before is over.
+    refusedKey_.reset();
+    // The shortcut map reads the items' enabled state right after this event. A key read in the
+    // same turn as the click before it (both queued while the program was busy) must find the
+    // items as that click left them.
+    if (refreshPending_)
+      refresh();
+    // Text fields claim command keys for their own editing before the menus see them (on Linux
+    // a line edit deletes its line on Ctrl+U and goes to its end on Ctrl+E): a key an item of
+    // the window's bar shows is that item's in every field, but for the editing items', which
+    // act on the field. Refused here, the key goes on to the shortcut map.
+    auto *widget = qobject_cast<QWidget *>(watched);
+    const auto &key = *static_cast<QKeyEvent *>(event);
+    const QAction *item = widget ? commandItemFor(*widget, key) : nullptr;
+    if (!item)
+      return QObject::eventFilter(watched, event);
+    if (canAct(*item)) {
+      event->ignore();
+      return true;
+    }
+    // An item that cannot act now keeps its key all the same: the field does not take it, the
+    // shortcut map (which passes a disabled item's key on to the field) does not see it, and the
+    // user hears that it went nowhere.
+    if (!key.isAutoRepeat())
+      QApplication::beep();
+    refusedKey_ = key.keyCombination();
+    event->accept();
+    return true;
+  }
+  if (event->type() == QEvent::KeyPress && refusedKey_ &&
+      static_cast<QKeyEvent *>(event)->keyCombination() == *refusedKey_) {
+    refusedKey_.reset();
+    return true;
+  }
   return QObject::eventFilter(watched, event);
+}
+
+bool SharedMenuBar::canAct(const QAction &item) {
+  if (!item.isEnabled())
+    return false;
+  // An item of a disabled submenu is as disabled as the submenu.
+  for (auto *menu = qobject_cast<QMenu *>(item.parent()); menu; menu = qobject_cast<QMenu *>(menu->parent()))
+    if (!menu->menuAction()->isEnabled())
+      return false;
+  return true;
+}
+
+bool SharedMenuBar::showsIn(const QWidget &window) const {
+  if (menus_.isEmpty())
+    return false;
+  const QList<QObject *> bars = menus_.first()->menuAction()->associatedObjects();
+  return std::any_of(bars.begin(), bars.end(), [&window](QObject *bar) {
+    return qobject_cast<QMenuBar *>(bar) && static_cast<QMenuBar *>(bar)->window() == &window;
+  });
+}
+
+const QAction *SharedMenuBar::commandItemFor(const QWidget &widget, const QKeyEvent &key) const {
+  if (key.modifiers() == Qt::NoModifier || !showsIn(*widget.window()))
+    return nullptr;
+  const QAction *item = itemForKey(key);
+  return item && !textControlSlot(item->objectName()) ? item : nullptr;
+}
+
+const QAction *SharedMenuBar::itemForKey(const QKeyEvent &key) const {
+  const QKeySequence typed(QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key())));
+  for (const QAction *action : tableItems_)
+    if (!action->shortcut().isEmpty() && action->shortcut().matches(typed) == QKeySequence::ExactMatch)
+      return action;
+  return nullptr;
 }
 
 void SharedMenuBar::refresh() {

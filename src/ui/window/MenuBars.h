@@ -3,15 +3,19 @@
 #include "base/CommandIds.h"
 
 #include <QHash>
+#include <QKeyCombination>
 #include <QObject>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QAction;
 class QEvent;
+class QKeyEvent;
 class QMenu;
 class QMenuBar;
+class QWidget;
 
 enum class MenuItemKind { Normal, Quit, Preferences, ApplicationMenu };
 
@@ -69,9 +73,20 @@ protected:
 
 private:
   QAction *makeItem(const MenuItemRow &row, QMenu *parentMenu);
+  // The bar is one of the window's own.
+  bool showsIn(const QWidget &window) const;
+  // The item of the bar, other than the editing ones, whose shortcut the key is, when the bar is
+  // the one the widget's window shows; nullptr otherwise.
+  const QAction *commandItemFor(const QWidget &widget, const QKeyEvent &key) const;
+  // The item the key is the shortcut of, or nullptr.
+  const QAction *itemForKey(const QKeyEvent &key) const;
+  // The item and the submenus it is in are enabled.
+  static bool canAct(const QAction &item);
   QList<QMenu *> menus_;
   QList<QAction *> tableItems_;
   bool refreshPending_ = false;
+  // The key press whose shortcut override this bar took for an item that could not act.
+  std::optional<QKeyCombination> refusedKey_;
 };
 
 // The main menu bar: File, Edit, View, Brackets, Reports, FTP, Window, Help.

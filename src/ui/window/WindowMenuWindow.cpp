@@ -1,6 +1,7 @@
 #include "ui/window/WindowMenuWindow.h"
 
 #include "base/CommandIds.h"
+#include "ui/window/FocusReturn.h"
 #include "ui/window/MenuBars.h"
 #include "ui/window/MenuItems.h"
 
@@ -40,7 +41,10 @@ QString shownTitle(const QWidget &window) {
 
 } // namespace
 
-WindowMenuWindow::WindowMenuWindow(QWidget *parent) : QMainWindow(parent) {}
+WindowMenuWindow::WindowMenuWindow(QWidget *parent) : QMainWindow(parent) {
+  // The program's windows get the keys back from the dialogs and boxes that close over them.
+  FocusReturn::install();
+}
 
 bool WindowMenuWindow::event(QEvent *e) {
   switch (e->type()) {

@@ -9,8 +9,10 @@
 #include "ui/dialogs/wPromptForName.h"
 
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QStatusBar>
 #include <QTest>
 
 #include <functional>
@@ -22,22 +24,41 @@
 #include "common/BellListener.h"
 #include "common/WaitUntil.h"
 
-TEST(RefusedInput, APressMadeWhileWorkHoldsTheProgramRingsTheBell) {
+// A click or a key made in a window while work holds the program goes nowhere: the bell rings
+// once for it, and the window says why on its status line.
+TEST(RefusedInput, APressMadeWhileWorkHoldsTheProgramRingsTheBellAndTheWindowSaysWhy) {
   ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
   BellListener bell;
   ASSERT_TRUE(bell.listening()) << "no XKB on the X server";
   GuiFeedback feedback;
   const auto restore =
       qScopeGuard([previous = Feedback::install(&feedback)] { Feedback::install(previous); });
-  QPushButton button(QStringLiteral("Go"));
-  button.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&button, TestWait::kHangBoundMs));
+  QMainWindow window;
+  auto *button = new QPushButton(QStringLiteral("Go"));
+  window.setCentralWidget(button);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window, TestWait::kHangBoundMs));
   ASSERT_EQ(bell.rings(), 0) << "the bell rang before anything was refused";
-  {
-    const InputHold held;
-    QTest::mouseClick(button.windowHandle(), Qt::LeftButton, {}, button.rect().center());
+  const struct {
+    const char *press;
+    std::function<void()> make;
+  } presses[] = {
+      {"a click",
+       [&] { QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, button->geometry().center()); }},
+      {"a key", [&] { QTest::keyClick(window.windowHandle(), Qt::Key_A); }},
+  };
+  for (const auto &p : presses) {
+    SCOPED_TRACE(p.press);
+    window.statusBar()->clearMessage();
+    {
+      const InputHold held;
+      p.make();
+    }
+    EXPECT_EQ(bell.rings(), 1) << "a refused press is one ring";
+    EXPECT_EQ(window.statusBar()->currentMessage().toStdString(),
+              "The key or click went nowhere: wait until the current operation has finished.");
   }
-  EXPECT_EQ(bell.rings(), 1) << "a refused click is one refused press";
 }
 
 // Escape on a window that no button answers it with is refused where the user hears it: the bell

@@ -4,6 +4,7 @@
 #include "base/Feedback.h"
 #include "base/InputHold.h"
 #include "base/WhenFree.h"
+#include "common/ClickThroughWindow.h"
 #include "common/LoopTurns.h"
 #include "common/WaitUntil.h"
 #include "ui/controls/WorkPanels.h"
@@ -98,14 +99,6 @@ QList<xcb_window_t> mappedWindowsNow() {
   return mappedWindows();
 }
 
-// A click as the window system hands it in, on the window the control shows in: what the
-// toolkit's modality blocks never reaches the control.
-void clickThroughItsWindow(QWidget &control) {
-  QWidget *window = control.window();
-  QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
-                    control.mapTo(window, control.rect().center()));
-}
-
 // A pool's window: a text field that tells which keys reached it, with the pool document inside.
 class PoolWindow : public QWidget {
 public:
@@ -125,6 +118,23 @@ public:
   QObject pool{this};
   QLineEdit *edit = nullptr;
   int escapes = 0;
+};
+
+// An upload's progress panel with its Abort, as the FTP page shows one, telling whether its Abort
+// took a click.
+struct UploadPanel {
+  UploadPanel() {
+    (new QVBoxLayout(&panel))->addWidget(abort);
+    panel.setMinimumSize(253, 123);
+    QObject::connect(abort, &QPushButton::clicked, [this] { aborted = true; });
+  }
+  void showIn(QWidget &window) {
+    WorkPanels::adopt(panel, window);
+    panel.show();
+  }
+  QWidget panel;
+  QPushButton *abort = new QPushButton(QStringLiteral("Abort"), &panel);
+  bool aborted = false;
 };
 
 using LoopTurns::inATurn;
@@ -383,14 +393,8 @@ TEST(WorkWindows, OnePoolsPanelsCoverNoneOfEachOthersButtons) {
   PoolWindow runs(QRect(60, 80, 600, 400));
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&runs, TestWait::kHangBoundMs));
   UnattendedRun run(&runs.pool);
-  QWidget upload;
-  auto *abort = new QPushButton(QStringLiteral("Abort"));
-  (new QVBoxLayout(&upload))->addWidget(abort);
-  upload.setMinimumSize(253, 123);
-  WorkPanels::adopt(upload, runs);
-  upload.show();
-  bool aborted = false;
-  QObject::connect(abort, &QPushButton::clicked, [&] { aborted = true; });
+  UploadPanel upload;
+  upload.showIn(runs);
   sink.feedback.progressBegin(QStringLiteral("Gathering Data..."), 8);
   sink.feedback.progressOfferCancel();
   wProgressBar *progress = sink.feedback.progressWindow();
@@ -400,20 +404,53 @@ TEST(WorkWindows, OnePoolsPanelsCoverNoneOfEachOthersButtons) {
     SCOPED_TRACE(line.size() > 100 ? "a line wider than the window" : "a short line");
     sink.feedback.progressSetLabel(line);
     QCoreApplication::processEvents();
-    EXPECT_FALSE(progress->geometry().intersects(upload.geometry()))
+    EXPECT_FALSE(progress->geometry().intersects(upload.panel.geometry()))
         << "the two panels overlap: the second covers the first's buttons";
-    EXPECT_TRUE(runs.rect().contains(upload.geometry()));
+    EXPECT_TRUE(runs.rect().contains(upload.panel.geometry()));
     EXPECT_TRUE(runs.rect().contains(progress->geometry().topLeft()));
   }
-  clickThroughItsWindow(*abort);
-  EXPECT_TRUE(aborted) << "the Abort under the other panel took no click";
+  clickThroughItsWindow(*upload.abort);
+  EXPECT_TRUE(upload.aborted) << "the Abort under the other panel took no click";
   clickThroughItsWindow(*progress->findChild<QPushButton *>(QStringLiteral("bCancel")));
   EXPECT_TRUE(sink.feedback.progressCancelled());
   // The first gone, the second takes its place within the window.
-  upload.hide();
+  upload.panel.hide();
   QCoreApplication::processEvents();
   EXPECT_TRUE(runs.rect().contains(progress->geometry().topLeft()));
   sink.feedback.progressEnd();
+}
+
+// A button that shows never moves under the pointer: a panel gaining its Cancel, above or below
+// another panel's Abort, leaves the Abort where it stood, and a click made at that place reaches it.
+TEST(WorkWindows, APanelThatGrowsMovesNoOtherPanelsButton) {
+  for (const bool growingAbove : {true, false}) {
+    SCOPED_TRACE(growingAbove ? "the growing panel above the Abort" : "the growing panel below the Abort");
+    Sink sink;
+    PoolWindow runs(QRect(60, 80, 600, 400));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&runs, TestWait::kHangBoundMs));
+    UnattendedRun run(&runs.pool);
+    UploadPanel upload;
+    if (!growingAbove)
+      upload.showIn(runs);
+    sink.feedback.progressBegin(QStringLiteral("Gathering Data..."), 8);
+    if (growingAbove)
+      upload.showIn(runs);
+    wProgressBar *progress = sink.feedback.progressWindow();
+    ASSERT_NE(progress, nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(progress->y() < upload.panel.y(), growingAbove);
+    const QPoint abortAt = upload.abort->mapToGlobal(upload.abort->rect().center());
+    const int heightBefore = progress->height();
+    sink.feedback.progressOfferCancel();
+    QCoreApplication::processEvents();
+    ASSERT_GT(progress->height(), heightBefore) << "the panel did not grow with its Cancel";
+    EXPECT_EQ(upload.abort->mapToGlobal(upload.abort->rect().center()), abortAt) << "the Abort moved";
+    EXPECT_FALSE(progress->geometry().intersects(upload.panel.geometry()))
+        << "the grown panel covers the Abort";
+    QTest::mouseClick(runs.windowHandle(), Qt::LeftButton, {}, runs.mapFromGlobal(abortAt));
+    EXPECT_TRUE(upload.aborted) << "the click at the Abort's place missed it";
+    sink.feedback.progressEnd();
+  }
 }
 
 // A question about one pool's work waits over that pool's window only, its input held as the

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QObject>
+
+class QWidget;
+
+// A dialog or box that closes gives the keyboard back to the window it came from. Left alone, the
+// window system gives it to the closing window's parent, and when that parent goes in the same
+// turn (a notice over the Preferences window, which hides right after it), to no window at all:
+// the keys the user types next go nowhere. One watch for the whole program, on every window that
+// its code closes; the user's own moves (a minimise, a click on another window) are left alone.
+class FocusReturn : public QObject {
+public:
+  // Starts the watch, once for the program.
+  static void install();
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+  FocusReturn() = default;
+  static void returnFrom(QWidget &closed);
+};
