@@ -134,7 +134,8 @@ QString PyFtpServer::start(const QString &root, const Options &options) {
                                                     {options.noRename, "--no-rename"},
                                                     {options.refuseDelete, "--refuse-delete"},
                                                     {options.listOptionsAsPath, "--list-options-as-path"},
-                                                    {options.listOnlyByFacts, "--list-only-by-facts"}};
+                                                    {options.listOnlyByFacts, "--list-only-by-facts"},
+                                                    {options.refuseDotStores, "--refuse-dot-stores"}};
   for (const auto &[on, flag] : refusals)
     if (on)
       arguments << QLatin1String(flag);

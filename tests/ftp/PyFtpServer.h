@@ -32,6 +32,8 @@ public:
     bool listOnlyByFacts = false;
     // Listings leave out names that start with a dot, "LIST -a" too, as vsftpd does by default.
     bool hideDotFiles = false;
+    // STOR of a name that starts with a dot is answered 553, as by Pure-FTPd's -x.
+    bool refuseDotStores = false;
   };
 
   PyFtpServer() = default;

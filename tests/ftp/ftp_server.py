@@ -3,7 +3,7 @@
 usage: ftp_server.py ROOT PORT USER PASSWORD [--host ADDRESS] [--cert CERT --key KEY]
                      [--private-data required|refused] [--late-tickets]
                      [--refuse-rename-over] [--no-rename] [--refuse-delete] [--hide-dot-files]
-                     [--list-options-as-path] [--list-only-by-facts]
+                     [--list-options-as-path] [--list-only-by-facts] [--refuse-dot-stores]
 Prints READY once it listens. With CERT and KEY it offers explicit TLS (AUTH TLS). With
 --private-data required, data connections must be in TLS (PROT P) and resume the control
 connection's TLS session, as vsftpd's defaults demand; with refused, PROT P is turned down.
@@ -14,7 +14,8 @@ onto a file that exists is refused, as servers on Windows do; with --no-rename t
 no RNFR or RNTO at all; with --refuse-delete it refuses DELE. With --hide-dot-files, listings
 leave out names that start with a dot, whatever options LIST is given, as vsftpd does by default.
 With --list-options-as-path, "LIST -a" names a folder "-a", which is not there; with
---list-only-by-facts the server knows no LIST and lists by MLSD only.
+--list-only-by-facts the server knows no LIST and lists by MLSD only. With --refuse-dot-stores a STOR
+of a name that starts with a dot is answered 553, as by Pure-FTPd with ProhibitDotFilesWrite.
 """
 import argparse
 import logging
@@ -114,10 +115,13 @@ def refusing_rename_over(base):
     return Handler
 
 
-def refusing(base, no_rename, refuse_delete, list_options_as_path, list_only_by_facts):
+def refusing(base, no_rename, refuse_delete, list_options_as_path, list_only_by_facts, refuse_dot_stores):
     class Handler(base):
         def pre_process_command(self, line, cmd, arg):
             if self.authenticated:
+                if refuse_dot_stores and cmd == "STOR" and os.path.basename(arg).startswith("."):
+                    self.respond("553 Prohibited file name: %s" % arg)
+                    return None
                 if no_rename and cmd in ("RNFR", "RNTO"):
                     self.respond("502 Command not implemented.")
                     return None
@@ -162,6 +166,7 @@ def main():
     parser.add_argument("--hide-dot-files", action="store_true")
     parser.add_argument("--list-options-as-path", action="store_true")
     parser.add_argument("--list-only-by-facts", action="store_true")
+    parser.add_argument("--refuse-dot-stores", action="store_true")
     args = parser.parse_args()
     logging.basicConfig(level=logging.ERROR)
     authorizer = DummyAuthorizer()
@@ -171,9 +176,10 @@ def main():
         handler = tls_handler(args.cert, args.key, args.private_data, args.late_tickets)
     if args.refuse_rename_over:
         handler = refusing_rename_over(handler)
-    if args.no_rename or args.refuse_delete or args.list_options_as_path or args.list_only_by_facts:
+    if (args.no_rename or args.refuse_delete or args.list_options_as_path or args.list_only_by_facts
+            or args.refuse_dot_stores):
         handler = refusing(handler, args.no_rename, args.refuse_delete, args.list_options_as_path,
-                           args.list_only_by_facts)
+                           args.list_only_by_facts, args.refuse_dot_stores)
     if args.hide_dot_files:
         handler.abstracted_fs = DotFilesHidden
     handler.authorizer = authorizer
