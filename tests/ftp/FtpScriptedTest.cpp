@@ -759,6 +759,11 @@ struct ReplaceServer {
   const char *missing = "";                      // the first job's missing files
 };
 
+// A failing case names its server rather than dumping its bytes.
+void PrintTo(const ReplaceServer &server, std::ostream *out) {
+  *out << server.name;
+}
+
 class ReplaceFilesServer : public ScriptedFtp, public ::testing::WithParamInterface<ReplaceServer> {};
 
 // A ReplaceFiles job sends every temporary copy before any rename, one the server will not take is

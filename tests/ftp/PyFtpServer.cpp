@@ -140,7 +140,7 @@ QString PyFtpServer::start(const QString &root, const Options &options) {
     if (on)
       arguments << QLatin1String(flag);
   for (int attempt = 0; attempt < 5; ++attempt) {
-    myPort = freePort(host);
+    myPort = options.port ? options.port : freePort(host);
     arguments[2] = QString::number(myPort);
     // The system's python carries the packaged pyftpdlib and pyOpenSSL.
     ChildProcess::endWithTestProgram(myProcess);

@@ -34,6 +34,8 @@ public:
     bool hideDotFiles = false;
     // STOR of a name that starts with a dot is answered 553, as by Pure-FTPd's -x.
     bool refuseDotStores = false;
+    // The port to listen on (one a server of the test used before); a free one when 0.
+    int port = 0;
   };
 
   PyFtpServer() = default;

@@ -174,43 +174,64 @@ TEST_F(FtpReportsUploadTest, AnUploadRemovesTheCopiesABrokenOffOneLeftOfItsPages
 }
 
 // A scheduled upload whose server goes away while a page goes up leaves that page's temporary
-// copy behind, on a server whose listings never show it: the next run removes it all the same.
+// copy behind, on a server whose listings never show it: the next run removes it all the same,
+// in the same window or (with the preferences kept) in a window opened afterwards, as after the
+// program was ended and started again.
 TEST_F(FtpReportsUploadTest, TheNextRunRemovesWhatOneThatBrokeOffLeftUnlisted) {
-  ASSERT_NE(openPane(), nullptr);
+  FileClass preferences;
+  const auto restore = qScopeGuard([] { KestrovaGlobals::setSystemPrefs(nullptr); });
   PyFtpServer::Options hiding;
   hiding.hideDotFiles = true;
-  ASSERT_NO_FATAL_FAILURE(startServer(hiding));
-  pane->site().PathField()->setText(QStringLiteral("/www"));
   const SiteCopies site(8, 1000000);
-  site.writeOlder(www());
-  writeSite(site);
   const auto temporaries = [&] {
     return QDir(www()).entryInfoList({QStringLiteral(".kestrova-*")}, QDir::Files | QDir::Hidden);
   };
-  // The server goes once some of a page's bytes have reached its disk.
-  bool gone = false;
-  QTimer watch;
-  QObject::connect(&watch, &QTimer::timeout, [&] {
-    const QFileInfoList copies = temporaries();
-    if (!copies.isEmpty() && copies.constFirst().size() > 0) {
-      gone = true;
-      watch.stop();
-      server.stop();
-    }
-  });
-  watch.start(0);
-  startScheduledUpload();
-  ASSERT_TRUE(TestWait::until([&] { return runEnded.has_value(); }, "the broken-off run's end"));
-  ASSERT_TRUE(gone);
-  EXPECT_TRUE(runEnded->startsWith(QLatin1String("Connection Lost"))) << runEnded->toStdString();
-  ASSERT_FALSE(temporaries().isEmpty());
+  for (const bool newWindow : {false, true}) {
+    SCOPED_TRACE(newWindow ? "the next run in a new window" : "the next run in the same window");
+    if (newWindow)
+      KestrovaGlobals::setSystemPrefs(&preferences);
+    delete window;
+    ASSERT_NE(openPane(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(startServer(hiding));
+    pane->site().PathField()->setText(QStringLiteral("/www"));
+    site.writeOlder(www());
+    writeSite(site);
+    // The server goes once some of a page's bytes have reached its disk.
+    bool gone = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      const QFileInfoList copies = temporaries();
+      if (!copies.isEmpty() && copies.constFirst().size() > 0) {
+        gone = true;
+        watch.stop();
+        server.stop();
+      }
+    });
+    watch.start(0);
+    startScheduledUpload();
+    ASSERT_TRUE(TestWait::until([&] { return runEnded.has_value(); }, "the broken-off run's end"));
+    ASSERT_TRUE(gone);
+    EXPECT_TRUE(runEnded->startsWith(QLatin1String("Connection Lost"))) << runEnded->toStdString();
+    ASSERT_FALSE(temporaries().isEmpty());
 
-  ASSERT_NO_FATAL_FAILURE(startServer(hiding));
-  startScheduledUpload();
-  ASSERT_TRUE(TestWait::until([&] { return runEnded.has_value(); }, "the next run's end"));
-  EXPECT_EQ(runEnded->toStdString(), "");
-  EXPECT_EQ(site.faults(www(), kOthers).join(u' ').toStdString(), "");
-  EXPECT_EQ(site.newerIn(www()), site.names.size());
+    const int port = server.port();
+    if (newWindow) {
+      delete window;
+      ASSERT_NE(openPane(), nullptr);
+      pane->site().PathField()->setText(QStringLiteral("/www"));
+      writeSite(site);
+    }
+    // The same server again: the same host, port and user.
+    PyFtpServer::Options again = hiding;
+    again.port = port;
+    ASSERT_NO_FATAL_FAILURE(startServer(again));
+    startScheduledUpload();
+    ASSERT_TRUE(TestWait::until([&] { return runEnded.has_value(); }, "the next run's end"));
+    EXPECT_EQ(runEnded->toStdString(), "");
+    EXPECT_EQ(site.faults(www(), kOthers).join(u' ').toStdString(), "");
+    EXPECT_EQ(site.newerIn(www()), site.names.size());
+    server.stop();
+  }
 }
 
 class FtpReportsUploadServerTest : public FtpReportsUploadTest, public ::testing::WithParamInterface<bool> {};
@@ -514,6 +535,7 @@ TEST_F(FtpReportsUploadTest, AStoppedUploadNamesThePageItMayHaveCutAndTheNextLog
     site.writeOlder(www());
     bool armed = false;
     bool pressed = false;
+    bool stopped = false;
     QObject context;
     QObject::connect(socket, &FTPSocket::ProgressChange, &context, [&](const QString &, const QString &step) {
       armed = armed || step == QLatin1String("Transferring \"page3.htm\"");
@@ -521,20 +543,29 @@ TEST_F(FtpReportsUploadTest, AStoppedUploadNamesThePageItMayHaveCutAndTheNextLog
     // Once some of the first page's bytes are out: as a click comes, in a turn of its own.
     QObject::connect(socket, &FTPSocket::TransferProgress, &context, [&] {
       if (armed && !std::exchange(pressed, true))
-        QTimer::singleShot(0, pane, e.stop);
+        QTimer::singleShot(0, pane, [&] {
+          e.stop();
+          stopped = true;
+        });
     });
     pane->site().showStatus(QStringLiteral("an earlier upload's word"));
     if (e.scheduled) {
       startScheduledUpload();
-      ASSERT_TRUE(TestWait::until([&] { return runEnded.has_value(); }, "the run's end"));
-      EXPECT_EQ(runEnded->toStdString(), e.said.toStdString());
     } else {
       ASSERT_NO_FATAL_FAILURE(connectToWww());
       ASSERT_TRUE(window->runCommand(QStringLiteral("FTPUploadReports")));
-      ASSERT_TRUE(TestWait::until([&] { return status() != QLatin1String("an earlier upload's word"); },
-                                  "the upload's end"));
     }
-    ASSERT_TRUE(pressed);
+    // The stop has run its course once the connection is gone or idle; the run's end was due by then.
+    ASSERT_TRUE(TestWait::until(
+        [&] {
+          return stopped &&
+                 (!socket->IsConnected() || (socket->IsIdle() && !pane->reportsUpload().uploadingReports()));
+        },
+        "the stop"));
+    if (e.scheduled) {
+      ASSERT_TRUE(runEnded.has_value()) << "the run never ended";
+      EXPECT_EQ(runEnded->toStdString(), e.said.toStdString());
+    }
     EXPECT_EQ(status().toStdString(), e.said.toStdString());
     EXPECT_FALSE(pane->reportsUpload().uploadingReports());
     context.disconnect();
@@ -542,13 +573,13 @@ TEST_F(FtpReportsUploadTest, AStoppedUploadNamesThePageItMayHaveCutAndTheNextLog
       pane->site().bConnect()->click();
     ASSERT_TRUE(TestWait::until([&] { return !socket->IsConnected(); }, "the session's end"));
 
-    const QString stopped = status();
+    const QString stopLine = status();
     ASSERT_NO_FATAL_FAILURE(connectToWww());
     // The putting back starts in a turn after the login's listing, before one posted after it.
     bool turned = false;
     QTimer::singleShot(0, pane, [&turned] { turned = true; });
     ASSERT_TRUE(TestWait::until([&] { return turned; }, "a turn"));
-    ASSERT_TRUE(pane->reportsUpload().uploadingReports() || status() != stopped) << "nothing put back";
+    ASSERT_TRUE(pane->reportsUpload().uploadingReports() || status() != stopLine) << "nothing put back";
     ASSERT_TRUE(TestWait::until([&] { return socket->IsIdle() && !pane->reportsUpload().uploadingReports(); },
                                 "the page put back"));
     EXPECT_TRUE(

@@ -371,8 +371,10 @@ void ReplaceFiles::sendFinished(FTPStatus &, File &file, const FTPActionPtr &act
   }
   if (file.mayRemain)
     remove(file);
-  // A refused name, where the server may take the file under its own: tried in place once.
-  if (code >= 500 && !brokeOff(code)) {
+  // The name not allowed (553, as a server that refuses hidden names answers) where the server
+  // may take the file under its own: tried in place once. Anything else in the way of one
+  // temporary name (a folder there) fails that file alone.
+  if (code == 553) {
     file.temporaryRefused = true;
     storeInPlace(file);
   } else {
