@@ -568,6 +568,8 @@ TEST_F(FtpReportsUploadTest, AStoppedUploadNamesThePageItMayHaveCutAndTheNextLog
     }
     EXPECT_EQ(status().toStdString(), e.said.toStdString());
     EXPECT_FALSE(pane->reportsUpload().uploadingReports());
+    EXPECT_FALSE(pane->session().progressWindow() && pane->session().progressWindow()->isVisible())
+        << "the progress stays up after its run";
     context.disconnect();
     if (pane->site().bConnect()->text() == QLatin1String("Disconnect"))
       pane->site().bConnect()->click();

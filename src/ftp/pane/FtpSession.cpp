@@ -74,6 +74,8 @@ void FtpSession::setConnectCaption(bool connected) {
 void FtpSession::DisconnectSession() {
   unattended_ = false;
   socket_->Disconnect();
+  // Whatever ran on the connection ended with it: its progress does not stay on show.
+  CloseProgress();
   setConnectCaption(false);
   emit ended();
 }
