@@ -17,6 +17,11 @@ inline constexpr Setting<int> kHTTPReplyLimitKB{"HTTP Reply Limit KB", 16 * 1024
 inline constexpr TextSetting kDocumentationDomain{"Documentation Domain", "kestrova.com"};
 inline constexpr TextSetting kDocumentationHomePage{"Documentation Home Page",
                                                     "https://www.kestrova.com/documentation/intro.htm"};
+// What uploads of the web site learnt of an FTP server's ways (its renames, the copies it keeps),
+// per server: the item is its host, port and user, percent-encoded.
+inline constexpr KeyPattern kFtpServerWays{"FTP Server Ways %1"};
+// The temporary copies uploads to that server may have left there, percent-encoded paths.
+inline constexpr KeyPattern kFtpServerCopies{"FTP Server Copies %1"};
 inline constexpr StoreKey kLastFileOpened2015{"Last File Opened 2015"};
 inline constexpr StoreKey kMacOpenSaveFolder{"Mac OpenSave Folder"};
 inline constexpr TextSetting kPoolFileCipherKeyText{"Pool File Cipher Key Text"};

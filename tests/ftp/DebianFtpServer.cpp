@@ -294,6 +294,8 @@ QString DebianFtpServer::pureFtpd(const QString &servers, QStringList &arguments
             << QStringLiteral("-H");
   if (::getuid() == 0)
     arguments << QStringLiteral("-A");
+  if (myOptions.prohibitDotWrites)
+    arguments << QStringLiteral("-x");
   if (myOptions.tls) {
     QString certificate, key;
     if (const QString error = PyFtpServer::serverCertificate(certificate, key); !error.isEmpty())

@@ -19,6 +19,9 @@ public:
     // vsftpd only: a download also ends only once the client has answered the server's
     // close_notify with its own (strict_ssl_write_shutdown).
     bool strictShutdown = false;
+    // Pure-FTPd only: names that start with a dot may not be written (-x, ProhibitDotFilesWrite),
+    // as on hosts whose FTP users may not touch .htaccess.
+    bool prohibitDotWrites = false;
   };
 
   explicit DebianFtpServer(const Options &options) : myOptions(options) {}

@@ -249,6 +249,55 @@ TEST_P(DebianServer, ReplacedPagesStayWholeWhereverTheAbortFalls) {
   EXPECT_TRUE(again->WrittenInPlace().isEmpty()) << "the server renames over a file";
 }
 
+// Pure-FTPd set to refuse writing hidden names (-x, as for every anonymous login) refuses the
+// pages' temporary copies: the first page is then written in place, and so is every page after
+// it, each with its new content, and the job says why once. A second job goes in place at once.
+TEST(DebianServerWithoutDotFiles, GetsEveryPageInPlace) {
+  DebianFtpServer ftp({.kind = Kind::PureFtpd, .prohibitDotWrites = true});
+  ASSERT_EQ(ftp.start().toStdString(), "");
+  QTemporaryDir local;
+  ASSERT_TRUE(local.isValid());
+  FTPSocket socket;
+  EventRecorder recorder(socket);
+  socket.SetTimeout(10);
+  socket.Login(ftp.host(), ftp.port(), ftp.user(), ftp.password());
+  ASSERT_TRUE(recorder.waitFor(QStringLiteral("LoggedIn")))
+      << recorder.events.join(QLatin1Char('\n')).toStdString();
+  recorder.mark();
+  socket.GetDirectory();
+  ASSERT_TRUE(recorder.waitFor(QStringLiteral("OperationCompleted")));
+  QString home = socket.CurrentDirectory();
+  if (!home.endsWith(QLatin1Char('/')))
+    home += QLatin1Char('/');
+  // Made by the server, so that its user may write there.
+  recorder.mark();
+  socket.CreateDirectory(home + QStringLiteral("pages"));
+  ASSERT_TRUE(recorder.waitFor(QStringLiteral("OperationCompleted")));
+  const QString folder = ftp.root() + QStringLiteral("/pages");
+  const SiteCopies site(4, 20000);
+  site.writeNewer(local.filePath(QStringLiteral("newer")));
+  site.writeOlder(local.filePath(QStringLiteral("older")));
+  // Into the empty folder, and then over the pages just written.
+  for (const char *copies : {"newer", "older"}) {
+    SCOPED_TRACE(copies);
+    auto pages = std::make_shared<ReplaceFiles>(home + QStringLiteral("pages"), site.names);
+    for (const QString &name : site.names)
+      pages->Add(local.filePath(QLatin1String(copies) + QLatin1Char('/') + name), name, false, false);
+    recorder.mark();
+    socket.Perform(pages);
+    ASSERT_TRUE(recorder.waitFor(QStringLiteral("QueueCompleted")))
+        << recorder.events.join(QLatin1Char('\n')).toStdString();
+    QStringList failed;
+    for (const auto &[name, reply] : pages->Failures())
+      failed << name + QStringLiteral(": ") + reply->Text();
+    EXPECT_EQ(failed.join(u' ').toStdString(), "");
+    EXPECT_EQ(pages->WrittenInPlace().size(), site.names.size());
+    EXPECT_EQ(int(pages->WhyInPlace()), int(ReplaceFiles::InPlaceWhy::TemporaryNamesRefused));
+    EXPECT_EQ(site.faults(folder).join(u' ').toStdString(), "");
+    EXPECT_EQ(site.newerIn(folder), *copies == 'n' ? site.names.size() : 0);
+  }
+}
+
 // What the test sees of a transfer as it goes, to place the pane's Cancel in it.
 struct Moment {
   enum Kind {

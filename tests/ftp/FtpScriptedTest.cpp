@@ -748,29 +748,47 @@ struct ReplaceServer {
   // second job where empty.
   const char *first;
   const char *second;
-  const char *inPlace; // the files the first job wrote in place
-  bool keepsCopy;      // the first job's copy of b.htm stays, named
+  const char *inPlace;          // the files the first job wrote in place
+  bool keepsCopy;               // the first job's copy of b.htm stays, named
+  bool refusesDotNames = false; // STOR of a name that starts with a dot is refused
+  // How b.htm alone is treated: "folder" for a folder in its place (neither renamed onto,
+  // removed nor written), "noWrite" for a page that can be removed but neither renamed onto nor
+  // written; "" like every other file.
+  const char *bIs = "";
+  const char *failed = "c.htm: 553 Not allowed"; // the first job's failures
+  const char *missing = "";                      // the first job's missing files
 };
+
+// A failing case names its server rather than dumping its bytes.
+void PrintTo(const ReplaceServer &server, std::ostream *out) {
+  *out << server.name;
+}
 
 class ReplaceFilesServer : public ScriptedFtp, public ::testing::WithParamInterface<ReplaceServer> {};
 
 // A ReplaceFiles job sends every temporary copy before any rename, one the server will not take is
-// removed again (and does not fail the rest), and each file takes its place by the way the server
-// allows: a rename over its old copy, the old copy removed first, or written in place where the
-// server cannot rename. What the session learnt holds for its next job: no second probe, no
-// rename asked for again of a server that refused one.
+// removed again and that file is written in place instead (and does not fail the rest), and each
+// file takes its place by the way the server allows: a rename over its old copy, the old copy
+// removed first, or written in place where the server cannot rename or refuses the temporary
+// names. What the session learnt holds for its next job: no second probe, no rename asked for
+// again of a server that refused one; a refusal about one file changes nothing for the next. A
+// file whose old copy is gone keeps its only new copy under its temporary name.
 TEST_P(ReplaceFilesServer, PutsEveryFileInPlaceTheWayTheServerAllows) {
   const ReplaceServer kind = GetParam();
+  const QString bIs = QLatin1String(kind.bIs);
   loginOk();
   server.files[QStringLiteral("b.htm")] = "old b";
   const Handler store = server.handlers.value(QStringLiteral("STOR"));
-  server.handlers[QStringLiteral("STOR")] = [store](ScriptedFtpServer &s, const QString &p) {
-    if (p.endsWith(QLatin1String("c.htm")))
+  server.handlers[QStringLiteral("STOR")] = [store, kind, bIs](ScriptedFtpServer &s, const QString &p) {
+    if (p.endsWith(QLatin1String("c.htm")) || (kind.refusesDotNames && p.startsWith(QLatin1Char('.'))))
       s.reply(QStringLiteral("553 Not allowed"));
+    else if (!bIs.isEmpty() && p == QLatin1String("b.htm"))
+      s.reply(QStringLiteral("550 Not yours"));
     else
       store(s, p);
   };
   const auto there = [](ScriptedFtpServer &s, const QString &p) { return s.files.contains(p.mid(1)); };
+  const auto inTheWay = [bIs](const QString &p) { return !bIs.isEmpty() && p == QLatin1String("/b.htm"); };
   QString from;
   server.handlers[QStringLiteral("RNFR")] = [&](ScriptedFtpServer &s, const QString &p) {
     from = p.mid(1);
@@ -782,7 +800,7 @@ TEST_P(ReplaceFilesServer, PutsEveryFileInPlaceTheWayTheServerAllows) {
   server.handlers[QStringLiteral("RNTO")] = [&](ScriptedFtpServer &s, const QString &p) {
     if (!kind.renames) {
       s.reply(QStringLiteral("502 Command not implemented."));
-    } else if (there(s, p) && !kind.renamesOverFiles) {
+    } else if ((there(s, p) && !kind.renamesOverFiles) || inTheWay(p)) {
       s.reply(QStringLiteral("550 Cannot create a file when that file already exists."));
     } else if (!s.files.contains(from)) {
       s.reply(QStringLiteral("550 No such file"));
@@ -792,7 +810,7 @@ TEST_P(ReplaceFilesServer, PutsEveryFileInPlaceTheWayTheServerAllows) {
     }
   };
   server.handlers[QStringLiteral("DELE")] = [&](ScriptedFtpServer &s, const QString &p) {
-    if (!kind.deletes) {
+    if (!kind.deletes || (bIs == QLatin1String("folder") && p == QLatin1String("/b.htm"))) {
       s.reply(QStringLiteral("550 Permission denied"));
     } else if (s.files.remove(p.mid(1)) == 0) {
       s.reply(QStringLiteral("550 No such file"));
@@ -824,14 +842,23 @@ TEST_P(ReplaceFilesServer, PutsEveryFileInPlaceTheWayTheServerAllows) {
   QStringList failed;
   for (const auto &[name, reply] : job->Failures())
     failed << name + QStringLiteral(": ") + reply->Text();
-  EXPECT_EQ(failed, QStringList{QStringLiteral("c.htm: 553 Not allowed")});
+  EXPECT_EQ(failed.join(u'|').toStdString(), kind.failed);
   EXPECT_EQ(job->WrittenInPlace().join(u' ').toStdString(), kind.inPlace);
-  EXPECT_EQ(job->Unremoved(),
-            kind.keepsCopy ? QStringList{QLatin1Char('/') + job->TemporaryPrefix() + QStringLiteral("b.htm")}
-                           : QStringList());
-  for (const char *name : {"a.htm", "b.htm"})
-    EXPECT_EQ(server.files.value(QLatin1String(name)), QByteArray("new ") + name) << name;
-  EXPECT_EQ(job->Remaining(), job->Unremoved());
+  EXPECT_EQ(job->Missing().join(u' ').toStdString(), kind.missing);
+  EXPECT_TRUE(job->PossiblyCut().isEmpty());
+  const QString copyOfB = job->TemporaryPrefix() + QStringLiteral("b.htm");
+  EXPECT_EQ(job->Unremoved(), kind.keepsCopy ? QStringList{QLatin1Char('/') + copyOfB} : QStringList());
+  EXPECT_EQ(server.files.value(QStringLiteral("a.htm")), QByteArray("new a.htm"));
+  EXPECT_EQ(server.files.value(QStringLiteral("b.htm")), bIs == QLatin1String("folder") ? QByteArray("old b")
+                                                         : bIs.isEmpty() ? QByteArray("new b.htm")
+                                                                         : QByteArray());
+  if (*kind.missing) {
+    // The only new copy stays, for the next login to put in place.
+    EXPECT_EQ(server.files.value(copyOfB), QByteArray("new b.htm"));
+    EXPECT_EQ(job->Remaining(), QStringList{QLatin1Char('/') + copyOfB});
+  } else {
+    EXPECT_EQ(job->Remaining(), job->Unremoved());
+  }
   EXPECT_TRUE(socket.IsIdle());
   if (*kind.second)
     runJob(QStringLiteral("%"));
@@ -840,38 +867,58 @@ TEST_P(ReplaceFilesServer, PutsEveryFileInPlaceTheWayTheServerAllows) {
 INSTANTIATE_TEST_SUITE_P(
     Servers, ReplaceFilesServer,
     ::testing::Values(
-        ReplaceServer{
-            "RenamesOverFiles", true, true, true, true,
-            "RNFR /@|STOR @a.htm|STOR @b.htm|STOR @c.htm|DELE /@c.htm|MDTM /@c.htm|RNFR /@a.htm|RNTO "
-            "/a.htm|RNFR /@b.htm|RNTO /b.htm",
-            "STOR %a.htm|STOR %b.htm|STOR %c.htm|DELE /%c.htm|MDTM /%c.htm|RNFR /%a.htm|RNTO "
-            "/a.htm|RNFR /%b.htm|RNTO /b.htm",
-            "", false},
+        ReplaceServer{"RenamesOverFiles", true, true, true, true,
+                      "RNFR /@|STOR @a.htm|STOR @b.htm|STOR @c.htm|DELE /@c.htm|STOR c.htm|MDTM /@c.htm|RNFR "
+                      "/@a.htm|RNTO /a.htm|RNFR /@b.htm|RNTO /b.htm",
+                      "STOR %a.htm|STOR %b.htm|STOR %c.htm|DELE /%c.htm|STOR c.htm|MDTM /%c.htm|RNFR "
+                      "/%a.htm|RNTO /a.htm|RNFR /%b.htm|RNTO /b.htm",
+                      "", false},
         // The old copy goes first, and the file is missing for a moment, never cut.
-        ReplaceServer{
-            "NotOverFiles", true, true, false, true,
-            "RNFR /@|STOR @a.htm|STOR @b.htm|STOR @c.htm|DELE /@c.htm|MDTM /@c.htm|RNFR /@a.htm|RNTO "
-            "/a.htm|RNFR /@b.htm|RNTO /b.htm|DELE /b.htm|RNFR /@b.htm|RNTO /b.htm",
-            "STOR %a.htm|STOR %b.htm|STOR %c.htm|DELE /%c.htm|MDTM /%c.htm|DELE /a.htm|RNFR "
-            "/%a.htm|RNTO /a.htm|DELE /b.htm|RNFR /%b.htm|RNTO /b.htm",
-            "", false},
+        ReplaceServer{"NotOverFiles", true, true, false, true,
+                      "RNFR /@|STOR @a.htm|STOR @b.htm|STOR @c.htm|DELE /@c.htm|STOR c.htm|MDTM /@c.htm|RNFR "
+                      "/@a.htm|RNTO /a.htm|RNFR /@b.htm|RNTO /b.htm|DELE /b.htm|RNFR /@b.htm|RNTO /b.htm",
+                      "STOR %a.htm|STOR %b.htm|STOR %c.htm|DELE /%c.htm|STOR c.htm|MDTM /%c.htm|DELE "
+                      "/a.htm|RNFR /%a.htm|RNTO /a.htm|DELE /b.htm|RNFR /%b.htm|RNTO /b.htm",
+                      "", false},
         // One question with a name nobody has tells: the files go straight to their places.
         ReplaceServer{"NoRename", false, false, false, true, "RNFR /@|STOR a.htm|STOR b.htm|STOR c.htm",
                       "STOR a.htm|STOR b.htm|STOR c.htm", "a.htm b.htm", false},
         // The first refused rename tells: the copies already sent are written in place.
-        ReplaceServer{
-            "RenamesNothingThere", true, false, false, true,
-            "RNFR /@|STOR @a.htm|STOR @b.htm|STOR @c.htm|DELE /@c.htm|MDTM /@c.htm|RNFR /@a.htm|STOR "
-            "a.htm|DELE /@a.htm|STOR b.htm|DELE /@b.htm",
-            "STOR a.htm|STOR b.htm|STOR c.htm", "a.htm b.htm", false},
+        ReplaceServer{"RenamesNothingThere", true, false, false, true,
+                      "RNFR /@|STOR @a.htm|STOR @b.htm|STOR @c.htm|DELE /@c.htm|STOR c.htm|MDTM /@c.htm|RNFR "
+                      "/@a.htm|STOR a.htm|DELE /@a.htm|STOR b.htm|DELE /@b.htm",
+                      "STOR a.htm|STOR b.htm|STOR c.htm", "a.htm b.htm", false},
         // The old copy stays: the file is written over it, and the copy the server keeps is named;
         // the next job makes no copy to keep.
         ReplaceServer{
             "NeitherOverFilesNorDeletes", true, true, false, false,
-            "RNFR /@|STOR @a.htm|STOR @b.htm|STOR @c.htm|DELE /@c.htm|MDTM /@c.htm|RNFR /@a.htm|RNTO "
-            "/a.htm|RNFR /@b.htm|RNTO /b.htm|DELE /b.htm|RNFR /@b.htm|RNTO /b.htm|STOR b.htm|DELE "
-            "/@b.htm|MDTM /@b.htm",
-            "STOR a.htm|STOR b.htm|STOR c.htm", "b.htm", true}),
+            "RNFR /@|STOR @a.htm|STOR @b.htm|STOR @c.htm|DELE /@c.htm|STOR c.htm|MDTM /@c.htm|RNFR "
+            "/@a.htm|RNTO /a.htm|RNFR /@b.htm|RNTO /b.htm|DELE /b.htm|RNFR /@b.htm|RNTO /b.htm|STOR "
+            "b.htm|DELE /@b.htm|MDTM /@b.htm",
+            "STOR a.htm|STOR b.htm|STOR c.htm", "b.htm", true},
+        // The first file's temporary name refused and the file taken under its own: the rest go
+        // straight to their places, in this job and the next.
+        ReplaceServer{"RefusesTemporaryNames", true, true, true, true,
+                      "RNFR /@|STOR @a.htm|DELE /@a.htm|STOR a.htm|MDTM /@a.htm|STOR b.htm|STOR c.htm",
+                      "STOR a.htm|STOR b.htm|STOR c.htm", "a.htm b.htm", false, true},
+        // A folder in one file's place fails that file alone: the next job still renames.
+        ReplaceServer{
+            "OneFileInTheWay", true, true, true, true,
+            "RNFR /@|STOR @a.htm|STOR @b.htm|STOR @c.htm|DELE /@c.htm|STOR c.htm|MDTM /@c.htm|RNFR "
+            "/@a.htm|RNTO /a.htm|RNFR /@b.htm|RNTO /b.htm|DELE /b.htm|RNFR /@b.htm|RNTO /b.htm|STOR "
+            "b.htm|DELE /@b.htm",
+            "STOR %a.htm|STOR %b.htm|STOR %c.htm|DELE /%c.htm|STOR c.htm|MDTM /%c.htm|RNFR "
+            "/%a.htm|RNTO /a.htm|RNFR /%b.htm|RNTO /b.htm|DELE /b.htm|RNFR /%b.htm|RNTO /b.htm|STOR "
+            "b.htm|DELE /%b.htm",
+            "", false, false, "folder", "b.htm: 550 Not yours|c.htm: 553 Not allowed"},
+        // Removed, and then neither renamed onto nor written: the file is missing, and its only
+        // new copy stays under its temporary name.
+        ReplaceServer{
+            "MissingFileKeepsItsCopy", true, true, true, true,
+            "RNFR /@|STOR @a.htm|STOR @b.htm|STOR @c.htm|DELE /@c.htm|STOR c.htm|MDTM /@c.htm|RNFR "
+            "/@a.htm|RNTO /a.htm|RNFR /@b.htm|RNTO /b.htm|DELE /b.htm|RNFR /@b.htm|RNTO /b.htm|STOR "
+            "b.htm",
+            "", "", false, false, "noWrite", "b.htm: 550 Not yours|c.htm: 553 Not allowed", "b.htm"}),
     [](const ::testing::TestParamInfo<ReplaceServer> &info) { return std::string(info.param.name); });
 
 const QMap<QString, QByteArray> kTree{

@@ -139,7 +139,8 @@ QString PyFtpServer::start(const QString &root, const Options &options) {
                                                     {options.noRename, "--no-rename"},
                                                     {options.refuseDelete, "--refuse-delete"},
                                                     {options.listOptionsAsPath, "--list-options-as-path"},
-                                                    {options.listOnlyByFacts, "--list-only-by-facts"}};
+                                                    {options.listOnlyByFacts, "--list-only-by-facts"},
+                                                    {options.refuseDotStores, "--refuse-dot-stores"}};
   for (const auto &[on, flag] : refusals)
     if (on)
       arguments << QLatin1String(flag);
@@ -150,7 +151,7 @@ QString PyFtpServer::start(const QString &root, const Options &options) {
   if (!options.noRenameUser.isEmpty())
     arguments << QStringLiteral("--no-rename-user") << options.noRenameUser;
   for (int attempt = 0; attempt < 5; ++attempt) {
-    myPort = freePort(host);
+    myPort = options.port ? options.port : freePort(host);
     arguments[2] = QString::number(myPort);
     // The system's python carries the packaged pyftpdlib and pyOpenSSL.
     ChildProcess::endWithTestProgram(myProcess);

@@ -41,6 +41,10 @@ public:
     QString noRenameUser = {};
     // The server notes each control connection as it comes and goes, for sessions().
     bool logSessions = false;
+    // STOR of a name that starts with a dot is answered 553, as by Pure-FTPd's -x.
+    bool refuseDotStores = false;
+    // The port to listen on (one a server of the test used before); a free one when 0.
+    int port = 0;
   };
 
   PyFtpServer() = default;

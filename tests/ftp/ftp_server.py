@@ -3,7 +3,7 @@
 usage: ftp_server.py ROOT PORT USER PASSWORD [--host ADDRESS] [--cert CERT --key KEY]
                      [--private-data required|refused] [--late-tickets]
                      [--refuse-rename-over] [--no-rename] [--refuse-delete] [--hide-dot-files]
-                     [--list-options-as-path] [--list-only-by-facts]
+                     [--list-options-as-path] [--list-only-by-facts] [--refuse-dot-stores]
                      [--login-folder FOLDER] [--no-rename-user NAME] [--log-sessions]
 Prints READY once it listens. With CERT and KEY it offers explicit TLS (AUTH TLS). With
 --private-data required, data connections must be in TLS (PROT P) and resume the control
@@ -15,7 +15,9 @@ onto a file that exists is refused, as servers on Windows do; with --no-rename t
 no RNFR or RNTO at all; with --refuse-delete it refuses DELE. With --hide-dot-files, listings
 leave out names that start with a dot, whatever options LIST is given, as vsftpd does by default.
 With --list-options-as-path, "LIST -a" names a folder "-a", which is not there; with
---list-only-by-facts the server knows no LIST and lists by MLSD only. With --login-folder a
+--list-only-by-facts the server knows no LIST and lists by MLSD only. With --refuse-dot-stores a STOR
+of a name that starts with a dot is answered 553, as by Pure-FTPd with ProhibitDotFilesWrite.
+With --login-folder a
 login starts in FOLDER (a folder under ROOT, named from ROOT as "/home/u"), not at the top. With
 --no-rename-user a second account NAME (same password and folder) gets RNFR and RNTO answered
 502, as on a server where only that account may not rename. With --log-sessions it prints
@@ -120,10 +122,14 @@ def refusing_rename_over(base):
     return Handler
 
 
-def refusing(base, no_rename, refuse_delete, list_options_as_path, list_only_by_facts, no_rename_user):
+def refusing(base, no_rename, refuse_delete, list_options_as_path, list_only_by_facts, no_rename_user,
+             refuse_dot_stores):
     class Handler(base):
         def pre_process_command(self, line, cmd, arg):
             if self.authenticated:
+                if refuse_dot_stores and cmd == "STOR" and os.path.basename(arg).startswith("."):
+                    self.respond("553 Prohibited file name: %s" % arg)
+                    return None
                 if (no_rename or self.username == no_rename_user) and cmd in ("RNFR", "RNTO"):
                     self.respond("502 Command not implemented.")
                     return None
@@ -190,6 +196,7 @@ def main():
     parser.add_argument("--hide-dot-files", action="store_true")
     parser.add_argument("--list-options-as-path", action="store_true")
     parser.add_argument("--list-only-by-facts", action="store_true")
+    parser.add_argument("--refuse-dot-stores", action="store_true")
     parser.add_argument("--login-folder")
     parser.add_argument("--no-rename-user")
     parser.add_argument("--log-sessions", action="store_true")
@@ -205,9 +212,9 @@ def main():
     if args.refuse_rename_over:
         handler = refusing_rename_over(handler)
     if (args.no_rename or args.refuse_delete or args.list_options_as_path or args.list_only_by_facts
-            or args.no_rename_user):
+            or args.no_rename_user or args.refuse_dot_stores):
         handler = refusing(handler, args.no_rename, args.refuse_delete, args.list_options_as_path,
-                           args.list_only_by_facts, args.no_rename_user)
+                           args.list_only_by_facts, args.no_rename_user, args.refuse_dot_stores)
     if args.login_folder:
         handler = starting_in(handler, args.login_folder)
     if args.log_sessions:

@@ -850,7 +850,8 @@ TEST_F(FtpPaneTest, AFailedScheduledUploadSaysOnThePageWhatWentWrong) {
          pane->site().PassField()->setText(PyFtpServer::password());
          pane->site().PathField()->setText(QStringLiteral("/missing"));
        },
-       "Protocol Error: "},
+       "The web site on the server was not updated: the FTP Server Path \"/missing\" could not be opened: "
+       "550 "},
       {"no server", [&] { pane->site().PortField()->setText(QString::number(refusedPort)); },
        "Connection Lost: "},
   };

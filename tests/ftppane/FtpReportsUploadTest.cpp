@@ -5,6 +5,8 @@
 #include "FtpPaneFixture.h"
 #include "ftp/pane/FtpBrowser.h"
 #include "ftp/pane/ProgressWin.h"
+#include "model/FileClass.h"
+#include "model/KestrovaGlobals.h"
 #include "model/PoolSettings.h"
 #include "reports/pane/ccReports.h"
 #include "reports/web/pane/WebReportsCommands.h"
@@ -15,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -88,6 +91,8 @@ TEST_F(FtpReportsUploadTest, TheUsersOwnUploadSaysHowItEnded) {
     ASSERT_NO_FATAL_FAILURE(e.before());
     ASSERT_NO_FATAL_FAILURE(uploadAndWait());
     EXPECT_TRUE(status().startsWith(e.said)) << status().toStdString();
+    // The refused page decided nothing for the others, nor for the uploads after it.
+    EXPECT_FALSE(status().contains(QLatin1String("in place"))) << status().toStdString();
     EXPECT_TRUE(pane->session().socket()->IsConnected()) << "the user's own session stays";
     EXPECT_TRUE(errorWindows().isEmpty());
   }
@@ -132,11 +137,16 @@ TEST_F(FtpReportsUploadTest, AnUploadWhoseConnectionBreaksOffSaysSoOnThePage) {
       QStringLiteral("All Selected Reports have been uploaded to the following FTP Server Path: /"));
   ASSERT_TRUE(window->runCommand(QStringLiteral("FTPUploadReports")));
   ASSERT_TRUE(TestWait::until([] { return errorWindows().size() == 1; }, "the box"));
-  EXPECT_EQ(status().toStdString(),
-            (errorWindows().constFirst()->TitleField()->text() + QStringLiteral(": ") +
-             errorWindows().constFirst()->MessageField()->text())
-                .simplified()
-                .toStdString());
+  // The server knows no rename: the page it was writing in place when it went is named.
+  EXPECT_EQ(
+      status().toStdString(),
+      (errorWindows().constFirst()->TitleField()->text() + QStringLiteral(": ") +
+       errorWindows().constFirst()->MessageField()->text())
+              .simplified()
+              .toStdString() +
+          "\nThe web site on the server was not updated: the upload ended before any page was in place in "
+          "the following FTP Server Path: /\nThese pages may be cut short on the server until the next "
+          "login puts them back: page1.htm.");
   EXPECT_FALSE(pane->reportsUpload().uploadingReports());
 }
 
@@ -166,43 +176,64 @@ TEST_F(FtpReportsUploadTest, AnUploadRemovesTheCopiesABrokenOffOneLeftOfItsPages
 }
 
 // A scheduled upload whose server goes away while a page goes up leaves that page's temporary
-// copy behind, on a server whose listings never show it: the next run removes it all the same.
+// copy behind, on a server whose listings never show it: the next run removes it all the same,
+// in the same window or (with the preferences kept) in a window opened afterwards, as after the
+// program was ended and started again.
 TEST_F(FtpReportsUploadTest, TheNextRunRemovesWhatOneThatBrokeOffLeftUnlisted) {
-  ASSERT_NE(openPane(), nullptr);
+  FileClass preferences;
+  const auto restore = qScopeGuard([] { KestrovaGlobals::setSystemPrefs(nullptr); });
   PyFtpServer::Options hiding;
   hiding.hideDotFiles = true;
-  ASSERT_NO_FATAL_FAILURE(startServer(hiding));
-  pane->site().PathField()->setText(QStringLiteral("/www"));
   const SiteCopies site(8, 1000000);
-  site.writeOlder(www());
-  writeSite(site);
   const auto temporaries = [&] {
     return QDir(www()).entryInfoList({QStringLiteral(".kestrova-*")}, QDir::Files | QDir::Hidden);
   };
-  // The server goes once some of a page's bytes have reached its disk.
-  bool gone = false;
-  QTimer watch;
-  QObject::connect(&watch, &QTimer::timeout, [&] {
-    const QFileInfoList copies = temporaries();
-    if (!copies.isEmpty() && copies.constFirst().size() > 0) {
-      gone = true;
-      watch.stop();
-      server.stop();
-    }
-  });
-  watch.start(0);
-  startScheduledUpload();
-  ASSERT_TRUE(TestWait::until([&] { return runEnded.has_value(); }, "the broken-off run's end"));
-  ASSERT_TRUE(gone);
-  EXPECT_TRUE(runEnded->startsWith(QLatin1String("Connection Lost"))) << runEnded->toStdString();
-  ASSERT_FALSE(temporaries().isEmpty());
+  for (const bool newWindow : {false, true}) {
+    SCOPED_TRACE(newWindow ? "the next run in a new window" : "the next run in the same window");
+    if (newWindow)
+      KestrovaGlobals::setSystemPrefs(&preferences);
+    delete window;
+    ASSERT_NE(openPane(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(startServer(hiding));
+    pane->site().PathField()->setText(QStringLiteral("/www"));
+    site.writeOlder(www());
+    writeSite(site);
+    // The server goes once some of a page's bytes have reached its disk.
+    bool gone = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      const QFileInfoList copies = temporaries();
+      if (!copies.isEmpty() && copies.constFirst().size() > 0) {
+        gone = true;
+        watch.stop();
+        server.stop();
+      }
+    });
+    watch.start(0);
+    startScheduledUpload();
+    ASSERT_TRUE(TestWait::until([&] { return runEnded.has_value(); }, "the broken-off run's end"));
+    ASSERT_TRUE(gone);
+    EXPECT_TRUE(runEnded->startsWith(QLatin1String("Connection Lost"))) << runEnded->toStdString();
+    ASSERT_FALSE(temporaries().isEmpty());
 
-  ASSERT_NO_FATAL_FAILURE(startServer(hiding));
-  startScheduledUpload();
-  ASSERT_TRUE(TestWait::until([&] { return runEnded.has_value(); }, "the next run's end"));
-  EXPECT_EQ(runEnded->toStdString(), "");
-  EXPECT_EQ(site.faults(www(), kOthers).join(u' ').toStdString(), "");
-  EXPECT_EQ(site.newerIn(www()), site.names.size());
+    const int port = server.port();
+    if (newWindow) {
+      delete window;
+      ASSERT_NE(openPane(), nullptr);
+      pane->site().PathField()->setText(QStringLiteral("/www"));
+      writeSite(site);
+    }
+    // The same server again: the same host, port and user.
+    PyFtpServer::Options again = hiding;
+    again.port = port;
+    ASSERT_NO_FATAL_FAILURE(startServer(again));
+    startScheduledUpload();
+    ASSERT_TRUE(TestWait::until([&] { return runEnded.has_value(); }, "the next run's end"));
+    EXPECT_EQ(runEnded->toStdString(), "");
+    EXPECT_EQ(site.faults(www(), kOthers).join(u' ').toStdString(), "");
+    EXPECT_EQ(site.newerIn(www()), site.names.size());
+    server.stop();
+  }
 }
 
 class FtpReportsUploadServerTest : public FtpReportsUploadTest, public ::testing::WithParamInterface<bool> {};
@@ -301,9 +332,8 @@ TEST_P(FtpReportsUploadServerTest, EveryKindOfServerGetsTheLatestRunsPages) {
   ASSERT_NE(openPane(), nullptr);
   const QString uploaded =
       QStringLiteral("All Selected Reports have been uploaded to the following FTP Server Path: /www");
-  const QString inPlace =
-      QStringLiteral("The server cannot rename files, so the pages were written in place: "
-                     "a reader may briefly have seen a page cut short while it went up.");
+  const QString mayBeCut =
+      QStringLiteral("a reader may briefly have seen a page cut short while it went up.");
   const QString kept = QStringLiteral("The server would not remove these temporary copies of pages: ");
   const QString earlier = QStringLiteral(".kestrova-0123456789abcdef-page1.htm");
   using Options = PyFtpServer::Options;
@@ -313,6 +343,9 @@ TEST_P(FtpReportsUploadServerTest, EveryKindOfServerGetsTheLatestRunsPages) {
     bool inPlace[3];  // the pages of each run were written in place
     bool keepsCopies; // DELE is refused
     bool listsCopies; // the folder's listing shows the earlier upload's copy
+    // Why the pages were written in place, said once.
+    QString inPlaceWhy =
+        QStringLiteral("The server cannot rename files, so the pages were written in place: ");
   } kinds[] = {
       {"that renames over a page", [](Options &) {}, {false, false, false}, false, true},
       {"that will not rename over a page",
@@ -329,7 +362,17 @@ TEST_P(FtpReportsUploadServerTest, EveryKindOfServerGetsTheLatestRunsPages) {
        },
        {false, true, true},
        true,
-       true},
+       true,
+       QStringLiteral("The server will neither rename a page over its old copy nor remove the copies it was "
+                      "sent, so the pages were written in place: ")},
+      {"that refuses to store names that start with a dot",
+       [](Options &o) { o.refuseDotStores = true; },
+       {true, true, true},
+       false,
+       true,
+       QStringLiteral(
+           "The server refuses the temporary names the pages go up under, so the pages were written "
+           "in place: ")},
       {"that hides dot files",
        [](Options &o) { o.hideDotFiles = true; },
        {false, false, false},
@@ -388,7 +431,7 @@ TEST_P(FtpReportsUploadServerTest, EveryKindOfServerGetsTheLatestRunsPages) {
           QDir(www()).entryList({QStringLiteral(".kestrova-*")}, QDir::Files | QDir::Hidden, QDir::Name);
       QStringList notices;
       if (kind.inPlace[run])
-        notices << inPlace;
+        notices << kind.inPlaceWhy + mayBeCut;
       if (kind.keepsCopies)
         notices << kept;
       const QString said = QStringList(QStringList{uploaded} + notices).join(u'\n');
@@ -463,6 +506,165 @@ TEST_F(FtpReportsUploadTest, ThePagesGoOnlyIntoTheFolderThePoolNames) {
     EXPECT_TRUE(status().startsWith(QLatin1String(c.said))) << status().toStdString();
     EXPECT_EQ(QDir(root.path()).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString(), "");
     EXPECT_EQ(site.newerIn(www()), c.folder ? site.names.size() : 0);
+  }
+}
+
+// An upload stopped while a page is written in place (a server that cannot rename), by the page's
+// Disconnect or the progress window's Abort, the user's own or a scheduled run's: the run ends,
+// and its line names the page it may have left cut short. The next login of the user's own puts
+// that page back whole before anything else.
+TEST_F(FtpReportsUploadTest, AStoppedUploadNamesThePageItMayHaveCutAndTheNextLoginPutsItBack) {
+  ASSERT_NE(openPane(), nullptr);
+  PyFtpServer::Options options;
+  options.noRename = true;
+  ASSERT_NO_FATAL_FAILURE(startServer(options));
+  pane->site().PathField()->setText(QStringLiteral("/www"));
+  const SiteCopies site(4, 3000000);
+  writeSite(site);
+  const QString cut = QStringLiteral(
+      "These pages may be cut short on the server until the next login puts them back: page3.htm.");
+  const struct {
+    const char *end;
+    bool scheduled;
+    std::function<void()> stop;
+    QString said;
+  } ends[] = {
+      {"the page's Disconnect", false, [this] { pane->site().bConnect()->click(); },
+       QStringLiteral("The web site on the server was not updated: the upload ended before any page was in "
+                      "place in the following FTP Server Path: /www\n") +
+           cut},
+      {"the page's Disconnect under a scheduled run", true, [this] { pane->site().bConnect()->click(); },
+       QStringLiteral("The web site on the server was not updated: the upload ended before any page was in "
+                      "place in the following FTP Server Path: /www\n") +
+           cut},
+      {"the Abort", false, [this] { pane->session().progressWindow()->AbortButton()->click(); },
+       QStringLiteral("The upload was cancelled.\n") + cut},
+  };
+  FTPSocket *socket = pane->session().socket();
+  for (const auto &e : ends) {
+    SCOPED_TRACE(e.end);
+    site.writeOlder(www());
+    bool armed = false;
+    bool pressed = false;
+    bool stopped = false;
+    QObject context;
+    QObject::connect(socket, &FTPSocket::ProgressChange, &context, [&](const QString &, const QString &step) {
+      armed = armed || step == QLatin1String("Transferring \"page3.htm\"");
+    });
+    // Once some of the first page's bytes are out: as a click comes, in a turn of its own.
+    QObject::connect(socket, &FTPSocket::TransferProgress, &context, [&] {
+      if (armed && !std::exchange(pressed, true))
+        QTimer::singleShot(0, pane, [&] {
+          e.stop();
+          stopped = true;
+        });
+    });
+    pane->site().showStatus(QStringLiteral("an earlier upload's word"));
+    if (e.scheduled) {
+      startScheduledUpload();
+    } else {
+      ASSERT_NO_FATAL_FAILURE(connectToWww());
+      ASSERT_TRUE(window->runCommand(QStringLiteral("FTPUploadReports")));
+    }
+    // The stop has run its course once the connection is gone or idle; the run's end was due by then.
+    ASSERT_TRUE(TestWait::until(
+        [&] {
+          return stopped &&
+                 (!socket->IsConnected() || (socket->IsIdle() && !pane->reportsUpload().uploadingReports()));
+        },
+        "the stop"));
+    if (e.scheduled) {
+      ASSERT_TRUE(runEnded.has_value()) << "the run never ended";
+      EXPECT_EQ(runEnded->toStdString(), e.said.toStdString());
+    }
+    EXPECT_EQ(status().toStdString(), e.said.toStdString());
+    EXPECT_FALSE(pane->reportsUpload().uploadingReports());
+    EXPECT_FALSE(pane->session().progressWindow() && pane->session().progressWindow()->isVisible())
+        << "the progress stays up after its run";
+    context.disconnect();
+    if (pane->site().bConnect()->text() == QLatin1String("Disconnect"))
+      pane->site().bConnect()->click();
+    ASSERT_TRUE(TestWait::until([&] { return !socket->IsConnected(); }, "the session's end"));
+
+    const QString stopLine = status();
+    ASSERT_NO_FATAL_FAILURE(connectToWww());
+    // The putting back starts in a turn after the login's listing, before one posted after it.
+    bool turned = false;
+    QTimer::singleShot(0, pane, [&turned] { turned = true; });
+    ASSERT_TRUE(TestWait::until([&] { return turned; }, "a turn"));
+    ASSERT_TRUE(pane->reportsUpload().uploadingReports() || status() != stopLine) << "nothing put back";
+    ASSERT_TRUE(TestWait::until([&] { return socket->IsIdle() && !pane->reportsUpload().uploadingReports(); },
+                                "the page put back"));
+    EXPECT_TRUE(
+        status().startsWith(QLatin1String("The pages an earlier upload left missing or cut short were "
+                                          "put back in the following FTP Server Path: /www\n")))
+        << status().toStdString();
+    EXPECT_EQ(site.faults(www(), kOthers).join(u' ').toStdString(), "");
+    EXPECT_EQ(site.newerIn(www()), 1);
+    pane->site().bConnect()->click();
+    EXPECT_TRUE(errorWindows().isEmpty());
+  }
+}
+
+// A scheduled run into a folder the server does not have says that the site was not updated,
+// and which folder it could not open.
+TEST_F(FtpReportsUploadTest, AScheduledRunIntoAMissingFolderSaysWhichFolder) {
+  ASSERT_NO_FATAL_FAILURE(openPaneOnWww());
+  pane->site().PathField()->setText(QStringLiteral("/site"));
+  const SiteCopies site(2, 100);
+  writeSite(site);
+  startScheduledUpload();
+  ASSERT_TRUE(TestWait::until([&] { return runEnded.has_value(); }, "the run's end"));
+  EXPECT_TRUE(runEnded->startsWith(QLatin1String(
+      "The web site on the server was not updated: the FTP Server Path \"/site\" could not be opened: 550 ")))
+      << runEnded->toStdString();
+  EXPECT_EQ(status(), *runEnded);
+  EXPECT_TRUE(errorWindows().isEmpty());
+}
+
+// What an upload learnt of a server that neither renames over a page nor removes a copy is kept
+// in the preferences, not in the window: a window opened afterwards (as after a new start of the
+// program) writes the pages in place at once and leaves no more copies on the server.
+TEST_F(FtpReportsUploadTest, WhatAServerRefusedIsRememberedBeyondTheWindow) {
+  FileClass preferences;
+  KestrovaGlobals::setSystemPrefs(&preferences);
+  const auto restore = qScopeGuard([] { KestrovaGlobals::setSystemPrefs(nullptr); });
+  ASSERT_NE(openPane(), nullptr);
+  PyFtpServer::Options options;
+  options.refuseRenameOver = true;
+  options.refuseDelete = true;
+  ASSERT_NO_FATAL_FAILURE(startServer(options));
+  const SiteCopies site(3, 2000);
+  site.writeOlder(www());
+  writeSite(site);
+  const auto copies = [&] {
+    return QDir(www()).entryList({QStringLiteral(".kestrova-*")}, QDir::Files | QDir::Hidden, QDir::Name);
+  };
+  QStringList before;
+  for (const int start : {0, 1, 2}) {
+    SCOPED_TRACE(start);
+    if (start > 0) {
+      delete window;
+      ASSERT_NE(openPane(), nullptr);
+      pane->site().ServerField()->setText(QStringLiteral("127.0.0.1"));
+      pane->site().PortField()->setText(QString::number(server.port()));
+      pane->site().UserField()->setText(PyFtpServer::user());
+      pane->site().PassField()->setText(PyFtpServer::password());
+      writeSite(site);
+    }
+    pane->site().PathField()->setText(QStringLiteral("/www"));
+    ASSERT_NO_FATAL_FAILURE(connectToWww());
+    ASSERT_NO_FATAL_FAILURE(uploadAndWait());
+    EXPECT_TRUE(status().contains(QLatin1String("so the pages were written in place")))
+        << status().toStdString();
+    EXPECT_EQ(site.newerIn(www()), site.names.size());
+    // One copy of each page at most, whatever the number of starts.
+    if (start == 0)
+      EXPECT_LE(copies().size(), site.names.size());
+    else
+      EXPECT_EQ(copies(), before);
+    before = copies();
+    site.writeOlder(www());
   }
 }
 

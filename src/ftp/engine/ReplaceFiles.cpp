@@ -13,7 +13,7 @@
 namespace {
 
 // The session's knowledge of the server's renames, kept for its later jobs.
-const QString kRenamesKey = QStringLiteral("ReplaceFilesRenames");
+const QString kRenamesKey = QStringLiteral("ReplaceFilesWays");
 
 const QRegularExpression &temporaryName() {
   static const QRegularExpression pattern(QStringLiteral("^\\.kestrova-[0-9a-f]{16}-(.+)$"));
@@ -39,6 +39,12 @@ int replyCode(const FTPActionPtr &action) {
   return action && action->LastResponse() ? action->LastResponse()->Code() : 0;
 }
 
+// The reply that failed a transfer: later replies (the end of its data connection) may follow it.
+int failureCode(const FTPActionPtr &action) {
+  const FTPResponsePtr failure = action->FailureResponse();
+  return failure ? failure->Code() : 0;
+}
+
 // A command the server does not know at all.
 bool notImplemented(int code) {
   return code == 500 || code == 502 || code == 504;
@@ -62,6 +68,11 @@ FTPActionPtr stillThere(const QString &path) {
 bool kept(const FTPActionPtr &check) {
   const int code = replyCode(check);
   return code == 213 || notImplemented(code);
+}
+
+// A reply that came once bytes may have reached the file: the transfer broke off.
+bool brokeOff(int code) {
+  return code == 426 || code == 451 || code == 452 || code == 552;
 }
 
 bool removed(const FTPActionPtr &remove) {
@@ -94,6 +105,13 @@ QStringList ReplaceFiles::Remaining() const {
   for (const Leftover &leftover : myLeftovers)
     if (!leftover.removed)
       paths.append(leftover.path);
+  return paths;
+}
+
+QStringList ReplaceFiles::Temporaries() const {
+  QStringList paths;
+  for (const File &file : myFiles)
+    paths.append(file.temporary);
   return paths;
 }
 
@@ -135,20 +153,82 @@ QStringList ReplaceFiles::WrittenInPlace() const {
   return names;
 }
 
+qsizetype ReplaceFiles::PlacedCount() const {
+  return std::count_if(myFiles.cbegin(), myFiles.cend(), [](const File &file) { return file.placed; });
+}
+
+QStringList ReplaceFiles::Missing() const {
+  QStringList names;
+  for (const File &file : myFiles)
+    if (file.cleared && !file.placed)
+      names.append(file.name);
+  return names;
+}
+
+QStringList ReplaceFiles::PossiblyCut() const {
+  QStringList names;
+  for (const File &file : myFiles)
+    if (file.writing)
+      names.append(file.name);
+  return names;
+}
+
+int ReplaceFiles::Ways::code() const {
+  return int(renames) | (keepsCopies ? 4 : 0) | (refusesTemporary ? 8 : 0);
+}
+
+ReplaceFiles::Ways ReplaceFiles::Ways::from(int code) {
+  Ways ways;
+  ways.renames = Renames(code & 3);
+  ways.keepsCopies = (code & 4) != 0;
+  ways.refusesTemporary = (code & 8) != 0;
+  return ways;
+}
+
+// A copy the server will not rename over its old one nor remove would stay for good: none is made.
+bool ReplaceFiles::Ways::inPlace() const {
+  return renames == Renames::None || refusesTemporary || (keepsCopies && renames == Renames::NotOverFiles);
+}
+
+int ReplaceFiles::Learned() const {
+  return myWays.code();
+}
+
+ReplaceFiles::InPlaceWhy ReplaceFiles::WhyInPlace() const {
+  if (WrittenInPlace().isEmpty())
+    return InPlaceWhy::None;
+  if (myWays.renames == Renames::None)
+    return InPlaceWhy::NoRenames;
+  if (myWays.refusesTemporary)
+    return InPlaceWhy::TemporaryNamesRefused;
+  if (myWays.inPlace())
+    return InPlaceWhy::NeitherRenameOverNorRemove;
+  return InPlaceWhy::SomeFiles;
+}
+
+void ReplaceFiles::learn(FTPStatus &status, const Ways &ways) {
+  myWays = ways;
+  status.Set(kRenamesKey, myWays.code());
+}
+
 FTPQueuePtr ReplaceFiles::Tidy() const {
   auto tidy = std::make_shared<FTPQueue>();
+  QStringList only;
   for (const File &file : myFiles)
-    if (file.cleared && file.mayRemain)
+    if (file.cleared && file.mayRemain) {
       tidy->Perform(FTPActionPtr(std::make_shared<RenameAction>(file.temporary, file.path)));
+      only.append(file.temporary);
+    }
   for (const QString &path : Remaining())
-    tidy->Perform(quietDelete(path));
+    if (!only.contains(path))
+      tidy->Perform(quietDelete(path));
   return tidy->Count() > 0 ? tidy : nullptr;
 }
 
 FTPActionPtr ReplaceFiles::Event_StartSequence(FTPStatus &status) {
-  myRenames =
-      myInPlace ? Renames::None : Renames(status.Retrieve(kRenamesKey, int(Renames::Unknown)).toInt());
-  if (myRenames == Renames::Unknown && !myFiles.isEmpty()) {
+  myWays = Ways::from(myAssumed >= 0 ? myAssumed : status.Retrieve(kRenamesKey, 0).toInt());
+  status.Set(kRenamesKey, myWays.code());
+  if (myWays.renames == Renames::Unknown && !myFiles.isEmpty()) {
     // A name nobody has: a server that renames answers that it is missing, one that cannot
     // says it does not know the command, and no file is touched either way.
     myProbe = std::make_shared<RawAction>(
@@ -181,13 +261,13 @@ bool ReplaceFiles::advance() {
     switch (myStage) {
     case Stage::Probing:
       myStage = Stage::Sending;
-      sendFiles();
       break;
     case Stage::Sending:
-      myStage = Stage::Placing;
+      // One file at a time, so that what the server refuses for one decides how the next goes.
+      if (!sendNextFile())
+        myStage = Stage::Placing;
       break;
     case Stage::Placing:
-      // One file at a time, so that what the server refuses for one decides the next.
       if (!placeNextFile()) {
         myStage = Stage::Sweeping;
         sweepLeftovers();
@@ -203,25 +283,40 @@ bool ReplaceFiles::advance() {
   return Count() != before;
 }
 
-void ReplaceFiles::sendFiles() {
-  const bool inPlace = myRenames == Renames::None;
+bool ReplaceFiles::sendNextFile() {
   for (File &file : myFiles) {
-    file.send = std::make_shared<UploadAction>(inPlace ? file.path : file.temporary, file.localFile,
+    if (file.send)
+      continue;
+    file.sendInPlace = myWays.inPlace();
+    file.send = std::make_shared<UploadAction>(file.sendInPlace ? file.path : file.temporary, file.localFile,
                                                QByteArray(), file.customMode, file.isText, false);
     Perform(file.send);
+    return true;
   }
+  return false;
 }
 
 void ReplaceFiles::started(const FTPActionPtr &action) {
-  for (File &file : myFiles)
-    if (action && file.send == action && myRenames != Renames::None)
-      file.mayRemain = true;
+  if (!action)
+    return;
+  for (File &file : myFiles) {
+    if (file.send == action) {
+      file.mayRemain = !file.sendInPlace;
+      file.writing = file.sendInPlace;
+    } else if (file.store == action) {
+      file.writing = true;
+    } else if (file.clear == action) {
+      // From here until the answer, the old copy may be gone.
+      file.cleared = true;
+    }
+  }
 }
 
 void ReplaceFiles::probed(FTPStatus &status) {
   const int code = replyCode(myProbe);
-  myRenames = notImplemented(code) ? Renames::None : Renames::OverFiles;
-  status.Set(kRenamesKey, int(myRenames));
+  Ways ways = myWays;
+  ways.renames = notImplemented(code) ? Renames::None : Renames::OverFiles;
+  learn(status, ways);
   // A server that took the missing name waits for its RNTO, which fails in turn.
   if (code == 350) {
     myProbeEnd = std::make_shared<RawAction>(
@@ -259,55 +354,109 @@ void ReplaceFiles::finished(FTPStatus &status, const FTPActionPtr &action) {
       return;
 }
 
+void ReplaceFiles::sendFinished(FTPStatus &, File &file, const FTPActionPtr &action) {
+  if (!action->Failed()) {
+    file.writing = false;
+    if (file.sendInPlace)
+      file.inPlace = file.placed = true;
+    else
+      file.sent = true;
+    return;
+  }
+  const int code = failureCode(action);
+  if (file.sendInPlace) {
+    file.failure = action->FailureResponse();
+    file.writing = brokeOff(code);
+    return;
+  }
+  if (file.mayRemain)
+    remove(file);
+  // The name not allowed (553, as a server that refuses hidden names answers) where the server
+  // may take the file under its own: tried in place once. Anything else in the way of one
+  // temporary name (a folder there) fails that file alone.
+  if (code == 553) {
+    file.temporaryRefused = true;
+    storeInPlace(file);
+  } else {
+    file.failure = action->FailureResponse();
+  }
+}
+
+void ReplaceFiles::placeFinished(FTPStatus &status, File &file, const FTPActionPtr &action) {
+  if (!action->Failed()) {
+    // Put in place once its old copy was removed: so the server takes the next ones too.
+    if (file.cleared && myWays.renames == Renames::OverFiles) {
+      Ways ways = myWays;
+      ways.renames = Renames::NotOverFiles;
+      learn(status, ways);
+    }
+    file.placed = true;
+    file.mayRemain = false;
+    file.cleared = false;
+  } else if (action->State() == QLatin1String("RNFR")) {
+    // The server renames nothing, not even a file just sent: every file is written in place.
+    Ways ways = myWays;
+    ways.renames = Renames::None;
+    learn(status, ways);
+    storeInPlace(file);
+  } else if (!file.clear) {
+    // It will not rename over the old copy: that goes first.
+    file.clear = quietDelete(file.path);
+    Perform(file.clear);
+  } else {
+    // The old copy stayed (or something else is in the way): the file is written over it. What
+    // stands in the way of this file says nothing of the next.
+    storeInPlace(file);
+  }
+}
+
+void ReplaceFiles::storeFinished(FTPStatus &status, File &file, const FTPActionPtr &action) {
+  if (action->Failed()) {
+    file.failure = action->FailureResponse();
+    file.writing = brokeOff(failureCode(action));
+    // With the old copy gone, the temporary one is the only new copy: it stays.
+    if (file.cleared)
+      return;
+  } else {
+    file.inPlace = file.placed = true;
+    file.writing = false;
+    file.cleared = false;
+    if (file.temporaryRefused && !myWays.refusesTemporary) {
+      Ways ways = myWays;
+      ways.refusesTemporary = true;
+      learn(status, ways);
+    }
+  }
+  if (!file.remove)
+    remove(file);
+}
+
+void ReplaceFiles::copyChecked(FTPStatus &status, File &file, const FTPActionPtr &action) {
+  file.unremoved = kept(action);
+  file.mayRemain = file.unremoved;
+  if (!file.unremoved)
+    return;
+  // A server that keeps the copies it is sent, and would neither rename this one over its old
+  // copy nor remove that: every copy sent to it would stay, so the files go straight to their
+  // places from now on.
+  Ways ways = myWays;
+  ways.keepsCopies = true;
+  if (file.inPlace && file.clearRefused && ways.renames == Renames::OverFiles)
+    ways.renames = Renames::NotOverFiles;
+  learn(status, ways);
+}
+
 bool ReplaceFiles::fileFinished(FTPStatus &status, File &file, const FTPActionPtr &action) {
   if (action == file.send) {
-    if (action->Failed()) {
-      file.failure = action->FailureResponse();
-      if (file.mayRemain)
-        remove(file);
-    } else if (myRenames == Renames::None) {
-      file.inPlace = true;
-    } else {
-      file.sent = true;
-    }
+    sendFinished(status, file, action);
   } else if (action == file.clear) {
     file.cleared = removed(action);
+    file.clearRefused = !file.cleared;
     rename(file);
   } else if (action == file.place) {
-    if (!action->Failed()) {
-      // Put in place once its old copy was removed: so the server takes the next ones too.
-      if (file.cleared && myRenames == Renames::OverFiles) {
-        myRenames = Renames::NotOverFiles;
-        status.Set(kRenamesKey, int(myRenames));
-      }
-      file.mayRemain = false;
-      file.cleared = false;
-    } else if (action->State() == QLatin1String("RNFR")) {
-      // The server renames nothing, not even a file just sent: every file is written in place.
-      myRenames = Renames::None;
-      status.Set(kRenamesKey, int(myRenames));
-      storeInPlace(file);
-    } else if (!file.clear) {
-      // It will not rename over the old copy: that goes first.
-      file.clear = quietDelete(file.path);
-      Perform(file.clear);
-    } else {
-      // The old copy stayed (or something else is in the way): the file is written over it.
-      // Where the server would not remove it, no rename can take its place: the next files
-      // (and the session's next jobs) go straight to their places, leaving no more copies.
-      if (!file.cleared) {
-        myRenames = Renames::None;
-        status.Set(kRenamesKey, int(myRenames));
-      }
-      storeInPlace(file);
-    }
+    placeFinished(status, file, action);
   } else if (action == file.store) {
-    if (action->Failed())
-      file.failure = action->FailureResponse();
-    else
-      file.inPlace = true;
-    file.cleared = false;
-    remove(file);
+    storeFinished(status, file, action);
   } else if (action == file.remove) {
     file.mayRemain = !removed(action);
     if (file.mayRemain) {
@@ -315,8 +464,7 @@ bool ReplaceFiles::fileFinished(FTPStatus &status, File &file, const FTPActionPt
       Perform(file.check);
     }
   } else if (action == file.check) {
-    file.unremoved = kept(action);
-    file.mayRemain = file.unremoved;
+    copyChecked(status, file, action);
   } else {
     return false;
   }
@@ -335,9 +483,9 @@ bool ReplaceFiles::placeNextFile() {
 }
 
 void ReplaceFiles::placeFile(File &file) {
-  if (myRenames == Renames::None) {
+  if (myWays.inPlace()) {
     storeInPlace(file);
-  } else if (myRenames == Renames::NotOverFiles) {
+  } else if (myWays.renames == Renames::NotOverFiles) {
     file.clear = quietDelete(file.path);
     Perform(file.clear);
   } else {
@@ -360,7 +508,6 @@ void ReplaceFiles::remove(File &file) {
   file.remove = quietDelete(file.temporary);
   Perform(file.remove);
 }
-
 // Only the copies of this job's own files are taken from the listing: this job replaces those
 // files anyway, while a copy of another file may be another job's, still going up.
 void ReplaceFiles::sweepLeftovers() {

@@ -12,13 +12,16 @@
 // and only once every file has gone up does each take its old copy's place, by a rename. An
 // abort while the files go up leaves every old copy as it was; an abort among the renames leaves
 // each file old or new, whole either way.
-// Servers differ in what they rename, and what the session learns holds for its later jobs:
+// Servers differ in what they rename, and what a job learns of the server holds for its later
+// jobs (the session's, and through Learned/Assume those of later sessions):
 // - a server that will not rename over a file gets the old copy removed first and the rename
 //   made again: the file is missing for a moment, never cut;
-// - a server that cannot rename at all (asked once, with a name nobody has) gets each file
-//   written in place, as a plain upload does: a reader may see it cut short while it goes up;
-// - where even that way is closed (the old copy cannot be removed either), the file is written
-//   in place over its old copy.
+// - a server that cannot rename at all (asked once, with a name nobody has), one that refuses
+//   the temporary names while it takes the file under its own, and one that neither renames over
+//   a file nor removes the copies it was sent, get each file written in place, as a plain upload
+//   does: a reader may see it cut short while it goes up.
+// A refusal that concerns one file (a folder in its place, an old copy the server will not let
+// this login replace) fails that file alone: the others still go the server's way.
 // What a job whose connection broke off left under temporary names is removed by a later job:
 // the copies of its own files that the folder's listing shows, and those the caller names.
 class ReplaceFiles : public FTPQueue {
@@ -31,28 +34,44 @@ public:
   // Temporary copies an earlier job may have left (whole paths), removed once this job's files
   // are in place: a server need not list them.
   void Sweep(const QStringList &paths);
-  // Writes every file in place from the start, as for a server known to rename nothing (or to
-  // keep every temporary copy it was to rename): no temporary copy is made.
-  void WriteInPlace() { myInPlace = true; }
+  // What an earlier job learnt of this server (its Learned()), in place of what the session
+  // knows: a server known to need the files written in place gets no temporary copy.
+  void Assume(int learned) { myAssumed = learned; }
+  // What the job knows of the server's ways once it has run (or stopped), for later jobs; 0 for
+  // nothing.
+  int Learned() const;
+  // Why files were written in place.
+  enum class InPlaceWhy { None, NoRenames, TemporaryNamesRefused, NeitherRenameOverNorRemove, SomeFiles };
+  InPlaceWhy WhyInPlace() const;
 
   QString Folder() const { return myFolder; }
   // What every temporary name of this job starts with.
   QString TemporaryPrefix() const { return myPrefix; }
   qsizetype FileCount() const { return myFiles.size(); }
-  // The files that kept their old copy, with the server's reply that stopped each, in the
-  // order they were added.
+  // The files not put in place, with the server's reply that stopped each, in the order they
+  // were added: each kept its old copy, but those Missing() or PossiblyCut() names.
   QList<std::pair<QString, FTPResponsePtr>> Failures() const;
   // The files written in place, since the server would not put them there by a rename.
   QStringList WrittenInPlace() const;
+  // The files whose new copy took its place (by a rename or written in place).
+  qsizetype PlacedCount() const;
+  // The files whose old copy is gone (or may be: the job stopped while it was removed) and whose
+  // new one is not in its place: its temporary copy stays on the server, for Tidy or a later job.
+  QStringList Missing() const;
+  // The files the job was writing in place when it stopped, or whose writing broke off: a
+  // reader may find them cut short.
+  QStringList PossiblyCut() const;
   // The temporary copies that may still be on the server (whole paths): this job's, from the
   // moment each starts to go up until it was renamed or removed, those it was to sweep and has
   // not removed yet, and those the server would not remove.
   QStringList Remaining() const;
+  // Every temporary name the job may send a copy under (whole paths).
+  QStringList Temporaries() const;
   // The temporary copies the server kept when this job asked it to remove them (whole paths).
   QStringList Unremoved() const;
   // Puts back what a stopped job left half done (an abort gives it no turn to finish): a file
-  // whose old copy is gone takes its new one, and the temporary copies are removed; none when
-  // nothing is left.
+  // whose old copy is gone takes its new one, and the other temporary copies are removed (never
+  // the only new copy of a missing file); none when nothing is left.
   FTPQueuePtr Tidy() const;
 
 protected:
@@ -62,6 +81,15 @@ protected:
 private:
   // What the session knows of the server's renames.
   enum class Renames { Unknown, OverFiles, NotOverFiles, None };
+  // What is known of the server, kept whole under one number.
+  struct Ways {
+    Renames renames = Renames::Unknown;
+    bool keepsCopies = false;      // it would not remove a copy this job sent
+    bool refusesTemporary = false; // it refused a temporary name and took the file under its own
+    int code() const;
+    static Ways from(int code);
+    bool inPlace() const;
+  };
   struct File {
     QString name;
     QString path;      // where the file belongs
@@ -70,12 +98,20 @@ private:
     bool customMode = false;
     bool isText = false;
     FTPActionPtr send, clear, place, store, remove, check;
+    bool sendInPlace = false;
     bool sent = false;
+    bool placed = false;
+    // Its temporary copy was refused: it is written in place, which tells whether the name was
+    // what the server refused.
+    bool temporaryRefused = false;
+    // It is being written in place, or that writing broke off.
+    bool writing = false;
     bool placing = false;
     // From the moment its sending starts until it was renamed or removed.
     bool mayRemain = false;
-    // The old copy was removed and the new one is not in its place yet.
+    // The old copy was (or is being) removed and the new one is not in its place yet.
     bool cleared = false;
+    bool clearRefused = false;
     bool inPlace = false;
     bool unremoved = false;
     FTPResponsePtr failure;
@@ -90,9 +126,14 @@ private:
   void finished(FTPStatus &status, const FTPActionPtr &action);
   bool fileFinished(FTPStatus &status, File &file, const FTPActionPtr &action);
   void probed(FTPStatus &status);
+  void sendFinished(FTPStatus &status, File &file, const FTPActionPtr &action);
+  void placeFinished(FTPStatus &status, File &file, const FTPActionPtr &action);
+  void storeFinished(FTPStatus &status, File &file, const FTPActionPtr &action);
+  void copyChecked(FTPStatus &status, File &file, const FTPActionPtr &action);
+  void learn(FTPStatus &status, const Ways &ways);
   // The next step of the job once the queue ran dry; false when the job is done.
   bool advance();
-  void sendFiles();
+  bool sendNextFile();
   bool placeNextFile();
   void placeFile(File &file);
   void rename(File &file);
@@ -106,8 +147,8 @@ private:
   // Names in the folder that look like an earlier job's temporary copies.
   QStringList myListedLeftovers;
   QList<Leftover> myLeftovers;
-  Renames myRenames = Renames::Unknown;
-  bool myInPlace = false;
+  Ways myWays;
+  int myAssumed = -1;
   FTPActionPtr myProbe, myProbeEnd;
   enum class Stage { Probing, Sending, Placing, Sweeping, Done } myStage = Stage::Probing;
 };

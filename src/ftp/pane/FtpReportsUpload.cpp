@@ -7,11 +7,15 @@
 #include "ftp/pane/FtpSiteSettings.h"
 
 #include "base/WhenFree.h"
+#include "model/KestrovaGlobals.h"
+#include "model/ProgramSettings.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
 
 #include <utility>
 
@@ -32,10 +36,39 @@ QString notUpdatedText() {
   return QStringLiteral("The web site on the server was not updated: ");
 }
 
-// What a server that cannot rename gets, said once whatever the number of pages.
-QString inPlaceText() {
-  return QStringLiteral("The server cannot rename files, so the pages were written in place: a reader may "
-                        "briefly have seen a page cut short while it went up.");
+QString someNotUpdatedText() {
+  return QStringLiteral("Some pages on the server were not updated: ");
+}
+
+QString mayBeCutText() {
+  return QStringLiteral("a reader may briefly have seen a page cut short while it went up.");
+}
+
+// What a server that would not take the pages by a rename gets, said once whatever the number of
+// pages.
+QString inPlaceText(ReplaceFiles::InPlaceWhy why, const QStringList &pages) {
+  switch (why) {
+  case ReplaceFiles::InPlaceWhy::None:
+    break;
+  case ReplaceFiles::InPlaceWhy::NoRenames:
+    return QStringLiteral("The server cannot rename files, so the pages were written in place: ") +
+           mayBeCutText();
+  case ReplaceFiles::InPlaceWhy::TemporaryNamesRefused:
+    return QStringLiteral("The server refuses the temporary names the pages go up under, so the pages were "
+                          "written in place: ") +
+           mayBeCutText();
+  case ReplaceFiles::InPlaceWhy::NeitherRenameOverNorRemove:
+    return QStringLiteral("The server will neither rename a page over its old copy nor remove the copies it "
+                          "was sent, so the pages were written in place: ") +
+           mayBeCutText();
+  case ReplaceFiles::InPlaceWhy::SomeFiles:
+    return QStringLiteral(
+               "The server would not put these pages in place by a rename, so they were written in "
+               "place: %1; ")
+               .arg(pages.join(QStringLiteral(", "))) +
+           mayBeCutText();
+  }
+  return QString();
 }
 
 // The first few of a list of names, and how many more.
@@ -44,6 +77,29 @@ QString someOf(const QStringList &names, qsizetype shown) {
   if (names.size() > shown)
     text += QStringLiteral(" and %1 more").arg(names.size() - shown);
   return text;
+}
+
+// At most three names, then how many more.
+QString fewPages(const QStringList &names) {
+  constexpr qsizetype kShown = 3;
+  QString text = names.mid(0, kShown).join(QStringLiteral(", "));
+  if (names.size() > kShown)
+    text += QStringLiteral(" and %1 more pages").arg(names.size() - kShown);
+  return text;
+}
+
+// Pages a stopped or failed upload left missing (the old copy gone, the new one under its
+// temporary name) or cut short.
+QStringList leftSentences(const QStringList &missing, const QStringList &cut) {
+  QStringList lines;
+  if (!missing.isEmpty())
+    lines << QStringLiteral("These pages are missing from the server until the next login puts them back: ") +
+                 fewPages(missing) + QLatin1Char('.');
+  if (!cut.isEmpty())
+    lines << QStringLiteral(
+                 "These pages may be cut short on the server until the next login puts them back: ") +
+                 fewPages(cut) + QLatin1Char('.');
+  return lines;
 }
 
 QString withoutTrailingSlash(QString path) {
@@ -74,14 +130,22 @@ FtpReportsUpload::FtpReportsUpload(FtpSession &session, FtpSiteSettings &site)
       uploadWhenFree();
   });
   connect(socket, &FTPSocket::QueueCompleted, this, &FtpReportsUpload::mySocket_QueueCompleted);
+  // What an earlier upload left missing or cut goes back once the next login is idle.
+  connect(socket, &FTPSocket::OperationCompleted, this,
+          [this] { QTimer::singleShot(0, this, &FtpReportsUpload::repairWhenIdle); });
+  connect(&session_, &FtpSession::loggedIn, this, [this] { repairOnLogin_ = !repairs_.isEmpty(); });
   session_.tidyAfterAbort = [this](std::function<void()> done) { return tidyAfterAbort(std::move(done)); };
-  connect(&session_, &FtpSession::ended, this, &FtpReportsUpload::forgetUpload);
+  // A Disconnect under the upload ends its run, with what it left.
+  connect(&session_, &FtpSession::ended, this, [this] { endedEarly(forgetUpload()); });
   connect(&session_, &FtpSession::failed, this, [this](const QString &why) {
     const bool mine = uploading_;
-    forgetUpload();
-    // A session nobody attends says why as it ends; the user's own upload says it here.
+    const QString left = forgetUpload();
+    // A session nobody attends says why as it ends, and then what the upload left; the user's own
+    // upload says it here.
     if (mine && !unattendedDone_)
-      site_.showStatus(why);
+      site_.showStatus(left.isEmpty() ? why : why + QLatin1Char('\n') + left);
+    else
+      left_ = left;
   });
   connect(&session_, &FtpSession::unattendedFailed, this, &FtpReportsUpload::tellUnattended);
 }
@@ -115,17 +179,92 @@ void FtpReportsUpload::tellUnattended(const QString &problem) {
   uploading_ = false;
   siteWaiting_ = false;
   siteWritten_ = false;
+  QString line = problem;
+  // The session has said its part; what the upload left follows on the page and in the run's line.
+  if (const QString left = std::exchange(left_, QString()); !left.isEmpty()) {
+    line = problem.isEmpty() ? left : problem + QLatin1Char('\n') + left;
+    site_.showStatus(line);
+  }
   if (auto done = std::exchange(unattendedDone_, {}))
-    done(problem);
+    done(line);
 }
 
-void FtpReportsUpload::forgetUpload() {
+QString FtpReportsUpload::forgetUpload() {
   uploading_ = false;
-  if (pages_)
-    leftovers_ = pages_->Remaining();
+  repairing_ = false;
+  QString left;
+  if (pages_) {
+    setLeftovers(pages_->Remaining());
+    rememberWays(pages_->Learned());
+    left = leftBehind(*pages_, false, false);
+  }
   pages_.reset();
   tidy_.reset();
   tidied_ = nullptr;
+  return left;
+}
+
+void FtpReportsUpload::endedEarly(const QString &left) {
+  if (left.isEmpty())
+    return;
+  site_.showStatus(left);
+  if (unattendedDone_)
+    tellUnattended(left);
+}
+
+QString FtpReportsUpload::leftBehind(const ReplaceFiles &pages, bool cancelled, bool tidying) {
+  // The removal that follows an abort puts a missing page's new copy in its place.
+  const QStringList missing = tidying ? QStringList() : pages.Missing();
+  const QStringList cut = pages.PossiblyCut();
+  repairs_ = missing + cut;
+  repairs_.removeDuplicates();
+  repairFolder_ = pages.Folder();
+  QStringList lines;
+  if (!cancelled) {
+    const qsizetype placed = pages.PlacedCount();
+    if (placed == 0)
+      lines << notUpdatedText() +
+                   QStringLiteral("the upload ended before any page was in place in the "
+                                  "following FTP Server Path: ") +
+                   pages.Folder();
+    else if (placed < pages.FileCount())
+      lines << someNotUpdatedText() +
+                   QStringLiteral("the upload ended after %1 of %2 pages were in place in "
+                                  "the following FTP Server Path: ")
+                       .arg(placed)
+                       .arg(pages.FileCount()) +
+                   pages.Folder();
+  }
+  lines << leftSentences(missing, cut);
+  return lines.join(QLatin1Char('\n'));
+}
+
+void FtpReportsUpload::repairWhenIdle() {
+  FTPSocket *socket = session_.socket();
+  if (!repairOnLogin_ || uploading_ || session_.autoLogin() || !socket->IsLoggedIn() || !socket->IsIdle())
+    return;
+  repairOnLogin_ = false;
+  const QStringList names = std::exchange(repairs_, {});
+  if (!reportFolder_)
+    return;
+  auto pages = std::make_shared<ReplaceFiles>(
+      repairFolder_, (listedPath_ == repairFolder_ ? listedNames_ : QStringList()) + names);
+  for (const QString &name : names)
+    if (const QString local = QDir(reportFolder_->path()).filePath(name); QFileInfo::exists(local))
+      pages->Add(local, name, false, true);
+  if (pages->FileCount() == 0)
+    return;
+  pages->Sweep(takeLeftovers());
+  if (const int known = knownWays(); known >= 0)
+    pages->Assume(known);
+  // Were the program to end meanwhile, the next upload removes whatever this one left.
+  setLeftovers(pages->Remaining() + pages->Temporaries());
+  pages_ = pages;
+  uploading_ = true;
+  repairing_ = true;
+  socket->Perform(pages);
+  if (socket->CurrentSequence() != pages)
+    forgetUpload();
 }
 
 void FtpReportsUpload::uploadWhenFree() {
@@ -211,14 +350,19 @@ void FtpReportsUpload::sendSite() {
   auto pages = std::make_shared<ReplaceFiles>(path, taken);
   for (auto file = files.crbegin(); file != files.crend(); ++file)
     pages->Add(file->absoluteFilePath(), file->fileName(), false, true);
-  pages->Sweep(std::exchange(leftovers_, {}));
-  if (inPlaceServer_ == serverKey())
-    pages->WriteInPlace();
+  pages->Sweep(takeLeftovers());
+  if (const int known = knownWays(); known >= 0)
+    pages->Assume(known);
+  setLeftovers(pages->Remaining() + pages->Temporaries());
+  // This upload puts every page in place, those an earlier one left missing among them.
+  repairs_.clear();
+  repairOnLogin_ = false;
   pages_ = pages;
   uploading_ = true;
   FTPSocket *socket = session_.socket();
   socket->Perform(pages);
   if (socket->CurrentSequence() != pages) {
+    repairing_ = false;
     forgetUpload();
     finish(socket->IsConnected() ? busyText() : notConnectedText(), true);
   }
@@ -248,6 +392,65 @@ QString FtpReportsUpload::serverKey() const {
          site_.user();
 }
 
+QString FtpReportsUpload::encodedServerKey() const {
+  return QString::fromLatin1(QUrl::toPercentEncoding(serverKey()));
+}
+
+QString FtpReportsUpload::knownWaysKey() const {
+  return ProgramSettings::kFtpServerWays.key(encodedServerKey());
+}
+
+int FtpReportsUpload::knownWays() const {
+  if (const FileClass *prefs = KestrovaGlobals::SystemPrefs())
+    return prefs->GetInteger(knownWaysKey(), -1);
+  return ways_.value(serverKey(), -1);
+}
+
+QStringList FtpReportsUpload::takeLeftovers() {
+  FileClass *prefs = KestrovaGlobals::SystemPrefs();
+  if (!prefs)
+    return std::exchange(leftovers_, {});
+  QStringList paths;
+  const QString key = ProgramSettings::kFtpServerCopies.key(encodedServerKey());
+  for (const QString &path : prefs->GetString(key, QString()).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+    paths << QUrl::fromPercentEncoding(path.toLatin1());
+  return paths;
+}
+
+void FtpReportsUpload::setLeftovers(const QStringList &paths) {
+  FileClass *prefs = KestrovaGlobals::SystemPrefs();
+  if (!prefs) {
+    leftovers_ = paths;
+    return;
+  }
+  QStringList encoded;
+  for (const QString &path : paths)
+    encoded << QString::fromLatin1(QUrl::toPercentEncoding(path));
+  const QString key = ProgramSettings::kFtpServerCopies.key(encodedServerKey());
+  const QString value = encoded.join(QLatin1Char(' '));
+  if (prefs->GetString(key, QString()) == value)
+    return;
+  if (value.isEmpty())
+    prefs->DeletePref(key);
+  else
+    prefs->SetString(key, value);
+  if (prefs->Created())
+    prefs->WriteFile();
+}
+
+void FtpReportsUpload::rememberWays(int ways) {
+  if (ways <= 0 || ways == knownWays())
+    return;
+  FileClass *prefs = KestrovaGlobals::SystemPrefs();
+  if (!prefs) {
+    ways_.insert(serverKey(), ways);
+    return;
+  }
+  prefs->SetInteger(knownWaysKey(), ways);
+  if (prefs->Created())
+    prefs->WriteFile();
+}
+
 QString FtpReportsUpload::siteFolder() const {
   const QString named = site_.path().trimmed();
   if (named.startsWith(QLatin1Char('/')))
@@ -260,8 +463,8 @@ QString FtpReportsUpload::siteFolder() const {
 
 QString FtpReportsUpload::notices(const ReplaceFiles &pages) const {
   QStringList said;
-  if (!pages.WrittenInPlace().isEmpty())
-    said << inPlaceText();
+  if (const QString inPlace = inPlaceText(pages.WhyInPlace(), pages.WrittenInPlace()); !inPlace.isEmpty())
+    said << inPlace;
   QStringList kept;
   for (const QString &copy : pages.Unremoved())
     kept << FTPModule::NameFromPath(copy);
@@ -280,10 +483,10 @@ QString FtpReportsUpload::outcome(const ReplaceFiles &pages, const QString &noti
     lines << (failures.size() >= total
                   ? notUpdatedText() +
                         QStringLiteral("no report could be uploaded to the following FTP Server Path: ")
-                  : QStringLiteral("Some pages on the server were not updated: %1 of %2 reports could not be "
-                                   "uploaded to the following FTP Server Path: ")
-                        .arg(failures.size())
-                        .arg(total)) +
+                  : someNotUpdatedText() + QStringLiteral("%1 of %2 reports could not be "
+                                                          "uploaded to the following FTP Server Path: ")
+                                               .arg(failures.size())
+                                               .arg(total)) +
                  path;
     // The first few pages' reasons: the rest were most likely refused alike.
     constexpr qsizetype kShown = 3;
@@ -292,6 +495,11 @@ QString FtpReportsUpload::outcome(const ReplaceFiles &pages, const QString &noti
                    (failures.at(i).second ? failures.at(i).second->Text() : QString());
     if (failures.size() > kShown)
       lines << QStringLiteral("and %1 more pages not updated").arg(failures.size() - kShown);
+    lines << leftSentences(pages.Missing(), pages.PossiblyCut());
+  } else if (repairing_) {
+    lines << QStringLiteral("The pages an earlier upload left missing or cut short were put back in the "
+                            "following FTP Server Path: ") +
+                 path;
   } else if (siteIncomplete_) {
     // The pages that could not be written were not sent: the status must not claim them.
     lines << QStringLiteral(
@@ -310,7 +518,7 @@ QString FtpReportsUpload::outcome(const ReplaceFiles &pages, const QString &noti
 void FtpReportsUpload::mySocket_QueueCompleted(const FTPQueuePtr &queue) {
   if (queue && queue == tidy_) {
     tidy_.reset();
-    leftovers_.clear();
+    setLeftovers({});
     tidied();
     return;
   }
@@ -318,11 +526,14 @@ void FtpReportsUpload::mySocket_QueueCompleted(const FTPQueuePtr &queue) {
   if (!queue || queue != pages_)
     return;
   const std::shared_ptr<ReplaceFiles> pages = std::exchange(pages_, nullptr);
-  leftovers_ = pages->Remaining();
-  if (!pages->WrittenInPlace().isEmpty())
-    inPlaceServer_ = serverKey();
+  setLeftovers(pages->Remaining());
+  rememberWays(pages->Learned());
+  // A page left missing goes back at the next login.
+  repairs_ = pages->Missing() + pages->PossiblyCut();
+  repairFolder_ = pages->Folder();
   const QString notice = notices(*pages);
   finish(outcome(*pages, notice), !pages->Failures().isEmpty(), notice);
+  repairing_ = false;
 }
 
 bool FtpReportsUpload::tidyAfterAbort(std::function<void()> done) {
@@ -331,9 +542,14 @@ bool FtpReportsUpload::tidyAfterAbort(std::function<void()> done) {
     return false;
   // Kept until the removal has run: a connection that breaks off meanwhile leaves them for the
   // next upload.
-  leftovers_ = pages->Remaining();
+  setLeftovers(pages->Remaining());
+  rememberWays(pages->Learned());
+  repairing_ = false;
   FTPSocket *socket = session_.socket();
-  if (FTPQueuePtr tidy = pages->Tidy(); tidy && socket->IsConnected()) {
+  FTPQueuePtr tidy = pages->Tidy();
+  const bool tidying = tidy && socket->IsConnected();
+  left_ = leftBehind(*pages, true, tidying);
+  if (tidying) {
     tidy_ = tidy;
     tidied_ = std::move(done);
     socket->Perform(tidy);
@@ -355,10 +571,12 @@ void FtpReportsUpload::tidied() {
 
 void FtpReportsUpload::endCancelled() {
   uploading_ = false;
-  // A scheduled run's session says so as it ends.
+  // A scheduled run's session says so as it ends, and what the upload left after it.
   if (unattendedDone_)
     return;
-  site_.showStatus(QStringLiteral("The upload was cancelled."));
+  const QString left = std::exchange(left_, QString());
+  site_.showStatus(QStringLiteral("The upload was cancelled.") +
+                   (left.isEmpty() ? QString() : QLatin1Char('\n') + left));
   if (session_.autoLogin())
     session_.DisconnectSession();
 }

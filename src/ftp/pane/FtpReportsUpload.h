@@ -3,6 +3,7 @@
 #include "ftp/engine/FTPQueue.h"
 
 #include <QFileInfoList>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -52,6 +53,24 @@ private:
   bool tidyAfterAbort(std::function<void()> done);
   void tidied();
   void endCancelled();
+  // The upload under way was stopped without its end (a Disconnect): what it left missing or cut
+  // is said, and put back at the next login.
+  void endedEarly(const QString &left);
+  // The pages a stopped upload left missing or cut, remembered for the next login; what to say.
+  // A cancelled upload says only what it left; a tidying one puts its missing pages back itself.
+  QString leftBehind(const ReplaceFiles &pages, bool cancelled, bool tidying);
+  // At the first idle moment of a login: the pages an earlier upload left missing or cut go up.
+  void repairWhenIdle();
+  // What uploads learnt of the server's ways: kept in the preferences, so later sessions and
+  // later starts of the program go its way at once, and keep no more copies on it.
+  int knownWays() const;
+  QString knownWaysKey() const;
+  QString encodedServerKey() const;
+  // What uploads to the server may have left under temporary names, kept in the preferences
+  // too: a server need not list hidden names, and the program may end before it removes them.
+  QStringList takeLeftovers();
+  void setLeftovers(const QStringList &paths);
+  void rememberWays(int ways);
   // The listing that starts an automatic upload may come in a turn of other work.
   void uploadWhenFree();
   // Writes the site afresh into a new folder; false when the upload ended there, said.
@@ -60,7 +79,8 @@ private:
   // Sends the written site into the folder the pool names.
   void sendSite();
   void tellUnattended(const QString &problem);
-  void forgetUpload();
+  // Lets go of the upload under way; what it left missing or cut, in sentences.
+  QString forgetUpload();
 
   FtpSession &session_;
   FtpSiteSettings &site_;
@@ -77,15 +97,21 @@ private:
   std::shared_ptr<ReplaceFiles> pages_;
   FTPQueuePtr tidy_;
   std::function<void()> tidied_;
-  // What uploads that broke off may have left under temporary names, for the next upload to
-  // remove: a server need not list hidden names.
+  // Where no preferences store is open: what uploads that broke off may have left under
+  // temporary names, for the next upload to remove.
   QStringList leftovers_;
   // The names in the folder as last listed: no temporary name may look like one of them.
   QString listedPath_;
   QStringList listedNames_;
-  // The server (host, port and user) whose last upload wrote pages in place: its next uploads,
-  // in later sessions too, write them in place from the start rather than leave temporary
-  // copies it may never remove.
-  QString inPlaceServer_;
+  // Where no preferences store is open: the ways of the servers this window uploaded to.
+  QHash<QString, int> ways_;
   QString serverKey() const;
+  // What the end of a stopped upload says after the session's own words.
+  QString left_;
+  // The pages a stopped upload left missing or cut, in repairFolder_, their new copies in
+  // reportFolder_; put back once the next login is idle.
+  QStringList repairs_;
+  QString repairFolder_;
+  bool repairOnLogin_ = false;
+  bool repairing_ = false;
 };

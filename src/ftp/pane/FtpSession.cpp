@@ -7,6 +7,8 @@
 
 #include <QPushButton>
 
+#include <utility>
+
 FtpSession::FtpSession(FtpSiteSettings &site, QWidget &page) : QObject(&page), site_(site), page_(page) {
   socket_ = new FTPSocket(this);
   socket_->setObjectName(QStringLiteral("mySocket"));
@@ -72,6 +74,8 @@ void FtpSession::setConnectCaption(bool connected) {
 void FtpSession::DisconnectSession() {
   unattended_ = false;
   socket_->Disconnect();
+  // Whatever ran on the connection ended with it: its progress does not stay on show.
+  CloseProgress();
   setConnectCaption(false);
   emit ended();
 }
@@ -79,6 +83,7 @@ void FtpSession::DisconnectSession() {
 void FtpSession::mySocket_LoggedIn() {
   setConnectCaption(true);
   loginFolder_ = socket_->CurrentDirectory();
+  listingLogin_ = true;
   socket_->ListFiles(site_.path(), true);
   emit loggedIn();
 }
@@ -98,6 +103,15 @@ void FtpSession::mySocket_ProtocolError(const FTPResponsePtr &reply) {
   if (myProgress && !unattended_) {
     myProgress->close();
     myProgress = nullptr;
+  }
+  // The folder the pool names could not be opened: a run nobody watches says so, and where.
+  if (std::exchange(listingLogin_, false) && unattended_) {
+    endUnattended(
+        QStringLiteral("The web site on the server was not updated: the FTP Server Path \"%1\" could "
+                       "not be opened: %2")
+            .arg(site_.path(), reply ? reply->Text() : QString())
+            .simplified());
+    return;
   }
   ShowError(QStringLiteral("Protocol Error"), reply ? reply->Text() : QString());
 }
@@ -124,8 +138,11 @@ void FtpSession::fail(const QString &title, const QString &message) {
 }
 
 void FtpSession::mySocket_OperationCompleted() {
-  if (socket_->IsIdle())
+  // The login's own end comes with the listing under way.
+  if (socket_->IsIdle()) {
+    listingLogin_ = false;
     CloseProgress();
+  }
 }
 
 void FtpSession::AbortTransfer() {

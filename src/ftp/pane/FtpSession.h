@@ -86,4 +86,6 @@ private:
   // offers, even after the server dropped the connection under it.
   bool sessionShown_ = false;
   QString loginFolder_;
+  // The listing of the pool's folder that follows a login is under way.
+  bool listingLogin_ = false;
 };
