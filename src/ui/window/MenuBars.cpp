@@ -2,18 +2,22 @@
 
 #include "base/CommandTable.h"
 #include "ui/window/MenuCommandTarget.h"
+#include "ui/window/WindowMenuWindow.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaObject>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -227,21 +231,32 @@ bool hasSlot(QObject *object, const char *slot) {
                        QMetaObject::normalizedSignature((QByteArray(slot) + "()").constData())) >= 0;
 }
 
+bool gQuitting = false;
+
 void quitApplication() {
-  // The pools' windows first: one that refuses while its pool is busy says why, where a window
-  // that shows the work (its progress) refuses with no word, and would end the quitting unsaid.
-  // A dialog up is closed first, as the toolkit does.
-  QList<QPointer<QWidget>> pools;
-  for (QWidget *w : QApplication::topLevelWidgets())
-    if (w->isVisible() && !w->parentWidget() && !qobject_cast<QMenu *>(w))
-      pools.append(w);
-  for (const QPointer<QWidget> &pool : std::as_const(pools))
-    if (!QApplication::activeModalWidget() && pool && pool->isVisible() && !pool->close())
+  // The documents' windows close one by one, and the first that refuses ends the quitting: it
+  // says why (a progress window shown for a pool's work refuses with no word, and goes with its
+  // pool's window). Quitting closes no dialog or box: each is answered by its own buttons, and the
+  // window it stands over refuses meanwhile; one that stands over no window keeps the program.
+  const QScopedValueRollback<bool> quitting(gQuitting, true);
+  const auto shown = [](auto keep) {
+    QList<QPointer<QWidget>> windows;
+    for (QWidget *w : QApplication::topLevelWidgets())
+      if (w->isVisible() && !qobject_cast<QMenu *>(w) && keep(w))
+        windows.append(w);
+    return windows;
+  };
+  // The window the Quit came from first: it is the one the user looks at.
+  QList<QPointer<QWidget>> documents = shown([](QWidget *w) { return qobject_cast<WindowMenuWindow *>(w); });
+  std::stable_partition(
+      documents.begin(), documents.end(),
+      [front = QApplication::activeWindow()](const QPointer<QWidget> &w) { return w == front; });
+  for (const QPointer<QWidget> &window : std::as_const(documents))
+    if (window && window->isVisible() && !window->close())
       return;
-  QApplication::closeAllWindows();
-  for (QWidget *w : QApplication::topLevelWidgets())
-    if (w->isVisible() && w->isWindow() && !qobject_cast<QMenu *>(w))
-      return; // a window refused to close, which cancels quitting
+  for (const QPointer<QWidget> &window : shown([](QWidget *) { return true; }))
+    if (window && window->isVisible() && (qobject_cast<QDialog *>(window) || !window->close()))
+      return;
   QCoreApplication::quit();
 }
 
@@ -526,6 +541,14 @@ bool dispatch(const QString &itemName) {
   if (slot && hasSlot(focus, slot))
     return QMetaObject::invokeMethod(focus, slot);
   return false;
+}
+
+void quit() {
+  quitApplication();
+}
+
+bool quitting() {
+  return gQuitting;
 }
 
 } // namespace MenuRouter
