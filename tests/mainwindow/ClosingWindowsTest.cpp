@@ -31,6 +31,10 @@ protected:
   }
 };
 
+// What holds the input while A's question is up: nothing, A's own work, or a wait that names no
+// pool; or the question is the one A's own close asks, to save.
+enum class Held { ByNothing, ByWorkOfA, ByAWait, ByItsClose };
+
 const char *const kBusy =
     "The pool cannot be closed while it is busy: wait until the current operation has finished.";
 const char *const kQuestionUp =
@@ -46,15 +50,17 @@ TEST_F(ClosingWindowsTest, KeysInAnotherPoolLeaveAPoolsQuestionUpAndRefuseOnlyFo
   const struct {
     const char *typed;
     QKeyCombination key;
-    bool heldByA; // the hold is A's work's, else a wait's that names no pool
+    Held held;
     bool bCloses;
     const char *aSays;
     const char *bSays; // when B stays
   } cases[] = {
-      {"Ctrl+W, A's work holding", Qt::CTRL | Qt::Key_W, true, true, "", ""},
-      {"Ctrl+Q, A's work holding", Qt::CTRL | Qt::Key_Q, true, true, kQuestionUp, ""},
-      {"Ctrl+W, a wait holding", Qt::CTRL | Qt::Key_W, false, false, "", kBusy},
-      {"Ctrl+Q, a wait holding", Qt::CTRL | Qt::Key_Q, false, false, "", kBusy},
+      {"Ctrl+Q, nothing holding", Qt::CTRL | Qt::Key_Q, Held::ByNothing, true, kQuestionUp, ""},
+      {"Ctrl+Q, A's close asking", Qt::CTRL | Qt::Key_Q, Held::ByItsClose, true, kQuestionUp, ""},
+      {"Ctrl+W, A's work holding", Qt::CTRL | Qt::Key_W, Held::ByWorkOfA, true, "", ""},
+      {"Ctrl+Q, A's work holding", Qt::CTRL | Qt::Key_Q, Held::ByWorkOfA, true, kQuestionUp, ""},
+      {"Ctrl+W, a wait holding", Qt::CTRL | Qt::Key_W, Held::ByAWait, false, "", kBusy},
+      {"Ctrl+Q, a wait holding", Qt::CTRL | Qt::Key_Q, Held::ByAWait, false, "", kBusy},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.typed);
@@ -75,7 +81,7 @@ TEST_F(ClosingWindowsTest, KeysInAnotherPoolLeaveAPoolsQuestionUpAndRefuseOnlyFo
       bSaid = b && b->isVisible() ? b->statusBar()->currentMessage() : QStringLiteral("(gone)");
       if (boxStayed)
         for (QAbstractButton *button : question.buttons())
-          if (button->text() == QLatin1String("Yes"))
+          if (button->text() == QLatin1String(c.held == Held::ByItsClose ? "Cancel" : "Yes"))
             button->click();
     });
     Question question;
@@ -83,12 +89,18 @@ TEST_F(ClosingWindowsTest, KeysInAnotherPoolLeaveAPoolsQuestionUpAndRefuseOnlyFo
     question.actionCaption = QStringLiteral("Yes");
     question.cancelCaption = QStringLiteral("No");
     int answer = Feedback::kCancel;
-    {
-      std::optional<InputHold> wait;
-      if (!c.heldByA)
+    if (c.held == Held::ByItsClose) {
+      a->document().SetSaved(false);
+      // Its Cancel, pressed below, keeps the window.
+      answer = a->close() ? Feedback::kCancel : Feedback::kAction;
+      a->document().SetSaved(true);
+    } else {
+      std::optional<InputHold> wait, work;
+      if (c.held == Held::ByAWait)
         wait.emplace();
       const ProgressOwner owner(&a->document());
-      const InputHold work;
+      if (c.held != Held::ByNothing)
+        work.emplace();
       answer = gui.ask(question);
     }
     ASSERT_TRUE(typed);

@@ -272,6 +272,8 @@ bool ccFTP::CancelClose() {
       this, [this] { return upload_->uploadingReports(); },
       [this, quitting] {
         closeWhenStopped_ = false;
+        // The page says how the upload ended; the window's line no longer waits on it.
+        w->showStatus(QString());
         if (quitting)
           MenuRouter::quit();
         else

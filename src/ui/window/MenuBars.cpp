@@ -1,11 +1,13 @@
 #include "ui/window/MenuBars.h"
 
 #include "base/CommandTable.h"
+#include "ui/dialogs/wProgressBar.h"
 #include "ui/window/MenuCommandTarget.h"
 #include "ui/window/WindowMenuWindow.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QEvent>
 #include <QKeySequence>
@@ -233,6 +235,18 @@ bool hasSlot(QObject *object, const char *slot) {
 
 bool gQuitting = false;
 
+// A box or dialog that waits in a loop of its own stands over the window or a window of its own.
+bool boxUpOver(const QWidget *window) {
+  for (QWidget *w : QApplication::topLevelWidgets()) {
+    if (w == window || !w->isVisible() || !w->isModal() || stopsWorkAround(w) == w)
+      continue;
+    for (const QWidget *over = w->parentWidget(); over; over = over->parentWidget())
+      if (over == window)
+        return true;
+  }
+  return false;
+}
+
 void quitApplication() {
   // The documents' windows close one by one, and the first that refuses ends the quitting: it
   // says why (a progress window shown for a pool's work refuses with no word, and goes with its
@@ -251,9 +265,20 @@ void quitApplication() {
   std::stable_partition(
       documents.begin(), documents.end(),
       [front = QApplication::activeWindow()](const QPointer<QWidget> &w) { return w == front; });
-  for (const QPointer<QWidget> &window : std::as_const(documents))
-    if (window && window->isVisible() && !window->close())
+  for (const QPointer<QWidget> &window : std::as_const(documents)) {
+    if (!window || !window->isVisible())
+      continue;
+    // The toolkit gives a window a box or dialog stands over no close of its own, and one whose
+    // close is already asking counts itself closed: either would end or pass the quitting
+    // unsaid. Its close is asked here, and refuses saying why.
+    if (boxUpOver(window)) {
+      QCloseEvent asked;
+      QCoreApplication::sendEvent(window, &asked);
       return;
+    }
+    if (!window->close())
+      return;
+  }
   for (const QPointer<QWidget> &window : shown([](QWidget *) { return true; }))
     if (window && window->isVisible() && (qobject_cast<QDialog *>(window) || !window->close()))
       return;
