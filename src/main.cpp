@@ -9,6 +9,7 @@
 #include "ui/window/MenuBars.h"
 
 #include <QApplication>
+#include <QEventLoopLocker>
 
 #include <unistd.h>
 
@@ -19,6 +20,8 @@ namespace {
 void openRequestedFiles(const QStringList &files) {
   if (!App())
     return;
+  // One refused pool's notice does not end the program before the next opens.
+  const QEventLoopLocker opening;
   for (const QString &file : files)
     App()->Event_OpenDocument(file);
   if (!files.isEmpty())

@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QEventLoopLocker>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
@@ -137,7 +138,12 @@ void AppClass::Event_Open() {
   RecentFilesMgr::Load();
 }
 
+// An opening may show a box before the pool's window (a damaged file's notice): the toolkit takes
+// that box's close, with no window shown yet, for the last window's, and would end the program in
+// a turn the opening gives, the pool never shown. Held while the opening runs, the end comes only
+// if nothing is left to show once it is done.
 void AppClass::Event_OpenDocument(const QString &file) {
+  const QEventLoopLocker opening;
   OpenApplication();
   // The system may ask for a pool that is already open (named twice on the command line, or
   // opened again from the file manager): a second window on it would let two saves overwrite
@@ -148,6 +154,7 @@ void AppClass::Event_OpenDocument(const QString &file) {
 }
 
 void AppClass::Event_NewDocument() {
+  const QEventLoopLocker opening;
   OpenApplication();
   FileClass *prefs = KestrovaGlobals::SystemPrefs();
   const QString last =

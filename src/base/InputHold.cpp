@@ -63,6 +63,10 @@ public:
   }
 
   int depth() const { return depth_; }
+  bool mayHold(const QObject *pool) const {
+    return std::any_of(holds_.cbegin(), holds_.cend(),
+                       [pool](const Held &h) { return !h.pool || h.pool == pool; });
+  }
   QWindow *modalWhenHeld() const { return modalWhenHeld_; }
 
 protected:
@@ -260,6 +264,10 @@ InputHold::~InputHold() {
 
 bool InputHold::active() {
   return WorkUnderWay::onMainThread() && gRefuser && gRefuser->depth() > 0;
+}
+
+bool InputHold::holds(const QObject *pool) {
+  return active() && gRefuser->mayHold(pool);
 }
 
 QWindow *InputHold::modalWhenHeld() {

@@ -32,6 +32,9 @@ public:
 
   // True while a hold lives on the main thread.
   static bool active();
+  // True while a hold lives that may hold the pool: one its own work took, or one that names no
+  // pool (a wait the program makes may hold any pool by reference). Another pool's work does not.
+  static bool holds(const QObject *pool);
   // The modal window that was up when the outermost hold began: a window that became modal
   // since then was opened by the work itself (a question), and takes input.
   static QWindow *modalWhenHeld();

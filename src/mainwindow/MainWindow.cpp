@@ -909,15 +909,19 @@ void MainWindow::openWebPage(const QString &path) {
 // Closing and the document's view
 
 void MainWindow::closeEvent(QCloseEvent *event) {
-  // A pool whose entries a long operation is working on stays open until it is done. So does
-  // every pool while work or a wait holds the program: what it holds may be this pool.
-  // A question about the pool's work waits over this window alone, and the window stays until it
-  // is answered: other pools' windows, whose Quit comes here, go on meanwhile.
-  if (doc_.busy() || InputHold::active() || questionUp()) {
-    tellBusy(QStringLiteral("The pool cannot be closed while it is busy"));
+  if (const QString why = closeRefusal(); !why.isEmpty()) {
+    refuseClose(why);
     event->ignore();
     return;
   }
+  // Work that goes on beside the user (a web site going up, mail being sent) would end with the
+  // window: its pane asks first, before the pool's own question, and the first that keeps the
+  // window open ends the close. A pane that stops its work closes the window once it has stopped.
+  for (PoolPane *pane : std::as_const(panes_))
+    if (pane && pane->CancelClose()) {
+      event->ignore();
+      return;
+    }
   // Quitting with several pools open asks about each in turn: the pool asked about comes to
   // the front, so the question is plainly about it.
   if (!doc_.Saved() && isVisible()) {
@@ -928,24 +932,49 @@ void MainWindow::closeEvent(QCloseEvent *event) {
     event->ignore();
     return;
   }
-  // Work that goes on beside the user (mail being sent) would end with the window: its pane asks
-  // first, and the first that keeps the window open ends the close.
-  for (PoolPane *pane : std::as_const(panes_))
-    if (pane && pane->CancelClose()) {
-      event->ignore();
-      return;
-    }
   event->accept();
   // A closed window's pool is no longer open, whenever the window object goes.
   doc_.forgetOpenFile();
 }
 
-// The box waits in a loop of its own, in code that goes on with the pool once it is answered.
-bool MainWindow::questionUp() const {
+QString MainWindow::closeRefusal() const {
+  // A question about the pool's work waits over this window alone, and the window stays until it
+  // is answered: other pools' windows, whose Quit comes here, go on meanwhile.
+  const QWidget *up = modalUp();
+  if (up && up->inherits("QMessageBox"))
+    return QStringLiteral("The pool%1 cannot be closed while its question is up: answer the question first.");
+  // A pool whose entries a long operation is working on stays open until it is done. So does
+  // every pool while a wait that names no pool holds the program: what it holds may be this
+  // pool. Another pool's work holds this one nothing.
+  if (doc_.busy() || InputHold::holds(&doc_))
+    return QStringLiteral(
+        "The pool%1 cannot be closed while it is busy: wait until the current operation has "
+        "finished.");
+  // A dialog the pool's code waits on, as a question.
+  if (up)
+    return QStringLiteral("The pool%1 cannot be closed while its dialog is open: close the dialog first.");
+  return {};
+}
+
+void MainWindow::refuseClose(const QString &why) {
+  // Said on this window's status line, and on that of the pool's window the close or Quit came
+  // from, where the user looks: there the pool is named.
+  statusBar()->showMessage(why.arg(QString()), 10000);
+  QWidget *active = QApplication::activeWindow();
+  auto *from = qobject_cast<MainWindow *>(active ? WorkUnderWay::windowOf(active) : nullptr);
+  if (from && from != this)
+    from->statusBar()->showMessage(why.arg(QStringLiteral(" \"%1\"").arg(doc_.title())), 10000);
+}
+
+// The box or dialog waits in a loop of its own, in code that goes on with the pool once it is
+// answered. A window that shows work with a way to stop it (the FTP page's progress) waits in
+// none: the page's own CancelClose tells of its work.
+const QWidget *MainWindow::modalUp() const {
   const QWidgetList windows = QApplication::topLevelWidgets();
-  return std::any_of(windows.cbegin(), windows.cend(), [this](const QWidget *w) {
-    return w->isVisible() && w->isModal() && w->inherits("QMessageBox") && WorkUnderWay::windowOf(w) == this;
-  });
+  for (QWidget *w : windows)
+    if (w->isVisible() && w->isModal() && stopsWorkAround(w) != w && WorkUnderWay::windowOf(w) == this)
+      return w;
+  return nullptr;
 }
 
 void MainWindow::syncWindowState() {

@@ -139,8 +139,11 @@ protected:
   void resizeEvent(QResizeEvent *event) override;
 
 private:
-  // A box about this pool's work waits for its answer over this window.
-  bool questionUp() const;
+  // Why the window may not close now; empty when it may.
+  QString closeRefusal() const;
+  void refuseClose(const QString &why);
+  // A box or dialog of this pool's code waits for its answer over this window; nullptr for none.
+  const QWidget *modalUp() const;
   void registerCommands();
   void registerToolbarCommands();
   void saveCommand(bool saveAs);

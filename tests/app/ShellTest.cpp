@@ -12,6 +12,7 @@
 #include "model/KestrovaGlobals.h"
 #include "sample/PoolGenerator.h"
 #include "settings/wizard/wWizard.h"
+#include "ui/dialogs/GuiFeedback.h"
 #include "ui/dialogs/ModalDriver.h"
 #include "ui/window/DocumentWindows.h"
 #include "ui/window/MenuBars.h"
@@ -28,9 +29,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -148,6 +151,30 @@ protected:
       if (!window->isClosed() && window->isVisible())
         ++shown;
     return shown;
+  }
+
+  // Starts the program with no file, and while its first wizard is up a later start hands the
+  // files over, as the running side takes every hand-over; then the wizard is cancelled. 7 once
+  // the files have been opened, else the code the program ended with.
+  int handOverDuringTheFirstWizard(const QStringList &files) {
+    // The hand-over waits no longer than the case: a program that ended without it leaves it
+    // unrun.
+    QObject handOver;
+    ModalDriver::whenModalShows<wWizard>([&](wWizard &wizard) {
+      WhenFree::call(&handOver, {}, [&] {
+        for (const QString &file : files)
+          app->Event_OpenDocument(file);
+        // A turn later, once anything the opening left to go on has gone on.
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(7); });
+      });
+      wizard.bCancel()->click();
+    });
+    _RaiseLaunchEvents({});
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+    bound.start(TestWait::kHangBoundMs);
+    return QApplication::exec();
   }
 
   ScriptedFeedback feedback;
@@ -290,25 +317,54 @@ TEST_F(StartUpInMainWindows, CancellingTheFirstWizardEndsTheProgram) {
 TEST_F(StartUpInMainWindows, APoolHandedOverDuringTheFirstWizardOpensOnceItIsCancelled) {
   const QString office = pool(QStringLiteral("Office.kvl"));
   ASSERT_FALSE(office.isEmpty());
-  // The hand-over waits no longer than the case: a program that ended without it leaves it
-  // unrun.
-  QObject handOver;
-  ModalDriver::whenModalShows<wWizard>([&](wWizard &wizard) {
-    WhenFree::call(&handOver, {}, [&] {
-      app->Event_OpenDocument(office);
-      // A turn later, once anything the open left to go on has gone on.
-      QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(7); });
-    });
-    wizard.bCancel()->click();
-  });
-  _RaiseLaunchEvents({});
-  QTimer bound;
-  bound.setSingleShot(true);
-  QObject::connect(&bound, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
-  bound.start(TestWait::kHangBoundMs);
-  EXPECT_EQ(QApplication::exec(), 7) << "the program ended before the pool handed over opened";
+  EXPECT_EQ(handOverDuringTheFirstWizard({office}), 7)
+      << "the program ended before the pool handed over opened";
   EXPECT_EQ(shownWindows(), 1);
 }
+
+// A damaged pool a later start hands over while the first wizard is up opens after its notice,
+// alone or beside a whole pool handed over with it: the notice's close, the only window up then,
+// does not end the program before the pools' windows show.
+class DamagedPoolHandedOver : public ShellWithMainWindows, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DamagedPoolHandedOver, DuringTheFirstWizardItOpensAfterItsNotice) {
+  const QString cut = pool(QStringLiteral("Cut.kvl"));
+  ASSERT_FALSE(cut.isEmpty());
+  QStringList files{cut};
+  if (GetParam())
+    files << pool(QStringLiteral("Office.kvl"));
+  {
+    // Cut short at a record's end, well before the records its arrays state.
+    QFile file(cut);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QByteArray whole = file.readAll();
+    const qsizetype end = whole.indexOf('\r', whole.size() * 2 / 3);
+    ASSERT_GT(end, 0);
+    ASSERT_TRUE(file.resize(end + 1));
+  }
+  GuiFeedback gui;
+  const auto restore = qScopeGuard([previous = Feedback::install(&gui)] { Feedback::install(previous); });
+  // Every box the opening shows is answered with its default button, as the user would.
+  QStringList notices;
+  QTimer answering;
+  answering.setInterval(10);
+  QObject::connect(&answering, &QTimer::timeout, [&] {
+    if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); box && box->isVisible()) {
+      notices << box->text();
+      ModalDriver::press(*box, Qt::Key_Return);
+    }
+  });
+  answering.start();
+  EXPECT_EQ(handOverDuringTheFirstWizard(files), 7)
+      << "the program ended before the pools handed over opened";
+  answering.stop();
+  ASSERT_EQ(notices.size(), 1) << notices.join(u'|').toStdString();
+  EXPECT_TRUE(notices.first().startsWith(QStringLiteral("The pool file \"Cut.kvl\" is incomplete")))
+      << notices.first().toStdString();
+  EXPECT_EQ(shownWindows(), files.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(AloneOrBesideAWholePool, DamagedPoolHandedOver, ::testing::Bool());
 
 using OpenInMainWindows = ShellWithMainWindows;
 

@@ -231,7 +231,7 @@ TEST_F(MainWindowTest, APoolsWindowStaysWhileAQuestionAboutItIsUp) {
   EXPECT_FALSE(closed);
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(window->statusBar()->currentMessage(),
-            "The pool cannot be closed while it is busy: wait until the current operation has finished.");
+            "The pool cannot be closed while its question is up: answer the question first.");
 }
 
 // Quit while a pool is busy reaches that pool's window, which refuses and says why: the windows

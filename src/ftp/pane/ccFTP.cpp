@@ -1,6 +1,8 @@
 #include "ftp/pane/ccFTP.h"
 
 #include "base/CommandIds.h"
+#include "base/Feedback.h"
+#include "base/WhenFree.h"
 #include "document/PoolDocument.h"
 #include "document/PoolWindow.h"
 #include "ftp/engine/FTPSocket.h"
@@ -226,4 +228,62 @@ bool ccFTP::holdsConnection() const {
 
 void ccFTP::AbortTransfer() {
   session_->AbortTransfer();
+}
+
+bool ccFTP::CancelClose() {
+  // A window closed under its upload would cut it: pages left cut or missing, copies left under
+  // temporary names. The upload stops only with the user's word, through its Abort, which leaves
+  // every page whole and removes the copies; the window closes once that has run its course.
+  if (!upload_->uploadingReports())
+    return false;
+  if (closeWhenStopped_) {
+    w->showStatus(stoppingText());
+    return true;
+  }
+  QWidget &window = w->widget();
+  if (window.isVisible()) {
+    window.raise();
+    window.activateWindow();
+  }
+  Question question;
+  question.icon = FeedbackIcon::Caution;
+  question.message =
+      QStringLiteral("The web site of the document '%1' is still being uploaded.").arg(w->document().title());
+  question.explanation =
+      QStringLiteral("If you close it now, the upload stops: every page on the server is left "
+                     "whole, old or new, and the temporary copies are removed. The window "
+                     "closes once the upload has stopped.");
+  question.actionCaption = QStringLiteral("Stop Upload");
+  question.cancelCaption = QStringLiteral("Cancel");
+  question.cancelIsDefault = true;
+  const bool quitting = MenuRouter::quitting();
+  {
+    const ProgressOwner owner(&w->document());
+    if (Feedback::instance().ask(question) != Feedback::kAction)
+      return true;
+  }
+  // The upload may have ended while the question was up.
+  if (!upload_->uploadingReports())
+    return false;
+  closeWhenStopped_ = true;
+  w->showStatus(stoppingText());
+  session_->AbortTransfer();
+  WhenFree::call(
+      this, [this] { return upload_->uploadingReports(); },
+      [this, quitting] {
+        closeWhenStopped_ = false;
+        // The page says how the upload ended; the window's line no longer waits on it.
+        w->showStatus(QString());
+        if (quitting)
+          MenuRouter::quit();
+        else
+          w->widget().close();
+      });
+  return true;
+}
+
+QString ccFTP::stoppingText() {
+  return QStringLiteral(
+      "The upload is stopping: the window closes once every page on the server is whole and "
+      "the temporary copies are removed.");
 }

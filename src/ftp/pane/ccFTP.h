@@ -28,6 +28,8 @@ public:
   void SavePrefs() override;
   void AbortTransfer() override;
   void enableMenuItems() override;
+  // An upload under way goes on, or stops with the user's word and then closes the window.
+  bool CancelClose() override;
 
   // ---- the parts of the page ----
   FtpSiteSettings &site() const { return *site_; }
@@ -57,6 +59,7 @@ private:
   void markChanged();
   // The connection or the selection changed what the FTP menu's items may do.
   void menuStateChanged();
+  static QString stoppingText();
 
   PoolWindow *w = nullptr;
   FileClass *fc = nullptr;
@@ -65,4 +68,6 @@ private:
   FtpBrowser *browser_ = nullptr;
   FtpFileCommands *commands_ = nullptr;
   FtpReportsUpload *upload_ = nullptr;
+  // The user stopped the upload to close the window: it closes once the upload has stopped.
+  bool closeWhenStopped_ = false;
 };

@@ -1,10 +1,14 @@
 #include "ui/window/MenuBars.h"
 
 #include "base/CommandTable.h"
+#include "ui/dialogs/wProgressBar.h"
 #include "ui/window/MenuCommandTarget.h"
+#include "ui/window/WindowMenuWindow.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -12,6 +16,7 @@
 #include <QMenuBar>
 #include <QMetaObject>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QWidget>
 #include <QWindow>
 
@@ -229,21 +234,55 @@ bool hasSlot(QObject *object, const char *slot) {
                        QMetaObject::normalizedSignature((QByteArray(slot) + "()").constData())) >= 0;
 }
 
+bool gQuitting = false;
+
+// A box or dialog that waits in a loop of its own stands over the window or a window of its own.
+bool boxUpOver(const QWidget *window) {
+  for (QWidget *w : QApplication::topLevelWidgets()) {
+    if (w == window || !w->isVisible() || !w->isModal() || stopsWorkAround(w) == w)
+      continue;
+    for (const QWidget *over = w->parentWidget(); over; over = over->parentWidget())
+      if (over == window)
+        return true;
+  }
+  return false;
+}
+
 void quitApplication() {
-  // The pools' windows first: one that refuses while its pool is busy says why, where a window
-  // that shows the work (its progress) refuses with no word, and would end the quitting unsaid.
-  // A dialog up is closed first, as the toolkit does.
-  QList<QPointer<QWidget>> pools;
-  for (QWidget *w : QApplication::topLevelWidgets())
-    if (w->isVisible() && !w->parentWidget() && !qobject_cast<QMenu *>(w))
-      pools.append(w);
-  for (const QPointer<QWidget> &pool : std::as_const(pools))
-    if (!QApplication::activeModalWidget() && pool && pool->isVisible() && !pool->close())
+  // The documents' windows close one by one, and the first that refuses ends the quitting: it
+  // says why (a progress window shown for a pool's work refuses with no word, and goes with its
+  // pool's window). Quitting closes no dialog or box: each is answered by its own buttons, and the
+  // window it stands over refuses meanwhile; one that stands over no window keeps the program.
+  const QScopedValueRollback<bool> quitting(gQuitting, true);
+  const auto shown = [](auto keep) {
+    QList<QPointer<QWidget>> windows;
+    for (QWidget *w : QApplication::topLevelWidgets())
+      if (w->isVisible() && !qobject_cast<QMenu *>(w) && keep(w))
+        windows.append(w);
+    return windows;
+  };
+  // The window the Quit came from first: it is the one the user looks at.
+  QList<QPointer<QWidget>> documents = shown([](QWidget *w) { return qobject_cast<WindowMenuWindow *>(w); });
+  std::stable_partition(
+      documents.begin(), documents.end(),
+      [front = QApplication::activeWindow()](const QPointer<QWidget> &w) { return w == front; });
+  for (const QPointer<QWidget> &window : std::as_const(documents)) {
+    if (!window || !window->isVisible())
+      continue;
+    // The toolkit gives a window a box or dialog stands over no close of its own, and one whose
+    // close is already asking counts itself closed: either would end or pass the quitting
+    // unsaid. Its close is asked here, and refuses saying why.
+    if (boxUpOver(window)) {
+      QCloseEvent asked;
+      QCoreApplication::sendEvent(window, &asked);
       return;
-  QApplication::closeAllWindows();
-  for (QWidget *w : QApplication::topLevelWidgets())
-    if (w->isVisible() && w->isWindow() && !qobject_cast<QMenu *>(w))
-      return; // a window refused to close, which cancels quitting
+    }
+    if (!window->close())
+      return;
+  }
+  for (const QPointer<QWidget> &window : shown([](QWidget *) { return true; }))
+    if (window && window->isVisible() && (qobject_cast<QDialog *>(window) || !window->close()))
+      return;
   QCoreApplication::quit();
 }
 
@@ -592,6 +631,14 @@ bool dispatch(const QString &itemName) {
   if (slot && hasSlot(focus, slot))
     return QMetaObject::invokeMethod(focus, slot);
   return false;
+}
+
+void quit() {
+  quitApplication();
+}
+
+bool quitting() {
+  return gQuitting;
 }
 
 } // namespace MenuRouter

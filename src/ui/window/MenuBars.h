@@ -131,4 +131,8 @@ void addMenuHandler(CommandId id, std::function<void()> handler);
 void clearMenuHandlers();
 // Returns true when someone carried the command out.
 bool dispatch(const QString &itemName);
+// Quits as the Quit item does: the windows close one by one, and the first that refuses ends it.
+void quit();
+// True while Quit closes the windows: a window that stops its work first quits again after.
+bool quitting();
 } // namespace MenuRouter
