@@ -22,6 +22,9 @@ inline constexpr TextSetting kDocumentationHomePage{"Documentation Home Page",
 inline constexpr KeyPattern kFtpServerWays{"FTP Server Ways %1"};
 // The temporary copies uploads to that server may have left there, percent-encoded paths.
 inline constexpr KeyPattern kFtpServerCopies{"FTP Server Copies %1"};
+// The pages uploads to that server left missing, each with the temporary copy that is its new
+// one: percent-encoded paths, the page's and its copy's joined by '='.
+inline constexpr KeyPattern kFtpServerMissingPages{"FTP Server Missing Pages %1"};
 inline constexpr StoreKey kLastFileOpened2015{"Last File Opened 2015"};
 inline constexpr StoreKey kMacOpenSaveFolder{"Mac OpenSave Folder"};
 inline constexpr TextSetting kPoolFileCipherKeyText{"Pool File Cipher Key Text"};

@@ -606,6 +606,115 @@ TEST_F(FtpReportsUploadTest, AStoppedUploadNamesThePageItMayHaveCutAndTheNextLog
   }
 }
 
+// An upload to a server that will not rename over a page, broken off once a page's old copy was
+// removed and before its new one took its place: the page is missing, its new copy on the server
+// under a temporary name. The next login to that server, in a window opened afterwards with the
+// preferences kept (as after the program was ended and started again, the site it wrote gone),
+// puts that copy in the page's place before anything else, the user's own login and a scheduled
+// run's alike; a page put there meanwhile stays, even on a server that renames over it.
+TEST_F(FtpReportsUploadTest, TheNextLoginOfAnyRunPutsBackAPageABrokenOffUploadLeftMissing) {
+  FileClass preferences;
+  KestrovaGlobals::setSystemPrefs(&preferences);
+  const auto restore = qScopeGuard([] { KestrovaGlobals::setSystemPrefs(nullptr); });
+  const SiteCopies site(3, 2000);
+  const QString putBack = QStringLiteral("The pages an earlier upload left missing or cut short were put "
+                                         "back in the following FTP Server Path: /www");
+  const auto temporaries = [&] {
+    return QDir(www()).entryList({QStringLiteral(".kestrova-*")}, QDir::Files | QDir::Hidden);
+  };
+  const auto content = [&](const QString &name) {
+    QFile page(QDir(www()).filePath(name));
+    return page.open(QIODevice::ReadOnly) ? page.readAll() : QByteArray("(missing)");
+  };
+  const struct {
+    const char *login;
+    bool scheduled;
+    // Another upload put the page back meanwhile (its old content, to tell it from the copy), and
+    // the server now renames over a page.
+    bool pageThere;
+  } logins[] = {
+      {"the user's own login", false, false},
+      {"a scheduled run's login", true, false},
+      {"the user's own login, the page there again", false, true},
+  };
+  for (const auto &l : logins) {
+    SCOPED_TRACE(l.login);
+    delete window;
+    ASSERT_NE(openPane(), nullptr);
+    PyFtpServer::Options refusing;
+    refusing.refuseRenameOver = true;
+    ASSERT_NO_FATAL_FAILURE(startServer(refusing));
+    pane->site().PathField()->setText(QStringLiteral("/www"));
+    site.writeOlder(www());
+    writeSite(site);
+    // The server goes once the first page's old copy is removed, as its new copy's rename starts.
+    const QRegularExpression removing(QStringLiteral("^Deleting \"(page[0-9]+\\.htm)\"$"));
+    QString missing;
+    QObject context;
+    QObject::connect(pane->session().socket(), &FTPSocket::ProgressChange, &context,
+                     [&](const QString &, const QString &step) {
+                       if (missing.isEmpty())
+                         missing = removing.match(step).captured(1);
+                       else if (step.startsWith(QLatin1String("Renaming From")))
+                         server.stop();
+                     });
+    const int port = server.port();
+    startScheduledUpload();
+    ASSERT_TRUE(TestWait::until([&] { return runEnded.has_value(); }, "the broken-off run's end"));
+    context.disconnect();
+    ASSERT_FALSE(missing.isEmpty()) << runEnded->toStdString();
+    EXPECT_TRUE(runEnded->endsWith(
+        QStringLiteral("These pages are missing from the server until the next login puts them back: ") +
+        missing + QLatin1Char('.')))
+        << runEnded->toStdString();
+    ASSERT_FALSE(QFileInfo::exists(QDir(www()).filePath(missing)));
+    ASSERT_FALSE(temporaries().isEmpty());
+    const qsizetype page = site.names.indexOf(missing);
+    if (l.pageThere)
+      ASSERT_NO_FATAL_FAILURE(writeRemote(QStringLiteral("www/") + missing, site.older.at(page)));
+
+    delete window;
+    ASSERT_NE(openPane(), nullptr);
+    PyFtpServer::Options again;
+    again.refuseRenameOver = !l.pageThere;
+    again.port = port;
+    ASSERT_NO_FATAL_FAILURE(startServer(again));
+    pane->site().PathField()->setText(QStringLiteral("/www"));
+    if (l.scheduled) {
+      // A site without that page: only the copy on the server can put it back.
+      pane->reportsUpload().writeWebSite = [&](const QString &folder, bool, QString *) {
+        site.writeNewer(folder);
+        return QFile::remove(QDir(folder).filePath(missing));
+      };
+      startScheduledUpload();
+      ASSERT_TRUE(TestWait::until([&] { return runEnded.has_value(); }, "the next run's end"));
+      EXPECT_EQ(runEnded->toStdString(), putBack.toStdString());
+      EXPECT_EQ(status().toStdString(),
+                "All Selected Reports have been uploaded to the following FTP Server Path: /www\n" +
+                    putBack.toStdString());
+    } else {
+      ASSERT_NO_FATAL_FAILURE(connectToWww());
+      // The putting back starts in a turn after the login's listing, before one posted after it.
+      bool turned = false;
+      QTimer::singleShot(0, pane, [&turned] { turned = true; });
+      ASSERT_TRUE(TestWait::until([&] { return turned; }, "a turn"));
+      ASSERT_TRUE(TestWait::until(
+          [&] { return pane->session().socket()->IsIdle() && !pane->reportsUpload().uploadingReports(); },
+          "the login's end"));
+      if (l.pageThere)
+        EXPECT_FALSE(status().contains(QLatin1String("put back"))) << status().toStdString();
+      else
+        EXPECT_EQ(status().toStdString(), putBack.toStdString());
+      pane->site().bConnect()->click();
+    }
+    EXPECT_EQ(content(missing), l.pageThere ? site.older.at(page) : site.newer.at(page));
+    EXPECT_EQ(temporaries().join(u' ').toStdString(), "");
+    EXPECT_EQ(site.faults(www(), kOthers).join(u' ').toStdString(), "");
+    EXPECT_TRUE(errorWindows().isEmpty());
+    server.stop();
+  }
+}
+
 // A scheduled run into a folder the server does not have says that the site was not updated,
 // and which folder it could not open.
 TEST_F(FtpReportsUploadTest, AScheduledRunIntoAMissingFolderSaysWhichFolder) {

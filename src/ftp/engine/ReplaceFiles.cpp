@@ -58,10 +58,15 @@ FTPActionPtr quietDelete(const QString &path) {
 }
 
 // Asks whether a copy whose removal was refused is still there; a missing one was what was wanted.
-FTPActionPtr stillThere(const QString &path) {
-  return std::make_shared<RawAction>(
-      std::make_shared<FTPCommand>(QStringLiteral("MDTM"), path), QStringLiteral("Deleting File..."),
-      QStringLiteral("Checking ") + FTPModule::Quote(FTPModule::NameFromPath(path)));
+FTPActionPtr stillThere(const QString &path, const QString &task = QStringLiteral("Deleting File...")) {
+  return std::make_shared<RawAction>(std::make_shared<FTPCommand>(QStringLiteral("MDTM"), path), task,
+                                     QStringLiteral("Checking ") +
+                                         FTPModule::Quote(FTPModule::NameFromPath(path)));
+}
+
+// The folder part of a whole path, its last separator included.
+QString folderOf(const QString &path) {
+  return path.chopped(FTPModule::NameFromPath(path).size());
 }
 
 // The server kept a copy it was asked to remove: MDTM found it, or the server has no MDTM to tell.
@@ -93,8 +98,48 @@ ReplaceFiles::ReplaceFiles(const QString &folder, const QStringList &taken)
 void ReplaceFiles::Sweep(const QStringList &paths) {
   for (const QString &path : paths)
     if (std::none_of(myLeftovers.cbegin(), myLeftovers.cend(),
-                     [&path](const Leftover &leftover) { return leftover.path == path; }))
+                     [&path](const Leftover &leftover) { return leftover.path == path; }) &&
+        std::none_of(myRestorations.cbegin(), myRestorations.cend(), [&path](const Restoration &restoration) {
+          return restoration.restored && restoration.temporary == path;
+        }))
       myLeftovers.append({path, nullptr, nullptr, false, false});
+}
+
+void ReplaceFiles::Restore(const QList<std::pair<QString, QString>> &copies) {
+  for (const auto &copy : copies) {
+    const QString &path = copy.first;
+    const QString &temporary = copy.second;
+    // Only a copy that a job of ours made of that very file, beside it, ever takes its place.
+    const QRegularExpressionMatch name = temporaryName().match(FTPModule::NameFromPath(temporary));
+    if (name.hasMatch() && name.captured(1) == FTPModule::NameFromPath(path) &&
+        folderOf(path) == folderOf(temporary) &&
+        std::none_of(myRestorations.cbegin(), myRestorations.cend(),
+                     [&path](const Restoration &restoration) { return restoration.path == path; }))
+      myRestorations.append({path, temporary, nullptr, nullptr, false, false});
+  }
+}
+
+qsizetype ReplaceFiles::RestoredCount() const {
+  return std::count_if(myRestorations.cbegin(), myRestorations.cend(),
+                       [](const Restoration &restoration) { return restoration.restored; });
+}
+
+QList<std::pair<QString, QString>> ReplaceFiles::MissingCopies() const {
+  QList<std::pair<QString, QString>> copies;
+  for (const Restoration &restoration : myRestorations)
+    if (!restoration.settled)
+      copies.append({restoration.path, restoration.temporary});
+  for (const File &file : myFiles)
+    if (file.cleared && file.mayRemain && !file.placed)
+      copies.append({file.path, file.temporary});
+  return copies;
+}
+
+bool ReplaceFiles::awaited(const QString &temporary) const {
+  return std::any_of(myRestorations.cbegin(), myRestorations.cend(),
+                     [&temporary](const Restoration &restoration) {
+                       return !restoration.settled && restoration.temporary == temporary;
+                     });
 }
 
 QStringList ReplaceFiles::Remaining() const {
@@ -220,7 +265,7 @@ FTPQueuePtr ReplaceFiles::Tidy() const {
       only.append(file.temporary);
     }
   for (const QString &path : Remaining())
-    if (!only.contains(path))
+    if (!only.contains(path) && !awaited(path))
       tidy->Perform(quietDelete(path));
   return tidy->Count() > 0 ? tidy : nullptr;
 }
@@ -228,17 +273,7 @@ FTPQueuePtr ReplaceFiles::Tidy() const {
 FTPActionPtr ReplaceFiles::Event_StartSequence(FTPStatus &status) {
   myWays = Ways::from(myAssumed >= 0 ? myAssumed : status.Retrieve(kRenamesKey, 0).toInt());
   status.Set(kRenamesKey, myWays.code());
-  if (myWays.renames == Renames::Unknown && !myFiles.isEmpty()) {
-    // A name nobody has: a server that renames answers that it is missing, one that cannot
-    // says it does not know the command, and no file is touched either way.
-    myProbe = std::make_shared<RawAction>(
-        std::make_shared<FTPCommand>(QStringLiteral("RNFR"),
-                                     FTPModule::RelativeToAbsolute(myFolder, myPrefix)),
-        QStringLiteral("Renaming Item..."), QStringLiteral("Checking Renames"));
-    Perform(myProbe);
-  } else {
-    advance();
-  }
+  advance();
   FTPActionPtr next = FTPQueue::Event_StartSequence(status);
   started(next);
   return next;
@@ -255,10 +290,70 @@ bool ReplaceFiles::Event_ActionCompleted(FTPStatus &status, const FTPActionPtr &
   return goOn;
 }
 
+void ReplaceFiles::probe() {
+  if (myWays.renames != Renames::Unknown || myFiles.isEmpty())
+    return;
+  // A name nobody has: a server that renames answers that it is missing, one that cannot says it
+  // does not know the command, and no file is touched either way.
+  myProbe = std::make_shared<RawAction>(
+      std::make_shared<FTPCommand>(QStringLiteral("RNFR"), FTPModule::RelativeToAbsolute(myFolder, myPrefix)),
+      QStringLiteral("Renaming Item..."), QStringLiteral("Checking Renames"));
+  Perform(myProbe);
+}
+
+// One file at a time: asked whether it is still missing, and only then renamed.
+bool ReplaceFiles::restoreNext() {
+  for (Restoration &restoration : myRestorations) {
+    if (restoration.check)
+      continue;
+    restoration.check = stillThere(restoration.path, QStringLiteral("Renaming Item..."));
+    Perform(restoration.check);
+    return true;
+  }
+  return false;
+}
+
+bool ReplaceFiles::restoreFinished(const FTPActionPtr &action) {
+  for (Restoration &restoration : myRestorations) {
+    if (action == restoration.check) {
+      const int code = replyCode(action);
+      if (code == 550) {
+        restoration.place = std::make_shared<RenameAction>(restoration.temporary, restoration.path);
+        Perform(restoration.place);
+      } else if (code == 213 || notImplemented(code)) {
+        // A newer file in its place, or a server that cannot tell: the copy goes, and the file
+        // waits for the next job that sends it. Any other reply leaves it for a later job.
+        restoration.settled = true;
+        Sweep({restoration.temporary});
+      }
+      return true;
+    }
+    if (action == restoration.place) {
+      restoration.settled = true;
+      restoration.restored = !action->Failed();
+      if (restoration.restored) {
+        for (Leftover &leftover : myLeftovers)
+          leftover.removed = leftover.removed || leftover.path == restoration.temporary;
+      } else if (action->State() != QLatin1String("RNFR")) {
+        // The rename was refused: the copy goes. One the server no longer has needs no sweeping.
+        Sweep({restoration.temporary});
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
 bool ReplaceFiles::advance() {
   const int before = Count();
   while (Count() == before && myStage != Stage::Done) {
     switch (myStage) {
+    case Stage::Restoring:
+      if (!restoreNext()) {
+        myStage = Stage::Probing;
+        probe();
+      }
+      break;
     case Stage::Probing:
       myStage = Stage::Sending;
       break;
@@ -308,6 +403,7 @@ void ReplaceFiles::started(const FTPActionPtr &action) {
     } else if (file.clear == action) {
       // From here until the answer, the old copy may be gone.
       file.cleared = true;
+      emit Clearing();
     }
   }
 }
@@ -334,6 +430,8 @@ void ReplaceFiles::finished(FTPStatus &status, const FTPActionPtr &action) {
     probed(status);
     return;
   }
+  if (restoreFinished(action))
+    return;
   for (Leftover &leftover : myLeftovers) {
     if (action == leftover.remove) {
       leftover.removed = removed(action);
@@ -520,7 +618,7 @@ void ReplaceFiles::sweepLeftovers() {
   }
   Sweep(listed);
   for (Leftover &leftover : myLeftovers) {
-    if (leftover.remove)
+    if (leftover.remove || leftover.removed || awaited(leftover.path))
       continue;
     leftover.remove = quietDelete(leftover.path);
     Perform(leftover.remove);

@@ -23,7 +23,8 @@
 // A refusal that concerns one file (a folder in its place, an old copy the server will not let
 // this login replace) fails that file alone: the others still go the server's way.
 // What a job whose connection broke off left under temporary names is removed by a later job:
-// the copies of its own files that the folder's listing shows, and those the caller names.
+// the copies of its own files that the folder's listing shows, and those the caller names; first,
+// the copy of a file it left missing takes that file's place, where the file is still missing.
 class ReplaceFiles : public FTPQueue {
   Q_OBJECT
 public:
@@ -34,6 +35,15 @@ public:
   // Temporary copies an earlier job may have left (whole paths), removed once this job's files
   // are in place: a server need not list them.
   void Sweep(const QStringList &paths);
+  // Files an earlier job left missing, each with the whole path of its new copy: before anything
+  // else, each copy takes its file's place by a rename where the file is still missing (a later
+  // job may have put a newer one there), and is swept where it is not. No copy is swept before.
+  void Restore(const QList<std::pair<QString, QString>> &copies);
+  // The files that Restore put back.
+  qsizetype RestoredCount() const;
+  // The files whose old copy is gone (or may be) while their new one waits under a temporary
+  // name, as (path, temporary path): this job's, and those it was to restore and has not settled.
+  QList<std::pair<QString, QString>> MissingCopies() const;
   // What an earlier job learnt of this server (its Learned()), in place of what the session
   // knows: a server known to need the files written in place gets no temporary copy.
   void Assume(int learned) { myAssumed = learned; }
@@ -73,6 +83,10 @@ public:
   // whose old copy is gone takes its new one, and the other temporary copies are removed (never
   // the only new copy of a missing file); none when nothing is left.
   FTPQueuePtr Tidy() const;
+
+signals:
+  // An old copy is about to be removed: MissingCopies() names its file from now on.
+  void Clearing();
 
 protected:
   FTPActionPtr Event_StartSequence(FTPStatus &status) override;
@@ -122,7 +136,19 @@ private:
     bool removed = false;
     bool kept = false; // the server would not remove it
   };
+  struct Restoration {
+    QString path;
+    QString temporary;
+    FTPActionPtr check, place;
+    bool settled = false;
+    bool restored = false;
+  };
   void started(const FTPActionPtr &action);
+  bool restoreNext();
+  bool restoreFinished(const FTPActionPtr &action);
+  void probe();
+  // A temporary copy that a restoration may still need.
+  bool awaited(const QString &temporary) const;
   void finished(FTPStatus &status, const FTPActionPtr &action);
   bool fileFinished(FTPStatus &status, File &file, const FTPActionPtr &action);
   void probed(FTPStatus &status);
@@ -147,8 +173,9 @@ private:
   // Names in the folder that look like an earlier job's temporary copies.
   QStringList myListedLeftovers;
   QList<Leftover> myLeftovers;
+  QList<Restoration> myRestorations;
   Ways myWays;
   int myAssumed = -1;
   FTPActionPtr myProbe, myProbeEnd;
-  enum class Stage { Probing, Sending, Placing, Sweeping, Done } myStage = Stage::Probing;
+  enum class Stage { Restoring, Probing, Sending, Placing, Sweeping, Done } myStage = Stage::Restoring;
 };

@@ -7,6 +7,7 @@
 #include "ftp/pane/FtpSiteSettings.h"
 
 #include "base/WhenFree.h"
+#include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
 #include "model/ProgramSettings.h"
 
@@ -107,6 +108,25 @@ QString withoutTrailingSlash(QString path) {
     path.chop(1);
   return path;
 }
+
+// Keeps a value in the preferences (none when empty), written out at once: the program may end
+// any moment after.
+void keep(FileClass &prefs, const QString &key, const QString &value) {
+  if (prefs.GetString(key, QString()) == value)
+    return;
+  if (value.isEmpty())
+    prefs.DeletePref(key);
+  else
+    prefs.SetString(key, value);
+  if (prefs.Created())
+    prefs.WriteFile();
+}
+
+QString putBackText(const QString &folder) {
+  return QStringLiteral("The pages an earlier upload left missing or cut short were put back in the "
+                        "following FTP Server Path: ") +
+         folder;
+}
 } // namespace
 
 FtpReportsUpload::FtpReportsUpload(FtpSession &session, FtpSiteSettings &site)
@@ -133,7 +153,8 @@ FtpReportsUpload::FtpReportsUpload(FtpSession &session, FtpSiteSettings &site)
   // What an earlier upload left missing or cut goes back once the next login is idle.
   connect(socket, &FTPSocket::OperationCompleted, this,
           [this] { QTimer::singleShot(0, this, &FtpReportsUpload::repairWhenIdle); });
-  connect(&session_, &FtpSession::loggedIn, this, [this] { repairOnLogin_ = !repairs_.isEmpty(); });
+  connect(&session_, &FtpSession::loggedIn, this,
+          [this] { repairOnLogin_ = !repairs_.isEmpty() || !missingCopies().isEmpty(); });
   session_.tidyAfterAbort = [this](std::function<void()> done) { return tidyAfterAbort(std::move(done)); };
   // A Disconnect under the upload ends its run, with what it left.
   connect(&session_, &FtpSession::ended, this, [this] { endedEarly(forgetUpload()); });
@@ -195,6 +216,7 @@ QString FtpReportsUpload::forgetUpload() {
   QString left;
   if (pages_) {
     setLeftovers(pages_->Remaining());
+    setMissingCopies(pages_->MissingCopies());
     rememberWays(pages_->Learned());
     left = leftBehind(*pages_, false, false);
   }
@@ -244,21 +266,24 @@ void FtpReportsUpload::repairWhenIdle() {
   if (!repairOnLogin_ || uploading_ || session_.autoLogin() || !socket->IsLoggedIn() || !socket->IsIdle())
     return;
   repairOnLogin_ = false;
-  const QStringList names = std::exchange(repairs_, {});
+  // This run's pages go up again from its site; those of a run that has ended since, from the
+  // copies it left on the server.
+  QStringList names = std::exchange(repairs_, {});
   if (!reportFolder_)
-    return;
-  auto pages = std::make_shared<ReplaceFiles>(
-      repairFolder_, (listedPath_ == repairFolder_ ? listedNames_ : QStringList()) + names);
+    names.clear();
+  const QList<std::pair<QString, QString>> copies = missingCopies();
+  const QString folder = !names.isEmpty() || copies.isEmpty()
+                             ? repairFolder_
+                             : withoutTrailingSlash(copies.constFirst().first.chopped(
+                                   FTPModule::NameFromPath(copies.constFirst().first).size()));
+  auto pages =
+      std::make_shared<ReplaceFiles>(folder, (listedPath_ == folder ? listedNames_ : QStringList()) + names);
   for (const QString &name : names)
     if (const QString local = QDir(reportFolder_->path()).filePath(name); QFileInfo::exists(local))
       pages->Add(local, name, false, true);
-  if (pages->FileCount() == 0)
+  if (pages->FileCount() == 0 && copies.isEmpty())
     return;
-  pages->Sweep(takeLeftovers());
-  if (const int known = knownWays(); known >= 0)
-    pages->Assume(known);
-  // Were the program to end meanwhile, the next upload removes whatever this one left.
-  setLeftovers(pages->Remaining() + pages->Temporaries());
+  prepare(*pages);
   pages_ = pages;
   uploading_ = true;
   repairing_ = true;
@@ -350,10 +375,7 @@ void FtpReportsUpload::sendSite() {
   auto pages = std::make_shared<ReplaceFiles>(path, taken);
   for (auto file = files.crbegin(); file != files.crend(); ++file)
     pages->Add(file->absoluteFilePath(), file->fileName(), false, true);
-  pages->Sweep(takeLeftovers());
-  if (const int known = knownWays(); known >= 0)
-    pages->Assume(known);
-  setLeftovers(pages->Remaining() + pages->Temporaries());
+  prepare(*pages);
   // This upload puts every page in place, those an earlier one left missing among them.
   repairs_.clear();
   repairOnLogin_ = false;
@@ -427,15 +449,45 @@ void FtpReportsUpload::setLeftovers(const QStringList &paths) {
   for (const QString &path : paths)
     encoded << QString::fromLatin1(QUrl::toPercentEncoding(path));
   const QString key = ProgramSettings::kFtpServerCopies.key(encodedServerKey());
-  const QString value = encoded.join(QLatin1Char(' '));
-  if (prefs->GetString(key, QString()) == value)
+  keep(*prefs, key, encoded.join(QLatin1Char(' ')));
+}
+
+QList<std::pair<QString, QString>> FtpReportsUpload::missingCopies() const {
+  const FileClass *prefs = KestrovaGlobals::SystemPrefs();
+  if (!prefs)
+    return missingCopies_;
+  QList<std::pair<QString, QString>> copies;
+  const QString key = ProgramSettings::kFtpServerMissingPages.key(encodedServerKey());
+  for (const QString &row : prefs->GetString(key, QString()).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+    if (const QStringList paths = row.split(QLatin1Char('=')); paths.size() == 2)
+      copies.append({QUrl::fromPercentEncoding(paths.at(0).toLatin1()),
+                     QUrl::fromPercentEncoding(paths.at(1).toLatin1())});
+  return copies;
+}
+
+void FtpReportsUpload::setMissingCopies(const QList<std::pair<QString, QString>> &copies) {
+  FileClass *prefs = KestrovaGlobals::SystemPrefs();
+  if (!prefs) {
+    missingCopies_ = copies;
     return;
-  if (value.isEmpty())
-    prefs->DeletePref(key);
-  else
-    prefs->SetString(key, value);
-  if (prefs->Created())
-    prefs->WriteFile();
+  }
+  QStringList rows;
+  for (const auto &[page, copy] : copies)
+    rows << QString::fromLatin1(QUrl::toPercentEncoding(page) + '=' + QUrl::toPercentEncoding(copy));
+  const QString key = ProgramSettings::kFtpServerMissingPages.key(encodedServerKey());
+  keep(*prefs, key, rows.join(QLatin1Char(' ')));
+}
+
+void FtpReportsUpload::prepare(ReplaceFiles &pages) {
+  pages.Restore(missingCopies());
+  pages.Sweep(takeLeftovers());
+  if (const int known = knownWays(); known >= 0)
+    pages.Assume(known);
+  // Were the program to end meanwhile, a later login finds what this job left missing, and the
+  // next upload removes whatever else it left.
+  setLeftovers(pages.Remaining() + pages.Temporaries());
+  setMissingCopies(pages.MissingCopies());
+  connect(&pages, &ReplaceFiles::Clearing, this, [this, &pages] { setMissingCopies(pages.MissingCopies()); });
 }
 
 void FtpReportsUpload::rememberWays(int ways) {
@@ -463,6 +515,9 @@ QString FtpReportsUpload::siteFolder() const {
 
 QString FtpReportsUpload::notices(const ReplaceFiles &pages) const {
   QStringList said;
+  // A scheduled run hears it too, whatever its own pages did.
+  if (!repairing_ && pages.RestoredCount() > 0)
+    said << putBackText(pages.Folder());
   if (const QString inPlace = inPlaceText(pages.WhyInPlace(), pages.WrittenInPlace()); !inPlace.isEmpty())
     said << inPlace;
   QStringList kept;
@@ -497,9 +552,8 @@ QString FtpReportsUpload::outcome(const ReplaceFiles &pages, const QString &noti
       lines << QStringLiteral("and %1 more pages not updated").arg(failures.size() - kShown);
     lines << leftSentences(pages.Missing(), pages.PossiblyCut());
   } else if (repairing_) {
-    lines << QStringLiteral("The pages an earlier upload left missing or cut short were put back in the "
-                            "following FTP Server Path: ") +
-                 path;
+    if (pages.PlacedCount() + pages.RestoredCount() > 0)
+      lines << putBackText(path);
   } else if (siteIncomplete_) {
     // The pages that could not be written were not sent: the status must not claim them.
     lines << QStringLiteral(
@@ -527,13 +581,18 @@ void FtpReportsUpload::mySocket_QueueCompleted(const FTPQueuePtr &queue) {
     return;
   const std::shared_ptr<ReplaceFiles> pages = std::exchange(pages_, nullptr);
   setLeftovers(pages->Remaining());
+  setMissingCopies(pages->MissingCopies());
   rememberWays(pages->Learned());
   // A page left missing goes back at the next login.
   repairs_ = pages->Missing() + pages->PossiblyCut();
   repairFolder_ = pages->Folder();
   const QString notice = notices(*pages);
-  finish(outcome(*pages, notice), !pages->Failures().isEmpty(), notice);
-  repairing_ = false;
+  const QString message = outcome(*pages, notice);
+  // A login that found nothing to put back leaves the page's line as it was.
+  if (!std::exchange(repairing_, false) || !message.isEmpty())
+    finish(message, !pages->Failures().isEmpty(), notice);
+  else
+    uploading_ = false;
 }
 
 bool FtpReportsUpload::tidyAfterAbort(std::function<void()> done) {
@@ -541,8 +600,9 @@ bool FtpReportsUpload::tidyAfterAbort(std::function<void()> done) {
   if (!pages)
     return false;
   // Kept until the removal has run: a connection that breaks off meanwhile leaves them for the
-  // next upload.
+  // next upload; a page it left missing stays named until a login finds it back.
   setLeftovers(pages->Remaining());
+  setMissingCopies(pages->MissingCopies());
   rememberWays(pages->Learned());
   repairing_ = false;
   FTPSocket *socket = session_.socket();

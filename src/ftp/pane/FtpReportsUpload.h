@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class FtpSession;
 class FtpSiteSettings;
@@ -70,6 +71,13 @@ private:
   // too: a server need not list hidden names, and the program may end before it removes them.
   QStringList takeLeftovers();
   void setLeftovers(const QStringList &paths);
+  // The pages uploads to the server left missing, with their new copies' temporary paths, kept
+  // likewise from the moment an old copy goes: any later login puts them back first.
+  QList<std::pair<QString, QString>> missingCopies() const;
+  void setMissingCopies(const QList<std::pair<QString, QString>> &copies);
+  // Readies a job on the server: what earlier ones left missing goes back first, what they left
+  // under temporary names goes last, and all of it is remembered until the job says otherwise.
+  void prepare(ReplaceFiles &pages);
   void rememberWays(int ways);
   // The listing that starts an automatic upload may come in a turn of other work.
   void uploadWhenFree();
@@ -100,6 +108,7 @@ private:
   // Where no preferences store is open: what uploads that broke off may have left under
   // temporary names, for the next upload to remove.
   QStringList leftovers_;
+  QList<std::pair<QString, QString>> missingCopies_;
   // The names in the folder as last listed: no temporary name may look like one of them.
   QString listedPath_;
   QStringList listedNames_;
