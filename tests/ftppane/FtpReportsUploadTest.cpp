@@ -707,7 +707,8 @@ TEST_F(FtpReportsUploadTest, TheNextLoginOfAnyRunPutsBackAPageABrokenOffUploadLe
         EXPECT_EQ(status().toStdString(), putBack.toStdString());
       pane->site().bConnect()->click();
     }
-    EXPECT_EQ(content(missing), l.pageThere ? site.older.at(page) : site.newer.at(page));
+    EXPECT_TRUE(content(missing) == (l.pageThere ? site.older : site.newer).at(page))
+        << missing.toStdString() << " is not the copy it should be";
     EXPECT_EQ(temporaries().join(u' ').toStdString(), "");
     EXPECT_EQ(site.faults(www(), kOthers).join(u' ').toStdString(), "");
     EXPECT_TRUE(errorWindows().isEmpty());
