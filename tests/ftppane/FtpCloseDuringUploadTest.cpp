@@ -4,6 +4,7 @@
 // whole and removes the copies under temporary names, and the window closes only after.
 #include "FtpPaneFixture.h"
 #include "ftp/pane/FtpReportsUpload.h"
+#include "ftp/pane/ProgressWin.h"
 #include "ui/dialogs/GuiFeedback.h"
 
 #include <QMessageBox>
@@ -26,6 +27,8 @@ struct CloseCase {
   // whose progress sheet holds the window: its Quit comes from another pool's window.
   bool scheduled;
   bool stop; // Stop Upload, else Cancel
+  // Typed in the user's upload's progress sheet, which holds the pool's window and takes its keys.
+  bool inProgress = false;
 };
 
 void PrintTo(const CloseCase &c, std::ostream *out) {
@@ -96,9 +99,10 @@ TEST_P(FtpCloseDuringUploadTest, TheUploadGoesOnOrStopsWholeBeforeTheWindowClose
     if (sent.size() == 4)
       QTimer::singleShot(0, typedIn, [&] {
         typed = true;
-        typedIn->activateWindow();
-        if (QTest::qWaitForWindowActive(typedIn, TestWait::kHangBoundMs))
-          QTest::keyClick(typedIn->windowHandle(), c.key.key(), c.key.keyboardModifiers());
+        QWidget *target = c.inProgress ? pane->session().progressWindow() : typedIn;
+        target->activateWindow();
+        if (QTest::qWaitForWindowActive(target, TestWait::kHangBoundMs))
+          QTest::keyClick(target->windowHandle(), c.key.key(), c.key.keyboardModifiers());
       });
   });
   QString asked;
@@ -152,10 +156,13 @@ TEST_P(FtpCloseDuringUploadTest, TheUploadGoesOnOrStopsWholeBeforeTheWindowClose
 
 INSTANTIATE_TEST_SUITE_P(
     KeysAndAnswers, FtpCloseDuringUploadTest,
-    ::testing::Values(CloseCase{"CloseDuringAScheduledRunAndStop", Qt::CTRL | Qt::Key_W, true, true},
-                      CloseCase{"QuitDuringAScheduledRunAndCancel", Qt::CTRL | Qt::Key_Q, true, false},
-                      CloseCase{"QuitDuringTheUsersUploadAndStop", Qt::CTRL | Qt::Key_Q, false, true},
-                      CloseCase{"QuitDuringTheUsersUploadAndCancel", Qt::CTRL | Qt::Key_Q, false, false}),
+    ::testing::Values(
+        CloseCase{"CloseDuringAScheduledRunAndStop", Qt::CTRL | Qt::Key_W, true, true},
+        CloseCase{"QuitDuringAScheduledRunAndCancel", Qt::CTRL | Qt::Key_Q, true, false},
+        CloseCase{"QuitDuringTheUsersUploadAndStop", Qt::CTRL | Qt::Key_Q, false, true},
+        CloseCase{"QuitDuringTheUsersUploadAndCancel", Qt::CTRL | Qt::Key_Q, false, false},
+        CloseCase{"CloseTypedInTheUploadsProgressAndStop", Qt::CTRL | Qt::Key_W, false, true, true},
+        CloseCase{"QuitTypedInTheUploadsProgressAndCancel", Qt::CTRL | Qt::Key_Q, false, false, true}),
     [](const ::testing::TestParamInfo<CloseCase> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -6,8 +6,11 @@
 #include "ftp/engine/FTPModule.h"
 #include "ui/dialogs/ModalDialog.h"
 #include "ui/dialogs/wProgressBar.h"
+#include "ui/window/MenuBars.h"
 
 #include <QGridLayout>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 
@@ -119,6 +122,31 @@ void ProgressWin::Hide() {
   transferBar_->setValue(0);
   transferBar_->setMaximum(0);
   transferDetails_->clear();
+}
+
+bool ProgressWin::event(QEvent *event) {
+  // The sheet holds its main window, whose keys come here: the window's own shortcuts never see
+  // them, and a close or Quit would go nowhere unsaid.
+  if (event->type() == QEvent::ShortcutOverride && !unattended_ &&
+      isCloseOrQuitKey(*static_cast<QKeyEvent *>(event))) {
+    event->accept();
+    return true;
+  }
+  return QDialog::event(event);
+}
+
+void ProgressWin::keyPressEvent(QKeyEvent *event) {
+  // Closing or quitting typed here is the main window's, which asks whether to stop the upload.
+  if (!unattended_ && isCloseOrQuitKey(*event)) {
+    const QKeySequence typed(event->keyCombination());
+    if (typed == QKeySequence(Qt::CTRL | Qt::Key_Q) ||
+        QKeySequence::keyBindings(QKeySequence::Quit).contains(typed))
+      MenuRouter::quit();
+    else if (QWidget *mainWindow = parentWidget() ? parentWidget()->window() : nullptr)
+      mainWindow->close();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void ProgressWin::AbortButton_Action() {

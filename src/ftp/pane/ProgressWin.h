@@ -39,6 +39,10 @@ public:
 
   void reject() override { AbortButton_Action(); }
 
+protected:
+  bool event(QEvent *event) override;
+  void keyPressEvent(QKeyEvent *event) override;
+
 private:
   void AbortButton_Action();
   void showIfHidden();
