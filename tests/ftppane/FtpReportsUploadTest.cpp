@@ -670,8 +670,9 @@ TEST_F(FtpReportsUploadTest, TheNextLoginOfAnyRunPutsBackAPageABrokenOffUploadLe
     ASSERT_FALSE(QFileInfo::exists(QDir(www()).filePath(missing)));
     ASSERT_FALSE(temporaries().isEmpty());
     const qsizetype page = site.names.indexOf(missing);
-    if (l.pageThere)
+    if (l.pageThere) {
       ASSERT_NO_FATAL_FAILURE(writeRemote(QStringLiteral("www/") + missing, site.older.at(page)));
+    }
 
     delete window;
     ASSERT_NE(openPane(), nullptr);

@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -217,8 +218,9 @@ TEST_F(CommandKeysTest, EveryMenuKeyReachesItsCommandFromEveryKindOfField) {
       ran.clear();
       type(item->shortcut());
       EXPECT_EQ(reachedItems.reached.join(u',').toStdString(), name.toStdString());
-      if (name != Cmd::FileQuit && name != Cmd::WindowMinimize)
+      if (name != Cmd::FileQuit && name != Cmd::WindowMinimize) {
         EXPECT_EQ(ran.join(u',').toStdString(), name.toStdString());
+      }
       EXPECT_EQ(stateOf(field).toStdString(), before.toStdString()) << "the field took the key";
       ASSERT_EQ(QApplication::focusWidget(), field);
     }
