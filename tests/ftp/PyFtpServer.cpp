@@ -8,6 +8,7 @@
 #include <QHostAddress>
 #include <QTcpServer>
 
+#include <signal.h>
 #include <utility>
 
 #ifndef KESTROVA_FTP_TEST_DIR
@@ -89,9 +90,20 @@ PyFtpServer::~PyFtpServer() {
 
 void PyFtpServer::stop() {
   if (myProcess.state() != QProcess::NotRunning) {
+    // A held server would not see its end.
+    resume();
     myProcess.kill();
     myProcess.waitForFinished(TestWait::kHangBoundMs);
   }
+}
+
+bool PyFtpServer::pause() {
+  return myProcess.state() == QProcess::Running && ::kill(pid_t(myProcess.processId()), SIGSTOP) == 0;
+}
+
+void PyFtpServer::resume() {
+  if (myProcess.state() == QProcess::Running)
+    ::kill(pid_t(myProcess.processId()), SIGCONT);
 }
 
 QStringList PyFtpServer::sessions() {

@@ -58,6 +58,10 @@ public:
   }
   // Ends the server at once, as a server that goes away does: its connections break off.
   void stop();
+  // Holds the server still (SIGSTOP), as a server that is slow to answer, until resume(): what
+  // the client sends meanwhile waits unread, and nothing comes back. True when it held.
+  bool pause();
+  void resume();
   int port() const { return myPort; }
   // With logSessions: what the server noted so far, "OPEN PORT" and "CLOSED PORT" by the
   // client's port, in order.

@@ -1,7 +1,9 @@
 // A close or Quit of a pool's window while its web site goes up, against pyftpdlib on the
 // loopback: the upload is never cut. The user's word decides: Cancel keeps the window and the
 // upload goes on to its end; Stop Upload stops it through its Abort, which leaves every page
-// whole and removes the copies under temporary names, and the window closes only after.
+// whole and removes the copies under temporary names, and the window closes only after. A stop
+// asked while an Abort's tidy-up runs lets the tidy-up end, and closes the window then.
+#include "FtpCloseWatch.h"
 #include "FtpPaneFixture.h"
 #include "ftp/pane/FtpReportsUpload.h"
 #include "ftp/pane/ProgressWin.h"
@@ -29,37 +31,26 @@ struct CloseCase {
   bool stop; // Stop Upload, else Cancel
   // Typed in the user's upload's progress sheet, which holds the pool's window and takes its keys.
   bool inProgress = false;
+  // The user's Abort comes first (where the key would), and the key once its tidy-up runs.
+  bool duringTidy = false;
+  // The server refuses RNTO onto a file: the pages go up by a DELE of the old copy and a rename,
+  // and the Abort comes just after a page's DELE, whose page the tidy-up puts back.
+  bool refuseRenameOver = false;
 };
 
 void PrintTo(const CloseCase &c, std::ostream *out) {
   *out << c.name;
 }
 
-// Notes whether the upload still ran when the window went.
-class HideWatch : public QObject {
-public:
-  HideWatch(QWidget &window, FtpReportsUpload &upload) : upload_(upload) { window.installEventFilter(this); }
-  bool hidden = false;
-  bool uploadingWhenHidden = false;
-
-protected:
-  bool eventFilter(QObject *, QEvent *event) override {
-    if (event->type() == QEvent::Hide && !hidden) {
-      hidden = true;
-      uploadingWhenHidden = upload_.uploadingReports();
-    }
-    return false;
-  }
-
-private:
-  FtpReportsUpload &upload_;
-};
-
-class FtpCloseDuringUploadTest : public FtpPaneTest, public ::testing::WithParamInterface<CloseCase> {};
+class FtpCloseDuringUploadTest : public FtpCloseTest, public ::testing::WithParamInterface<CloseCase> {};
 
 TEST_P(FtpCloseDuringUploadTest, TheUploadGoesOnOrStopsWholeBeforeTheWindowCloses) {
   const CloseCase &c = GetParam();
-  ASSERT_NO_FATAL_FAILURE(openPaneOnWww());
+  ASSERT_NE(openPane(), nullptr);
+  PyFtpServer::Options options;
+  options.refuseRenameOver = c.refuseRenameOver;
+  ASSERT_NO_FATAL_FAILURE(startServer(options));
+  pane->site().PathField()->setText(QStringLiteral("/www"));
   const QString www = root.filePath(QStringLiteral("www"));
   const SiteCopies site(30, 60000);
   site.writeOlder(www);
@@ -67,60 +58,69 @@ TEST_P(FtpCloseDuringUploadTest, TheUploadGoesOnOrStopsWholeBeforeTheWindowClose
     site.writeNewer(folder);
     return true;
   };
-  GuiFeedback gui;
-  const auto restore = qScopeGuard([previous = Feedback::install(&gui)] { Feedback::install(previous); });
-  window->show();
-  window->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window, TestWait::kHangBoundMs));
+  ASSERT_NO_FATAL_FAILURE(showWithRealBoxes());
   // The user's upload: Quit typed in another pool's window, which closes first.
   QPointer<MainWindow> other;
   if (!c.scheduled) {
-    const QString file = dir.filePath(QStringLiteral("Other Pool.kvl"));
-    ASSERT_TRUE(PoolFiles::writeEnciphered(file, PoolFiles::documentText(PoolFiles::generate(2))));
-    other = MainWindow::openFile(file);
-    ASSERT_TRUE(other);
-    other->show();
+    ASSERT_NO_FATAL_FAILURE(openOtherPool(other));
   }
   QWidget *typedIn = other ? static_cast<QWidget *>(other) : window;
   const QPointer<MainWindow> open(window);
-  HideWatch watch(*window, pane->reportsUpload());
-  FTPSocket *socket = pane->session().socket();
+  HideWatch watch(*window, pane->site(), [this] { return pane->reportsUpload().uploadingReports(); });
+  const QPointer<FTPSocket> socket = pane->session().socket();
 
+  const auto type = [&] {
+    QWidget *target = c.inProgress ? pane->session().progressWindow() : typedIn;
+    target->activateWindow();
+    if (QTest::qWaitForWindowActive(target, TestWait::kHangBoundMs))
+      QTest::keyClick(target->windowHandle(), c.key.key(), c.key.keyboardModifiers());
+  };
   // Typed once the third page is on the server (the fourth goes up), in a turn of its own, as a
-  // key comes.
+  // key comes. Where the user aborts first, the key comes once the tidy-up runs, with the server
+  // held meanwhile so that the tidy-up still runs when the question is answered.
   QStringList sent;
   bool typed = false;
+  bool aborted = false;
+  bool held = false;
+  const auto release = qScopeGuard([&] { server.resume(); });
   QObject context;
   QObject::connect(socket, &FTPSocket::ProgressChange, &context, [&](const QString &, const QString &step) {
-    if (!pane->reportsUpload().uploadingReports() || !step.startsWith(QLatin1String("Transferring")) ||
-        sent.contains(step))
+    if (!pane->reportsUpload().uploadingReports() || sent.contains(step))
+      return;
+    const bool point = c.refuseRenameOver ? step.startsWith(QLatin1String("Deleting \"page"))
+                                          : step.startsWith(QLatin1String("Transferring"));
+    if (!point)
       return;
     sent << step;
-    if (sent.size() == 4)
-      QTimer::singleShot(0, typedIn, [&] {
-        typed = true;
-        QWidget *target = c.inProgress ? pane->session().progressWindow() : typedIn;
-        target->activateWindow();
-        if (QTest::qWaitForWindowActive(target, TestWait::kHangBoundMs))
-          QTest::keyClick(target->windowHandle(), c.key.key(), c.key.keyboardModifiers());
-      });
-  });
-  QString asked;
-  bool uploadingWhenAnswered = false;
-  // The question is answered as soon as it is up, from its own loop, as the user would.
-  QTimer answering;
-  answering.setInterval(10);
-  QObject::connect(&answering, &QTimer::timeout, [&] {
-    auto *question = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-    if (!question || !question->isVisible() || !asked.isEmpty())
+    if (sent.size() != (c.refuseRenameOver ? 1 : 4))
       return;
-    asked = question->text() + QLatin1Char('|') + question->informativeText();
-    uploadingWhenAnswered = pane->reportsUpload().uploadingReports();
-    for (QAbstractButton *button : question->buttons())
-      if (button->text() == QLatin1String(c.stop ? "Stop Upload" : "Cancel"))
-        button->click();
+    QTimer::singleShot(0, typedIn, [&] {
+      if (!c.duringTidy) {
+        typed = true;
+        type();
+      } else if (ProgressWin *progress = pane->session().progressWindow()) {
+        aborted = true;
+        progress->AbortButton()->click();
+      }
+    });
   });
-  answering.start();
+  QObject::connect(socket, &FTPSocket::AbortSuccess, &context, [&] {
+    if (!aborted || typed || !pane->session().tidying())
+      return;
+    typed = true;
+    held = server.pause();
+    QTimer::singleShot(0, typedIn, type);
+  });
+  const QString answer = c.stop ? QStringLiteral("Stop Upload") : QStringLiteral("Cancel");
+  bool tidyingWhenAnswered = false;
+  QuestionAnswerer answering(answer, [&] {
+    tidyingWhenAnswered = pane->session().tidying();
+    return pane->reportsUpload().uploadingReports();
+  });
+  answering.onAnswered = [&] {
+    if (std::exchange(held, false))
+      server.resume();
+  };
   if (c.scheduled) {
     startScheduledUpload();
   } else {
@@ -130,26 +130,38 @@ TEST_P(FtpCloseDuringUploadTest, TheUploadGoesOnOrStopsWholeBeforeTheWindowClose
   }
   ASSERT_TRUE(TestWait::until(
       [&] {
-        return !open || watch.hidden || !asked.isEmpty() ||
+        return !open || watch.hidden || !answering.asked.isEmpty() ||
                (!sent.isEmpty() && !pane->reportsUpload().uploadingReports());
       },
       "the question or the window's close"));
   ASSERT_TRUE(typed) << "the upload ended before the key was typed";
-  ASSERT_FALSE(asked.isEmpty()) << "the window closed under the upload with no question";
-  EXPECT_EQ(asked.toStdString(),
+  ASSERT_FALSE(answering.asked.isEmpty()) << "the window closed under the upload with no question";
+  EXPECT_EQ(answering.asked.toStdString(),
             "The web site of the document 'Window Pool' is still being uploaded.|If you close it now, the "
             "upload stops: every page on the server is left whole, old or new, and the temporary copies are "
             "removed. The window closes once the upload has stopped.");
-  ASSERT_TRUE(uploadingWhenAnswered) << "the upload ended before the question was answered";
+  ASSERT_TRUE(answering.runningWhenAnswered) << "the upload ended before the question was answered";
+  if (c.duringTidy) {
+    EXPECT_TRUE(tidyingWhenAnswered) << "the tidy-up had ended before the question was answered";
+  }
   if (c.stop) {
-    ASSERT_TRUE(TestWait::until([&] { return !open || watch.hidden; }, "the window's close"));
-    EXPECT_FALSE(watch.uploadingWhenHidden) << "the window closed before the upload had stopped";
+    ASSERT_TRUE(closedOnceStopped(watch, socket));
+    EXPECT_FALSE(watch.runningWhenHidden) << "the window closed before the upload had stopped";
     EXPECT_LT(site.newerIn(www), site.names.size()) << "the upload ran to its end";
+    if (!c.scheduled) {
+      EXPECT_TRUE(watch.lineWhenHidden.startsWith(QLatin1String("The upload was cancelled.")))
+          << watch.lineWhenHidden.toStdString();
+    }
   } else {
     ASSERT_TRUE(TestWait::until([&] { return !pane->reportsUpload().uploadingReports() && socket->IsIdle(); },
                                 "the upload's end"));
     ASSERT_TRUE(open && open->isVisible()) << "Cancel closed the window";
-    EXPECT_EQ(site.newerIn(www), site.names.size());
+    if (c.duringTidy) {
+      EXPECT_TRUE(pane->site().stStatus()->text().startsWith(QLatin1String("The upload was cancelled.")))
+          << pane->site().stStatus()->text().toStdString();
+    } else {
+      EXPECT_EQ(site.newerIn(www), site.names.size());
+    }
   }
   EXPECT_EQ(site.faults(www, kLeftAlone).join(u' ').toStdString(), "");
 }
@@ -162,7 +174,13 @@ INSTANTIATE_TEST_SUITE_P(
         CloseCase{"QuitDuringTheUsersUploadAndStop", Qt::CTRL | Qt::Key_Q, false, true},
         CloseCase{"QuitDuringTheUsersUploadAndCancel", Qt::CTRL | Qt::Key_Q, false, false},
         CloseCase{"CloseTypedInTheUploadsProgressAndStop", Qt::CTRL | Qt::Key_W, false, true, true},
-        CloseCase{"QuitTypedInTheUploadsProgressAndCancel", Qt::CTRL | Qt::Key_Q, false, false, true}),
+        CloseCase{"QuitTypedInTheUploadsProgressAndCancel", Qt::CTRL | Qt::Key_Q, false, false, true},
+        CloseCase{"QuitDuringTheAbortsTidyUpAndStop", Qt::CTRL | Qt::Key_Q, false, true, false, true},
+        CloseCase{"CloseTypedInTheProgressDuringTheTidyUpAndStop", Qt::CTRL | Qt::Key_W, false, true, true,
+                  true},
+        CloseCase{"CloseDuringTheTidyUpOnAServerRefusingRenamesOverFiles", Qt::CTRL | Qt::Key_W, false, true,
+                  true, true, true},
+        CloseCase{"QuitDuringTheAbortsTidyUpAndCancel", Qt::CTRL | Qt::Key_Q, false, false, false, true}),
     [](const ::testing::TestParamInfo<CloseCase> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -33,7 +33,8 @@ void FtpSession::connectSocket() {
   connect(socket_, &FTPSocket::OperationCompleted, this, &FtpSession::mySocket_OperationCompleted);
   // The progress window stays up, its Abort spent, while the abort's work is tidied up.
   connect(socket_, &FTPSocket::AbortSuccess, this, [this] {
-    if (!tidyAfterAbort || !tidyAfterAbort([this] { abortEnded(); }))
+    tidying_ = tidyAfterAbort && tidyAfterAbort([this] { abortEnded(); });
+    if (!tidying_)
       abortEnded();
   });
   connect(socket_, &FTPSocket::ProgressChange, this, [this](const QString &task, const QString &detail) {
@@ -52,6 +53,7 @@ void FtpSession::StartSession(bool autoLogin, bool unattended) {
   AutoLogin = autoLogin;
   unattended_ = unattended;
   cancelling_ = false;
+  tidying_ = false;
   loginFolder_.clear();
   // Set before every login, so a plain connection after a secure one follows the box.
   socket_->SetConnectionType(site_.secure() ? FTPSocket::kSecureConnection : 0);
@@ -73,6 +75,7 @@ void FtpSession::setConnectCaption(bool connected) {
 
 void FtpSession::DisconnectSession() {
   unattended_ = false;
+  tidying_ = false;
   socket_->Disconnect();
   // Whatever ran on the connection ended with it: its progress does not stay on show.
   CloseProgress();
@@ -126,6 +129,8 @@ void FtpSession::mySocket_TCPError(int code) {
 }
 
 void FtpSession::fail(const QString &title, const QString &message) {
+  // The tidy-up, if one ran, ended with the connection: its work is left for the next login.
+  tidying_ = false;
   emit failed((title + QStringLiteral(": ") + message).simplified());
   CloseProgress();
   // A session the server or the network ended is shown as ended, so the pane offers to connect
@@ -146,6 +151,11 @@ void FtpSession::mySocket_OperationCompleted() {
 }
 
 void FtpSession::AbortTransfer() {
+  // The tidy-up is what the abort asked for: the pages whole again and the copies gone. Aborted
+  // in turn, it would leave them as they are and end nothing that waits for it.
+  if (tidying_)
+    return;
+  emit aborting();
   // A scheduled run has no use for a session it was stopped in: whichever way the abort ends,
   // the session ends with it, so the next run finds the connection free.
   cancelling_ = unattended_;
@@ -160,6 +170,7 @@ void FtpSession::AbortTransfer() {
 }
 
 void FtpSession::abortEnded() {
+  tidying_ = false;
   CloseProgress();
   if (cancelling_)
     endUnattended(QString());

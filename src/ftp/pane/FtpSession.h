@@ -36,8 +36,10 @@ public:
   // the server did not say.
   QString loginFolder() const { return loginFolder_; }
   // Stops the running transfer; a login still under way is dropped. An unattended session
-  // ends with it.
+  // ends with it. The tidy-up that follows an abort is not stopped: it ends by itself.
   void AbortTransfer();
+  // The work that follows an abort runs (see tidyAfterAbort).
+  bool tidying() const { return tidying_; }
   ProgressWin *progressWindow() const;
   // Work that must follow an abort on the same connection before the abort has ended (the
   // reports upload removes what it left under temporary names). False when it has nothing to
@@ -50,6 +52,9 @@ signals:
   void ended();
   // The login was refused or the connection broke off; why, in one line.
   void failed(const QString &why);
+  // The running work is about to be stopped (an Abort, a close): what it will leave can still be
+  // read from the connection.
+  void aborting();
   // An unattended session met a failure or was cancelled, said in one line; the session has
   // ended.
   void unattendedFailed(const QString &problem);
@@ -82,6 +87,8 @@ private:
   bool unattended_ = false;
   // The user stopped an unattended session; it ends once the abort has run its course.
   bool cancelling_ = false;
+  // The work that follows an abort runs; the abort has not ended yet.
+  bool tidying_ = false;
   // From a login until the manager or the page ends the session: what the connect button
   // offers, even after the server dropped the connection under it.
   bool sessionShown_ = false;

@@ -1,0 +1,136 @@
+#pragma once
+
+// What the tests of a close during work on the server watch: the question the close asks and
+// its answer, and the window's going.
+#include "FtpPaneFixture.h"
+#include "common/WaitUntil.h"
+#include "ftp/engine/FTPSocket.h"
+#include "ftp/pane/FtpSiteSettings.h"
+#include "ui/dialogs/GuiFeedback.h"
+
+#include "base/WhenFree.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <utility>
+
+// Notes, as the window goes, whether the work still ran and what the FTP page's line said.
+class HideWatch : public QObject {
+public:
+  HideWatch(QWidget &window, const FtpSiteSettings &site, std::function<bool()> running)
+      : site_(site), running_(std::move(running)) {
+    window.installEventFilter(this);
+  }
+  bool hidden = false;
+  bool runningWhenHidden = false;
+  QString lineWhenHidden;
+
+protected:
+  bool eventFilter(QObject *, QEvent *event) override {
+    if (event->type() == QEvent::Hide && !hidden) {
+      hidden = true;
+      runningWhenHidden = running_();
+      lineWhenHidden = site_.stStatus()->text();
+    }
+    return false;
+  }
+
+private:
+  const FtpSiteSettings &site_;
+  std::function<bool()> running_;
+};
+
+// Answers the close's question with the button captioned `answer` as soon as it is up, from the
+// box's own loop, as the user would; notes the question and whether the work still ran then.
+class QuestionAnswerer {
+public:
+  QuestionAnswerer(const QString &answer, std::function<bool()> running) : running_(std::move(running)) {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, [this, answer] {
+      auto *question = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+      if (!question || !question->isVisible() || !asked.isEmpty())
+        return;
+      asked = question->text() + QLatin1Char('|') + question->informativeText();
+      runningWhenAnswered = running_();
+      for (QAbstractButton *button : question->buttons())
+        if (button->text() == answer)
+          button->click();
+      if (onAnswered)
+        onAnswered();
+    });
+    timer_.start();
+  }
+  // The question's text and explanation, joined by '|'; empty until one was up.
+  QString asked;
+  bool runningWhenAnswered = false;
+  std::function<void()> onAnswered;
+
+private:
+  std::function<bool()> running_;
+  QTimer timer_;
+};
+
+// After a stop: the window closes once the stop has run. A stop that has ended without closing
+// it fails once the connection is idle and the program free, with the window still there: what
+// waits for that moment (the close) goes before the test's own turn.
+inline ::testing::AssertionResult closedOnceStopped(const HideWatch &watch,
+                                                    const QPointer<FTPSocket> &socket) {
+  QObject context;
+  bool asked = false;
+  bool freeTurn = false;
+  TestWait::runUntil([&] {
+    if (watch.hidden || !socket)
+      return true;
+    if (!asked && socket->IsIdle()) {
+      asked = true;
+      WhenFree::call(&context, {}, [&freeTurn] { freeTurn = true; });
+    }
+    return freeTurn;
+  });
+  if (watch.hidden || !socket)
+    return ::testing::AssertionSuccess();
+  if (!freeTurn)
+    return ::testing::AssertionFailure()
+           << "waited " << TestWait::seconds(TestWait::kHangBound) << " in vain for the stop to end";
+  return ::testing::AssertionFailure()
+         << "the stop has ended, the connection is idle and the program free, yet the window stays";
+}
+
+// The pool's window on show with the program's own boxes, whose questions a close asks.
+class FtpCloseTest : public FtpPaneTest {
+protected:
+  void TearDown() override {
+    if (previous_)
+      Feedback::install(std::exchange(previous_, nullptr));
+    FtpPaneTest::TearDown();
+  }
+  void showWithRealBoxes() {
+    previous_ = Feedback::install(&gui_);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, TestWait::kHangBoundMs));
+  }
+  // Another pool's window on show: a Quit typed there closes it first, then this pool's.
+  void openOtherPool(QPointer<MainWindow> &other) {
+    const QString file = dir.filePath(QStringLiteral("Other Pool.kvl"));
+    ASSERT_TRUE(PoolFiles::writeEnciphered(file, PoolFiles::documentText(PoolFiles::generate(2))));
+    other = MainWindow::openFile(file);
+    ASSERT_TRUE(other);
+    other->show();
+  }
+
+private:
+  GuiFeedback gui_;
+  Feedback *previous_ = nullptr;
+};
