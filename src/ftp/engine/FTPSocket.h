@@ -80,6 +80,9 @@ public:
   bool UsingSequence() const { return mySequence != nullptr; }
   FTPSequencePtr CurrentSequence() const { return mySequence; }
   FTPActionPtr CurrentAction() const { return myAction; }
+  // The running action's transfer command has gone to the server and is not yet answered: an
+  // upload cut now leaves the server's file cut short.
+  bool TransferOpen() const { return myTransferOpen; }
   QString CurrentDirectory() const;
   // Why the last session broke off (the system's or the server's words); empty until then.
   QString LastErrorString() const { return myErrorString; }

@@ -4,6 +4,7 @@
 #include "document/PoolDocument.h"
 #include "document/PoolWindow.h"
 #include "ftp/engine/FTPSocket.h"
+#include "ftp/engine/TransferActions.h"
 #include "ftp/pane/FtpBrowser.h"
 #include "ftp/pane/FtpPaneText.h"
 #include "ftp/pane/FtpSiteSettings.h"
@@ -19,8 +20,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-FtpFileCommands::FtpFileCommands(FTPSocket &socket, FtpBrowser &browser, const FtpSiteSettings &site,
-                                 QWidget &page)
+FtpFileCommands::FtpFileCommands(FTPSocket &socket, FtpBrowser &browser, FtpSiteSettings &site, QWidget &page)
     : QObject(&page), socket_(socket), browser_(browser), site_(site), page_(page) {
   connect(&browser_, &FtpBrowser::fileOpened, this, &FtpFileCommands::DownloadEntry);
   connect(&browser_, &FtpBrowser::itemDropped, this,
@@ -31,6 +31,8 @@ FtpFileCommands::FtpFileCommands(FTPSocket &socket, FtpBrowser &browser, const F
   askName = [this](const QString &caption, const QString &suggestion) {
     return namePrompt(caption, suggestion);
   };
+  connect(&socket_, &FTPSocket::OperationCompleted, this, &FtpFileCommands::ended);
+  connect(&socket_, &FTPSocket::AbortSuccess, this, &FtpFileCommands::stopped);
 }
 
 FtpFileCommands::~FtpFileCommands() = default;
@@ -82,6 +84,7 @@ void FtpFileCommands::DownloadEntry(const FTPListItemPtr &entry) {
   if (!mayReplace(local))
     return;
   socket_.DownloadFile(entry->Path(), local, site_.transferModeCustom(), site_.transferModeText());
+  started(false, false, entry->Name(), folder);
 }
 
 void FtpFileCommands::UploadItem(bool folder, const QString &item) {
@@ -98,6 +101,7 @@ void FtpFileCommands::UploadItem(bool folder, const QString &item) {
                   .remotePath = info.fileName(),
                   .folder = info.isDir(),
                   .isText = true});
+  started(true, info.isDir(), info.fileName(), browser_.currentPath());
 }
 
 void FtpFileCommands::DownloadFiles() {
@@ -107,6 +111,8 @@ void FtpFileCommands::DownloadFiles() {
     return;
   auto queue = std::make_shared<FTPQueue>();
   const QDir target(folder);
+  QStringList names;
+  bool folders = false;
   for (const FTPListItemPtr &entry : browser_.selectedEntries()) {
     // Listed names were checked when they arrived; the local copy is replaced only on a yes.
     const QString local = target.filePath(entry->Name());
@@ -116,9 +122,149 @@ void FtpFileCommands::DownloadFiles() {
       queue->DownloadFile(entry->Path(), local, site_.transferModeCustom(), site_.transferModeText());
     else
       queue->DownloadDirectory(entry->Path(), local, site_.transferModeCustom(), site_.transferModeText());
+    names << entry->Name();
+    folders = folders || !entry->IsFile();
   }
-  if (queue->Count() > 0)
-    socket_.Perform(queue);
+  if (queue->Count() == 0)
+    return;
+  socket_.Perform(queue);
+  started(false, folders || names.size() > 1, names.size() == 1 ? names.constFirst() : QString(),
+          target.absolutePath());
+}
+
+// ---------------------------------------------------------------------------------------
+// A transfer that a close or an Abort stops
+
+namespace {
+QString quoted(const QString &name) {
+  return QLatin1Char('"') + name + QLatin1Char('"');
+}
+} // namespace
+
+void FtpFileCommands::started(bool upload, bool several, const QString &name, const QString &where) {
+  // A command the connection refused (it was busy) or that failed at once started nothing.
+  const FTPObjectPtr job = socket_.UsingSequence() ? FTPObjectPtr(socket_.CurrentSequence())
+                                                   : FTPObjectPtr(socket_.CurrentAction());
+  if (!socket_.IsBusy() || !job)
+    return;
+  transfer_ = Transfer{job, upload, several, name, where, false};
+  cut_.reset();
+}
+
+bool FtpFileCommands::transferring() const {
+  // A connection that no longer works on anything has ended the transfer, however it went.
+  return transfer_ && socket_.IsBusy();
+}
+
+void FtpFileCommands::ended(const FTPObjectPtr &item) {
+  if (transfer_ && item == transfer_->job)
+    transfer_.reset();
+}
+
+void FtpFileCommands::sessionEnded() {
+  // A stop the session's end overtook says what it left all the same.
+  if (transfer_ && transfer_->stopped)
+    stopped();
+  transfer_.reset();
+}
+
+Question FtpFileCommands::stopQuestion(const QString &pool) const {
+  Question question;
+  question.icon = FeedbackIcon::Caution;
+  if (!transfer_)
+    return question;
+  const Transfer &t = *transfer_;
+  const QString what = t.name.isEmpty()        ? QStringLiteral("The selected items are")
+                       : t.several && t.upload ? QStringLiteral("The folder %1 is").arg(quoted(t.name))
+                       : t.several ? QStringLiteral("%1 and what it holds are").arg(quoted(t.name))
+                                   : QStringLiteral("The file %1 is").arg(quoted(t.name));
+  const QString closing = QStringLiteral("If you close the document '%1' now, the ").arg(pool);
+  if (t.upload) {
+    question.message = what + QStringLiteral(" still being uploaded to %1 on the server.").arg(t.where);
+    question.explanation =
+        closing +
+        (t.several
+             ? QStringLiteral("upload stops: the file being sent may be left cut short on the server, and "
+                              "the rest of the folder is not sent.")
+             : QStringLiteral("upload stops, and the server's copy of %1 may be left cut short.")
+                   .arg(quoted(t.name)));
+    question.actionCaption = QStringLiteral("Stop Upload");
+  } else {
+    question.message = what + QStringLiteral(" still being downloaded into %1.").arg(t.where);
+    question.explanation =
+        closing + (t.several ? QStringLiteral("download stops: the file being received is not saved, and "
+                                              "what has not come yet is not downloaded.")
+                             : QStringLiteral("download stops, and %1 is not saved.").arg(quoted(t.name)));
+    question.actionCaption = QStringLiteral("Stop Download");
+  }
+  question.explanation += t.upload ? QStringLiteral(" The window closes once the upload has stopped.")
+                                   : QStringLiteral(" The window closes once the download has stopped.");
+  question.cancelCaption = QStringLiteral("Cancel");
+  // A stop cuts a file: Return keeps the transfer going.
+  question.cancelIsDefault = true;
+  return question;
+}
+
+QString FtpFileCommands::stoppingText() const {
+  return transfer_ && !transfer_->upload
+             ? QStringLiteral("The download is stopping: the window closes once the server has answered.")
+             : QStringLiteral("The upload is stopping: the window closes once the server has answered.");
+}
+
+void FtpFileCommands::stopping() {
+  if (!transfer_ || transfer_->stopped)
+    return;
+  transfer_->stopped = true;
+  // The server's file is cut once its transfer command has gone; a local file only takes the
+  // place of the old one once it came whole, so a download's is named only when that changed.
+  const FTPActionPtr action = socket_.CurrentAction();
+  if (const auto upload = std::dynamic_pointer_cast<UploadAction>(action)) {
+    if (socket_.TransferOpen())
+      cut_ = Cut{upload->RemotePath(), {}, false, 0, {}};
+  } else if (const auto download = std::dynamic_pointer_cast<DownloadAction>(action)) {
+    const QFileInfo local(download->File());
+    cut_ = Cut{download->Path(), local.absoluteFilePath(), local.exists(), local.size(),
+               local.exists() ? local.lastModified() : QDateTime()};
+  }
+}
+
+void FtpFileCommands::stopped() {
+  if (!transfer_ || !transfer_->stopped)
+    return;
+  site_.showStatus(leftByStop());
+  transfer_.reset();
+  cut_.reset();
+}
+
+QString FtpFileCommands::leftByStop() const {
+  const Transfer &t = *transfer_;
+  QStringList left;
+  if (t.upload) {
+    if (cut_)
+      left << QStringLiteral("%1 on the server may be cut short").arg(cut_->remote);
+    if (t.several)
+      left << QStringLiteral("the rest of the folder %1 was not sent").arg(quoted(t.name));
+    if (left.isEmpty())
+      left << QStringLiteral("nothing of %1 was written on the server").arg(quoted(t.name));
+    return QStringLiteral("The upload was stopped: ") + left.join(QStringLiteral(", and ")) +
+           QLatin1Char('.');
+  }
+  if (cut_) {
+    const QFileInfo local(cut_->local);
+    const bool asBefore =
+        local.exists() == cut_->existed &&
+        (!local.exists() || (local.size() == cut_->size && local.lastModified() == cut_->modified));
+    if (asBefore)
+      left << (cut_->existed ? QStringLiteral("%1 was not downloaded and the file there is as it was")
+                             : QStringLiteral("%1 was not downloaded"))
+                  .arg(cut_->local);
+  }
+  if (t.several)
+    left << QStringLiteral("what had not come yet was not downloaded into %1").arg(t.where);
+  if (left.isEmpty())
+    left << QStringLiteral("every file that came was saved whole");
+  return QStringLiteral("The download was stopped: ") + left.join(QStringLiteral(", and ")) +
+         QLatin1Char('.');
 }
 
 void FtpFileCommands::DeleteSelectedItemsFromServer() {

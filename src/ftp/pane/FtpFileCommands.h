@@ -1,7 +1,9 @@
 #pragma once
 
 #include "ftp/engine/FTPListItem.h"
+#include "ftp/engine/FTPResponse.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 
@@ -15,13 +17,14 @@ class FtpSiteSettings;
 class PoolWindow;
 class QTemporaryDir;
 class QWidget;
+struct Question;
 
 // The file commands of the FTP page, shared by the FTP menu and the page's action menu: upload,
 // download, rename, delete and new folder on the folder the browser shows, with the questions
 // they ask first.
 class FtpFileCommands : public QObject {
 public:
-  FtpFileCommands(FTPSocket &socket, FtpBrowser &browser, const FtpSiteSettings &site, QWidget &page);
+  FtpFileCommands(FTPSocket &socket, FtpBrowser &browser, FtpSiteSettings &site, QWidget &page);
   ~FtpFileCommands() override;
   void setWindow(PoolWindow &window) { window_ = &window; }
 
@@ -32,6 +35,19 @@ public:
   void CreateFolderOnServer();
   // Downloads one listed file into the download folder (a double-click or Return on it).
   void DownloadEntry(const FTPListItemPtr &entry);
+
+  // A transfer the user started here (Upload File, Upload Folder, Download) is under way: a close
+  // would cut it.
+  bool transferring() const;
+  // What a close asks before it stops the transfer; pool: the document's title.
+  Question stopQuestion(const QString &pool) const;
+  // What the window says while the transfer stops.
+  QString stoppingText() const;
+  // The connection's work is about to be aborted: what the transfer will leave is noted, and
+  // said on the page once the abort has run.
+  void stopping();
+  // The session ended under the transfer.
+  void sessionEnded();
 
   // Where double-clicked files go; the user's Desktop unless set.
   QString downloadFolder;
@@ -49,9 +65,35 @@ private:
 
   FTPSocket &socket_;
   FtpBrowser &browser_;
-  const FtpSiteSettings &site_;
+  FtpSiteSettings &site_;
   QWidget &page_;
   PoolWindow *window_ = nullptr;
   // New folders are made here and uploaded; removed with the page.
   std::unique_ptr<QTemporaryDir> newFolders_;
+
+  // The transfer under way, from its start until the connection has finished with it.
+  struct Transfer {
+    FTPObjectPtr job;
+    bool upload = false;
+    bool several = false; // a folder or more than one item
+    QString name;         // the file's or folder's name; empty for several items
+    QString where;        // the server's folder an upload goes to, the local one a download fills
+    bool stopped = false;
+  };
+  std::optional<Transfer> transfer_;
+  // What a stop cut: the server's file an upload was writing, the local file a download was
+  // receiving, as it was before.
+  struct Cut {
+    QString remote;
+    QString local;
+    bool existed = false;
+    qint64 size = 0;
+    QDateTime modified;
+  };
+  std::optional<Cut> cut_;
+  // Notes the transfer that the socket runs now, if it took it.
+  void started(bool upload, bool several, const QString &name, const QString &where);
+  void ended(const FTPObjectPtr &item);
+  void stopped();
+  QString leftByStop() const;
 };

@@ -74,6 +74,10 @@ void ccFTP::connectParts() {
   for (auto changed : {&FtpSession::loggedIn, &FtpSession::ended})
     connect(session_, changed, this, &ccFTP::menuStateChanged);
   connect(session_, &FtpSession::failed, this, &ccFTP::menuStateChanged);
+  // What a stopped file transfer left is said on the page once the stop has run.
+  connect(session_, &FtpSession::aborting, commands_, &FtpFileCommands::stopping);
+  connect(session_, &FtpSession::ended, commands_, &FtpFileCommands::sessionEnded);
+  connect(session_, &FtpSession::failed, commands_, &FtpFileCommands::sessionEnded);
   connect(browser_, &FtpBrowser::selectionChanged, this, &ccFTP::menuStateChanged);
 }
 
@@ -231,13 +235,14 @@ void ccFTP::AbortTransfer() {
 }
 
 bool ccFTP::CancelClose() {
-  // A window closed under its upload would cut it: pages left cut or missing, copies left under
-  // temporary names. The upload stops only with the user's word, through its Abort, which leaves
-  // every page whole and removes the copies; the window closes once that has run its course.
-  if (!upload_->uploadingReports())
+  // A window closed under its work on the server would cut it: an upload of the web site leaves
+  // pages cut or missing and copies under temporary names, a file transfer a file cut short. The
+  // work stops only with the user's word, through its Abort, whose tidy-up leaves every page whole
+  // and removes the copies; the window closes once that has run its course.
+  if (!closingWouldCut())
     return false;
   if (closeWhenStopped_) {
-    w->showStatus(stoppingText());
+    w->showStatus(stoppingText_);
     return true;
   }
   QWidget &window = w->widget();
@@ -245,6 +250,43 @@ bool ccFTP::CancelClose() {
     window.raise();
     window.activateWindow();
   }
+  const bool site = upload_->uploadingReports();
+  const Question question = site ? siteStopQuestion() : commands_->stopQuestion(w->document().title());
+  const bool quitting = MenuRouter::quitting();
+  {
+    const ProgressOwner owner(&w->document());
+    if (Feedback::instance().ask(question) != Feedback::kAction)
+      return true;
+  }
+  // The work may have ended while the question was up.
+  if (!closingWouldCut())
+    return false;
+  closeWhenStopped_ = true;
+  stoppingText_ = site ? QStringLiteral("The upload is stopping: the window closes once every page on the "
+                                        "server is whole and the temporary copies are removed.")
+                       : commands_->stoppingText();
+  w->showStatus(stoppingText_);
+  // An abort already in its tidy-up goes on to its end, which is what the stop asks for.
+  session_->AbortTransfer();
+  WhenFree::call(
+      this, [this] { return closingWouldCut(); },
+      [this, quitting] {
+        closeWhenStopped_ = false;
+        // The page says how the work ended; the window's line no longer waits on it.
+        w->showStatus(QString());
+        if (quitting)
+          MenuRouter::quit();
+        else
+          w->widget().close();
+      });
+  return true;
+}
+
+bool ccFTP::closingWouldCut() const {
+  return upload_->uploadingReports() || commands_->transferring();
+}
+
+Question ccFTP::siteStopQuestion() const {
   Question question;
   question.icon = FeedbackIcon::Caution;
   question.message =
@@ -256,34 +298,5 @@ bool ccFTP::CancelClose() {
   question.actionCaption = QStringLiteral("Stop Upload");
   question.cancelCaption = QStringLiteral("Cancel");
   question.cancelIsDefault = true;
-  const bool quitting = MenuRouter::quitting();
-  {
-    const ProgressOwner owner(&w->document());
-    if (Feedback::instance().ask(question) != Feedback::kAction)
-      return true;
-  }
-  // The upload may have ended while the question was up.
-  if (!upload_->uploadingReports())
-    return false;
-  closeWhenStopped_ = true;
-  w->showStatus(stoppingText());
-  session_->AbortTransfer();
-  WhenFree::call(
-      this, [this] { return upload_->uploadingReports(); },
-      [this, quitting] {
-        closeWhenStopped_ = false;
-        // The page says how the upload ended; the window's line no longer waits on it.
-        w->showStatus(QString());
-        if (quitting)
-          MenuRouter::quit();
-        else
-          w->widget().close();
-      });
-  return true;
-}
-
-QString ccFTP::stoppingText() {
-  return QStringLiteral(
-      "The upload is stopping: the window closes once every page on the server is whole and "
-      "the temporary copies are removed.");
+  return question;
 }

@@ -13,6 +13,7 @@ class FtpSession;
 class FtpSiteSettings;
 class QAction;
 class QMenu;
+struct Question;
 
 // The FTP page of a pool's main window: the pool's FTP site settings in a column on the left
 // and a browser of the server's folders on the right, over one control connection. The page
@@ -59,7 +60,10 @@ private:
   void markChanged();
   // The connection or the selection changed what the FTP menu's items may do.
   void menuStateChanged();
-  static QString stoppingText();
+  // Closing now would cut work on the server: the web site's upload, tidy-up included, or a file
+  // transfer of the user's.
+  bool closingWouldCut() const;
+  Question siteStopQuestion() const;
 
   PoolWindow *w = nullptr;
   FileClass *fc = nullptr;
@@ -70,4 +74,6 @@ private:
   FtpReportsUpload *upload_ = nullptr;
   // The user stopped the upload to close the window: it closes once the upload has stopped.
   bool closeWhenStopped_ = false;
+  // What a second close is told meanwhile.
+  QString stoppingText_;
 };

@@ -1,0 +1,233 @@
+// A close or Quit of a pool's window while a file transfer of the user's runs (Upload File...,
+// Upload Folder..., Download...), against pyftpdlib on the loopback: the progress sheet holds the
+// window and takes its keys, and a close typed there, or a Quit from anywhere, asks first, naming
+// what is transferring. Cancel lets the transfer run to its end with the window open; Stop stops it
+// through its Abort, the window closes once the abort has run, and the page's line says what the
+// stop left: the server's file it may have cut, or the download that was not saved (no part of a
+// file is left to pass for the whole).
+#include "FtpCloseWatch.h"
+#include "FtpPaneFixture.h"
+#include "ftp/pane/FtpFileCommands.h"
+#include "ftp/pane/ProgressWin.h"
+#include "ui/dialogs/GuiFeedback.h"
+
+#include <QDir>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+namespace {
+
+enum class Transfer { File, Folder, Download };
+enum class Source {
+  CloseInTheSheet,  // Ctrl+W typed in the progress sheet
+  QuitInTheSheet,   // Ctrl+Q typed there
+  QuitInAnotherPool // Ctrl+Q typed in another pool's window, which closes first
+};
+
+const char *const kTransfers[] = {"UploadFile", "UploadFolder", "Download"};
+const char *const kSources[] = {"CloseInTheSheet", "QuitInTheSheet", "QuitInAnotherPool"};
+
+void PrintTo(Transfer transfer, std::ostream *out) {
+  *out << kTransfers[int(transfer)];
+}
+void PrintTo(Source source, std::ostream *out) {
+  *out << kSources[int(source)];
+}
+
+std::string caseName(const ::testing::TestParamInfo<std::tuple<Transfer, Source, bool>> &info) {
+  const auto [transfer, source, stop] = info.param;
+  return std::string(kTransfers[int(transfer)]) + kSources[int(source)] + (stop ? "AndStop" : "AndCancel");
+}
+
+// Bytes that differ from block to block, so that a cut copy never reads as the whole.
+QByteArray bigFile() {
+  QByteArray bytes(8 * 1024 * 1024, Qt::Uninitialized);
+  for (qsizetype i = 0; i < bytes.size(); ++i)
+    bytes[i] = char((i * 7 + i / 4093) & 0xff);
+  return bytes;
+}
+
+class FtpCloseDuringTransferTest : public FtpCloseTest,
+                                   public ::testing::WithParamInterface<std::tuple<Transfer, Source, bool>> {
+protected:
+  static void write(const QString &path, const QByteArray &bytes) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+  }
+  static QByteArray read(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+  }
+  void selectListed(const QString &name) {
+    QTreeView *list = pane->browser().FileList();
+    for (int row = 0; row < list->model()->rowCount(); ++row)
+      if (const QModelIndex index = list->model()->index(row, 0); index.data().toString() == name)
+        list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                           QItemSelectionModel::Rows);
+  }
+};
+
+TEST_P(FtpCloseDuringTransferTest, AsksNamingTheTransferAndAStopSaysWhatItLeft) {
+  const Transfer transfer = std::get<0>(GetParam());
+  const Source source = std::get<1>(GetParam());
+  const bool stop = std::get<2>(GetParam());
+  const bool upload = transfer != Transfer::Download;
+  ASSERT_NO_FATAL_FAILURE(openPaneOnWww());
+  QTemporaryDir local;
+  ASSERT_TRUE(local.isValid());
+  const QByteArray big = bigFile();
+  const QString site = local.filePath(QStringLiteral("site"));
+  const QString downloads = local.filePath(QStringLiteral("downloads"));
+  QString chosen;  // what the open dialog answers
+  QString command; // the FTP menu's item
+  QString whole;   // where the big file ends up when the transfer runs to its end
+  switch (transfer) {
+  case Transfer::File:
+    ASSERT_NO_FATAL_FAILURE(write(local.filePath(QStringLiteral("big.bin")), big));
+    chosen = local.filePath(QStringLiteral("big.bin"));
+    command = QStringLiteral("FTPUploadFile");
+    whole = root.filePath(QStringLiteral("www/big.bin"));
+    break;
+  case Transfer::Folder:
+    ASSERT_NO_FATAL_FAILURE(write(site + QStringLiteral("/a.htm"), "<p>a</p>"));
+    ASSERT_NO_FATAL_FAILURE(write(site + QStringLiteral("/big.bin"), big));
+    ASSERT_NO_FATAL_FAILURE(write(site + QStringLiteral("/c.htm"), "<p>c</p>"));
+    chosen = site;
+    command = QStringLiteral("FTPUploadFolder");
+    whole = root.filePath(QStringLiteral("www/site/big.bin"));
+    break;
+  case Transfer::Download:
+    ASSERT_NO_FATAL_FAILURE(writeRemote(QStringLiteral("www/big.bin"), big));
+    ASSERT_TRUE(QDir().mkpath(downloads));
+    chosen = downloads;
+    command = QStringLiteral("FTPDownload");
+    whole = downloads + QStringLiteral("/big.bin");
+    break;
+  }
+  pane->commands().chooseLocal = [&chosen](bool, const QString &, const QString &) { return chosen; };
+  ASSERT_NO_FATAL_FAILURE(showWithRealBoxes());
+  QPointer<MainWindow> other;
+  if (source == Source::QuitInAnotherPool) {
+    ASSERT_NO_FATAL_FAILURE(openOtherPool(other));
+  }
+  pane->site().bConnect()->click();
+  ASSERT_TRUE(listed(QStringLiteral("/www")));
+  if (transfer == Transfer::Download)
+    selectListed(QStringLiteral("big.bin"));
+  pane->site().showStatus(QString());
+
+  const QPointer<MainWindow> open(window);
+  FtpFileCommands &commands = pane->commands();
+  HideWatch watch(*window, pane->site(), [&commands] { return commands.transferring(); });
+  const QPointer<FTPSocket> socket = pane->session().socket();
+  // Once the big file's transfer is under way the server is held, so that it still runs when the
+  // question is answered, and the key comes in a turn of its own. An upload is held once bytes of
+  // it went out, a download as it asks for the file.
+  bool armed = false;
+  bool typed = false;
+  bool held = false;
+  const auto release = qScopeGuard([&] { server.resume(); });
+  const auto hold = [&] {
+    if (!armed || typed)
+      return;
+    typed = true;
+    held = server.pause();
+    QTimer::singleShot(0, window, [&] {
+      QWidget *target = source == Source::QuitInAnotherPool ? static_cast<QWidget *>(other)
+                                                            : pane->session().progressWindow();
+      const QKeyCombination key =
+          source == Source::CloseInTheSheet ? Qt::CTRL | Qt::Key_W : Qt::CTRL | Qt::Key_Q;
+      target->activateWindow();
+      if (QTest::qWaitForWindowActive(target, TestWait::kHangBoundMs))
+        QTest::keyClick(target->windowHandle(), key.key(), key.keyboardModifiers());
+    });
+  };
+  QObject context;
+  QObject::connect(socket, &FTPSocket::ProgressChange, &context, [&](const QString &, const QString &step) {
+    armed = armed || step == QLatin1String("Transferring \"big.bin\"");
+    if (!upload)
+      hold();
+  });
+  QObject::connect(socket, &FTPSocket::TransferProgress, &context, [&] {
+    if (upload)
+      hold();
+  });
+  const QString answer = !stop    ? QStringLiteral("Cancel")
+                         : upload ? QStringLiteral("Stop Upload")
+                                  : QStringLiteral("Stop Download");
+  QuestionAnswerer answering(answer, [&commands] { return commands.transferring(); });
+  answering.onAnswered = [&] {
+    if (std::exchange(held, false))
+      server.resume();
+  };
+  ASSERT_TRUE(window->runCommand(command));
+  ASSERT_TRUE(TestWait::until(
+      [&] {
+        return !open || watch.hidden || !answering.asked.isEmpty() || (typed && !commands.transferring());
+      },
+      "the question or the window's close"));
+  ASSERT_TRUE(typed) << "the transfer ended before the key was typed";
+  ASSERT_FALSE(answering.asked.isEmpty()) << "the window closed under the transfer with no question";
+  const QString expected[] = {
+      QStringLiteral(
+          "The file \"big.bin\" is still being uploaded to /www on the server.|If you close the "
+          "document 'Window Pool' now, the upload stops, and the server's copy of \"big.bin\" may be "
+          "left cut short. The window closes once the upload has stopped."),
+      QStringLiteral(
+          "The folder \"site\" is still being uploaded to /www on the server.|If you close the document "
+          "'Window Pool' now, the upload stops: the file being sent may be left cut short on the "
+          "server, and the rest of the folder is not sent. The window closes once the upload has "
+          "stopped."),
+      QStringLiteral(
+          "The file \"big.bin\" is still being downloaded into %1.|If you close the document 'Window "
+          "Pool' now, the download stops, and \"big.bin\" is not saved. The window closes once the "
+          "download has stopped.")
+          .arg(downloads),
+  };
+  EXPECT_EQ(answering.asked.toStdString(), expected[int(transfer)].toStdString());
+  ASSERT_TRUE(answering.runningWhenAnswered) << "the transfer ended before the question was answered";
+
+  if (stop) {
+    ASSERT_TRUE(closedOnceStopped(watch, socket));
+    EXPECT_FALSE(watch.runningWhenHidden) << "the window closed before the transfer had stopped";
+    const QString said[] = {
+        QStringLiteral("The upload was stopped: /www/big.bin on the server may be cut short."),
+        QStringLiteral(
+            "The upload was stopped: /www/site/big.bin on the server may be cut short, and the rest "
+            "of the folder \"site\" was not sent."),
+        QStringLiteral("The download was stopped: %1/big.bin was not downloaded.").arg(downloads),
+    };
+    EXPECT_EQ(watch.lineWhenHidden.toStdString(), said[int(transfer)].toStdString());
+    if (transfer == Transfer::Folder) {
+      EXPECT_FALSE(QFile::exists(root.filePath(QStringLiteral("www/site/c.htm"))))
+          << "the folder went up whole";
+    }
+    if (!upload) {
+      // Nothing of the cut file is left beside the user's files, under its name or another.
+      EXPECT_EQ(QDir(downloads).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString(), "");
+    }
+  } else {
+    ASSERT_TRUE(
+        TestWait::until([&] { return !commands.transferring() && socket->IsIdle(); }, "the transfer's end"));
+    ASSERT_TRUE(open && open->isVisible()) << "Cancel closed the window";
+    EXPECT_TRUE(read(whole) == big) << "the transfer did not run to its end";
+    EXPECT_EQ(pane->site().stStatus()->text().toStdString(), "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(TransfersKeysAndAnswers, FtpCloseDuringTransferTest,
+                         ::testing::Combine(::testing::Values(Transfer::File, Transfer::Folder,
+                                                              Transfer::Download),
+                                            ::testing::Values(Source::CloseInTheSheet, Source::QuitInTheSheet,
+                                                              Source::QuitInAnotherPool),
+                                            ::testing::Bool()),
+                         caseName);
+
+} // namespace
