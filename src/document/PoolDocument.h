@@ -314,8 +314,9 @@ public:
   // True keeps the window open.
   bool CancelClose();
   // While the close asks whether to save: a reply that would change the pool waits for the
-  // answer, which may close it.
-  bool closing() const { return closing_; }
+  // answer, which may close it. The question comes in a turn after the close itself.
+  bool closing() const { return closing_ || closeAsked_; }
+  void setCloseAsked(bool asked) { closeAsked_ = asked; }
 
   // ---- default preferences ----
   void GetDefaultPreferences();
@@ -403,6 +404,7 @@ private:
   QList<std::pair<QString, SettingKind>> heldSettings_;
   bool saved_ = false;
   bool closing_ = false;
+  bool closeAsked_ = false;
   bool closed_ = false;
   bool openCancelled_ = false;
   QString title_ = QStringLiteral("Untitled");

@@ -32,6 +32,9 @@ public:
   // beside the user (mail being sent) would end with it. The pane asks, and ends that work when
   // told to; true keeps the window open.
   virtual bool CancelClose() { return false; }
+  // Whether CancelClose would ask now. The window asks in a turn of its own, never inside the
+  // close event itself, which the toolkit counts as closing whatever comes meanwhile.
+  virtual bool closeAsks() const { return false; }
   // The pages' entry hooks: the reports pane selects a row, the manager refills its list.
   virtual void selectRow(int) {}
   // The bracket page selects the entries added after pool index lastIndex (an import's).

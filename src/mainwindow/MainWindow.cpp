@@ -51,6 +51,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -914,21 +915,19 @@ void MainWindow::closeEvent(QCloseEvent *event) {
     event->ignore();
     return;
   }
-  // Work that goes on beside the user (a web site going up, mail being sent) would end with the
-  // window: its pane asks first, before the pool's own question, and the first that keeps the
-  // window open ends the close. A pane that stops its work closes the window once it has stopped.
-  for (PoolPane *pane : std::as_const(panes_))
-    if (pane && pane->CancelClose()) {
-      event->ignore();
-      return;
-    }
-  // Quitting with several pools open asks about each in turn: the pool asked about comes to
-  // the front, so the question is plainly about it.
-  if (!doc_.Saved() && isVisible()) {
-    raise();
-    activateWindow();
+  // The toolkit counts a window inside its own close as closing: a close that came while a
+  // question waited there (the title-bar X, Quit) would go through unasked, hiding the window or
+  // ending the program under the question. So a close that must ask asks in a turn of its own,
+  // and the window closes for real once it is answered; a close meanwhile is refused.
+  if (!closeAnswered_ && closeAsks()) {
+    event->ignore();
+    doc_.setCloseAsked(true);
+    QMetaObject::invokeMethod(
+        this, [this, quitting = MenuRouter::quitting()] { askThenClose(quitting); }, Qt::QueuedConnection);
+    return;
   }
-  if (doc_.CancelClose()) {
+  // Nothing here asks: the questions were answered, or none is needed.
+  if (!closeAnswered_ && !closeAnswers()) {
     event->ignore();
     return;
   }
@@ -937,11 +936,58 @@ void MainWindow::closeEvent(QCloseEvent *event) {
   doc_.forgetOpenFile();
 }
 
+bool MainWindow::closeAsks() const {
+  return !doc_.Saved() || std::any_of(panes_.cbegin(), panes_.cend(),
+                                      [](const PoolPane *pane) { return pane && pane->closeAsks(); });
+}
+
+bool MainWindow::closeAnswers() {
+  // Work that goes on beside the user (a web site going up, mail being sent) would end with the
+  // window: its pane asks first, before the pool's own question, and the first that keeps the
+  // window open ends the close. A pane that stops its work closes the window once it has stopped.
+  for (PoolPane *pane : std::as_const(panes_))
+    if (pane && pane->CancelClose())
+      return false;
+  // Quitting with several pools open asks about each in turn: the pool asked about comes to
+  // the front, so the question is plainly about it.
+  if (!doc_.Saved() && isVisible()) {
+    raise();
+    activateWindow();
+  }
+  return !doc_.CancelClose();
+}
+
+void MainWindow::askThenClose(bool quitting) {
+  doc_.setCloseAsked(false);
+  // What came since the close (work begun, a dialog opened) may keep the window.
+  if (const QString why = closeRefusal(); !why.isEmpty()) {
+    refuseClose(why);
+    return;
+  }
+  const QPointer<MainWindow> self(this);
+  bool answered = false;
+  const auto ask = [this, &answered] { answered = closeAnswers(); };
+  if (quitting)
+    MenuRouter::goOnQuitting(ask);
+  else
+    ask();
+  if (!answered || !self)
+    return;
+  bool closed = false;
+  {
+    const QScopedValueRollback<bool> closing(closeAnswered_, true);
+    closed = close();
+  }
+  // A Quit goes on to the other windows once this one has closed; a Cancel ends it.
+  if (closed && quitting)
+    MenuRouter::quit();
+}
+
 QString MainWindow::closeRefusal() const {
   // A question about the pool's work waits over this window alone, and the window stays until it
   // is answered: other pools' windows, whose Quit comes here, go on meanwhile.
   const QWidget *up = modalUp();
-  if (up && up->inherits("QMessageBox"))
+  if (doc_.closing() || (up && up->inherits("QMessageBox")))
     return QStringLiteral("The pool%1 cannot be closed while its question is up: answer the question first.");
   // A pool whose entries a long operation is working on stays open until it is done. So does
   // every pool while a wait that names no pool holds the program: what it holds may be this

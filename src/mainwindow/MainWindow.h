@@ -141,6 +141,12 @@ protected:
 private:
   // Why the window may not close now; empty when it may.
   QString closeRefusal() const;
+  // Whether a close would ask the user (a change to save, a pane's work under way).
+  bool closeAsks() const;
+  // Asks what a close must ask; true when the window may close.
+  bool closeAnswers();
+  // Asks, in a turn after the close that must ask, and closes once answered.
+  void askThenClose(bool quitting);
   void refuseClose(const QString &why);
   // A box or dialog of this pool's code waits for its answer over this window; nullptr for none.
   const QWidget *modalUp() const;
@@ -175,7 +181,8 @@ private:
   QPushButton *bDefaultPrefs_ = nullptr;
   SmartSplitter *splitterDatabase_ = nullptr;
   MainToolbar *toolbar_ = nullptr;
-  bool placing_ = false; // bounds set by code, not by the user
+  bool placing_ = false;       // bounds set by code, not by the user
+  bool closeAnswered_ = false; // the close after its questions were answered
 };
 
 // The application's pool windows are main windows.

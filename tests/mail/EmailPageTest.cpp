@@ -439,6 +439,11 @@ protected:
       EXPECT_FALSE(asked.message.startsWith("Error")) << asked.message.toStdString();
   }
   static void quit() { Menu::instance().findItem(Cmd::FileQuit)->trigger(); }
+  // A close that must ask asks in the window's next turn.
+  void closeAndAsk(const std::function<void(MainWindow &)> &close) {
+    close(*window);
+    QCoreApplication::sendPostedEvents(window, QEvent::MetaCall);
+  }
 
   QStringList addresses;
 };
@@ -623,7 +628,7 @@ TEST_F(BracketSendTest, CloseAndQuitWhileMailGoesAskFirst) {
     const QPointer<MainWindow> open(window);
     const qsizetype asked = feedback.questions.size();
     feedback.answers = {Feedback::kCancel};
-    c.close(*window);
+    closeAndAsk(c.close);
     ASSERT_EQ(feedback.questions.size(), asked + 1);
     const Question &question = feedback.questions.last();
     EXPECT_EQ(question.message, "Email from the document 'Mail Pool' is still being sent.");
@@ -639,7 +644,7 @@ TEST_F(BracketSendTest, CloseAndQuitWhileMailGoesAskFirst) {
     EXPECT_TRUE(page->SocketEmailSSL()->sending() && !page->SocketEmailSSL()->stopping());
 
     feedback.answers = {Feedback::kAction};
-    c.close(*window);
+    closeAndAsk(c.close);
     EXPECT_EQ(feedback.questions.size(), asked + 2);
     EXPECT_TRUE(!open || !open->isVisible()) << "Stop Sending closes the window";
     server.release();

@@ -1,18 +1,25 @@
 // Closing pools' windows and quitting while another pool's question is up, with real keys: no
 // box is answered for the user, a refusal says its true reason, and what is free to close closes.
 #include "MainWindowFixture.h"
+#include "base/CommandIds.h"
 #include "base/Feedback.h"
 #include "base/InputHold.h"
+#include "base/TimeBudget.h"
+#include "base/WorkUnderWay.h"
 #include "common/WaitUntil.h"
 #include "ui/dialogs/GuiFeedback.h"
 #include "ui/dialogs/ModalDriver.h"
+#include "ui/window/MenuBars.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QFile>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QStatusBar>
 #include <QTest>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <optional>
 
@@ -91,8 +98,11 @@ TEST_F(ClosingWindowsTest, KeysInAnotherPoolLeaveAPoolsQuestionUpAndRefuseOnlyFo
     int answer = Feedback::kCancel;
     if (c.held == Held::ByItsClose) {
       a->document().SetSaved(false);
-      // Its Cancel, pressed below, keeps the window.
-      answer = a->close() ? Feedback::kCancel : Feedback::kAction;
+      // The close asks in a turn of its own; its Cancel, pressed below, keeps the window.
+      a->close();
+      ASSERT_TRUE(
+          TestWait::until([&] { return typed && !QApplication::activeModalWidget(); }, "the question"));
+      answer = a && a->isVisible() ? Feedback::kAction : Feedback::kCancel;
       a->document().SetSaved(true);
     } else {
       std::optional<InputHold> wait, work;
@@ -119,3 +129,201 @@ TEST_F(ClosingWindowsTest, KeysInAnotherPoolLeaveAPoolsQuestionUpAndRefuseOnlyFo
 }
 
 } // namespace
+
+namespace {
+
+// Where a close comes from: the window manager's close (the title-bar X), a key or a menu item
+// of the window in front, or Quit.
+enum class CloseFrom { TitleBarX, CtrlW, MenuClose, CtrlQ, MenuQuit };
+
+struct CloseSource {
+  const char *name;
+  CloseFrom from;
+  bool quits;
+};
+
+const CloseSource kSources[] = {
+    {"title-bar X", CloseFrom::TitleBarX, false},  {"Ctrl+W", CloseFrom::CtrlW, false},
+    {"File > Close", CloseFrom::MenuClose, false}, {"Ctrl+Q", CloseFrom::CtrlQ, true},
+    {"File > Quit", CloseFrom::MenuQuit, true},
+};
+
+void closeFrom(CloseFrom from, MainWindow &window) {
+  switch (from) {
+  case CloseFrom::TitleBarX:
+    QWindowSystemInterface::handleCloseEvent(window.windowHandle());
+    break;
+  case CloseFrom::CtrlW:
+    QTest::keyClick(window.windowHandle(), Qt::Key_W, Qt::ControlModifier);
+    break;
+  case CloseFrom::CtrlQ:
+    QTest::keyClick(window.windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+    break;
+  case CloseFrom::MenuClose:
+    Menu::instance().findItem(Cmd::FileClose)->trigger();
+    break;
+  case CloseFrom::MenuQuit:
+    Menu::instance().findItem(Cmd::FileQuit)->trigger();
+    break;
+  }
+}
+
+QByteArray bytesOf(const QString &path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+MainWindow *poolOf(const QWidget &box) {
+  return qobject_cast<MainWindow *>(WorkUnderWay::windowOf(&box));
+}
+
+// Whatever would end the program (Quit, the last window's close) calls `ends`, and the program
+// goes on: the test notes what was left open.
+class ProgramEnd : public QObject {
+public:
+  explicit ProgramEnd(std::function<void()> ends) : ends_(std::move(ends)) {
+    qApp->installEventFilter(this);
+    connect(qApp, &QGuiApplication::lastWindowClosed, this, [this] { ends_(); });
+  }
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (watched != qApp || event->type() != QEvent::Quit)
+      return false;
+    ends_();
+    return true;
+  }
+
+private:
+  std::function<void()> ends_;
+};
+
+} // namespace
+
+// Pools with a change each, closed from every source. Each save question comes up, and while it
+// is up the window manager closes its pool's window (a second click on the title-bar X): the
+// question stays up, the window stays shown, and the program does not end. The
+// answer then decides alone: Save writes the pool and closes it, Don't Save closes it unwritten,
+// Cancel keeps it shown (and ends a Quit). A Quit asks about each pool in turn.
+TEST_F(ClosingWindowsTest, ACloseFromAnySourceAsksAndTheQuestionOutlastsTheWindowManagersClose) {
+  GuiFeedback gui;
+  const auto restore = qScopeGuard([previous = Feedback::install(&gui)] { Feedback::install(previous); });
+  const char *const answers[] = {"Save", "Don't Save", "Cancel"};
+  for (const CloseSource &source : kSources)
+    for (int pools = 1; pools <= 3; ++pools)
+      for (const QString answer : answers) {
+        SCOPED_TRACE(
+            QStringLiteral("%1, %2 pool(s), %3").arg(source.name).arg(pools).arg(answer).toStdString());
+        QList<QPointer<MainWindow>> windows;
+        QStringList files;
+        QList<QByteArray> before;
+        for (int i = 0; i < pools; ++i) {
+          windows.append(openNamed(QStringLiteral("%1.kvl").arg(QChar(u'A' + i))));
+          ASSERT_TRUE(windows.last());
+          files.append(windows.last()->document().file());
+          before.append(bytesOf(files.last()));
+          windows.last()->document().appendEntry(std::make_shared<EntryClass>());
+          ASSERT_FALSE(windows.last()->document().Saved());
+        }
+        MainWindow *const a = windows.first();
+        a->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(a, TestWait::kHangBoundMs));
+
+        QStringList faults;
+        QList<MainWindow *> asked;
+        QObject context;
+        const ProgramEnd ending([&] {
+          for (const QPointer<MainWindow> &w : windows)
+            if (w && w->isVisible())
+              faults << QStringLiteral("the program ended with a pool open");
+          if (QApplication::activeModalWidget())
+            faults << QStringLiteral("the program ended with a question up");
+        });
+        // The question is answered from its own loop, as the user would, after the window
+        // manager's close of its pool.
+        QTimer answering;
+        answering.setInterval(10);
+        QObject::connect(&answering, &QTimer::timeout, &context, [&] {
+          auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+          if (!box || !box->isVisible() || box->property("answered").toBool())
+            return;
+          box->setProperty("answered", true);
+          MainWindow *pool = poolOf(*box);
+          if (!pool) {
+            faults << QStringLiteral("a question over no pool's window");
+            return;
+          }
+          asked << pool;
+          QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
+              pool->windowHandle());
+          if (!box->isVisible())
+            faults << QStringLiteral("the question vanished unanswered");
+          for (const QPointer<MainWindow> &w : windows)
+            if (w && !w->isVisible())
+              faults << QStringLiteral("a window went while its pool stayed open");
+          // The toolkit gives a window a box stands over no close; one that reaches it is refused.
+          if (const QString said = pool->statusBar()->currentMessage();
+              !said.isEmpty() && said != kQuestionUp)
+            faults << QStringLiteral("the refused close said: ") + said;
+          if (box->isVisible())
+            for (QAbstractButton *button : box->buttons())
+              if (button->text() == answer)
+                button->click();
+        });
+        answering.start();
+        closeFrom(source.from, *a);
+
+        const bool cancel = answer == QLatin1String("Cancel");
+        const int expectedAsks = source.quits && !cancel ? pools : 1;
+        EXPECT_TRUE(TestWait::until(
+            [&] {
+              QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+              bool settled = true;
+              for (int i = 0; i < pools; ++i) {
+                const QPointer<MainWindow> &w = windows[i];
+                settled &= !cancel && (i == 0 || source.quits) ? !w || !w->isVisible() : w && w->isVisible();
+              }
+              return (asked.size() >= expectedAsks || !faults.isEmpty()) &&
+                     !QApplication::activeModalWidget() && (settled || !faults.isEmpty());
+            },
+            "every question answered and the windows closed or kept"));
+        answering.stop();
+        EXPECT_EQ(faults.join(u'|').toStdString(), "");
+        EXPECT_EQ(asked.size(), expectedAsks);
+        EXPECT_EQ(asked.value(0), a) << "the first question is not about the pool closed";
+        for (const QPointer<MainWindow> &w : windows) {
+          if (w) {
+            EXPECT_TRUE(w->isVisible()) << "a pool stays open with its window hidden";
+          }
+        }
+        for (int i = 0; i < pools; ++i) {
+          const bool closes = !cancel && (i == 0 || source.quits);
+          EXPECT_EQ(bytesOf(files[i]) != before[i], closes && answer == QLatin1String("Save"))
+              << "written: " << files[i].toStdString();
+        }
+        for (MainWindow *window : MainWindow::windows()) {
+          window->document().SetSaved(true);
+          delete window;
+        }
+      }
+}
+
+// The window manager closes a pool's window behind the one in front, while the pool's work holds
+// it: the refusal says so on the pool's window, and names the pool on the window in front, where
+// the user looks.
+TEST_F(ClosingWindowsTest, ARefusedCloseNamesThePoolOnTheWindowInFront) {
+  const QPointer<MainWindow> a(openNamed(QStringLiteral("A.kvl")));
+  const QPointer<MainWindow> b(openNamed(QStringLiteral("B.kvl")));
+  ASSERT_TRUE(a && b);
+  b->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(b, TestWait::kHangBoundMs));
+  {
+    const BusyGuard busy = a->document().holdBusy();
+    QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(a->windowHandle());
+    ASSERT_TRUE(a && a->isVisible()) << "the busy pool's window closed";
+  }
+  EXPECT_EQ(a->statusBar()->currentMessage().toStdString(), kBusy);
+  EXPECT_EQ(
+      b->statusBar()->currentMessage().toStdString(),
+      "The pool \"A\" cannot be closed while it is busy: wait until the current operation has finished.");
+}

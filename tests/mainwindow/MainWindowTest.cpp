@@ -611,7 +611,9 @@ TEST_F(MainWindowTest, TheSaveQuestionOnCloseStandsOverItsOwnPool) {
 
   GuiFeedback gui;
   Feedback *previous = Feedback::install(&gui);
-  QPointer<QWidget> over;
+  // Compared by address only: the window goes once the question is answered.
+  const QWidget *over = nullptr;
+  const QWidget *const secondWindow = second;
   QTimer answer;
   QObject::connect(&answer, &QTimer::timeout, [&] {
     auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
@@ -624,9 +626,12 @@ TEST_F(MainWindowTest, TheSaveQuestionOnCloseStandsOverItsOwnPool) {
   });
   answer.start(20);
   second->close();
+  // The question comes in a turn after the close.
+  EXPECT_TRUE(TestWait::until([&] { return !second || !second->isVisible(); }, "the answered close"));
   answer.stop();
   Feedback::install(previous);
-  EXPECT_EQ(over.data(), static_cast<QWidget *>(second.data())) << "the question stood over another window";
+  EXPECT_NE(over, nullptr) << "no question came up";
+  EXPECT_EQ(over, secondWindow) << "the question stood over another window";
 }
 
 // A pool's repair question, asked as the pool opens, stands over that pool's window, not over the
@@ -934,11 +939,17 @@ TEST_F(MainWindowTest, CloseKeepsAnUnsavedWindowOnCancel) {
   ASSERT_NE(window, nullptr);
   QPointer<MainWindow> guard(window);
   window->document().SetSaved(false);
-  feedback.answers = {Feedback::kCancel};
-  EXPECT_FALSE(window->close());
+  // The question comes in a turn after the close, which it then closes or keeps the window.
+  const auto closeAndAnswer = [&](int answer) {
+    feedback.answers = {answer};
+    const qsizetype asked = feedback.questions.size();
+    EXPECT_FALSE(window->close()) << "the close asked inside itself";
+    QCoreApplication::sendPostedEvents(window, QEvent::MetaCall);
+    EXPECT_EQ(feedback.questions.size(), asked + 1);
+  };
+  closeAndAnswer(Feedback::kCancel);
   EXPECT_TRUE(window->isVisible());
-  feedback.answers = {Feedback::kAlternate};
-  EXPECT_TRUE(window->close());
+  closeAndAnswer(Feedback::kAlternate);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(guard.isNull());
 }

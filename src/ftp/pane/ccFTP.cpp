@@ -230,6 +230,10 @@ bool ccFTP::holdsConnection() const {
   return upload_->holdsConnection();
 }
 
+bool ccFTP::closeAsks() const {
+  return upload_->uploadingReports() && !closeWhenStopped_;
+}
+
 void ccFTP::AbortTransfer() {
   session_->AbortTransfer();
 }

@@ -31,6 +31,7 @@ public:
   void enableMenuItems() override;
   // An upload under way goes on, or stops with the user's word and then closes the window.
   bool CancelClose() override;
+  bool closeAsks() const override;
 
   // ---- the parts of the page ----
   FtpSiteSettings &site() const { return *site_; }

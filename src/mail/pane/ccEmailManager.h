@@ -49,6 +49,7 @@ public:
   // Mail still being sent goes only with the user's word: asked, the send stops and the window
   // closes, or the window stays.
   bool CancelClose() override;
+  bool closeAsks() const override;
   void resetSplitter(int position) override;
 
   void SaveReportPrefs();

@@ -216,9 +216,13 @@ ccEmailManager::prepareBracketPicks(const QStringList &addresses,
   return messages;
 }
 
-bool ccEmailManager::CancelClose() {
+bool ccEmailManager::closeAsks() const {
   // A send the user has stopped sends nothing more; one under way goes only with the user's word.
-  if (!socket_->sending() || socket_->stopping())
+  return socket_->sending() && !socket_->stopping();
+}
+
+bool ccEmailManager::CancelClose() {
+  if (!closeAsks())
     return false;
   QWidget &window = wb_->widget();
   if (window.isVisible()) {

@@ -641,4 +641,9 @@ bool quitting() {
   return gQuitting;
 }
 
+void goOnQuitting(const std::function<void()> &step) {
+  const QScopedValueRollback<bool> quitting(gQuitting, true);
+  step();
+}
+
 } // namespace MenuRouter

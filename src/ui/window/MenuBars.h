@@ -135,4 +135,7 @@ bool dispatch(const QString &itemName);
 void quit();
 // True while Quit closes the windows: a window that stops its work first quits again after.
 bool quitting();
+// Runs `step` as part of a Quit a window's close put off to a later turn: a window that stops
+// its work there quits again after, as it would have inside the Quit.
+void goOnQuitting(const std::function<void()> &step);
 } // namespace MenuRouter
