@@ -231,7 +231,7 @@ bool ccFTP::holdsConnection() const {
 }
 
 bool ccFTP::closeAsks() const {
-  return upload_->uploadingReports() && !closeWhenStopped_;
+  return closingWouldCut() && !closeWhenStopped_;
 }
 
 void ccFTP::AbortTransfer() {
