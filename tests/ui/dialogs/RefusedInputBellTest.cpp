@@ -8,6 +8,7 @@
 #include "ui/dialogs/GuiFeedback.h"
 #include "ui/dialogs/wPromptForName.h"
 
+#include <QDialog>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QPushButton>
@@ -59,6 +60,37 @@ TEST(RefusedInput, APressMadeWhileWorkHoldsTheProgramRingsTheBellAndTheWindowSay
     EXPECT_EQ(window.statusBar()->currentMessage().toStdString(),
               "The key or click went nowhere: wait until the current operation has finished.");
   }
+}
+
+// A click refused in a dialog up over one pool's window is said on that pool's line, whichever
+// pool's window was in front: the sentence is about the window the click was made in.
+TEST(RefusedInput, ARefusalInADialogIsSaidOnItsOwnPoolsLine) {
+  ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+  GuiFeedback feedback;
+  const auto restore =
+      qScopeGuard([previous = Feedback::install(&feedback)] { Feedback::install(previous); });
+  QMainWindow clicked;
+  QMainWindow inFront;
+  clicked.setGeometry(40, 40, 500, 300);
+  inFront.setGeometry(600, 400, 500, 300);
+  for (QMainWindow *window : {&clicked, &inFront}) {
+    window->statusBar()->clearMessage();
+    window->show();
+  }
+  QDialog dialog(&clicked);
+  auto *button = new QPushButton(QStringLiteral("OK"), &dialog);
+  dialog.setWindowModality(Qt::WindowModal);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, TestWait::kHangBoundMs));
+  inFront.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&inFront, TestWait::kHangBoundMs));
+  {
+    const InputHold held;
+    QTest::mouseClick(dialog.windowHandle(), Qt::LeftButton, {}, button->geometry().center());
+  }
+  EXPECT_EQ(clicked.statusBar()->currentMessage().toStdString(),
+            "The key or click went nowhere: wait until the current operation has finished.");
+  EXPECT_TRUE(inFront.statusBar()->currentMessage().isEmpty()) << "said on another pool's line";
 }
 
 // Escape on a window that no button answers it with is refused where the user hears it: the bell
