@@ -93,9 +93,9 @@ TEST(RefusedInput, ARefusalInADialogIsSaidOnItsOwnPoolsLine) {
   EXPECT_TRUE(inFront.statusBar()->currentMessage().isEmpty()) << "said on another pool's line";
 }
 
-// Escape on a window that no button answers it with is refused where the user hears it: the bell
-// rings once for each press, and the window stays up for the buttons that do answer.
-TEST(RefusedInput, EscapeOnAWindowThatNoButtonAnswersRingsTheBell) {
+// Escape on a window with a Cancel answers Cancel, as in every box: no bell rings, and the window
+// goes.
+TEST(RefusedInput, EscapeOnAWindowWithACancelAnswersItWithoutTheBell) {
   ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
   BellListener bell;
   ASSERT_TRUE(bell.listening()) << "no XKB on the X server";
@@ -115,10 +115,8 @@ TEST(RefusedInput, EscapeOnAWindowThatNoButtonAnswersRingsTheBell) {
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), TestWait::kHangBoundMs));
     ASSERT_EQ(bell.rings(), 0) << "the bell rang before Escape";
-    for (int press = 1; press <= 2; ++press)
-      QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
-    EXPECT_EQ(bell.rings(), 2);
-    EXPECT_TRUE(window->isVisible());
-    window->hide();
+    QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+    EXPECT_EQ(bell.rings(), 0);
+    EXPECT_FALSE(window->isVisible());
   }
 }
