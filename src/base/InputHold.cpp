@@ -31,7 +31,11 @@ public:
   void begin(bool unattended, QObject *pool) {
     if (depth_++ == 0) {
       gui_ = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
-      modalWhenHeld_ = gui_ ? QGuiApplication::modalWindow() : nullptr;
+      modalsWhenHeld_.clear();
+      if (gui_)
+        for (QWindow *window : QGuiApplication::topLevelWindows())
+          if (window->isVisible() && window->modality() != Qt::NonModal)
+            modalsWhenHeld_.append(window);
       pressedBefore_ = gui_ ? QGuiApplication::mouseButtons() : Qt::MouseButtons();
       // First in line, so that no filter installed earlier acts on input before it is refused.
       QCoreApplication::instance()->installEventFilter(this);
@@ -59,7 +63,7 @@ public:
       QCoreApplication::instance()->removeEventFilter(this);
     endOne();
     if (depth_ == 0)
-      modalWhenHeld_ = nullptr;
+      modalsWhenHeld_.clear();
   }
 
   int depth() const { return depth_; }
@@ -67,7 +71,10 @@ public:
     return std::any_of(holds_.cbegin(), holds_.cend(),
                        [pool](const Held &h) { return !h.pool || h.pool == pool; });
   }
-  QWindow *modalWhenHeld() const { return modalWhenHeld_; }
+  bool wasModalWhenHeld(const QWindow *window) const {
+    return std::any_of(modalsWhenHeld_.cbegin(), modalsWhenHeld_.cend(),
+                       [window](const QPointer<QWindow> &held) { return held && held == window; });
+  }
 
 protected:
   bool eventFilter(QObject *receiver, QEvent *event) override {
@@ -236,7 +243,9 @@ private:
   bool gui_ = false;
   bool endingAPress_ = false;
   Qt::MouseButtons pressedBefore_;
-  QPointer<QWindow> modalWhenHeld_;
+  // Every modal window up when the outermost hold began, not only the one in front: a box about
+  // one pool and a dialog over another may both be up, each modal to its own window.
+  QList<QPointer<QWindow>> modalsWhenHeld_;
 };
 
 // Made with the first hold, owned by the application.
@@ -270,8 +279,8 @@ bool InputHold::holds(const QObject *pool) {
   return active() && gRefuser->mayHold(pool);
 }
 
-QWindow *InputHold::modalWhenHeld() {
-  return active() ? gRefuser->modalWhenHeld() : nullptr;
+bool InputHold::wasModalWhenHeld(const QWindow *window) {
+  return window && active() && gRefuser->wasModalWhenHeld(window);
 }
 
 QEventLoop::ProcessEventsFlags InputHold::turnFlags() {

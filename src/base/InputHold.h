@@ -35,9 +35,10 @@ public:
   // True while a hold lives that may hold the pool: one its own work took, or one that names no
   // pool (a wait the program makes may hold any pool by reference). Another pool's work does not.
   static bool holds(const QObject *pool);
-  // The modal window that was up when the outermost hold began: a window that became modal
-  // since then was opened by the work itself (a question), and takes input.
-  static QWindow *modalWhenHeld();
+  // Whether the window was a modal one up when the outermost hold began: a window that became
+  // modal since then was opened by the work itself (a question) or by a close that asks, and
+  // takes input, whichever of them opened last.
+  static bool wasModalWhenHeld(const QWindow *window);
   // How long work hands the event loop a turn: while input is held, no timer fires in that turn,
   // for a timer could start work on the pool or change it; timers that came due fire after.
   static QEventLoop::ProcessEventsFlags turnFlags();

@@ -58,6 +58,8 @@ void wImportTeams::build() {
   close->setObjectName(QStringLiteral("bClose"));
   for (QPushButton *button : {check, bDownload_, fromFile, close})
     button->setAutoDefault(false);
+  // Return closes the window as Escape does: no import starts from a key meant for the window.
+  close->setDefault(true);
   grid->addWidget(check, 0, 0);
   grid->addWidget(progressBar1_, 0, 1);
   grid->addWidget(hint, 1, 0);

@@ -462,6 +462,8 @@ void wWizard::showPage(int page) {
   pages_->setCurrentIndex(page);
   bBack_->setEnabled(page > 0);
   bNext_->setEnabled(page < kPages - 1);
+  // Return goes on as a wizard does: to the next page, and on the last one it finishes.
+  (page < kPages - 1 ? bNext_ : bFinish_)->setDefault(true);
 }
 
 void wWizard::bNext_Action() {

@@ -82,6 +82,11 @@ bool typedInABox(QObject *receiver) {
   return window && window->isModal();
 }
 
+// A box or dialog up and modal that was not when the input was held.
+bool openedSinceHeld(const QWidget &window) {
+  return window.isVisible() && window.isModal() && !InputHold::wasModalWhenHeld(window.windowHandle());
+}
+
 bool isKeyEvent(const QEvent &event) {
   return event.type() == QEvent::KeyPress || event.type() == QEvent::KeyRelease ||
          event.type() == QEvent::ShortcutOverride;
@@ -381,19 +386,20 @@ bool GuiFeedback::takesHeldInput(QObject *receiver, const QEvent &event) {
   QWidget *window = topLevelOf(receiver);
   if (!window)
     return false;
-  // A window that turned modal since the input was held was opened by the work: a question
-  // waits for its answer, a list it pops up with it.
-  QWidget *modal = QApplication::activeModalWidget();
-  if (modal && window == modal && modal->windowHandle() != InputHold::modalWhenHeld())
-    return true;
-  QWidget *popup = QApplication::activePopupWidget();
-  return popup && window == popup && modal && modal->windowHandle() != InputHold::modalWhenHeld();
+  // A window that turned modal since the input was held was opened by the work, or by a close
+  // that asks: a question waits for its answer, a list it pops up with it. Each takes its own
+  // input, whichever opened last: one pool's question stays answerable under another pool's.
+  if (QWidget *popup = QApplication::activePopupWidget(); popup && window == popup)
+    window = popup->parentWidget() ? popup->parentWidget()->window() : nullptr;
+  return window && openedSinceHeld(*window);
 }
 
 void GuiFeedback::inputRefused(QObject *receiver) {
   QApplication::beep();
-  // The window it was made in says why, on its status line, when it has one.
-  auto *window = qobject_cast<QMainWindow *>(topLevelOf(receiver));
+  // The pool's window it was made in says why, on its status line, when it has one: made in a
+  // dialog or box over that window, it is about that pool too, whichever window is in front.
+  QWidget *top = topLevelOf(receiver);
+  auto *window = qobject_cast<QMainWindow *>(top ? WorkUnderWay::windowOf(top) : nullptr);
   if (QStatusBar *status =
           window ? window->findChild<QStatusBar *>(QString(), Qt::FindDirectChildrenOnly) : nullptr)
     status->showMessage(

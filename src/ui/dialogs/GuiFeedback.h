@@ -35,8 +35,9 @@ public:
   void workEnded(WorkUnderWay &work) override;
 
   // While input is held: the progress windows and panels (their Cancel), the user-cancel key where
-  // work offers a Cancel, a question or notice the work opened, and the keys of closing a window
-  // and quitting, which reach the close that refuses and says why.
+  // work offers a Cancel, every question or notice opened since (the work's, or a close's that
+  // asks), each whatever opened after it, and the keys of closing a window and quitting, which
+  // reach the close that refuses or asks.
   bool takesHeldInput(QObject *receiver, const QEvent &event) override;
   void inputRefused(QObject *receiver) override;
   void keyReleasedAway(QObject *receiver) override;

@@ -57,6 +57,8 @@ void dPromptUserSheet::build() {
   setTabOrder(cbDontShowAgain_, bAction_);
   setTabOrder(bAction_, bCancel_);
   setTabOrder(bCancel_, bAlternate_);
+  // Shown, the check box would come first: Space meant for the sheet would tick it.
+  bAction_->setFocus();
 }
 
 void dPromptUserSheet::answer(int code) {

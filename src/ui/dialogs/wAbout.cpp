@@ -74,8 +74,8 @@ wAbout::wAbout()
   staticText1_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
   bClose_ = place(new QPushButton(QStringLiteral("Close"), this), "bClose", 375, 260, 80, 20);
-  bClose_->setAutoDefault(false);
-  bClose_->setDefault(false);
+  // Its one answer: Return closes the box as Escape does.
+  bClose_->setDefault(true);
   connect(bClose_, &QPushButton::clicked, this, &QWidget::hide);
 }
 

@@ -45,7 +45,10 @@ wMessage::wMessage(QWidget *mainWindow, FileClass &pool)
           [this](bool checked) { PoolSettings::kMessageDontShowWebWizard.set(wb, checked); });
 
   pushButton1_ = place(new QPushButton(QStringLiteral("Close"), this), "PushButton1", 371, 232, 80, 20);
-  pushButton1_->setAutoDefault(false);
+  // Return closes the warning as Escape does, and the focus starts on Close: on the check box,
+  // Space meant for the warning would turn it off for good.
+  pushButton1_->setDefault(true);
+  pushButton1_->setFocus();
   connect(pushButton1_, &QPushButton::clicked, this, &QWidget::hide);
 }
 

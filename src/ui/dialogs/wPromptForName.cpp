@@ -1,6 +1,5 @@
 #include "ui/dialogs/wPromptForName.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,7 +24,8 @@ wPromptForName::wPromptForName() {
 }
 
 void wPromptForName::reject() {
-  QApplication::beep();
+  // Escape answers Cancel, as in every box.
+  bCancel_->click();
 }
 
 void wPromptForName::answer(bool saved) {

@@ -6,8 +6,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// Asks for one name. Only "Cancel" answers no: Escape answers nothing, and is refused where the
-// user hears it.
+// Asks for one name. Return answers "Save", Escape and "Cancel" answer no.
 class wPromptForName : public ModalDialog {
   Q_OBJECT
 public:

@@ -51,6 +51,9 @@ void FocusReturn::install() {
 }
 
 bool FocusReturn::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() == QEvent::WindowActivate && watched->isWidgetType() &&
+      static_cast<QWidget *>(watched)->isWindow())
+    handOnToItsBlocker(*static_cast<QWidget *>(watched));
   // A spontaneous hide is the window system's (a minimise); only a close the program made
   // leaves the keys to be given back.
   if (event->type() == QEvent::Hide && !event->spontaneous() && watched->isWidgetType()) {
@@ -66,6 +69,21 @@ bool FocusReturn::eventFilter(QObject *watched, QEvent *event) {
       returnFrom(*widget);
   }
   return QObject::eventFilter(watched, event);
+}
+
+void FocusReturn::handOnToItsBlocker(QWidget &activated) {
+  if (!blockerOf(activated))
+    return;
+  // Once the activation is over; whatever blocks the window then takes the keys.
+  QMetaObject::invokeMethod(
+      qApp,
+      [window = QPointer<QWidget>(&activated)] {
+        if (!window || QApplication::activeWindow() != window)
+          return;
+        if (QWidget *blocker = blockerOf(*window); blocker && takesTheKeys(*blocker))
+          blocker->activateWindow();
+      },
+      Qt::QueuedConnection);
 }
 
 void FocusReturn::returnFrom(QWidget &closed) {

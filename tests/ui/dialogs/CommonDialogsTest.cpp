@@ -453,19 +453,17 @@ TEST(NamePromptTest, ReturnSavesTheTypedNameReplacingTheSelectedProposal) {
   EXPECT_EQ(prompt.bAction()->text(), QStringLiteral("Save"));
 }
 
-TEST(NamePromptTest, EscapeDoesNothingAndOnlyCancelAnswersNo) {
+TEST(NamePromptTest, EscapeAnswersNoAsCancelDoes) {
   QWidget window;
   window.show();
   wPromptForName prompt;
-  bool stillOpenAfterEscape = false;
+  prompt.save = true;
   afterShow(prompt, [&] {
     prompt.efName()->clear();
     press(prompt, Qt::Key_Escape);
-    stillOpenAfterEscape = prompt.isVisible();
-    prompt.bCancel()->click();
   });
   prompt.ShowModalWithin(&window);
-  EXPECT_TRUE(stillOpenAfterEscape);
+  EXPECT_FALSE(prompt.isVisible());
   EXPECT_FALSE(prompt.save);
 
   wPromptForName empty; // confirming an emptied field is a valid answer

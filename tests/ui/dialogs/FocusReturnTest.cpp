@@ -72,3 +72,29 @@ TEST(FocusReturn, ADialogOrBoxThatClosesGivesTheKeysBackToTheWindowItCameFrom) {
     EXPECT_EQ(QApplication::activeWindow(), &pool) << "no window of the program has the keys";
   }
 }
+
+// A box up over the pool's window keeps the keys when the window system (or Qt 6.4 itself, when
+// the pool's progress window had them as the box came up) activates the window under it: the keys
+// typed next answer the box, rather than going to a window the box blocks, where the toolkit drops
+// them.
+TEST(FocusReturn, AWindowThatABoxBlocksHandsTheKeysOnToTheBox) {
+  PoolWindowInFront pool;
+  ASSERT_TRUE(
+      TestWait::until([&] { return QApplication::activeWindow() == &pool; }, "the pool's window in front"));
+  QMessageBox box(QMessageBox::NoIcon, QString(), QStringLiteral("Problem occured in LoadDataSource."),
+                  QMessageBox::Ok, &pool);
+  box.setWindowModality(Qt::WindowModal);
+  bool answered = false;
+  QObject::connect(&box, &QMessageBox::finished, [&] { answered = true; });
+  box.show();
+  ASSERT_TRUE(TestWait::until([&] { return QApplication::activeWindow() == &box; }, "the box in front"));
+  pool.activateWindow();
+  // Each step of the hand-over is a posted event or the platform's answer to one.
+  for (int turn = 0; turn < 3; ++turn)
+    QCoreApplication::processEvents();
+  QWindow *withTheKeys = QGuiApplication::focusWindow();
+  ASSERT_NE(withTheKeys, nullptr);
+  QTest::keyClick(withTheKeys, Qt::Key_Return);
+  EXPECT_TRUE(answered) << "Return went to the window under the box";
+  box.hide();
+}

@@ -8,6 +8,7 @@
 #include "ui/dialogs/GuiFeedback.h"
 #include "ui/dialogs/wPromptForName.h"
 
+#include <QDialog>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QPushButton>
@@ -61,9 +62,40 @@ TEST(RefusedInput, APressMadeWhileWorkHoldsTheProgramRingsTheBellAndTheWindowSay
   }
 }
 
-// Escape on a window that no button answers it with is refused where the user hears it: the bell
-// rings once for each press, and the window stays up for the buttons that do answer.
-TEST(RefusedInput, EscapeOnAWindowThatNoButtonAnswersRingsTheBell) {
+// A click refused in a dialog up over one pool's window is said on that pool's line, whichever
+// pool's window was in front: the sentence is about the window the click was made in.
+TEST(RefusedInput, ARefusalInADialogIsSaidOnItsOwnPoolsLine) {
+  ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+  GuiFeedback feedback;
+  const auto restore =
+      qScopeGuard([previous = Feedback::install(&feedback)] { Feedback::install(previous); });
+  QMainWindow clicked;
+  QMainWindow inFront;
+  clicked.setGeometry(40, 40, 500, 300);
+  inFront.setGeometry(600, 400, 500, 300);
+  for (QMainWindow *window : {&clicked, &inFront}) {
+    window->statusBar()->clearMessage();
+    window->show();
+  }
+  QDialog dialog(&clicked);
+  auto *button = new QPushButton(QStringLiteral("OK"), &dialog);
+  dialog.setWindowModality(Qt::WindowModal);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, TestWait::kHangBoundMs));
+  inFront.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&inFront, TestWait::kHangBoundMs));
+  {
+    const InputHold held;
+    QTest::mouseClick(dialog.windowHandle(), Qt::LeftButton, {}, button->geometry().center());
+  }
+  EXPECT_EQ(clicked.statusBar()->currentMessage().toStdString(),
+            "The key or click went nowhere: wait until the current operation has finished.");
+  EXPECT_TRUE(inFront.statusBar()->currentMessage().isEmpty()) << "said on another pool's line";
+}
+
+// Escape on a window with a Cancel answers Cancel, as in every box: no bell rings, and the window
+// goes.
+TEST(RefusedInput, EscapeOnAWindowWithACancelAnswersItWithoutTheBell) {
   ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
   BellListener bell;
   ASSERT_TRUE(bell.listening()) << "no XKB on the X server";
@@ -83,10 +115,8 @@ TEST(RefusedInput, EscapeOnAWindowThatNoButtonAnswersRingsTheBell) {
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), TestWait::kHangBoundMs));
     ASSERT_EQ(bell.rings(), 0) << "the bell rang before Escape";
-    for (int press = 1; press <= 2; ++press)
-      QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
-    EXPECT_EQ(bell.rings(), 2);
-    EXPECT_TRUE(window->isVisible());
-    window->hide();
+    QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+    EXPECT_EQ(bell.rings(), 0);
+    EXPECT_FALSE(window->isVisible());
   }
 }

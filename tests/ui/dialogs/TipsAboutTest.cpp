@@ -168,7 +168,7 @@ TEST(TipsWindowTest, BiggerWindowKeepsControlsAtTheirEdges) {
   tips.hide();
 }
 
-TEST(AboutBoxTest, ShowsNameVersionAndReturnLeavesItOpen) {
+TEST(AboutBoxTest, ShowsNameVersionAndReturnClosesIt) {
   QCoreApplication::setApplicationVersion(QStringLiteral("1.2.3"));
   QList<QUrl> opened;
   const UrlOpenerOverride opener([&](const QUrl &url) { opened << url; });
@@ -177,15 +177,15 @@ TEST(AboutBoxTest, ShowsNameVersionAndReturnLeavesItOpen) {
   for (int member : {0, 1})
     EXPECT_EQ(about.stAppName(member)->text(), QStringLiteral("Kestrova 2015"));
   EXPECT_EQ(about.stAppName(1)->pos() - about.stAppName(0)->pos(), QPoint(2, 2));
-  bool openAfterKeys = false;
+  bool openAfterKeys = true;
   afterShow(about, [&] {
+    QTest::mouseClick(about.stWeb(), Qt::LeftButton);
     press(about, Qt::Key_Return);
     openAfterKeys = about.isVisible();
-    QTest::mouseClick(about.stWeb(), Qt::LeftButton);
-    about.bClose()->click();
+    about.hide(); // ends the wait whatever happened
   });
   about.ShowModal();
-  EXPECT_TRUE(openAfterKeys);
+  EXPECT_FALSE(openAfterKeys);
   ASSERT_EQ(opened.size(), 1);
   EXPECT_EQ(opened[0], QUrl(about.stWeb()->text()));
 }

@@ -11,6 +11,7 @@
 #include "ui/dialogs/GuiFeedback.h"
 #include "ui/dialogs/wProgressBar.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -522,6 +523,70 @@ TEST(WorkWindows, AQuestionAboutOnePoolLeavesAnotherPoolsCancelWorking) {
     aborts = 0;
   }
   sink.feedback.progressEnd();
+}
+
+// Two pools' questions up at once while the user's work holds the input, each over its own pool's
+// window (one pool's work asks, then a close of another pool asks whether to stop its upload):
+// the question asked first keeps taking its own clicks and keys while the later one is up, and
+// the later one its own.
+TEST(WorkWindows, EveryQuestionUpTakesItsOwnInputWhateverOpenedAfterIt) {
+  Sink sink;
+  PoolWindow working(QRect(60, 80, 500, 300));
+  PoolWindow uploading(QRect(700, 500, 500, 400));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&working, TestWait::kHangBoundMs));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&uploading, TestWait::kHangBoundMs));
+  QPointer<QMessageBox> first;
+  bool firstTicked = false;
+  bool firstAnswered = false;
+  int laterAnswer = -1;
+  int firstAnswer = -1;
+  bool checked = false;
+  inATurn([&] {
+    const ProgressOwner own(&working.pool);
+    const InputHold held;
+    QTimer::singleShot(0, [&] {
+      first = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+      if (!first) {
+        ADD_FAILURE() << "the first question never came up";
+        return;
+      }
+      const ProgressOwner closing(&uploading.pool);
+      QTimer::singleShot(0, [&] {
+        auto *later = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!later || later == first) {
+          ADD_FAILURE() << "the later question never came up";
+          return;
+        }
+        clickThroughItsWindow(*first->checkBox());
+        firstTicked = first->checkBox()->isChecked();
+        QTest::keyClick(first->windowHandle(), Qt::Key_Return);
+        firstAnswered = !first->isVisible();
+        QTest::keyClick(later->windowHandle(), Qt::Key_Escape);
+        // A first question that took nothing is answered here, so that the test goes on.
+        QTimer::singleShot(0, first, [&] {
+          if (first && first->isVisible())
+            first->button(QMessageBox::Ok) ? first->button(QMessageBox::Ok)->click() : first->reject();
+        });
+      });
+      Question stop;
+      stop.message = QStringLiteral("The web site of the document is still being uploaded.");
+      stop.actionCaption = QStringLiteral("Stop Upload");
+      stop.cancelCaption = QStringLiteral("Cancel");
+      stop.cancelIsDefault = true;
+      laterAnswer = sink.feedback.ask(stop);
+    });
+    Question outcome;
+    outcome.message = QStringLiteral("Possible Outcomes have been computed.");
+    outcome.checkBoxCaption = QStringLiteral("Don't show again");
+    outcome.actionCaption = QStringLiteral("Yes");
+    outcome.cancelCaption = QStringLiteral("No");
+    firstAnswer = sink.feedback.askWithCheckBox(outcome, checked);
+  });
+  EXPECT_TRUE(firstTicked) << "the first question's check box took no click while the later one was up";
+  EXPECT_TRUE(firstAnswered) << "the first question took no Return while the later one was up";
+  EXPECT_EQ(firstAnswer, Feedback::kAction);
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(laterAnswer, Feedback::kCancel) << "the later question took no Escape";
 }
 
 // While the user's own work holds the input, the cancel key reaches only the window whose pool's

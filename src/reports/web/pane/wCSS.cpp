@@ -16,7 +16,6 @@
 #include "ui/controls/splitter/SmartSplitterLayout.h"
 #include "ui/richtext/wViewer.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QColorDialog>
@@ -355,7 +354,8 @@ void wCSS::bCancel_Action() {
 }
 
 void wCSS::reject() {
-  QApplication::beep();
+  // Escape answers Cancel, as in every box.
+  bCancel_->click();
 }
 
 void wCSS::closeEvent(QCloseEvent *event) {

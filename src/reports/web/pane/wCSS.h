@@ -96,7 +96,7 @@ public:
   // ---- themes ----
   void puThemes_Change(int row);
 
-  // No button answers Escape: the key is refused where the user hears it.
+  // Escape answers Cancel.
   void reject() override;
 
 protected:
