@@ -15,7 +15,7 @@ struct MailMessage {
   QString subject;
   QStringList to;
   QStringList bcc;
-  QString body;
+  QString body; // as it goes: mark-up when `html`
   bool html = false;
   QString mailer;          // the X-Mailer value; empty for none
   QStringList attachments; // local files, attached under their own names

@@ -7,6 +7,7 @@
 #include "SmtpTestServer.h"
 #include "base/CommandIds.h"
 #include "base/InputHold.h"
+#include "common/HeadlessChromium.h"
 #include "common/LayoutChecks.h"
 #include "common/TestPaths.h"
 #include "common/WaitUntil.h"
@@ -38,6 +39,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
+#include <QUrl>
 #include <QWindow>
 
 namespace {
@@ -680,6 +682,50 @@ TEST_F(EmailPageTest, FailedSendsAreReportedNotAsSent) {
     delete window;
   }
   EXPECT_TRUE(server.messages().isEmpty());
+}
+
+// The message is typed as plain text and goes out as the HTML body: the reader sees it as typed,
+// its lines, blank line and indent included, and its mark-up characters as text. Both sends,
+// the one message and the participants' bracket mails.
+TEST_F(EmailPageTest, TheTypedMessageReadsAsTypedInItsHtmlBody) {
+  SmtpTestServer server(false);
+  ASSERT_TRUE(server.ready());
+  const QStringList lines = {"Hello <b>all</b> & \"friends\",", "  the standings are in:  see them.", "",
+                             "<i>Bye</i> &amp; out"};
+  for (const int attach : {0, 2}) {
+    SCOPED_TRACE(attach);
+    ASSERT_NE(openPage(3, {{"SMTP Server", "127.0.0.1"},
+                           {"SMTP Port", QString::number(server.port())},
+                           {"SMTP Email Address", "keeper@x.org"}}),
+              nullptr);
+    ASSERT_TRUE(page->cbHTML()->isChecked()) << "a pool sends HTML unless it says otherwise";
+    entry(1).email = "amy@x.org";
+    page->pmAttach()->setCurrentIndex(attach);
+    page->mailToFld()->setPlainText("amy@x.org");
+    page->messageFld()->clear();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+      if (i > 0)
+        QTest::keyClick(page->messageFld(), Qt::Key_Return);
+      QTest::keyClicks(page->messageFld(), lines[i]);
+    }
+    const qsizetype before = server.messages().size();
+    ASSERT_TRUE(sendAndWait());
+    const QList<QJsonObject> mails = server.messages();
+    ASSERT_EQ(mails.size(), before + 1);
+    const QJsonObject body = mails.last().value("parts").toArray().at(0).toObject();
+    EXPECT_EQ(body.value("type").toString(), "text/html");
+    const QString html = body.value("text").toString();
+    EXPECT_FALSE(html.contains("<b>") || html.contains("<i>")) << html.toStdString();
+    // What a reader shows: the text Chromium lays out from the body.
+    const QString dom =
+        HeadlessChromium::renderedDom(html + "<script>document.body.setAttribute('data-result', "
+                                             "encodeURIComponent(document.body.innerText))</script>");
+    QString shown = QUrl::fromPercentEncoding(HeadlessChromium::result(dom).toUtf8());
+    shown.replace(QChar::Nbsp, u' ');
+    EXPECT_EQ(shown.trimmed().toStdString(), lines.join(u'\n').toStdString()) << html.toStdString();
+    window->document().SetSaved(true);
+    delete window;
+  }
 }
 
 } // namespace

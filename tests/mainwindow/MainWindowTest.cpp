@@ -23,6 +23,7 @@
 #include "model/PoolSettings.h"
 #include "printing/pane/PrintModule.h"
 #include "secrets/SecretStore.h"
+#include "standings/OutcomeInput.h"
 #include "store/ZrCrypt.h"
 #include "ui/controls/splitter/SmartSplitter.h"
 #include "ui/dialogs/GuiFeedback.h"
@@ -186,6 +187,63 @@ INSTANTIATE_TEST_SUITE_P(Paths, NewPoolPath,
                                            WizardCase{"ExistingPool", false, "pool", true, true, false},
                                            WizardCase{"RefusedFile", false, "other", false, false, true}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// An older 64-team pool is converted as it opens. With the results of a real tournament down to
+// its Final Four, its first report build counts every outcome without a notice; results that
+// name a team outside its game (written by hand: a bracket takes only one of a game's two teams)
+// leave fewer teams than open games allow and keep the analysis' notice.
+TEST_F(MainWindowTest, OlderPoolsFirstReportBuildCountsItsOutcomes) {
+  // The older bracket holds the teams in ID order: game g of the first round is 2g-1 against 2g.
+  const auto bracket = [](int entry) {
+    QList<int> winners(64, 0);
+    for (int g = 1; g <= 63; ++g) {
+      const int a = g <= 32 ? 2 * g - 1 : winners[OutcomeInput::feederGame(g, 0)];
+      const int b = g <= 32 ? 2 * g : winners[OutcomeInput::feederGame(g, 1)];
+      winners[g] = (g + entry) % 3 == 0 ? b : a;
+    }
+    return winners;
+  };
+  for (const bool handMade : {false, true}) {
+    SCOPED_TRACE(handMade);
+    PoolFiles::OlderPool older;
+    for (int entry = 0; entry <= 3; ++entry) {
+      const QList<int> winners = bracket(entry);
+      QList<int> picks(65, 0);
+      for (int g = 1; g <= (entry == 0 ? 60 : 63); ++g)
+        picks[g + 1] = winners[g]; // the older layout: game g at g + 1
+      older.picks.append(picks);
+    }
+    // The first round's results as the fuzz corpus' older pool holds them: game g "won" by team
+    // (7(g + 1) mod 64) + 1, of another game, and nothing later.
+    if (handMade)
+      for (int i = 1; i <= 64; ++i)
+        older.picks[0][i] = i <= 32 ? i * 7 % 64 + 1 : 0;
+    const QString file = dir.filePath(QStringLiteral("older%1.txt").arg(handMade));
+    ASSERT_TRUE(PoolFiles::writePlain(file, PoolFiles::olderDocumentText(older)));
+    MainWindow *window = MainWindow::openFile(file);
+    ASSERT_NE(window, nullptr);
+    PoolDocument &doc = window->document();
+    const qsizetype notices = feedback.notices.size();
+    ASSERT_TRUE(doc.CheckReportStatus());
+    const QStringList said = feedback.notices.mid(notices);
+    if (handMade) {
+      EXPECT_EQ(said, QStringList{QStringLiteral("Handled by Get Possibilities")});
+      EXPECT_FALSE(doc.outcomesCurrent());
+    } else {
+      EXPECT_TRUE(said.isEmpty()) << said.join(u'\n').toStdString();
+      EXPECT_EQ(doc.pool().Teams_Left, 4);
+      ASSERT_TRUE(doc.outcomesCurrent());
+      // Eight outcomes are left: every one of them has a winner, and a bracket that could win
+      // no outcome would have none.
+      int firsts = 0;
+      for (qsizetype i = 1; i < doc.poolEntries().size(); ++i)
+        firsts += doc.poolEntries()[i]->finish.value(1);
+      EXPECT_GE(firsts, 8);
+    }
+    doc.SetSaved(true);
+    delete window;
+  }
+}
 
 TEST_F(MainWindowTest, RefusedTeamListTakesTheManagerBackToTheWizard) {
   int closes = 0;

@@ -134,6 +134,9 @@ private:
   QString pmAttachStandings(MailAttachments &files, bool second);
   int standingsRows() const;
   QString webExtension() const;
+  // Sets the message's body from the typed text, followed by `tail`, as HTML or plain text as
+  // the page sends it.
+  void setBody(MailMessage &message, const QString &tail = {}) const;
   // Shows the progress bar while any send of the page is made ready or under way.
   void showSendProgress();
 

@@ -6,6 +6,7 @@
 #include "document/PoolWindow.h"
 #include "mail/MailAddresses.h"
 #include "mail/MailAttachments.h"
+#include "mail/MailBody.h"
 #include "mail/SmtpClient.h"
 #include "model/KestrovaGlobals.h"
 #include "model/PoolSettings.h"
@@ -140,8 +141,7 @@ void ccEmailManager::sendOverSmtp() {
       if (const QString file = pmAttachStandings(*files, second); !file.isEmpty())
         message.attachments.append(file);
   }
-  message.body = messageFld_->toPlainText();
-  message.html = cbHTML_->isChecked();
+  setBody(message);
   message.mailer = kMailer;
   (cbSend_bcc_->isChecked() ? message.bcc : message.to) = recipients;
   message.folder = files;
@@ -206,8 +206,7 @@ ccEmailManager::prepareBracketPicks(const QStringList &addresses,
     message.fromAddress = sender;
     message.subject = subjectFld_->text();
     message.to = QStringList{addresses[i]};
-    message.body = messageFld_->toPlainText() + QStringLiteral("\r\n");
-    message.html = cbHTML_->isChecked();
+    setBody(message, QStringLiteral("\r\n"));
     message.mailer = kMailer;
     message.attachments = pages;
     message.folder = files;
@@ -255,6 +254,13 @@ int ccEmailManager::standingsRows() const {
   bool ok = false;
   const double typed = ef_top_->text().toDouble(&ok);
   return ok && typed >= 1 && typed < 1e9 ? static_cast<int>(typed) : 0;
+}
+
+void ccEmailManager::setBody(MailMessage &message, const QString &tail) const {
+  // The field holds plain text, whatever it looks like: as HTML it is shown as typed.
+  const QString typed = messageFld_->toPlainText();
+  message.html = cbHTML_->isChecked();
+  message.body = (message.html ? MailBody::html(typed) : typed) + tail;
 }
 
 QString ccEmailManager::webExtension() const {

@@ -270,7 +270,11 @@ void ReportManager::DuplicateReport(const ReportClass &source) {
   reports.append(copy);
   copy->index = number;
   copy->lbOrder = number;
-  copy->copiedSourceIndex = source.sourceIndex;
+  // A plain user report's own table is numbered after the what-ifs' tables, whose number
+  // follows the teams left: a copy of it copies the table it shows, whose number stays.
+  const bool sourceIsCopy =
+      source.index >= kFirstUserReport && source.subreport == -1 && source.copiedSourceIndex >= 0;
+  copy->copiedSourceIndex = sourceIsCopy ? source.copiedSourceIndex : source.sourceIndex;
   copy->sourceIndex = GetNextDataSourceIndex();
   copy->name = source.name + QStringLiteral(" Copy");
   // The copy's table is laid out by the copy itself (the same columns), so the table records

@@ -17,13 +17,14 @@ void TablesTest::SetUp() {
   pane.CreateListboxes(8);
 }
 
-void TablesTest::rebuild() {
+void TablesTest::rebuild(int scenarios) {
   manager.RemoveDataSources();
   for (int r = 0; r <= 4; ++r)
     manager.AddDataSource(standingsRows, manager.GetNextDataSourceIndex());
   for (int r : {5, 6}) {
     report(r).sourceIndex = manager.GetNextDataSourceIndex();
-    for (int s = 0; s <= 2; ++s) {
+    report(r).subreportCount = scenarios - 1;
+    for (int s = 0; s < scenarios; ++s) {
       manager.AddDataSource({QStringLiteral("Bob\t%1\t").arg(5 - s), QStringLiteral("Ann\t%1\t").arg(s)}, r);
       manager.SetLastDSColumn(QStringLiteral("Scenario %1").arg(s));
     }

@@ -8,8 +8,9 @@
 class TablesTest : public EngineTest {
 protected:
   void SetUp() override;
-  // Empties the tables and adds them again in the builders' order, then loads them.
-  void rebuild();
+  // Empties the tables and adds them again in the builders' order, then loads them; each
+  // what-ifs report gets a table for each of its scenarios (their number follows the teams left).
+  void rebuild(int scenarios = 3);
   // Each report with a table names tables that exist and were made for it; each plain user
   // report shows the rows of the table it copies.
   void expectNumberingHolds();

@@ -74,6 +74,25 @@ TEST_F(TablesTest, NumberingHoldsAfterDuplicateDeleteAndRebuild) {
   EXPECT_EQ(report(9).sourceIndex, 11);
 }
 
+// A copy of a copy shows the rows its source shows, whatever the stage of the tournament: the
+// copy's own table is numbered after the what-ifs' tables, whose number changes with the teams
+// left, so a later rebuild would have given that number to another report's table.
+TEST_F(TablesTest, ACopyOfACopyKeepsShowingTheRowsItsSourceShows) {
+  rebuild(1);
+  manager.DuplicateReport(report(0));
+  manager.DuplicateReport(report(9));
+  ASSERT_EQ(host.definitions.size(), 11);
+  const std::string standings = "Ann Bob Cy";
+  for (int scenarios : {1, 8, 2, 1}) {
+    SCOPED_TRACE(scenarios);
+    rebuild(scenarios);
+    expectNumberingHolds();
+    for (int copy : {9, 10})
+      EXPECT_EQ(firstColumn(*pane.listbox(copy)).join(u' ').toStdString(), standings) << copy;
+  }
+  EXPECT_TRUE(feedback.notices.isEmpty()) << feedback.notices.join(u'\n').toStdString();
+}
+
 TEST_F(TablesTest, DuplicateBeforeTheTablesAreBuilt) {
   manager.DuplicateReport(report(0));
   EXPECT_EQ(host.definitions.size(), 10);
