@@ -160,20 +160,27 @@ protected:
     // The hand-over waits no longer than the case: a program that ended without it leaves it
     // unrun.
     QObject handOver;
-    ModalDriver::whenModalShows<wWizard>([&](wWizard &wizard) {
-      WhenFree::call(&handOver, {}, [&] {
+    const auto watch = ModalDriver::whenModalShows<wWizard>([this, &handOver, files](wWizard &wizard) {
+      WhenFree::call(&handOver, {}, [this, &handOver, files] {
         for (const QString &file : files)
           app->Event_OpenDocument(file);
         // A turn later, once anything the opening left to go on has gone on.
-        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(7); });
+        QTimer::singleShot(0, &handOver, [] { QCoreApplication::exit(7); });
       });
       wizard.bCancel()->click();
     });
     _RaiseLaunchEvents({});
+    return runTheProgram();
+  }
+
+  // Runs the program's own event loop until the program ends, or with 1 once the bound has
+  // passed. Whatever ends it is the case's own: an end left to a later turn (a timer on the
+  // application object) would end a later case's loop, or make its next dialog return at once.
+  static int runTheProgram() {
     QTimer bound;
     bound.setSingleShot(true);
-    QObject::connect(&bound, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
-    bound.start(TestWait::kHangBoundMs);
+    QObject::connect(&bound, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    bound.start(TestWait::kHangBound);
     return QApplication::exec();
   }
 
@@ -284,7 +291,7 @@ TEST_F(OpenCommands, TheOpenDialogStartsInAFolderThatExists) {
   qputenv("XDG_CONFIG_HOME", bareHome.filePath(QStringLiteral(".config")).toLocal8Bit());
   app->Event_Open();
   QString shownFolder, typed = QStringLiteral("(no name field)");
-  ModalDriver::whenModalShows<QFileDialog>([&](QFileDialog &dialog) {
+  const auto watch = ModalDriver::whenModalShows<QFileDialog>([&](QFileDialog &dialog) {
     shownFolder = dialog.directory().absolutePath();
     if (auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
       typed = name->text();
@@ -302,13 +309,12 @@ using StartUpInMainWindows = ShellWithMainWindows;
 // With every menu in a window, a program left without one could not be quit: cancelling the
 // wizard of the first start ends it.
 TEST_F(StartUpInMainWindows, CancellingTheFirstWizardEndsTheProgram) {
-  ModalDriver::whenModalShows<wWizard>([](wWizard &wizard) { wizard.bCancel()->click(); });
+  const auto watch = ModalDriver::whenModalShows<wWizard>([](wWizard &wizard) { wizard.bCancel()->click(); });
   _RaiseLaunchEvents({});
   ASSERT_EQ(shownWindows(), 0);
   // Its end comes with the first turn of the event loop; only a program left running meets
   // the bound.
-  QTimer::singleShot(std::chrono::minutes(1), qApp, [] { QCoreApplication::exit(1); });
-  EXPECT_EQ(QApplication::exec(), 0) << "the program ran on without a window";
+  EXPECT_EQ(runTheProgram(), 0) << "the program ran on without a window";
 }
 
 // A pool a later start hands over while the first wizard is up waits on the one hook, as the

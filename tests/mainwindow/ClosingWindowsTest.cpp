@@ -69,7 +69,7 @@ TEST_F(ClosingWindowsTest, KeysInAnotherPoolLeaveAPoolsQuestionUpAndRefuseOnlyFo
     ASSERT_TRUE(a && b);
     bool typed = false, boxStayed = false;
     QString aSaid, bSaid;
-    ModalDriver::whenModalShows<QMessageBox>([&](QMessageBox &question) {
+    const auto watch = ModalDriver::whenModalShows<QMessageBox>([&](QMessageBox &question) {
       b->activateWindow();
       EXPECT_TRUE(QTest::qWaitForWindowActive(b, TestWait::kHangBoundMs));
       QTest::keyClick(b->windowHandle(), c.key.key(), c.key.keyboardModifiers());

@@ -495,7 +495,7 @@ TEST(WorkWindows, AQuestionAboutOnePoolLeavesAnotherPoolsCancelWorking) {
     inATurn([&] {
       const ProgressOwner own(&users.pool);
       const InputHold asking;
-      QTimer::singleShot(0, [&] {
+      const auto turn = TestWait::nextTurn([&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box) {
           ADD_FAILURE() << "no question came up";
