@@ -1,18 +1,23 @@
 // Closing pools' windows and quitting while another pool's question is up, with real keys: no
 // box is answered for the user, a refusal says its true reason, and what is free to close closes.
 #include "MainWindowFixture.h"
+#include "base/CommandIds.h"
 #include "base/Feedback.h"
 #include "base/InputHold.h"
 #include "common/WaitUntil.h"
 #include "ui/dialogs/GuiFeedback.h"
 #include "ui/dialogs/ModalDriver.h"
+#include "ui/window/MenuBars.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 
 #include <optional>
 
@@ -116,6 +121,30 @@ TEST_F(ClosingWindowsTest, KeysInAnotherPoolLeaveAPoolsQuestionUpAndRefuseOnlyFo
     for (MainWindow *window : MainWindow::windows())
       delete window;
   }
+}
+
+// Quit answers no dialog for the user: a dialog that stands over no window (made without a
+// parent) stays up for its own buttons once the pools' windows have closed, and keeps the
+// program, which a Quit that closed it would have ended.
+TEST_F(ClosingWindowsTest, QuitLeavesADialogOverNoWindowUpAndTheProgramRunning) {
+  const QPointer<MainWindow> pool(openNamed(QStringLiteral("A.kvl")));
+  ASSERT_TRUE(pool);
+  QDialog dialog;
+  dialog.setWindowTitle(QStringLiteral("A dialog over no window"));
+  bool answered = false;
+  QObject::connect(&dialog, &QDialog::finished, [&answered] { answered = true; });
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, TestWait::kHangBoundMs));
+  // From the event loop, as the menu item or its key runs it; the program is ended in the next
+  // turn when Quit has not ended it.
+  QTimer::singleShot(0, &dialog, [&dialog] {
+    Menu::instance().findItem(Cmd::FileQuit)->trigger();
+    QTimer::singleShot(0, &dialog, [] { QCoreApplication::exit(5); });
+  });
+  EXPECT_EQ(QApplication::exec(), 5) << "Quit ended the program with a dialog up";
+  EXPECT_FALSE(answered) << "Quit answered the dialog";
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_FALSE(pool && pool->isVisible()) << "the pool's window, free to close, stayed";
 }
 
 } // namespace
