@@ -1,7 +1,6 @@
 #include "app/AppClass.h"
 #include "app/KestrovaApplication.h"
 #include "app/SingleInstance.h"
-#include "mainwindow/PoolWindows.h"
 #include "ui/dialogs/GuiFeedback.h"
 #include "ui/dialogs/wAbout.h"
 #include "ui/dialogs/wProgressBar.h"
@@ -9,37 +8,8 @@
 #include "ui/window/MenuBars.h"
 
 #include <QApplication>
-#include <QEventLoopLocker>
 
 #include <unistd.h>
-
-namespace {
-
-// Files handed over by a later start: each opens, or its window comes forward; with none, the
-// program itself comes forward (with a new pool when no window is left).
-void openRequestedFiles(const QStringList &files) {
-  if (!App())
-    return;
-  // One refused pool's notice does not end the program before the next opens.
-  const QEventLoopLocker opening;
-  for (const QString &file : files)
-    App()->Event_OpenDocument(file);
-  if (!files.isEmpty())
-    return;
-  QWidget *front = QApplication::activeWindow();
-  if (!front)
-    front = firstShownPoolWindow();
-  if (!front) {
-    App()->Event_NewDocument();
-    return;
-  }
-  front->setWindowState(front->windowState() & ~Qt::WindowMinimized);
-  front->show();
-  front->raise();
-  front->activateWindow();
-}
-
-} // namespace
 
 int main(int argc, char *argv[]) {
   // Chromium's sandbox refuses to start as root; only then do we turn it off.
@@ -69,7 +39,7 @@ int main(int argc, char *argv[]) {
     about.Close();
   });
   QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { _Shutdown(); });
-  QObject::connect(&instance, &SingleInstance::filesRequested, &app, &openRequestedFiles);
+  QObject::connect(&instance, &SingleInstance::filesRequested, App(), &AppClass::Event_FilesHandedOver);
   _RaiseLaunchEvents(files);
   return QApplication::exec();
 }

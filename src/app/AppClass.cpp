@@ -8,6 +8,7 @@
 #include "base/FileTypes.h"
 #include "base/WhenFree.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/PoolWindows.h"
 #include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
 #include "model/ProgramSettings.h"
@@ -151,6 +152,26 @@ void AppClass::Event_OpenDocument(const QString &file) {
   if (documents_->bringToFrontIfOpen(file))
     return;
   documents_->openPool(file);
+}
+
+void AppClass::Event_FilesHandedOver(const QStringList &files) {
+  // One refused pool's notice does not end the program before the next opens.
+  const QEventLoopLocker opening;
+  for (const QString &file : files)
+    Event_OpenDocument(file);
+  if (!files.isEmpty())
+    return;
+  QWidget *front = QApplication::activeWindow();
+  if (!front)
+    front = firstShownPoolWindow();
+  if (!front) {
+    Event_NewDocument();
+    return;
+  }
+  front->setWindowState(front->windowState() & ~Qt::WindowMinimized);
+  front->show();
+  front->raise();
+  front->activateWindow();
 }
 
 void AppClass::Event_NewDocument() {

@@ -23,6 +23,9 @@ public:
   void Event_NewDocument();
   void Event_Open();
   void Event_OpenDocument(const QString &file);
+  // Files a later start of the program handed over: each opens, or its window comes forward;
+  // with none, the program itself comes forward (with a new pool when no window is left).
+  void Event_FilesHandedOver(const QStringList &files);
 
   // Application-level menu handlers.
   void _AppleAbout_Action();

@@ -160,20 +160,26 @@ protected:
     // The hand-over waits no longer than the case: a program that ended without it leaves it
     // unrun.
     QObject handOver;
-    ModalDriver::whenModalShows<wWizard>([&](wWizard &wizard) {
-      WhenFree::call(&handOver, {}, [&] {
-        for (const QString &file : files)
-          app->Event_OpenDocument(file);
+    const auto watch = ModalDriver::whenModalShows<wWizard>([this, &handOver, files](wWizard &wizard) {
+      WhenFree::call(&handOver, {}, [this, &handOver, files] {
+        app->Event_FilesHandedOver(files);
         // A turn later, once anything the opening left to go on has gone on.
-        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(7); });
+        QTimer::singleShot(0, &handOver, [] { QCoreApplication::exit(7); });
       });
       wizard.bCancel()->click();
     });
     _RaiseLaunchEvents({});
+    return runTheProgram();
+  }
+
+  // Runs the program's own event loop until the program ends, or with 1 once the bound has
+  // passed. Whatever ends it is the case's own: an end left to a later turn (a timer on the
+  // application object) would end a later case's loop, or make its next dialog return at once.
+  static int runTheProgram() {
     QTimer bound;
     bound.setSingleShot(true);
-    QObject::connect(&bound, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
-    bound.start(TestWait::kHangBoundMs);
+    QObject::connect(&bound, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    bound.start(TestWait::kHangBound);
     return QApplication::exec();
   }
 
@@ -284,7 +290,7 @@ TEST_F(OpenCommands, TheOpenDialogStartsInAFolderThatExists) {
   qputenv("XDG_CONFIG_HOME", bareHome.filePath(QStringLiteral(".config")).toLocal8Bit());
   app->Event_Open();
   QString shownFolder, typed = QStringLiteral("(no name field)");
-  ModalDriver::whenModalShows<QFileDialog>([&](QFileDialog &dialog) {
+  const auto watch = ModalDriver::whenModalShows<QFileDialog>([&](QFileDialog &dialog) {
     shownFolder = dialog.directory().absolutePath();
     if (auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
       typed = name->text();
@@ -302,13 +308,12 @@ using StartUpInMainWindows = ShellWithMainWindows;
 // With every menu in a window, a program left without one could not be quit: cancelling the
 // wizard of the first start ends it.
 TEST_F(StartUpInMainWindows, CancellingTheFirstWizardEndsTheProgram) {
-  ModalDriver::whenModalShows<wWizard>([](wWizard &wizard) { wizard.bCancel()->click(); });
+  const auto watch = ModalDriver::whenModalShows<wWizard>([](wWizard &wizard) { wizard.bCancel()->click(); });
   _RaiseLaunchEvents({});
   ASSERT_EQ(shownWindows(), 0);
   // Its end comes with the first turn of the event loop; only a program left running meets
   // the bound.
-  QTimer::singleShot(std::chrono::minutes(1), qApp, [] { QCoreApplication::exit(1); });
-  EXPECT_EQ(QApplication::exec(), 0) << "the program ran on without a window";
+  EXPECT_EQ(runTheProgram(), 0) << "the program ran on without a window";
 }
 
 // A pool a later start hands over while the first wizard is up waits on the one hook, as the
@@ -322,25 +327,37 @@ TEST_F(StartUpInMainWindows, APoolHandedOverDuringTheFirstWizardOpensOnceItIsCan
   EXPECT_EQ(shownWindows(), 1);
 }
 
-// A damaged pool a later start hands over while the first wizard is up opens after its notice,
-// alone or beside a whole pool handed over with it: the notice's close, the only window up then,
+// Files a later start hands over while the first wizard is up each open or say why: a damaged
+// pool opens after its notice, alone or beside a whole pool handed over with it, and a file that
+// is no pool says so while the pool after it opens. A notice's close, the only window up then,
 // does not end the program before the pools' windows show.
-class DamagedPoolHandedOver : public ShellWithMainWindows, public ::testing::WithParamInterface<bool> {};
+struct HandedOver {
+  const char *name;
+  // Cut.kvl a damaged pool, Office.kvl a whole one, Other.kvl no pool at all.
+  std::vector<const char *> files;
+  std::vector<const char *> notices; // how each notice starts
+  int windows;
+};
 
-TEST_P(DamagedPoolHandedOver, DuringTheFirstWizardItOpensAfterItsNotice) {
-  const QString cut = pool(QStringLiteral("Cut.kvl"));
-  ASSERT_FALSE(cut.isEmpty());
-  QStringList files{cut};
-  if (GetParam())
-    files << pool(QStringLiteral("Office.kvl"));
-  {
+class FilesHandedOver : public ShellWithMainWindows, public ::testing::WithParamInterface<HandedOver> {};
+
+TEST_P(FilesHandedOver, DuringTheFirstWizardEachOpensOrSaysWhy) {
+  const HandedOver &c = GetParam();
+  QStringList files;
+  for (const char *name : c.files) {
+    const QString file = QLatin1String(name) == QLatin1String("Other.kvl") ? poolFile(QLatin1String(name))
+                                                                           : pool(QLatin1String(name));
+    ASSERT_FALSE(file.isEmpty());
+    files << file;
+    if (QLatin1String(name) != QLatin1String("Cut.kvl"))
+      continue;
     // Cut short at a record's end, well before the records its arrays state.
-    QFile file(cut);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    const QByteArray whole = file.readAll();
+    QFile cut(file);
+    ASSERT_TRUE(cut.open(QIODevice::ReadWrite));
+    const QByteArray whole = cut.readAll();
     const qsizetype end = whole.indexOf('\r', whole.size() * 2 / 3);
     ASSERT_GT(end, 0);
-    ASSERT_TRUE(file.resize(end + 1));
+    ASSERT_TRUE(cut.resize(end + 1));
   }
   GuiFeedback gui;
   const auto restore = qScopeGuard([previous = Feedback::install(&gui)] { Feedback::install(previous); });
@@ -358,13 +375,23 @@ TEST_P(DamagedPoolHandedOver, DuringTheFirstWizardItOpensAfterItsNotice) {
   EXPECT_EQ(handOverDuringTheFirstWizard(files), 7)
       << "the program ended before the pools handed over opened";
   answering.stop();
-  ASSERT_EQ(notices.size(), 1) << notices.join(u'|').toStdString();
-  EXPECT_TRUE(notices.first().startsWith(QStringLiteral("The pool file \"Cut.kvl\" is incomplete")))
-      << notices.first().toStdString();
-  EXPECT_EQ(shownWindows(), files.size());
+  ASSERT_EQ(notices.size(), qsizetype(c.notices.size())) << notices.join(u'|').toStdString();
+  for (qsizetype i = 0; i < notices.size(); ++i)
+    EXPECT_TRUE(notices[i].startsWith(QLatin1String(c.notices[size_t(i)]))) << notices[i].toStdString();
+  EXPECT_EQ(shownWindows(), c.windows);
 }
 
-INSTANTIATE_TEST_SUITE_P(AloneOrBesideAWholePool, DamagedPoolHandedOver, ::testing::Bool());
+const char *const kCutNotice = "The pool file \"Cut.kvl\" is incomplete";
+const char *const kNoPoolNotice = "Other.kvl is not a compatible Kestrova File.";
+
+INSTANTIATE_TEST_SUITE_P(
+    OneByOne, FilesHandedOver,
+    ::testing::Values(
+        HandedOver{"ADamagedPool", {"Cut.kvl"}, {kCutNotice}, 1},
+        HandedOver{"ADamagedPoolBesideAWholePool", {"Cut.kvl", "Office.kvl"}, {kCutNotice}, 2},
+        HandedOver{"NoPoolBeforeAWholePool", {"Other.kvl", "Office.kvl"}, {kNoPoolNotice}, 1},
+        HandedOver{"NoPoolBeforeADamagedPool", {"Other.kvl", "Cut.kvl"}, {kNoPoolNotice, kCutNotice}, 1}),
+    [](const ::testing::TestParamInfo<HandedOver> &info) { return std::string(info.param.name); });
 
 using OpenInMainWindows = ShellWithMainWindows;
 

@@ -450,7 +450,7 @@ TEST(InputHold, TimersWaitForTheHoldsEnd) {
   // A timer started after the hold comes due after it: once that one has fired, so has the
   // held one, unless the hold lost it.
   bool after = false;
-  QTimer::singleShot(0, [&after] { after = true; });
+  const auto turn = TestWait::nextTurn([&after] { after = true; });
   EXPECT_TRUE(TestWait::until([&] { return after; }, "a timer started after the hold"));
   EXPECT_EQ(fired, 1) << "the timer held back did not fire after the hold";
 }
@@ -503,7 +503,7 @@ TEST(InputHold, TheWorksOwnQuestionTakesInputAndAnEarlierDialogIsRefused) {
     // not reach it, the question is closed unanswered after a while, which fails the check.
     // The pointer over the question is the usual one.
     Qt::CursorShape pointer = Qt::BusyCursor;
-    QTimer::singleShot(0, [&pointer] {
+    const auto turn = TestWait::nextTurn([&pointer] {
       if (const QCursor *cursor = QGuiApplication::overrideCursor())
         pointer = cursor->shape();
       if (QWidget *question = QApplication::activeModalWidget())
@@ -557,7 +557,7 @@ TEST(InputHold, AScheduledRunHoldsOnlyItsOwnPoolsWindows) {
     // A command of the user's that runs in the run's turn and holds input for its own work.
     user.reset();
     bool ranInTurn = false;
-    QTimer::singleShot(0, [&] {
+    const auto turn = TestWait::nextTurn([&] {
       const InputHold own;
       ranInTurn = true;
       type(user);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "common/WaitUntil.h"
+#include "common/WindowWatch.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -11,27 +14,24 @@
 #include <functional>
 #include <memory>
 
-// Runs `answer` on the next modal file dialog, from the event loop it runs, once it is up. Call it
-// just before the command that opens the dialog.
-inline void whenFileDialogShows(std::function<void(QFileDialog &)> answer) {
-  auto poll = std::make_shared<std::function<void()>>();
-  *poll = [answer = std::move(answer), self = std::weak_ptr<std::function<void()>>(poll)] {
-    auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-    if (!dialog) {
-      QTimer::singleShot(20, [again = self.lock()] { (*again)(); });
-      return;
-    }
-    answer(*dialog);
-  };
-  QTimer::singleShot(0, [poll] { (*poll)(); });
+// Runs `answer` on the next modal file dialog, from the event loop it runs, once it is up. Made
+// just before the command that opens the dialog and kept until that command has returned (the
+// watch ends with its scope; common/WindowWatch.h).
+[[nodiscard]] inline std::unique_ptr<WindowWatch>
+whenFileDialogShows(std::function<void(QFileDialog &)> answer) {
+  return std::make_unique<WindowWatch>(
+      [] { return qobject_cast<QFileDialog *>(QApplication::activeModalWidget()); },
+      [answer = std::move(answer)](QWidget &dialog) { answer(static_cast<QFileDialog &>(dialog)); },
+      "a modal file dialog", TestWait::kHangBound);
 }
 
 // Answers the next modal file dialog from the event loop it runs: types `path` as the file name
 // and accepts, as its Save or Open button does. `answered` turns true once the name field was
-// found; `suggested`, when given, gets the name the dialog offered. Call it just before the
-// command that opens the dialog.
-inline void answerNextFileDialog(const QString &path, bool &answered, QString *suggested = nullptr) {
-  whenFileDialogShows([path, &answered, suggested](QFileDialog &dialog) {
+// found; `suggested`, when given, gets the name the dialog offered. Made just before the command
+// that opens the dialog, and kept until it has returned.
+[[nodiscard]] inline std::unique_ptr<WindowWatch> answerNextFileDialog(const QString &path, bool &answered,
+                                                                       QString *suggested = nullptr) {
+  return whenFileDialogShows([path, &answered, suggested](QFileDialog &dialog) {
     auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
     if (name && suggested)
       *suggested = name->text();

@@ -8,10 +8,12 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QTimer>
 #include <QtCore/qtestsupport_core.h>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 
 // Waiting on an event from a GoogleTest case. QTest's QTRY_* macros report to QTest's own log and
@@ -30,6 +32,16 @@ inline constexpr int kHangBoundMs = int(kHangBound.count());
 // or the bound has passed; whether it holds.
 inline bool runUntil(const std::function<bool()> &condition, std::chrono::milliseconds bound = kHangBound) {
   return QTest::qWaitFor(condition, int(bound.count()));
+}
+
+// Runs `step` in the next turn of the event loop, from the case's own scope: kept there, after what
+// the step refers to, it never runs once the scope has ended, in a later case that a failure
+// before the turn came would leave it to.
+//   const auto turn = TestWait::nextTurn([&] { ... });
+[[nodiscard]] inline std::unique_ptr<QObject> nextTurn(std::function<void()> step) {
+  auto owner = std::make_unique<QObject>();
+  QTimer::singleShot(0, owner.get(), std::move(step));
+  return owner;
 }
 
 inline std::string seconds(std::chrono::milliseconds bound) {

@@ -92,7 +92,7 @@ TEST_F(BracketImportCommandTest, NoticeSaysWhatBecameOfThePoolsBrackets) {
     feedback.noticeExplanations.clear();
     feedback.answers = {c.answer};
     bool answered = false;
-    answerNextFileDialog(path, answered);
+    const auto fileAnswer = answerNextFileDialog(path, answered);
     ASSERT_TRUE(window->runCommand(QStringLiteral("FileImportfromTextFile")));
     EXPECT_TRUE(answered);
     EXPECT_EQ(doc.poolEntries().size() - 1, c.bracketsAfter);

@@ -146,7 +146,7 @@ TEST_F(ExchangeWindowTest, ExportThatCannotBeWrittenSaysWhy) {
   blocker.close();
   const QString target = dir.filePath(QStringLiteral("blocker/Brackets.txt"));
   bool answered = false;
-  answerNextFileDialog(target, answered);
+  const auto fileAnswer = answerNextFileDialog(target, answered);
   ASSERT_TRUE(window->runCommand(QStringLiteral("FileExportFile")));
   ASSERT_TRUE(answered);
   ASSERT_EQ(feedback.questions.size(), 1);
@@ -187,10 +187,13 @@ TEST_F(ExchangeWindowTest, ExportsSayWhereTheBracketsWent) {
     QString suggested;
     bool answered = false;
     bool dialogShown = false;
+    // Each watch goes with the case.
+    std::unique_ptr<WindowWatch> fileAnswer;
+    const QObject thisCase;
     if (c.saved) {
-      answerNextFileDialog(c.target, answered, &suggested);
+      fileAnswer = answerNextFileDialog(c.target, answered, &suggested);
     } else {
-      QTimer::singleShot(0, [&dialogShown] {
+      QTimer::singleShot(0, &thisCase, [&dialogShown] {
         if (auto *dialog = QApplication::activeModalWidget()) {
           dialogShown = true;
           dialog->close();

@@ -51,7 +51,7 @@ using ImportRun = std::function<void(MainWindow &, bool &, const QString &)>;
 // A menu command that asks for a file, answered with `path`.
 ImportRun command(const char *name) {
   return [name](MainWindow &window, bool &answered, const QString &path) {
-    answerNextFileDialog(path, answered);
+    const auto fileAnswer = answerNextFileDialog(path, answered);
     EXPECT_TRUE(window.runCommand(QString::fromLatin1(name)));
   };
 }
@@ -61,7 +61,7 @@ ImportRun importEmails(int option) {
   return [option](MainWindow &window, bool &answered, const QString &path) {
     window.GoToPanel(3);
     window.GroupBox1()->rbEmailImport(option)->click();
-    answerNextFileDialog(path, answered);
+    const auto fileAnswer = answerNextFileDialog(path, answered);
     window.GroupBox1()->bImportEmail()->click();
   };
 }
@@ -132,7 +132,7 @@ TEST_F(ImportReadBoundTest, EveryImportRefusesALargeFileOfAnotherKindFromItsStar
          bool pressed = false;
          const auto press =
              pressWhenModalShows(QStringLiteral("wImportTeams"), QStringLiteral("bImportFromFile"), pressed);
-         answerNextFileDialog(path, answered);
+         const auto fileAnswer = answerNextFileDialog(path, answered);
          EXPECT_TRUE(window.runCommand(QStringLiteral("FileGetTournamentTeams")));
          EXPECT_TRUE(pressed);
        },

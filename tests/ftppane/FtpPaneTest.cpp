@@ -376,7 +376,7 @@ TEST_F(FtpPaneTest, ActionMenuOverThePictureBackdropShowsThePageAgain) {
       shows += type == QEvent::Show;
     });
     pane->installEventFilter(&counter);
-    QTimer::singleShot(0, [] {
+    const auto turn = TestWait::nextTurn([] {
       if (QWidget *popup = QApplication::activePopupWidget())
         popup->close();
     });
@@ -672,7 +672,7 @@ TEST_F(FtpPaneTest, FileDialogsStartInTheDefaultFolderWithTheirCaptions) {
                {"FTPDownload", "Download the selected files to...", "Download"}};
   for (const auto &c : cases) {
     QString title, button, folder;
-    QTimer::singleShot(0, [&] {
+    const auto turn = TestWait::nextTurn([&] {
       ASSERT_TRUE(waitUntil([] { return qobject_cast<QFileDialog *>(QApplication::activeModalWidget()); }));
       auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
       title = dialog->windowTitle();

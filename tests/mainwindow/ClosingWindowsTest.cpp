@@ -13,12 +13,15 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <qpa/qwindowsysteminterface.h>
 
 #include <optional>
@@ -76,7 +79,7 @@ TEST_F(ClosingWindowsTest, KeysInAnotherPoolLeaveAPoolsQuestionUpAndRefuseOnlyFo
     ASSERT_TRUE(a && b);
     bool typed = false, boxStayed = false;
     QString aSaid, bSaid;
-    ModalDriver::whenModalShows<QMessageBox>([&](QMessageBox &question) {
+    const auto watch = ModalDriver::whenModalShows<QMessageBox>([&](QMessageBox &question) {
       b->activateWindow();
       EXPECT_TRUE(QTest::qWaitForWindowActive(b, TestWait::kHangBoundMs));
       QTest::keyClick(b->windowHandle(), c.key.key(), c.key.keyboardModifiers());
@@ -126,6 +129,30 @@ TEST_F(ClosingWindowsTest, KeysInAnotherPoolLeaveAPoolsQuestionUpAndRefuseOnlyFo
     for (MainWindow *window : MainWindow::windows())
       delete window;
   }
+}
+
+// Quit answers no dialog for the user: a dialog that stands over no window (made without a
+// parent) stays up for its own buttons once the pools' windows have closed, and keeps the
+// program, which a Quit that closed it would have ended.
+TEST_F(ClosingWindowsTest, QuitLeavesADialogOverNoWindowUpAndTheProgramRunning) {
+  const QPointer<MainWindow> pool(openNamed(QStringLiteral("A.kvl")));
+  ASSERT_TRUE(pool);
+  QDialog dialog;
+  dialog.setWindowTitle(QStringLiteral("A dialog over no window"));
+  bool answered = false;
+  QObject::connect(&dialog, &QDialog::finished, [&answered] { answered = true; });
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, TestWait::kHangBoundMs));
+  // From the event loop, as the menu item or its key runs it; the program is ended in the next
+  // turn when Quit has not ended it.
+  QTimer::singleShot(0, &dialog, [&dialog] {
+    Menu::instance().findItem(Cmd::FileQuit)->trigger();
+    QTimer::singleShot(0, &dialog, [] { QCoreApplication::exit(5); });
+  });
+  EXPECT_EQ(QApplication::exec(), 5) << "Quit ended the program with a dialog up";
+  EXPECT_FALSE(answered) << "Quit answered the dialog";
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_FALSE(pool && pool->isVisible()) << "the pool's window, free to close, stayed";
 }
 
 } // namespace

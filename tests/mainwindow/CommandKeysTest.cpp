@@ -304,24 +304,31 @@ TEST_F(CommandKeysTest, AKeyTypedWhileABoxHoldsAnotherPoolsWindowActsInThisOne) 
   box.hide();
 }
 
-// A key whose item cannot act now (disabled: no upload without a site, no results while locked)
-// is still the item's: the field it is typed in stays as it was, and the bell says the key went
-// nowhere.
+// A key whose item cannot act now (disabled: no upload without a site, no results while locked;
+// or in a submenu that cannot act, as Pick Favorites while no bracket shows) is still the item's:
+// the field it is typed in stays as it was, the command does not run, and the bell says the key
+// went nowhere.
 TEST_F(CommandKeysTest, TheKeyOfAnItemThatCannotActNowLeavesTheFieldAsItWas) {
   BellListener bell;
   ASSERT_TRUE(bell.listening()) << "no XKB on the X server";
-  for (const CommandId command : {Cmd::FTPUploadReports, Cmd::BracketsEnterResults})
+  for (const CommandId command :
+       {Cmd::FTPUploadReports, Cmd::BracketsEnterResults, Cmd::BracketsPickFavorites})
     window->addCommand({command, [this, command] { ran.append(command); }, [] { return false; }});
   window->updateMenuItems();
+  QCoreApplication::processEvents(); // the menus follow in a later turn
+  for (const CommandId command :
+       {Cmd::FTPUploadReports, Cmd::BracketsEnterResults, Cmd::BracketsPickFavorites})
+    ASSERT_FALSE(Menu::instance().findItem(command)->isEnabled()) << command.latin1();
+  // The submenu's item itself is enabled: only its submenu keeps it from acting.
+  ASSERT_TRUE(Menu::instance().findItem(Cmd::PickFavoritesAll)->isEnabled());
   QWidget *field = showField(kFields[0], QStringLiteral("ftp.example.org"));
   ASSERT_EQ(QApplication::focusWidget(), field);
   auto *line = qobject_cast<QLineEdit *>(field);
-  for (const CommandId command : {Cmd::FTPUploadReports, Cmd::BracketsEnterResults}) {
+  for (const CommandId command : {Cmd::FTPUploadReports, Cmd::BracketsEnterResults, Cmd::PickFavoritesAll}) {
     SCOPED_TRACE(command.latin1());
     line->setCursorPosition(3);
     bell.rings();
     type(Menu::instance().findItem(command)->shortcut());
-    EXPECT_FALSE(Menu::instance().findItem(command)->isEnabled());
     EXPECT_EQ(bell.rings(), 1);
     EXPECT_EQ(line->text().toStdString(), "ftp.example.org");
     EXPECT_EQ(line->cursorPosition(), 3);

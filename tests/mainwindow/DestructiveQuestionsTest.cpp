@@ -70,7 +70,7 @@ TEST_F(DestructiveQuestionsTest, ReturnAnswersCancel) {
        [](MainWindow &w, ccBracketControl &, const QString &) { command(w, "ReportsResetReports"); }},
       {"Are you sure you want to reset all the styles to their default values?",
        [](MainWindow &w, ccBracketControl &, const QString &) {
-         ModalDriver::whenModalShows<wCSS>([](wCSS &styles) {
+         const auto watch = ModalDriver::whenModalShows<wCSS>([](wCSS &styles) {
            styles.bReset()->click();
            styles.bCancel()->click();
          });
@@ -79,7 +79,7 @@ TEST_F(DestructiveQuestionsTest, ReturnAnswersCancel) {
       {"Deleting the selected baselines may require you to adjust your tournament results.  Are you sure "
        "you want to continue?",
        [](MainWindow &w, ccBracketControl &, const QString &) {
-         ModalDriver::whenModalShows<wBaselines>([](wBaselines &baselines) {
+         const auto watch = ModalDriver::whenModalShows<wBaselines>([](wBaselines &baselines) {
            baselines.bDelete->setEnabled(true);
            baselines.bDelete->click();
            baselines.reject();
@@ -120,7 +120,7 @@ TEST_F(DestructiveQuestionsTest, ReturnAnswersCancel) {
     // The same question in the program's own message box: Return presses its cancel button.
     GuiFeedback boxes;
     QString defaultCaption;
-    ModalDriver::whenModalShows<QMessageBox>([&defaultCaption](QMessageBox &box) {
+    const auto watch = ModalDriver::whenModalShows<QMessageBox>([&defaultCaption](QMessageBox &box) {
       if (QPushButton *button = box.defaultButton())
         defaultCaption = button->text();
       QTest::keyClick(&box, Qt::Key_Return);

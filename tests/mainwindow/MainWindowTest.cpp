@@ -503,7 +503,7 @@ TEST_F(MainWindowTest, SaveAsThroughTheRealDialogAddsThePoolExtension) {
   const QString typed = dir.filePath(QStringLiteral("My Pool"));
   bool answered = false;
   // The dialog is modal: answer it from the event loop it runs.
-  answerNextFileDialog(typed, answered);
+  const auto fileAnswer = answerNextFileDialog(typed, answered);
   EXPECT_TRUE(window->menuCommand(QStringLiteral("FileSaveAs")));
   EXPECT_TRUE(answered);
   EXPECT_EQ(window->document().file(), typed + QStringLiteral(".kvl"));
@@ -595,7 +595,7 @@ TEST_F(MainWindowTest, PageSwitchesPrintByPageAndTheWebFormNotice) {
   EXPECT_FALSE(window->ccBracket()->isHidden());
   // On the brackets page Print asks what to print; cancelled, nothing is printed.
   QString asked;
-  QTimer::singleShot(0, [&] {
+  const auto turn = TestWait::nextTurn([&] {
     for (QWidget *options : QApplication::topLevelWidgets())
       if (options->objectName() == QLatin1String("dPrint") && options->isVisible()) {
         asked = options->windowTitle();

@@ -308,7 +308,7 @@ TEST_F(HttpClientTest, ASynchronousRequestHoldsTheProgramWhileItWaits) {
   HttpClient client(settings());
   bool fired = false;
   bool held = false;
-  QTimer::singleShot(0, [&] {
+  const auto turn = TestWait::nextTurn([&] {
     fired = true;
     held = InputHold::active();
   });

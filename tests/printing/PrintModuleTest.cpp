@@ -12,6 +12,7 @@
 #include "bracket/entries/EntriesListView.h"
 
 #include "base/CommandIds.h"
+#include "common/WaitUntil.h"
 #include "printing/pane/PrintModule.h"
 #include "printing/pane/dPageSetup.h"
 #include "printing/pane/dPrint.h"
@@ -52,7 +53,7 @@ protected:
 
   // Runs File > Print on the brackets page; `answer` looks at the options dialog and closes it.
   void printFromBracketPage(MainWindow &window, const std::function<void(dPrint &)> &answer) {
-    QTimer::singleShot(0, [answer] {
+    const auto turn = TestWait::nextTurn([answer] {
       for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *options = dynamic_cast<dPrint *>(w); options && options->isVisible())
           answer(*options);
@@ -239,7 +240,7 @@ TEST_F(PrintModuleTest, PageSetupOfAFileIsTheProgramsOwn) {
                        Case{false, QPageSize::Letter, QPageLayout::Landscape}}) {
     const QPageLayout before = PrintModule::PageSetup().pageLayout();
     bool shown = false;
-    QTimer::singleShot(0, [&] {
+    const auto turn = TestWait::nextTurn([&] {
       auto *setup = dynamic_cast<dPageSetup *>(QApplication::activeModalWidget());
       shown = setup != nullptr;
       if (!setup) {
@@ -293,7 +294,7 @@ TEST_F(PrintModuleTest, PrintingAllBracketsLeavesTheMenusAsTheyWere) {
     ASSERT_NE(window, nullptr);
     screen.recordMenus();
     ASSERT_TRUE(window->runCommand(Cmd::ShowBrackets));
-    QTimer::singleShot(0, [] {
+    const auto turn = TestWait::nextTurn([] {
       for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *options = dynamic_cast<dPrint *>(w); options && options->isVisible()) {
           options->rbPrint(3)->click();

@@ -451,7 +451,7 @@ TEST_F(TeamsPageTest, ListsTheRegionsTeamsAndMatchups) {
 TEST_F(TeamsPageTest, RegionAndTeamSheetsEditTheChosenRows) {
   wPrefsWin prefs(doc(), window);
   TeamsPage &page = *prefs.cclPrefs()->teamsPage();
-  QTimer::singleShot(0, [] {
+  const auto regionSheet = TestWait::nextTurn([] {
     auto *sheet = qobject_cast<wRegion *>(QApplication::activeModalWidget());
     ASSERT_NE(sheet, nullptr);
     sheet->efRegion()->setText(QStringLiteral("Renamed"));
@@ -460,7 +460,7 @@ TEST_F(TeamsPageTest, RegionAndTeamSheetsEditTheChosenRows) {
   chooseRow(page.lbRegion(), 1);
   page.RenameRegion();
   EXPECT_EQ(cellText(page.lbRegion(), 1), QStringLiteral("Renamed"));
-  QTimer::singleShot(0, [] {
+  const auto teamSheet = TestWait::nextTurn([] {
     auto *sheet = qobject_cast<wEditTeam *>(QApplication::activeModalWidget());
     ASSERT_NE(sheet, nullptr);
     sheet->efTeam()->setText(QStringLiteral("Xavier"));
@@ -587,7 +587,7 @@ TEST_F(FirstFourPageTest, ReturnInTheSwitchOffQuestionCancels) {
   GuiFeedback gui;
   Feedback *scripted = Feedback::install(&gui);
   QString seen;
-  ModalDriver::whenModalShows<QMessageBox>([&seen](QMessageBox &box) {
+  const auto watch = ModalDriver::whenModalShows<QMessageBox>([&seen](QMessageBox &box) {
     seen = box.text();
     ModalDriver::press(box, Qt::Key_Return);
   });

@@ -323,7 +323,7 @@ TEST_F(EntriesPaneTest, FindSheetRemembersTheFieldsOnlyWhenFindIsPressed) {
   const QString key = QStringLiteral("Find CB Value 1");
   // The user types a text, unticks the e-mail box and presses the button.
   auto answer = [](const QString &text, bool find) {
-    QTimer::singleShot(0, [text, find] {
+    return TestWait::nextTurn([text, find] {
       auto *sheet = qobject_cast<wFind *>(QApplication::activeModalWidget());
       ASSERT_TRUE(sheet);
       EXPECT_EQ(sheet->cbInfo(1)->text(), QStringLiteral("Email"));
@@ -333,13 +333,13 @@ TEST_F(EntriesPaneTest, FindSheetRemembersTheFieldsOnlyWhenFindIsPressed) {
     });
   };
   select({2});
-  answer(QStringLiteral("needle"), false);
+  const auto cancelling = answer(QStringLiteral("needle"), false);
   commands().run(QStringLiteral("BracketsFindBracket"));
   EXPECT_EQ(pool.doc.fc()->GetString(key, QStringLiteral("unset")), QStringLiteral("unset"));
   EXPECT_EQ(pane.eLb()->selectedRows(), (QList<int>{2}));
   // Found in the e-mail field while it is ticked, then stored unticked.
   pool.doc.fc()->SetBoolean(key, true);
-  answer(QStringLiteral("needle"), true);
+  const auto finding = answer(QStringLiteral("needle"), true);
   commands().run(QStringLiteral("BracketsFindBracket"));
   EXPECT_FALSE(pool.doc.fc()->GetBoolean(key, true));
   EXPECT_TRUE(pane.eLb()->selectedRows().isEmpty()) << "the e-mail box was unticked";

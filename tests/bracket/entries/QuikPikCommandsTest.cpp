@@ -6,6 +6,8 @@
 #include "bracket/entries/EntriesListModel.h"
 #include "bracket/entries/EntriesListView.h"
 #include "bracket/entries/wQuikPik.h"
+#include "common/WaitUntil.h"
+#include "common/WindowWatch.h"
 #include "entries/FavoritePicks.h"
 #include "entries/GeneratorChecks.h"
 #include "model/KestrovaGlobals.h"
@@ -22,24 +24,23 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
+#include <string>
 
 namespace {
 
-// Acts on the next sheet of type D once it shows (the command waits in its modal loop).
-template <class D> void whenShown(std::function<void(D &)> act) {
-  auto *timer = new QTimer;
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, act] {
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-      if (auto *dialog = qobject_cast<D *>(widget); dialog && dialog->isVisible()) {
-        timer->stop();
-        timer->deleteLater();
-        act(*dialog);
-        return;
-      }
-    }
-  });
-  timer->start();
+// Acts on the next sheet of type D once it shows (the command waits in its modal loop); kept
+// until the command has returned.
+template <class D> [[nodiscard]] std::unique_ptr<WindowWatch> whenShown(std::function<void(D &)> act) {
+  return std::make_unique<WindowWatch>(
+      [] {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+          if (auto *dialog = qobject_cast<D *>(widget); dialog && dialog->isVisible())
+            return dialog;
+        return static_cast<D *>(nullptr);
+      },
+      [act = std::move(act)](QWidget &dialog) { act(static_cast<D &>(dialog)); },
+      std::string("a sheet ") + D::staticMetaObject.className(), TestWait::kHangBound);
 }
 
 class QuikPikCommandsTest : public MainWindowFixture {
@@ -70,7 +71,7 @@ TEST_F(QuikPikCommandsTest, TheDialogsChoicesReachTheBatchAndTheFirstQuikPikIsSh
   const EntryRef source = entry(3);
   const qsizetype before = doc().poolEntries().size();
   doc().SetSaved(true);
-  whenShown<wQuikPik>([&](wQuikPik &dialog) {
+  const auto watch = whenShown<wQuikPik>([&](wQuikPik &dialog) {
     EXPECT_EQ(dialog.efName()->text(), source->name);
     EXPECT_EQ(dialog.efEmail()->text(), source->email);
     dialog.efName()->setText(QStringLiteral("Lucky"));
@@ -110,7 +111,7 @@ TEST_F(QuikPikCommandsTest, SeveralSourcesShowTheirCountAndCancelChangesNothing)
   EXPECT_EQ(chosen, (QList<int>{2, 5, 7}));
   const qsizetype before = doc().poolEntries().size();
   doc().SetSaved(true);
-  whenShown<wQuikPik>([](wQuikPik &dialog) {
+  const auto watch = whenShown<wQuikPik>([](wQuikPik &dialog) {
     EXPECT_EQ(dialog.efName()->text(), QStringLiteral("[3 Entries Selected...]"));
     EXPECT_EQ(dialog.efEmail()->text(), QStringLiteral(" ... "));
     EXPECT_FALSE(dialog.efName()->isEnabled());
@@ -128,7 +129,7 @@ TEST_F(QuikPikCommandsTest, WithNothingSelectedTheResultsAreTheSourceUnderTheDia
   pane->selectRow(-1);
   const qsizetype before = doc().poolEntries().size();
   doc().fc()->SetString(QStringLiteral("QuikPik Name Format"), QStringLiteral(" #nn"));
-  whenShown<wQuikPik>([](wQuikPik &dialog) {
+  const auto watch = whenShown<wQuikPik>([](wQuikPik &dialog) {
     EXPECT_TRUE(dialog.efName()->text().isEmpty());
     EXPECT_TRUE(dialog.efName()->isEnabled());
     EXPECT_EQ(dialog.cbFormat()->currentText(), QStringLiteral(" #nn")) << "the format last confirmed";
@@ -194,7 +195,7 @@ TEST_F(QuikPikCommandsTest, GeneratedEntriesCountOutcomesForEveryPaidPlace) {
   doc().fc()->SetInteger(QStringLiteral("Payout Places"), 8);
   KestrovaGlobals::ReDimEntryFinishes(doc().poolEntries(), 8);
   const qsizetype before = doc().poolEntries().size();
-  whenShown<wQuikPik>([](wQuikPik &dialog) {
+  const auto watch = whenShown<wQuikPik>([](wQuikPik &dialog) {
     dialog.efNumber()->setText(QStringLiteral("2"));
     dialog.bCreate()->click();
   });

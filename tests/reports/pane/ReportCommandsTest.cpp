@@ -483,20 +483,20 @@ TEST_F(ReportCommandsTest, CompareChoiceIsStoredInDialogOrderAndMarksThePool) {
   pane->selectRow(rowOfReport(*pane, 4));
   doc.SetSaved(true);
   const auto answer = [](const std::function<void(wCompareSelect &)> &act) {
-    QTimer::singleShot(0, [act] {
+    return TestWait::nextTurn([act] {
       for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *dialog = dynamic_cast<wCompareSelect *>(w); dialog && dialog->isVisible())
           act(*dialog);
     });
   };
   doc.fc()->SetString(key + QStringLiteral(" NElements"), QStringLiteral("-1"));
-  answer([](wCompareSelect &dialog) { dialog.bCancel()->click(); });
+  const auto cancelling = answer([](wCompareSelect &dialog) { dialog.bCancel()->click(); });
   pane->bCompare()->click();
   EXPECT_EQ(doc.fc()->GetInteger(key + QStringLiteral(" NElements"), -1), -1);
   EXPECT_TRUE(doc.Saved());
 
   QList<int> chosen;
-  answer([&chosen](wCompareSelect &dialog) {
+  const auto choosing = answer([&chosen](wCompareSelect &dialog) {
     EXPECT_FALSE(dialog.bCompare()->isEnabled());
     ZrListbox &rows = *dialog.lbEntries();
     // Selected in the order 3, 0, 1; stored in the dialog's row order 0, 1, 3.
@@ -565,7 +565,7 @@ TEST_F(ReportCommandsTest, ThePreviewFollowsTheTableItShows) {
   pane->cbHtmlPreview()->click();
   ASSERT_TRUE(pane->preview().shown());
   const QString firstComparison = previewPage();
-  QTimer::singleShot(0, [] {
+  const auto turn = TestWait::nextTurn([] {
     for (QWidget *w : QApplication::topLevelWidgets())
       if (auto *dialog = dynamic_cast<wCompareSelect *>(w); dialog && dialog->isVisible()) {
         ZrListbox &rows = *dialog->lbEntries();

@@ -473,7 +473,7 @@ TEST_F(ReportsPaneTest, OnePreferencesOkAppliesWholeThenRebuildsOnce) {
   // and what the OK set off run to its end.
   const auto confirm = [&](const std::function<void(wPrefsWin &)> &edit) {
     bool shown = false;
-    ModalDriver::whenModalShows<wPrefsWin>([&](wPrefsWin &prefs) {
+    const auto watch = ModalDriver::whenModalShows<wPrefsWin>([&](wPrefsWin &prefs) {
       shown = true;
       edit(prefs);
       QTest::mouseClick(prefs.bOK(), Qt::LeftButton);
@@ -683,7 +683,7 @@ TEST_F(ReportsPaneTest, SaveBracketsAsWritesTheSelectedEntrysPage) {
   ASSERT_TRUE(entry);
   const QString path = dir.filePath(QStringLiteral("saved.htm"));
   QString suggested;
-  QTimer::singleShot(0, [&] {
+  const auto turn = TestWait::nextTurn([&] {
     auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
     suggested = dialog->selectedFiles().value(0);
@@ -712,7 +712,7 @@ TEST_F(ReportsPaneTest, FieldDoubleClickOpensTheColumnEditorAndReturnKeepsTheEdi
   ASSERT_GT(list->count(), 1);
   const QPoint at = list->visualItemRect(list->item(1)).center();
   QStringList faults{QStringLiteral("no dialog")};
-  QTimer::singleShot(0, [&] {
+  const auto turn = TestWait::nextTurn([&] {
     auto *dialog = qobject_cast<wEditReport *>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog, TestWait::kHangBoundMs));

@@ -62,7 +62,7 @@ protected:
     const auto press =
         pressWhenModalShows(QStringLiteral("wImportTeams"), QStringLiteral("bImportFromFile"), clicked);
     bool answered = false;
-    answerNextFileDialog(list, answered);
+    const auto fileAnswer = answerNextFileDialog(list, answered);
     ASSERT_TRUE(window->runCommand(QStringLiteral("FileGetTournamentTeams")));
     ASSERT_TRUE(clicked);
     ASSERT_TRUE(answered);

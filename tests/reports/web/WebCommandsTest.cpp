@@ -184,7 +184,7 @@ TEST_F(WebCommandsTest, BuildWebsiteWritesIntoTheFolderTyped) {
     answered = programsFolderDialog(start);
     return answered == typed ? answered : QString();
   };
-  whenFileDialogShows([&](QFileDialog &dialog) {
+  const auto fileAnswer = whenFileDialogShows([&](QFileDialog &dialog) {
     ASSERT_TRUE(QDir().mkpath(typed));
     QWindowSystemInterface::handleWindowActivated(nullptr);
     QCoreApplication::processEvents();

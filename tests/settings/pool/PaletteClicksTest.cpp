@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 #include "common/WaitUntil.h"
+#include "common/WindowWatch.h"
 #include "settings/pool/PrintingPage.h"
 #include "settings/pool/ccPrefs.h"
 #include "settings/pool/wPrefsWin.h"
@@ -143,41 +144,34 @@ TEST_F(PaletteClicksTest, ThePaletteStylesThePrintHeaderAndFooter) {
 
 // Answers the colour dialog once it is up and has taken the focus, as the user does: the colour
 // typed into its HTML field, then its OK button clicked. `answered` tells whether it came up
-// with the focus; a dialog that never does is closed with a failure.
-void answerColorDialog(const QString &html, bool &answered) {
-  auto *poll = new QTimer;
-  poll->setInterval(20);
-  auto waited = std::make_shared<int>(0);
-  QObject::connect(poll, &QTimer::timeout, [poll, waited, html, &answered] {
-    auto *dialog = qobject_cast<QColorDialog *>(QApplication::activeModalWidget());
-    const bool up =
-        dialog && dialog->windowHandle() && dialog->windowHandle()->isExposed() && dialog->isActiveWindow();
-    if (!up && (*waited += poll->interval()) < TestWait::kHangBoundMs)
-      return;
-    poll->stop();
-    poll->deleteLater();
-    if (!up) {
-      ADD_FAILURE() << "no colour dialog came up with the focus";
-      if (dialog)
-        dialog->reject();
-      return;
-    }
-    QLineEdit *htmlField = nullptr;
-    for (QLineEdit *edit : dialog->findChildren<QLineEdit *>())
-      if (edit->text().startsWith(u'#'))
-        htmlField = edit;
-    auto *buttons = dialog->findChild<QDialogButtonBox *>();
-    if (!htmlField || !buttons) {
-      ADD_FAILURE() << "the colour dialog has no HTML field or no buttons";
-      dialog->reject();
-      return;
-    }
-    QTest::keyClick(htmlField, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(htmlField, html);
-    answered = true;
-    click(*buttons->button(QDialogButtonBox::Ok));
-  });
-  poll->start();
+// with the focus; one that never does fails the test. Kept until the click that opens the
+// dialog has returned.
+[[nodiscard]] std::unique_ptr<WindowWatch> answerColorDialog(const QString &html, bool &answered) {
+  return std::make_unique<WindowWatch>(
+      []() -> QWidget * {
+        auto *dialog = qobject_cast<QColorDialog *>(QApplication::activeModalWidget());
+        const bool up = dialog && dialog->windowHandle() && dialog->windowHandle()->isExposed() &&
+                        dialog->isActiveWindow();
+        return up ? dialog : nullptr;
+      },
+      [html, &answered](QWidget &shown) {
+        auto &dialog = static_cast<QColorDialog &>(shown);
+        QLineEdit *htmlField = nullptr;
+        for (QLineEdit *edit : dialog.findChildren<QLineEdit *>())
+          if (edit->text().startsWith(u'#'))
+            htmlField = edit;
+        auto *buttons = dialog.findChild<QDialogButtonBox *>();
+        if (!htmlField || !buttons) {
+          ADD_FAILURE() << "the colour dialog has no HTML field or no buttons";
+          dialog.reject();
+          return;
+        }
+        QTest::keyClick(htmlField, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(htmlField, html);
+        answered = true;
+        click(*buttons->button(QDialogButtonBox::Ok));
+      },
+      "a colour dialog with the focus", TestWait::kHangBound);
 }
 
 QColor colorAt(const FontEditField &field, int offset) {
@@ -196,7 +190,7 @@ TEST_F(PaletteClicksTest, TheColourChosenInTheDialogColoursTheSelection) {
     const int last = field.document()->characterCount() - 1;
     EXPECT_NE(colorAt(field, last), green);
     bool answered = false;
-    answerColorDialog(QStringLiteral("#008000"), answered);
+    const auto watch = answerColorDialog(QStringLiteral("#008000"), answered);
     click(*palette.ColorButton()); // returns once the dialog is closed
     EXPECT_TRUE(answered);
     if (colorAt(field, 1) == green && colorAt(field, last) == green)

@@ -2,13 +2,14 @@
 // each way of ending it reaches the window.
 #include "MainWindowFixture.h"
 
-#include "ui/window/MenuBars.h"
 #include "base/BundleText.h"
 #include "common/TestPaths.h"
+#include "common/WaitUntil.h"
+#include "model/FileClass.h"
 #include "settings/scoring/ccScoring.h"
 #include "settings/wizard/wWizard.h"
-#include "model/FileClass.h"
 #include "ui/controls/buttons/SmallControls.h"
+#include "ui/window/MenuBars.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -196,7 +197,7 @@ TEST_F(WizardTest, FileNewRunsTheWizardAndOpensThePoolWithTheChosenTeams) {
   wizard->WizardCompleted = true;
   wizard.reset();
   // The real wizard, answered as a person would: the team page, the last list, Finish.
-  QTimer::singleShot(0, [] {
+  const auto turn = TestWait::nextTurn([] {
     for (QWidget *top : QApplication::topLevelWidgets())
       if (auto *shown = qobject_cast<wWizard *>(top); shown && shown->isVisible()) {
         EXPECT_TRUE(shown->grab().save(TestPaths::outputDir() + QStringLiteral("/wizard-start-page.png")));

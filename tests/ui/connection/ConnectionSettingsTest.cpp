@@ -1,5 +1,6 @@
 #include "common/ScriptedFeedback.h"
 #include "common/TestPaths.h"
+#include "common/WaitUntil.h"
 #include "model/FileClass.h"
 #include "secrets/SecretStore.h"
 #include "ui/connection/ccEmailSettings.h"
@@ -368,7 +369,7 @@ TEST(HttpSettingsDialogTest, FirstUseShowsTheDialogUntilTheTypeIsSet) {
   mainWindow.show();
   FileClass pool;
   auto answerWith = [](bool save) {
-    QTimer::singleShot(0, [save] {
+    return TestWait::nextTurn([save] {
       auto *dialog = qobject_cast<dHTTP_Settings *>(QApplication::activeModalWidget());
       ASSERT_NE(dialog, nullptr);
       EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Connection Settings"));
@@ -383,12 +384,12 @@ TEST(HttpSettingsDialogTest, FirstUseShowsTheDialogUntilTheTypeIsSet) {
     });
   };
   bool changed = true;
-  answerWith(false);
+  const auto cancelling = answerWith(false);
   EXPECT_FALSE(dHTTP_Settings::checkFirstUse(&mainWindow, pool, &changed));
   EXPECT_FALSE(changed);
   EXPECT_FALSE(pool.HasKey(QStringLiteral("Proxy Connection Type"))); // Cancel stores nothing
 
-  answerWith(true);
+  const auto saving = answerWith(true);
   EXPECT_TRUE(dHTTP_Settings::checkFirstUse(&mainWindow, pool, &changed));
   EXPECT_TRUE(changed);
   EXPECT_EQ(pool.GetInteger(QStringLiteral("Proxy Connection Type"), -1), 1);

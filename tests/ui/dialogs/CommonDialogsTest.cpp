@@ -112,7 +112,7 @@ TEST(GuiFeedbackTest, ButtonsKeepTheirRoles) {
   for (const auto &c : cases) {
     q.cancelIsDefault = c.cancelIsDefault;
     QString seenText;
-    whenModalShows<QMessageBox>([&seenText, c](QMessageBox &box) {
+    const auto watch = whenModalShows<QMessageBox>([&seenText, c](QMessageBox &box) {
       seenText = box.text() + QLatin1Char('|') + box.informativeText();
       if (c.press) {
         for (QAbstractButton *b : box.buttons())
@@ -137,7 +137,7 @@ TEST(GuiFeedbackTest, CheckBoxUnderTheMessageReportsItsState) {
   q.checkBoxCaption = QStringLiteral("Don't ask again");
   for (const bool tick : {false, true}) {
     QString seenTitle;
-    whenModalShows<QMessageBox>([&seenTitle, tick](QMessageBox &box) {
+    const auto watch = whenModalShows<QMessageBox>([&seenTitle, tick](QMessageBox &box) {
       seenTitle = box.windowTitle();
       ASSERT_NE(box.checkBox(), nullptr);
       EXPECT_EQ(box.checkBox()->text(), QStringLiteral("Don't ask again"));
@@ -156,7 +156,7 @@ TEST(GuiFeedbackTest, CheckBoxUnderTheMessageReportsItsState) {
 TEST(GuiFeedbackTest, NoticesShowTheirTextAsWrittenNeverAsMarkUp) {
   GuiFeedback feedback;
   Qt::TextFormat format = Qt::RichText;
-  whenModalShows<QMessageBox>([&format](QMessageBox &box) {
+  const auto watch = whenModalShows<QMessageBox>([&format](QMessageBox &box) {
     format = box.textFormat();
     box.button(QMessageBox::Ok)->click();
   });
@@ -259,7 +259,7 @@ TEST(GuiFeedbackTest, EscapeInAQuestionDuringWorkAnswersTheQuestionNotTheWork) {
   q.message = QStringLiteral("Go on?");
   q.actionCaption = QStringLiteral("Yes");
   q.cancelCaption = QStringLiteral("No");
-  whenModalShows<QMessageBox>([](QMessageBox &box) { press(box, Qt::Key_Escape); });
+  const auto watch = whenModalShows<QMessageBox>([](QMessageBox &box) { press(box, Qt::Key_Escape); });
   EXPECT_EQ(feedback.ask(q), Feedback::kCancel);
   EXPECT_FALSE(feedback.progressCancelled());
   // Outside any question the key stops the work in the work's own window; in a window of no
@@ -540,7 +540,7 @@ TEST(MessageWindowTest, NoticeRunsOnlyForPoolsWhoseTeamsAreNotCurrent) {
       pool.SetString(QStringLiteral("Pool Teams File Year"), QLatin1String(c.year));
     pool.SetBoolean(PoolSettings::kMessageDontShowWebWizard.name(), c.dontShow);
     bool shown = false;
-    QTimer::singleShot(0, [&] {
+    const auto turn = TestWait::nextTurn([&] {
       if (auto *w = qobject_cast<wMessage *>(QApplication::activeModalWidget())) {
         shown = true;
         w->PushButton1()->click();
@@ -556,7 +556,7 @@ TEST(MessageWindowTest, NoticeRunsOnlyForPoolsWhoseTeamsAreNotCurrent) {
 TEST(MessageWindowTest, EscapeClosesTheNotice) {
   FileClass pool;
   bool closedByEscape = false;
-  whenModalShows<wMessage>([&closedByEscape](wMessage &notice) {
+  const auto watch = whenModalShows<wMessage>([&closedByEscape](wMessage &notice) {
     QTest::keyClick(notice.windowHandle(), Qt::Key_Escape);
     closedByEscape = !notice.isVisible();
     if (notice.isVisible())

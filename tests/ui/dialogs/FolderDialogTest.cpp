@@ -45,7 +45,7 @@ TEST_P(FolderDialogTest, TheTypedFolderIsTheAnswer) {
   pool.close();
   const QString made = QDir(base.path()).filePath(QLatin1String(c.folder));
   bool typed = false;
-  whenModalShows<QFileDialog>([&](QFileDialog &dialog) {
+  const auto watch = whenModalShows<QFileDialog>([&](QFileDialog &dialog) {
     ASSERT_TRUE(QDir().mkpath(made));
     if (c.elsewhere) {
       // The window system tells the program that another program has the focus now.

@@ -454,6 +454,27 @@ TEST(WorkWindows, APanelThatGrowsMovesNoOtherPanelsButton) {
   }
 }
 
+// A window made smaller keeps its panels inside it, where there is room: the panel that stood
+// in the middle moves up, and its Abort stays within reach of a click.
+TEST(WorkWindows, APanelStaysWithinAWindowMadeSmaller) {
+  PoolWindow runs(QRect(60, 80, 600, 400));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&runs, TestWait::kHangBoundMs));
+  UploadPanel upload;
+  upload.showIn(runs);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(runs.rect().contains(upload.panel.geometry()));
+  runs.resize(600, 200);
+  ASSERT_TRUE(TestWait::untilEqual(
+      "the window's height", [&] { return runs.height(); }, 200));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(runs.rect().contains(upload.panel.geometry()))
+      << "the panel stands at " << TestWait::describe(upload.panel.geometry()) << " in a window of "
+      << TestWait::describe(runs.size());
+  QTest::mouseClick(runs.windowHandle(), Qt::LeftButton, {},
+                    upload.abort->mapTo(&runs, upload.abort->rect().center()));
+  EXPECT_TRUE(upload.aborted) << "the Abort took no click";
+}
+
 // A question about one pool's work waits over that pool's window only, its input held as the
 // work asks it: another pool's run goes on taking its Cancel, clicked or typed in its own
 // window, and its upload's Abort, while the question is up; and the question stands over its own
@@ -496,7 +517,7 @@ TEST(WorkWindows, AQuestionAboutOnePoolLeavesAnotherPoolsCancelWorking) {
     inATurn([&] {
       const ProgressOwner own(&users.pool);
       const InputHold asking;
-      QTimer::singleShot(0, [&] {
+      const auto turn = TestWait::nextTurn([&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box) {
           ADD_FAILURE() << "no question came up";

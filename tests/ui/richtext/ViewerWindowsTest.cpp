@@ -123,7 +123,7 @@ TEST(PreviewWindow, ShowsOnePageAndKeepsItsBounds) {
       "<h1>Scoring options</h1><a id=l href='http://127.0.0.1:9/elsewhere.htm'>link</a><br><img src='" +
       remote + "logo.png' width=1 height=1></body></html>";
   bool checked = false;
-  QTimer::singleShot(0, [&] {
+  const auto firstShow = TestWait::nextTurn([&] {
     wViewer *viewer = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (viewer = openViewer()) && viewer->CancelLoadingPage; },
                                 kLoadTimeoutMs));
@@ -183,7 +183,7 @@ TEST(PreviewWindow, ShowsOnePageAndKeepsItsBounds) {
 
   // Shown again in the same pool, it takes the place and size it was left at; Return
   // presses Done.
-  QTimer::singleShot(0, [&] {
+  const auto shownAgain = TestWait::nextTurn([&] {
     wViewer *viewer = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (viewer = openViewer()) && viewer->CancelLoadingPage; },
                                 kLoadTimeoutMs));

@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 #include "base/BundleText.h"
+#include "common/WaitUntil.h"
 #include "reports/pane/ccReports.h"
 #include "reports/web/pane/StyleNameDialog.h"
 #include "reports/web/pane/wCSS.h"
@@ -338,7 +339,7 @@ TEST_F(StyleEditorTest, StylesButtonOpensTheEditorModallyAndKeepsItsPlace) {
   auto *button = window->findChild<QPushButton *>(QStringLiteral("bModifyStyles"));
   ASSERT_NE(button, nullptr);
   QRect shownAt;
-  QTimer::singleShot(0, [&] {
+  const auto editing = TestWait::nextTurn([&] {
     auto *modal = qobject_cast<wCSS *>(QApplication::activeModalWidget());
     ASSERT_NE(modal, nullptr);
     shownAt = modal->geometry();
@@ -357,7 +358,7 @@ TEST_F(StyleEditorTest, StylesButtonOpensTheEditorModallyAndKeepsItsPlace) {
   EXPECT_EQ(store().GetInteger(QStringLiteral("Splitter CSS position"), -1), 195);
   // The menu item runs the same editor; the close box ends it without writing.
   window->document().SetSaved(true);
-  QTimer::singleShot(0, [] {
+  const auto closing = TestWait::nextTurn([] {
     if (QWidget *modal = QApplication::activeModalWidget())
       modal->close();
   });
