@@ -25,6 +25,10 @@ inline constexpr KeyPattern kFtpServerCopies{"FTP Server Copies %1"};
 // The pages uploads to that server left missing, each with the temporary copy that is its new
 // one: percent-encoded paths, the page's and its copy's joined by '='.
 inline constexpr KeyPattern kFtpServerMissingPages{"FTP Server Missing Pages %1"};
+// The pages uploads to that server may have left cut short, each with the whole copy of it that
+// the program keeps in its data folder until it is whole on the server: percent-encoded paths, the
+// page's and its copy's joined by '=' (nothing after it when no copy could be kept).
+inline constexpr KeyPattern kFtpServerCutPages{"FTP Server Cut Pages %1"};
 inline constexpr StoreKey kLastFileOpened2015{"Last File Opened 2015"};
 inline constexpr StoreKey kMacOpenSaveFolder{"Mac OpenSave Folder"};
 inline constexpr TextSetting kPoolFileCipherKeyText{"Pool File Cipher Key Text"};

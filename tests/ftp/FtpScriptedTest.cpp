@@ -921,6 +921,149 @@ INSTANTIATE_TEST_SUITE_P(
             "", "", false, false, "noWrite", "b.htm: 550 Not yours|c.htm: 553 Not allowed", "b.htm"}),
     [](const ::testing::TestParamInfo<ReplaceServer> &info) { return std::string(info.param.name); });
 
+// What a put-back of a file an earlier job left missing (its new copy under a temporary name)
+// meets once the file is found still missing.
+struct PutBack {
+  const char *name;
+  const char *rnfr;       // the reply to RNFR of the copy
+  const char *rnto;       // the reply to RNTO onto the file
+  bool sendsFile;         // the job sends the file anew itself
+  const char *unrestored; // what Unrestored() names
+  const char *lost;       // what Lost() names
+  bool copyKept;          // the copy stays on the server, and MissingCopies() still names it
+};
+
+void PrintTo(const PutBack &putBack, std::ostream *out) {
+  *out << putBack.name;
+}
+
+class PutBackReply : public ScriptedFtp, public ::testing::WithParamInterface<PutBack> {};
+
+// A put-back the server refuses keeps the file's only new copy and the word that the file is
+// missing, for a later try; one whose copy has gone says so; a file the job itself put in place
+// needs its copy no more.
+TEST_P(PutBackReply, KeepsTheCopyUntilTheFileIsInPlace) {
+  const PutBack c = GetParam();
+  loginOk();
+  const QString copy = QStringLiteral(".kestrova-0123456789abcdef-a.htm");
+  server.files[copy] = "new a";
+  QString renaming;
+  server.handlers[QStringLiteral("MDTM")] = [](ScriptedFtpServer &s, const QString &p) {
+    s.reply(s.files.contains(p.mid(1)) ? QStringLiteral("213 20010101000000")
+                                       : QStringLiteral("550 No such file"));
+  };
+  server.handlers[QStringLiteral("RNFR")] = [&](ScriptedFtpServer &s, const QString &p) {
+    renaming = p.mid(1);
+    // The probe's name nobody has is missing on any server.
+    s.reply(!s.files.contains(renaming) ? QStringLiteral("550 No such file") : QLatin1String(c.rnfr));
+  };
+  server.handlers[QStringLiteral("RNTO")] = [&](ScriptedFtpServer &s, const QString &p) {
+    if (QLatin1String(c.rnto).startsWith(u'2'))
+      s.files[p.mid(1)] = s.files.take(renaming);
+    s.reply(QLatin1String(c.rnto));
+  };
+  server.handlers[QStringLiteral("DELE")] = [](ScriptedFtpServer &s, const QString &p) {
+    s.reply(s.files.remove(p.mid(1)) ? QStringLiteral("250 Deleted") : QStringLiteral("550 No such file"));
+  };
+  if (*c.lost)
+    server.files.remove(copy);
+  auto job = std::make_shared<ReplaceFiles>(QStringLiteral("/"), QStringList());
+  if (c.sendsFile) {
+    writeFile(temp(QStringLiteral("a.htm")), "newer a");
+    job->Add(temp(QStringLiteral("a.htm")), QStringLiteral("a.htm"), false, false);
+  }
+  job->Restore({{QStringLiteral("/a.htm"), QLatin1Char('/') + copy}});
+  socket.Perform(FTPSequencePtr(job));
+  ASSERT_TRUE(recorder.waitFor(QStringLiteral("QueueCompleted")))
+      << recorder.events.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(server.commands.mid(0, 2).join(u'|').toStdString(), "MDTM /a.htm|RNFR /" + copy.toStdString());
+  EXPECT_EQ(job->Unrestored().join(u' ').toStdString(), c.unrestored);
+  EXPECT_EQ(job->Lost().join(u' ').toStdString(), c.lost);
+  EXPECT_EQ(job->RestoredCount(), QLatin1String(c.rnto).startsWith(u'2') ? 1 : 0);
+  EXPECT_EQ(server.files.contains(copy), c.copyKept);
+  QList<std::pair<QString, QString>> record;
+  if (c.copyKept)
+    record.append({QStringLiteral("/a.htm"), QLatin1Char('/') + copy});
+  EXPECT_EQ(job->MissingCopies(), record);
+  EXPECT_EQ(server.files.value(QStringLiteral("a.htm"), "(missing)"), c.sendsFile ? QByteArray("newer a")
+                                                                      : QLatin1String(c.rnto).startsWith(u'2')
+                                                                          ? QByteArray("new a")
+                                                                          : QByteArray("(missing)"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, PutBackReply,
+    ::testing::Values(
+        PutBack{"Renamed", "350 Ready", "250 Renamed", false, "", "", false},
+        PutBack{"RenameRefused", "350 Ready", "550 Permission denied.", false, "a.htm", "", true},
+        PutBack{"RenamesNothing", "502 Command not implemented.", "502 Command not implemented.", false,
+                "a.htm", "", true},
+        PutBack{"CopyGone", "550 No such file", "", false, "", "a.htm", false},
+        PutBack{"RenameRefusedFileSentAnew", "350 Ready", "550 Permission denied.", true, "", "", false}),
+    [](const ::testing::TestParamInfo<PutBack> &info) { return std::string(info.param.name); });
+
+// A file an earlier job may have left cut short goes up again from the copy kept of it, and stays
+// named until its data is whole on the server; one with no copy kept is named and not sent.
+TEST_F(ScriptedFtp, AFileLeftCutGoesUpFromItsKeptCopy) {
+  const struct {
+    const char *name;
+    const char *stored; // the reply that ends the store of b.htm; empty to take it
+    const char *cut;    // what CutFiles() names after the job
+  } cases[] = {
+      {"taken", "", "/c.htm"},
+      {"refused", "550 Permission denied.", "/b.htm /c.htm"},
+      {"broken off", "426 Connection closed; transfer aborted.", "/b.htm /c.htm"},
+  };
+  writeFile(temp(QStringLiteral("kept-b.htm")), "whole b");
+  loginOk();
+  server.handlers[QStringLiteral("RNFR")] = [](ScriptedFtpServer &s, const QString &) {
+    s.reply(QStringLiteral("502 Command not implemented."));
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    server.files.clear();
+    server.handlers[QStringLiteral("STOR")] = [&c](ScriptedFtpServer &s, const QString &p) {
+      if (QLatin1String(c.stored).startsWith(QLatin1String("550"))) {
+        s.reply(QLatin1String(c.stored));
+        return;
+      }
+      s.reply(QStringLiteral("150 Send it"));
+      s.receiveData([&s, &c, p](const QByteArray &data) {
+        if (*c.stored) {
+          s.files[p] = data.left(3);
+          s.reply(QLatin1String(c.stored));
+          return;
+        }
+        s.files[p] = data;
+        s.reply(QStringLiteral("226 Stored"));
+      });
+    };
+    server.commands.clear();
+    recorder.mark();
+    auto job = std::make_shared<ReplaceFiles>(QStringLiteral("/"), QStringList());
+    job->Mend({{QStringLiteral("/b.htm"), temp(QStringLiteral("kept-b.htm"))},
+               {QStringLiteral("/c.htm"), QString()}});
+    QStringList writing;
+    QObject::connect(job.get(), &ReplaceFiles::Writing, job.get(),
+                     [&](const QString &path, const QString &local) { writing << path + u'=' + local; });
+    socket.Perform(FTPSequencePtr(job));
+    ASSERT_TRUE(recorder.waitFor(QStringLiteral("QueueCompleted")))
+        << recorder.events.join(QLatin1Char('\n')).toStdString();
+    // The session asks once whether the server renames, and then goes its way.
+    EXPECT_EQ(withoutDataSetup(server.commands).join(u'|').toStdString(),
+              (&c == cases ? "RNFR /" + job->TemporaryPrefix().toStdString() + "|" : std::string()) +
+                  "STOR b.htm");
+    EXPECT_EQ(writing, QStringList{QStringLiteral("/b.htm=") + temp(QStringLiteral("kept-b.htm"))});
+    QStringList cut;
+    for (const auto &file : job->CutFiles())
+      cut << file.first;
+    EXPECT_EQ(cut.join(u' ').toStdString(), c.cut);
+    if (!*c.stored) {
+      EXPECT_EQ(server.files.value(QStringLiteral("b.htm")), QByteArray("whole b"));
+    }
+  }
+}
+
 const QMap<QString, QByteArray> kTree{
     {QStringLiteral("/a"), "drwxr-xr-x 2 u g 0 Jan 1 2001 .\r\n"
                            "-rw-r--r-- 1 u g 3 Jan 1 2001 f1\r\n"

@@ -147,6 +147,7 @@ QString PyFtpServer::start(const QString &root, const Options &options) {
       arguments << QStringLiteral("--late-tickets");
   }
   const std::pair<bool, const char *> refusals[] = {{options.refuseRenameOver, "--refuse-rename-over"},
+                                                    {options.refuseRenames, "--refuse-renames"},
                                                     {options.hideDotFiles, "--hide-dot-files"},
                                                     {options.noRename, "--no-rename"},
                                                     {options.refuseDelete, "--refuse-delete"},

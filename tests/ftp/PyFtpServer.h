@@ -22,6 +22,8 @@ public:
     bool lateTickets = false;
     // RNTO onto a file that exists is refused, as some servers (on Windows) do.
     bool refuseRenameOver = false;
+    // Every RNTO is refused (RNFR is taken), as where the login may not rename.
+    bool refuseRenames = false;
     // RNFR and RNTO are answered 502: the server cannot rename at all.
     bool noRename = false;
     // DELE is refused.

@@ -2,7 +2,8 @@
 
 usage: ftp_server.py ROOT PORT USER PASSWORD [--host ADDRESS] [--cert CERT --key KEY]
                      [--private-data required|refused] [--late-tickets]
-                     [--refuse-rename-over] [--no-rename] [--refuse-delete] [--hide-dot-files]
+                     [--refuse-rename-over] [--refuse-renames] [--no-rename] [--refuse-delete]
+                     [--hide-dot-files]
                      [--list-options-as-path] [--list-only-by-facts] [--refuse-dot-stores]
                      [--login-folder FOLDER] [--no-rename-user NAME] [--log-sessions]
 Prints READY once it listens. With CERT and KEY it offers explicit TLS (AUTH TLS). With
@@ -11,7 +12,8 @@ connection's TLS session, as vsftpd's defaults demand; with refused, PROT P is t
 With --late-tickets a data connection's TLS handshake is finished (and its session ticket sent)
 only once the client has stopped sending, as happens by chance when the server is slow to get
 to a new connection while the upload fills the socket buffers. With --refuse-rename-over, RNTO
-onto a file that exists is refused, as servers on Windows do; with --no-rename the server knows
+onto a file that exists is refused, as servers on Windows do; with --refuse-renames every RNTO is
+refused (RNFR is taken), as where the login may not rename; with --no-rename the server knows
 no RNFR or RNTO at all; with --refuse-delete it refuses DELE. With --hide-dot-files, listings
 leave out names that start with a dot, whatever options LIST is given, as vsftpd does by default.
 With --list-options-as-path, "LIST -a" names a folder "-a", which is not there; with
@@ -122,6 +124,15 @@ def refusing_rename_over(base):
     return Handler
 
 
+def refusing_renames(base):
+    class Handler(base):
+        def ftp_RNTO(self, path):
+            self._rnfr = None
+            self.respond("550 Permission denied.")
+
+    return Handler
+
+
 def refusing(base, no_rename, refuse_delete, list_options_as_path, list_only_by_facts, no_rename_user,
              refuse_dot_stores):
     class Handler(base):
@@ -191,6 +202,7 @@ def main():
     parser.add_argument("--private-data", choices=["optional", "required", "refused"], default="optional")
     parser.add_argument("--late-tickets", action="store_true")
     parser.add_argument("--refuse-rename-over", action="store_true")
+    parser.add_argument("--refuse-renames", action="store_true")
     parser.add_argument("--no-rename", action="store_true")
     parser.add_argument("--refuse-delete", action="store_true")
     parser.add_argument("--hide-dot-files", action="store_true")
@@ -211,6 +223,8 @@ def main():
         handler = tls_handler(args.cert, args.key, args.private_data, args.late_tickets)
     if args.refuse_rename_over:
         handler = refusing_rename_over(handler)
+    if args.refuse_renames:
+        handler = refusing_renames(handler)
     if (args.no_rename or args.refuse_delete or args.list_options_as_path or args.list_only_by_facts
             or args.no_rename_user or args.refuse_dot_stores):
         handler = refusing(handler, args.no_rename, args.refuse_delete, args.list_options_as_path,

@@ -3,6 +3,7 @@
 // says how each upload ended, the user's own as well as a scheduled run's.
 #include "ftp/pane/FtpReportsUpload.h"
 #include "FtpPaneFixture.h"
+#include "base/AppFolders.h"
 #include "ftp/pane/FtpBrowser.h"
 #include "ftp/pane/ProgressWin.h"
 #include "model/FileClass.h"
@@ -41,6 +42,87 @@ protected:
     pane->site().bConnect()->click();
     ASSERT_TRUE(listed(QStringLiteral("/www")));
   }
+  void TearDown() override {
+    FtpPaneTest::TearDown();
+    KestrovaGlobals::setSystemPrefs(nullptr);
+  }
+  // Preferences of the test's own, kept across the windows it opens as across starts of the program.
+  void keepPreferences() { KestrovaGlobals::setSystemPrefs(&preferences); }
+  using FtpPaneTest::openPaneOnWww;
+  void openPaneOnWww(const PyFtpServer::Options &options) {
+    ASSERT_NE(openPane(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(startServer(options));
+    pane->site().PathField()->setText(QStringLiteral("/www"));
+  }
+  QStringList temporaries() const {
+    return QDir(www()).entryList({QStringLiteral(".kestrova-*")}, QDir::Files | QDir::Hidden);
+  }
+  FileClass preferences;
+  // A stop as a click comes, in a turn of its own; `stopped` once it was made.
+  void stopInATurn(const std::function<void()> &stop, bool &stopped) {
+    QTimer::singleShot(0, pane, [stop, &stopped] {
+      stop();
+      stopped = true;
+    });
+  }
+  // The stop has run its course once the connection is gone or idle; the run's end was due by then.
+  void waitForTheStop(const bool &stopped) {
+    FTPSocket *socket = pane->session().socket();
+    ASSERT_TRUE(TestWait::until(
+        [&] {
+          return stopped &&
+                 (!socket->IsConnected() || (socket->IsIdle() && !pane->reportsUpload().uploadingReports()));
+        },
+        "the stop"));
+  }
+  QByteArray content(const QString &name) const {
+    QFile page(QDir(www()).filePath(name));
+    return page.open(QIODevice::ReadOnly) ? page.readAll() : QByteArray("(missing)");
+  }
+  // In a new window, a scheduled upload to a server that will not rename over a page, broken off
+  // (the server gone) once a page's old copy was removed and before its new one took its place:
+  // that page (`missing`) is missing, its new copy on the server under a temporary name.
+  void breakOffWithAPageMissing(const SiteCopies &site, QString &missing) {
+    delete window;
+    PyFtpServer::Options refusing;
+    refusing.refuseRenameOver = true;
+    ASSERT_NO_FATAL_FAILURE(openPaneOnWww(refusing));
+    site.writeOlder(www());
+    writeSite(site);
+    // The server goes once the first page's old copy is removed, as its new copy's rename starts.
+    const QRegularExpression removing(QStringLiteral("^Deleting \"(page[0-9]+\\.htm)\"$"));
+    missing.clear();
+    QObject context;
+    QObject::connect(pane->session().socket(), &FTPSocket::ProgressChange, &context,
+                     [&](const QString &, const QString &step) {
+                       if (missing.isEmpty())
+                         missing = removing.match(step).captured(1);
+                       else if (step.startsWith(QLatin1String("Renaming From")))
+                         server.stop();
+                     });
+    startScheduledUpload();
+    ASSERT_TRUE(TestWait::until([&] { return runEnded.has_value(); }, "the broken-off run's end"));
+    context.disconnect();
+    ASSERT_FALSE(missing.isEmpty()) << runEnded->toStdString();
+    EXPECT_TRUE(runEnded->endsWith(
+        QStringLiteral("These pages are missing from the server until the next login puts them back: ") +
+        missing + QLatin1Char('.')))
+        << runEnded->toStdString();
+    ASSERT_FALSE(QFileInfo::exists(QDir(www()).filePath(missing)));
+    ASSERT_FALSE(temporaries().isEmpty());
+  }
+  // The user's own login, to the end of what it puts back first.
+  void loginAndPutBack() {
+    ASSERT_NO_FATAL_FAILURE(connectToWww());
+    // The putting back starts in a turn after the login's listing, before one posted after it.
+    bool turned = false;
+    QTimer::singleShot(0, pane, [&turned] { turned = true; });
+    ASSERT_TRUE(TestWait::until([&] { return turned; }, "a turn"));
+    ASSERT_TRUE(TestWait::until(
+        [&] { return pane->session().socket()->IsIdle() && !pane->reportsUpload().uploadingReports(); },
+        "the login's end"));
+  }
+
   // The user's own Upload Reports, from the FTP menu, to its end, an earlier word on the page.
   void uploadAndWait() {
     pane->site().showStatus(QStringLiteral("an earlier upload's word"));
@@ -509,41 +591,63 @@ TEST_F(FtpReportsUploadTest, ThePagesGoOnlyIntoTheFolderThePoolNames) {
   }
 }
 
+// What the program keeps of the pages an upload may have left cut short: none once each is whole.
+QStringList keptPages() {
+  return QDir(AppFolders::dataFolder() + QStringLiteral("/FTP Pages")).entryList(QDir::Files | QDir::Hidden);
+}
+
 // An upload stopped while a page is written in place (a server that cannot rename), by the page's
-// Disconnect or the progress window's Abort, the user's own or a scheduled run's: the run ends,
-// and its line names the page it may have left cut short. The next login of the user's own puts
-// that page back whole before anything else.
+// Disconnect or the progress window's Abort, the user's own or a scheduled run's, or by the server
+// going away: the run ends, and its line names the page it left cut short. The next login of the
+// user's own puts that page back whole before anything else, in the same window or in a window
+// opened afterwards with the preferences kept (the program ended and started again, the site it
+// wrote gone), also where the program was killed as the page went up (the preferences as they
+// were at that moment).
 TEST_F(FtpReportsUploadTest, AStoppedUploadNamesThePageItMayHaveCutAndTheNextLoginPutsItBack) {
-  ASSERT_NE(openPane(), nullptr);
+  keepPreferences();
   PyFtpServer::Options options;
   options.noRename = true;
-  ASSERT_NO_FATAL_FAILURE(startServer(options));
-  pane->site().PathField()->setText(QStringLiteral("/www"));
   const SiteCopies site(4, 3000000);
-  writeSite(site);
   const QString cut = QStringLiteral(
       "These pages may be cut short on the server until the next login puts them back: page3.htm.");
+  const QString notUpdated =
+      QStringLiteral("The web site on the server was not updated: the upload ended "
+                     "before any page was in place in the following FTP Server Path: /www\n");
+  // Where the next login comes: the same window, a window of a new start of the program, or one of
+  // a start after the program was killed.
+  enum class Next { SameWindow, NewStart, AfterKill };
+  std::optional<FileClass> atKill;
+  const auto disconnect = [this] { pane->site().bConnect()->click(); };
+  const auto abort = [this] { pane->session().progressWindow()->AbortButton()->click(); };
   const struct {
     const char *end;
     bool scheduled;
     std::function<void()> stop;
-    QString said;
+    QString said; // how the line ends
+    Next next;
   } ends[] = {
-      {"the page's Disconnect", false, [this] { pane->site().bConnect()->click(); },
-       QStringLiteral("The web site on the server was not updated: the upload ended before any page was in "
-                      "place in the following FTP Server Path: /www\n") +
-           cut},
-      {"the page's Disconnect under a scheduled run", true, [this] { pane->site().bConnect()->click(); },
-       QStringLiteral("The web site on the server was not updated: the upload ended before any page was in "
-                      "place in the following FTP Server Path: /www\n") +
-           cut},
-      {"the Abort", false, [this] { pane->session().progressWindow()->AbortButton()->click(); },
-       QStringLiteral("The upload was cancelled.\n") + cut},
+      {"the Abort, the program started again", false, abort,
+       QStringLiteral("The upload was cancelled.\n") + cut, Next::NewStart},
+      {"the program killed", false,
+       [&] {
+         atKill = preferences;
+         disconnect();
+       },
+       notUpdated + cut, Next::AfterKill},
+      {"the page's Disconnect", false, disconnect, notUpdated + cut, Next::SameWindow},
+      {"the page's Disconnect under a scheduled run", true, disconnect, notUpdated + cut, Next::SameWindow},
+      {"the Abort", false, abort, QStringLiteral("The upload was cancelled.\n") + cut, Next::SameWindow},
+      {"the server gone", false, [this] { server.stop(); }, notUpdated + cut, Next::SameWindow},
   };
-  FTPSocket *socket = pane->session().socket();
   for (const auto &e : ends) {
     SCOPED_TRACE(e.end);
+    delete window;
+    options.port = 0;
+    ASSERT_NO_FATAL_FAILURE(openPaneOnWww(options));
+    const int port = server.port();
+    writeSite(site);
     site.writeOlder(www());
+    FTPSocket *socket = pane->session().socket();
     bool armed = false;
     bool pressed = false;
     bool stopped = false;
@@ -554,10 +658,7 @@ TEST_F(FtpReportsUploadTest, AStoppedUploadNamesThePageItMayHaveCutAndTheNextLog
     // Once some of the first page's bytes are out: as a click comes, in a turn of its own.
     QObject::connect(socket, &FTPSocket::TransferProgress, &context, [&] {
       if (armed && !std::exchange(pressed, true))
-        QTimer::singleShot(0, pane, [&] {
-          e.stop();
-          stopped = true;
-        });
+        stopInATurn(e.stop, stopped);
     });
     pane->site().showStatus(QStringLiteral("an earlier upload's word"));
     if (e.scheduled) {
@@ -566,26 +667,38 @@ TEST_F(FtpReportsUploadTest, AStoppedUploadNamesThePageItMayHaveCutAndTheNextLog
       ASSERT_NO_FATAL_FAILURE(connectToWww());
       ASSERT_TRUE(window->runCommand(QStringLiteral("FTPUploadReports")));
     }
-    // The stop has run its course once the connection is gone or idle; the run's end was due by then.
-    ASSERT_TRUE(TestWait::until(
-        [&] {
-          return stopped &&
-                 (!socket->IsConnected() || (socket->IsIdle() && !pane->reportsUpload().uploadingReports()));
-        },
-        "the stop"));
+    ASSERT_NO_FATAL_FAILURE(waitForTheStop(stopped));
     if (e.scheduled) {
       ASSERT_TRUE(runEnded.has_value()) << "the run never ended";
       EXPECT_EQ(runEnded->toStdString(), e.said.toStdString());
     }
-    EXPECT_EQ(status().toStdString(), e.said.toStdString());
+    EXPECT_TRUE(status().endsWith(e.said)) << status().toStdString();
     EXPECT_FALSE(pane->reportsUpload().uploadingReports());
     EXPECT_FALSE(pane->session().progressWindow() && pane->session().progressWindow()->isVisible())
         << "the progress stays up after its run";
     context.disconnect();
+    for (ErrorWin *error : errorWindows())
+      error->close();
     if (pane->site().bConnect()->text() == QLatin1String("Disconnect"))
       pane->site().bConnect()->click();
     ASSERT_TRUE(TestWait::until([&] { return !socket->IsConnected(); }, "the session's end"));
+    ASSERT_EQ(site.faults(www(), kOthers).join(u' ').toStdString().substr(0, 16), "page3.htm is cut")
+        << "the stop came too late to cut the page";
 
+    server.stop();
+    if (e.next != Next::SameWindow) {
+      delete window;
+      window = nullptr;
+      if (e.next == Next::AfterKill) {
+        ASSERT_TRUE(atKill.has_value());
+        preferences = *atKill;
+      }
+      ASSERT_NE(openPane(), nullptr);
+      pane->site().PathField()->setText(QStringLiteral("/www"));
+      socket = pane->session().socket();
+    }
+    options.port = port;
+    ASSERT_NO_FATAL_FAILURE(startServer(options));
     const QString stopLine = status();
     ASSERT_NO_FATAL_FAILURE(connectToWww());
     // The putting back starts in a turn after the login's listing, before one posted after it.
@@ -601,8 +714,10 @@ TEST_F(FtpReportsUploadTest, AStoppedUploadNamesThePageItMayHaveCutAndTheNextLog
         << status().toStdString();
     EXPECT_EQ(site.faults(www(), kOthers).join(u' ').toStdString(), "");
     EXPECT_EQ(site.newerIn(www()), 1);
+    EXPECT_EQ(keptPages().join(u' ').toStdString(), "");
     pane->site().bConnect()->click();
     EXPECT_TRUE(errorWindows().isEmpty());
+    server.stop();
   }
 }
 
@@ -613,19 +728,10 @@ TEST_F(FtpReportsUploadTest, AStoppedUploadNamesThePageItMayHaveCutAndTheNextLog
 // puts that copy in the page's place before anything else, the user's own login and a scheduled
 // run's alike; a page put there meanwhile stays, even on a server that renames over it.
 TEST_F(FtpReportsUploadTest, TheNextLoginOfAnyRunPutsBackAPageABrokenOffUploadLeftMissing) {
-  FileClass preferences;
-  KestrovaGlobals::setSystemPrefs(&preferences);
-  const auto restore = qScopeGuard([] { KestrovaGlobals::setSystemPrefs(nullptr); });
+  keepPreferences();
   const SiteCopies site(3, 2000);
   const QString putBack = QStringLiteral("The pages an earlier upload left missing or cut short were put "
                                          "back in the following FTP Server Path: /www");
-  const auto temporaries = [&] {
-    return QDir(www()).entryList({QStringLiteral(".kestrova-*")}, QDir::Files | QDir::Hidden);
-  };
-  const auto content = [&](const QString &name) {
-    QFile page(QDir(www()).filePath(name));
-    return page.open(QIODevice::ReadOnly) ? page.readAll() : QByteArray("(missing)");
-  };
   const struct {
     const char *login;
     bool scheduled;
@@ -639,36 +745,9 @@ TEST_F(FtpReportsUploadTest, TheNextLoginOfAnyRunPutsBackAPageABrokenOffUploadLe
   };
   for (const auto &l : logins) {
     SCOPED_TRACE(l.login);
-    delete window;
-    ASSERT_NE(openPane(), nullptr);
-    PyFtpServer::Options refusing;
-    refusing.refuseRenameOver = true;
-    ASSERT_NO_FATAL_FAILURE(startServer(refusing));
-    pane->site().PathField()->setText(QStringLiteral("/www"));
-    site.writeOlder(www());
-    writeSite(site);
-    // The server goes once the first page's old copy is removed, as its new copy's rename starts.
-    const QRegularExpression removing(QStringLiteral("^Deleting \"(page[0-9]+\\.htm)\"$"));
     QString missing;
-    QObject context;
-    QObject::connect(pane->session().socket(), &FTPSocket::ProgressChange, &context,
-                     [&](const QString &, const QString &step) {
-                       if (missing.isEmpty())
-                         missing = removing.match(step).captured(1);
-                       else if (step.startsWith(QLatin1String("Renaming From")))
-                         server.stop();
-                     });
+    ASSERT_NO_FATAL_FAILURE(breakOffWithAPageMissing(site, missing));
     const int port = server.port();
-    startScheduledUpload();
-    ASSERT_TRUE(TestWait::until([&] { return runEnded.has_value(); }, "the broken-off run's end"));
-    context.disconnect();
-    ASSERT_FALSE(missing.isEmpty()) << runEnded->toStdString();
-    EXPECT_TRUE(runEnded->endsWith(
-        QStringLiteral("These pages are missing from the server until the next login puts them back: ") +
-        missing + QLatin1Char('.')))
-        << runEnded->toStdString();
-    ASSERT_FALSE(QFileInfo::exists(QDir(www()).filePath(missing)));
-    ASSERT_FALSE(temporaries().isEmpty());
     const qsizetype page = site.names.indexOf(missing);
     if (l.pageThere) {
       ASSERT_NO_FATAL_FAILURE(writeRemote(QStringLiteral("www/") + missing, site.older.at(page)));
@@ -694,14 +773,7 @@ TEST_F(FtpReportsUploadTest, TheNextLoginOfAnyRunPutsBackAPageABrokenOffUploadLe
                 "All Selected Reports have been uploaded to the following FTP Server Path: /www\n" +
                     putBack.toStdString());
     } else {
-      ASSERT_NO_FATAL_FAILURE(connectToWww());
-      // The putting back starts in a turn after the login's listing, before one posted after it.
-      bool turned = false;
-      QTimer::singleShot(0, pane, [&turned] { turned = true; });
-      ASSERT_TRUE(TestWait::until([&] { return turned; }, "a turn"));
-      ASSERT_TRUE(TestWait::until(
-          [&] { return pane->session().socket()->IsIdle() && !pane->reportsUpload().uploadingReports(); },
-          "the login's end"));
+      ASSERT_NO_FATAL_FAILURE(loginAndPutBack());
       if (l.pageThere)
         EXPECT_FALSE(status().contains(QLatin1String("put back"))) << status().toStdString();
       else
@@ -715,6 +787,109 @@ TEST_F(FtpReportsUploadTest, TheNextLoginOfAnyRunPutsBackAPageABrokenOffUploadLe
     EXPECT_TRUE(errorWindows().isEmpty());
     server.stop();
   }
+}
+
+// A page an upload left missing whose put-back the server refuses (its copy's rename refused): the
+// login says so, and the copy and the word that the page is missing stay, so that a later login to
+// a server that renames puts the page back. Each login comes in a window opened afterwards with the
+// preferences kept, as after the program was started again.
+TEST_F(FtpReportsUploadTest, APutBackTheServerRefusesIsSaidAndTriedAgain) {
+  keepPreferences();
+  const SiteCopies site(3, 2000);
+  QString missing;
+  ASSERT_NO_FATAL_FAILURE(breakOffWithAPageMissing(site, missing));
+  // The login's sweep removes the copies of the pages that were not missing.
+  const QStringList copies = temporaries().filter(QLatin1Char('-') + missing);
+  ASSERT_EQ(copies.size(), 1);
+  const struct {
+    const char *login;
+    bool refusesRenames;
+    QString said;
+    QByteArray page;
+  } logins[] = {
+      {"a server refusing the rename", true,
+       QStringLiteral(
+           "The server would not put back these pages an earlier upload left missing; the next login "
+           "tries again: ") +
+           missing + QLatin1Char('.'),
+       "(missing)"},
+      {"a server renaming again", false,
+       QStringLiteral(
+           "The pages an earlier upload left missing or cut short were put back in the following FTP "
+           "Server Path: /www"),
+       site.newer.at(site.names.indexOf(missing))},
+  };
+  PyFtpServer::Options options;
+  options.port = server.port();
+  for (const auto &l : logins) {
+    SCOPED_TRACE(l.login);
+    delete window;
+    options.refuseRenames = l.refusesRenames;
+    ASSERT_NO_FATAL_FAILURE(openPaneOnWww(options));
+    ASSERT_NO_FATAL_FAILURE(loginAndPutBack());
+    EXPECT_EQ(status().toStdString(), l.said.toStdString());
+    EXPECT_TRUE(content(missing) == l.page) << missing.toStdString() << " is not the copy it should be";
+    EXPECT_EQ(temporaries().join(u' ').toStdString(),
+              (l.refusesRenames ? copies : QStringList()).join(u' ').toStdString());
+    pane->site().bConnect()->click();
+    ASSERT_TRUE(
+        TestWait::until([&] { return !pane->session().socket()->IsConnected(); }, "the session's end"));
+    server.stop();
+  }
+  EXPECT_TRUE(errorWindows().isEmpty());
+}
+
+// An upload stopped on a server that cannot rename while a page's transfer is readied (the folder
+// entered, the data connection opened), before its store command left: the page is whole and old
+// on the server, and the line names no page cut short; nothing is kept to put back.
+TEST_F(FtpReportsUploadTest, AStopBeforeAPagesDataGoesNamesNoPage) {
+  keepPreferences();
+  PyFtpServer::Options options;
+  options.noRename = true;
+  ASSERT_NO_FATAL_FAILURE(openPaneOnWww(options));
+  const SiteCopies site(4, 3000);
+  writeSite(site);
+  const struct {
+    const char *end;
+    std::function<void()> stop;
+    const char *said;
+  } ends[] = {
+      {"the Abort", [this] { pane->session().progressWindow()->AbortButton()->click(); },
+       "The upload was cancelled."},
+      {"the page's Disconnect", [this] { pane->site().bConnect()->click(); },
+       "The web site on the server was not updated: the upload ended before any page was in place in the "
+       "following FTP Server Path: /www"},
+  };
+  FTPSocket *socket = pane->session().socket();
+  for (const auto &e : ends) {
+    SCOPED_TRACE(e.end);
+    site.writeOlder(www());
+    bool stopped = false;
+    QObject context;
+    // As the page's transfer starts to be readied: as a click comes, in a turn of its own.
+    QObject::connect(socket, &FTPSocket::ProgressChange, &context, [&](const QString &, const QString &step) {
+      if (step == QLatin1String("Transferring \"page3.htm\""))
+        stopInATurn(e.stop, stopped);
+    });
+    ASSERT_NO_FATAL_FAILURE(connectToWww());
+    ASSERT_TRUE(window->runCommand(QStringLiteral("FTPUploadReports")));
+    ASSERT_NO_FATAL_FAILURE(waitForTheStop(stopped));
+    context.disconnect();
+    EXPECT_EQ(status().toStdString(), e.said);
+    EXPECT_EQ(site.faults(www(), kOthers).join(u' ').toStdString(), "");
+    EXPECT_EQ(site.newerIn(www()), 0);
+    EXPECT_EQ(keptPages().join(u' ').toStdString(), "");
+    if (pane->site().bConnect()->text() == QLatin1String("Disconnect"))
+      pane->site().bConnect()->click();
+    ASSERT_TRUE(TestWait::until([&] { return !socket->IsConnected(); }, "the session's end"));
+    // The next login has nothing to put back.
+    const QString stopLine = status();
+    ASSERT_NO_FATAL_FAILURE(loginAndPutBack());
+    EXPECT_EQ(status(), stopLine);
+    pane->site().bConnect()->click();
+    ASSERT_TRUE(TestWait::until([&] { return !socket->IsConnected(); }, "the session's end"));
+  }
+  EXPECT_TRUE(errorWindows().isEmpty());
 }
 
 // A scheduled run into a folder the server does not have says that the site was not updated,

@@ -20,6 +20,9 @@ public:
   bool Failed() const { return myFailed; }
   void SetFailed(bool failed) { myFailed = failed; }
   bool HasStarted() const { return myStarted; }
+  // The command that moves an action's data is about to leave for the server: from now on the
+  // server may have written (or emptied) the file it names.
+  void TransferStarting(const FTPActionPtr &action) { Event_TransferStarting(action); }
 
 protected:
   FTPSequence() = default;
@@ -29,6 +32,7 @@ protected:
   virtual bool Event_ActionCompleted(FTPStatus &, const FTPActionPtr &, FTPActionPtr &) { return false; }
   virtual FTPActionPtr Event_StartSequence(FTPStatus &) { return nullptr; }
   virtual void Event_Initialize() {}
+  virtual void Event_TransferStarting(const FTPActionPtr &) {}
 
 private:
   FTPActionPtr myAction;

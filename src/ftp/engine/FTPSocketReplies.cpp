@@ -195,6 +195,9 @@ void FTPSocket::Send(const FTPCommandPtr &command, bool direct) {
   if (std::dynamic_pointer_cast<FTPTransfer>(command)) {
     myTransferOpen = true;
     myServerRest = false;
+    // Told before the line goes: whatever the sequence keeps of it holds were the program to end.
+    if (const FTPSequencePtr sequence = mySequence; sequence && myAction)
+      sequence->TransferStarting(myAction);
   }
   ++myOwed;
   ResetTimer();

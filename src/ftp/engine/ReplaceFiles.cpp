@@ -75,9 +75,12 @@ bool kept(const FTPActionPtr &check) {
   return code == 213 || notImplemented(code);
 }
 
-// A reply that came once bytes may have reached the file: the transfer broke off.
-bool brokeOff(int code) {
-  return code == 426 || code == 451 || code == 452 || code == 552;
+// A store the server refused outright, before it opened the file: the old copy is as it was. Any
+// other end of a store whose command went out (a transfer broken off, a data connection that never
+// came, a local file that could not be read to its end) may have left the file cut short.
+bool refusedOutright(int code) {
+  return code == 450 || (code >= 500 && code <= 504) || code == 530 || code == 532 || code == 550 ||
+         code == 551 || code == 553;
 }
 
 bool removed(const FTPActionPtr &remove) {
@@ -122,6 +125,54 @@ void ReplaceFiles::Restore(const QList<std::pair<QString, QString>> &copies) {
 qsizetype ReplaceFiles::RestoredCount() const {
   return std::count_if(myRestorations.cbegin(), myRestorations.cend(),
                        [](const Restoration &restoration) { return restoration.restored; });
+}
+
+QStringList ReplaceFiles::Unrestored() const {
+  QStringList names;
+  for (const Restoration &restoration : myRestorations)
+    if (restoration.refused && !restoration.settled)
+      names.append(FTPModule::NameFromPath(restoration.path));
+  return names;
+}
+
+QStringList ReplaceFiles::Lost() const {
+  QStringList names;
+  for (const Restoration &restoration : myRestorations)
+    if (restoration.lost && !placedHere(restoration.path))
+      names.append(FTPModule::NameFromPath(restoration.path));
+  return names;
+}
+
+void ReplaceFiles::Mend(const QList<std::pair<QString, QString>> &cut) {
+  for (const auto &[path, copy] : cut) {
+    bool sent = false;
+    for (File &file : myFiles)
+      if (file.path == path)
+        sent = file.wasCut = true;
+    if (sent)
+      continue;
+    if (copy.isEmpty()) {
+      if (!myCutUnsent.contains(path))
+        myCutUnsent.append(path);
+      continue;
+    }
+    addFile(path, copy, false, true).wasCut = true;
+  }
+}
+
+qsizetype ReplaceFiles::MendedCount() const {
+  return std::count_if(myFiles.cbegin(), myFiles.cend(),
+                       [](const File &file) { return file.wasCut && file.placed; });
+}
+
+QList<std::pair<QString, QString>> ReplaceFiles::CutFiles() const {
+  QList<std::pair<QString, QString>> cut;
+  for (const File &file : myFiles)
+    if (file.writing || (file.wasCut && !file.placed))
+      cut.append({file.path, file.localFile});
+  for (const QString &path : myCutUnsent)
+    cut.append({path, QString()});
+  return cut;
 }
 
 QList<std::pair<QString, QString>> ReplaceFiles::MissingCopies() const {
@@ -172,14 +223,32 @@ QStringList ReplaceFiles::Unremoved() const {
 }
 
 void ReplaceFiles::Add(const QString &localFile, const QString &name, bool customMode, bool isText) {
+  addFile(FTPModule::RelativeToAbsolute(myFolder, name), localFile, customMode, isText);
+}
+
+ReplaceFiles::File &ReplaceFiles::addFile(const QString &path, const QString &localFile, bool customMode,
+                                          bool isText) {
   File file;
-  file.name = name;
-  file.path = FTPModule::RelativeToAbsolute(myFolder, name);
-  file.temporary = FTPModule::RelativeToAbsolute(myFolder, myPrefix + name);
+  file.name = FTPModule::NameFromPath(path);
+  file.path = path;
+  file.temporary = folderOf(path) + myPrefix + file.name;
   file.localFile = localFile;
   file.customMode = customMode;
   file.isText = isText;
   myFiles.append(file);
+  return myFiles.last();
+}
+
+const ReplaceFiles::File *ReplaceFiles::fileAt(const QString &path) const {
+  for (const File &file : myFiles)
+    if (file.path == path)
+      return &file;
+  return nullptr;
+}
+
+bool ReplaceFiles::placedHere(const QString &path) const {
+  const File *file = fileAt(path);
+  return file && file->placed;
 }
 
 QList<std::pair<QString, FTPResponsePtr>> ReplaceFiles::Failures() const {
@@ -212,9 +281,8 @@ QStringList ReplaceFiles::Missing() const {
 
 QStringList ReplaceFiles::PossiblyCut() const {
   QStringList names;
-  for (const File &file : myFiles)
-    if (file.writing)
-      names.append(file.name);
+  for (const auto &cut : CutFiles())
+    names.append(FTPModule::NameFromPath(cut.first));
   return names;
 }
 
@@ -329,14 +397,18 @@ bool ReplaceFiles::restoreFinished(const FTPActionPtr &action) {
       return true;
     }
     if (action == restoration.place) {
-      restoration.settled = true;
       restoration.restored = !action->Failed();
       if (restoration.restored) {
+        restoration.settled = true;
         for (Leftover &leftover : myLeftovers)
           leftover.removed = leftover.removed || leftover.path == restoration.temporary;
-      } else if (action->State() != QLatin1String("RNFR")) {
-        // The rename was refused: the copy goes. One the server no longer has needs no sweeping.
-        Sweep({restoration.temporary});
+      } else if (action->State() == QLatin1String("RNFR") && failureCode(action) == 550) {
+        // The copy is gone: only a job that sends the file again puts it back.
+        restoration.settled = true;
+        restoration.lost = true;
+      } else {
+        // The rename was refused: the copy is still the file's only new one, kept for a later try.
+        restoration.refused = true;
       }
       return true;
     }
@@ -397,13 +469,22 @@ void ReplaceFiles::started(const FTPActionPtr &action) {
   for (File &file : myFiles) {
     if (file.send == action) {
       file.mayRemain = !file.sendInPlace;
-      file.writing = file.sendInPlace;
-    } else if (file.store == action) {
-      file.writing = true;
     } else if (file.clear == action) {
       // From here until the answer, the old copy may be gone.
       file.cleared = true;
       emit Clearing();
+    }
+  }
+}
+
+// Only once the store command leaves may the server cut the old copy: a job stopped before that
+// (going to the folder, setting up the data connection) left it whole.
+void ReplaceFiles::Event_TransferStarting(const FTPActionPtr &action) {
+  for (File &file : myFiles) {
+    if ((file.send == action && file.sendInPlace) || file.store == action) {
+      file.writing = true;
+      emit Writing(file.path, file.localFile);
+      return;
     }
   }
 }
@@ -464,7 +545,7 @@ void ReplaceFiles::sendFinished(FTPStatus &, File &file, const FTPActionPtr &act
   const int code = failureCode(action);
   if (file.sendInPlace) {
     file.failure = action->FailureResponse();
-    file.writing = brokeOff(code);
+    file.writing = file.writing && !refusedOutright(code);
     return;
   }
   if (file.mayRemain)
@@ -511,7 +592,7 @@ void ReplaceFiles::placeFinished(FTPStatus &status, File &file, const FTPActionP
 void ReplaceFiles::storeFinished(FTPStatus &status, File &file, const FTPActionPtr &action) {
   if (action->Failed()) {
     file.failure = action->FailureResponse();
-    file.writing = brokeOff(failureCode(action));
+    file.writing = file.writing && !refusedOutright(failureCode(action));
     // With the old copy gone, the temporary one is the only new copy: it stays.
     if (file.cleared)
       return;
@@ -602,6 +683,14 @@ void ReplaceFiles::storeInPlace(File &file) {
   Perform(file.store);
 }
 
+void ReplaceFiles::settleRefused() {
+  for (Restoration &restoration : myRestorations)
+    if (restoration.refused && !restoration.settled && placedHere(restoration.path)) {
+      restoration.settled = true;
+      Sweep({restoration.temporary});
+    }
+}
+
 void ReplaceFiles::remove(File &file) {
   file.remove = quietDelete(file.temporary);
   Perform(file.remove);
@@ -610,13 +699,11 @@ void ReplaceFiles::remove(File &file) {
 // files anyway, while a copy of another file may be another job's, still going up.
 void ReplaceFiles::sweepLeftovers() {
   QStringList listed;
-  for (const QString &name : std::as_const(myListedLeftovers)) {
-    const QString file = temporaryName().match(name).captured(1);
-    if (std::any_of(myFiles.cbegin(), myFiles.cend(),
-                    [&file](const File &mine) { return mine.name == file; }))
+  for (const QString &name : std::as_const(myListedLeftovers))
+    if (fileAt(FTPModule::RelativeToAbsolute(myFolder, temporaryName().match(name).captured(1))))
       listed.append(FTPModule::RelativeToAbsolute(myFolder, name));
-  }
   Sweep(listed);
+  settleRefused();
   for (Leftover &leftover : myLeftovers) {
     if (leftover.remove || leftover.removed || awaited(leftover.path))
       continue;

@@ -25,6 +25,8 @@
 // What a job whose connection broke off left under temporary names is removed by a later job:
 // the copies of its own files that the folder's listing shows, and those the caller names; first,
 // the copy of a file it left missing takes that file's place, where the file is still missing.
+// A file it may have left cut short (written in place when it stopped) goes up again whole, from
+// a copy the caller kept of it.
 class ReplaceFiles : public FTPQueue {
   Q_OBJECT
 public:
@@ -41,6 +43,23 @@ public:
   void Restore(const QList<std::pair<QString, QString>> &copies);
   // The files that Restore put back.
   qsizetype RestoredCount() const;
+  // Files Restore was to put back that stay missing: the server would not rename their copies into
+  // place (the copies stay, and MissingCopies() still names them).
+  QStringList Unrestored() const;
+  // Files Restore was to put back whose copies had gone, and that this job has not put in place.
+  QStringList Lost() const;
+  // Files an earlier job may have left cut short, each with the whole path of a whole local copy
+  // (empty when none was kept): a file this job does not send anyway goes up from that copy, and
+  // each is named by CutFiles() until its new data is whole on the server.
+  void Mend(const QList<std::pair<QString, QString>> &cut);
+  // The files that may be cut short on the server, as (path, local file the whole of it goes up
+  // from): those whose data began to go in place (its command left for the server) and did not
+  // end whole, and those Mend named that are not in place yet.
+  QList<std::pair<QString, QString>> CutFiles() const;
+  // The files Mend named that are now whole on the server.
+  qsizetype MendedCount() const;
+  // The job sends that file (a whole path), or Mend named it.
+  bool Concerns(const QString &path) const { return fileAt(path) || myCutUnsent.contains(path); }
   // The files whose old copy is gone (or may be) while their new one waits under a temporary
   // name, as (path, temporary path): this job's, and those it was to restore and has not settled.
   QList<std::pair<QString, QString>> MissingCopies() const;
@@ -68,8 +87,7 @@ public:
   // The files whose old copy is gone (or may be: the job stopped while it was removed) and whose
   // new one is not in its place: its temporary copy stays on the server, for Tidy or a later job.
   QStringList Missing() const;
-  // The files the job was writing in place when it stopped, or whose writing broke off: a
-  // reader may find them cut short.
+  // The names of CutFiles(): a reader may find them cut short.
   QStringList PossiblyCut() const;
   // The temporary copies that may still be on the server (whole paths): this job's, from the
   // moment each starts to go up until it was renamed or removed, those it was to sweep and has
@@ -87,10 +105,13 @@ public:
 signals:
   // An old copy is about to be removed: MissingCopies() names its file from now on.
   void Clearing();
+  // A file's data is about to go in place, over its old copy: CutFiles() names it from now on.
+  void Writing(const QString &path, const QString &localFile);
 
 protected:
   FTPActionPtr Event_StartSequence(FTPStatus &status) override;
   bool Event_ActionCompleted(FTPStatus &status, const FTPActionPtr &finished, FTPActionPtr &next) override;
+  void Event_TransferStarting(const FTPActionPtr &action) override;
 
 private:
   // What the session knows of the server's renames.
@@ -118,8 +139,10 @@ private:
     // Its temporary copy was refused: it is written in place, which tells whether the name was
     // what the server refused.
     bool temporaryRefused = false;
-    // It is being written in place, or that writing broke off.
+    // Its data went in place (the command left for the server), and it is not known whole yet.
     bool writing = false;
+    // An earlier job may have left it cut short.
+    bool wasCut = false;
     bool placing = false;
     // From the moment its sending starts until it was renamed or removed.
     bool mayRemain = false;
@@ -142,8 +165,16 @@ private:
     FTPActionPtr check, place;
     bool settled = false;
     bool restored = false;
+    bool refused = false; // the server would not rename the copy into place
+    bool lost = false;    // the copy had gone
   };
   void started(const FTPActionPtr &action);
+  File &addFile(const QString &path, const QString &localFile, bool customMode, bool isText);
+  // A file of this job at that whole path; none when there is none.
+  const File *fileAt(const QString &path) const;
+  bool placedHere(const QString &path) const;
+  // Restorations the server refused whose files this job put in place: their copies go.
+  void settleRefused();
   bool restoreNext();
   bool restoreFinished(const FTPActionPtr &action);
   void probe();
@@ -174,6 +205,8 @@ private:
   QStringList myListedLeftovers;
   QList<Leftover> myLeftovers;
   QList<Restoration> myRestorations;
+  // Files an earlier job may have left cut short that this job cannot send: no copy was kept.
+  QStringList myCutUnsent;
   Ways myWays;
   int myAssumed = -1;
   FTPActionPtr myProbe, myProbeEnd;

@@ -6,13 +6,17 @@
 #include "ftp/pane/FtpSession.h"
 #include "ftp/pane/FtpSiteSettings.h"
 
+#include "base/AppFolders.h"
+#include "base/AtomicFile.h"
 #include "base/WhenFree.h"
 #include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
 #include "model/ProgramSettings.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -90,17 +94,78 @@ QString fewPages(const QStringList &names) {
 }
 
 // Pages a stopped or failed upload left missing (the old copy gone, the new one under its
-// temporary name) or cut short.
-QStringList leftSentences(const QStringList &missing, const QStringList &cut) {
+// temporary name).
+QStringList missingSentences(const QStringList &missing) {
   QStringList lines;
   if (!missing.isEmpty())
     lines << QStringLiteral("These pages are missing from the server until the next login puts them back: ") +
                  fewPages(missing) + QLatin1Char('.');
-  if (!cut.isEmpty())
-    lines << QStringLiteral(
-                 "These pages may be cut short on the server until the next login puts them back: ") +
-                 fewPages(cut) + QLatin1Char('.');
   return lines;
+}
+
+// Where the program keeps a whole copy of each page an upload may have left cut short.
+QString keptPagesFolder() {
+  return AppFolders::dataFolder() + QStringLiteral("/FTP Pages");
+}
+
+bool isKeptPage(const QString &file) {
+  return !file.isEmpty() && QFileInfo(file).absolutePath() == QFileInfo(keptPagesFolder()).absoluteFilePath();
+}
+
+// A whole copy of the page in the program's data folder, which outlives this run; empty when none
+// could be made.
+QString keepPage(const QString &localFile) {
+  QFile page(localFile);
+  if (!QDir().mkpath(keptPagesFolder()) || !page.open(QIODevice::ReadOnly))
+    return QString();
+  const QString copy =
+      QDir(keptPagesFolder())
+          .filePath(QStringLiteral("%1-%2")
+                        .arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'))
+                        .arg(QFileInfo(localFile).fileName()));
+  const QByteArray bytes = page.readAll();
+  if (page.error() != QFileDevice::NoError || !AtomicFile::Write(copy, bytes))
+    return QString();
+  return copy;
+}
+
+// Rows of pairs of whole paths, each percent-encoded, so that no name carries a row's separators.
+QList<std::pair<QString, QString>> pairRows(const QString &text) {
+  QList<std::pair<QString, QString>> pairs;
+  for (const QString &row : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+    if (const QStringList paths = row.split(QLatin1Char('=')); paths.size() == 2)
+      pairs.append({QUrl::fromPercentEncoding(paths.at(0).toLatin1()),
+                    QUrl::fromPercentEncoding(paths.at(1).toLatin1())});
+  return pairs;
+}
+
+QString pairRowsText(const QList<std::pair<QString, QString>> &pairs) {
+  QStringList rows;
+  for (const auto &[first, second] : pairs)
+    rows << QString::fromLatin1(QUrl::toPercentEncoding(first) + '=' + QUrl::toPercentEncoding(second));
+  return rows.join(QLatin1Char(' '));
+}
+
+// Pages an earlier upload left missing that this job could not put back.
+QStringList restoreSentences(const ReplaceFiles &pages) {
+  QStringList lines;
+  if (const QStringList refused = pages.Unrestored(); !refused.isEmpty())
+    lines << QStringLiteral("The server would not put back these pages an earlier upload left missing; the "
+                            "next login tries again: ") +
+                 fewPages(refused) + QLatin1Char('.');
+  if (const QStringList lost = pages.Lost(); !lost.isEmpty())
+    lines << QStringLiteral(
+                 "These pages an earlier upload left missing stay missing until the next upload of "
+                 "the web site, as their new copies are gone from the server: ") +
+                 fewPages(lost) + QLatin1Char('.');
+  return lines;
+}
+
+QString copyOf(const QList<std::pair<QString, QString>> &pages, const QString &path) {
+  for (const auto &[page, copy] : pages)
+    if (page == path)
+      return copy;
+  return QString();
 }
 
 QString withoutTrailingSlash(QString path) {
@@ -153,8 +218,9 @@ FtpReportsUpload::FtpReportsUpload(FtpSession &session, FtpSiteSettings &site)
   // What an earlier upload left missing or cut goes back once the next login is idle.
   connect(socket, &FTPSocket::OperationCompleted, this,
           [this] { QTimer::singleShot(0, this, &FtpReportsUpload::repairWhenIdle); });
-  connect(&session_, &FtpSession::loggedIn, this,
-          [this] { repairOnLogin_ = !repairs_.isEmpty() || !missingCopies().isEmpty(); });
+  connect(&session_, &FtpSession::loggedIn, this, [this] {
+    repairOnLogin_ = !repairs_.isEmpty() || !missingCopies().isEmpty() || !cutPages().isEmpty();
+  });
   session_.tidyAfterAbort = [this](std::function<void()> done) { return tidyAfterAbort(std::move(done)); };
   // A Disconnect under the upload ends its run, with what it left.
   connect(&session_, &FtpSession::ended, this, [this] { endedEarly(forgetUpload()); });
@@ -217,6 +283,7 @@ QString FtpReportsUpload::forgetUpload() {
   if (pages_) {
     setLeftovers(pages_->Remaining());
     setMissingCopies(pages_->MissingCopies());
+    settleCutPages(*pages_);
     rememberWays(pages_->Learned());
     left = leftBehind(*pages_, false, false);
   }
@@ -237,9 +304,8 @@ void FtpReportsUpload::endedEarly(const QString &left) {
 QString FtpReportsUpload::leftBehind(const ReplaceFiles &pages, bool cancelled, bool tidying) {
   // The removal that follows an abort puts a missing page's new copy in its place.
   const QStringList missing = tidying ? QStringList() : pages.Missing();
-  const QStringList cut = pages.PossiblyCut();
-  repairs_ = missing + cut;
-  repairs_.removeDuplicates();
+  // A page that may be cut goes back from the copy kept of it, in this run or a later one.
+  repairs_ = missing;
   repairFolder_ = pages.Folder();
   QStringList lines;
   if (!cancelled) {
@@ -257,7 +323,7 @@ QString FtpReportsUpload::leftBehind(const ReplaceFiles &pages, bool cancelled, 
                        .arg(pages.FileCount()) +
                    pages.Folder();
   }
-  lines << leftSentences(missing, cut);
+  lines << missingSentences(missing) << cutSentences(pages) << restoreSentences(pages);
   return lines.join(QLatin1Char('\n'));
 }
 
@@ -272,16 +338,21 @@ void FtpReportsUpload::repairWhenIdle() {
   if (!reportFolder_)
     names.clear();
   const QList<std::pair<QString, QString>> copies = missingCopies();
-  const QString folder = !names.isEmpty() || copies.isEmpty()
-                             ? repairFolder_
-                             : withoutTrailingSlash(copies.constFirst().first.chopped(
-                                   FTPModule::NameFromPath(copies.constFirst().first).size()));
+  QString cutPage;
+  for (const auto &[page, copy] : cutPages())
+    if (cutPage.isEmpty() && QFileInfo::exists(copy))
+      cutPage = page;
+  const QString firstPage = !copies.isEmpty() ? copies.constFirst().first : cutPage;
+  const QString folder =
+      !names.isEmpty() || firstPage.isEmpty()
+          ? repairFolder_
+          : withoutTrailingSlash(firstPage.chopped(FTPModule::NameFromPath(firstPage).size()));
   auto pages =
       std::make_shared<ReplaceFiles>(folder, (listedPath_ == folder ? listedNames_ : QStringList()) + names);
   for (const QString &name : names)
     if (const QString local = QDir(reportFolder_->path()).filePath(name); QFileInfo::exists(local))
       pages->Add(local, name, false, true);
-  if (pages->FileCount() == 0 && copies.isEmpty())
+  if (pages->FileCount() == 0 && copies.isEmpty() && cutPage.isEmpty())
     return;
   prepare(*pages);
   pages_ = pages;
@@ -480,6 +551,12 @@ void FtpReportsUpload::setMissingCopies(const QList<std::pair<QString, QString>>
 
 void FtpReportsUpload::prepare(ReplaceFiles &pages) {
   pages.Restore(missingCopies());
+  // A page whose kept copy has gone can only wait for an upload of the site.
+  QList<std::pair<QString, QString>> cut = cutPages();
+  for (auto &page : cut)
+    if (!QFileInfo::exists(page.second))
+      page.second.clear();
+  pages.Mend(cut);
   pages.Sweep(takeLeftovers());
   if (const int known = knownWays(); known >= 0)
     pages.Assume(known);
@@ -488,6 +565,68 @@ void FtpReportsUpload::prepare(ReplaceFiles &pages) {
   setLeftovers(pages.Remaining() + pages.Temporaries());
   setMissingCopies(pages.MissingCopies());
   connect(&pages, &ReplaceFiles::Clearing, this, [this, &pages] { setMissingCopies(pages.MissingCopies()); });
+  connect(
+      &pages, &ReplaceFiles::Writing, this,
+      [this, &pages](const QString &path, const QString &localFile) { keepWriting(pages, path, localFile); });
+}
+
+QList<std::pair<QString, QString>> FtpReportsUpload::cutPages() const {
+  const FileClass *prefs = KestrovaGlobals::SystemPrefs();
+  if (!prefs)
+    return cutPages_;
+  return pairRows(prefs->GetString(ProgramSettings::kFtpServerCutPages.key(encodedServerKey()), QString()));
+}
+
+void FtpReportsUpload::setCutPages(const QList<std::pair<QString, QString>> &pages) {
+  FileClass *prefs = KestrovaGlobals::SystemPrefs();
+  if (!prefs) {
+    cutPages_ = pages;
+    return;
+  }
+  keep(*prefs, ProgramSettings::kFtpServerCutPages.key(encodedServerKey()), pairRowsText(pages));
+}
+
+void FtpReportsUpload::keepWriting(const ReplaceFiles &pages, const QString &path, const QString &localFile) {
+  QString copy = isKeptPage(localFile) ? localFile : keepPage(localFile);
+  // Where no copy of the new page could be kept, an earlier whole one is still better than a cut one.
+  if (copy.isEmpty())
+    copy = copyOf(cutPages(), path);
+  settleCutPages(pages, {path, copy});
+}
+
+void FtpReportsUpload::settleCutPages(const ReplaceFiles &pages, const std::pair<QString, QString> &writing) {
+  const QList<std::pair<QString, QString>> kept = cutPages();
+  QList<std::pair<QString, QString>> still;
+  // Pages of other jobs stay as they were.
+  for (const auto &page : kept)
+    if (!pages.Concerns(page.first))
+      still.append(page);
+  for (const auto &[path, local] : pages.CutFiles())
+    still.append({path, path == writing.first ? writing.second
+                        : isKeptPage(local)   ? local
+                                              : copyOf(kept, path)});
+  setCutPages(still);
+  for (const auto &[path, copy] : kept)
+    if (!copy.isEmpty() && copyOf(still, path) != copy)
+      QFile::remove(copy);
+}
+
+QStringList FtpReportsUpload::cutSentences(const ReplaceFiles &pages) const {
+  QStringList later;
+  QStringList unkept;
+  const QList<std::pair<QString, QString>> kept = cutPages();
+  for (const auto &cut : pages.CutFiles())
+    (copyOf(kept, cut.first).isEmpty() ? unkept : later) << FTPModule::NameFromPath(cut.first);
+  QStringList lines;
+  if (!later.isEmpty())
+    lines << QStringLiteral(
+                 "These pages may be cut short on the server until the next login puts them back: ") +
+                 fewPages(later) + QLatin1Char('.');
+  if (!unkept.isEmpty())
+    lines << QStringLiteral("These pages may be cut short on the server until the next upload of the web "
+                            "site: ") +
+                 fewPages(unkept) + QLatin1Char('.');
+  return lines;
 }
 
 void FtpReportsUpload::rememberWays(int ways) {
@@ -516,7 +655,7 @@ QString FtpReportsUpload::siteFolder() const {
 QString FtpReportsUpload::notices(const ReplaceFiles &pages) const {
   QStringList said;
   // A scheduled run hears it too, whatever its own pages did.
-  if (!repairing_ && pages.RestoredCount() > 0)
+  if (!repairing_ && pages.RestoredCount() + pages.MendedCount() > 0)
     said << putBackText(pages.Folder());
   if (const QString inPlace = inPlaceText(pages.WhyInPlace(), pages.WrittenInPlace()); !inPlace.isEmpty())
     said << inPlace;
@@ -526,6 +665,7 @@ QString FtpReportsUpload::notices(const ReplaceFiles &pages) const {
   if (!kept.isEmpty())
     said << QStringLiteral("The server would not remove these temporary copies of pages: ") +
                 someOf(kept, 5) + QLatin1Char('.');
+  said << restoreSentences(pages);
   return said.join(QLatin1Char('\n'));
 }
 
@@ -550,7 +690,7 @@ QString FtpReportsUpload::outcome(const ReplaceFiles &pages, const QString &noti
                    (failures.at(i).second ? failures.at(i).second->Text() : QString());
     if (failures.size() > kShown)
       lines << QStringLiteral("and %1 more pages not updated").arg(failures.size() - kShown);
-    lines << leftSentences(pages.Missing(), pages.PossiblyCut());
+    lines << missingSentences(pages.Missing()) << cutSentences(pages);
   } else if (repairing_) {
     if (pages.PlacedCount() + pages.RestoredCount() > 0)
       lines << putBackText(path);
@@ -582,9 +722,10 @@ void FtpReportsUpload::mySocket_QueueCompleted(const FTPQueuePtr &queue) {
   const std::shared_ptr<ReplaceFiles> pages = std::exchange(pages_, nullptr);
   setLeftovers(pages->Remaining());
   setMissingCopies(pages->MissingCopies());
+  settleCutPages(*pages);
   rememberWays(pages->Learned());
-  // A page left missing goes back at the next login.
-  repairs_ = pages->Missing() + pages->PossiblyCut();
+  // A page left missing goes back at the next login; one left cut, from the copy kept of it.
+  repairs_ = pages->Missing();
   repairFolder_ = pages->Folder();
   const QString notice = notices(*pages);
   const QString message = outcome(*pages, notice);
@@ -603,6 +744,7 @@ bool FtpReportsUpload::tidyAfterAbort(std::function<void()> done) {
   // next upload; a page it left missing stays named until a login finds it back.
   setLeftovers(pages->Remaining());
   setMissingCopies(pages->MissingCopies());
+  settleCutPages(*pages);
   rememberWays(pages->Learned());
   repairing_ = false;
   FTPSocket *socket = session_.socket();

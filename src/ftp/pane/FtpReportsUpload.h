@@ -75,6 +75,18 @@ private:
   // likewise from the moment an old copy goes: any later login puts them back first.
   QList<std::pair<QString, QString>> missingCopies() const;
   void setMissingCopies(const QList<std::pair<QString, QString>> &copies);
+  // The pages uploads to the server may have left cut short, each with a whole copy the program
+  // keeps of it (empty where none could be kept), kept likewise from the moment its data starts
+  // to go: any later login sends that copy up in its place.
+  QList<std::pair<QString, QString>> cutPages() const;
+  void setCutPages(const QList<std::pair<QString, QString>> &pages);
+  // A page's data is about to go in place: a whole copy of it is kept, and the page named, first.
+  void keepWriting(const ReplaceFiles &pages, const QString &path, const QString &localFile);
+  // What a job says of the pages it sent or was to mend replaces what was kept of them (writing:
+  // the page whose data goes now, with its copy); the copies no page needs any more go.
+  void settleCutPages(const ReplaceFiles &pages, const std::pair<QString, QString> &writing = {});
+  // The sentences on the pages a job may have left cut short, and on those it could not put back.
+  QStringList cutSentences(const ReplaceFiles &pages) const;
   // Readies a job on the server: what earlier ones left missing goes back first, what they left
   // under temporary names goes last, and all of it is remembered until the job says otherwise.
   void prepare(ReplaceFiles &pages);
@@ -109,6 +121,7 @@ private:
   // temporary names, for the next upload to remove.
   QStringList leftovers_;
   QList<std::pair<QString, QString>> missingCopies_;
+  QList<std::pair<QString, QString>> cutPages_;
   // The names in the folder as last listed: no temporary name may look like one of them.
   QString listedPath_;
   QStringList listedNames_;
