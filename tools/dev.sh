@@ -75,8 +75,12 @@ case "${1:-}" in
         rm -rf $dir/CMakeCache.txt $dir/CMakeFiles
       fi
     done
+    # In unity batches, as every other build here: on two cores the sources compiled one by one
+    # took a third longer (21 minutes against 16), and the batches are those GCC reads, so a name
+    # two sources of a folder both define fails in both.
     configure_build build/test Debug -DCMAKE_CXX_COMPILER=clang++ -DKESTROVA_SANITIZE=ON \
-      -DKESTROVA_SHARED_LIBS=ON -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only"
+      -DKESTROVA_SHARED_LIBS=ON -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
+      -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16
     # GCC checks the whole tree too (tools/gcc-check.sh). It runs beside the tests at the lowest
     # priority, on the time they leave the processor idle while they wait on servers and
     # windows, and its outcome is taken at the end. Its own session (so that it can be stopped
@@ -108,9 +112,8 @@ case "${1:-}" in
     # The engines' fast paths (outcome vectors, __restrict loops) run only when optimised, as
     # in real use: their tests run again in a Release build, without the sanitizers.
     # Only the core folders those tests link are compiled again (statically linked, so a missing
-    # folder fails the link rather than a test), in unity batches as the GCC check reads them:
-    # the clang build above already compiles every source on its own. GCC's
-    # -Wsubobject-linkage is off here for the reason tools/gcc-check.sh gives.
+    # folder fails the link rather than a test), in unity batches as the GCC check reads them.
+    # GCC's -Wsubobject-linkage is off here for the reason tools/gcc-check.sh gives.
     configure build/release-test Release -DKESTROVA_BENCH=OFF \
       -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 -DCMAKE_CXX_FLAGS=-Wno-subobject-linkage \
       -DKESTROVA_CORE_AREAS="base;store;model;document;entries;bracket;net;sample;secrets;standings;mainwindow;app"
