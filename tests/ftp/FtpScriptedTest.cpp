@@ -757,6 +757,9 @@ struct ReplaceServer {
   const char *bIs = "";
   const char *failed = "c.htm: 553 Not allowed"; // the first job's failures
   const char *missing = "";                      // the first job's missing files
+  // What an earlier session learnt of the server (a Learned()), given to the first job; -1 for
+  // nothing.
+  int kept = -1;
 };
 
 // A failing case names its server rather than dumping its bytes.
@@ -772,7 +775,9 @@ class ReplaceFilesServer : public ScriptedFtp, public ::testing::WithParamInterf
 // removed first, or written in place where the server cannot rename or refuses the temporary
 // names. What the session learnt holds for its next job: no second probe, no rename asked for
 // again of a server that refused one; a refusal about one file changes nothing for the next. A
-// file whose old copy is gone keeps its only new copy under its temporary name.
+// file whose old copy is gone keeps its only new copy under its temporary name. What an earlier
+// session kept is checked again by the session's first job: a server that renames or takes the
+// temporary names again gets its files by renames again.
 TEST_P(ReplaceFilesServer, PutsEveryFileInPlaceTheWayTheServerAllows) {
   const ReplaceServer kind = GetParam();
   const QString bIs = QLatin1String(kind.bIs);
@@ -829,6 +834,8 @@ TEST_P(ReplaceFilesServer, PutsEveryFileInPlaceTheWayTheServerAllows) {
     auto job = std::make_shared<ReplaceFiles>(QStringLiteral("/"), QStringList());
     for (const char *name : {"a.htm", "b.htm", "c.htm"})
       job->Add(temp(QLatin1String(name)), QLatin1String(name), false, false);
+    if (mark == QLatin1String("@") && kind.kept >= 0)
+      job->Assume(kind.kept);
     socket.Perform(FTPSequencePtr(job));
     EXPECT_TRUE(recorder.waitFor(QStringLiteral("QueueCompleted")))
         << recorder.events.join(QLatin1Char('\n')).toStdString();
@@ -863,6 +870,14 @@ TEST_P(ReplaceFilesServer, PutsEveryFileInPlaceTheWayTheServerAllows) {
   if (*kind.second)
     runJob(QStringLiteral("%"));
 }
+
+// A session whose first job checks what an earlier one kept and finds the server renaming and
+// taking the temporary names: the first file takes its place before the others go up.
+constexpr const char *kRenamesAgain[] = {
+    "RNFR /@|STOR @a.htm|RNFR /@a.htm|RNTO /a.htm|STOR @b.htm|STOR @c.htm|DELE /@c.htm|STOR c.htm|MDTM "
+    "/@c.htm|RNFR /@b.htm|RNTO /b.htm",
+    "STOR %a.htm|STOR %b.htm|STOR %c.htm|DELE /%c.htm|STOR c.htm|MDTM /%c.htm|RNFR /%a.htm|RNTO /a.htm|RNFR "
+    "/%b.htm|RNTO /b.htm"};
 
 INSTANTIATE_TEST_SUITE_P(
     Servers, ReplaceFilesServer,
@@ -918,7 +933,49 @@ INSTANTIATE_TEST_SUITE_P(
             "RNFR /@|STOR @a.htm|STOR @b.htm|STOR @c.htm|DELE /@c.htm|STOR c.htm|MDTM /@c.htm|RNFR "
             "/@a.htm|RNTO /a.htm|RNFR /@b.htm|RNTO /b.htm|DELE /b.htm|RNFR /@b.htm|RNTO /b.htm|STOR "
             "b.htm",
-            "", "", false, false, "noWrite", "b.htm: 550 Not yours|c.htm: 553 Not allowed", "b.htm"}),
+            "", "", false, false, "noWrite", "b.htm: 550 Not yours|c.htm: 553 Not allowed", "b.htm"},
+        // An earlier session found that the server could not rename; now it can: the first file
+        // tries, and the rest follow it.
+        ReplaceServer{.name = "RenamesAgain",
+                      .first = kRenamesAgain[0],
+                      .second = kRenamesAgain[1],
+                      .inPlace = "",
+                      .keepsCopy = false,
+                      .kept = 3},
+        // Its first file's copy still refused a rename: the rest go straight to their places.
+        ReplaceServer{
+            .name = "StillRenamesNothingThere",
+            .renamesOwnFiles = false,
+            .renamesOverFiles = false,
+            .first = "RNFR /@|STOR @a.htm|RNFR /@a.htm|STOR a.htm|DELE /@a.htm|STOR b.htm|STOR c.htm",
+            .second = "STOR a.htm|STOR b.htm|STOR c.htm",
+            .inPlace = "a.htm b.htm",
+            .keepsCopy = false,
+            .kept = 3},
+        ReplaceServer{.name = "StillCannotRename",
+                      .renames = false,
+                      .renamesOwnFiles = false,
+                      .renamesOverFiles = false,
+                      .first = "RNFR /@|STOR a.htm|STOR b.htm|STOR c.htm",
+                      .second = "STOR a.htm|STOR b.htm|STOR c.htm",
+                      .inPlace = "a.htm b.htm",
+                      .keepsCopy = false,
+                      .kept = 3},
+        // It took no temporary name before; now it does.
+        ReplaceServer{.name = "TakesTemporaryNamesAgain",
+                      .first = kRenamesAgain[0],
+                      .second = kRenamesAgain[1],
+                      .inPlace = "",
+                      .keepsCopy = false,
+                      .kept = 9},
+        ReplaceServer{
+            .name = "StillRefusesTemporaryNames",
+            .first = "RNFR /@|STOR @a.htm|DELE /@a.htm|STOR a.htm|MDTM /@a.htm|STOR b.htm|STOR c.htm",
+            .second = "STOR a.htm|STOR b.htm|STOR c.htm",
+            .inPlace = "a.htm b.htm",
+            .keepsCopy = false,
+            .refusesDotNames = true,
+            .kept = 9}),
     [](const ::testing::TestParamInfo<ReplaceServer> &info) { return std::string(info.param.name); });
 
 const QMap<QString, QByteArray> kTree{

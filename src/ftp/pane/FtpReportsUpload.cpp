@@ -109,17 +109,59 @@ QString withoutTrailingSlash(QString path) {
   return path;
 }
 
-// Keeps a value in the preferences (none when empty), written out at once: the program may end
-// any moment after.
-void keep(FileClass &prefs, const QString &key, const QString &value) {
-  if (prefs.GetString(key, QString()) == value)
-    return;
+// Keeps a value in the store (none when empty); true when it changed.
+bool keepRow(FileClass &store, const QString &key, const QString &value) {
+  if (store.GetString(key, QString()) == value)
+    return false;
   if (value.isEmpty())
-    prefs.DeletePref(key);
+    store.DeletePref(key);
   else
-    prefs.SetString(key, value);
-  if (prefs.Created())
-    prefs.WriteFile();
+    store.SetString(key, value);
+  return true;
+}
+
+// Writes the preferences out at once: the program may end any moment after.
+void save(FileClass &store) {
+  if (store.Created())
+    store.WriteFile();
+}
+
+QStringList entries(const QString &row) {
+  return row.split(u' ', Qt::SkipEmptyParts);
+}
+
+QString decoded(const QString &entry) {
+  return QUrl::fromPercentEncoding(entry.toLatin1());
+}
+
+QString encoded(const QString &path) {
+  return QString::fromLatin1(QUrl::toPercentEncoding(path));
+}
+
+// Whole paths, percent-encoded.
+QString copiesRow(const QStringList &paths) {
+  QStringList row;
+  for (const QString &path : paths)
+    row << encoded(path);
+  return row.join(u' ');
+}
+
+// Each page's path and its copy's, percent-encoded, joined by '='.
+QString missingRow(const QList<std::pair<QString, QString>> &copies) {
+  QStringList row;
+  for (const auto &[page, copy] : copies)
+    row << encoded(page) + u'=' + encoded(copy);
+  return row.join(u' ');
+}
+
+bool inFolder(const QString &path, const QString &folder) {
+  return FTPModule::RelativeToAbsolute(folder, FTPModule::NameFromPath(path)) == path;
+}
+
+// Every upload of the program, for the records their jobs hold.
+QList<const FtpReportsUpload *> &uploads() {
+  static QList<const FtpReportsUpload *> all;
+  return all;
 }
 
 QString putBackText(const QString &folder) {
@@ -130,7 +172,8 @@ QString putBackText(const QString &folder) {
 } // namespace
 
 FtpReportsUpload::FtpReportsUpload(FtpSession &session, FtpSiteSettings &site)
-    : QObject(&session), session_(session), site_(site) {
+    : QObject(&session), session_(session), site_(site), memory_(std::make_unique<FileClass>()) {
+  uploads().append(this);
   FTPSocket *socket = session_.socket();
   connect(socket, &FTPSocket::ListReceived, this, [this](const FTPListingPtr &listing) {
     if (!listing)
@@ -154,7 +197,7 @@ FtpReportsUpload::FtpReportsUpload(FtpSession &session, FtpSiteSettings &site)
   connect(socket, &FTPSocket::OperationCompleted, this,
           [this] { QTimer::singleShot(0, this, &FtpReportsUpload::repairWhenIdle); });
   connect(&session_, &FtpSession::loggedIn, this,
-          [this] { repairOnLogin_ = !repairs_.isEmpty() || !missingCopies().isEmpty(); });
+          [this] { repairOnLogin_ = !repairs_.isEmpty() || !leftIn(siteFolder(), false).missing.isEmpty(); });
   session_.tidyAfterAbort = [this](std::function<void()> done) { return tidyAfterAbort(std::move(done)); };
   // A Disconnect under the upload ends its run, with what it left.
   connect(&session_, &FtpSession::ended, this, [this] { endedEarly(forgetUpload()); });
@@ -171,7 +214,9 @@ FtpReportsUpload::FtpReportsUpload(FtpSession &session, FtpSiteSettings &site)
   connect(&session_, &FtpSession::unattendedFailed, this, &FtpReportsUpload::tellUnattended);
 }
 
-FtpReportsUpload::~FtpReportsUpload() = default;
+FtpReportsUpload::~FtpReportsUpload() {
+  uploads().removeOne(this);
+}
 
 void FtpReportsUpload::startUnattended(std::function<void(const QString &problem)> done) {
   unattendedDone_ = std::move(done);
@@ -271,11 +316,11 @@ void FtpReportsUpload::repairWhenIdle() {
   QStringList names = std::exchange(repairs_, {});
   if (!reportFolder_)
     names.clear();
-  const QList<std::pair<QString, QString>> copies = missingCopies();
-  const QString folder = !names.isEmpty() || copies.isEmpty()
-                             ? repairFolder_
-                             : withoutTrailingSlash(copies.constFirst().first.chopped(
-                                   FTPModule::NameFromPath(copies.constFirst().first).size()));
+  // Those of ended jobs, only in the folder the pool names: another pool's are its own.
+  const QString folder = names.isEmpty() ? siteFolder() : repairFolder_;
+  if (folder.isEmpty())
+    return;
+  const QList<std::pair<QString, QString>> copies = leftIn(folder, false).missing;
   auto pages =
       std::make_shared<ReplaceFiles>(folder, (listedPath_ == folder ? listedNames_ : QStringList()) + names);
   for (const QString &name : names)
@@ -422,85 +467,103 @@ QString FtpReportsUpload::knownWaysKey() const {
   return ProgramSettings::kFtpServerWays.key(encodedServerKey());
 }
 
-int FtpReportsUpload::knownWays() const {
-  if (const FileClass *prefs = KestrovaGlobals::SystemPrefs())
-    return prefs->GetInteger(knownWaysKey(), -1);
-  return ways_.value(serverKey(), -1);
+FileClass &FtpReportsUpload::records() const {
+  if (FileClass *prefs = KestrovaGlobals::SystemPrefs())
+    return *prefs;
+  return *memory_;
 }
 
-QStringList FtpReportsUpload::takeLeftovers() {
-  FileClass *prefs = KestrovaGlobals::SystemPrefs();
-  if (!prefs)
-    return std::exchange(leftovers_, {});
-  QStringList paths;
-  const QString key = ProgramSettings::kFtpServerCopies.key(encodedServerKey());
-  for (const QString &path : prefs->GetString(key, QString()).split(QLatin1Char(' '), Qt::SkipEmptyParts))
-    paths << QUrl::fromPercentEncoding(path.toLatin1());
-  return paths;
+int FtpReportsUpload::knownWays() const {
+  return records().GetInteger(knownWaysKey(), -1);
+}
+
+bool FtpReportsUpload::recordHeld(const QString &item) {
+  return std::any_of(uploads().cbegin(), uploads().cend(), [&item](const FtpReportsUpload *upload) {
+    return upload->record_ == item && (upload->pages_ || upload->tidy_);
+  });
+}
+
+FtpReportsUpload::Left FtpReportsUpload::leftIn(const QString &folder, bool take) {
+  Left left;
+  FileClass &store = records();
+  const QString server = encodedServerKey();
+  // A row of the whole login (as kept before each job had its own) or of a job that has ended.
+  const auto ended = [&server](const KeyPattern &kind, const QString &key) {
+    const QString item = key.mid(kind.key(QString()).size());
+    return key.startsWith(kind.key(QString())) && (item == server || item.startsWith(server + u' ')) &&
+           !recordHeld(item);
+  };
+  QStringList copyRows;
+  QStringList missingRows;
+  for (int i = 0; i < store.Count(); ++i) {
+    const QString key = store.Key(i);
+    if (ended(ProgramSettings::kFtpServerCopies, key))
+      copyRows << key;
+    else if (ended(ProgramSettings::kFtpServerMissingPages, key))
+      missingRows << key;
+  }
+  for (const QString &key : std::as_const(copyRows)) {
+    QStringList others;
+    for (const QString &entry : entries(store.GetString(key, QString()))) {
+      if (const QString path = decoded(entry); inFolder(path, folder))
+        left.copies << path;
+      else
+        others << entry;
+    }
+    if (take)
+      keepRow(store, key, others.join(u' '));
+  }
+  for (const QString &key : std::as_const(missingRows)) {
+    QStringList others;
+    for (const QString &entry : entries(store.GetString(key, QString()))) {
+      const QStringList paths = entry.split(u'=');
+      if (paths.size() == 2 && inFolder(decoded(paths.at(0)), folder))
+        left.missing.append({decoded(paths.at(0)), decoded(paths.at(1))});
+      else
+        others << entry;
+    }
+    if (take)
+      keepRow(store, key, others.join(u' '));
+  }
+  return left;
 }
 
 void FtpReportsUpload::setLeftovers(const QStringList &paths) {
-  FileClass *prefs = KestrovaGlobals::SystemPrefs();
-  if (!prefs) {
-    leftovers_ = paths;
-    return;
-  }
-  QStringList encoded;
-  for (const QString &path : paths)
-    encoded << QString::fromLatin1(QUrl::toPercentEncoding(path));
-  const QString key = ProgramSettings::kFtpServerCopies.key(encodedServerKey());
-  keep(*prefs, key, encoded.join(QLatin1Char(' ')));
-}
-
-QList<std::pair<QString, QString>> FtpReportsUpload::missingCopies() const {
-  const FileClass *prefs = KestrovaGlobals::SystemPrefs();
-  if (!prefs)
-    return missingCopies_;
-  QList<std::pair<QString, QString>> copies;
-  const QString key = ProgramSettings::kFtpServerMissingPages.key(encodedServerKey());
-  for (const QString &row : prefs->GetString(key, QString()).split(QLatin1Char(' '), Qt::SkipEmptyParts))
-    if (const QStringList paths = row.split(QLatin1Char('=')); paths.size() == 2)
-      copies.append({QUrl::fromPercentEncoding(paths.at(0).toLatin1()),
-                     QUrl::fromPercentEncoding(paths.at(1).toLatin1())});
-  return copies;
+  FileClass &store = records();
+  if (keepRow(store, ProgramSettings::kFtpServerCopies.key(record_), copiesRow(paths)))
+    save(store);
 }
 
 void FtpReportsUpload::setMissingCopies(const QList<std::pair<QString, QString>> &copies) {
-  FileClass *prefs = KestrovaGlobals::SystemPrefs();
-  if (!prefs) {
-    missingCopies_ = copies;
-    return;
-  }
-  QStringList rows;
-  for (const auto &[page, copy] : copies)
-    rows << QString::fromLatin1(QUrl::toPercentEncoding(page) + '=' + QUrl::toPercentEncoding(copy));
-  const QString key = ProgramSettings::kFtpServerMissingPages.key(encodedServerKey());
-  keep(*prefs, key, rows.join(QLatin1Char(' ')));
+  FileClass &store = records();
+  if (keepRow(store, ProgramSettings::kFtpServerMissingPages.key(record_), missingRow(copies)))
+    save(store);
 }
 
 void FtpReportsUpload::prepare(ReplaceFiles &pages) {
-  pages.Restore(missingCopies());
-  pages.Sweep(takeLeftovers());
+  const Left left = leftIn(pages.Folder(), true);
+  pages.Restore(left.missing);
+  pages.Sweep(left.copies);
   if (const int known = knownWays(); known >= 0)
     pages.Assume(known);
   // Were the program to end meanwhile, a later login finds what this job left missing, and the
-  // next upload removes whatever else it left.
-  setLeftovers(pages.Remaining() + pages.Temporaries());
-  setMissingCopies(pages.MissingCopies());
+  // next upload into the folder removes whatever else it left. What it took from ended jobs'
+  // records is kept in its own as they lose it, in one write.
+  record_ = encodedServerKey() + u' ' + QString::fromLatin1(QUrl::toPercentEncoding(pages.TemporaryPrefix()));
+  FileClass &store = records();
+  keepRow(store, ProgramSettings::kFtpServerCopies.key(record_),
+          copiesRow(pages.Remaining() + pages.Temporaries()));
+  keepRow(store, ProgramSettings::kFtpServerMissingPages.key(record_), missingRow(pages.MissingCopies()));
+  save(store);
   connect(&pages, &ReplaceFiles::Clearing, this, [this, &pages] { setMissingCopies(pages.MissingCopies()); });
 }
 
 void FtpReportsUpload::rememberWays(int ways) {
   if (ways <= 0 || ways == knownWays())
     return;
-  FileClass *prefs = KestrovaGlobals::SystemPrefs();
-  if (!prefs) {
-    ways_.insert(serverKey(), ways);
-    return;
-  }
-  prefs->SetInteger(knownWaysKey(), ways);
-  if (prefs->Created())
-    prefs->WriteFile();
+  FileClass &store = records();
+  store.SetInteger(knownWaysKey(), ways);
+  save(store);
 }
 
 QString FtpReportsUpload::siteFolder() const {
