@@ -760,6 +760,8 @@ struct ReplaceServer {
   // What an earlier session learnt of the server (a Learned()), given to the first job; -1 for
   // nothing.
   int kept = -1;
+  // The reply to a STOR of b.htm's temporary copy; empty for the server's usual answer.
+  const char *copyOfBRefused = "";
 };
 
 // A failing case names its server rather than dumping its bytes.
@@ -785,7 +787,9 @@ TEST_P(ReplaceFilesServer, PutsEveryFileInPlaceTheWayTheServerAllows) {
   server.files[QStringLiteral("b.htm")] = "old b";
   const Handler store = server.handlers.value(QStringLiteral("STOR"));
   server.handlers[QStringLiteral("STOR")] = [store, kind, bIs](ScriptedFtpServer &s, const QString &p) {
-    if (p.endsWith(QLatin1String("c.htm")) || (kind.refusesDotNames && p.startsWith(QLatin1Char('.'))))
+    if (*kind.copyOfBRefused && p.startsWith(QLatin1Char('.')) && p.endsWith(QLatin1String("b.htm")))
+      s.reply(QLatin1String(kind.copyOfBRefused));
+    else if (p.endsWith(QLatin1String("c.htm")) || (kind.refusesDotNames && p.startsWith(QLatin1Char('.'))))
       s.reply(QStringLiteral("553 Not allowed"));
     else if (!bIs.isEmpty() && p == QLatin1String("b.htm"))
       s.reply(QStringLiteral("550 Not yours"));
@@ -856,9 +860,10 @@ TEST_P(ReplaceFilesServer, PutsEveryFileInPlaceTheWayTheServerAllows) {
   const QString copyOfB = job->TemporaryPrefix() + QStringLiteral("b.htm");
   EXPECT_EQ(job->Unremoved(), kind.keepsCopy ? QStringList{QLatin1Char('/') + copyOfB} : QStringList());
   EXPECT_EQ(server.files.value(QStringLiteral("a.htm")), QByteArray("new a.htm"));
-  EXPECT_EQ(server.files.value(QStringLiteral("b.htm")), bIs == QLatin1String("folder") ? QByteArray("old b")
-                                                         : bIs.isEmpty() ? QByteArray("new b.htm")
-                                                                         : QByteArray());
+  EXPECT_EQ(server.files.value(QStringLiteral("b.htm")),
+            bIs == QLatin1String("folder") || *kind.copyOfBRefused ? QByteArray("old b")
+            : bIs.isEmpty()                                        ? QByteArray("new b.htm")
+                                                                   : QByteArray());
   if (*kind.missing) {
     // The only new copy stays, for the next login to put in place.
     EXPECT_EQ(server.files.value(copyOfB), QByteArray("new b.htm"));
@@ -934,6 +939,17 @@ INSTANTIATE_TEST_SUITE_P(
             "/@a.htm|RNTO /a.htm|RNFR /@b.htm|RNTO /b.htm|DELE /b.htm|RNFR /@b.htm|RNTO /b.htm|STOR "
             "b.htm",
             "", "", false, false, "noWrite", "b.htm: 550 Not yours|c.htm: 553 Not allowed", "b.htm"},
+        // A copy refused for anything but its name (here the server's storage is full) fails that
+        // file alone: written in place, it could be cut short.
+        ReplaceServer{.name = "OneCopyRefusedForItsSize",
+                      .first = "RNFR /@|STOR @a.htm|STOR @b.htm|DELE /@b.htm|MDTM /@b.htm|STOR @c.htm|DELE "
+                               "/@c.htm|STOR c.htm|MDTM /@c.htm|RNFR /@a.htm|RNTO /a.htm",
+                      .second = "STOR %a.htm|STOR %b.htm|DELE /%b.htm|MDTM /%b.htm|STOR %c.htm|DELE "
+                                "/%c.htm|STOR c.htm|MDTM /%c.htm|RNFR /%a.htm|RNTO /a.htm",
+                      .inPlace = "",
+                      .keepsCopy = false,
+                      .failed = "b.htm: 552 Exceeded storage allocation|c.htm: 553 Not allowed",
+                      .copyOfBRefused = "552 Exceeded storage allocation"},
         // An earlier session found that the server could not rename; now it can: the first file
         // tries, and the rest follow it.
         ReplaceServer{.name = "RenamesAgain",
@@ -977,6 +993,41 @@ INSTANTIATE_TEST_SUITE_P(
             .refusesDotNames = true,
             .kept = 9}),
     [](const ::testing::TestParamInfo<ReplaceServer> &info) { return std::string(info.param.name); });
+
+// A page an earlier job left missing is put back only from a copy of that very page, beside it:
+// a copy of another page, or of the page in another folder, is no page's to take (a record of
+// them is damaged) and stays as it is.
+TEST_F(ScriptedFtp, APutBackRenamesOnlyACopyOfThatPageBesideIt) {
+  loginOk();
+  const QString copy = QStringLiteral(".kestrova-0123456789abcdef-");
+  server.files[copy + QStringLiteral("b.htm")] = "new b";
+  server.files[QStringLiteral("sub/") + copy + QStringLiteral("c.htm")] = "new c in sub";
+  QString from;
+  server.handlers[QStringLiteral("MDTM")] = [](ScriptedFtpServer &s, const QString &p) {
+    s.reply(s.files.contains(p.mid(1)) ? QStringLiteral("213 20010101000000")
+                                       : QStringLiteral("550 No such file"));
+  };
+  server.handlers[QStringLiteral("RNFR")] = [&from](ScriptedFtpServer &s, const QString &p) {
+    from = p.mid(1);
+    s.reply(s.files.contains(from) ? QStringLiteral("350 Ready") : QStringLiteral("550 No such file"));
+  };
+  server.handlers[QStringLiteral("RNTO")] = [&from](ScriptedFtpServer &s, const QString &p) {
+    s.files[p.mid(1)] = s.files.take(from);
+    s.reply(QStringLiteral("250 Renamed"));
+  };
+  auto job = std::make_shared<ReplaceFiles>(QStringLiteral("/"), QStringList());
+  job->Restore({{QStringLiteral("/a.htm"), QLatin1Char('/') + copy + QStringLiteral("b.htm")},
+                {QStringLiteral("/c.htm"), QStringLiteral("/sub/") + copy + QStringLiteral("c.htm")},
+                {QStringLiteral("/b.htm"), QLatin1Char('/') + copy + QStringLiteral("b.htm")}});
+  socket.Perform(FTPSequencePtr(job));
+  ASSERT_TRUE(recorder.waitFor(QStringLiteral("QueueCompleted")))
+      << recorder.events.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(withoutDataSetup(server.commands).join(u'|').toStdString(),
+            "MDTM /b.htm|RNFR /" + copy.toStdString() + "b.htm|RNTO /b.htm");
+  EXPECT_EQ(job->RestoredCount(), 1);
+  EXPECT_EQ(QStringList(server.files.keys()).join(u' ').toStdString(),
+            "b.htm sub/" + copy.toStdString() + "c.htm");
+}
 
 const QMap<QString, QByteArray> kTree{
     {QStringLiteral("/a"), "drwxr-xr-x 2 u g 0 Jan 1 2001 .\r\n"
