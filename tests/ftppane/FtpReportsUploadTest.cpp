@@ -999,7 +999,7 @@ TEST_F(FtpReportsUploadTest, TwoPoolsOnOneLoginKeepToTheirOwnCopies) {
     SCOPED_TRACE(folder.toStdString());
     EXPECT_EQ(site.faults(folder, kOthers + QStringList{users}).join(u' ').toStdString(), "");
     EXPECT_EQ(site.newerIn(folder), site.names.size());
-    EXPECT_EQ(copiesIn(folder).join(u' '), users);
+    EXPECT_EQ(copiesIn(folder).join(u' ').toStdString(), users.toStdString());
     QFile file(QDir(folder).filePath(users));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly) && file.readAll() == "the user's");
   }
@@ -1052,19 +1052,20 @@ TEST_F(FtpReportsUploadTest, APageOnePoolLeftMissingGoesBackWithThatPoolAlone) {
   EXPECT_EQ(otherEnded->toStdString(), "");
   EXPECT_EQ(site.newerIn(b), site.names.size());
   EXPECT_FALSE(QFileInfo::exists(QDir(www()).filePath(missing))) << "put back by the other pool";
-  EXPECT_EQ(copiesIn(www()), left);
+  EXPECT_EQ(copiesIn(www()).join(u' ').toStdString(), left.join(u' ').toStdString());
 
   delete window;
   ASSERT_NE(openPane(), nullptr);
   logInToTheServer(*pane);
   pane->site().PathField()->setText(QStringLiteral("/www"));
   ASSERT_NO_FATAL_FAILURE(connectToWww());
+  // The putting back starts in a turn after the login's listing, before one posted after it.
+  turned = false;
+  QTimer::singleShot(0, pane, [&turned] { turned = true; });
+  ASSERT_TRUE(TestWait::until([&] { return turned; }, "a turn"));
   ASSERT_TRUE(TestWait::until(
-      [&] {
-        return pane->session().socket()->IsIdle() && !pane->reportsUpload().uploadingReports() &&
-               status().contains(QLatin1String("put back"));
-      },
-      "the page put back"));
+      [&] { return pane->session().socket()->IsIdle() && !pane->reportsUpload().uploadingReports(); },
+      "the login's end"));
   EXPECT_EQ(status().toStdString(),
             "The pages an earlier upload left missing or cut short were put back in the "
             "following FTP Server Path: /www");
