@@ -20,14 +20,17 @@ inline constexpr TextSetting kDocumentationHomePage{"Documentation Home Page",
 // What uploads of the web site learnt of an FTP server's ways (its renames, the copies it keeps),
 // per server: the item is its host, port and user, percent-encoded.
 inline constexpr KeyPattern kFtpServerWays{"FTP Server Ways %1"};
-// The temporary copies uploads to that server may have left there, percent-encoded paths.
+// The temporary copies one upload job to that server may have left there, percent-encoded paths:
+// the item is the server's, a space and the job's temporary prefix, percent-encoded (rows kept
+// before each job had its own have the server's item alone).
 inline constexpr KeyPattern kFtpServerCopies{"FTP Server Copies %1"};
-// The pages uploads to that server left missing, each with the temporary copy that is its new
-// one: percent-encoded paths, the page's and its copy's joined by '='.
+// The pages one upload job to that server left missing, each with the temporary copy that is its
+// new one: percent-encoded paths, the page's and its copy's joined by '='; items as above.
 inline constexpr KeyPattern kFtpServerMissingPages{"FTP Server Missing Pages %1"};
-// The pages uploads to that server may have left cut short, each with the whole copy of it that
-// the program keeps in its data folder until it is whole on the server: percent-encoded paths, the
-// page's and its copy's joined by '=' (nothing after it when no copy could be kept).
+// The pages one upload job to that server may have left cut short, each with the whole copy of it
+// that the program keeps in its data folder until it is whole on the server: percent-encoded
+// paths, the page's and its copy's joined by '=' (nothing after it when no copy could be kept);
+// items as above.
 inline constexpr KeyPattern kFtpServerCutPages{"FTP Server Cut Pages %1"};
 inline constexpr StoreKey kLastFileOpened2015{"Last File Opened 2015"};
 inline constexpr StoreKey kMacOpenSaveFolder{"Mac OpenSave Folder"};

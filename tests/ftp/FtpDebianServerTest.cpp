@@ -194,7 +194,8 @@ TEST_P(DebianServer, AbortedDownloadKeepsTheUsersFileAndTheSession) {
 
 // A site's pages sent over their old copies, the user's Abort falling while they go up and among
 // the renames: every page on the server is whole, its old copy or its new one, and nothing
-// temporary stays, nor what a job whose connection broke off left before.
+// temporary stays, nor what a job whose connection broke off left before; a file that only looks
+// like such a copy stays.
 TEST_P(DebianServer, ReplacedPagesStayWholeWhereverTheAbortFalls) {
   const SiteCopies site(12, 100000);
   site.writeNewer(mine(QStringLiteral("site")));
@@ -221,20 +222,26 @@ TEST_P(DebianServer, ReplacedPagesStayWholeWhereverTheAbortFalls) {
       EXPECT_EQ(site.newerIn(folder), 0);
     }
   }
-  // A copy that a job whose connection broke off left: the folder's listing shows it (hidden
-  // names are asked for), and the next job removes it once its pages are in place.
+  // A copy that a job whose connection broke off left, named by its record: the next job removes
+  // it once its pages are in place. A file of the user's named like a copy, which the folder's
+  // listing shows (hidden names are asked for), stays.
   const QString left = QStringLiteral(".kestrova-0123456789abcdef-page3.htm");
+  const QString users = QStringLiteral(".kestrova-fedcba9876543210-page4.htm");
   writeFile(QDir(folder).filePath(left), "a cut co");
+  writeFile(QDir(folder).filePath(users), "the user's");
   recorder.mark();
   run([&] { socket.ListFiles(home + QStringLiteral("replaced"), true); });
   ASSERT_TRUE(recorder.listing);
   QStringList listed;
   for (int i = 0; i < recorder.listing->Count(); ++i)
     listed.append(recorder.listing->Item(i)->Name());
-  EXPECT_TRUE(listed.contains(left)) << listed.join(u' ').toStdString();
-  run([&] { socket.Perform(job(listed)); });
-  EXPECT_EQ(site.faults(folder).join(u' ').toStdString(), "");
+  EXPECT_TRUE(listed.contains(left) && listed.contains(users)) << listed.join(u' ').toStdString();
+  const auto sweeping = job(listed);
+  sweeping->Sweep({home + QStringLiteral("replaced/") + left});
+  run([&] { socket.Perform(sweeping); });
+  EXPECT_EQ(site.faults(folder, {users}).join(u' ').toStdString(), "");
   EXPECT_EQ(site.newerIn(folder), site.names.size());
+  EXPECT_EQ(readFile(QDir(folder).filePath(users)), QByteArray("the user's"));
 
   // The next upload in the same session, over the pages just put in place: each takes its
   // page's place again, the way this server allows.
@@ -243,7 +250,7 @@ TEST_P(DebianServer, ReplacedPagesStayWholeWhereverTheAbortFalls) {
   for (const QString &name : site.names)
     again->Add(mine(QStringLiteral("again/") + name), name, false, false);
   run([&] { socket.Perform(again); });
-  EXPECT_EQ(site.faults(folder).join(u' ').toStdString(), "");
+  EXPECT_EQ(site.faults(folder, {users}).join(u' ').toStdString(), "");
   EXPECT_EQ(site.newerIn(folder), 0);
   EXPECT_TRUE(again->Failures().isEmpty());
   EXPECT_TRUE(again->WrittenInPlace().isEmpty()) << "the server renames over a file";

@@ -757,6 +757,11 @@ struct ReplaceServer {
   const char *bIs = "";
   const char *failed = "c.htm: 553 Not allowed"; // the first job's failures
   const char *missing = "";                      // the first job's missing files
+  // What an earlier session learnt of the server (a Learned()), given to the first job; -1 for
+  // nothing.
+  int kept = -1;
+  // The reply to a STOR of b.htm's temporary copy; empty for the server's usual answer.
+  const char *copyOfBRefused = "";
 };
 
 // A failing case names its server rather than dumping its bytes.
@@ -772,7 +777,9 @@ class ReplaceFilesServer : public ScriptedFtp, public ::testing::WithParamInterf
 // removed first, or written in place where the server cannot rename or refuses the temporary
 // names. What the session learnt holds for its next job: no second probe, no rename asked for
 // again of a server that refused one; a refusal about one file changes nothing for the next. A
-// file whose old copy is gone keeps its only new copy under its temporary name.
+// file whose old copy is gone keeps its only new copy under its temporary name. What an earlier
+// session kept is checked again by the session's first job: a server that renames or takes the
+// temporary names again gets its files by renames again.
 TEST_P(ReplaceFilesServer, PutsEveryFileInPlaceTheWayTheServerAllows) {
   const ReplaceServer kind = GetParam();
   const QString bIs = QLatin1String(kind.bIs);
@@ -780,7 +787,9 @@ TEST_P(ReplaceFilesServer, PutsEveryFileInPlaceTheWayTheServerAllows) {
   server.files[QStringLiteral("b.htm")] = "old b";
   const Handler store = server.handlers.value(QStringLiteral("STOR"));
   server.handlers[QStringLiteral("STOR")] = [store, kind, bIs](ScriptedFtpServer &s, const QString &p) {
-    if (p.endsWith(QLatin1String("c.htm")) || (kind.refusesDotNames && p.startsWith(QLatin1Char('.'))))
+    if (*kind.copyOfBRefused && p.startsWith(QLatin1Char('.')) && p.endsWith(QLatin1String("b.htm")))
+      s.reply(QLatin1String(kind.copyOfBRefused));
+    else if (p.endsWith(QLatin1String("c.htm")) || (kind.refusesDotNames && p.startsWith(QLatin1Char('.'))))
       s.reply(QStringLiteral("553 Not allowed"));
     else if (!bIs.isEmpty() && p == QLatin1String("b.htm"))
       s.reply(QStringLiteral("550 Not yours"));
@@ -829,6 +838,8 @@ TEST_P(ReplaceFilesServer, PutsEveryFileInPlaceTheWayTheServerAllows) {
     auto job = std::make_shared<ReplaceFiles>(QStringLiteral("/"), QStringList());
     for (const char *name : {"a.htm", "b.htm", "c.htm"})
       job->Add(temp(QLatin1String(name)), QLatin1String(name), false, false);
+    if (mark == QLatin1String("@") && kind.kept >= 0)
+      job->Assume(kind.kept);
     socket.Perform(FTPSequencePtr(job));
     EXPECT_TRUE(recorder.waitFor(QStringLiteral("QueueCompleted")))
         << recorder.events.join(QLatin1Char('\n')).toStdString();
@@ -849,9 +860,10 @@ TEST_P(ReplaceFilesServer, PutsEveryFileInPlaceTheWayTheServerAllows) {
   const QString copyOfB = job->TemporaryPrefix() + QStringLiteral("b.htm");
   EXPECT_EQ(job->Unremoved(), kind.keepsCopy ? QStringList{QLatin1Char('/') + copyOfB} : QStringList());
   EXPECT_EQ(server.files.value(QStringLiteral("a.htm")), QByteArray("new a.htm"));
-  EXPECT_EQ(server.files.value(QStringLiteral("b.htm")), bIs == QLatin1String("folder") ? QByteArray("old b")
-                                                         : bIs.isEmpty() ? QByteArray("new b.htm")
-                                                                         : QByteArray());
+  EXPECT_EQ(server.files.value(QStringLiteral("b.htm")),
+            bIs == QLatin1String("folder") || *kind.copyOfBRefused ? QByteArray("old b")
+            : bIs.isEmpty()                                        ? QByteArray("new b.htm")
+                                                                   : QByteArray());
   if (*kind.missing) {
     // The only new copy stays, for the next login to put in place.
     EXPECT_EQ(server.files.value(copyOfB), QByteArray("new b.htm"));
@@ -863,6 +875,14 @@ TEST_P(ReplaceFilesServer, PutsEveryFileInPlaceTheWayTheServerAllows) {
   if (*kind.second)
     runJob(QStringLiteral("%"));
 }
+
+// A session whose first job checks what an earlier one kept and finds the server renaming and
+// taking the temporary names: the first file takes its place before the others go up.
+constexpr const char *kRenamesAgain[] = {
+    "RNFR /@|STOR @a.htm|RNFR /@a.htm|RNTO /a.htm|STOR @b.htm|STOR @c.htm|DELE /@c.htm|STOR c.htm|MDTM "
+    "/@c.htm|RNFR /@b.htm|RNTO /b.htm",
+    "STOR %a.htm|STOR %b.htm|STOR %c.htm|DELE /%c.htm|STOR c.htm|MDTM /%c.htm|RNFR /%a.htm|RNTO /a.htm|RNFR "
+    "/%b.htm|RNTO /b.htm"};
 
 INSTANTIATE_TEST_SUITE_P(
     Servers, ReplaceFilesServer,
@@ -918,7 +938,60 @@ INSTANTIATE_TEST_SUITE_P(
             "RNFR /@|STOR @a.htm|STOR @b.htm|STOR @c.htm|DELE /@c.htm|STOR c.htm|MDTM /@c.htm|RNFR "
             "/@a.htm|RNTO /a.htm|RNFR /@b.htm|RNTO /b.htm|DELE /b.htm|RNFR /@b.htm|RNTO /b.htm|STOR "
             "b.htm",
-            "", "", false, false, "noWrite", "b.htm: 550 Not yours|c.htm: 553 Not allowed", "b.htm"}),
+            "", "", false, false, "noWrite", "b.htm: 550 Not yours|c.htm: 553 Not allowed", "b.htm"},
+        // A copy refused for anything but its name (here the server's storage is full) fails that
+        // file alone: written in place, it could be cut short.
+        ReplaceServer{.name = "OneCopyRefusedForItsSize",
+                      .first = "RNFR /@|STOR @a.htm|STOR @b.htm|DELE /@b.htm|MDTM /@b.htm|STOR @c.htm|DELE "
+                               "/@c.htm|STOR c.htm|MDTM /@c.htm|RNFR /@a.htm|RNTO /a.htm",
+                      .second = "STOR %a.htm|STOR %b.htm|DELE /%b.htm|MDTM /%b.htm|STOR %c.htm|DELE "
+                                "/%c.htm|STOR c.htm|MDTM /%c.htm|RNFR /%a.htm|RNTO /a.htm",
+                      .inPlace = "",
+                      .keepsCopy = false,
+                      .failed = "b.htm: 552 Exceeded storage allocation|c.htm: 553 Not allowed",
+                      .copyOfBRefused = "552 Exceeded storage allocation"},
+        // An earlier session found that the server could not rename; now it can: the first file
+        // tries, and the rest follow it.
+        ReplaceServer{.name = "RenamesAgain",
+                      .first = kRenamesAgain[0],
+                      .second = kRenamesAgain[1],
+                      .inPlace = "",
+                      .keepsCopy = false,
+                      .kept = 3},
+        // Its first file's copy still refused a rename: the rest go straight to their places.
+        ReplaceServer{
+            .name = "StillRenamesNothingThere",
+            .renamesOwnFiles = false,
+            .renamesOverFiles = false,
+            .first = "RNFR /@|STOR @a.htm|RNFR /@a.htm|STOR a.htm|DELE /@a.htm|STOR b.htm|STOR c.htm",
+            .second = "STOR a.htm|STOR b.htm|STOR c.htm",
+            .inPlace = "a.htm b.htm",
+            .keepsCopy = false,
+            .kept = 3},
+        ReplaceServer{.name = "StillCannotRename",
+                      .renames = false,
+                      .renamesOwnFiles = false,
+                      .renamesOverFiles = false,
+                      .first = "RNFR /@|STOR a.htm|STOR b.htm|STOR c.htm",
+                      .second = "STOR a.htm|STOR b.htm|STOR c.htm",
+                      .inPlace = "a.htm b.htm",
+                      .keepsCopy = false,
+                      .kept = 3},
+        // It took no temporary name before; now it does.
+        ReplaceServer{.name = "TakesTemporaryNamesAgain",
+                      .first = kRenamesAgain[0],
+                      .second = kRenamesAgain[1],
+                      .inPlace = "",
+                      .keepsCopy = false,
+                      .kept = 9},
+        ReplaceServer{
+            .name = "StillRefusesTemporaryNames",
+            .first = "RNFR /@|STOR @a.htm|DELE /@a.htm|STOR a.htm|MDTM /@a.htm|STOR b.htm|STOR c.htm",
+            .second = "STOR a.htm|STOR b.htm|STOR c.htm",
+            .inPlace = "a.htm b.htm",
+            .keepsCopy = false,
+            .refusesDotNames = true,
+            .kept = 9}),
     [](const ::testing::TestParamInfo<ReplaceServer> &info) { return std::string(info.param.name); });
 
 // What a put-back of a file an earlier job left missing (its new copy under a temporary name)
@@ -1062,6 +1135,41 @@ TEST_F(ScriptedFtp, AFileLeftCutGoesUpFromItsKeptCopy) {
       EXPECT_EQ(server.files.value(QStringLiteral("b.htm")), QByteArray("whole b"));
     }
   }
+}
+
+// A page an earlier job left missing is put back only from a copy of that very page, beside it:
+// a copy of another page, or of the page in another folder, is no page's to take (a record of
+// them is damaged) and stays as it is.
+TEST_F(ScriptedFtp, APutBackRenamesOnlyACopyOfThatPageBesideIt) {
+  loginOk();
+  const QString copy = QStringLiteral(".kestrova-0123456789abcdef-");
+  server.files[copy + QStringLiteral("b.htm")] = "new b";
+  server.files[QStringLiteral("sub/") + copy + QStringLiteral("c.htm")] = "new c in sub";
+  QString from;
+  server.handlers[QStringLiteral("MDTM")] = [](ScriptedFtpServer &s, const QString &p) {
+    s.reply(s.files.contains(p.mid(1)) ? QStringLiteral("213 20010101000000")
+                                       : QStringLiteral("550 No such file"));
+  };
+  server.handlers[QStringLiteral("RNFR")] = [&from](ScriptedFtpServer &s, const QString &p) {
+    from = p.mid(1);
+    s.reply(s.files.contains(from) ? QStringLiteral("350 Ready") : QStringLiteral("550 No such file"));
+  };
+  server.handlers[QStringLiteral("RNTO")] = [&from](ScriptedFtpServer &s, const QString &p) {
+    s.files[p.mid(1)] = s.files.take(from);
+    s.reply(QStringLiteral("250 Renamed"));
+  };
+  auto job = std::make_shared<ReplaceFiles>(QStringLiteral("/"), QStringList());
+  job->Restore({{QStringLiteral("/a.htm"), QLatin1Char('/') + copy + QStringLiteral("b.htm")},
+                {QStringLiteral("/c.htm"), QStringLiteral("/sub/") + copy + QStringLiteral("c.htm")},
+                {QStringLiteral("/b.htm"), QLatin1Char('/') + copy + QStringLiteral("b.htm")}});
+  socket.Perform(FTPSequencePtr(job));
+  ASSERT_TRUE(recorder.waitFor(QStringLiteral("QueueCompleted")))
+      << recorder.events.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(withoutDataSetup(server.commands).join(u'|').toStdString(),
+            "MDTM /b.htm|RNFR /" + copy.toStdString() + "b.htm|RNTO /b.htm");
+  EXPECT_EQ(job->RestoredCount(), 1);
+  EXPECT_EQ(QStringList(server.files.keys()).join(u' ').toStdString(),
+            "b.htm sub/" + copy.toStdString() + "c.htm");
 }
 
 const QMap<QString, QByteArray> kTree{

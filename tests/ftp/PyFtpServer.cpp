@@ -163,6 +163,9 @@ QString PyFtpServer::start(const QString &root, const Options &options) {
     arguments << QStringLiteral("--login-folder") << options.loginFolder;
   if (!options.noRenameUser.isEmpty())
     arguments << QStringLiteral("--no-rename-user") << options.noRenameUser;
+  if (!options.holdRenamesIn.isEmpty())
+    arguments << QStringLiteral("--hold-renames-in") << options.holdRenamesIn << QStringLiteral("--until")
+              << options.holdRenamesUntil;
   for (int attempt = 0; attempt < 5; ++attempt) {
     myPort = options.port ? options.port : freePort(host);
     arguments[2] = QString::number(myPort);

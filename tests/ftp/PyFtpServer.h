@@ -45,6 +45,10 @@ public:
     bool logSessions = false;
     // STOR of a name that starts with a dot is answered 553, as by Pure-FTPd's -x.
     bool refuseDotStores = false;
+    // An RNFR of a file that is there in this folder (named from the root, "/www") is answered
+    // only once the file holdRenamesUntil exists.
+    QString holdRenamesIn = {};
+    QString holdRenamesUntil = {};
     // The port to listen on (one a server of the test used before); a free one when 0.
     int port = 0;
   };

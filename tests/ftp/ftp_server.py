@@ -6,6 +6,7 @@ usage: ftp_server.py ROOT PORT USER PASSWORD [--host ADDRESS] [--cert CERT --key
                      [--hide-dot-files]
                      [--list-options-as-path] [--list-only-by-facts] [--refuse-dot-stores]
                      [--login-folder FOLDER] [--no-rename-user NAME] [--log-sessions]
+                     [--hold-renames-in FOLDER --until PATH]
 Prints READY once it listens. With CERT and KEY it offers explicit TLS (AUTH TLS). With
 --private-data required, data connections must be in TLS (PROT P) and resume the control
 connection's TLS session, as vsftpd's defaults demand; with refused, PROT P is turned down.
@@ -24,7 +25,9 @@ login starts in FOLDER (a folder under ROOT, named from ROOT as "/home/u"), not 
 --no-rename-user a second account NAME (same password and folder) gets RNFR and RNTO answered
 502, as on a server where only that account may not rename. With --log-sessions it prints
 "OPEN PORT" as a control connection from the client's port PORT comes and "CLOSED PORT" as it
-ends.
+ends. With --hold-renames-in, an RNFR of a file that is there in FOLDER (named from ROOT, "/www")
+is answered only once the file PATH exists, as a slow server may take its time over one
+connection while it serves the others.
 """
 import argparse
 import logging
@@ -163,6 +166,22 @@ def refusing(base, no_rename, refuse_delete, list_options_as_path, list_only_by_
     return Handler
 
 
+def holding_renames(base, folder, release):
+    class Handler(base):
+        def ftp_RNFR(self, path):
+            if (os.path.isfile(path) and os.path.dirname(self.fs.fs2ftp(path)) == folder
+                    and not os.path.exists(release)):
+                self.ioloop.call_later(0.02, self._held_rnfr, path)
+                return None
+            return super().ftp_RNFR(path)
+
+        def _held_rnfr(self, path):
+            if not getattr(self, "_closed", False):
+                self.ftp_RNFR(path)
+
+    return Handler
+
+
 def starting_in(base, folder):
     class Handler(base):
         def on_login(self, username):
@@ -212,6 +231,8 @@ def main():
     parser.add_argument("--login-folder")
     parser.add_argument("--no-rename-user")
     parser.add_argument("--log-sessions", action="store_true")
+    parser.add_argument("--hold-renames-in")
+    parser.add_argument("--until")
     args = parser.parse_args()
     logging.basicConfig(level=logging.ERROR)
     authorizer = DummyAuthorizer()
@@ -231,6 +252,8 @@ def main():
                            args.list_only_by_facts, args.no_rename_user, args.refuse_dot_stores)
     if args.login_folder:
         handler = starting_in(handler, args.login_folder)
+    if args.hold_renames_in:
+        handler = holding_renames(handler, args.hold_renames_in, args.until)
     if args.log_sessions:
         handler = logging_sessions(handler)
     if args.hide_dot_files:

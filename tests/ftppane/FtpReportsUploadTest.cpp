@@ -42,6 +42,32 @@ protected:
     pane->site().bConnect()->click();
     ASSERT_TRUE(listed(QStringLiteral("/www")));
   }
+  // The page logs in to the test's server.
+  void logInToTheServer(ccFTP &ftp) const {
+    ftp.site().ServerField()->setText(QStringLiteral("127.0.0.1"));
+    ftp.site().PortField()->setText(QString::number(server.port()));
+    ftp.site().UserField()->setText(PyFtpServer::user());
+    ftp.site().PassField()->setText(PyFtpServer::password());
+  }
+  // Another pool's window whose FTP page logs in as this one's does, into `path`, and writes the
+  // same site.
+  ccFTP *openOtherPool(const QString &path, const SiteCopies &site) {
+    const QString file = dir.filePath(QStringLiteral("Other Pool.kvl"));
+    if (!PoolFiles::writeEnciphered(file, PoolFiles::documentText(PoolFiles::generate(2), {})))
+      return nullptr;
+    MainWindow *other = MainWindow::openFile(file);
+    if (!other)
+      return nullptr;
+    other->document().SetSaved(true);
+    auto *ftp = dynamic_cast<ccFTP *>(other->cclFTP());
+    logInToTheServer(*ftp);
+    ftp->site().PathField()->setText(path);
+    ftp->reportsUpload().writeWebSite = [&site](const QString &folder, bool, QString *) {
+      site.writeNewer(folder);
+      return true;
+    };
+    return ftp;
+  }
   void TearDown() override {
     FtpPaneTest::TearDown();
     KestrovaGlobals::setSystemPrefs(nullptr);
@@ -54,15 +80,30 @@ protected:
     ASSERT_NO_FATAL_FAILURE(startServer(options));
     pane->site().PathField()->setText(QStringLiteral("/www"));
   }
-  QStringList temporaries() const {
-    return QDir(www()).entryList({QStringLiteral(".kestrova-*")}, QDir::Files | QDir::Hidden);
-  }
+  QStringList temporaries() const { return copiesIn(www()); }
   FileClass preferences;
   // A stop as a click comes, in a turn of its own; `stopped` once it was made.
   void stopInATurn(const std::function<void()> &stop, bool &stopped) {
     QTimer::singleShot(0, pane, [stop, &stopped] {
       stop();
       stopped = true;
+    });
+  }
+  // Once some of `page`'s bytes are out, `stop` comes as a click does, in a turn of its own, while
+  // `context` lasts; `stopped` once it was made.
+  void stopWhileGoingUp(const QObject &context, const QString &page, const std::function<void()> &stop,
+                        bool &stopped) {
+    FTPSocket *socket = pane->session().socket();
+    auto armed = std::make_shared<bool>(false);
+    auto pressed = std::make_shared<bool>(false);
+    const QString transferring = QStringLiteral("Transferring \"%1\"").arg(page);
+    QObject::connect(socket, &FTPSocket::ProgressChange, &context,
+                     [armed, transferring](const QString &, const QString &step) {
+                       *armed = *armed || step == transferring;
+                     });
+    QObject::connect(socket, &FTPSocket::TransferProgress, &context, [this, armed, pressed, stop, &stopped] {
+      if (*armed && !std::exchange(*pressed, true))
+        stopInATurn(stop, stopped);
     });
   }
   // The stop has run its course once the connection is gone or idle; the run's end was due by then.
@@ -122,7 +163,26 @@ protected:
         [&] { return pane->session().socket()->IsIdle() && !pane->reportsUpload().uploadingReports(); },
         "the login's end"));
   }
-
+  // The program's preferences are `preferences` until the guard goes.
+  static auto keepPreferencesIn(FileClass &preferences) {
+    KestrovaGlobals::setSystemPrefs(&preferences);
+    return qScopeGuard([] { KestrovaGlobals::setSystemPrefs(nullptr); });
+  }
+  // What the preferences keep of FTP servers, a row a line.
+  static std::string serverRows(const FileClass &preferences) {
+    QStringList rows;
+    for (int i = 0; i < preferences.Count(); ++i)
+      if (const QString key = preferences.Key(i); key.startsWith(QLatin1String("FTP Server ")))
+        rows << key + QLatin1Char('=') + preferences.GetString(key, QString());
+    return rows.join(u'\n').toStdString();
+  }
+  std::string waysRow(int ways) const {
+    return "FTP Server Ways 127.0.0.1%3A" + std::to_string(server.port()) +
+           "%3Atester=" + std::to_string(ways);
+  }
+  static QStringList copiesIn(const QString &folder) {
+    return QDir(folder).entryList({QStringLiteral(".kestrova-*")}, QDir::Files | QDir::Hidden, QDir::Name);
+  }
   // The user's own Upload Reports, from the FTP menu, to its end, an earlier word on the page.
   void uploadAndWait() {
     pane->site().showStatus(QStringLiteral("an earlier upload's word"));
@@ -232,17 +292,16 @@ TEST_F(FtpReportsUploadTest, AnUploadWhoseConnectionBreaksOffSaysSoOnThePage) {
   EXPECT_FALSE(pane->reportsUpload().uploadingReports());
 }
 
-// What an upload whose connection broke off left under temporary names, as the folder's listing
-// shows it (left, say, before the program last ended): the next upload removes the copies of the
-// pages it sends, and leaves any other file alone, a copy of another page among them.
-TEST_F(FtpReportsUploadTest, AnUploadRemovesTheCopiesABrokenOffOneLeftOfItsPages) {
+// Files in the folder named as an upload's temporary copies would be, a copy of one of the pages
+// it sends among them, that no upload recorded: the user's, or another job's still going up. The
+// upload leaves them alone.
+TEST_F(FtpReportsUploadTest, AnUploadLeavesAloneWhatOnlyLooksLikeACopy) {
   ASSERT_NO_FATAL_FAILURE(openPaneOnWww());
   const SiteCopies site(3, 2000);
   site.writeOlder(www());
   writeSite(site);
   const QString prefix = QStringLiteral(".kestrova-0123456789abcdef-");
-  ASSERT_NO_FATAL_FAILURE(writeRemote(QStringLiteral("www/") + prefix + site.names.at(1), "a cut co"));
-  const QStringList kept{prefix + QStringLiteral("another.htm"),
+  const QStringList kept{prefix + site.names.at(1), prefix + QStringLiteral("another.htm"),
                          QStringLiteral(".kestrova-draft-") + site.names.at(1)};
   for (const QString &name : kept)
     ASSERT_NO_FATAL_FAILURE(writeRemote(QStringLiteral("www/") + name, "not ours to remove"));
@@ -409,7 +468,7 @@ TEST_P(FtpReportsUploadServerTest, AnAbortLeavesEveryPageWhole) {
 // empty folder and a scheduled run's over its pages, leave every page with the latest run's
 // content in the folder the pool names, and the page's line says how, in its first words; a
 // server that made the pages be written in place says so in one sentence, and the temporary
-// copies a server will not remove (one an earlier upload left among them) are named.
+// copies a server will not remove are named; a file of the user's named like one stays unsaid.
 TEST_P(FtpReportsUploadServerTest, EveryKindOfServerGetsTheLatestRunsPages) {
   ASSERT_NE(openPane(), nullptr);
   const QString uploaded =
@@ -423,8 +482,8 @@ TEST_P(FtpReportsUploadServerTest, EveryKindOfServerGetsTheLatestRunsPages) {
     const char *server;
     std::function<void(Options &)> refuses;
     bool inPlace[3];  // the pages of each run were written in place
-    bool keepsCopies; // DELE is refused
-    bool listsCopies; // the folder's listing shows the earlier upload's copy
+    bool keepsCopies; // copies of the pages sent over old ones stay (the server refuses DELE), named
+    bool listsCopies; // the folder's listing shows a file named like a copy
     // Why the pages were written in place, said once.
     QString inPlaceWhy =
         QStringLiteral("The server cannot rename files, so the pages were written in place: ");
@@ -436,7 +495,8 @@ TEST_P(FtpReportsUploadServerTest, EveryKindOfServerGetsTheLatestRunsPages) {
        false,
        true},
       {"that cannot rename", [](Options &o) { o.noRename = true; }, {true, true, true}, false, true},
-      {"that will not delete", [](Options &o) { o.refuseDelete = true; }, {false, false, false}, true, true},
+      // Each copy takes its page's place: none is left to remove.
+      {"that will not delete", [](Options &o) { o.refuseDelete = true; }, {false, false, false}, false, true},
       {"that will neither rename over a page nor delete",
        [](Options &o) {
          o.refuseRenameOver = true;
@@ -509,17 +569,20 @@ TEST_P(FtpReportsUploadServerTest, EveryKindOfServerGetsTheLatestRunsPages) {
         ASSERT_TRUE(TestWait::until([&] { return runEnded.has_value(); }, "the run's end"));
         runLine = *runEnded;
       }
-      const QStringList copies =
+      QStringList copies =
           QDir(www()).entryList({QStringLiteral(".kestrova-*")}, QDir::Files | QDir::Hidden, QDir::Name);
+      EXPECT_EQ(copies.removeAll(earlier), kind.listsCopies ? 1 : 0);
       QStringList notices;
       if (kind.inPlace[run])
         notices << kind.inPlaceWhy + mayBeCut;
-      if (kind.keepsCopies)
+      // Into the empty folder, each copy takes its page's place: none is left to remove.
+      const bool keeps = kind.keepsCopies && run > 0;
+      if (keeps)
         notices << kept;
       const QString said = QStringList(QStringList{uploaded} + notices).join(u'\n');
-      if (kind.keepsCopies) {
+      if (keeps) {
         EXPECT_TRUE(status().startsWith(said)) << status().toStdString();
-        EXPECT_TRUE(copies.contains(earlier)) << copies.join(u' ').toStdString();
+        EXPECT_FALSE(status().contains(earlier)) << status().toStdString();
         for (const QString &copy : copies.mid(0, 5))
           EXPECT_TRUE(status().contains(copy)) << copy.toStdString() << " is not named";
       } else {
@@ -531,7 +594,7 @@ TEST_P(FtpReportsUploadServerTest, EveryKindOfServerGetsTheLatestRunsPages) {
         EXPECT_EQ(runLine.toStdString(),
                   notices.isEmpty() ? std::string() : status().mid(uploaded.size() + 1).toStdString());
       }
-      EXPECT_EQ(site.faults(www(), kOthers + copies).join(u' ').toStdString(), "");
+      EXPECT_EQ(site.faults(www(), kOthers + copies + QStringList{earlier}).join(u' ').toStdString(), "");
       EXPECT_EQ(site.newerIn(www()), run == 1 ? site.names.size() : 0);
       // A server that keeps temporary copies gets no more of them once it has shown it.
       if (run == 2) {
@@ -648,18 +711,9 @@ TEST_F(FtpReportsUploadTest, AStoppedUploadNamesThePageItMayHaveCutAndTheNextLog
     writeSite(site);
     site.writeOlder(www());
     FTPSocket *socket = pane->session().socket();
-    bool armed = false;
-    bool pressed = false;
     bool stopped = false;
     QObject context;
-    QObject::connect(socket, &FTPSocket::ProgressChange, &context, [&](const QString &, const QString &step) {
-      armed = armed || step == QLatin1String("Transferring \"page3.htm\"");
-    });
-    // Once some of the first page's bytes are out: as a click comes, in a turn of its own.
-    QObject::connect(socket, &FTPSocket::TransferProgress, &context, [&] {
-      if (armed && !std::exchange(pressed, true))
-        stopInATurn(e.stop, stopped);
-    });
+    stopWhileGoingUp(context, QStringLiteral("page3.htm"), e.stop, stopped);
     pane->site().showStatus(QStringLiteral("an earlier upload's word"));
     if (e.scheduled) {
       startScheduledUpload();
@@ -932,10 +986,7 @@ TEST_F(FtpReportsUploadTest, WhatAServerRefusedIsRememberedBeyondTheWindow) {
     if (start > 0) {
       delete window;
       ASSERT_NE(openPane(), nullptr);
-      pane->site().ServerField()->setText(QStringLiteral("127.0.0.1"));
-      pane->site().PortField()->setText(QString::number(server.port()));
-      pane->site().UserField()->setText(PyFtpServer::user());
-      pane->site().PassField()->setText(PyFtpServer::password());
+      logInToTheServer(*pane);
       writeSite(site);
     }
     pane->site().PathField()->setText(QStringLiteral("/www"));
@@ -1069,6 +1120,243 @@ TEST_F(FtpReportsUploadTest, AGoodScheduledUploadClearsTheEarlierRunsWord) {
   ASSERT_TRUE(TestWait::until([&] { return ended && !pane->holdsConnection(); }, "the run's end"));
   EXPECT_TRUE(status().startsWith(QStringLiteral("All Selected Reports"))) << status().toStdString();
   EXPECT_EQ(window->statusBar()->currentMessage().toStdString(), "");
+}
+
+// Two pools publishing through one login, each into its own folder, their scheduled runs at
+// once: one pool's pages wait on the server to take their places while the other's run goes
+// from start to end. Neither says anything but that its pages went up, neither learns that the
+// server would not rename, neither removes what the other sent, a file of the user's named like
+// a copy of a page stays in each folder, and nothing is left on record but the server's way.
+TEST_F(FtpReportsUploadTest, TwoPoolsOnOneLoginKeepToTheirOwnCopies) {
+  FileClass preferences;
+  const auto restore = keepPreferencesIn(preferences);
+  ASSERT_NE(openPane(), nullptr);
+  QTemporaryDir gate;
+  ASSERT_TRUE(gate.isValid());
+  PyFtpServer::Options holding;
+  holding.holdRenamesIn = QStringLiteral("/www");
+  holding.holdRenamesUntil = gate.filePath(QStringLiteral("release"));
+  ASSERT_NO_FATAL_FAILURE(startServer(holding));
+  pane->site().PathField()->setText(QStringLiteral("/www"));
+  const QString b = root.filePath(QStringLiteral("b"));
+  ASSERT_TRUE(QDir(b).mkpath(QStringLiteral(".")));
+  const SiteCopies site(3, 20000);
+  const QString users = QStringLiteral(".kestrova-0123456789abcdef-") + site.names.at(1);
+  for (const QString &folder : {www(), b}) {
+    site.writeOlder(folder);
+    ASSERT_NO_FATAL_FAILURE(
+        writeRemote(QDir(root.path()).relativeFilePath(folder) + u'/' + users, "the user's"));
+  }
+  writeSite(site);
+  ccFTP *other = openOtherPool(QStringLiteral("/b"), site);
+  ASSERT_NE(other, nullptr);
+  bool held = false;
+  QObject context;
+  QObject::connect(pane->session().socket(), &FTPSocket::ProgressChange, &context,
+                   [&held](const QString &, const QString &step) {
+                     held = held || step.startsWith(QLatin1String("Renaming From"));
+                   });
+  startScheduledUpload();
+  ASSERT_TRUE(TestWait::until([&] { return held || runEnded.has_value(); }, "the first rename"));
+  ASSERT_FALSE(runEnded.has_value()) << runEnded->toStdString();
+  std::optional<QString> otherEnded;
+  other->startAutomaticUpload([&otherEnded](const QString &line) { otherEnded = line; });
+  ASSERT_TRUE(TestWait::until([&] { return otherEnded.has_value(); }, "the other pool's run"));
+  QFile release(holding.holdRenamesUntil);
+  ASSERT_TRUE(release.open(QIODevice::WriteOnly));
+  release.close();
+  ASSERT_TRUE(TestWait::until([&] { return runEnded.has_value(); }, "this pool's run"));
+  EXPECT_EQ(runEnded->toStdString(), "");
+  EXPECT_EQ(otherEnded->toStdString(), "");
+  const std::string uploaded = "All Selected Reports have been uploaded to the following FTP Server Path: ";
+  EXPECT_EQ(status().toStdString(), uploaded + "/www");
+  EXPECT_EQ(other->site().stStatus()->text().toStdString(), uploaded + "/b");
+  for (const QString &folder : {www(), b}) {
+    SCOPED_TRACE(folder.toStdString());
+    EXPECT_EQ(site.faults(folder, kOthers + QStringList{users}).join(u' ').toStdString(), "");
+    EXPECT_EQ(site.newerIn(folder), site.names.size());
+    EXPECT_EQ(copiesIn(folder).join(u' ').toStdString(), users.toStdString());
+    QFile file(QDir(folder).filePath(users));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly) && file.readAll() == "the user's");
+  }
+  EXPECT_EQ(serverRows(preferences), waysRow(1));
+  EXPECT_TRUE(errorWindows().isEmpty());
+}
+
+// A scheduled run of one pool breaks off with a page missing from its folder (the server will not
+// rename over a page, and goes away once the page's old copy is removed). Another pool on the same
+// login, into another folder, logs in and runs: it neither puts that page back nor removes its
+// copy, and says nothing of it. The first pool's next login, in a window opened afterwards (as
+// after the program started again), puts it back.
+TEST_F(FtpReportsUploadTest, APageOnePoolLeftMissingGoesBackWithThatPoolAlone) {
+  FileClass preferences;
+  const auto restore = keepPreferencesIn(preferences);
+  ASSERT_NE(openPane(), nullptr);
+  const SiteCopies site(3, 2000);
+  QString missing;
+  ASSERT_NO_FATAL_FAILURE(breakOffWithAPageMissing(site, missing));
+  ASSERT_FALSE(QFileInfo::exists(QDir(www()).filePath(missing)));
+  const QStringList left = copiesIn(www());
+  ASSERT_FALSE(left.isEmpty());
+
+  PyFtpServer::Options again;
+  again.refuseRenameOver = true;
+  again.port = server.port();
+  ASSERT_NO_FATAL_FAILURE(startServer(again));
+  const QString b = root.filePath(QStringLiteral("b"));
+  ASSERT_TRUE(QDir(b).mkpath(QStringLiteral(".")));
+  site.writeOlder(b);
+  ccFTP *other = openOtherPool(QStringLiteral("/b"), site);
+  ASSERT_NE(other, nullptr);
+  FTPSocket *otherSocket = other->session().socket();
+  other->site().bConnect()->click();
+  ASSERT_TRUE(TestWait::until(
+      [&] { return other->browser().currentPath() == QLatin1String("/b") && otherSocket->IsIdle(); },
+      "the other pool's login"));
+  bool turned = false;
+  QTimer::singleShot(0, other, [&turned] { turned = true; });
+  ASSERT_TRUE(TestWait::until(
+      [&] { return turned && otherSocket->IsIdle() && !other->reportsUpload().uploadingReports(); },
+      "a turn after the login"));
+  EXPECT_FALSE(other->site().stStatus()->text().contains(QLatin1String("put back")))
+      << other->site().stStatus()->text().toStdString();
+  other->site().bConnect()->click();
+  ASSERT_TRUE(TestWait::until([&] { return !otherSocket->IsConnected(); }, "the other pool's logout"));
+  std::optional<QString> otherEnded;
+  other->startAutomaticUpload([&otherEnded](const QString &line) { otherEnded = line; });
+  ASSERT_TRUE(TestWait::until([&] { return otherEnded.has_value(); }, "the other pool's run"));
+  EXPECT_EQ(otherEnded->toStdString(), "");
+  EXPECT_EQ(site.newerIn(b), site.names.size());
+  EXPECT_FALSE(QFileInfo::exists(QDir(www()).filePath(missing))) << "put back by the other pool";
+  EXPECT_EQ(copiesIn(www()).join(u' ').toStdString(), left.join(u' ').toStdString());
+
+  delete window;
+  ASSERT_NE(openPane(), nullptr);
+  logInToTheServer(*pane);
+  pane->site().PathField()->setText(QStringLiteral("/www"));
+  ASSERT_NO_FATAL_FAILURE(connectToWww());
+  // The putting back starts in a turn after the login's listing, before one posted after it.
+  turned = false;
+  QTimer::singleShot(0, pane, [&turned] { turned = true; });
+  ASSERT_TRUE(TestWait::until([&] { return turned; }, "a turn"));
+  ASSERT_TRUE(TestWait::until(
+      [&] { return pane->session().socket()->IsIdle() && !pane->reportsUpload().uploadingReports(); },
+      "the login's end"));
+  EXPECT_EQ(status().toStdString(),
+            "The pages an earlier upload left missing or cut short were put back in the "
+            "following FTP Server Path: /www");
+  EXPECT_EQ(site.faults(www(), kOthers).join(u' ').toStdString(), "");
+  EXPECT_EQ(site.newerIn(www()), 1);
+  EXPECT_EQ(copiesIn(www()).join(u' ').toStdString(), "");
+  EXPECT_TRUE(errorWindows().isEmpty());
+}
+
+// One pool's upload, stopped by its Disconnect while a page goes up in place (a server that cannot
+// rename), leaves that page cut short, a whole copy of it kept in the program's data folder.
+// Another pool on the same login, into another folder, runs: it neither sends that page nor drops
+// its copy or its record. The first pool's next login, in a window opened afterwards (as after the
+// program started again), puts it back whole.
+TEST_F(FtpReportsUploadTest, APageOnePoolMayHaveCutGoesBackWithThatPoolAlone) {
+  keepPreferences();
+  PyFtpServer::Options options;
+  options.noRename = true;
+  const SiteCopies site(4, 3000000);
+  ASSERT_NO_FATAL_FAILURE(openPaneOnWww(options));
+  writeSite(site);
+  site.writeOlder(www());
+  FTPSocket *socket = pane->session().socket();
+  bool stopped = false;
+  QObject context;
+  stopWhileGoingUp(
+      context, QStringLiteral("page3.htm"), [this] { pane->site().bConnect()->click(); }, stopped);
+  ASSERT_NO_FATAL_FAILURE(connectToWww());
+  ASSERT_TRUE(window->runCommand(QStringLiteral("FTPUploadReports")));
+  ASSERT_NO_FATAL_FAILURE(waitForTheStop(stopped));
+  context.disconnect();
+  ASSERT_TRUE(TestWait::until([&] { return !socket->IsConnected(); }, "the session's end"));
+  ASSERT_EQ(site.faults(www(), kOthers).join(u' ').toStdString().substr(0, 16), "page3.htm is cut")
+      << "the stop came too late to cut the page";
+  const QStringList kept = keptPages();
+  ASSERT_EQ(kept.size(), 1);
+
+  const QString b = root.filePath(QStringLiteral("b"));
+  ASSERT_TRUE(QDir(b).mkpath(QStringLiteral(".")));
+  site.writeOlder(b);
+  ccFTP *other = openOtherPool(QStringLiteral("/b"), site);
+  ASSERT_NE(other, nullptr);
+  std::optional<QString> otherEnded;
+  other->startAutomaticUpload([&otherEnded](const QString &line) { otherEnded = line; });
+  ASSERT_TRUE(TestWait::until([&] { return otherEnded.has_value(); }, "the other pool's run"));
+  EXPECT_FALSE(otherEnded->contains(QLatin1String("page3.htm"))) << otherEnded->toStdString();
+  EXPECT_FALSE(otherEnded->contains(QLatin1String("put back"))) << otherEnded->toStdString();
+  EXPECT_EQ(site.newerIn(b), site.names.size());
+  EXPECT_EQ(site.faults(www(), kOthers).join(u' ').toStdString().substr(0, 16), "page3.htm is cut")
+      << "sent by the other pool";
+  EXPECT_EQ(keptPages().join(u' ').toStdString(), kept.join(u' ').toStdString());
+
+  delete window;
+  window = nullptr;
+  ASSERT_NE(openPane(), nullptr);
+  logInToTheServer(*pane);
+  pane->site().PathField()->setText(QStringLiteral("/www"));
+  ASSERT_NO_FATAL_FAILURE(loginAndPutBack());
+  EXPECT_TRUE(status().startsWith(QLatin1String("The pages an earlier upload left missing or cut short were "
+                                                "put back in the following FTP Server Path: /www")))
+      << status().toStdString();
+  EXPECT_EQ(site.faults(www(), kOthers).join(u' ').toStdString(), "");
+  EXPECT_EQ(keptPages().join(u' ').toStdString(), "");
+  EXPECT_TRUE(errorWindows().isEmpty());
+}
+
+// What a server made the pages need (written in place) is checked again by a later session's
+// first upload: the same host, port and user, the server changed meanwhile so that it renames
+// and takes the temporary names, gets its pages by renames again, and the run says nothing of
+// writing in place.
+TEST_F(FtpReportsUploadTest, AServerThatRenamesAgainGetsThePagesByRenamesAgain) {
+  using Options = PyFtpServer::Options;
+  const QString mayBeCut =
+      QStringLiteral(": a reader may briefly have seen a page cut short while it went up.");
+  const struct {
+    const char *server;
+    std::function<void(Options &)> refuses;
+    QString said;
+  } kinds[] = {
+      {"that could not rename", [](Options &o) { o.noRename = true; },
+       QStringLiteral("The server cannot rename files, so the pages were written in place") + mayBeCut},
+      {"that refused names that start with a dot", [](Options &o) { o.refuseDotStores = true; },
+       QStringLiteral(
+           "The server refuses the temporary names the pages go up under, so the pages were written "
+           "in place") +
+           mayBeCut},
+  };
+  const SiteCopies site(3, 2000);
+  ASSERT_NE(openPane(), nullptr);
+  for (const auto &kind : kinds) {
+    SCOPED_TRACE(std::string("a server ") + kind.server);
+    FileClass preferences;
+    const auto restore = keepPreferencesIn(preferences);
+    server.stop();
+    Options options;
+    kind.refuses(options);
+    ASSERT_NO_FATAL_FAILURE(startServer(options));
+    pane->site().PathField()->setText(QStringLiteral("/www"));
+    writeSite(site);
+    for (const bool changed : {false, true}) {
+      SCOPED_TRACE(changed ? "the server changed" : "the first run");
+      if (changed) {
+        const int port = server.port();
+        server.stop();
+        ASSERT_NO_FATAL_FAILURE(startServer(Options{.port = port}));
+      }
+      site.writeOlder(www());
+      startScheduledUpload();
+      ASSERT_TRUE(TestWait::until([&] { return runEnded.has_value(); }, "the run's end"));
+      EXPECT_EQ(runEnded->toStdString(), changed ? std::string() : kind.said.toStdString());
+      EXPECT_EQ(site.newerIn(www()), site.names.size());
+      EXPECT_EQ(copiesIn(www()).join(u' ').toStdString(), "");
+    }
+    EXPECT_EQ(serverRows(preferences), waysRow(1));
+  }
 }
 
 } // namespace

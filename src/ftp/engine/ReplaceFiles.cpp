@@ -93,9 +93,6 @@ bool removed(const FTPActionPtr &remove) {
 ReplaceFiles::ReplaceFiles(const QString &folder, const QStringList &taken)
     : FTPQueue(Subclass{}), myFolder(folder), myPrefix(freshPrefix(taken)) {
   Constructor();
-  for (const QString &name : taken)
-    if (temporaryName().match(name).hasMatch())
-      myListedLeftovers.append(name);
 }
 
 void ReplaceFiles::Sweep(const QStringList &paths) {
@@ -339,8 +336,10 @@ FTPQueuePtr ReplaceFiles::Tidy() const {
 }
 
 FTPActionPtr ReplaceFiles::Event_StartSequence(FTPStatus &status) {
-  myWays = Ways::from(myAssumed >= 0 ? myAssumed : status.Retrieve(kRenamesKey, 0).toInt());
-  status.Set(kRenamesKey, myWays.code());
+  // The session's first job checks what an earlier session kept; its later jobs go by what the
+  // session has learnt since.
+  myChecked = status.HasSetting(kRenamesKey);
+  myWays = Ways::from(myChecked ? status.Retrieve(kRenamesKey, 0).toInt() : std::max(myAssumed, 0));
   advance();
   FTPActionPtr next = FTPQueue::Event_StartSequence(status);
   started(next);
@@ -359,7 +358,7 @@ bool ReplaceFiles::Event_ActionCompleted(FTPStatus &status, const FTPActionPtr &
 }
 
 void ReplaceFiles::probe() {
-  if (myWays.renames != Renames::Unknown || myFiles.isEmpty())
+  if (myChecked || myFiles.isEmpty())
     return;
   // A name nobody has: a server that renames answers that it is missing, one that cannot says it
   // does not know the command, and no file is touched either way.
@@ -452,6 +451,11 @@ bool ReplaceFiles::advance() {
 
 bool ReplaceFiles::sendNextFile() {
   for (File &file : myFiles) {
+    if (file.trial && file.sent && !file.placing) {
+      file.placing = true;
+      placeFile(file);
+      return true;
+    }
     if (file.send)
       continue;
     file.sendInPlace = myWays.inPlace();
@@ -491,8 +495,20 @@ void ReplaceFiles::Event_TransferStarting(const FTPActionPtr &action) {
 
 void ReplaceFiles::probed(FTPStatus &status) {
   const int code = replyCode(myProbe);
+  // What an earlier session kept, if anything: the server may have changed since.
   Ways ways = myWays;
-  ways.renames = notImplemented(code) ? Renames::None : Renames::OverFiles;
+  const bool keptInPlace = ways.inPlace();
+  if (notImplemented(code))
+    ways.renames = Renames::None;
+  else if (ways.renames != Renames::NotOverFiles)
+    ways.renames = Renames::OverFiles;
+  if (ways.renames != Renames::None)
+    ways.refusesTemporary = false;
+  // Where only the files themselves can tell (a server that refused to rename a copy it was
+  // sent, or took no temporary name), the first goes the way the others would if the server
+  // allowed it again, and takes its place before the next goes up: what it meets decides theirs.
+  if (keptInPlace && !ways.inPlace())
+    myFiles.first().trial = true;
   learn(status, ways);
   // A server that took the missing name waits for its RNTO, which fails in turn.
   if (code == 350) {
@@ -695,14 +711,9 @@ void ReplaceFiles::remove(File &file) {
   file.remove = quietDelete(file.temporary);
   Perform(file.remove);
 }
-// Only the copies of this job's own files are taken from the listing: this job replaces those
-// files anyway, while a copy of another file may be another job's, still going up.
+// Only the copies the caller names go: a name in the folder that merely looks like a copy may be
+// another job's, still going up, or a file of the user's.
 void ReplaceFiles::sweepLeftovers() {
-  QStringList listed;
-  for (const QString &name : std::as_const(myListedLeftovers))
-    if (fileAt(FTPModule::RelativeToAbsolute(myFolder, temporaryName().match(name).captured(1))))
-      listed.append(FTPModule::RelativeToAbsolute(myFolder, name));
-  Sweep(listed);
   settleRefused();
   for (Leftover &leftover : myLeftovers) {
     if (leftover.remove || leftover.removed || awaited(leftover.path))

@@ -13,7 +13,8 @@
 // abort while the files go up leaves every old copy as it was; an abort among the renames leaves
 // each file old or new, whole either way.
 // Servers differ in what they rename, and what a job learns of the server holds for its later
-// jobs (the session's, and through Learned/Assume those of later sessions):
+// jobs (the session's, and through Learned/Assume those of later sessions, whose first job checks
+// it again: a server may have changed):
 // - a server that will not rename over a file gets the old copy removed first and the rename
 //   made again: the file is missing for a moment, never cut;
 // - a server that cannot rename at all (asked once, with a name nobody has), one that refuses
@@ -22,16 +23,15 @@
 //   does: a reader may see it cut short while it goes up.
 // A refusal that concerns one file (a folder in its place, an old copy the server will not let
 // this login replace) fails that file alone: the others still go the server's way.
-// What a job whose connection broke off left under temporary names is removed by a later job:
-// the copies of its own files that the folder's listing shows, and those the caller names; first,
-// the copy of a file it left missing takes that file's place, where the file is still missing.
-// A file it may have left cut short (written in place when it stopped) goes up again whole, from
-// a copy the caller kept of it.
+// What a job whose connection broke off left under temporary names is removed by a later job,
+// those copies alone that the caller names (never what merely looks like a copy: it may be
+// another job's, or the user's); first, the copy of a file it left missing takes that file's
+// place, where the file is still missing. A file it may have left cut short (written in place
+// when it stopped) goes up again whole, from a copy the caller kept of it.
 class ReplaceFiles : public FTPQueue {
   Q_OBJECT
 public:
-  // taken: the names already in the folder; no temporary name starts like one of them, and
-  // those that an earlier job left for a file of this one are removed.
+  // taken: the names already in the folder; no temporary name starts like one of them.
   ReplaceFiles(const QString &folder, const QStringList &taken);
   void Add(const QString &localFile, const QString &name, bool customMode, bool isText);
   // Temporary copies an earlier job may have left (whole paths), removed once this job's files
@@ -58,13 +58,13 @@ public:
   QList<std::pair<QString, QString>> CutFiles() const;
   // The files Mend named that are now whole on the server.
   qsizetype MendedCount() const;
-  // The job sends that file (a whole path), or Mend named it.
-  bool Concerns(const QString &path) const { return fileAt(path) || myCutUnsent.contains(path); }
   // The files whose old copy is gone (or may be) while their new one waits under a temporary
   // name, as (path, temporary path): this job's, and those it was to restore and has not settled.
   QList<std::pair<QString, QString>> MissingCopies() const;
-  // What an earlier job learnt of this server (its Learned()), in place of what the session
-  // knows: a server known to need the files written in place gets no temporary copy.
+  // What an earlier session's jobs learnt of this server (their Learned()), for a session that
+  // knows nothing yet: its first job checks it again (the server may rename or take the
+  // temporary names now), and a server still known to need the files written in place gets no
+  // temporary copy.
   void Assume(int learned) { myAssumed = learned; }
   // What the job knows of the server's ways once it has run (or stopped), for later jobs; 0 for
   // nothing.
@@ -134,6 +134,9 @@ private:
     bool isText = false;
     FTPActionPtr send, clear, place, store, remove, check;
     bool sendInPlace = false;
+    // It checks a kept way that wrote the files in place: it is sent under its temporary name and
+    // put in place before the next file goes up.
+    bool trial = false;
     bool sent = false;
     bool placed = false;
     // Its temporary copy was refused: it is written in place, which tells whether the name was
@@ -201,14 +204,14 @@ private:
   QString myFolder;
   QString myPrefix;
   QList<File> myFiles;
-  // Names in the folder that look like an earlier job's temporary copies.
-  QStringList myListedLeftovers;
   QList<Leftover> myLeftovers;
   QList<Restoration> myRestorations;
   // Files an earlier job may have left cut short that this job cannot send: no copy was kept.
   QStringList myCutUnsent;
   Ways myWays;
   int myAssumed = -1;
+  // The session had probed the server before this job.
+  bool myChecked = false;
   FTPActionPtr myProbe, myProbeEnd;
   enum class Stage { Restoring, Probing, Sending, Placing, Sweeping, Done } myStage = Stage::Restoring;
 };

@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -129,23 +130,6 @@ QString keepPage(const QString &localFile) {
   return copy;
 }
 
-// Rows of pairs of whole paths, each percent-encoded, so that no name carries a row's separators.
-QList<std::pair<QString, QString>> pairRows(const QString &text) {
-  QList<std::pair<QString, QString>> pairs;
-  for (const QString &row : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-    if (const QStringList paths = row.split(QLatin1Char('=')); paths.size() == 2)
-      pairs.append({QUrl::fromPercentEncoding(paths.at(0).toLatin1()),
-                    QUrl::fromPercentEncoding(paths.at(1).toLatin1())});
-  return pairs;
-}
-
-QString pairRowsText(const QList<std::pair<QString, QString>> &pairs) {
-  QStringList rows;
-  for (const auto &[first, second] : pairs)
-    rows << QString::fromLatin1(QUrl::toPercentEncoding(first) + '=' + QUrl::toPercentEncoding(second));
-  return rows.join(QLatin1Char(' '));
-}
-
 // Pages an earlier upload left missing that this job could not put back.
 QStringList restoreSentences(const ReplaceFiles &pages) {
   QStringList lines;
@@ -174,17 +158,88 @@ QString withoutTrailingSlash(QString path) {
   return path;
 }
 
-// Keeps a value in the preferences (none when empty), written out at once: the program may end
-// any moment after.
-void keep(FileClass &prefs, const QString &key, const QString &value) {
-  if (prefs.GetString(key, QString()) == value)
-    return;
+// Keeps a value in the store (none when empty); true when it changed.
+bool keepRow(FileClass &store, const QString &key, const QString &value) {
+  if (store.GetString(key, QString()) == value)
+    return false;
   if (value.isEmpty())
-    prefs.DeletePref(key);
+    store.DeletePref(key);
   else
-    prefs.SetString(key, value);
-  if (prefs.Created())
-    prefs.WriteFile();
+    store.SetString(key, value);
+  return true;
+}
+
+// Writes the preferences out at once: the program may end any moment after.
+void save(FileClass &store) {
+  if (store.Created())
+    store.WriteFile();
+}
+
+QStringList entries(const QString &row) {
+  return row.split(u' ', Qt::SkipEmptyParts);
+}
+
+QString decoded(const QString &entry) {
+  return QUrl::fromPercentEncoding(entry.toLatin1());
+}
+
+QString encoded(const QString &path) {
+  return QString::fromLatin1(QUrl::toPercentEncoding(path));
+}
+
+// Whole paths, percent-encoded.
+QString copiesRow(const QStringList &paths) {
+  QStringList row;
+  for (const QString &path : paths)
+    row << encoded(path);
+  return row.join(u' ');
+}
+
+// Each page's path and its copy's, percent-encoded (so that no name carries a row's separators),
+// joined by '='; the copy may be empty.
+std::optional<std::pair<QString, QString>> pairEntry(const QString &entry) {
+  const QStringList paths = entry.split(u'=');
+  if (paths.size() != 2)
+    return std::nullopt;
+  return std::pair{decoded(paths.at(0)), decoded(paths.at(1))};
+}
+
+QList<std::pair<QString, QString>> pairRows(const QString &row) {
+  QList<std::pair<QString, QString>> pairs;
+  for (const QString &entry : entries(row))
+    if (const auto pair = pairEntry(entry))
+      pairs.append(*pair);
+  return pairs;
+}
+
+QString pairRow(const QList<std::pair<QString, QString>> &pairs) {
+  QStringList row;
+  for (const auto &[page, copy] : pairs)
+    row << encoded(page) + u'=' + encoded(copy);
+  return row.join(u' ');
+}
+
+// A job's pages that may be cut short, each with the whole copy the program keeps of it: the copy
+// of the page whose data goes now (writing), the one it goes up from, or the one kept before.
+QList<std::pair<QString, QString>> cutRow(const ReplaceFiles &pages,
+                                          const QList<std::pair<QString, QString>> &kept,
+                                          const std::pair<QString, QString> &writing = {}) {
+  QList<std::pair<QString, QString>> row;
+  for (const auto &[path, local] : pages.CutFiles())
+    row.append({path, path == writing.first ? writing.second
+                      : isKeptPage(local)   ? local
+                                            : copyOf(kept, path)});
+  return row;
+}
+
+bool inFolder(const QString &path, const QString &folder) {
+  return FTPModule::RelativeToAbsolute(folder, FTPModule::NameFromPath(path)) == path;
+}
+
+// Every upload of the program, for the records their jobs hold.
+QList<const FtpReportsUpload *> &uploads() {
+  static QList<const FtpReportsUpload *> all;
+  return all;
 }
 
 QString putBackText(const QString &folder) {
@@ -195,7 +250,8 @@ QString putBackText(const QString &folder) {
 } // namespace
 
 FtpReportsUpload::FtpReportsUpload(FtpSession &session, FtpSiteSettings &site)
-    : QObject(&session), session_(session), site_(site) {
+    : QObject(&session), session_(session), site_(site), memory_(std::make_unique<FileClass>()) {
+  uploads().append(this);
   FTPSocket *socket = session_.socket();
   connect(socket, &FTPSocket::ListReceived, this, [this](const FTPListingPtr &listing) {
     if (!listing)
@@ -219,7 +275,8 @@ FtpReportsUpload::FtpReportsUpload(FtpSession &session, FtpSiteSettings &site)
   connect(socket, &FTPSocket::OperationCompleted, this,
           [this] { QTimer::singleShot(0, this, &FtpReportsUpload::repairWhenIdle); });
   connect(&session_, &FtpSession::loggedIn, this, [this] {
-    repairOnLogin_ = !repairs_.isEmpty() || !missingCopies().isEmpty() || !cutPages().isEmpty();
+    const Left left = leftIn(siteFolder(), false);
+    repairOnLogin_ = !repairs_.isEmpty() || !left.missing.isEmpty() || !left.cut.isEmpty();
   });
   session_.tidyAfterAbort = [this](std::function<void()> done) { return tidyAfterAbort(std::move(done)); };
   // A Disconnect under the upload ends its run, with what it left.
@@ -237,7 +294,9 @@ FtpReportsUpload::FtpReportsUpload(FtpSession &session, FtpSiteSettings &site)
   connect(&session_, &FtpSession::unattendedFailed, this, &FtpReportsUpload::tellUnattended);
 }
 
-FtpReportsUpload::~FtpReportsUpload() = default;
+FtpReportsUpload::~FtpReportsUpload() {
+  uploads().removeOne(this);
+}
 
 void FtpReportsUpload::startUnattended(std::function<void(const QString &problem)> done) {
   unattendedDone_ = std::move(done);
@@ -337,22 +396,20 @@ void FtpReportsUpload::repairWhenIdle() {
   QStringList names = std::exchange(repairs_, {});
   if (!reportFolder_)
     names.clear();
-  const QList<std::pair<QString, QString>> copies = missingCopies();
-  QString cutPage;
-  for (const auto &[page, copy] : cutPages())
-    if (cutPage.isEmpty() && QFileInfo::exists(copy))
-      cutPage = page;
-  const QString firstPage = !copies.isEmpty() ? copies.constFirst().first : cutPage;
-  const QString folder =
-      !names.isEmpty() || firstPage.isEmpty()
-          ? repairFolder_
-          : withoutTrailingSlash(firstPage.chopped(FTPModule::NameFromPath(firstPage).size()));
+  // Those of ended jobs, only in the folder the pool names: another pool's are its own.
+  const QString folder = names.isEmpty() ? siteFolder() : repairFolder_;
+  if (folder.isEmpty())
+    return;
+  const Left left = leftIn(folder, false);
+  // A page that may be cut goes up again only from the whole copy kept of it.
+  const bool cutKept = std::any_of(left.cut.cbegin(), left.cut.cend(),
+                                   [](const auto &page) { return QFileInfo::exists(page.second); });
   auto pages =
       std::make_shared<ReplaceFiles>(folder, (listedPath_ == folder ? listedNames_ : QStringList()) + names);
   for (const QString &name : names)
     if (const QString local = QDir(reportFolder_->path()).filePath(name); QFileInfo::exists(local))
       pages->Add(local, name, false, true);
-  if (pages->FileCount() == 0 && copies.isEmpty() && cutPage.isEmpty())
+  if (pages->FileCount() == 0 && left.missing.isEmpty() && !cutKept)
     return;
   prepare(*pages);
   pages_ = pages;
@@ -493,77 +550,110 @@ QString FtpReportsUpload::knownWaysKey() const {
   return ProgramSettings::kFtpServerWays.key(encodedServerKey());
 }
 
-int FtpReportsUpload::knownWays() const {
-  if (const FileClass *prefs = KestrovaGlobals::SystemPrefs())
-    return prefs->GetInteger(knownWaysKey(), -1);
-  return ways_.value(serverKey(), -1);
+FileClass &FtpReportsUpload::records() const {
+  if (FileClass *prefs = KestrovaGlobals::SystemPrefs())
+    return *prefs;
+  return *memory_;
 }
 
-QStringList FtpReportsUpload::takeLeftovers() {
-  FileClass *prefs = KestrovaGlobals::SystemPrefs();
-  if (!prefs)
-    return std::exchange(leftovers_, {});
-  QStringList paths;
-  const QString key = ProgramSettings::kFtpServerCopies.key(encodedServerKey());
-  for (const QString &path : prefs->GetString(key, QString()).split(QLatin1Char(' '), Qt::SkipEmptyParts))
-    paths << QUrl::fromPercentEncoding(path.toLatin1());
-  return paths;
+int FtpReportsUpload::knownWays() const {
+  return records().GetInteger(knownWaysKey(), -1);
+}
+
+bool FtpReportsUpload::recordHeld(const QString &item) {
+  return std::any_of(uploads().cbegin(), uploads().cend(), [&item](const FtpReportsUpload *upload) {
+    return upload->record_ == item && (upload->pages_ || upload->tidy_);
+  });
+}
+
+FtpReportsUpload::Left FtpReportsUpload::leftIn(const QString &folder, bool take) {
+  Left left;
+  FileClass &store = records();
+  const QString server = encodedServerKey();
+  // A row of the whole login (as kept before each job had its own) or of a job that has ended.
+  const auto ended = [&server](const KeyPattern &kind, const QString &key) {
+    const QString item = key.mid(kind.key(QString()).size());
+    return key.startsWith(kind.key(QString())) && (item == server || item.startsWith(server + u' ')) &&
+           !recordHeld(item);
+  };
+  QStringList copyRows;
+  QStringList missingRows;
+  QStringList cutRows;
+  for (int i = 0; i < store.Count(); ++i) {
+    const QString key = store.Key(i);
+    if (ended(ProgramSettings::kFtpServerCopies, key))
+      copyRows << key;
+    else if (ended(ProgramSettings::kFtpServerMissingPages, key))
+      missingRows << key;
+    else if (ended(ProgramSettings::kFtpServerCutPages, key))
+      cutRows << key;
+  }
+  // Each row's entries that `mine` takes (those of the folder), the others kept in the row.
+  const auto takeFrom = [&store, take](const QStringList &keys, const auto &mine) {
+    for (const QString &key : keys) {
+      QStringList others;
+      for (const QString &entry : entries(store.GetString(key, QString())))
+        if (!mine(entry))
+          others << entry;
+      if (take)
+        keepRow(store, key, others.join(u' '));
+    }
+  };
+  takeFrom(copyRows, [&](const QString &entry) {
+    const QString path = decoded(entry);
+    const bool mine = inFolder(path, folder);
+    if (mine)
+      left.copies << path;
+    return mine;
+  });
+  const auto pagesInto = [&folder](QList<std::pair<QString, QString>> &into) {
+    return [&folder, &into](const QString &entry) {
+      const auto pair = pairEntry(entry);
+      if (!pair || !inFolder(pair->first, folder))
+        return false;
+      into.append(*pair);
+      return true;
+    };
+  };
+  takeFrom(missingRows, pagesInto(left.missing));
+  takeFrom(cutRows, pagesInto(left.cut));
+  return left;
 }
 
 void FtpReportsUpload::setLeftovers(const QStringList &paths) {
-  FileClass *prefs = KestrovaGlobals::SystemPrefs();
-  if (!prefs) {
-    leftovers_ = paths;
-    return;
-  }
-  QStringList encoded;
-  for (const QString &path : paths)
-    encoded << QString::fromLatin1(QUrl::toPercentEncoding(path));
-  const QString key = ProgramSettings::kFtpServerCopies.key(encodedServerKey());
-  keep(*prefs, key, encoded.join(QLatin1Char(' ')));
-}
-
-QList<std::pair<QString, QString>> FtpReportsUpload::missingCopies() const {
-  const FileClass *prefs = KestrovaGlobals::SystemPrefs();
-  if (!prefs)
-    return missingCopies_;
-  QList<std::pair<QString, QString>> copies;
-  const QString key = ProgramSettings::kFtpServerMissingPages.key(encodedServerKey());
-  for (const QString &row : prefs->GetString(key, QString()).split(QLatin1Char(' '), Qt::SkipEmptyParts))
-    if (const QStringList paths = row.split(QLatin1Char('=')); paths.size() == 2)
-      copies.append({QUrl::fromPercentEncoding(paths.at(0).toLatin1()),
-                     QUrl::fromPercentEncoding(paths.at(1).toLatin1())});
-  return copies;
+  FileClass &store = records();
+  if (keepRow(store, ProgramSettings::kFtpServerCopies.key(record_), copiesRow(paths)))
+    save(store);
 }
 
 void FtpReportsUpload::setMissingCopies(const QList<std::pair<QString, QString>> &copies) {
-  FileClass *prefs = KestrovaGlobals::SystemPrefs();
-  if (!prefs) {
-    missingCopies_ = copies;
-    return;
-  }
-  QStringList rows;
-  for (const auto &[page, copy] : copies)
-    rows << QString::fromLatin1(QUrl::toPercentEncoding(page) + '=' + QUrl::toPercentEncoding(copy));
-  const QString key = ProgramSettings::kFtpServerMissingPages.key(encodedServerKey());
-  keep(*prefs, key, rows.join(QLatin1Char(' ')));
+  FileClass &store = records();
+  if (keepRow(store, ProgramSettings::kFtpServerMissingPages.key(record_), pairRow(copies)))
+    save(store);
 }
 
 void FtpReportsUpload::prepare(ReplaceFiles &pages) {
-  pages.Restore(missingCopies());
+  const Left left = leftIn(pages.Folder(), true);
+  pages.Restore(left.missing);
   // A page whose kept copy has gone can only wait for an upload of the site.
-  QList<std::pair<QString, QString>> cut = cutPages();
+  QList<std::pair<QString, QString>> cut = left.cut;
   for (auto &page : cut)
     if (!QFileInfo::exists(page.second))
       page.second.clear();
   pages.Mend(cut);
-  pages.Sweep(takeLeftovers());
+  pages.Sweep(left.copies);
   if (const int known = knownWays(); known >= 0)
     pages.Assume(known);
   // Were the program to end meanwhile, a later login finds what this job left missing, and the
-  // next upload removes whatever else it left.
-  setLeftovers(pages.Remaining() + pages.Temporaries());
-  setMissingCopies(pages.MissingCopies());
+  // next upload into the folder removes whatever else it left. What it took from ended jobs'
+  // records is kept in its own as they lose it, in one write.
+  record_ = encodedServerKey() + u' ' + QString::fromLatin1(QUrl::toPercentEncoding(pages.TemporaryPrefix()));
+  FileClass &store = records();
+  keepRow(store, ProgramSettings::kFtpServerCopies.key(record_),
+          copiesRow(pages.Remaining() + pages.Temporaries()));
+  keepRow(store, ProgramSettings::kFtpServerMissingPages.key(record_), pairRow(pages.MissingCopies()));
+  keepRow(store, ProgramSettings::kFtpServerCutPages.key(record_), pairRow(cutRow(pages, cut)));
+  save(store);
   connect(&pages, &ReplaceFiles::Clearing, this, [this, &pages] { setMissingCopies(pages.MissingCopies()); });
   connect(
       &pages, &ReplaceFiles::Writing, this,
@@ -571,19 +661,13 @@ void FtpReportsUpload::prepare(ReplaceFiles &pages) {
 }
 
 QList<std::pair<QString, QString>> FtpReportsUpload::cutPages() const {
-  const FileClass *prefs = KestrovaGlobals::SystemPrefs();
-  if (!prefs)
-    return cutPages_;
-  return pairRows(prefs->GetString(ProgramSettings::kFtpServerCutPages.key(encodedServerKey()), QString()));
+  return pairRows(records().GetString(ProgramSettings::kFtpServerCutPages.key(record_), QString()));
 }
 
 void FtpReportsUpload::setCutPages(const QList<std::pair<QString, QString>> &pages) {
-  FileClass *prefs = KestrovaGlobals::SystemPrefs();
-  if (!prefs) {
-    cutPages_ = pages;
-    return;
-  }
-  keep(*prefs, ProgramSettings::kFtpServerCutPages.key(encodedServerKey()), pairRowsText(pages));
+  FileClass &store = records();
+  if (keepRow(store, ProgramSettings::kFtpServerCutPages.key(record_), pairRow(pages)))
+    save(store);
 }
 
 void FtpReportsUpload::keepWriting(const ReplaceFiles &pages, const QString &path, const QString &localFile) {
@@ -596,15 +680,7 @@ void FtpReportsUpload::keepWriting(const ReplaceFiles &pages, const QString &pat
 
 void FtpReportsUpload::settleCutPages(const ReplaceFiles &pages, const std::pair<QString, QString> &writing) {
   const QList<std::pair<QString, QString>> kept = cutPages();
-  QList<std::pair<QString, QString>> still;
-  // Pages of other jobs stay as they were.
-  for (const auto &page : kept)
-    if (!pages.Concerns(page.first))
-      still.append(page);
-  for (const auto &[path, local] : pages.CutFiles())
-    still.append({path, path == writing.first ? writing.second
-                        : isKeptPage(local)   ? local
-                                              : copyOf(kept, path)});
+  const QList<std::pair<QString, QString>> still = cutRow(pages, kept, writing);
   setCutPages(still);
   for (const auto &[path, copy] : kept)
     if (!copy.isEmpty() && copyOf(still, path) != copy)
@@ -632,14 +708,9 @@ QStringList FtpReportsUpload::cutSentences(const ReplaceFiles &pages) const {
 void FtpReportsUpload::rememberWays(int ways) {
   if (ways <= 0 || ways == knownWays())
     return;
-  FileClass *prefs = KestrovaGlobals::SystemPrefs();
-  if (!prefs) {
-    ways_.insert(serverKey(), ways);
-    return;
-  }
-  prefs->SetInteger(knownWaysKey(), ways);
-  if (prefs->Created())
-    prefs->WriteFile();
+  FileClass &store = records();
+  store.SetInteger(knownWaysKey(), ways);
+  save(store);
 }
 
 QString FtpReportsUpload::siteFolder() const {

@@ -3,7 +3,6 @@
 #include "ftp/engine/FTPQueue.h"
 
 #include <QFileInfoList>
-#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -12,6 +11,7 @@
 #include <memory>
 #include <utility>
 
+class FileClass;
 class FtpSession;
 class FtpSiteSettings;
 class QTemporaryDir;
@@ -63,32 +63,48 @@ private:
   // At the first idle moment of a login: the pages an earlier upload left missing or cut go up.
   void repairWhenIdle();
   // What uploads learnt of the server's ways: kept in the preferences, so later sessions and
-  // later starts of the program go its way at once, and keep no more copies on it.
+  // later starts of the program go its way at once (their first job checks it again), and keep
+  // no more copies on it.
   int knownWays() const;
   QString knownWaysKey() const;
   QString encodedServerKey() const;
-  // What uploads to the server may have left under temporary names, kept in the preferences
-  // too: a server need not list hidden names, and the program may end before it removes them.
-  QStringList takeLeftovers();
+  // The preferences, or where no preferences store is open, this window's own store.
+  FileClass &records() const;
+  // Each job keeps records of its own on the server, under record_: two pools publishing
+  // through one login, each into its folder, never write, remove or put back what the other's
+  // job keeps. What a job may have left under temporary names (whole paths) is kept from before
+  // the first goes up: a server need not list hidden names, and the program may end before it
+  // removes them.
   void setLeftovers(const QStringList &paths);
-  // The pages uploads to the server left missing, with their new copies' temporary paths, kept
-  // likewise from the moment an old copy goes: any later login puts them back first.
-  QList<std::pair<QString, QString>> missingCopies() const;
+  // The pages a job left missing, with their new copies' temporary paths, kept likewise from the
+  // moment an old copy goes: any later login into that folder puts them back first.
   void setMissingCopies(const QList<std::pair<QString, QString>> &copies);
-  // The pages uploads to the server may have left cut short, each with a whole copy the program
-  // keeps of it (empty where none could be kept), kept likewise from the moment its data starts
-  // to go: any later login sends that copy up in its place.
+  // The pages a job may have left cut short, each with a whole copy the program keeps of it in its
+  // data folder (empty where none could be kept), kept likewise from the moment its data starts to
+  // go: any later login into that folder sends that copy up in its place.
   QList<std::pair<QString, QString>> cutPages() const;
   void setCutPages(const QList<std::pair<QString, QString>> &pages);
   // A page's data is about to go in place: a whole copy of it is kept, and the page named, first.
   void keepWriting(const ReplaceFiles &pages, const QString &path, const QString &localFile);
-  // What a job says of the pages it sent or was to mend replaces what was kept of them (writing:
+  // What the job says of the pages it sent or was to mend replaces its record of them (writing:
   // the page whose data goes now, with its copy); the copies no page needs any more go.
   void settleCutPages(const ReplaceFiles &pages, const std::pair<QString, QString> &writing = {});
   // The sentences on the pages a job may have left cut short, and on those it could not put back.
   QStringList cutSentences(const ReplaceFiles &pages) const;
-  // Readies a job on the server: what earlier ones left missing goes back first, what they left
-  // under temporary names goes last, and all of it is remembered until the job says otherwise.
+  // What jobs on this server that have ended (in this run of the program or an earlier one) left
+  // in `folder`; with take, it goes from their records, for the caller's job to keep.
+  struct Left {
+    QStringList copies;
+    QList<std::pair<QString, QString>> missing;
+    QList<std::pair<QString, QString>> cut;
+  };
+  Left leftIn(const QString &folder, bool take);
+  // A job of some window holds the records under this item: it is under way, or tidying.
+  static bool recordHeld(const QString &item);
+  // Readies a job on the server: what ended jobs left missing in its folder goes back first, and
+  // what they may have left cut there goes up again from its kept copy; what they left there under
+  // temporary names goes last, and all of it is remembered as this job's until the job says
+  // otherwise.
   void prepare(ReplaceFiles &pages);
   void rememberWays(int ways);
   // The listing that starts an automatic upload may come in a turn of other work.
@@ -117,16 +133,14 @@ private:
   std::shared_ptr<ReplaceFiles> pages_;
   FTPQueuePtr tidy_;
   std::function<void()> tidied_;
-  // Where no preferences store is open: what uploads that broke off may have left under
-  // temporary names, for the next upload to remove.
-  QStringList leftovers_;
-  QList<std::pair<QString, QString>> missingCopies_;
-  QList<std::pair<QString, QString>> cutPages_;
+  // The item of the records of this window's job under way (or its last): the server's host,
+  // port and user, and the job's temporary prefix.
+  QString record_;
+  // Where no preferences store is open: what this window's uploads keep.
+  std::unique_ptr<FileClass> memory_;
   // The names in the folder as last listed: no temporary name may look like one of them.
   QString listedPath_;
   QStringList listedNames_;
-  // Where no preferences store is open: the ways of the servers this window uploaded to.
-  QHash<QString, int> ways_;
   QString serverKey() const;
   // What the end of a stopped upload says after the session's own words.
   QString left_;
