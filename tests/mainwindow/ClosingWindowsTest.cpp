@@ -22,6 +22,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
 
 #include <optional>
@@ -175,16 +176,28 @@ const CloseSource kSources[] = {
     {"File > Quit", CloseFrom::MenuQuit, true},
 };
 
+// The key goes up where it went down, only while that window still lives.
+void typeInto(MainWindow &window, Qt::Key key) {
+  QPointer<QWidget> focus = QApplication::focusWidget();
+  if (!focus || focus->window() != &window)
+    focus = &window;
+  QTest::keyPress(focus, key, Qt::ControlModifier);
+  if (focus)
+    QTest::keyRelease(focus, key, Qt::ControlModifier);
+  else
+    ADD_FAILURE() << "the window went inside the key press that closed it";
+}
+
 void closeFrom(CloseFrom from, MainWindow &window) {
   switch (from) {
   case CloseFrom::TitleBarX:
     QWindowSystemInterface::handleCloseEvent(window.windowHandle());
     break;
   case CloseFrom::CtrlW:
-    QTest::keyClick(window.windowHandle(), Qt::Key_W, Qt::ControlModifier);
+    typeInto(window, Qt::Key_W);
     break;
   case CloseFrom::CtrlQ:
-    QTest::keyClick(window.windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+    typeInto(window, Qt::Key_Q);
     break;
   case CloseFrom::MenuClose:
     Menu::instance().findItem(Cmd::FileClose)->trigger();
