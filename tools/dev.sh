@@ -4,7 +4,7 @@
 #   tools/dev.sh test   install packages, build with sanitizers and run every test, then the
 #                       tests of work on worker threads again under ThreadSanitizer, the engine,
 #                       store and model tests again built optimised, then the fuzzers; beside
-#                       them GCC checks every source of the tree
+#                       them GCC checks every source of the program and the benchmarks
 #   tools/dev.sh bench  install packages, build optimised and run the benchmarks
 set -euo pipefail
 
@@ -63,8 +63,9 @@ case "${1:-}" in
   test)
     setup
     # Built for speed on small machines: clang (it compiles the instrumented code in about half
-    # GCC's time; GCC checks every source beside the tests and builds the Release tests below,
-    # so both compilers see every change),
+    # GCC's time; GCC checks every source of the program and the benchmarks beside the tests and
+    # builds the Release tests below, so both compilers see every source the README's commands
+    # build),
     # the libraries shared (85 small links instead of 85 copies of everything), precompiled
     # headers, mold, and line tables only as debug information (enough for the sanitizers'
     # stack traces).
@@ -81,7 +82,7 @@ case "${1:-}" in
     configure_build build/test Debug -DCMAKE_CXX_COMPILER=clang++ -DKESTROVA_SANITIZE=ON \
       -DKESTROVA_SHARED_LIBS=ON -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
       -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16
-    # GCC checks the whole tree too (tools/gcc-check.sh). It runs beside the tests at the lowest
+    # GCC checks the program and the benchmarks too (tools/gcc-check.sh). It runs beside the tests at the lowest
     # priority, on the time they leave the processor idle while they wait on servers and
     # windows, and its outcome is taken at the end. Its own session (so that it can be stopped
     # whole) is a scheduling group of its own where the kernel groups by session, and a nice

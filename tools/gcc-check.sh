@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Puts every source of the tree (program, tests and benchmarks) through GCC's front end with the
-# project's warnings as errors, so that what GCC refuses fails CI as clang's errors do, at a
-# fraction of the cost of a second full build: sources go through in unity batches, nothing is
-# generated, linked or run. The engine areas are also compiled
-# by GCC for real, optimised, and their tests run, in the Release test build of tools/dev.sh.
+# Puts every source of the program and the benchmarks through GCC's front end with the project's
+# warnings as errors: they are what the README's run and bench commands build with the system's
+# compiler, GCC, so a source GCC refuses would fail them, and here it fails CI as clang's errors
+# do, at a fraction of the cost of a second full build: sources go through in unity batches,
+# nothing is generated, linked or run. The tests are built by clang in the test command, and the
+# engine areas and their tests are also compiled by GCC for real, optimised, and run, in the
+# Release test build of tools/dev.sh. Parsing every other test with GCC as well cost three
+# quarters of this check, which on a two-core machine is minutes of CI, for code no GCC build
+# of the README's compiles.
 #   tools/gcc-check.sh [build dir]     configure and run the check (default build/gcc-check)
 # CMake calls the script back as the build's launchers:
 #   tools/gcc-check.sh --compile <compiler command...>
@@ -56,7 +60,7 @@ dir="${1:-build/gcc-check}"
 # uses.
 cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=g++ \
   -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DCMAKE_CXX_FLAGS=-Wno-subobject-linkage \
-  -DKESTROVA_SHARED_LIBS=ON -DKESTROVA_MOLD=OFF \
+  -DKESTROVA_TESTS=OFF -DKESTROVA_SHARED_LIBS=ON -DKESTROVA_MOLD=OFF \
   -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON \
   "-DCMAKE_CXX_COMPILER_LAUNCHER=$self;--compile" "-DCMAKE_CXX_LINKER_LAUNCHER=$self;--link" >/dev/null
 cmake --build "$dir" -j "$(nproc 2>/dev/null || echo 2)"
