@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/TitleBarCloseFilter.h"
+
 #include <QApplication>
 #include <QString>
 
@@ -16,4 +18,5 @@ private:
   void reportFailure(const QString &what);
 
   bool reportPending_ = false;
+  TitleBarCloseFilter titleBarClose_;
 };

@@ -269,15 +269,7 @@ void quitApplication() {
   for (const QPointer<QWidget> &window : std::as_const(documents)) {
     if (!window || !window->isVisible())
       continue;
-    // The toolkit gives a window a box or dialog stands over no close of its own, and one whose
-    // close is already asking counts itself closed: either would end or pass the quitting
-    // unsaid. Its close is asked here, and refuses saying why.
-    if (boxUpOver(window)) {
-      QCloseEvent asked;
-      QCoreApplication::sendEvent(window, &asked);
-      return;
-    }
-    if (!window->close())
+    if (!MenuRouter::closeWindow(*window))
       return;
   }
   for (const QPointer<QWidget> &window : shown([](QWidget *) { return true; }))
@@ -639,6 +631,19 @@ void quit() {
 
 bool quitting() {
   return gQuitting;
+}
+
+bool closeWindow(QWidget &window) {
+  // The toolkit gives a window a box or dialog stands over no close of its own, and one whose
+  // close is already asking counts itself closed: either would end or pass a Quit unsaid, and a
+  // close from the title bar would come to nothing. Its close is asked here, and refuses saying
+  // why.
+  if (boxUpOver(&window)) {
+    QCloseEvent asked;
+    QCoreApplication::sendEvent(&window, &asked);
+    return false;
+  }
+  return window.close();
 }
 
 void goOnQuitting(const std::function<void()> &step) {

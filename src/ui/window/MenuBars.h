@@ -135,6 +135,9 @@ bool dispatch(const QString &itemName);
 void quit();
 // True while Quit closes the windows: a window that stops its work first quits again after.
 bool quitting();
+// Closes a document window as Quit closes each: while a box or dialog stands over it, its close
+// refuses and says why; otherwise it closes, asking first where it must. True when it closed.
+bool closeWindow(QWidget &window);
 // Runs `step` as part of a Quit a window's close put off to a later turn: a window that stops
 // its work there quits again after, as it would have inside the Quit.
 void goOnQuitting(const std::function<void()> &step);

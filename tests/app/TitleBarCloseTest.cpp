@@ -1,0 +1,200 @@
+// The title-bar X of a pool's window while a box or dialog blocks the window: the window manager's
+// close, sent to the window through the X server as a window manager sends it, asks or refuses
+// saying why, as Ctrl+W and Quit do, where the toolkit alone would drop it without a word.
+#include "MainWindowFixture.h"
+#include "app/TitleBarCloseFilter.h"
+#include "base/Feedback.h"
+#include "base/WorkUnderWay.h"
+#include "common/WaitUntil.h"
+#include "ftp/pane/ProgressWin.h"
+#include "ui/dialogs/GuiFeedback.h"
+#include "ui/dialogs/ModalDriver.h"
+
+#include <QAbstractButton>
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
+#include <QMessageBox>
+#include <QMetaObject>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QStatusBar>
+#include <QTest>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include <xcb/xcb.h>
+
+namespace {
+
+const char *const kQuestionUp =
+    "The pool cannot be closed while its question is up: answer the question first.";
+
+// A client of the X server of its own, as the window manager is.
+class WindowManager {
+public:
+  WindowManager() : connection_(xcb_connect(nullptr, nullptr)) {
+    protocols = atom("WM_PROTOCOLS");
+    deleteWindow = atom("WM_DELETE_WINDOW");
+  }
+  ~WindowManager() { xcb_disconnect(connection_); }
+  WindowManager(const WindowManager &) = delete;
+  WindowManager &operator=(const WindowManager &) = delete;
+
+  // The close a click on the title-bar X sends (ICCCM 4.2.8.1).
+  void close(const QWidget &window) {
+    xcb_client_message_event_t event;
+    std::memset(&event, 0, sizeof event);
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = xcb_window_t(window.winId());
+    event.type = protocols;
+    event.data.data32[0] = deleteWindow;
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection_, 0, event.window, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char *>(&event));
+    xcb_flush(connection_);
+  }
+
+  xcb_atom_t protocols = XCB_ATOM_NONE;
+  xcb_atom_t deleteWindow = XCB_ATOM_NONE;
+
+private:
+  xcb_atom_t atom(const char *name) {
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+        connection_, xcb_intern_atom(connection_, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return found;
+  }
+
+  xcb_connection_t *connection_;
+};
+
+// Notes the window manager's close of one window as the program reads it from the X server.
+class CloseArrival : public QAbstractNativeEventFilter {
+public:
+  CloseArrival(const WindowManager &wm, const QWidget &window)
+      : wm_(wm), window_(xcb_window_t(window.winId())) {
+    qApp->installNativeEventFilter(this);
+  }
+  ~CloseArrival() override { qApp->removeNativeEventFilter(this); }
+  CloseArrival(const CloseArrival &) = delete;
+  CloseArrival &operator=(const CloseArrival &) = delete;
+
+  bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override {
+    const auto *event = static_cast<const xcb_client_message_event_t *>(message);
+    if (type == "xcb_generic_event_t" && (event->response_type & 0x7f) == XCB_CLIENT_MESSAGE &&
+        event->window == window_ && event->type == wm_.protocols && event->data.data32[0] == wm_.deleteWindow)
+      arrived = true;
+    return false;
+  }
+  bool arrived = false;
+
+private:
+  const WindowManager &wm_;
+  const xcb_window_t window_;
+};
+
+class TitleBarCloseTest : public MainWindowFixture {
+protected:
+  void SetUp() override {
+    MainWindowFixture::SetUp();
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    previous_ = Feedback::install(&gui_);
+    pool = open(2);
+    ASSERT_TRUE(pool);
+    pool->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pool, TestWait::kHangBoundMs));
+    pool->document().appendEntry(std::make_shared<EntryClass>());
+    ASSERT_FALSE(pool->document().Saved());
+  }
+  void TearDown() override {
+    Feedback::install(previous_);
+    MainWindowFixture::TearDown();
+  }
+
+  // The title-bar X of the pool's window, and the turn after the program has read it, when what
+  // the close set off has begun.
+  ::testing::AssertionResult closeFromTitleBar() {
+    const CloseArrival arrival(wm_, *pool);
+    wm_.close(*pool);
+    if (!TestWait::runUntil([&] { return arrival.arrived; }))
+      return ::testing::AssertionFailure() << "the window manager's close never reached the program";
+    QObject context;
+    bool turned = false;
+    QMetaObject::invokeMethod(
+        &context, [&turned] { turned = true; }, Qt::QueuedConnection);
+    return TestWait::until([&] { return turned; }, "the turn after the close");
+  }
+
+  QPointer<MainWindow> pool;
+  const TitleBarCloseFilter filter;
+
+private:
+  WindowManager wm_;
+  GuiFeedback gui_;
+  Feedback *previous_ = nullptr;
+};
+
+// The pool's own save question is up: the X refuses saying why, the question stays, and its
+// answer still decides.
+TEST_F(TitleBarCloseTest, WhileItsSaveQuestionIsUpTheCloseSaysWhyAndTheQuestionAnswers) {
+  bool stayed = false;
+  QString said;
+  const auto watch = ModalDriver::whenModalShows<QMessageBox>([&](QMessageBox &question) {
+    pool->statusBar()->clearMessage();
+    EXPECT_TRUE(closeFromTitleBar());
+    said = pool ? pool->statusBar()->currentMessage() : QStringLiteral("(gone)");
+    stayed = question.isVisible() && pool && pool->isVisible();
+    for (QAbstractButton *button : question.buttons())
+      if (button->text() == QLatin1String("Don't Save"))
+        button->click();
+  });
+  pool->close();
+  ASSERT_TRUE(TestWait::until([&] { return !pool || !pool->isVisible(); }, "the answered close"));
+  EXPECT_TRUE(stayed) << "the question or the window went with the title-bar close";
+  EXPECT_EQ(said.toStdString(), kQuestionUp);
+}
+
+// The X of a window nothing blocks reaches it by the toolkit, and of one under a transfer's
+// progress sheet (which holds the window, with its Abort) by the program: either way the close
+// asks once, as Ctrl+W does, refuses nothing, and Cancel keeps the window.
+TEST_F(TitleBarCloseTest, WithNothingOrAWorkSheetOverItTheCloseAsksOnce) {
+  for (const bool sheetUp : {false, true}) {
+    SCOPED_TRACE(sheetUp ? "a work sheet over the window" : "nothing over the window");
+    QPointer<ProgressWin> sheet;
+    const auto hide = qScopeGuard([&sheet] { delete sheet; });
+    if (sheetUp) {
+      sheet = new ProgressWin(pool);
+      sheet->Update(QStringLiteral("Uploading"), QStringLiteral("big.bin"));
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet, TestWait::kHangBoundMs));
+    }
+    pool->statusBar()->clearMessage();
+    QString asked;
+    const MainWindow *over = nullptr;
+    const auto watch = ModalDriver::whenModalShows<QMessageBox>([&](QMessageBox &question) {
+      asked = question.text();
+      over = qobject_cast<MainWindow *>(WorkUnderWay::windowOf(&question));
+      for (QAbstractButton *button : question.buttons())
+        if (button->text() == QLatin1String("Cancel"))
+          button->click();
+    });
+    ASSERT_TRUE(closeFromTitleBar());
+    // The toolkit's own close may still be on its way; the program's has begun by now.
+    if (sheetUp) {
+      ASSERT_TRUE(pool->document().closing()) << "the title-bar close came to nothing";
+    }
+    ASSERT_TRUE(
+        TestWait::until([&] { return !asked.isEmpty() && !pool->document().closing(); }, "the answer"));
+    EXPECT_EQ(asked.toStdString(),
+              "Do you want to save the changes you made in the document 'Window Pool.kvl'?");
+    EXPECT_EQ(over, pool.data()) << "the question stands over another window";
+    EXPECT_EQ(pool->statusBar()->currentMessage().toStdString(), "") << "the close was refused";
+    EXPECT_TRUE(pool->isVisible());
+    EXPECT_EQ(sheet && sheet->isVisible(), sheetUp);
+  }
+}
+
+} // namespace
