@@ -48,6 +48,9 @@ set(KESTROVA_OPTIMISED_AREAS store model standings)
 function(kestrova_reuse_pch target kind)
   if(KESTROVA_PCH AND TARGET kestrova_test_pch_${kind})
     target_precompile_headers(${target} REUSE_FROM kestrova_test_pch_${kind})
+    # The header is made unoptimised in a Debug build, as the tests are (tests/CMakeLists.txt),
+    # and clang takes it only into a source compiled the same way: a benchmark's too.
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>)
   endif()
 endfunction()
 
