@@ -97,8 +97,10 @@ case "${1:-}" in
     export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
     # A display for the tests that need a real window; the rest use the offscreen platform.
+    # Two test programs to a core: about half of a program's time goes waiting on its servers,
+    # child processes and windows, and with one to a core the processor stood half idle.
     xvfb-run -a -s "-screen 0 1600x1200x24" \
-      ctest --test-dir build/test --output-on-failure -j "$(jobs)" --timeout 900
+      ctest --test-dir build/test --output-on-failure -j "$(($(jobs) * 2))" --timeout 900
     # Work on worker threads is checked by ThreadSanitizer, which cannot share a build with the
     # address checker: the tests labelled "threads" are built again with it, alone with what they
     # link, in unity batches, and fail on any report. Why the libraries not built with it are
@@ -109,7 +111,7 @@ case "${1:-}" in
     cmake --build build/tsan -j "$(jobs)" --target kestrova_thread_tests
     TSAN_OPTIONS="ignore_noninstrumented_modules=1:suppressions=$top/tests/tsan.supp" \
       xvfb-run -a -s "-screen 0 1600x1200x24" \
-      ctest --test-dir build/tsan -L threads --output-on-failure -j "$(jobs)" --timeout 900
+      ctest --test-dir build/tsan -L threads --output-on-failure -j "$(($(jobs) * 2))" --timeout 900
     # The engines' fast paths (outcome vectors, __restrict loops) run only when optimised, as
     # in real use: their tests run again in a Release build, without the sanitizers.
     # Only the core folders those tests link are compiled again (statically linked, so a missing

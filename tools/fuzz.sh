@@ -25,25 +25,33 @@ trap 'rm -rf "$scratch"' EXIT
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-status=0
+# The harnesses run side by side, each in a scratch folder of its own (libFuzzer writes what it
+# finds to the artifact prefix): each is one thread, and one after another they left all but one
+# core idle for two minutes of every CI run.
+declare -A pids
 for pair in fuzz_text_parser:text_parser fuzz_container:container fuzz_pool_open:pool_open; do
   harness="${pair%%:*}"
   corpus="${pair##*:}"
-  mkdir -p "$scratch/$corpus"
+  mkdir -p "$scratch/$corpus" "$scratch/$harness.out"
   cp fuzz/corpus/"$corpus"/* "$scratch/$corpus/"
   dict=()
   [ -f "fuzz/corpus/$corpus.dict" ] && dict=(-dict="fuzz/corpus/$corpus.dict")
   echo "fuzz: $harness for ${seconds}s"
-  if ! "$build/$harness" "${dict[@]}" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 \
-      -timeout=10 -print_final_stats=0 -artifact_prefix="$scratch/" "$scratch/$corpus" \
-      >"$scratch/$harness.log" 2>&1; then
+  "$build/$harness" "${dict[@]}" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 \
+    -timeout=10 -print_final_stats=0 -artifact_prefix="$scratch/$harness.out/" "$scratch/$corpus" \
+    >"$scratch/$harness.log" 2>&1 &
+  pids[$harness]=$!
+done
+status=0
+for harness in fuzz_text_parser fuzz_container fuzz_pool_open; do
+  if ! wait "${pids[$harness]}"; then
     tail -n 60 "$scratch/$harness.log"
     mkdir -p build/fuzz-artifacts
-    cp "$scratch"/crash-* "$scratch"/leak-* "$scratch"/timeout-* "$scratch"/oom-* build/fuzz-artifacts/ 2>/dev/null || true
+    cp "$scratch/$harness.out"/* build/fuzz-artifacts/ 2>/dev/null || true
     echo "fuzz: $harness FAILED (inputs kept in build/fuzz-artifacts)"
     status=1
   else
-    grep -E "^#[0-9]+.*DONE" "$scratch/$harness.log" | tail -n 1 || true
+    echo "fuzz: $harness $(grep -E "^#[0-9]+.*DONE" "$scratch/$harness.log" | tail -n 1 || true)"
   fi
 done
 exit $status
