@@ -1,18 +1,23 @@
 // A close or Quit of a pool's window while a file transfer of the user's runs (Upload File...,
-// Upload Folder..., Download...), against pyftpdlib on the loopback: the progress sheet holds the
-// window and takes its keys, and a close typed there, or a Quit from anywhere, asks first, naming
-// what is transferring. Cancel lets the transfer run to its end with the window open; Stop stops it
-// through its Abort, the window closes once the abort has run, and the page's line says what the
-// stop left: the server's file it may have cut, or the download that was not saved (no part of a
-// file is left to pass for the whole).
+// Upload Folder..., Download...) or a folder is being deleted from the server, against pyftpdlib
+// on the loopback: the progress sheet holds the window and takes its keys, and a close typed there,
+// or a Quit from anywhere, asks first, naming what is under way. Cancel lets the work run to its
+// end with the window open; Stop stops it through its Abort, the window closes once the abort has
+// run, and the page's line says what the stop left: the server's file it may have cut, the
+// download that was not saved (no part of a file is left to pass for the whole), or the part of
+// the folder still on the server. A stop by the sheet's own Abort leaves the list showing the
+// folder as the server now has it.
 #include "FtpCloseWatch.h"
 #include "FtpPaneFixture.h"
+#include "base/WhenFree.h"
 #include "ftp/pane/FtpFileCommands.h"
 #include "ftp/pane/ProgressWin.h"
 #include "ui/dialogs/GuiFeedback.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QPointer>
 #include <QScopeGuard>
@@ -20,16 +25,18 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <optional>
+
 namespace {
 
-enum class Transfer { File, Folder, Download };
+enum class Transfer { File, Folder, Download, Delete };
 enum class Source {
   CloseInTheSheet,  // Ctrl+W typed in the progress sheet
   QuitInTheSheet,   // Ctrl+Q typed there
   QuitInAnotherPool // Ctrl+Q typed in another pool's window, which closes first
 };
 
-const char *const kTransfers[] = {"UploadFile", "UploadFolder", "Download"};
+const char *const kTransfers[] = {"UploadFile", "UploadFolder", "Download", "DeleteFolder"};
 const char *const kSources[] = {"CloseInTheSheet", "QuitInTheSheet", "QuitInAnotherPool"};
 
 void PrintTo(Transfer transfer, std::ostream *out) {
@@ -52,8 +59,7 @@ QByteArray bigFile() {
   return bytes;
 }
 
-class FtpCloseDuringTransferTest : public FtpCloseTest,
-                                   public ::testing::WithParamInterface<std::tuple<Transfer, Source, bool>> {
+class FtpTransferTest : public FtpCloseTest {
 protected:
   static void write(const QString &path, const QByteArray &bytes) {
     ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
@@ -72,13 +78,32 @@ protected:
         list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
                                                            QItemSelectionModel::Rows);
   }
+  QStringList listedNames() const {
+    const QAbstractItemModel *model = pane->browser().FileList()->model();
+    QStringList rows;
+    for (int row = 0; row < model->rowCount(); ++row)
+      rows.append(model->index(row, 0).data().toString());
+    return rows;
+  }
+  // The files under a folder of the server's, at any depth.
+  int remoteFiles(const QString &folder) const {
+    int files = 0;
+    for (QDirIterator it(root.filePath(folder), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+         it.hasNext(); it.next())
+      ++files;
+    return files;
+  }
+};
+
+class FtpCloseDuringTransferTest : public FtpTransferTest,
+                                   public ::testing::WithParamInterface<std::tuple<Transfer, Source, bool>> {
 };
 
 TEST_P(FtpCloseDuringTransferTest, AsksNamingTheTransferAndAStopSaysWhatItLeft) {
   const Transfer transfer = std::get<0>(GetParam());
   const Source source = std::get<1>(GetParam());
   const bool stop = std::get<2>(GetParam());
-  const bool upload = transfer != Transfer::Download;
+  const bool upload = transfer == Transfer::File || transfer == Transfer::Folder;
   ASSERT_NO_FATAL_FAILURE(openPaneOnWww());
   QTemporaryDir local;
   ASSERT_TRUE(local.isValid());
@@ -88,6 +113,8 @@ TEST_P(FtpCloseDuringTransferTest, AsksNamingTheTransferAndAStopSaysWhatItLeft) 
   QString chosen;  // what the open dialog answers
   QString command; // the FTP menu's item
   QString whole;   // where the big file ends up when the transfer runs to its end
+  const QString tree = QStringLiteral("www/tree"); // what a deletion deletes
+  const int treeFiles = 4;
   switch (transfer) {
   case Transfer::File:
     ASSERT_NO_FATAL_FAILURE(write(local.filePath(QStringLiteral("big.bin")), big));
@@ -110,6 +137,13 @@ TEST_P(FtpCloseDuringTransferTest, AsksNamingTheTransferAndAStopSaysWhatItLeft) 
     command = QStringLiteral("FTPDownload");
     whole = downloads + QStringLiteral("/big.bin");
     break;
+  case Transfer::Delete:
+    ASSERT_TRUE(QDir(root.path()).mkpath(tree + QStringLiteral("/sub")));
+    for (const char *name : {"a.htm", "b.htm", "c.htm", "sub/d.htm"})
+      ASSERT_NO_FATAL_FAILURE(writeRemote(tree + u'/' + QLatin1String(name), "<p>x</p>"));
+    ASSERT_EQ(remoteFiles(tree), treeFiles);
+    command = QStringLiteral("FTPDelete");
+    break;
   }
   pane->commands().chooseLocal = [&chosen](bool, const QString &, const QString &) { return chosen; };
   ASSERT_NO_FATAL_FAILURE(showWithRealBoxes());
@@ -121,6 +155,8 @@ TEST_P(FtpCloseDuringTransferTest, AsksNamingTheTransferAndAStopSaysWhatItLeft) 
   ASSERT_TRUE(listed(QStringLiteral("/www")));
   if (transfer == Transfer::Download)
     selectListed(QStringLiteral("big.bin"));
+  if (transfer == Transfer::Delete)
+    selectListed(QStringLiteral("tree"));
   pane->site().showStatus(QString());
 
   const QPointer<MainWindow> open(window);
@@ -129,7 +165,7 @@ TEST_P(FtpCloseDuringTransferTest, AsksNamingTheTransferAndAStopSaysWhatItLeft) 
   const QPointer<FTPSocket> socket = pane->session().socket();
   // Once the big file's transfer is under way the server is held, so that it still runs when the
   // question is answered, and the key comes in a turn of its own. An upload is held once bytes of
-  // it went out, a download as it asks for the file.
+  // it went out, a download as it asks for the file, a deletion as it deletes the first file.
   bool armed = false;
   bool typed = false;
   bool held = false;
@@ -151,7 +187,8 @@ TEST_P(FtpCloseDuringTransferTest, AsksNamingTheTransferAndAStopSaysWhatItLeft) 
   };
   QObject context;
   QObject::connect(socket, &FTPSocket::ProgressChange, &context, [&](const QString &, const QString &step) {
-    armed = armed || step == QLatin1String("Transferring \"big.bin\"");
+    armed = armed || step == QLatin1String("Transferring \"big.bin\"") ||
+            (transfer == Transfer::Delete && step.startsWith(QLatin1String("Deleting \"")));
     if (!upload)
       hold();
   });
@@ -159,15 +196,25 @@ TEST_P(FtpCloseDuringTransferTest, AsksNamingTheTransferAndAStopSaysWhatItLeft) 
     if (upload)
       hold();
   });
-  const QString answer = !stop    ? QStringLiteral("Cancel")
-                         : upload ? QStringLiteral("Stop Upload")
-                                  : QStringLiteral("Stop Download");
+  const QString answer = !stop                          ? QStringLiteral("Cancel")
+                         : upload                       ? QStringLiteral("Stop Upload")
+                         : transfer == Transfer::Delete ? QStringLiteral("Stop Deleting")
+                                                        : QStringLiteral("Stop Download");
+  // A deletion is confirmed first, in a box of its own; the close's question comes only once the
+  // command has started its work.
+  std::optional<QuestionAnswerer> confirming;
+  if (transfer == Transfer::Delete)
+    confirming.emplace(QStringLiteral("Delete"), [] { return false; });
+  ASSERT_TRUE(window->runCommand(command));
+  if (confirming) {
+    ASSERT_FALSE(confirming->asked.isEmpty()) << "the deletion was not confirmed first";
+    confirming.reset();
+  }
   QuestionAnswerer answering(answer, [&commands] { return commands.transferring(); });
   answering.onAnswered = [&] {
     if (std::exchange(held, false))
       server.resume();
   };
-  ASSERT_TRUE(window->runCommand(command));
   ASSERT_TRUE(TestWait::until(
       [&] {
         return !open || watch.hidden || !answering.asked.isEmpty() || (typed && !commands.transferring());
@@ -190,6 +237,10 @@ TEST_P(FtpCloseDuringTransferTest, AsksNamingTheTransferAndAStopSaysWhatItLeft) 
           "Pool' now, the download stops, and \"big.bin\" is not saved. The window closes once the "
           "download has stopped.")
           .arg(downloads),
+      QStringLiteral(
+          "The folder \"tree\" and what it holds are still being deleted from /www on the server.|If you "
+          "close the document 'Window Pool' now, the deletion stops, and what has not been deleted yet "
+          "stays on the server. The window closes once the deletion has stopped."),
   };
   EXPECT_EQ(answering.asked.toStdString(), expected[int(transfer)].toStdString());
   ASSERT_TRUE(answering.runningWhenAnswered) << "the transfer ended before the question was answered";
@@ -203,13 +254,19 @@ TEST_P(FtpCloseDuringTransferTest, AsksNamingTheTransferAndAStopSaysWhatItLeft) 
             "The upload was stopped: /www/site/big.bin on the server may be cut short, and the rest "
             "of the folder \"site\" was not sent."),
         QStringLiteral("The download was stopped: %1/big.bin was not downloaded.").arg(downloads),
+        QStringLiteral("The deletion was stopped: what had not been deleted yet is still on the server."),
     };
     EXPECT_EQ(watch.lineWhenHidden.toStdString(), said[int(transfer)].toStdString());
     if (transfer == Transfer::Folder) {
       EXPECT_FALSE(QFile::exists(root.filePath(QStringLiteral("www/site/c.htm"))))
           << "the folder went up whole";
     }
-    if (!upload) {
+    if (transfer == Transfer::Delete) {
+      // The file whose DELE had gone may be gone; nothing after it is deleted.
+      EXPECT_TRUE(QDir(root.filePath(tree)).exists()) << "the folder was deleted whole";
+      EXPECT_GE(remoteFiles(tree), treeFiles - 1) << "the deletion went on after the stop";
+    }
+    if (transfer == Transfer::Download) {
       // Nothing of the cut file is left beside the user's files, under its name or another.
       EXPECT_EQ(QDir(downloads).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString(), "");
     }
@@ -217,14 +274,71 @@ TEST_P(FtpCloseDuringTransferTest, AsksNamingTheTransferAndAStopSaysWhatItLeft) 
     ASSERT_TRUE(
         TestWait::until([&] { return !commands.transferring() && socket->IsIdle(); }, "the transfer's end"));
     ASSERT_TRUE(open && open->isVisible()) << "Cancel closed the window";
-    EXPECT_TRUE(read(whole) == big) << "the transfer did not run to its end";
+    if (transfer == Transfer::Delete)
+      EXPECT_FALSE(QDir(root.filePath(tree)).exists()) << "the deletion did not run to its end";
+    else
+      EXPECT_TRUE(read(whole) == big) << "the transfer did not run to its end";
     EXPECT_EQ(pane->site().stStatus()->text().toStdString(), "");
   }
 }
 
+// The sheet's Abort stops an upload with the window staying: the list is read again, and shows the
+// cut file the server now holds.
+TEST_F(FtpTransferTest, AnUploadStoppedByItsAbortLeavesTheListShowingTheCutFile) {
+  ASSERT_NO_FATAL_FAILURE(openPaneOnWww());
+  QTemporaryDir local;
+  ASSERT_TRUE(local.isValid());
+  const QByteArray big = bigFile();
+  const QString chosen = local.filePath(QStringLiteral("big.bin"));
+  ASSERT_NO_FATAL_FAILURE(write(chosen, big));
+  pane->commands().chooseLocal = [&chosen](bool, const QString &, const QString &) { return chosen; };
+  ASSERT_NO_FATAL_FAILURE(showWithRealBoxes());
+  pane->site().bConnect()->click();
+  ASSERT_TRUE(listed(QStringLiteral("/www")));
+  ASSERT_FALSE(listedNames().contains(QStringLiteral("big.bin")));
+
+  // Once bytes went out the server is held, so that the Abort, in a turn of its own, finds the
+  // upload running.
+  const QPointer<FTPSocket> socket = pane->session().socket();
+  bool held = false;
+  bool pressed = false;
+  const auto release = qScopeGuard([&] { server.resume(); });
+  QObject context;
+  QObject::connect(socket, &FTPSocket::TransferProgress, &context, [&] {
+    if (std::exchange(pressed, true))
+      return;
+    held = server.pause();
+    QTimer::singleShot(0, window, [&] {
+      pane->session().progressWindow()->AbortButton()->click();
+      if (std::exchange(held, false))
+        server.resume();
+    });
+  });
+  // What the stop leaves waiting (the list read again) was set going before this, which waits for
+  // the connection to be free as well.
+  bool settled = false;
+  QObject::connect(
+      socket, &FTPSocket::AbortSuccess, &context,
+      [&] {
+        WhenFree::call(
+            &context, [&] { return socket->IsBusy(); }, [&] { settled = true; });
+      },
+      Qt::QueuedConnection);
+  ASSERT_TRUE(window->runCommand(QStringLiteral("FTPUploadFile")));
+  ASSERT_TRUE(TestWait::until([&] { return settled && socket->IsIdle(); }, "the stop's end"));
+  ASSERT_TRUE(pressed) << "the upload sent nothing";
+  ASSERT_LT(QFileInfo(root.filePath(QStringLiteral("www/big.bin"))).size(), big.size())
+      << "the upload ended before the Abort";
+  EXPECT_EQ(pane->site().stStatus()->text().toStdString(),
+            "The upload was stopped: /www/big.bin on the server may be cut short.");
+  EXPECT_TRUE(listedNames().contains(QStringLiteral("big.bin")))
+      << "the list still shows the folder as it was before the upload: "
+      << listedNames().join(u' ').toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(TransfersKeysAndAnswers, FtpCloseDuringTransferTest,
                          ::testing::Combine(::testing::Values(Transfer::File, Transfer::Folder,
-                                                              Transfer::Download),
+                                                              Transfer::Download, Transfer::Delete),
                                             ::testing::Values(Source::CloseInTheSheet, Source::QuitInTheSheet,
                                                               Source::QuitInAnotherPool),
                                             ::testing::Bool()),

@@ -84,7 +84,7 @@ void FtpFileCommands::DownloadEntry(const FTPListItemPtr &entry) {
   if (!mayReplace(local))
     return;
   socket_.DownloadFile(entry->Path(), local, site_.transferModeCustom(), site_.transferModeText());
-  started(false, false, entry->Name(), folder);
+  started(Kind::Download, false, entry->Name(), folder);
 }
 
 void FtpFileCommands::UploadItem(bool folder, const QString &item) {
@@ -101,7 +101,7 @@ void FtpFileCommands::UploadItem(bool folder, const QString &item) {
                   .remotePath = info.fileName(),
                   .folder = info.isDir(),
                   .isText = true});
-  started(true, info.isDir(), info.fileName(), browser_.currentPath());
+  started(Kind::Upload, info.isDir(), info.fileName(), browser_.currentPath());
 }
 
 void FtpFileCommands::DownloadFiles() {
@@ -128,7 +128,7 @@ void FtpFileCommands::DownloadFiles() {
   if (queue->Count() == 0)
     return;
   socket_.Perform(queue);
-  started(false, folders || names.size() > 1, names.size() == 1 ? names.constFirst() : QString(),
+  started(Kind::Download, folders || names.size() > 1, names.size() == 1 ? names.constFirst() : QString(),
           target.absolutePath());
 }
 
@@ -141,13 +141,19 @@ QString quoted(const QString &name) {
 }
 } // namespace
 
-void FtpFileCommands::started(bool upload, bool several, const QString &name, const QString &where) {
+QString FtpFileCommands::workName(Kind kind) {
+  return kind == Kind::Download ? QStringLiteral("download")
+         : kind == Kind::Delete ? QStringLiteral("deletion")
+                                : QStringLiteral("upload");
+}
+
+void FtpFileCommands::started(Kind kind, bool several, const QString &name, const QString &where) {
   // A command the connection refused (it was busy) or that failed at once started nothing.
   const FTPObjectPtr job = socket_.UsingSequence() ? FTPObjectPtr(socket_.CurrentSequence())
                                                    : FTPObjectPtr(socket_.CurrentAction());
   if (!socket_.IsBusy() || !job)
     return;
-  transfer_ = Transfer{job, upload, several, name, where, false};
+  transfer_ = Transfer{job, kind, several, name, where, false};
   cut_.reset();
 }
 
@@ -174,12 +180,24 @@ Question FtpFileCommands::stopQuestion(const QString &pool) const {
   if (!transfer_)
     return question;
   const Transfer &t = *transfer_;
-  const QString what = t.name.isEmpty()        ? QStringLiteral("The selected items are")
-                       : t.several && t.upload ? QStringLiteral("The folder %1 is").arg(quoted(t.name))
-                       : t.several ? QStringLiteral("%1 and what it holds are").arg(quoted(t.name))
-                                   : QStringLiteral("The file %1 is").arg(quoted(t.name));
+  QString what;
+  if (t.name.isEmpty())
+    what = QStringLiteral("The selected items are");
+  else if (!t.several)
+    what = QStringLiteral("The file %1 is").arg(quoted(t.name));
+  else if (t.kind == Kind::Upload)
+    what = QStringLiteral("The folder %1 is").arg(quoted(t.name));
+  else if (t.kind == Kind::Delete)
+    what = QStringLiteral("The folder %1 and what it holds are").arg(quoted(t.name));
+  else
+    what = QStringLiteral("%1 and what it holds are").arg(quoted(t.name));
   const QString closing = QStringLiteral("If you close the document '%1' now, the ").arg(pool);
-  if (t.upload) {
+  if (t.kind == Kind::Delete) {
+    question.message = what + QStringLiteral(" still being deleted from %1 on the server.").arg(t.where);
+    question.explanation =
+        closing + QStringLiteral("deletion stops, and what has not been deleted yet stays on the server.");
+    question.actionCaption = QStringLiteral("Stop Deleting");
+  } else if (t.kind == Kind::Upload) {
     question.message = what + QStringLiteral(" still being uploaded to %1 on the server.").arg(t.where);
     question.explanation =
         closing +
@@ -197,18 +215,16 @@ Question FtpFileCommands::stopQuestion(const QString &pool) const {
                              : QStringLiteral("download stops, and %1 is not saved.").arg(quoted(t.name)));
     question.actionCaption = QStringLiteral("Stop Download");
   }
-  question.explanation += t.upload ? QStringLiteral(" The window closes once the upload has stopped.")
-                                   : QStringLiteral(" The window closes once the download has stopped.");
+  question.explanation += QStringLiteral(" The window closes once the %1 has stopped.").arg(workName(t.kind));
   question.cancelCaption = QStringLiteral("Cancel");
-  // A stop cuts a file: Return keeps the transfer going.
+  // A stop cuts a file or leaves a folder half deleted: Return keeps the work going.
   question.cancelIsDefault = true;
   return question;
 }
 
 QString FtpFileCommands::stoppingText() const {
-  return transfer_ && !transfer_->upload
-             ? QStringLiteral("The download is stopping: the window closes once the server has answered.")
-             : QStringLiteral("The upload is stopping: the window closes once the server has answered.");
+  return QStringLiteral("The %1 is stopping: the window closes once the server has answered.")
+      .arg(workName(transfer_ ? transfer_->kind : Kind::Upload));
 }
 
 void FtpFileCommands::stopping() {
@@ -238,8 +254,11 @@ void FtpFileCommands::stopped() {
 
 QString FtpFileCommands::leftByStop() const {
   const Transfer &t = *transfer_;
+  // Each item goes in one command: one the server took is gone, the rest stay.
+  if (t.kind == Kind::Delete)
+    return QStringLiteral("The deletion was stopped: what had not been deleted yet is still on the server.");
   QStringList left;
-  if (t.upload) {
+  if (t.kind == Kind::Upload) {
     if (cut_)
       left << QStringLiteral("%1 on the server may be cut short").arg(cut_->remote);
     if (t.several)
@@ -271,9 +290,18 @@ void FtpFileCommands::DeleteSelectedItemsFromServer() {
   if (!window_ || !window_->document().ConfirmDelete(QStringLiteral("Item(s)")))
     return;
   auto queue = std::make_shared<FTPQueue>();
-  for (const FTPListItemPtr &entry : browser_.selectedEntries())
+  const QList<FTPListItemPtr> selected = browser_.selectedEntries();
+  bool folders = false;
+  for (const FTPListItemPtr &entry : selected) {
     queue->Delete(entry->Path(), entry->IsDirectory());
+    folders = folders || entry->IsDirectory();
+  }
+  if (queue->Count() == 0)
+    return;
   socket_.Perform(queue);
+  // A folder goes file by file: a close meanwhile would leave part of it on the server unsaid.
+  started(Kind::Delete, folders || selected.size() > 1,
+          selected.size() == 1 ? selected.constFirst()->Name() : QString(), browser_.currentPath());
 }
 
 void FtpFileCommands::RenameFile() {

@@ -36,12 +36,12 @@ public:
   // Downloads one listed file into the download folder (a double-click or Return on it).
   void DownloadEntry(const FTPListItemPtr &entry);
 
-  // A transfer the user started here (Upload File, Upload Folder, Download) is under way: a close
-  // would cut it.
+  // Work the user started here on the server (Upload File, Upload Folder, Download, Delete) is
+  // under way: a close would cut it.
   bool transferring() const;
-  // What a close asks before it stops the transfer; pool: the document's title.
+  // What a close asks before it stops the work; pool: the document's title.
   Question stopQuestion(const QString &pool) const;
-  // What the window says while the transfer stops.
+  // What the window says while the work stops.
   QString stoppingText() const;
   // The connection's work is about to be aborted: what the transfer will leave is noted, and
   // said on the page once the abort has run.
@@ -71,13 +71,15 @@ private:
   // New folders are made here and uploaded; removed with the page.
   std::unique_ptr<QTemporaryDir> newFolders_;
 
-  // The transfer under way, from its start until the connection has finished with it.
+  // The work under way, from its start until the connection has finished with it.
+  enum class Kind { Upload, Download, Delete };
   struct Transfer {
     FTPObjectPtr job;
-    bool upload = false;
+    Kind kind = Kind::Upload;
     bool several = false; // a folder or more than one item
     QString name;         // the file's or folder's name; empty for several items
-    QString where;        // the server's folder an upload goes to, the local one a download fills
+    QString where;        // the server's folder an upload goes to or a deletion takes from, the
+                          // local one a download fills
     bool stopped = false;
   };
   std::optional<Transfer> transfer_;
@@ -91,9 +93,11 @@ private:
     QDateTime modified;
   };
   std::optional<Cut> cut_;
-  // Notes the transfer that the socket runs now, if it took it.
-  void started(bool upload, bool several, const QString &name, const QString &where);
+  // Notes the work that the socket runs now, if it took it.
+  void started(Kind kind, bool several, const QString &name, const QString &where);
   void ended(const FTPObjectPtr &item);
   void stopped();
   QString leftByStop() const;
+  // The work's name in what the close asks and the window says: "upload", "download", "deletion".
+  static QString workName(Kind kind);
 };

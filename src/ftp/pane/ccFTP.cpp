@@ -33,6 +33,7 @@ ccFTP::~ccFTP() {
   // The parts go with the page after this: nothing they report may reach the window any more.
   browser_->disconnect(this);
   session_->disconnect(this);
+  session_->socket()->disconnect(this);
 }
 
 void ccFTP::buildControls() {
@@ -78,6 +79,11 @@ void ccFTP::connectParts() {
   connect(session_, &FtpSession::aborting, commands_, &FtpFileCommands::stopping);
   connect(session_, &FtpSession::ended, commands_, &FtpFileCommands::sessionEnded);
   connect(session_, &FtpSession::failed, commands_, &FtpFileCommands::sessionEnded);
+  // A stopped upload or deletion changed the folder on show, and no queue's end reads it again:
+  // the list is read once the stop and what follows it (a tidy-up) have let the connection go,
+  // unless the window is closing with it. Not from inside the abort's report, whose other
+  // listeners still look at the connection.
+  connect(session_->socket(), &FTPSocket::AbortSuccess, this, &ccFTP::refreshWhenFree, Qt::QueuedConnection);
   connect(browser_, &FtpBrowser::selectionChanged, this, &ccFTP::menuStateChanged);
 }
 
@@ -284,6 +290,16 @@ bool ccFTP::CancelClose() {
           w->widget().close();
       });
   return true;
+}
+
+void ccFTP::refreshWhenFree() {
+  FTPSocket *socket = session_->socket();
+  WhenFree::call(
+      this, [socket] { return socket->IsBusy(); },
+      [this, socket] {
+        if (!closeWhenStopped_ && w && w->widget().isVisible() && socket->IsLoggedIn())
+          browser_->Refresh();
+      });
 }
 
 bool ccFTP::closingWouldCut() const {

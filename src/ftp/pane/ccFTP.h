@@ -64,6 +64,8 @@ private:
   // Closing now would cut work on the server: the web site's upload, tidy-up included, or a file
   // transfer of the user's.
   bool closingWouldCut() const;
+  // Reads the folder on show again once the connection is free.
+  void refreshWhenFree();
   Question siteStopQuestion() const;
 
   PoolWindow *w = nullptr;
