@@ -1,5 +1,6 @@
 #include "app/TitleBarCloseFilter.h"
 
+#include "ui/window/FocusReturn.h"
 #include "ui/window/MenuBars.h"
 #include "ui/window/WindowMenuWindow.h"
 
@@ -24,24 +25,6 @@ std::uint32_t atom(xcb_connection_t *connection, const char *name) {
   const std::uint32_t found = reply ? reply->atom : std::uint32_t(XCB_ATOM_NONE);
   std::free(reply);
   return found;
-}
-
-// Whether the toolkit drops the window manager's close of the window: it does for a window that
-// a modal window blocks, which it reckons so (an application-modal window blocks every window
-// outside its own family, a window-modal one the windows it stands over).
-bool blockedByModal(const QWindow &window) {
-  const QWindowList windows = QGuiApplication::topLevelWindows();
-  for (const QWindow *modal : windows) {
-    if (modal == &window || !modal->isVisible() || modal->modality() == Qt::NonModal ||
-        modal->isAncestorOf(&window, QWindow::IncludeTransients))
-      continue;
-    if (modal->modality() == Qt::ApplicationModal)
-      return true;
-    for (const QWindow *over = &window; over; over = over->parent(QWindow::IncludeTransients))
-      if (over->isAncestorOf(modal, QWindow::IncludeTransients))
-        return true;
-  }
-  return false;
 }
 
 } // namespace
@@ -76,7 +59,7 @@ bool TitleBarCloseFilter::nativeEventFilter(const QByteArray &eventType, void *m
   // A window no modal window blocks gets its close from the toolkit, and other kinds of window
   // are left to it.
   if (!window || !window->isWindow() || !qobject_cast<WindowMenuWindow *>(window) ||
-      !window->windowHandle() || !blockedByModal(*window->windowHandle()))
+      !FocusReturn::blockerOf(*window))
     return false;
   // Not inside the window system's event: the close may ask, and a box must not open there. By
   // the next turn the window may be gone.

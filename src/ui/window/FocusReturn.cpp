@@ -26,8 +26,9 @@ bool standsOver(const QWidget &window, const QWidget &other) {
   return false;
 }
 
-// The modal window of another that keeps the keys and clicks from the window, if any.
-QWidget *blockerOf(const QWidget &window) {
+} // namespace
+
+QWidget *FocusReturn::blockerOf(const QWidget &window) {
   for (QWidget *other : QApplication::topLevelWidgets()) {
     // A modal window blocks every other but those that stand over it, or only the ones it
     // stands over.
@@ -38,8 +39,6 @@ QWidget *blockerOf(const QWidget &window) {
   }
   return nullptr;
 }
-
-} // namespace
 
 void FocusReturn::install() {
   static QPointer<FocusReturn> watch;

@@ -17,6 +17,9 @@ class FocusReturn : public QObject {
 public:
   // Starts the watch, once for the program.
   static void install();
+  // The modal window of another that keeps the keys and clicks (and the window manager's close)
+  // from the window, if any.
+  static QWidget *blockerOf(const QWidget &window);
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
