@@ -96,6 +96,11 @@ case "${1:-}" in
     export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=0"
     export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+    # No test draws with OpenGL (the web views draw with Qt Quick's software renderer): with it,
+    # Qt loads the machine's GL driver at the first window, and Mesa's software driver leaks at
+    # exit from a library it has already unloaded, where no suppression can name it (seen on
+    # some machines, not on others).
+    export QT_XCB_GL_INTEGRATION=none QT_QPA_OFFSCREEN_NO_GLX=1 QT_QUICK_BACKEND=software
     # A display for the tests that need a real window; the rest use the offscreen platform.
     # Two test programs to a core: about half of a program's time goes waiting on its servers,
     # child processes and windows, and with one to a core the processor stood half idle.
