@@ -523,3 +523,67 @@ TEST_F(ClosingWindowsTest, EachAnswerActsWhenGivenWhateverQuestionOpenedAfterIt)
   EXPECT_EQ(dAsked, 1) << "the Cancel did not end the Quit";
   EXPECT_TRUE(d && d->isVisible());
 }
+
+// A desktop logout asks at once what Quit asks, window by window from the front, each answer acting
+// as it is given: Save writes and closes, Don't Save closes, and a Cancel, or a pool that cannot be
+// closed now (its work holds it), stops the asking, which cancels the logout.
+TEST_F(ClosingWindowsTest, ALogoutAsksWhatQuitAsksAndStopsAtTheFirstWindowThatStays) {
+  const struct {
+    const char *name;
+    QList<int> answers; // for A, B, C in turn, as far as asked
+    int busy;           // the pool whose work holds it, -1 for none
+    bool goesOn;
+    const char *open;    // which pools stay open
+    const char *written; // which pools were written
+  } cases[] = {
+      {"Save, Don't Save, Cancel", {Feedback::kAction, Feedback::kAlternate, Feedback::kCancel}, -1, false, "C", "A"},
+      {"all Don't Save", {Feedback::kAlternate, Feedback::kAlternate, Feedback::kAlternate}, -1, true, "", ""},
+      {"B busy", {Feedback::kAction}, 1, false, "BC", "A"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    QList<QPointer<MainWindow>> pools;
+    QList<QByteArray> before;
+    for (const char *name : {"C.kvl", "B.kvl", "A.kvl"}) {
+      pools.prepend(openNamed(QString::fromLatin1(name)));
+      ASSERT_TRUE(pools.first());
+      before.prepend(bytesOf(pools.first()->document().file()));
+      pools.first()->document().appendEntry(std::make_shared<EntryClass>());
+    }
+    // The front window is asked first, as Quit asks the one the user looks at first.
+    for (int i = 2; i >= 0; --i) {
+      pools[i]->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(pools[i], TestWait::kHangBoundMs));
+    }
+    const QStringList files = {pools[0]->document().file(), pools[1]->document().file(),
+                               pools[2]->document().file()};
+    feedback.questions.clear();
+    feedback.answers = c.answers;
+    if (c.busy >= 0) {
+      // Work of that pool: its hold names the pool, and holds no other.
+      const ProgressOwner work(&pools[c.busy]->document());
+      const BusyGuard busy = pools[c.busy]->document().holdBusy();
+      EXPECT_EQ(MenuRouter::askBeforeLogout(), c.goesOn);
+    } else {
+      EXPECT_EQ(MenuRouter::askBeforeLogout(), c.goesOn);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QString open, written;
+    for (int i = 0; i < 3; ++i) {
+      if (pools[i] && pools[i]->isVisible())
+        open += QChar(u'A' + i);
+      if (bytesOf(files[i]) != before[i])
+        written += QChar(u'A' + i);
+    }
+    EXPECT_EQ(open.toStdString(), c.open);
+    EXPECT_EQ(written.toStdString(), c.written);
+    EXPECT_EQ(feedback.questions.size(), c.answers.size());
+    if (c.busy >= 0) {
+      EXPECT_EQ(pools[c.busy]->statusBar()->currentMessage().toStdString(), kBusy);
+    }
+    for (MainWindow *window : MainWindow::windows()) {
+      window->document().SetSaved(true);
+      delete window;
+    }
+  }
+}
