@@ -1,6 +1,7 @@
 #include "app/AppClass.h"
 
 #include "app/RecentFilesMgr.h"
+#include "app/WindowlessEnd.h"
 #include "base/AppFolders.h"
 #include "base/BundleText.h"
 #include "base/CommandIds.h"
@@ -54,24 +55,10 @@ void plainAboutBox() {
                      QStringLiteral("Kestrova %1").arg(QCoreApplication::applicationVersion()));
 }
 
-// Menus belong to windows here: a program left without one (its first new-pool wizard
-// cancelled, its pool refused) could not be quit, and would keep its memory and the
-// single-instance socket. It ends instead, once the event loop runs, unless a window came up
-// by then. A pool a later start handed over while the wizard was up waits on the one hook,
-// which looks again only on its own clock: the end waits behind it there, or the program would
-// end with the pool the user asked for unopened.
 void quitWhenNoWindowIsLeft() {
-  auto noWindowShown = [] {
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    return std::none_of(windows.cbegin(), windows.cend(), [](const QWidget *w) { return w->isVisible(); });
-  };
-  if (noWindowShown())
-    QTimer::singleShot(0, qApp, [noWindowShown] {
-      WhenFree::call(qApp, {}, [noWindowShown] {
-        if (noWindowShown())
-          QCoreApplication::quit();
-      });
-    });
+  const QWidgetList windows = QApplication::topLevelWidgets();
+  if (std::none_of(windows.cbegin(), windows.cend(), [](const QWidget *w) { return w->isVisible(); }))
+    MenuRouter::endWhenNoWindowIsLeft(qApp);
 }
 
 // Runs a command, reporting any failure that escapes it with the command's fixed message.
@@ -266,6 +253,7 @@ void _InitFileTypes() {
 void _NewAppInstance() {
   auto *app = new AppClass;
   app->setParent(QCoreApplication::instance());
+  new WindowlessEnd(app);
   (void)Menu::instance();
 }
 

@@ -6,10 +6,13 @@
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
+#include <QEventLoopLocker>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+
+#include <memory>
 
 #ifdef Q_OS_LINUX
 #include <sys/socket.h>
@@ -178,5 +181,8 @@ void SingleInstance::receive(QLocalSocket *socket) {
   // inside a dialog the user has up. It waits on the one hook, behind every request still
   // waiting, even once the hold has ended: a start made later never opens its files before an
   // earlier one's.
-  WhenFree::call(this, {}, [this, files] { emit filesRequested(files); });
+  // Until it has opened, the program does not end: not when the last pool's window closes meanwhile
+  // (its save question answered), nor when a Quit has closed every window.
+  const auto keep = std::make_shared<QEventLoopLocker>();
+  WhenFree::call(this, {}, [this, files, keep] { emit filesRequested(files); });
 }

@@ -1,7 +1,10 @@
 #include "app/AppClass.h"
 #include "app/RecentFilesMgr.h"
 #include "app/RecentItemsFile.h"
+#include "app/SingleInstance.h"
+#include "app/WindowlessEnd.h"
 #include "base/AppFolders.h"
+#include "base/CommandIds.h"
 #include "base/WhenFree.h"
 #include "common/ChildProcess.h"
 #include "common/ScriptedFeedback.h"
@@ -20,8 +23,10 @@
 #include "ui/window/Toolbars.h"
 #include "ui/window/WindowMenuWindow.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -31,6 +36,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -440,6 +446,123 @@ TEST_F(OpenInMainWindows, ADamagedPoolAskedForWithNoWindowUpShowsAfterItsNotice)
   EXPECT_EQ(runTheProgram(), 7) << "the program ended before the pool opened";
   EXPECT_EQ(shownOnceOpened, 1) << "the pool's window was not up a turn after the opening";
   EXPECT_TRUE(notice.startsWith(QLatin1String(kCutNotice))) << notice.toStdString();
+}
+
+// The last pool's window closes while a dialog over no window (the About box) is up: the program
+// ends when that dialog goes, not run on with no window, where it could not be quit.
+namespace {
+// Notes that the program was told to end (Quit, the platform's or the program's own).
+class QuitSeen : public QObject {
+public:
+  QuitSeen() { qApp->installEventFilter(this); }
+  bool seen = false;
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (watched == qApp && event->type() == QEvent::Quit)
+      seen = true;
+    return false;
+  }
+};
+} // namespace
+
+TEST_F(OpenInMainWindows, ADialogOverNoWindowThatOutlivesTheLastPoolEndsTheProgramWhenItGoes) {
+  const WindowlessEnd ending(app);
+  const QuitSeen quit;
+  const QString office = pool(QStringLiteral("Office.kvl"));
+  ASSERT_FALSE(office.isEmpty());
+  app->Event_OpenDocument(office);
+  ASSERT_EQ(shownWindows(), 1);
+  QDialog about;
+  about.setWindowTitle(QStringLiteral("About Kestrova"));
+  about.show();
+  QObject context;
+  QTimer::singleShot(0, &context, [&] {
+    MainWindow *last = MainWindow::windows().first();
+    last->document().SetSaved(true);
+    ASSERT_TRUE(last->close());
+    about.close();
+    // Whatever the dialog's going set off has its turn first.
+    QTimer::singleShot(0, &context, [&] {
+      WhenFree::call(&context, {}, [&] {
+        if (!quit.seen)
+          QCoreApplication::exit(9);
+      });
+    });
+  });
+  EXPECT_EQ(runTheProgram(), 0) << "the program ran on with no window";
+  EXPECT_TRUE(quit.seen);
+}
+
+// A later start hands a pool over while the last pool's save question is up (after a close, or a
+// Quit): once the question is answered and that window has gone, the pool handed over opens, and
+// the program runs on with it.
+TEST_F(OpenInMainWindows, APoolHandedOverWhileTheLastPoolAsksOpensOnceTheQuestionIsAnswered) {
+  const QString runtime = home.filePath(QStringLiteral("run"));
+  ASSERT_TRUE(QDir().mkpath(runtime));
+  ASSERT_TRUE(QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                 QFileDevice::ExeOwner));
+  const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+  qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+  const auto restoreRuntime = qScopeGuard([&] { qputenv("XDG_RUNTIME_DIR", savedRuntime); });
+  GuiFeedback gui;
+  const auto restore = qScopeGuard([previous = Feedback::install(&gui)] { Feedback::install(previous); });
+  const struct {
+    const char *name;
+    bool quit;
+    const char *answer;
+  } cases[] = {{"close, Save", false, "Save"}, {"close, Don't Save", false, "Don't Save"},
+               {"Quit, Don't Save", true, "Don't Save"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    SingleInstance running;
+    QObject::connect(&running, &SingleInstance::filesRequested, app, &AppClass::Event_FilesHandedOver);
+    ASSERT_EQ(running.start({}), SingleInstance::Role::First);
+    const QString first = pool(QStringLiteral("First.kvl")), handed = pool(QStringLiteral("Handed.kvl"));
+    ASSERT_FALSE(first.isEmpty() || handed.isEmpty());
+    app->Event_OpenDocument(first);
+    ASSERT_EQ(shownWindows(), 1);
+    MainWindow::windows().first()->document().appendEntry(std::make_shared<EntryClass>());
+
+    QProcess later;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    later.setProcessEnvironment(env);
+    ChildProcess::endWithTestProgram(later);
+    QObject context;
+    int handedOver = -1;
+    // The later start runs while the question is up, and the question is answered once it has
+    // handed its pool over and ended.
+    const auto watch = ModalDriver::whenModalShows<QMessageBox>([&](QMessageBox &question) {
+      QObject::connect(&later, &QProcess::finished, &context, [&, box = QPointer<QMessageBox>(&question)] {
+        handedOver = later.exitCode();
+        ASSERT_TRUE(box && box->isVisible());
+        for (QAbstractButton *button : box->buttons())
+          if (button->text() == QLatin1String(c.answer))
+            QTest::mouseClick(button, Qt::LeftButton);
+      });
+      later.start(QStringLiteral(KESTROVA_PROGRAM), {handed});
+    });
+    // Once the pool handed over shows, the case ends.
+    QTimer opened;
+    QObject::connect(&opened, &QTimer::timeout, &context, [&] {
+      for (MainWindow *window : MainWindow::windows())
+        if (window->isVisible() && window->document().file() == handed)
+          QCoreApplication::exit(7);
+    });
+    opened.start(10);
+    QTimer::singleShot(0, &context, [&] {
+      if (c.quit)
+        Menu::instance().findItem(Cmd::FileQuit)->trigger();
+      else
+        MainWindow::windows().first()->close();
+    });
+    EXPECT_EQ(runTheProgram(), 7) << "the program ended before the pool handed over opened";
+    EXPECT_EQ(handedOver, 0);
+    EXPECT_EQ(shownWindows(), 1);
+    EXPECT_TRUE(ChildProcess::endWithoutThreadSanitizerReport(later));
+    closeAllWindows();
+  }
 }
 
 TEST_F(OpenCommands, EarlierVersionsAreRenumberedOnlyWhenTheyHoldEntries) {

@@ -1,6 +1,7 @@
 #include "ui/window/MenuBars.h"
 
 #include "base/CommandTable.h"
+#include "base/WhenFree.h"
 #include "ui/dialogs/wProgressBar.h"
 #include "ui/window/MenuCommandTarget.h"
 #include "ui/window/WindowMenuWindow.h"
@@ -17,6 +18,7 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QScopedValueRollback>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -275,7 +277,8 @@ void quitApplication() {
   for (const QPointer<QWidget> &window : shown([](QWidget *) { return true; }))
     if (window && window->isVisible() && (qobject_cast<QDialog *>(window) || !window->close()))
       return;
-  QCoreApplication::quit();
+  // A pool a later start handed over meanwhile opens first, and keeps the program.
+  MenuRouter::endWhenNoWindowIsLeft(qApp);
 }
 
 } // namespace
@@ -643,6 +646,21 @@ bool closeWindow(QWidget &window) {
     return false;
   }
   return window.close();
+}
+
+void endWhenNoWindowIsLeft(QObject *context) {
+  const auto noWindowShown = [] {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::none_of(windows.cbegin(), windows.cend(), [](const QWidget *w) { return w->isVisible(); });
+  };
+  // In a later turn (a window that goes is still shown while it says so), behind what waits on the one hook (a pool a later start handed over, which
+  // waits while a box is up): the program ends only when nothing came up by then.
+  QTimer::singleShot(0, context, [context, noWindowShown] {
+    WhenFree::call(context, {}, [noWindowShown] {
+      if (noWindowShown())
+        QCoreApplication::quit();
+    });
+  });
 }
 
 bool askBeforeLogout() {

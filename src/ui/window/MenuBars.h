@@ -141,6 +141,12 @@ bool closeWindow(QWidget &window);
 // Runs `step` as part of a Quit a window's close put off to a later turn: a window that stops
 // its work there quits again after, as it would have inside the Quit.
 void goOnQuitting(const std::function<void()> &step);
+// Menus belong to windows here: a program left without a window (its last pool closed while a
+// dialog over no window was up, its first new-pool wizard cancelled) could not be quit, and would
+// keep its memory and the single-instance socket. It ends in a later turn instead, unless a
+// window came up by then (a pool a later start handed over opens first). Nothing ends once
+// `context` is gone.
+void endWhenNoWindowIsLeft(QObject *context);
 // Asks now, and applies each answer as it is given, what a Quit would ask of every window (each
 // changed pool, each upload, send or transfer under way): a desktop logout's save request is
 // answered before its handler returns. True when every window may go; false on a Cancel, which
