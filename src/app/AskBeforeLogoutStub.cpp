@@ -1,0 +1,5 @@
+namespace MenuRouter {
+bool askBeforeLogout() {
+  return true;
+}
+} // namespace MenuRouter
