@@ -76,18 +76,25 @@ void closeMenus() {
 
 DesktopLogout::DesktopLogout(QGuiApplication &app) {
   XsmpSaveRequest::watchConnections();
-  // The request is answered when the handler returns: the questions are asked inside it.
-  connect(&app, &QGuiApplication::commitDataRequest, this, &DesktopLogout::answer, Qt::DirectConnection);
+  // The request is answered when the handler returns: the questions are asked inside it. A logout
+  // that asks for the session's state alone ends the program all the same, and asks the same.
+  connect(
+      &app, &QGuiApplication::commitDataRequest, this,
+      [this](QSessionManager &manager) { answer(manager, true); }, Qt::DirectConnection);
+  connect(
+      &app, &QGuiApplication::saveStateRequest, this,
+      [this](QSessionManager &manager) { answer(manager, false); }, Qt::DirectConnection);
 }
 
-void DesktopLogout::answer(QSessionManager &manager) {
+void DesktopLogout::answer(QSessionManager &manager, bool commitRequested) {
   // Read first: the message is at hand only until something reads on from the connection. A
   // request not read is taken for a logout, and the manager's answer to the program's asking
   // tells whether it may ask.
   const std::optional<XsmpSaveRequest> read = XsmpSaveRequest::current();
   const XsmpSaveRequest request = read.value_or(XsmpSaveRequest{});
-  // A checkpoint records the session and closes nothing: there is nothing to ask.
-  if (!request.shutdown)
+  // A checkpoint records the session and closes nothing: there is nothing to ask. A request for
+  // both the data and the state was answered at the first.
+  if (!request.shutdown || request.commitsData != commitRequested)
     return;
   if (request.interaction == XsmpSaveRequest::Interaction::Nothing) {
     answerWithoutAsking(manager, request.interaction);

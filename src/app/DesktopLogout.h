@@ -15,5 +15,5 @@ public:
   explicit DesktopLogout(QGuiApplication &app);
 
 private:
-  void answer(QSessionManager &manager);
+  void answer(QSessionManager &manager, bool commitRequested);
 };

@@ -48,6 +48,7 @@ std::optional<XsmpSaveRequest> XsmpSaveRequest::current() {
       continue;
     XsmpSaveRequest request;
     request.shutdown = message->shutdown != 0;
+    request.commitsData = message->saveType != SmSaveLocal;
     request.interaction = message->interactStyle == SmInteractStyleAny      ? Interaction::Any
                           : message->interactStyle == SmInteractStyleErrors ? Interaction::ErrorsOnly
                                                                             : Interaction::Nothing;

@@ -8,11 +8,13 @@
 #include "app/KestrovaApplication.h"
 #include "base/Feedback.h"
 #include "base/InputHold.h"
+#include "base/WorkUnderWay.h"
 #include "common/ThreadsLabel.h"
 #include "common/WaitUntil.h"
 #include "ui/dialogs/GuiFeedback.h"
 #include "ui/dialogs/ModalDriver.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
@@ -20,11 +22,14 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSessionManager>
+#include <QSet>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <string>
 
 namespace {
@@ -41,19 +46,122 @@ QByteArray bytesOf(const QString &path) {
 
 // Counts the message boxes that come up while it lives.
 class BoxesShown : public QObject {
+  Q_OBJECT
 public:
   BoxesShown() { qApp->installEventFilter(this); }
   int count = 0;
 
+signals:
+  void shown();
+
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override {
-    if (event->type() == QEvent::Show && qobject_cast<QMessageBox *>(watched))
+    if (event->type() == QEvent::Show && qobject_cast<QMessageBox *>(watched)) {
       ++count;
+      emit shown();
+    }
     return false;
   }
 };
 
 const char *const kLogout = "save-yourself type=both shutdown=1 interact=any fast=0";
+const char *const kAnsweredLogout = "interact-request dialog=normal | interact-done cancel=0 | "
+                                    "save-yourself-done success=1";
+const char *const kCancelledLogout = "interact-request dialog=normal | interact-done cancel=1 | "
+                                     "save-yourself-done success=0";
+
+// How the user answers a pool's save question: Save and Cancel by their keys, Don't Save, which has
+// none, by a click.
+enum class Answer { Save, DontSave, Cancel };
+
+const char *nameOf(Answer answer) {
+  return answer == Answer::Save ? "Save" : answer == Answer::DontSave ? "Don't Save" : "Cancel";
+}
+
+void give(QMessageBox &question, Answer answer) {
+  if (answer == Answer::Save) {
+    ModalDriver::press(question, Qt::Key_Return);
+    return;
+  }
+  if (answer == Answer::Cancel) {
+    ModalDriver::press(question, Qt::Key_Escape);
+    return;
+  }
+  for (QAbstractButton *button : question.buttons())
+    if (button->text() == QLatin1String("Don't Save")) {
+      QTest::mouseClick(button, Qt::LeftButton);
+      return;
+    }
+  ADD_FAILURE() << "no Don't Save on the question: " << question.text().toStdString();
+}
+
+// Answers each question the program asks, in turn, and notes which pool's window each stood over.
+class Answering : public QObject {
+public:
+  explicit Answering(QList<Answer> answers) : answers_(std::move(answers)) {
+    poll_.setInterval(10);
+    connect(&poll_, &QTimer::timeout, this, &Answering::look);
+    poll_.start();
+  }
+  QList<QPointer<QWidget>> over;
+  QStringList asked;
+
+private:
+  void look() {
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible() || box->property("answered").toBool())
+      return;
+    box->setProperty("answered", true);
+    ModalDriver::hideIfLeftOpen(*box);
+    asked << box->text();
+    over << qobject_cast<QWidget *>(WorkUnderWay::windowOf(box));
+    if (answers_.isEmpty()) {
+      ADD_FAILURE() << "a question more than the case answers: " << box->text().toStdString();
+      ModalDriver::press(*box, Qt::Key_Escape);
+      return;
+    }
+    // In the question's own loop, as the user would.
+    QTimer::singleShot(0, box, [box = QPointer<QMessageBox>(box), answer = answers_.takeFirst()] {
+      if (box)
+        give(*box, answer);
+    });
+  }
+
+  QList<Answer> answers_;
+  QTimer poll_;
+};
+
+// What the pools' files hold when the program's answer to the save request is complete: the
+// moment the manager hears it, before anything else runs.
+class AtTheAnswer : public QObject {
+public:
+  explicit AtTheAnswer(QStringList files) : files_(std::move(files)) {
+    // After the program's own handler, which the application object connected first.
+    connect(
+        qApp, &QGuiApplication::commitDataRequest, this,
+        [this] {
+          bytes.clear();
+          for (const QString &file : std::as_const(files_))
+            bytes << bytesOf(file);
+        },
+        Qt::DirectConnection);
+  }
+  QList<QByteArray> bytes;
+
+private:
+  QStringList files_;
+};
+
+// The session ends the program: Die, then its own loop, which ends when the program does. A
+// question that comes up instead ends the loop at once, as a failure.
+int dieAndRun(SessionManagerPeer &manager) {
+  BoxesShown boxes;
+  QObject context;
+  QObject::connect(&boxes, &BoxesShown::shown, &context, [] { QCoreApplication::exit(6); });
+  QTimer::singleShot(TestWait::kHangBound, &context, [] { QCoreApplication::exit(5); });
+  manager.send("die");
+  return QApplication::exec();
+}
 
 class DesktopLogoutTest : public MainWindowFixture {
 protected:
@@ -94,7 +202,7 @@ protected:
   }
 
   // Sends the save request and takes what the program answered, up to its last word.
-  QList<QByteArray> request(const char *line) {
+  QList<QByteArray> request(const QByteArray &line) {
     manager.send(line);
     return manager.takeUntil("save-yourself-done");
   }
@@ -127,34 +235,39 @@ TEST_F(DesktopLogoutTest, ACheckpointAsksNothingAndSavesNothing) {
 
 // Where the manager lets the program ask nothing, the answer comes at once and nothing is saved:
 // it says the save failed where a pool has changes, which go with the session, and says so on the
-// pool's status line. Where it lets the program tell of errors alone, that failure cancels the
-// logout. A pool without changes lets the logout go.
+// pool's status line; so too where the manager asks for the session's state alone. Where it lets
+// the program tell of errors alone, that failure cancels the logout. A pool without changes lets
+// the logout go.
 TEST_F(DesktopLogoutTest, WithoutLeaveToAskNothingIsSavedAndTheAnswerComesAtOnce) {
+  const char *const notSaved =
+      "The desktop logged out without letting the program ask: the changes to this pool were not saved.";
   const struct {
-    const char *interact;
+    const char *request;
     bool changed;
     const char *answers;
     const char *says;
   } cases[] = {
-      {"none", true, "save-yourself-done success=0",
-       "The desktop logged out without letting the program ask: the changes to this pool were not saved."},
-      {"none", false, "save-yourself-done success=1", ""},
-      {"errors", true,
+      {"save-yourself type=both shutdown=1 interact=none fast=0", true, "save-yourself-done success=0",
+       notSaved},
+      {"save-yourself type=local shutdown=1 interact=none fast=1", true, "save-yourself-done success=0",
+       notSaved},
+      {"save-yourself type=global shutdown=1 interact=none fast=0", false, "save-yourself-done success=1",
+       ""},
+      {"save-yourself type=both shutdown=1 interact=errors fast=0", true,
        "interact-request dialog=error | interact-done cancel=1 | save-yourself-done success=0",
        "The logout was cancelled: the desktop let the program ask nothing, and this pool has changes that "
        "are not saved. Save them, then log out again."},
-      {"errors", false, "save-yourself-done success=1", ""},
+      {"save-yourself type=both shutdown=1 interact=errors fast=0", false, "save-yourself-done success=1",
+       ""},
   };
   for (const auto &c : cases) {
-    SCOPED_TRACE(std::string(c.interact) + (c.changed ? ", changed" : ", saved"));
+    SCOPED_TRACE(std::string(c.request) + (c.changed ? ", changed" : ", saved"));
     const Changed pool = openChanged(QStringLiteral("A.kvl"));
     ASSERT_TRUE(pool.window);
     if (!c.changed)
       pool.window->document().SetSaved(true);
     const BoxesShown boxes;
-    const QByteArray line =
-        QByteArray("save-yourself type=both shutdown=1 interact=") + c.interact + " fast=0";
-    EXPECT_EQ(joined(request(line.constData())), c.answers);
+    EXPECT_EQ(joined(request(c.request)), c.answers);
     manager.send("shutdown-cancelled");
     EXPECT_EQ(boxes.count, 0);
     EXPECT_EQ(bytesOf(pool.file), pool.before);
@@ -217,22 +330,127 @@ TEST_F(DesktopLogoutTest, ALogoutWhileAQuestionIsUpOrWorkHoldsIsCancelledSayingW
 }
 
 // Where the manager lets the program ask, it asks for its turn first and waits for it, and once
-// the questions are answered it says it is done, with the logout free to go on.
+// the questions are answered it says it is done, with the logout free to go on: whether the
+// manager asks for the program's data, its session state, or both.
 TEST_F(DesktopLogoutTest, WithLeaveToAskTheProgramWaitsForItsTurnToAsk) {
   const Changed pool = openChanged(QStringLiteral("A.kvl"));
   ASSERT_TRUE(pool.window);
   pool.window->document().SetSaved(true);
   manager.send("auto-interact 0");
   const auto automatic = qScopeGuard([this] { manager.send("auto-interact 1"); });
-  QList<QByteArray> beforeItsTurn;
-  // The program waits in a loop of its own for its turn, which the manager gives from there.
-  manager.whenSaid("interact-request", [&] {
-    beforeItsTurn = manager.takeSaid();
-    manager.send("interact");
-  });
-  EXPECT_EQ(joined(request(kLogout)), "interact-done cancel=0 | save-yourself-done success=1");
-  EXPECT_EQ(joined(beforeItsTurn), "interact-request dialog=normal");
-  manager.send("shutdown-cancelled");
+  for (const char *type : {"global", "local", "both"}) {
+    SCOPED_TRACE(type);
+    QList<QByteArray> beforeItsTurn;
+    // The program waits in a loop of its own for its turn, which the manager gives from there.
+    manager.whenSaid("interact-request", [&] {
+      beforeItsTurn = manager.takeSaid();
+      manager.send("interact");
+    });
+    const QByteArray line = QByteArray("save-yourself type=") + type + " shutdown=1 interact=any fast=0";
+    EXPECT_EQ(joined(request(line)), "interact-done cancel=0 | save-yourself-done success=1");
+    EXPECT_EQ(joined(beforeItsTurn), "interact-request dialog=normal");
+    manager.send("shutdown-cancelled");
+  }
+}
+
+// Where the manager lets the program ask, the logout asks what Quit asks, once the manager gives it
+// its turn, over the pool's own window; each answer acts as it is given. Save writes the pool
+// before the manager hears back, and Don't Save leaves the file: either way the session's Die then
+// ends the program with no second question. Cancel cancels the logout, and the pool stays open
+// with its change.
+TEST_F(DesktopLogoutTest, TheLogoutAsksAsQuitAsksAndEachAnswerActsBeforeTheManagerHearsBack) {
+  for (const Answer answer : {Answer::Save, Answer::DontSave, Answer::Cancel}) {
+    SCOPED_TRACE(nameOf(answer));
+    const Changed pool = openChanged(QStringLiteral("A.kvl"));
+    ASSERT_TRUE(pool.window);
+    const AtTheAnswer answered({pool.file});
+    const Answering user({answer});
+    const bool cancel = answer == Answer::Cancel;
+    EXPECT_EQ(joined(request(kLogout)), cancel ? kCancelledLogout : kAnsweredLogout);
+    ASSERT_EQ(user.asked.size(), 1);
+    EXPECT_EQ(user.asked.first().toStdString(),
+              "Do you want to save the changes you made in the document 'A.kvl'?");
+    EXPECT_EQ(user.over.first(), pool.window.data()) << "the question stands over another window";
+    ASSERT_EQ(answered.bytes.size(), 1);
+    EXPECT_EQ(answered.bytes.first() != pool.before, answer == Answer::Save)
+        << "the file as the manager heard the answer";
+    if (cancel) {
+      manager.send("shutdown-cancelled");
+      ASSERT_TRUE(pool.window);
+      EXPECT_TRUE(pool.window->isVisible());
+      EXPECT_FALSE(pool.window->document().Saved());
+      EXPECT_EQ(bytesOf(pool.file), pool.before);
+      pool.window->document().SetSaved(true);
+      delete pool.window;
+      continue;
+    }
+    EXPECT_EQ(dieAndRun(manager), 0) << "the program did not end as the session did (6: a question came up)";
+    EXPECT_FALSE(pool.window && pool.window->isVisible());
+    EXPECT_EQ(bytesOf(pool.file) != pool.before, answer == Answer::Save);
+  }
+}
+
+// Pools with changes are asked about in turn, each once. Once every one is answered the session's
+// Die ends the program with each file as chosen; a Cancel stops the asking there, and the logout.
+TEST_F(DesktopLogoutTest, SeveralPoolsAreAskedAboutInTurnAndACancelStopsTheAsking) {
+  const QList<QList<Answer>> cases = {
+      {Answer::Save, Answer::DontSave},
+      {Answer::DontSave, Answer::Save, Answer::Save},
+      {Answer::Save, Answer::Cancel, Answer::Save},
+  };
+  for (const QList<Answer> &answers : cases) {
+    std::string names;
+    for (const Answer answer : answers)
+      names += std::string(names.empty() ? "" : ", ") + nameOf(answer);
+    SCOPED_TRACE(names);
+    QList<Changed> pools;
+    QStringList files;
+    for (qsizetype i = 0; i < answers.size(); ++i) {
+      pools << openChanged(QStringLiteral("%1.kvl").arg(QChar(char16_t(u'A' + i))));
+      ASSERT_TRUE(pools.last().window);
+      files << pools.last().file;
+    }
+    const qsizetype cancelAt = answers.indexOf(Answer::Cancel);
+    const qsizetype asks = cancelAt < 0 ? answers.size() : cancelAt + 1;
+    const AtTheAnswer answered(files);
+    const Answering user(answers.mid(0, asks));
+    EXPECT_EQ(joined(request(kLogout)), cancelAt < 0 ? kAnsweredLogout : kCancelledLogout);
+    EXPECT_EQ(user.asked.size(), asks);
+    QList<QWidget *> over;
+    for (const QPointer<QWidget> &window : user.over)
+      over << window.data();
+    EXPECT_EQ(QSet<QWidget *>(over.cbegin(), over.cend()).size(), over.size())
+        << "a pool was asked about twice";
+    // The answer each pool got, by the turn it was asked in; none for a pool not asked about.
+    QList<std::optional<Answer>> got;
+    for (const Changed &pool : std::as_const(pools)) {
+      const qsizetype turn = over.indexOf(pool.window.data());
+      got << (turn >= 0 && turn < asks ? std::optional<Answer>(answers[turn]) : std::nullopt);
+    }
+    ASSERT_EQ(answered.bytes.size(), pools.size());
+    for (qsizetype i = 0; i < pools.size(); ++i)
+      EXPECT_EQ(answered.bytes[i] != pools[i].before, got[i] == Answer::Save) << files[i].toStdString();
+    if (cancelAt >= 0) {
+      manager.send("shutdown-cancelled");
+      // The pools not answered for stay open with their changes.
+      for (qsizetype i = 0; i < pools.size(); ++i)
+        if (got[i] != Answer::Save && got[i] != Answer::DontSave) {
+          ASSERT_TRUE(pools[i].window);
+          EXPECT_TRUE(pools[i].window->isVisible());
+          EXPECT_FALSE(pools[i].window->document().Saved());
+        }
+      for (MainWindow *window : MainWindow::windows()) {
+        window->document().SetSaved(true);
+        delete window;
+      }
+      continue;
+    }
+    EXPECT_EQ(dieAndRun(manager), 0) << "the program did not end as the session did (6: a question came up)";
+    for (qsizetype i = 0; i < pools.size(); ++i) {
+      EXPECT_FALSE(pools[i].window && pools[i].window->isVisible());
+      EXPECT_EQ(bytesOf(files[i]) != pools[i].before, got[i] == Answer::Save) << files[i].toStdString();
+    }
+  }
 }
 
 } // namespace
@@ -248,3 +466,5 @@ int main(int argc, char **argv) {
   ::testing::InitGoogleTest(&argc, argv);
   return ThreadsLabel::runAllTests(argv[0]);
 }
+
+#include "DesktopLogoutTest.moc"
