@@ -24,6 +24,17 @@ ProgressOwner::ProgressOwner(QObject *owner) {
 
 ProgressOwner::~ProgressOwner() = default;
 
+void Feedback::askThen(const Question &question, QObject *pool, std::function<std::optional<Question>()> current,
+                       std::function<void(int)> answered) {
+  (void)current;
+  int answer = kCancel;
+  {
+    const ProgressOwner owner(pool);
+    answer = ask(question);
+  }
+  answered(answer);
+}
+
 Feedback &Feedback::instance() {
   const WorkUnderWay &work = WorkUnderWay::current();
   if (Feedback *worker = work.workerReports())

@@ -5,7 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QEvent;
 class QObject;
@@ -38,6 +40,8 @@ public:
   static constexpr int kAction = 1;
   static constexpr int kAlternate = 2;
   static constexpr int kCancel = 0;
+  // Given to askThen()'s `answered` when the question went unanswered: what it asked about ended.
+  static constexpr int kWithdrawn = -1;
 
   virtual ~Feedback() = default;
 
@@ -49,6 +53,14 @@ public:
     return ask(question);
   }
   virtual void notify(const QString &message, const QString &explanation = {}) = 0;
+  // Asks without waiting: `answered` gets the button once the user gives it, in a turn of its own,
+  // so a question opened later never holds this answer back (no question's loop runs inside
+  // another's). The question stands over the window of `pool` (a pool document). `current` says,
+  // while it is up, what it asks now: a question whose work ended (nullopt) goes, with
+  // kWithdrawn, and one whose texts changed shows the new ones. A sink that cannot wait answers
+  // at once, as ask() does.
+  virtual void askThen(const Question &question, QObject *pool,
+                       std::function<std::optional<Question>()> current, std::function<void(int)> answered);
 
   // Progress of long work. begin() may be called again to relabel or resize the bar. The
   // progress belongs to the work under way (WorkUnderWay::current()): each work shows its own.

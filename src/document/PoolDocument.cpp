@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QScopedValueRollback>
 
 #include <algorithm>
@@ -1023,16 +1024,24 @@ bool PoolDocument::SaveFile(const QString &target) {
   return false;
 }
 
+namespace {
+QString nameForSaving(const QString &current) {
+  return (current.isEmpty() ? QStringLiteral("Untitled")
+                            : Globals::nameWithoutExtension(QFileInfo(current).fileName())) +
+         kDocumentExtension;
+}
+} // namespace
+
 bool PoolDocument::SaveFileAs() {
-  const QString current = file();
-  const QString suggested =
-      (current.isEmpty() ? QStringLiteral("Untitled")
-                         : Globals::nameWithoutExtension(QFileInfo(current).fileName())) +
-      kDocumentExtension;
-  const QString chosen = view_->chooseSaveFile(KestrovaGlobals::DefaultFileDirectory(), suggested,
+  const QString chosen = view_->chooseSaveFile(KestrovaGlobals::DefaultFileDirectory(), nameForSaving(file()),
                                                KestrovaGlobals::DIALOG_FILTER());
+  return saveAsChosen(chosen);
+}
+
+bool PoolDocument::saveAsChosen(const QString &chosen) {
   if (chosen.isEmpty())
     return false;
+  const QString current = file();
   QString path = QFileInfo(chosen).absoluteFilePath();
   // A name given without an extension gets the pool's: without it the file would be hidden
   // from the Open and Save dialogs and every Save would ask for a file again.
@@ -1048,11 +1057,29 @@ bool PoolDocument::SaveFileAs() {
   return saved;
 }
 
-bool PoolDocument::CancelClose() {
+void PoolDocument::saveFileThen(std::function<void(bool saved)> done) {
+  const QString path = file();
+  if (!path.isEmpty() && path.right(4).compare(kDocumentExtension, Qt::CaseInsensitive) == 0) {
+    done(MenuAction_SaveFile());
+    return;
+  }
+  const QPointer<PoolDocument> self(this);
+  view_->chooseSaveFileThen(KestrovaGlobals::DefaultFileDirectory(), nameForSaving(path),
+                            KestrovaGlobals::DIALOG_FILTER(), [self, done](const QString &chosen) {
+                              if (!self)
+                                return;
+                              bool saved = false;
+                              try {
+                                saved = self->saveAsChosen(chosen);
+                              } catch (const std::exception &) {
+                                message(QStringLiteral("Problem encountered when saving the file."));
+                              }
+                              done(saved);
+                            });
+}
+
+Question PoolDocument::saveQuestion() const {
   const QString name = file().isEmpty() ? QStringLiteral("Untitled") : QFileInfo(file()).fileName();
-  view_->rememberLastFile(file());
-  if (saved_)
-    return false;
   Question question;
   question.icon = FeedbackIcon::Caution;
   question.title = QStringLiteral("Save");
@@ -1062,9 +1089,16 @@ bool PoolDocument::CancelClose() {
   question.actionCaption = QStringLiteral("Save");
   question.cancelCaption = QStringLiteral("Cancel");
   question.alternateCaption = QStringLiteral("Don't Save");
+  return question;
+}
+
+bool PoolDocument::CancelClose() {
+  view_->rememberLastFile(file());
+  if (saved_)
+    return false;
   const ProgressOwner owner(this);
   const QScopedValueRollback<bool> asking(closing_, true);
-  switch (Feedback::instance().ask(question)) {
+  switch (Feedback::instance().ask(saveQuestion())) {
   case Feedback::kAction:
     // The window goes only once the pool is really on disk.
     return !MenuAction_SaveFile();
@@ -1073,6 +1107,40 @@ bool PoolDocument::CancelClose() {
   default:
     return false;
   }
+}
+
+void PoolDocument::askToClose(std::function<void(bool keepOpen)> done) {
+  view_->rememberLastFile(file());
+  if (saved_) {
+    done(false);
+    return;
+  }
+  closing_ = true;
+  const QPointer<PoolDocument> self(this);
+  Feedback::instance().askThen(
+      saveQuestion(), this,
+      [self]() -> std::optional<Question> {
+        // Saved meanwhile (as the question stands over the window, only by the pool's own code):
+        // nothing is left to ask.
+        if (!self || self->saved_)
+          return std::nullopt;
+        return self->saveQuestion();
+      },
+      [self, done](int answer) {
+        if (!self)
+          return;
+        const auto answered = [self, done](bool keepOpen) {
+          if (self)
+            self->closing_ = false;
+          done(keepOpen);
+        };
+        if (answer == Feedback::kAction) {
+          // The window goes only once the pool is really on disk.
+          self->saveFileThen([answered](bool saved) { answered(!saved); });
+          return;
+        }
+        answered(answer == Feedback::kCancel);
+      });
 }
 
 // ---------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Feedback.h"
 #include "base/TimeBudget.h"
 #include "model/EntryField.h"
 #include "model/FileClass.h"
@@ -41,6 +42,12 @@ public:
   // The save dialog: start folder, suggested name, filter text -> chosen path, empty when
   // cancelled.
   virtual QString chooseSaveFile(const QString &, const QString &, const QString &) { return {}; }
+  // The same dialog, waiting in no loop: `chosen` gets the path (empty when cancelled) once the
+  // user answers. A close's Save asks this way, so that no question's loop runs inside it.
+  virtual void chooseSaveFileThen(const QString &folder, const QString &name, const QString &filter,
+                                  std::function<void(const QString &chosen)> chosen) {
+    chosen(chooseSaveFile(folder, name, filter));
+  }
   virtual void addRecentFile(const QString &) {}
   // Every close request records the document's file (when it has one) as the one to reopen
   // at the next start and writes the application preferences.
@@ -311,8 +318,15 @@ public:
   bool MenuAction_SaveFile();
   bool SaveFile(const QString &target);
   bool SaveFileAs();
-  // True keeps the window open.
+  // Saves as MenuAction_SaveFile does, asking for a file without waiting in a loop of its own:
+  // `done` gets whether the pool file was really written.
+  void saveFileThen(std::function<void(bool saved)> done);
+  // Asks whether to save the changes before the window closes, and waits for the answer: true
+  // keeps the window open.
   bool CancelClose();
+  // The same question, waiting in no loop: `done` gets whether to keep the window open, once the
+  // answer is given and acted on (a Save has written the pool, or failed).
+  void askToClose(std::function<void(bool keepOpen)> done);
   // While the close asks whether to save: a reply that would change the pool waits for the
   // answer, which may close it. The question comes in a turn after the close itself.
   bool closing() const { return closing_ || closeAsked_; }
@@ -361,6 +375,10 @@ signals:
   void reportsChanged();
 
 private:
+  // Saves into the file the user chose in the save dialog (empty: cancelled, nothing written).
+  bool saveAsChosen(const QString &chosen);
+  // What a close asks while the pool has changes.
+  Question saveQuestion() const;
   // Every append goes through the pool, which tells the document here.
   void entriesAppended(int first, int last) override;
   // The pool's entries from `first` on among these indexes, each once, ascending.

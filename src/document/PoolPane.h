@@ -1,7 +1,11 @@
 #pragma once
 
+#include "base/Feedback.h"
+
 #include <QFrame>
 #include <QString>
+
+#include <optional>
 
 class EntryListing;
 class PoolWindow;
@@ -28,13 +32,36 @@ public:
   virtual void ToggleHelpTags(bool) {}
   // Stops a running transfer (the FTP pane).
   virtual void AbortTransfer() {}
-  // The window is about to close after the pool's own question: work of the pane that goes on
-  // beside the user (mail being sent) would end with it. The pane asks, and ends that work when
-  // told to; true keeps the window open.
-  virtual bool CancelClose() { return false; }
-  // Whether CancelClose would ask now. The window asks in a turn of its own, never inside the
-  // close event itself, which the toolkit counts as closing whatever comes meanwhile.
-  virtual bool closeAsks() const { return false; }
+  // The window is about to close, before the pool's own question: work of the pane that goes on
+  // beside the user (mail being sent, an upload) would end with it. This is what the close must
+  // ask about it now, or nothing. The window asks in a turn of its own, never inside the close
+  // event itself (which the toolkit counts as closing whatever comes meanwhile), and waits for the
+  // answer in no loop: while the question is up, the work may end, and the question with it.
+  virtual std::optional<Question> closeQuestion() const { return std::nullopt; }
+  // Acts on the user's answer to closeQuestion(); true keeps the window open. A pane that stops
+  // its work closes the window itself once the work has stopped.
+  virtual bool closeAnswered(int answer) {
+    (void)answer;
+    return false;
+  }
+  // Keeps the window open without asking: the work it was told to stop is stopping, and the window
+  // closes once it has. Says so where the user looks.
+  virtual bool closeWaits() { return false; }
+  bool closeAsks() const { return closeQuestion().has_value(); }
+  // Asks, waits for the answer and acts on it: true keeps the window open.
+  bool CancelClose() {
+    if (closeWaits())
+      return true;
+    const std::optional<Question> question = closeQuestion();
+    if (!question)
+      return false;
+    int answer = Feedback::kCancel;
+    {
+      const ProgressOwner owner(this);
+      answer = Feedback::instance().ask(*question);
+    }
+    return closeAnswered(answer);
+  }
   // The pages' entry hooks: the reports pane selects a row, the manager refills its list.
   virtual void selectRow(int) {}
   // The bracket page selects the entries added after pool index lastIndex (an import's).

@@ -51,6 +51,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollArea>
@@ -911,7 +912,12 @@ void MainWindow::openWebPage(const QString &path) {
 
 void MainWindow::closeEvent(QCloseEvent *event) {
   if (const QString why = closeRefusal(); !why.isEmpty()) {
-    refuseClose(why);
+    // A Quit that comes to a window whose own close is asking waits for that answer: Save or
+    // Don't Save closes the window and the Quit goes on, Cancel ends it.
+    if (doc_.closing() && MenuRouter::quitting())
+      closeQuits_ = true;
+    else
+      refuseClose(why);
     event->ignore();
     return;
   }
@@ -919,18 +925,23 @@ void MainWindow::closeEvent(QCloseEvent *event) {
   // question waited there (the title-bar X, Quit) would go through unasked, hiding the window or
   // ending the program under the question. So a close that must ask asks in a turn of its own,
   // and the window closes for real once it is answered; a close meanwhile is refused.
-  if (!closeAnswered_ && closeAsks()) {
+  if (!closeAnswered_ && !closeDecided_ && closeAsks()) {
     event->ignore();
     doc_.setCloseAsked(true);
-    QMetaObject::invokeMethod(
-        this, [this, quitting = MenuRouter::quitting()] { askThenClose(quitting); }, Qt::QueuedConnection);
+    closeQuits_ = MenuRouter::quitting();
+    QMetaObject::invokeMethod(this, &MainWindow::askThenClose, Qt::QueuedConnection);
     return;
   }
-  // Nothing here asks: the questions were answered, or none is needed.
-  if (!closeAnswered_ && !closeAnswers()) {
+  // Nothing here asks: the questions were answered, or none is needed. Work a pane was told to
+  // stop keeps the window until it has stopped, and the pane closes it then.
+  if (!closeAnswered_ && std::any_of(panes_.cbegin(), panes_.cend(),
+                                     [](PoolPane *pane) { return pane && pane->closeWaits(); })) {
     event->ignore();
     return;
   }
+  // Every close records the pool as the one to reopen at the next start.
+  if (!closeAnswered_)
+    rememberLastFile(doc_.file());
   event->accept();
   // A closed window's pool is no longer open, whenever the window object goes.
   doc_.forgetOpenFile();
@@ -941,46 +952,156 @@ bool MainWindow::closeAsks() const {
                                       [](const PoolPane *pane) { return pane && pane->closeAsks(); });
 }
 
-bool MainWindow::closeAnswers() {
-  // Work that goes on beside the user (a web site going up, mail being sent) would end with the
-  // window: its pane asks first, before the pool's own question, and the first that keeps the
-  // window open ends the close. A pane that stops its work closes the window once it has stopped.
-  for (PoolPane *pane : std::as_const(panes_))
-    if (pane && pane->CancelClose())
-      return false;
-  // Quitting with several pools open asks about each in turn: the pool asked about comes to
-  // the front, so the question is plainly about it.
-  if (!doc_.Saved() && isVisible()) {
+void MainWindow::comeForward() {
+  // With several pools open, the pool asked about comes to the front, so the question is plainly
+  // about it.
+  if (isVisible()) {
     raise();
     activateWindow();
   }
-  return !doc_.CancelClose();
 }
 
-void MainWindow::askThenClose(bool quitting) {
+void MainWindow::askThenClose() {
   doc_.setCloseAsked(false);
   // What came since the close (work begun, a dialog opened) may keep the window.
   if (const QString why = closeRefusal(); !why.isEmpty()) {
+    closeQuits_ = false;
     refuseClose(why);
     return;
   }
+  doc_.setCloseAsked(true);
+  askPanes(0);
+}
+
+// Work that goes on beside the user (a web site going up, mail being sent) would end with the
+// window: its pane asks first, before the pool's own question, and the first that keeps the
+// window open ends the close. Each question waits in no loop, so each answer acts when given,
+// whatever other question is up or opens after it.
+void MainWindow::askPanes(qsizetype from) {
   const QPointer<MainWindow> self(this);
-  bool answered = false;
-  const auto ask = [this, &answered] { answered = closeAnswers(); };
-  if (quitting)
-    MenuRouter::goOnQuitting(ask);
-  else
-    ask();
-  if (!answered || !self)
+  for (qsizetype i = from; i < panes_.size(); ++i) {
+    const QPointer<PoolPane> pane(panes_[i]);
+    if (!pane)
+      continue;
+    if (pane->closeWaits()) {
+      keepOpen();
+      return;
+    }
+    const std::optional<Question> question = pane->closeQuestion();
+    if (!question)
+      continue;
+    comeForward();
+    Feedback::instance().askThen(
+        *question, &doc_, [pane] { return pane ? pane->closeQuestion() : std::nullopt; },
+        [this, self, pane, i](int answer) {
+          if (!self)
+            return;
+          // The work ended while its question was up: nothing is left to ask of it.
+          if (answer == Feedback::kWithdrawn || !pane) {
+            askPanes(i);
+            return;
+          }
+          bool keep = false;
+          const auto act = [&] { keep = pane->closeAnswered(answer); };
+          // A pane that stops its work closes the window once stopped, and goes on with the Quit.
+          if (closeQuits_)
+            MenuRouter::goOnQuitting(act);
+          else
+            act();
+          if (!self)
+            return;
+          if (keep)
+            keepOpen();
+          else
+            askPanes(i + 1);
+        });
     return;
+  }
+  if (!doc_.Saved())
+    comeForward();
+  doc_.askToClose([this, self](bool keep) {
+    if (!self)
+      return;
+    if (keep)
+      keepOpen();
+    else
+      closeNow();
+  });
+}
+
+void MainWindow::keepOpen() {
+  doc_.setCloseAsked(false);
+  // A Cancel ends the Quit this close was part of.
+  closeQuits_ = false;
+}
+
+void MainWindow::closeNow() {
+  doc_.setCloseAsked(false);
+  const bool quitting = std::exchange(closeQuits_, false);
   bool closed = false;
   {
     const QScopedValueRollback<bool> closing(closeAnswered_, true);
     closed = close();
   }
-  // A Quit goes on to the other windows once this one has closed; a Cancel ends it.
+  // A Quit goes on to the other windows once this one has closed.
   if (closed && quitting)
     MenuRouter::quit();
+}
+
+void MainWindow::closeWhileBoxUp() {
+  // Refuses saying why, or, over a window that shows work with a way to stop it (the FTP page's
+  // progress), asks whether to stop it.
+  QCloseEvent asked;
+  QCoreApplication::sendEvent(this, &asked);
+}
+
+bool MainWindow::answerForLogout() {
+  // A question of the pool's, its work or its dialog up: a logout's questions would wait inside
+  // that one's loop, so the window stays and says why.
+  if (const QString why = closeRefusal(); !why.isEmpty()) {
+    refuseClose(why);
+    return false;
+  }
+  const QPointer<MainWindow> self(this);
+  doc_.setCloseAsked(true);
+  const auto asked = qScopeGuard([self] {
+    if (self)
+      self->doc_.setCloseAsked(false);
+  });
+  bool stopping = false;
+  for (const QPointer<PoolPane> pane : std::as_const(panes_)) {
+    if (!pane)
+      continue;
+    if (pane->closeWaits()) {
+      stopping = true;
+      continue;
+    }
+    if (!pane->closeAsks())
+      continue;
+    comeForward();
+    const bool keep = pane->CancelClose();
+    if (!self)
+      return true;
+    // Told to stop, the pane closes the window once its work has stopped; else the user cancelled.
+    if (keep && !(pane && pane->closeWaits()))
+      return false;
+    stopping |= keep;
+  }
+  if (!doc_.Saved())
+    comeForward();
+  if (doc_.CancelClose())
+    return false;
+  if (!self)
+    return true;
+  if (stopping) {
+    // Answered: the close that comes once the work has stopped asks nothing again.
+    closeDecided_ = true;
+    return true;
+  }
+  const QScopedValueRollback<bool> closing(closeAnswered_, true);
+  doc_.setCloseAsked(false);
+  close();
+  return true;
 }
 
 QString MainWindow::closeRefusal() const {
@@ -1045,16 +1166,37 @@ void MainWindow::showBaselines() {
   dialog.exec();
 }
 
+namespace {
+QFileDialog *saveFileDialog(QWidget *parent, const QString &folder, const QString &name, const QString &filter) {
+  auto *dialog = new QFileDialog(parent, QStringLiteral("Save Kestrova File As..."), folder);
+  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  dialog->setLabelText(QFileDialog::LookIn, QStringLiteral("Name your file and choose a location."));
+  dialog->setNameFilters(KestrovaGlobals::dialogNameFilters(filter));
+  dialog->setDefaultSuffix(QStringLiteral("kvl"));
+  dialog->selectFile(name);
+  return dialog;
+}
+
+QString chosenFile(const QFileDialog &dialog) {
+  return dialog.result() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
+                                                                                   : QString();
+}
+} // namespace
+
 QString MainWindow::chooseSaveFile(const QString &folder, const QString &name, const QString &filter) {
-  QFileDialog dialog(this, QStringLiteral("Save Kestrova File As..."), folder);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Name your file and choose a location."));
-  dialog.setNameFilters(KestrovaGlobals::dialogNameFilters(filter));
-  dialog.setDefaultSuffix(QStringLiteral("kvl"));
-  dialog.selectFile(name);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-    return {};
-  return dialog.selectedFiles().first();
+  const std::unique_ptr<QFileDialog> dialog(saveFileDialog(this, folder, name, filter));
+  dialog->exec();
+  return chosenFile(*dialog);
+}
+
+void MainWindow::chooseSaveFileThen(const QString &folder, const QString &name, const QString &filter,
+                                    std::function<void(const QString &chosen)> chosen) {
+  QFileDialog *dialog = saveFileDialog(this, folder, name, filter);
+  connect(dialog, &QDialog::finished, dialog, [dialog, chosen] {
+    dialog->deleteLater();
+    chosen(chosenFile(*dialog));
+  });
+  dialog->open();
 }
 
 void MainWindow::addRecentFile(const QString &path) {

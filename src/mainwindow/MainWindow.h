@@ -126,6 +126,10 @@ public:
   void panesSavePrefs() override;
   void showBaselines() override;
   QString chooseSaveFile(const QString &folder, const QString &name, const QString &filter) override;
+  void chooseSaveFileThen(const QString &folder, const QString &name, const QString &filter,
+                          std::function<void(const QString &chosen)> chosen) override;
+  void closeWhileBoxUp() override;
+  bool answerForLogout() override;
   void addRecentFile(const QString &path) override;
 
   // The site the Help menu's pages live on (a setting, https by default).
@@ -143,10 +147,15 @@ private:
   QString closeRefusal() const;
   // Whether a close would ask the user (a change to save, a pane's work under way).
   bool closeAsks() const;
-  // Asks what a close must ask; true when the window may close.
-  bool closeAnswers();
+  void comeForward();
   // Asks, in a turn after the close that must ask, and closes once answered.
-  void askThenClose(bool quitting);
+  void askThenClose();
+  // Asks the panes' questions from pane `from` on, then the pool's own, each waiting in no loop.
+  void askPanes(qsizetype from);
+  // The close was answered with a Cancel, or a pane keeps the window while its work stops.
+  void keepOpen();
+  // Every question of the close was answered: the window closes for real.
+  void closeNow();
   void refuseClose(const QString &why);
   // A box or dialog of this pool's code waits for its answer over this window; nullptr for none.
   const QWidget *modalUp() const;
@@ -183,6 +192,8 @@ private:
   MainToolbar *toolbar_ = nullptr;
   bool placing_ = false;       // bounds set by code, not by the user
   bool closeAnswered_ = false; // the close after its questions were answered
+  bool closeQuits_ = false;    // the close under way is a Quit's, which goes on once it closes
+  bool closeDecided_ = false;  // a logout answered every question; the window waits for its work
 };
 
 // The application's pool windows are main windows.

@@ -67,7 +67,8 @@ TEST_F(ClosingWindowsTest, KeysInAnotherPoolLeaveAPoolsQuestionUpAndRefuseOnlyFo
     const char *bSays; // when B stays
   } cases[] = {
       {"Ctrl+Q, nothing holding", Qt::CTRL | Qt::Key_Q, Held::ByNothing, true, kQuestionUp, ""},
-      {"Ctrl+Q, A's close asking", Qt::CTRL | Qt::Key_Q, Held::ByItsClose, true, kQuestionUp, ""},
+      // The Quit waits on the answer to A's own question, which may close A and go on.
+      {"Ctrl+Q, A's close asking", Qt::CTRL | Qt::Key_Q, Held::ByItsClose, true, "", ""},
       {"Ctrl+W, A's work holding", Qt::CTRL | Qt::Key_W, Held::ByWorkOfA, true, "", ""},
       {"Ctrl+Q, A's work holding", Qt::CTRL | Qt::Key_Q, Held::ByWorkOfA, true, kQuestionUp, ""},
       {"Ctrl+W, a wait holding", Qt::CTRL | Qt::Key_W, Held::ByAWait, false, "", kBusy},
@@ -366,4 +367,223 @@ TEST_F(ClosingWindowsTest, ARefusedCloseNamesThePoolOnTheWindowInFront) {
   EXPECT_EQ(
       b->statusBar()->currentMessage().toStdString(),
       "The pool \"A\" cannot be closed while it is busy: wait until the current operation has finished.");
+}
+
+namespace {
+
+// A pool's close question, shown and not yet answered; nullptr when none is up over its window.
+QMessageBox *questionOver(const MainWindow *pool) {
+  for (QWidget *w : QApplication::topLevelWidgets())
+    if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible() && poolOf(*box) == pool)
+      return box;
+  return nullptr;
+}
+
+void press(QMessageBox &box, const QString &caption) {
+  for (QAbstractButton *button : box.buttons())
+    if (button->text() == caption) {
+      QTest::mouseClick(button, Qt::LeftButton);
+      return;
+    }
+  ADD_FAILURE() << "no button " << caption.toStdString();
+}
+
+// Steps run in order from a timer, in whatever loop runs (a question's own, if one waits in a loop):
+// each acts once what it waits for holds. So a question that holds another's answer back cannot
+// hang the test; the steps go on and say what they saw.
+class Script : public QObject {
+public:
+  struct Step {
+    std::function<bool()> ready;
+    std::function<void()> act;
+  };
+  explicit Script(QList<Step> steps) : steps_(std::move(steps)) {
+    connect(&timer_, &QTimer::timeout, this, [this] {
+      if (next_ < steps_.size() && steps_[next_].ready()) {
+        const Step step = steps_[next_++];
+        step.act();
+      }
+    });
+    timer_.start(10);
+  }
+  bool done() const { return next_ == steps_.size(); }
+
+private:
+  QList<Step> steps_;
+  qsizetype next_ = 0;
+  QTimer timer_;
+};
+
+} // namespace
+
+// Two and three pools with their close questions up at once. Each answer takes effect the moment it
+// is given, whatever question opened after it: Save writes the pool and closes its window at once,
+// a Cancel leaves the pool free to ask again, and a Cancel ends the Quit that waits on its question.
+TEST_F(ClosingWindowsTest, EachAnswerActsWhenGivenWhateverQuestionOpenedAfterIt) {
+  GuiFeedback gui;
+  const auto restore = qScopeGuard([previous = Feedback::install(&gui)] { Feedback::install(previous); });
+  QList<QPointer<MainWindow>> pools;
+  QStringList files;
+  QList<QByteArray> before;
+  for (const char *name : {"A.kvl", "B.kvl", "C.kvl"}) {
+    pools.append(openNamed(QString::fromLatin1(name)));
+    ASSERT_TRUE(pools.last());
+    files.append(pools.last()->document().file());
+    before.append(bytesOf(files.last()));
+    pools.last()->document().appendEntry(std::make_shared<EntryClass>());
+  }
+  const QPointer<MainWindow> a = pools[0], b = pools[1], c = pools[2];
+  const auto written = [&](int i) { return bytesOf(files[i]) != before[i]; };
+  const auto up = [](const QPointer<MainWindow> &pool) { return [pool] { return questionOver(pool) != nullptr; }; };
+  const auto always = [] { return true; };
+  const auto said = [](bool yes) { return yes ? QStringLiteral("true") : QStringLiteral("false"); };
+  QStringList seen;
+
+  // A's Save while B's question is up; then A's Cancel while B's is up, and A asks again.
+  {
+    const Script script({
+        {always, [&] { closeFrom(CloseFrom::TitleBarX, *a); }},
+        {up(a), [&] { closeFrom(CloseFrom::TitleBarX, *b); }},
+        {up(b),
+         [&] {
+           press(*questionOver(a), QStringLiteral("Save"));
+           seen << QStringLiteral("A written at its Save: %1").arg(said(written(0)));
+           seen << QStringLiteral("A closed at its Save: %1").arg(said(!a || !a->isVisible()));
+           seen << QStringLiteral("B's question still up: %1").arg(said(questionOver(b) != nullptr));
+         }},
+        {always, [&] { press(*questionOver(b), QStringLiteral("Cancel")); }},
+        {always, [&] { closeFrom(CloseFrom::TitleBarX, *c); }},
+        {up(c), [&] { closeFrom(CloseFrom::TitleBarX, *b); }},
+        {up(b),
+         [&] {
+           press(*questionOver(c), QStringLiteral("Cancel"));
+           closeFrom(CloseFrom::TitleBarX, *c);
+           seen << QStringLiteral("C refused after its Cancel: \"%1\"").arg(c->statusBar()->currentMessage());
+         }},
+        {up(c),
+         [&] {
+           press(*questionOver(c), QStringLiteral("Cancel"));
+           press(*questionOver(b), QStringLiteral("Cancel"));
+         }},
+    });
+    ASSERT_TRUE(TestWait::until([&] { return script.done() && !QApplication::activeModalWidget(); },
+                                "the questions of A, B and C answered"));
+  }
+  EXPECT_EQ(seen.join(u'\n').toStdString(), "A written at its Save: true\n"
+                                            "A closed at its Save: true\n"
+                                            "B's question still up: true\n"
+                                            "C refused after its Cancel: \"\"");
+  EXPECT_FALSE(written(1));
+  EXPECT_FALSE(written(2));
+  ASSERT_TRUE(b && b->isVisible() && c && c->isVisible());
+
+  // Quit in B, then closes in C and a new pool D: three questions. B's Don't Save closes B and the
+  // Quit goes on to C, whose question was up already; C's Save writes and closes C, and the Quit
+  // goes on to D; D's Cancel ends the Quit: D stays, asked once.
+  const QPointer<MainWindow> d(openNamed(QStringLiteral("D.kvl")));
+  ASSERT_TRUE(d);
+  files.append(d->document().file());
+  before.append(bytesOf(files.last()));
+  d->document().appendEntry(std::make_shared<EntryClass>());
+  int dAsked = 0;
+  QPointer<QMessageBox> dQuestion;
+  b->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(b, TestWait::kHangBoundMs));
+  seen.clear();
+  {
+    const Script script({
+        {always, [&] { closeFrom(CloseFrom::MenuQuit, *b); }},
+        {up(b), [&] { closeFrom(CloseFrom::TitleBarX, *c); }},
+        {up(c), [&] { closeFrom(CloseFrom::TitleBarX, *d); }},
+        {up(d),
+         [&] {
+           dQuestion = questionOver(d);
+           ++dAsked;
+           press(*questionOver(b), QStringLiteral("Don't Save"));
+           seen << QStringLiteral("B closed at its Don't Save: %1").arg(said(!b || !b->isVisible()));
+           press(*questionOver(c), QStringLiteral("Save"));
+           seen << QStringLiteral("C written and closed at its Save: %1")
+                       .arg(said(written(2) && (!c || !c->isVisible())));
+           press(*questionOver(d), QStringLiteral("Cancel"));
+         }},
+    });
+    ASSERT_TRUE(TestWait::until([&] { return script.done() && !QApplication::activeModalWidget(); },
+                                "the questions of B, C and D answered"));
+  }
+  // A Quit that went on would ask D again in a later turn.
+  for (int turn = 0; turn < 3; ++turn) {
+    QCoreApplication::sendPostedEvents();
+    if (QMessageBox *again = questionOver(d); again && again != dQuestion)
+      ++dAsked;
+  }
+  EXPECT_EQ(seen.join(u'\n').toStdString(), "B closed at its Don't Save: true\n"
+                                            "C written and closed at its Save: true");
+  EXPECT_FALSE(written(1));
+  EXPECT_FALSE(written(3));
+  EXPECT_EQ(dAsked, 1) << "the Cancel did not end the Quit";
+  EXPECT_TRUE(d && d->isVisible());
+}
+
+// A desktop logout asks at once what Quit asks, window by window from the front, each answer acting
+// as it is given: Save writes and closes, Don't Save closes, and a Cancel, or a pool that cannot be
+// closed now (its work holds it), stops the asking, which cancels the logout.
+TEST_F(ClosingWindowsTest, ALogoutAsksWhatQuitAsksAndStopsAtTheFirstWindowThatStays) {
+  const struct {
+    const char *name;
+    QList<int> answers; // for A, B, C in turn, as far as asked
+    int busy;           // the pool whose work holds it, -1 for none
+    bool goesOn;
+    const char *open;    // which pools stay open
+    const char *written; // which pools were written
+  } cases[] = {
+      {"Save, Don't Save, Cancel", {Feedback::kAction, Feedback::kAlternate, Feedback::kCancel}, -1, false, "C", "A"},
+      {"all Don't Save", {Feedback::kAlternate, Feedback::kAlternate, Feedback::kAlternate}, -1, true, "", ""},
+      {"B busy", {Feedback::kAction}, 1, false, "BC", "A"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    QList<QPointer<MainWindow>> pools;
+    QList<QByteArray> before;
+    for (const char *name : {"C.kvl", "B.kvl", "A.kvl"}) {
+      pools.prepend(openNamed(QString::fromLatin1(name)));
+      ASSERT_TRUE(pools.first());
+      before.prepend(bytesOf(pools.first()->document().file()));
+      pools.first()->document().appendEntry(std::make_shared<EntryClass>());
+    }
+    // The front window is asked first, as Quit asks the one the user looks at first.
+    for (int i = 2; i >= 0; --i) {
+      pools[i]->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(pools[i], TestWait::kHangBoundMs));
+    }
+    const QStringList files = {pools[0]->document().file(), pools[1]->document().file(),
+                               pools[2]->document().file()};
+    feedback.questions.clear();
+    feedback.answers = c.answers;
+    if (c.busy >= 0) {
+      // Work of that pool: its hold names the pool, and holds no other.
+      const ProgressOwner work(&pools[c.busy]->document());
+      const BusyGuard busy = pools[c.busy]->document().holdBusy();
+      EXPECT_EQ(MenuRouter::askBeforeLogout(), c.goesOn);
+    } else {
+      EXPECT_EQ(MenuRouter::askBeforeLogout(), c.goesOn);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QString open, written;
+    for (int i = 0; i < 3; ++i) {
+      if (pools[i] && pools[i]->isVisible())
+        open += QChar(u'A' + i);
+      if (bytesOf(files[i]) != before[i])
+        written += QChar(u'A' + i);
+    }
+    EXPECT_EQ(open.toStdString(), c.open);
+    EXPECT_EQ(written.toStdString(), c.written);
+    EXPECT_EQ(feedback.questions.size(), c.answers.size());
+    if (c.busy >= 0) {
+      EXPECT_EQ(pools[c.busy]->statusBar()->currentMessage().toStdString(), kBusy);
+    }
+    for (MainWindow *window : MainWindow::windows()) {
+      window->document().SetSaved(true);
+      delete window;
+    }
+  }
 }

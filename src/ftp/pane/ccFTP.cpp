@@ -236,41 +236,35 @@ bool ccFTP::holdsConnection() const {
   return upload_->holdsConnection();
 }
 
-bool ccFTP::closeAsks() const {
-  return closingWouldCut() && !closeWhenStopped_;
-}
-
 void ccFTP::AbortTransfer() {
   session_->AbortTransfer();
 }
 
-bool ccFTP::CancelClose() {
-  // A window closed under its work on the server would cut it: an upload of the web site leaves
-  // pages cut or missing and copies under temporary names, a file transfer a file cut short. The
-  // work stops only with the user's word, through its Abort, whose tidy-up leaves every page whole
-  // and removes the copies; the window closes once that has run its course.
-  if (!closingWouldCut())
+// A window closed under its work on the server would cut it: an upload of the web site leaves
+// pages cut or missing and copies under temporary names, a file transfer a file cut short. The
+// work stops only with the user's word, through its Abort, whose tidy-up leaves every page whole
+// and removes the copies; the window closes once that has run its course.
+std::optional<Question> ccFTP::closeQuestion() const {
+  if (!closingWouldCut() || closeWhenStopped_)
+    return std::nullopt;
+  return upload_->uploadingReports() ? siteStopQuestion() : commands_->stopQuestion(w->document().title());
+}
+
+bool ccFTP::closeWaits() {
+  if (!closingWouldCut() || !closeWhenStopped_)
     return false;
-  if (closeWhenStopped_) {
-    w->showStatus(stoppingText_);
+  w->showStatus(stoppingText_);
+  return true;
+}
+
+bool ccFTP::closeAnswered(int answer) {
+  if (answer != Feedback::kAction)
     return true;
-  }
-  QWidget &window = w->widget();
-  if (window.isVisible()) {
-    window.raise();
-    window.activateWindow();
-  }
-  const bool site = upload_->uploadingReports();
-  const Question question = site ? siteStopQuestion() : commands_->stopQuestion(w->document().title());
-  const bool quitting = MenuRouter::quitting();
-  {
-    const ProgressOwner owner(&w->document());
-    if (Feedback::instance().ask(question) != Feedback::kAction)
-      return true;
-  }
   // The work may have ended while the question was up.
   if (!closingWouldCut())
     return false;
+  const bool site = upload_->uploadingReports();
+  const bool quitting = MenuRouter::quitting();
   closeWhenStopped_ = true;
   stoppingText_ = site ? QStringLiteral("The upload is stopping: the window closes once every page on the "
                                         "server is whole and the temporary copies are removed.")

@@ -30,8 +30,9 @@ public:
   void AbortTransfer() override;
   void enableMenuItems() override;
   // An upload under way goes on, or stops with the user's word and then closes the window.
-  bool CancelClose() override;
-  bool closeAsks() const override;
+  std::optional<Question> closeQuestion() const override;
+  bool closeAnswered(int answer) override;
+  bool closeWaits() override;
 
   // ---- the parts of the page ----
   FtpSiteSettings &site() const { return *site_; }

@@ -48,8 +48,8 @@ public:
   void SavePrefs() override { SaveReportPrefs(); }
   // Mail still being sent goes only with the user's word: asked, the send stops and the window
   // closes, or the window stays.
-  bool CancelClose() override;
-  bool closeAsks() const override;
+  std::optional<Question> closeQuestion() const override;
+  bool closeAnswered(int answer) override;
   void resetSplitter(int position) override;
 
   void SaveReportPrefs();

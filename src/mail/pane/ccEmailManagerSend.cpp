@@ -215,19 +215,10 @@ ccEmailManager::prepareBracketPicks(const QStringList &addresses,
   return messages;
 }
 
-bool ccEmailManager::closeAsks() const {
+std::optional<Question> ccEmailManager::closeQuestion() const {
   // A send the user has stopped sends nothing more; one under way goes only with the user's word.
-  return socket_->sending() && !socket_->stopping();
-}
-
-bool ccEmailManager::CancelClose() {
-  if (!closeAsks())
-    return false;
-  QWidget &window = wb_->widget();
-  if (window.isVisible()) {
-    window.raise();
-    window.activateWindow();
-  }
+  if (!socket_->sending() || socket_->stopping())
+    return std::nullopt;
   Question question;
   question.icon = FeedbackIcon::Caution;
   question.message = QStringLiteral("Email from the document '%1' is still being sent.").arg(doc_->title());
@@ -238,8 +229,11 @@ bool ccEmailManager::CancelClose() {
   question.actionCaption = QStringLiteral("Stop Sending");
   question.cancelCaption = QStringLiteral("Cancel");
   question.cancelIsDefault = true;
-  const ProgressOwner owner(doc_);
-  if (Feedback::instance().ask(question) != Feedback::kAction)
+  return question;
+}
+
+bool ccEmailManager::closeAnswered(int answer) {
+  if (answer != Feedback::kAction)
     return true;
   socket_->close();
   return false;

@@ -14,6 +14,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -207,37 +208,122 @@ int GuiFeedback::askWithCheckBox(const Question &question, bool &checked) {
   return askQuestion(question, question.checkBoxCaption.isEmpty() ? nullptr : &checked);
 }
 
-int GuiFeedback::askQuestion(const Question &question, bool *checked) {
-  ScreenBoundBox box(boxIcon(question.icon), question.title, cut(question.message, kLongestShown),
-                     QMessageBox::NoButton, dialogParent(ownerWindow()));
+namespace {
+
+// The buttons a question's box shows, each with its answer.
+struct QuestionButtons {
+  QPushButton *action = nullptr;
+  QPushButton *cancel = nullptr;
+  QPushButton *alternate = nullptr;
+
+  int answerOf(const QAbstractButton *clicked) const {
+    if (clicked && clicked == action)
+      return Feedback::kAction;
+    if (clicked && clicked == alternate)
+      return Feedback::kAlternate;
+    return Feedback::kCancel;
+  }
+};
+
+void setTexts(QMessageBox &box, const Question &question) {
+  box.setText(cut(question.message, kLongestShown));
   box.setInformativeText(cut(question.explanation, kLongestShown));
   showTextLiterally(box);
+}
+
+QuestionButtons addButtons(QMessageBox &box, const Question &question) {
+  QuestionButtons buttons;
+  if (!question.alternateCaption.isEmpty())
+    buttons.alternate = box.addButton(question.alternateCaption, QMessageBox::DestructiveRole);
+  if (!question.cancelCaption.isEmpty()) {
+    buttons.cancel = box.addButton(question.cancelCaption, QMessageBox::RejectRole);
+    box.setEscapeButton(buttons.cancel);
+  }
+  buttons.action = box.addButton(
+      question.actionCaption.isEmpty() ? QStringLiteral("OK") : question.actionCaption, QMessageBox::AcceptRole);
+  box.setDefaultButton(question.cancelIsDefault && buttons.cancel ? buttons.cancel : buttons.action);
+  return buttons;
+}
+
+// How often a question that waits in no loop looks whether what it asks about has changed.
+constexpr int kLookAgainMs = 100;
+
+// A question that waits in no loop comes up over its pool's window, and over a dialog the whole
+// program waits on (File > New's wizard, the Open dialog) when one is up: beneath it, its buttons
+// would be covered and a click meant for them would land on the dialog.
+void showAbove(QMessageBox &box) {
+  QWindow *blocker = QGuiApplication::modalWindow();
+  box.setWindowModality(box.parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
+  box.winId(); // its window exists before it is shown, to be placed over the blocker
+  QWindow *own = box.windowHandle();
+  const bool coverable = blocker && blocker != own && blocker->isVisible() &&
+                         blocker->modality() == Qt::ApplicationModal && own;
+  if (coverable)
+    own->setTransientParent(blocker);
+  box.show();
+  if (coverable && own->transientParent() != blocker)
+    own->setTransientParent(blocker);
+  box.raise();
+  box.activateWindow();
+}
+
+} // namespace
+
+int GuiFeedback::askQuestion(const Question &question, bool *checked) {
+  ScreenBoundBox box(boxIcon(question.icon), question.title, QString(), QMessageBox::NoButton,
+                     dialogParent(ownerWindow()));
+  setTexts(box, question);
   if (checked) {
     // The message box owns its check box.
     auto *checkBox = new QCheckBox(question.checkBoxCaption);
     checkBox->setChecked(*checked);
     box.setCheckBox(checkBox);
   }
-  QPushButton *action = nullptr;
-  QPushButton *cancel = nullptr;
-  QPushButton *alternate = nullptr;
-  if (!question.alternateCaption.isEmpty())
-    alternate = box.addButton(question.alternateCaption, QMessageBox::DestructiveRole);
-  if (!question.cancelCaption.isEmpty()) {
-    cancel = box.addButton(question.cancelCaption, QMessageBox::RejectRole);
-    box.setEscapeButton(cancel);
-  }
-  action = box.addButton(question.actionCaption.isEmpty() ? QStringLiteral("OK") : question.actionCaption,
-                         QMessageBox::AcceptRole);
-  box.setDefaultButton(question.cancelIsDefault && cancel ? cancel : action);
+  const QuestionButtons buttons = addButtons(box, question);
   runBox(box);
   if (checked)
     *checked = box.checkBox()->isChecked();
-  if (box.clickedButton() == action)
-    return kAction;
-  if (alternate && box.clickedButton() == alternate)
-    return kAlternate;
-  return kCancel;
+  return buttons.answerOf(box.clickedButton());
+}
+
+void GuiFeedback::askThen(const Question &question, QObject *pool,
+                          std::function<std::optional<Question>()> current, std::function<void(int)> answered) {
+  auto *owner = qobject_cast<QWidget *>(WorkUnderWay::windowOf(pool));
+  auto *box = new ScreenBoundBox(boxIcon(question.icon), question.title, QString(), QMessageBox::NoButton,
+                                 dialogParent(owner));
+  setTexts(*box, question);
+  const QuestionButtons buttons = addButtons(*box, question);
+  // Answered once, by its button or its withdrawal, whichever comes first.
+  auto answer = std::make_shared<std::function<void(int)>>(std::move(answered));
+  const auto give = [answer](int given) {
+    if (auto go = std::exchange(*answer, nullptr))
+      go(given);
+  };
+  connect(box, &QDialog::finished, box, [box, buttons, give] {
+    box->deleteLater();
+    give(buttons.answerOf(box->clickedButton()));
+  });
+  if (current) {
+    auto *look = new QTimer(box);
+    look->setInterval(kLookAgainMs);
+    connect(look, &QTimer::timeout, box, [box, look, current, give, shown = question]() mutable {
+      const std::optional<Question> now = current();
+      if (!now) {
+        look->stop();
+        const QPointer<QMessageBox> up(box);
+        give(kWithdrawn);
+        if (up)
+          up->done(QDialog::Rejected);
+        return;
+      }
+      if (now->message != shown.message || now->explanation != shown.explanation) {
+        shown = *now;
+        setTexts(*box, shown);
+      }
+    });
+    look->start();
+  }
+  showAbove(*box);
 }
 
 void GuiFeedback::notify(const QString &message, const QString &explanation) {

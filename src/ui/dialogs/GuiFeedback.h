@@ -24,6 +24,8 @@ public:
   int ask(const Question &question) override;
   int askWithCheckBox(const Question &question, bool &checked) override;
   void notify(const QString &message, const QString &explanation = {}) override;
+  void askThen(const Question &question, QObject *pool, std::function<std::optional<Question>()> current,
+               std::function<void(int)> answered) override;
 
   void progressBegin(const QString &label, int maximum) override;
   void progressOfferCancel() override;

@@ -636,14 +636,27 @@ bool quitting() {
 bool closeWindow(QWidget &window) {
   // The toolkit gives a window a box or dialog stands over no close of its own, and one whose
   // close is already asking counts itself closed: either would end or pass a Quit unsaid, and a
-  // close from the title bar would come to nothing. Its close is asked here, and refuses saying
-  // why.
+  // close from the title bar would come to nothing. The window says why it stays, or asks.
   if (boxUpOver(&window)) {
-    QCloseEvent asked;
-    QCoreApplication::sendEvent(&window, &asked);
+    if (auto *listed = qobject_cast<WindowMenuWindow *>(&window))
+      listed->closeWhileBoxUp();
     return false;
   }
   return window.close();
+}
+
+bool askBeforeLogout() {
+  // Front first, as Quit goes: each window asks what its close would ask and goes once answered,
+  // and the first that stays ends the asking.
+  const QList<QWidget *> windows = WindowMenuManager::windowsFrontToBack();
+  QList<QPointer<WindowMenuWindow>> documents;
+  for (QWidget *w : windows)
+    if (auto *listed = qobject_cast<WindowMenuWindow *>(w); listed && listed->isVisible())
+      documents.append(listed);
+  for (const QPointer<WindowMenuWindow> &window : std::as_const(documents))
+    if (window && window->isVisible() && !window->answerForLogout())
+      return false;
+  return true;
 }
 
 void goOnQuitting(const std::function<void()> &step) {

@@ -141,4 +141,9 @@ bool closeWindow(QWidget &window);
 // Runs `step` as part of a Quit a window's close put off to a later turn: a window that stops
 // its work there quits again after, as it would have inside the Quit.
 void goOnQuitting(const std::function<void()> &step);
+// Asks now, and applies each answer as it is given, what a Quit would ask of every window (each
+// changed pool, each upload, send or transfer under way): a desktop logout's save request is
+// answered before its handler returns. True when every window may go; false on a Cancel, which
+// ends the asking.
+bool askBeforeLogout();
 } // namespace MenuRouter

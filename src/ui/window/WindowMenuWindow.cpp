@@ -46,6 +46,17 @@ WindowMenuWindow::WindowMenuWindow(QWidget *parent) : QMainWindow(parent) {
   FocusReturn::install();
 }
 
+void WindowMenuWindow::closeWhileBoxUp() {
+  if (QWidget *blocker = FocusReturn::blockerOf(*this)) {
+    blocker->raise();
+    blocker->activateWindow();
+  }
+}
+
+bool WindowMenuWindow::answerForLogout() {
+  return true;
+}
+
 bool WindowMenuWindow::event(QEvent *e) {
   switch (e->type()) {
   case QEvent::Show:

@@ -29,6 +29,16 @@ public:
   bool menuCommand(const QString &itemName) final;
   void enableMenuItems() final;
 
+  // A close came while a box or dialog stands over the window, which the toolkit gives no close
+  // of its own: the window stays, with its Window menu item, and what stands over it comes to the
+  // front to be answered. A pool's window says why it stays, or asks what a close asks.
+  virtual void closeWhileBoxUp();
+  // Asks now, in loops of its own, what closing the window would ask, and closes it (or leaves it
+  // to close once its work has stopped) unless told to keep it: a desktop logout's save request
+  // is answered before its handler returns. False when the window stays (a Cancel, or a reason
+  // it says).
+  virtual bool answerForLogout();
+
 protected:
   // Raised after the window has been entered in the Window menu.
   virtual void Open() {}
