@@ -13,10 +13,6 @@
 
 #include <optional>
 
-namespace MenuRouter {
-bool askBeforeLogout();
-} // namespace MenuRouter
-
 namespace {
 
 // Why the program cannot ask now: a question asked here would run inside the loop of the
@@ -59,8 +55,9 @@ void answerWithoutAsking(QSessionManager &manager, XsmpSaveRequest::Interaction 
             ? QStringLiteral(
                   "The logout was cancelled: the desktop let the program ask nothing, and this pool "
                   "has changes that are not saved. Save them, then log out again.")
-            : QStringLiteral("The desktop logged out without letting the program ask: the changes to this "
-                             "pool were not saved."));
+            // Read once the session goes on after all: its manager showed the failed save.
+            : QStringLiteral("The desktop's logout let the program ask nothing: the changes to this pool "
+                             "were not saved. Save them before the session ends."));
   }
   if (unsaved)
     manager.cancel();

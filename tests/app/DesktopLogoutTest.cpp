@@ -95,7 +95,8 @@ void give(QMessageBox &question, Answer answer) {
   ADD_FAILURE() << "no Don't Save on the question: " << question.text().toStdString();
 }
 
-// Answers each question the program asks, in turn, and notes which pool's window each stood over.
+// Answers each question the program asks, in turn, and notes the pool whose window each stood over
+// (by its file: an answered pool's window goes).
 class Answering : public QObject {
 public:
   explicit Answering(QList<Answer> answers) : answers_(std::move(answers)) {
@@ -103,7 +104,7 @@ public:
     connect(&poll_, &QTimer::timeout, this, &Answering::look);
     poll_.start();
   }
-  QList<QPointer<QWidget>> over;
+  QStringList over;
   QStringList asked;
 
 private:
@@ -114,7 +115,8 @@ private:
     box->setProperty("answered", true);
     ModalDriver::hideIfLeftOpen(*box);
     asked << box->text();
-    over << qobject_cast<QWidget *>(WorkUnderWay::windowOf(box));
+    auto *pool = qobject_cast<MainWindow *>(WorkUnderWay::windowOf(box));
+    over << (pool ? pool->document().file() : QStringLiteral("(no pool's window)"));
     if (answers_.isEmpty()) {
       ADD_FAILURE() << "a question more than the case answers: " << box->text().toStdString();
       ModalDriver::press(*box, Qt::Key_Escape);
@@ -240,7 +242,8 @@ TEST_F(DesktopLogoutTest, ACheckpointAsksNothingAndSavesNothing) {
 // the logout go.
 TEST_F(DesktopLogoutTest, WithoutLeaveToAskNothingIsSavedAndTheAnswerComesAtOnce) {
   const char *const notSaved =
-      "The desktop logged out without letting the program ask: the changes to this pool were not saved.";
+      "The desktop's logout let the program ask nothing: the changes to this pool were not saved. Save them "
+      "before the session ends.";
   const struct {
     const char *request;
     bool changed;
@@ -329,26 +332,32 @@ TEST_F(DesktopLogoutTest, ALogoutWhileAQuestionIsUpOrWorkHoldsIsCancelledSayingW
   }
 }
 
-// Where the manager lets the program ask, it asks for its turn first and waits for it, and once
-// the questions are answered it says it is done, with the logout free to go on: whether the
-// manager asks for the program's data, its session state, or both.
+// Where the manager lets the program ask, it asks for its turn first and asks nothing until the
+// manager gives it (another program may be asking the user meanwhile); then it asks, and says it is
+// done once answered, with the logout free to go on: whether the manager asks for the program's
+// data, its session state, or both.
 TEST_F(DesktopLogoutTest, WithLeaveToAskTheProgramWaitsForItsTurnToAsk) {
-  const Changed pool = openChanged(QStringLiteral("A.kvl"));
-  ASSERT_TRUE(pool.window);
-  pool.window->document().SetSaved(true);
   manager.send("auto-interact 0");
   const auto automatic = qScopeGuard([this] { manager.send("auto-interact 1"); });
   for (const char *type : {"global", "local", "both"}) {
     SCOPED_TRACE(type);
+    const Changed pool = openChanged(QStringLiteral("A.kvl"));
+    ASSERT_TRUE(pool.window);
     QList<QByteArray> beforeItsTurn;
+    bool askedBeforeItsTurn = false;
     // The program waits in a loop of its own for its turn, which the manager gives from there.
     manager.whenSaid("interact-request", [&] {
       beforeItsTurn = manager.takeSaid();
+      askedBeforeItsTurn = QApplication::activeModalWidget() != nullptr;
       manager.send("interact");
     });
+    const Answering user({Answer::Save});
     const QByteArray line = QByteArray("save-yourself type=") + type + " shutdown=1 interact=any fast=0";
     EXPECT_EQ(joined(request(line)), "interact-done cancel=0 | save-yourself-done success=1");
     EXPECT_EQ(joined(beforeItsTurn), "interact-request dialog=normal");
+    EXPECT_FALSE(askedBeforeItsTurn);
+    EXPECT_EQ(user.asked.size(), 1);
+    EXPECT_NE(bytesOf(pool.file), pool.before);
     manager.send("shutdown-cancelled");
   }
 }
@@ -370,7 +379,7 @@ TEST_F(DesktopLogoutTest, TheLogoutAsksAsQuitAsksAndEachAnswerActsBeforeTheManag
     ASSERT_EQ(user.asked.size(), 1);
     EXPECT_EQ(user.asked.first().toStdString(),
               "Do you want to save the changes you made in the document 'A.kvl'?");
-    EXPECT_EQ(user.over.first(), pool.window.data()) << "the question stands over another window";
+    EXPECT_EQ(user.over.first(), pool.file) << "the question stands over another window";
     ASSERT_EQ(answered.bytes.size(), 1);
     EXPECT_EQ(answered.bytes.first() != pool.before, answer == Answer::Save)
         << "the file as the manager heard the answer";
@@ -416,15 +425,12 @@ TEST_F(DesktopLogoutTest, SeveralPoolsAreAskedAboutInTurnAndACancelStopsTheAskin
     const Answering user(answers.mid(0, asks));
     EXPECT_EQ(joined(request(kLogout)), cancelAt < 0 ? kAnsweredLogout : kCancelledLogout);
     EXPECT_EQ(user.asked.size(), asks);
-    QList<QWidget *> over;
-    for (const QPointer<QWidget> &window : user.over)
-      over << window.data();
-    EXPECT_EQ(QSet<QWidget *>(over.cbegin(), over.cend()).size(), over.size())
+    EXPECT_EQ(QSet<QString>(user.over.cbegin(), user.over.cend()).size(), user.over.size())
         << "a pool was asked about twice";
     // The answer each pool got, by the turn it was asked in; none for a pool not asked about.
     QList<std::optional<Answer>> got;
     for (const Changed &pool : std::as_const(pools)) {
-      const qsizetype turn = over.indexOf(pool.window.data());
+      const qsizetype turn = user.over.indexOf(pool.file);
       got << (turn >= 0 && turn < asks ? std::optional<Answer>(answers[turn]) : std::nullopt);
     }
     ASSERT_EQ(answered.bytes.size(), pools.size());

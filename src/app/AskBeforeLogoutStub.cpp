@@ -1,5 +1,0 @@
-namespace MenuRouter {
-bool askBeforeLogout() {
-  return true;
-}
-} // namespace MenuRouter
