@@ -44,7 +44,9 @@ QByteArray bytesOf(const QString &path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Counts the message boxes that come up while it lives.
+// Counts the message boxes that come up while it lives, none of which the case expects: each is
+// refused with its Escape as soon as it is up, so that the code waiting on it goes on and the case
+// fails at once rather than at the hang bound.
 class BoxesShown : public QObject {
   Q_OBJECT
 public:
@@ -56,10 +58,15 @@ signals:
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override {
-    if (event->type() == QEvent::Show && qobject_cast<QMessageBox *>(watched)) {
-      ++count;
-      emit shown();
-    }
+    auto *box = qobject_cast<QMessageBox *>(watched);
+    if (event->type() != QEvent::Show || !box)
+      return false;
+    ++count;
+    emit shown();
+    QTimer::singleShot(0, box, [box] {
+      if (box->isVisible())
+        ModalDriver::press(*box, Qt::Key_Escape);
+    });
     return false;
   }
 };
