@@ -21,13 +21,11 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QScopeGuard>
-#include <QSessionManager>
 #include <QSet>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
-#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
