@@ -159,12 +159,15 @@ private:
   QStringList files_;
 };
 
-// The session ends the program: Die, then its own loop, which ends when the program does. A
-// question that comes up instead ends the loop at once, as a failure.
-int dieAndRun(SessionManagerPeer &manager) {
-  BoxesShown boxes;
+// The session ends the program: Die, then its own loop, which ends when the program does. Unless
+// the case answers them, a question that comes up instead ends the loop at once, as a failure (6).
+int dieAndRun(SessionManagerPeer &manager, bool answered = false) {
+  std::optional<BoxesShown> boxes;
   QObject context;
-  QObject::connect(&boxes, &BoxesShown::shown, &context, [] { QCoreApplication::exit(6); });
+  if (!answered) {
+    boxes.emplace();
+    QObject::connect(&*boxes, &BoxesShown::shown, &context, [] { QCoreApplication::exit(6); });
+  }
   QTimer::singleShot(TestWait::kHangBound, &context, [] { QCoreApplication::exit(5); });
   manager.send("die");
   return QApplication::exec();
@@ -283,6 +286,23 @@ TEST_F(DesktopLogoutTest, WithoutLeaveToAskNothingIsSavedAndTheAnswerComesAtOnce
     EXPECT_EQ(pool.window->statusBar()->currentMessage().toStdString(), c.says);
     pool.window->document().SetSaved(true);
     delete pool.window;
+  }
+}
+
+// After a logout that let the program ask nothing, the session's end asks as Quit asks, for a
+// manager that waits for its programs to end, and the answer decides: Save writes the pool.
+TEST_F(DesktopLogoutTest, AfterALogoutWithoutQuestionsTheSessionsEndAsksAsQuitAsks) {
+  for (const Answer answer : {Answer::Save, Answer::DontSave}) {
+    SCOPED_TRACE(nameOf(answer));
+    const Changed pool = openChanged(QStringLiteral("A.kvl"));
+    ASSERT_TRUE(pool.window);
+    EXPECT_EQ(joined(request("save-yourself type=both shutdown=1 interact=none fast=0")),
+              "save-yourself-done success=0");
+    const Answering user({answer});
+    EXPECT_EQ(dieAndRun(manager, true), 0) << "the program did not end as the session did";
+    EXPECT_EQ(user.asked.size(), 1);
+    EXPECT_FALSE(pool.window && pool.window->isVisible());
+    EXPECT_EQ(bytesOf(pool.file) != pool.before, answer == Answer::Save);
   }
 }
 
