@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QThread>
 
 #include <curl/curl.h>
 
@@ -20,19 +19,40 @@
 #include <functional>
 #include <list>
 #include <mutex>
+#include <utility>
+#include <vector>
 
-// What the client's thread shares with a run's worker: the cancel flag, the run's socket and
-// whether the message under way has been handed over whole. Hanging up shuts the socket down, so
-// that a wait inside libcurl for a silent server (its greeting, a reply, the reply to QUIT) ends
-// at once rather than at its time-out. The socket is only shut down, never closed, from outside:
-// its number cannot have been reused meanwhile.
+// What the client's thread shares with a run's worker: the cancel flag, the run's socket,
+// whether the message under way has been handed over whole, and what the run has told the client.
+// Hanging up shuts the socket down, so that a wait inside libcurl for a silent server (its
+// greeting, a reply, the reply to QUIT) ends at once rather than at its time-out. The socket is
+// only shut down, never closed, from outside: its number cannot have been reused meanwhile.
 struct SmtpRunControl {
+  using Event = std::function<void(SmtpClient &)>;
+
   std::atomic_bool cancel = false;
   std::mutex mutex;
   curl_socket_t socket = CURL_SOCKET_BAD;
   // The last byte of the message under way has gone to libcurl: the server may take it whatever
   // the client does now, so only its answer tells whether it went.
   bool committed = false;
+  // What the worker told and the client has not taken yet, in order. The call the worker posts
+  // carries nothing but the name of the client's method that takes it: a call built on the worker
+  // (a lambda) would reach the client under Qt's own lock alone, which ThreadSanitizer cannot see.
+  std::vector<Event> told;
+  bool announced = false; // a call to take them is on its way
+
+  // The worker tells the client; true when the client must be asked to take what was told.
+  bool tell(Event event) {
+    const std::lock_guard lock(mutex);
+    told.push_back(std::move(event));
+    return !std::exchange(announced, true);
+  }
+  std::vector<Event> take() {
+    const std::lock_guard lock(mutex);
+    announced = false;
+    return std::exchange(told, {});
+  }
 
   void hangUp() {
     const std::lock_guard lock(mutex);
@@ -403,11 +423,10 @@ SmtpClient::SmtpClient(QObject *parent) : QObject(parent) {
 }
 
 SmtpClient::~SmtpClient() {
-  if (worker_) {
+  if (worker_.joinable()) {
     // The run is hung up on, so the worker ends without waiting for the server.
     control_->abort();
-    worker_->wait();
-    delete worker_;
+    worker_.join();
   }
 }
 
@@ -415,7 +434,7 @@ void SmtpClient::send() {
   // An empty queue sends nothing and so reports nothing: no "sent" for mail that never went.
   if (queue_.isEmpty())
     return;
-  if (worker_) {
+  if (sending()) {
     again_ = true;
     return;
   }
@@ -424,7 +443,7 @@ void SmtpClient::send() {
 
 void SmtpClient::append(const MailMessage &message) {
   // A send that starts while none is under way is counted afresh.
-  if (!worker_ && queue_.isEmpty())
+  if (!sending() && queue_.isEmpty())
     handed_ = accepted_ = 0;
   queue_.append(message);
   ++handed_;
@@ -433,7 +452,7 @@ void SmtpClient::append(const MailMessage &message) {
 void SmtpClient::close() {
   queue_.clear();
   again_ = false;
-  if (!worker_)
+  if (!sending())
     return;
   stopping_ = true;
   control_->stop();
@@ -444,19 +463,16 @@ void SmtpClient::startRun() {
   const QList<MailMessage> messages = running_;
   const SmtpSettings settings = settings_;
   control_ = std::make_shared<SmtpRunControl>();
-  auto control = control_;
-  QPointer<SmtpClient> self(this);
-  auto post = [self](std::function<void(SmtpClient &)> call) {
-    QMetaObject::invokeMethod(
-        self.data(),
-        [self, call] {
-          if (self)
-            call(*self);
-        },
-        Qt::QueuedConnection);
+  // The client outlives the worker: its destructor waits for it.
+  auto post = [client = this, control = control_](SmtpRunControl::Event event) {
+    if (control->tell(std::move(event)))
+      QMetaObject::invokeMethod(client, "takeRunEvents", Qt::QueuedConnection);
   };
   WorkerThreads::starting();
-  worker_ = QThread::create([messages, settings, control, post] {
+  // A thread of its own, not QThread::create: that one runs the function from inside Qt's code (a
+  // deferred std::future's call), where ThreadSanitizer, which leaves Qt's calls alone, checks
+  // none of the run's accesses.
+  worker_ = std::thread([messages, settings, control = control_, post] {
     RunEvents events;
     events.greeted = [post](const QString &line) {
       post([line](SmtpClient &c) { emit c.connectionEstablished(line); });
@@ -473,15 +489,24 @@ void SmtpClient::startRun() {
       allSent = false;
     post([allSent](SmtpClient &c) { c.runEnded(allSent); });
   });
-  worker_->start();
+}
+
+void SmtpClient::takeRunEvents() {
+  if (!control_)
+    return;
+  // What a listener does on an event may delete the client, or start the next run.
+  const std::shared_ptr<SmtpRunControl> control = control_;
+  const QPointer<SmtpClient> alive(this);
+  for (const SmtpRunControl::Event &event : control->take()) {
+    event(*this);
+    if (!alive)
+      return;
+  }
 }
 
 void SmtpClient::runEnded(bool allSent) {
-  if (worker_) {
-    worker_->wait();
-    delete worker_;
-    worker_ = nullptr;
-  }
+  if (worker_.joinable())
+    worker_.join();
   running_.clear();
   const bool userStopped = std::exchange(stopping_, false);
   // Messages queued since the stop belong to the next send, which is counted afresh.

@@ -7,8 +7,8 @@
 #include <QString>
 
 #include <memory>
+#include <thread>
 
-class QThread;
 struct SmtpRunControl;
 
 // Where and how the client sends: the pool's SMTP settings.
@@ -48,7 +48,7 @@ public:
   // the server cannot have whole yet is hung up on at once; one it may hold whole waits for its
   // answer, so that the count of what went is true. stopped() follows when the run has ended.
   void close();
-  bool sending() const { return worker_ != nullptr; }
+  bool sending() const { return worker_.joinable(); }
   // A stop was asked for and the run has not ended yet.
   bool stopping() const { return stopping_; }
   // The messages handed over since the client was last idle, and how many of them the server
@@ -75,6 +75,8 @@ signals:
 
 private:
   void startRun();
+  // Takes what the run's worker told (see SmtpRunControl), in order.
+  Q_INVOKABLE void takeRunEvents();
   void runEnded(bool allSent);
 
   SmtpSettings settings_;
@@ -82,7 +84,7 @@ private:
   // The messages of the run under way. What they keep alive (their attachments' folders) is let
   // go on this thread once the worker has ended, never while it may still read the files.
   QList<MailMessage> running_;
-  QThread *worker_ = nullptr;
+  std::thread worker_;
   std::shared_ptr<SmtpRunControl> control_;
   bool again_ = false;
   bool stopping_ = false;

@@ -145,6 +145,17 @@ protected:
     spec.dontCountShare = 0; // no repair question
     return PoolGenerator::WriteDocumentFile(PoolGenerator(spec.seed).Generate(spec), path) ? path : QString();
   }
+  // A pool cut short at a record's end, well before the records its arrays state: it opens after
+  // a notice that says so.
+  QString damagedPool(const QString &name) {
+    const QString path = pool(name);
+    QFile cut(path);
+    if (path.isEmpty() || !cut.open(QIODevice::ReadWrite))
+      return {};
+    const QByteArray whole = cut.readAll();
+    const qsizetype end = whole.indexOf('\r', whole.size() * 2 / 3);
+    return end > 0 && cut.resize(end + 1) ? path : QString();
+  }
   static int shownWindows() {
     int shown = 0;
     for (MainWindow *window : MainWindow::windows())
@@ -345,19 +356,11 @@ TEST_P(FilesHandedOver, DuringTheFirstWizardEachOpensOrSaysWhy) {
   const HandedOver &c = GetParam();
   QStringList files;
   for (const char *name : c.files) {
-    const QString file = QLatin1String(name) == QLatin1String("Other.kvl") ? poolFile(QLatin1String(name))
-                                                                           : pool(QLatin1String(name));
-    ASSERT_FALSE(file.isEmpty());
-    files << file;
-    if (QLatin1String(name) != QLatin1String("Cut.kvl"))
-      continue;
-    // Cut short at a record's end, well before the records its arrays state.
-    QFile cut(file);
-    ASSERT_TRUE(cut.open(QIODevice::ReadWrite));
-    const QByteArray whole = cut.readAll();
-    const qsizetype end = whole.indexOf('\r', whole.size() * 2 / 3);
-    ASSERT_GT(end, 0);
-    ASSERT_TRUE(cut.resize(end + 1));
+    const QLatin1String file(name);
+    files << (file == QLatin1String("Other.kvl") ? poolFile(file)
+              : file == QLatin1String("Cut.kvl") ? damagedPool(file)
+                                                 : pool(file));
+    ASSERT_FALSE(files.last().isEmpty());
   }
   GuiFeedback gui;
   const auto restore = qScopeGuard([previous = Feedback::install(&gui)] { Feedback::install(previous); });
@@ -407,6 +410,36 @@ TEST_F(OpenInMainWindows, OpeningAPoolThatIsOpenBringsItsWindowForward) {
   _RaiseLaunchEvents({office});
   EXPECT_EQ(shownWindows(), 1);
   EXPECT_EQ(RecentFilesMgr::files(), QStringList{office});
+}
+
+// An open-document request for a damaged pool that the running program takes while no window
+// is up: the pool's notice is the only window then, and its close must not end the program
+// before the pool's window shows.
+TEST_F(OpenInMainWindows, ADamagedPoolAskedForWithNoWindowUpShowsAfterItsNotice) {
+  const QString cut = damagedPool(QStringLiteral("Cut.kvl"));
+  ASSERT_FALSE(cut.isEmpty());
+  GuiFeedback gui;
+  const auto restore = qScopeGuard([previous = Feedback::install(&gui)] { Feedback::install(previous); });
+  QString notice;
+  const auto answer = ModalDriver::whenModalShows<QMessageBox>([&notice](QMessageBox &box) {
+    notice = box.text();
+    ModalDriver::press(box, Qt::Key_Return);
+  });
+  app->Event_Open();
+  ASSERT_EQ(shownWindows(), 0);
+  QObject opening;
+  int shownOnceOpened = -1;
+  QTimer::singleShot(0, &opening, [&] {
+    app->Event_OpenDocument(cut);
+    // A turn later, once whatever the opening left to go on has gone on.
+    QTimer::singleShot(0, &opening, [&] {
+      shownOnceOpened = shownWindows();
+      QCoreApplication::exit(7);
+    });
+  });
+  EXPECT_EQ(runTheProgram(), 7) << "the program ended before the pool opened";
+  EXPECT_EQ(shownOnceOpened, 1) << "the pool's window was not up a turn after the opening";
+  EXPECT_TRUE(notice.startsWith(QLatin1String(kCutNotice))) << notice.toStdString();
 }
 
 TEST_F(OpenCommands, EarlierVersionsAreRenumberedOnlyWhenTheyHoldEntries) {

@@ -22,7 +22,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include <xcb/xcb.h>
 
@@ -97,6 +99,34 @@ private:
   const xcb_window_t window_;
 };
 
+// Runs a step once the window manager's close has arrived, at the start of the next call the
+// program queued on the application: before what the close queued there, or in its place.
+class BeforeTheQueuedTurn : public QObject {
+public:
+  BeforeTheQueuedTurn(const bool &arrived, std::function<void()> step)
+      : arrived_(arrived), step_(std::move(step)) {
+    if (step_)
+      qApp->installEventFilter(this);
+  }
+  BeforeTheQueuedTurn(const BeforeTheQueuedTurn &) = delete;
+  BeforeTheQueuedTurn &operator=(const BeforeTheQueuedTurn &) = delete;
+
+  bool ran = false;
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (!ran && arrived_ && watched == qApp && event->type() == QEvent::MetaCall) {
+      ran = true;
+      step_();
+    }
+    return false;
+  }
+
+private:
+  const bool &arrived_;
+  std::function<void()> step_;
+};
+
 class TitleBarCloseTest : public MainWindowFixture {
 protected:
   void SetUp() override {
@@ -116,9 +146,11 @@ protected:
   }
 
   // The title-bar X of the pool's window, and the turn after the program has read it, when what
-  // the close set off has begun.
-  ::testing::AssertionResult closeFromTitleBar() {
+  // the close set off has begun. `meanwhile` runs once the program has read the close, before
+  // the turn the program queued for it.
+  ::testing::AssertionResult closeFromTitleBar(const std::function<void()> &meanwhile = {}) {
     const CloseArrival arrival(wm_, *pool);
+    const BeforeTheQueuedTurn before(arrival.arrived, meanwhile);
     wm_.close(*pool);
     if (!TestWait::runUntil([&] { return arrival.arrived; }))
       return ::testing::AssertionFailure() << "the window manager's close never reached the program";
@@ -126,7 +158,12 @@ protected:
     bool turned = false;
     QMetaObject::invokeMethod(
         &context, [&turned] { turned = true; }, Qt::QueuedConnection);
-    return TestWait::until([&] { return turned; }, "the turn after the close");
+    if (const auto turn = TestWait::until([&] { return turned; }, "the turn after the close"); !turn)
+      return turn;
+    // What the program queued as it read the close came before this turn.
+    if (meanwhile && !before.ran)
+      return ::testing::AssertionFailure() << "the program queued no turn for the close";
+    return ::testing::AssertionSuccess();
   }
 
   QPointer<MainWindow> pool;
@@ -156,6 +193,21 @@ TEST_F(TitleBarCloseTest, WhileItsSaveQuestionIsUpTheCloseSaysWhyAndTheQuestionA
   ASSERT_TRUE(TestWait::until([&] { return !pool || !pool->isVisible(); }, "the answered close"));
   EXPECT_TRUE(stayed) << "the question or the window went with the title-bar close";
   EXPECT_EQ(said.toStdString(), kQuestionUp);
+}
+
+// A pool's window a box blocks that goes between the window manager's close and the turn the
+// program acts on it in (Quit went on, the user answered another way) leaves that turn nothing to
+// close, and nothing of the window to read.
+TEST_F(TitleBarCloseTest, AWindowGoneBeforeTheCloseTurnIsLeftAlone) {
+  auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Kestrova"),
+                              QStringLiteral("The standings were updated."), QMessageBox::Ok, pool);
+  box->open();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(box, TestWait::kHangBoundMs));
+  EXPECT_TRUE(closeFromTitleBar([this] {
+    pool->document().SetSaved(true);
+    delete pool;
+  }));
+  EXPECT_FALSE(pool) << "the window was not deleted before the close's turn";
 }
 
 // The X of a window nothing blocks reaches it by the toolkit, and of one under a transfer's

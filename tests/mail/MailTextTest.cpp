@@ -1,11 +1,16 @@
 // The address and header texts of the e-mail page: recipients, collected addresses, their
-// count, the mail program's link, and header lines that participants' texts cannot break.
+// count, the mail program's link, header lines that participants' texts cannot break, and a
+// typed message that stays text in its HTML body.
+#include "common/HeadlessChromium.h"
 #include "mail/MailAddresses.h"
+#include "mail/MailBody.h"
 #include "mail/MailHeaders.h"
 #include "mail/MailMessage.h"
 
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QUrl>
 
 namespace {
@@ -94,6 +99,49 @@ TEST(MailHeaders, TextsOutsideAsciiGoAsShortEncodedWords) {
   EXPECT_EQ(MailHeaders::mailbox(QStringLiteral("Zoë"), "z@x.org"),
             QByteArray("=?UTF-8?B?Wm/Dqw==?= <z@x.org>"));
   EXPECT_EQ(MailHeaders::mailbox({}, "z@x.org"), QByteArray("z@x.org"));
+}
+
+// The typed message in its HTML body is text wherever HTML takes text, as Chromium reads it: as an
+// element's content and as an attribute's value, quoted or not. Each message here would otherwise
+// end an attribute or a tag there and make mark-up of the rest.
+TEST(MailBody, TypedMarkUpStaysTextInAnElementAndInAnAttribute) {
+  const QStringList typed = {
+      QStringLiteral("Duke\"onmouseover=\"alert(1)"), // ends a quoted attribute
+      QStringLiteral("UNC>Duke<b>won</b>"),           // ends a tag from an unquoted attribute
+      QStringLiteral("x\"><i>picks</i>"),             // ends both
+      QStringLiteral("Tom&amp;Jerry&lt;3&"),          // would read as references
+  };
+  QString page = QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body>");
+  for (qsizetype i = 0; i < typed.size(); ++i) {
+    const QString body = MailBody::html(typed[i]);
+    page += QStringLiteral("<div id=c%1><p>%2</p><p title=\"%2\"></p><p title=%2></p></div>")
+                .arg(QString::number(i), body);
+  }
+  // Per message: the element's text, each attribute's value, and the attributes and elements made.
+  page += QStringLiteral(
+              "<script>var out = [];"
+              "for (var i = 0; i < %1; ++i) {"
+              "  var p = document.getElementById('c' + i).getElementsByTagName('p');"
+              "  out.push([p[0].textContent, p[1].getAttribute('title'), p[2].getAttribute('title'),"
+              "            p[1].attributes.length + p[2].attributes.length,"
+              "            document.getElementById('c' + i).getElementsByTagName('*').length]);"
+              "}"
+              "document.body.setAttribute('data-result', encodeURIComponent(JSON.stringify(out)));</script>"
+              "</body></html>")
+              .arg(typed.size());
+  const QString result =
+      QUrl::fromPercentEncoding(HeadlessChromium::result(HeadlessChromium::renderedDom(page)).toUtf8());
+  const QJsonArray read = QJsonDocument::fromJson(result.toUtf8()).array();
+  ASSERT_EQ(read.size(), typed.size()) << result.toStdString();
+  for (qsizetype i = 0; i < typed.size(); ++i) {
+    SCOPED_TRACE(typed[i].toStdString());
+    const QJsonArray row = read[i].toArray();
+    EXPECT_EQ(row[0].toString().toStdString(), typed[i].toStdString()) << "as an element's content";
+    EXPECT_EQ(row[1].toString().toStdString(), typed[i].toStdString()) << "as a quoted attribute";
+    EXPECT_EQ(row[2].toString().toStdString(), typed[i].toStdString()) << "as an unquoted attribute";
+    EXPECT_EQ(row[3].toInt(), 2) << "attributes of their own";
+    EXPECT_EQ(row[4].toInt(), 3) << "elements of their own";
+  }
 }
 
 } // namespace

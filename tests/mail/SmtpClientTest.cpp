@@ -336,7 +336,10 @@ TEST(SmtpClient, CancelAndClosingHangUpOnASilentServer) {
 }
 
 // A stop starts no message more, and hangs up on none that the server may hold whole: that one
-// gets its answer, so that the count of what went is the server's own.
+// gets its answer, so that the count of what went is the server's own. The stop comes from this
+// thread while the worker waits on the server, with nothing the worker told taken since the send
+// (the loop has not turned): under ThreadSanitizer a stop that reads the run's state without the
+// worker's lock is reported here.
 TEST(SmtpClient, AStopSendsNothingMoreAndCountsWhatTheServerTook) {
   SmtpTestServer server(false);
   ASSERT_TRUE(server.ready());

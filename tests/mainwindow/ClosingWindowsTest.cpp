@@ -397,8 +397,12 @@ public:
     std::function<bool()> ready;
     std::function<void()> act;
   };
-  explicit Script(QList<Step> steps) : steps_(std::move(steps)) {
+  // `watch` runs at every tick, before the step due.
+  explicit Script(QList<Step> steps, std::function<void()> watch = {})
+      : steps_(std::move(steps)), watch_(std::move(watch)) {
     connect(&timer_, &QTimer::timeout, this, [this] {
+      if (watch_)
+        watch_();
       if (next_ < steps_.size() && steps_[next_].ready()) {
         const Step step = steps_[next_++];
         step.act();
@@ -410,6 +414,7 @@ public:
 
 private:
   QList<Step> steps_;
+  std::function<void()> watch_;
   qsizetype next_ = 0;
   QTimer timer_;
 };
@@ -434,7 +439,9 @@ TEST_F(ClosingWindowsTest, EachAnswerActsWhenGivenWhateverQuestionOpenedAfterIt)
   }
   const QPointer<MainWindow> a = pools[0], b = pools[1], c = pools[2];
   const auto written = [&](int i) { return bytesOf(files[i]) != before[i]; };
-  const auto up = [](const QPointer<MainWindow> &pool) { return [pool] { return questionOver(pool) != nullptr; }; };
+  const auto up = [](const QPointer<MainWindow> &pool) {
+    return [pool] { return questionOver(pool) != nullptr; };
+  };
   const auto always = [] { return true; };
   const auto said = [](bool yes) { return yes ? QStringLiteral("true") : QStringLiteral("false"); };
   QStringList seen;
@@ -457,12 +464,15 @@ TEST_F(ClosingWindowsTest, EachAnswerActsWhenGivenWhateverQuestionOpenedAfterIt)
         {up(b),
          [&] {
            press(*questionOver(c), QStringLiteral("Cancel"));
-           closeFrom(CloseFrom::TitleBarX, *c);
+           QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
+               c->windowHandle());
            seen << QStringLiteral("C refused after its Cancel: \"%1\"").arg(c->statusBar()->currentMessage());
          }},
-        {up(c),
+        // C asks again, or its close was refused.
+        {[&] { return questionOver(c) || !c->statusBar()->currentMessage().isEmpty(); },
          [&] {
-           press(*questionOver(c), QStringLiteral("Cancel"));
+           if (QMessageBox *again = questionOver(c))
+             press(*again, QStringLiteral("Cancel"));
            press(*questionOver(b), QStringLiteral("Cancel"));
          }},
     });
@@ -485,36 +495,45 @@ TEST_F(ClosingWindowsTest, EachAnswerActsWhenGivenWhateverQuestionOpenedAfterIt)
   files.append(d->document().file());
   before.append(bytesOf(files.last()));
   d->document().appendEntry(std::make_shared<EntryClass>());
+  // Each question over D is counted once; one after the first is cancelled.
   int dAsked = 0;
-  QPointer<QMessageBox> dQuestion;
+  const auto countD = [&] {
+    QMessageBox *question = questionOver(d);
+    if (!question || question->property("counted").toBool())
+      return;
+    question->setProperty("counted", true);
+    if (++dAsked > 1)
+      press(*question, QStringLiteral("Cancel"));
+  };
   b->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(b, TestWait::kHangBoundMs));
   seen.clear();
   {
-    const Script script({
-        {always, [&] { closeFrom(CloseFrom::MenuQuit, *b); }},
-        {up(b), [&] { closeFrom(CloseFrom::TitleBarX, *c); }},
-        {up(c), [&] { closeFrom(CloseFrom::TitleBarX, *d); }},
-        {up(d),
-         [&] {
-           dQuestion = questionOver(d);
-           ++dAsked;
-           press(*questionOver(b), QStringLiteral("Don't Save"));
-           seen << QStringLiteral("B closed at its Don't Save: %1").arg(said(!b || !b->isVisible()));
-           press(*questionOver(c), QStringLiteral("Save"));
-           seen << QStringLiteral("C written and closed at its Save: %1")
-                       .arg(said(written(2) && (!c || !c->isVisible())));
-           press(*questionOver(d), QStringLiteral("Cancel"));
-         }},
-    });
+    const Script script(
+        {
+            {always, [&] { closeFrom(CloseFrom::MenuQuit, *b); }},
+            {up(b), [&] { closeFrom(CloseFrom::TitleBarX, *c); }},
+            {up(c), [&] { closeFrom(CloseFrom::TitleBarX, *d); }},
+            {up(d),
+             [&] {
+               countD();
+               press(*questionOver(b), QStringLiteral("Don't Save"));
+               seen << QStringLiteral("B closed at its Don't Save: %1").arg(said(!b || !b->isVisible()));
+               press(*questionOver(c), QStringLiteral("Save"));
+               seen << QStringLiteral("C written and closed at its Save: %1")
+                           .arg(said(written(2) && (!c || !c->isVisible())));
+               press(*questionOver(d), QStringLiteral("Cancel"));
+             }},
+        },
+        // A Quit that went on asks D again, in whatever loop.
+        countD);
     ASSERT_TRUE(TestWait::until([&] { return script.done() && !QApplication::activeModalWidget(); },
                                 "the questions of B, C and D answered"));
-  }
-  // A Quit that went on would ask D again in a later turn.
-  for (int turn = 0; turn < 3; ++turn) {
-    QCoreApplication::sendPostedEvents();
-    if (QMessageBox *again = questionOver(d); again && again != dQuestion)
-      ++dAsked;
+    // A Quit that went on would ask D again in a later turn: the script answers it there.
+    for (int turn = 0; turn < 3; ++turn) {
+      QCoreApplication::sendPostedEvents();
+      countD();
+    }
   }
   EXPECT_EQ(seen.join(u'\n').toStdString(), "B closed at its Don't Save: true\n"
                                             "C written and closed at its Save: true");
@@ -536,8 +555,18 @@ TEST_F(ClosingWindowsTest, ALogoutAsksWhatQuitAsksAndStopsAtTheFirstWindowThatSt
     const char *open;    // which pools stay open
     const char *written; // which pools were written
   } cases[] = {
-      {"Save, Don't Save, Cancel", {Feedback::kAction, Feedback::kAlternate, Feedback::kCancel}, -1, false, "C", "A"},
-      {"all Don't Save", {Feedback::kAlternate, Feedback::kAlternate, Feedback::kAlternate}, -1, true, "", ""},
+      {"Save, Don't Save, Cancel",
+       {Feedback::kAction, Feedback::kAlternate, Feedback::kCancel},
+       -1,
+       false,
+       "C",
+       "A"},
+      {"all Don't Save",
+       {Feedback::kAlternate, Feedback::kAlternate, Feedback::kAlternate},
+       -1,
+       true,
+       "",
+       ""},
       {"B busy", {Feedback::kAction}, 1, false, "BC", "A"},
   };
   for (const auto &c : cases) {

@@ -93,6 +93,47 @@ TEST(RefusedInput, ARefusalInADialogIsSaidOnItsOwnPoolsLine) {
   EXPECT_TRUE(inFront.statusBar()->currentMessage().isEmpty()) << "said on another pool's line";
 }
 
+// Every dialog or box up when the work began is refused its clicks while the work holds the
+// program, not only the one in front: a dialog over one pool's window and another over a second
+// pool's, both up before the hold. A box opened since, over a third pool's window, takes its click.
+TEST(RefusedInput, EveryDialogUpBeforeTheWorkIsRefusedAndABoxOpenedSinceTakesItsClick) {
+  ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+  GuiFeedback feedback;
+  const auto restore =
+      qScopeGuard([previous = Feedback::install(&feedback)] { Feedback::install(previous); });
+  QMainWindow pools[3];
+  for (int i = 0; i < 3; ++i) {
+    pools[i].setGeometry(40 + 420 * i, 40 + 300 * i, 400, 260);
+    pools[i].show();
+  }
+  struct Up {
+    const char *which;
+    QDialog *dialog = nullptr;
+    QPushButton *button = nullptr;
+    int clicks = 0;
+  } behind{"the dialog up behind"}, front{"the dialog up in front"}, since{"the box opened since"};
+  const auto openOver = [](QMainWindow &pool, Up &up) {
+    up.dialog = new QDialog(&pool);
+    up.button = new QPushButton(QStringLiteral("OK"), up.dialog);
+    QObject::connect(up.button, &QPushButton::clicked, [&up] { ++up.clicks; });
+    up.dialog->setWindowModality(Qt::WindowModal);
+    up.dialog->show();
+    return QTest::qWaitForWindowExposed(up.dialog, TestWait::kHangBoundMs);
+  };
+  ASSERT_TRUE(openOver(pools[0], behind));
+  ASSERT_TRUE(openOver(pools[1], front));
+  ASSERT_EQ(QGuiApplication::modalWindow(), front.dialog->windowHandle()) << "not the one in front";
+  {
+    const InputHold held;
+    ASSERT_TRUE(openOver(pools[2], since));
+    for (Up *up : {&behind, &front, &since})
+      QTest::mouseClick(up->dialog->windowHandle(), Qt::LeftButton, {}, up->button->geometry().center());
+  }
+  EXPECT_EQ(behind.clicks, 0) << behind.which << " took a click during the work";
+  EXPECT_EQ(front.clicks, 0) << front.which << " took a click during the work";
+  EXPECT_EQ(since.clicks, 1) << since.which << " took no click";
+}
+
 // Escape on a window with a Cancel answers Cancel, as in every box: no bell rings, and the window
 // goes.
 TEST(RefusedInput, EscapeOnAWindowWithACancelAnswersItWithoutTheBell) {
