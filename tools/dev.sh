@@ -16,6 +16,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-webengine-dev qtkeychain-qt6-dev
   # Qt's platform interface: tests queue window-system events through it as the platform does.
   qt6-base-private-dev
+  # The desktop's session protocol: the program reads its save request, and a test runs a manager.
+  libice-dev libsm-dev
   # HTTPS is verified against ca-certificates, which libcurl only recommends.
   libcurl4-openssl-dev libssl-dev ca-certificates mold
   libgtest-dev libgmock-dev libbenchmark-dev

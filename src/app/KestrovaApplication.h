@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DesktopLogout.h"
 #include "app/TitleBarCloseFilter.h"
 
 #include <QApplication>
@@ -19,4 +20,5 @@ private:
 
   bool reportPending_ = false;
   TitleBarCloseFilter titleBarClose_;
+  DesktopLogout logout_{*this};
 };

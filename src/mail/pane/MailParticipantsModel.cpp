@@ -9,7 +9,7 @@
 #include <algorithm>
 
 namespace {
-enum Column { Number, Name, Status, Email, kColumns };
+enum ParticipantColumn { NumberColumn, NameColumn, StatusColumn, EmailColumn, kParticipantColumns };
 } // namespace
 
 void MailParticipantsModel::fill(const EntryArray &entries, int filter) {
@@ -57,7 +57,7 @@ void MailParticipantsModel::entriesChanged(const QList<int> &indexes, EntryField
     else if (field == EntryField::Paid)
       paidChanged(row);
     else
-      emit dataChanged(this->index(row, Number), this->index(row, kColumns - 1));
+      emit dataChanged(this->index(row, NumberColumn), this->index(row, kParticipantColumns - 1));
 }
 
 void MailParticipantsModel::entriesInserted(int first, int last) {
@@ -89,7 +89,7 @@ void MailParticipantsModel::entriesRemoved(const QList<int> &indexes) {
   // The entries after a removed one moved up: the rows follow them and their numbers change.
   PoolDocument::followRemoval(rows_, indexes);
   if (!rows_.isEmpty())
-    emit dataChanged(index(0, Number), index(rowCount() - 1, Number));
+    emit dataChanged(index(0, NumberColumn), index(rowCount() - 1, NumberColumn));
 }
 
 const EntryClass *MailParticipantsModel::entry(int row) const {
@@ -99,7 +99,7 @@ const EntryClass *MailParticipantsModel::entry(int row) const {
 
 void MailParticipantsModel::paidChanged(int row) {
   if (row >= 0 && row < rowCount())
-    emit dataChanged(index(row, Name), index(row, Status));
+    emit dataChanged(index(row, NameColumn), index(row, StatusColumn));
 }
 
 int MailParticipantsModel::rowCount(const QModelIndex &parent) const {
@@ -107,16 +107,16 @@ int MailParticipantsModel::rowCount(const QModelIndex &parent) const {
 }
 
 int MailParticipantsModel::columnCount(const QModelIndex &parent) const {
-  return parent.isValid() ? 0 : kColumns;
+  return parent.isValid() ? 0 : kParticipantColumns;
 }
 
 QVariant MailParticipantsModel::text(const EntryClass &entry, int row, int column) const {
   switch (column) {
-  case Number:
+  case NumberColumn:
     return QString::number(rows_.at(row));
-  case Name:
+  case NameColumn:
     return entry.name;
-  case Status:
+  case StatusColumn:
     return entry.paid ? QStringLiteral("Paid") : QStringLiteral("Not Paid");
   default:
     return entry.email;
@@ -124,12 +124,12 @@ QVariant MailParticipantsModel::text(const EntryClass &entry, int row, int colum
 }
 
 QVariant MailParticipantsModel::font(const EntryClass &entry, int column) const {
-  if (column == Number)
+  if (column == NumberColumn)
     return {};
   // A bogus entry is in italics; an unpaid one's name and status in bold.
   QFont font;
   font.setItalic(entry.bogus);
-  if (column != Email)
+  if (column != EmailColumn)
     font.setBold(!entry.paid);
   return font;
 }
@@ -144,7 +144,7 @@ QVariant MailParticipantsModel::data(const QModelIndex &index, int role) const {
   case Qt::DisplayRole:
     return text(*shown, index.row(), index.column());
   case Qt::ToolTipRole:
-    return index.column() == Name || index.column() == Email
+    return index.column() == NameColumn || index.column() == EmailColumn
                ? QVariant(LiteralText::toolTip(text(*shown, index.row(), index.column()).toString()))
                : QVariant();
   case Qt::FontRole:
@@ -157,7 +157,8 @@ QVariant MailParticipantsModel::data(const QModelIndex &index, int role) const {
 QVariant MailParticipantsModel::headerData(int section, Qt::Orientation orientation, int role) const {
   static const QStringList captions{QString(), QStringLiteral("Name"), QStringLiteral("Status"),
                                     QStringLiteral("Email")};
-  if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < kColumns)
+  if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+      section < kParticipantColumns)
     return captions.at(section);
   return QAbstractTableModel::headerData(section, orientation, role);
 }
