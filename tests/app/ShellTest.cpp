@@ -469,19 +469,27 @@ protected:
 TEST_F(OpenInMainWindows, ADialogOverNoWindowThatOutlivesTheLastPoolEndsTheProgramWhenItGoes) {
   const WindowlessEnd ending(app);
   const QuitSeen quit;
+  // The toolkit's own end at the last window's close comes to nothing in the program here (the box
+  // outlives that window, and its going is no close): only the program's watch may end it.
+  QGuiApplication::setQuitOnLastWindowClosed(false);
+  const auto restoreQuit = qScopeGuard([] { QGuiApplication::setQuitOnLastWindowClosed(true); });
   const QString office = pool(QStringLiteral("Office.kvl"));
   ASSERT_FALSE(office.isEmpty());
   app->Event_OpenDocument(office);
   ASSERT_EQ(shownWindows(), 1);
-  QDialog about;
-  about.setWindowTitle(QStringLiteral("About Kestrova"));
-  about.show();
   QObject context;
   QTimer::singleShot(0, &context, [&] {
-    MainWindow *last = MainWindow::windows().first();
-    last->document().SetSaved(true);
-    ASSERT_TRUE(last->close());
-    about.close();
+    // Shown as the About box is, modal in a loop of its own: the pool's window goes meanwhile, and
+    // the box is then answered by its button (hidden, not closed).
+    QDialog about;
+    about.setWindowTitle(QStringLiteral("About Kestrova"));
+    QTimer::singleShot(0, &about, [&] {
+      MainWindow *last = MainWindow::windows().first();
+      last->document().SetSaved(true);
+      EXPECT_TRUE(last->close());
+      about.reject();
+    });
+    about.exec();
     // Whatever the dialog's going set off has its turn first.
     QTimer::singleShot(0, &context, [&] {
       WhenFree::call(&context, {}, [&] {
