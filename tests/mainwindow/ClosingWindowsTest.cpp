@@ -310,6 +310,15 @@ TEST_F(ClosingWindowsTest, ACloseFromAnySourceAsksAndTheQuestionOutlastsTheWindo
             for (QAbstractButton *button : box->buttons())
               if (button->text() == answer)
                 button->click();
+          // The answer acts at once: a Quit goes on to the next pool in the same turn, whose close
+          // is then under way (its question comes in the turn after).
+          if (source.quits && answer != QLatin1String("Cancel") &&
+              std::any_of(windows.cbegin(), windows.cend(),
+                          [&](const QPointer<MainWindow> &w) { return w && w != pool && w->isVisible(); }) &&
+              std::none_of(windows.cbegin(), windows.cend(), [&](const QPointer<MainWindow> &w) {
+                return w && w != pool && w->isVisible() && w->document().closing();
+              }))
+            faults << QStringLiteral("the Quit did not go on after ") + answer;
         });
         answering.start();
         closeFrom(source.from, *a);
@@ -420,6 +429,37 @@ private:
 };
 
 } // namespace
+
+// A close made while the pool's close is already under way (asked, its question not yet up) is
+// refused saying why, and the pool asks once.
+TEST_F(ClosingWindowsTest, ACloseWhileTheCloseIsUnderWayIsRefusedAndThePoolAsksOnce) {
+  GuiFeedback gui;
+  const auto restore = qScopeGuard([previous = Feedback::install(&gui)] { Feedback::install(previous); });
+  const QPointer<MainWindow> a(openNamed(QStringLiteral("A.kvl")));
+  ASSERT_TRUE(a);
+  a->document().appendEntry(std::make_shared<EntryClass>());
+  int questions = 0;
+  QTimer answering;
+  QObject::connect(&answering, &QTimer::timeout, &answering, [&] {
+    QMessageBox *question = questionOver(a);
+    if (!question || question->property("counted").toBool())
+      return;
+    question->setProperty("counted", true);
+    ++questions;
+    press(*question, QStringLiteral("Cancel"));
+  });
+  answering.start(10);
+  for (int close = 0; close < 2; ++close)
+    QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(a->windowHandle());
+  EXPECT_EQ(a->statusBar()->currentMessage().toStdString(), kQuestionUp);
+  ASSERT_TRUE(
+      TestWait::until([&] { return questions > 0 && !a->document().closing(); }, "the question answered"));
+  // A second close that went through would ask in the turn after the first's answer.
+  for (int turn = 0; turn < 3; ++turn)
+    QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(questions, 1);
+  EXPECT_TRUE(a->isVisible());
+}
 
 // Two and three pools with their close questions up at once. Each answer takes effect the moment it
 // is given, whatever question opened after it: Save writes the pool and closes its window at once,
