@@ -9,6 +9,7 @@
 #include "ftp/pane/ProgressWin.h"
 #include "ui/dialogs/GuiFeedback.h"
 #include "ui/dialogs/ModalDriver.h"
+#include "ui/window/WindowMenuWindow.h"
 
 #include <QAbstractButton>
 #include <QAbstractNativeEventFilter>
@@ -149,9 +150,13 @@ protected:
   // the close set off has begun. `meanwhile` runs once the program has read the close, before
   // the turn the program queued for it.
   ::testing::AssertionResult closeFromTitleBar(const std::function<void()> &meanwhile = {}) {
-    const CloseArrival arrival(wm_, *pool);
+    return closeFromTitleBar(*pool, meanwhile);
+  }
+  ::testing::AssertionResult closeFromTitleBar(const QWidget &window,
+                                               const std::function<void()> &meanwhile = {}) {
+    const CloseArrival arrival(wm_, window);
     const BeforeTheQueuedTurn before(arrival.arrived, meanwhile);
-    wm_.close(*pool);
+    wm_.close(window);
     if (!TestWait::runUntil([&] { return arrival.arrived; }))
       return ::testing::AssertionFailure() << "the window manager's close never reached the program";
     QObject context;
@@ -247,6 +252,30 @@ TEST_F(TitleBarCloseTest, WithNothingOrAWorkSheetOverItTheCloseAsksOnce) {
     EXPECT_TRUE(pool->isVisible());
     EXPECT_EQ(sheet && sheet->isVisible(), sheetUp);
   }
+}
+
+// Another window of the program (a template editor, a viewer, the documentation) with its own box
+// up: the title-bar X leaves it as it is, shown and in the Window menu, with the box in front;
+// once the box is answered, the X closes it as its own close does.
+TEST_F(TitleBarCloseTest, AnotherWindowUnderItsBoxStaysWithItsMenuItemAndClosesOnceAnswered) {
+  WindowMenuWindow other;
+  other.setWindowTitle(QStringLiteral("Template"));
+  other.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&other, TestWait::kHangBoundMs));
+  auto *box = new QMessageBox(QMessageBox::Question, QStringLiteral("Kestrova"),
+                              QStringLiteral("Keep the template's changes?"), QMessageBox::Ok, &other);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  const QPointer<QMessageBox> up(box);
+  box->open();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(box, TestWait::kHangBoundMs));
+  ASSERT_TRUE(closeFromTitleBar(other));
+  EXPECT_TRUE(other.isVisible());
+  EXPECT_FALSE(other.isClosed()) << "the window left the Window menu but stays on screen";
+  ASSERT_TRUE(up && up->isVisible()) << "the box went unanswered";
+  ModalDriver::press(*up, Qt::Key_Return);
+  ASSERT_TRUE(TestWait::until([&] { return !up; }, "the box answered"));
+  ASSERT_TRUE(closeFromTitleBar(other));
+  EXPECT_TRUE(TestWait::until([&] { return !other.isVisible() && other.isClosed(); }, "the window closed"));
 }
 
 } // namespace
