@@ -1,8 +1,9 @@
 // A close or Quit of a pool's window while its web site goes up, against pyftpdlib on the
 // loopback: the upload is never cut. The user's word decides: Cancel keeps the window and the
 // upload goes on to its end; Stop Upload stops it through its Abort, which leaves every page
-// whole and removes the copies under temporary names, and the window closes only after. A stop
-// asked while an Abort's tidy-up runs lets the tidy-up end, and closes the window then.
+// whole and removes the copies under temporary names, and the window closes only after, asking
+// nothing more. A stop asked while an Abort's tidy-up runs lets the tidy-up end, and closes the
+// window then.
 #include "FtpCloseWatch.h"
 #include "FtpPaneFixture.h"
 #include "ftp/pane/FtpReportsUpload.h"
@@ -117,9 +118,12 @@ TEST_P(FtpCloseDuringUploadTest, TheUploadGoesOnOrStopsWholeBeforeTheWindowClose
     tidyingWhenAnswered = pane->session().tidying();
     return pane->reportsUpload().uploadingReports();
   });
+  // The held server goes on at the first free moment after the answer (the user's progress sheet
+  // may stay up): a close made then, in a turn the tidy-up has had none of, meets it still running.
   answering.onAnswered = [&] {
     if (std::exchange(held, false))
-      server.resume();
+      WhenFree::call(
+          &context, {}, [&] { server.resume(); }, WhenFree::Dialogs::Ignore);
   };
   if (c.scheduled) {
     startScheduledUpload();
@@ -145,10 +149,13 @@ TEST_P(FtpCloseDuringUploadTest, TheUploadGoesOnOrStopsWholeBeforeTheWindowClose
     EXPECT_TRUE(tidyingWhenAnswered) << "the tidy-up had ended before the question was answered";
   }
   if (c.stop) {
-    ASSERT_TRUE(closedOnceStopped(watch, socket));
+    ASSERT_TRUE(closedOnceStopped(watch, socket, answering));
     EXPECT_FALSE(watch.runningWhenHidden) << "the window closed before the upload had stopped";
     EXPECT_LT(site.newerIn(www), site.names.size()) << "the upload ran to its end";
-    if (!c.scheduled) {
+    if (c.scheduled) {
+      ASSERT_TRUE(runEnded.has_value()) << "the run never heard how it ended";
+      EXPECT_EQ(runEnded->toStdString(), "The upload was cancelled.");
+    } else {
       EXPECT_TRUE(watch.lineWhenHidden.startsWith(QLatin1String("The upload was cancelled.")))
           << watch.lineWhenHidden.toStdString();
     }
@@ -176,6 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
         CloseCase{"CloseTypedInTheUploadsProgressAndStop", Qt::CTRL | Qt::Key_W, false, true, true},
         CloseCase{"QuitTypedInTheUploadsProgressAndCancel", Qt::CTRL | Qt::Key_Q, false, false, true},
         CloseCase{"QuitDuringTheAbortsTidyUpAndStop", Qt::CTRL | Qt::Key_Q, false, true, false, true},
+        CloseCase{"CloseDuringAScheduledRunsTidyUpAndStop", Qt::CTRL | Qt::Key_W, true, true, false, true},
         CloseCase{"CloseTypedInTheProgressDuringTheTidyUpAndStop", Qt::CTRL | Qt::Key_W, false, true, true,
                   true},
         CloseCase{"CloseDuringTheTidyUpOnAServerRefusingRenamesOverFiles", Qt::CTRL | Qt::Key_W, false, true,

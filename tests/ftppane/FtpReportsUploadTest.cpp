@@ -1296,6 +1296,112 @@ TEST_F(FtpReportsUploadTest, TwoPoolsOnOneLoginKeepToTheirOwnCopies) {
   EXPECT_TRUE(errorWindows().isEmpty());
 }
 
+// Two pools publishing through one login into one folder, their scheduled runs at once: one pool's
+// pages wait on the server to take their places (the server holds that connection's renames) while
+// the other's run goes from start to end. The second job takes nothing of what the first keeps on
+// record while the first runs: it neither removes the first one's copies nor says anything of them,
+// and the first one's pages take their places by renames as the server allows. Both say only that
+// their pages went up, nothing is left in the folder but the pages and the user's files, and nothing
+// on record but the server's way.
+TEST_F(FtpReportsUploadTest, TwoPoolsOnOneLoginIntoOneFolderKeepToTheirOwnCopies) {
+  FileClass preferences;
+  const auto restore = keepPreferencesIn(preferences);
+  ASSERT_NE(openPane(), nullptr);
+  QTemporaryDir gate;
+  ASSERT_TRUE(gate.isValid());
+  PyFtpServer::Options holding;
+  holding.holdRenamesIn = QStringLiteral("/www");
+  holding.holdRenamesUntil = gate.filePath(QStringLiteral("release"));
+  holding.holdOneSession = true;
+  ASSERT_NO_FATAL_FAILURE(startServer(holding));
+  pane->site().PathField()->setText(QStringLiteral("/www"));
+  const SiteCopies site(3, 20000);
+  site.writeOlder(www());
+  writeSite(site);
+  ccFTP *other = openOtherPool(QStringLiteral("/www"), site);
+  ASSERT_NE(other, nullptr);
+  bool held = false;
+  QObject context;
+  QObject::connect(pane->session().socket(), &FTPSocket::ProgressChange, &context,
+                   [&held](const QString &, const QString &step) {
+                     held = held || step.startsWith(QLatin1String("Renaming From"));
+                   });
+  startScheduledUpload();
+  ASSERT_TRUE(TestWait::until([&] { return held || runEnded.has_value(); }, "the first rename"));
+  ASSERT_FALSE(runEnded.has_value()) << runEnded->toStdString();
+  std::optional<QString> otherEnded;
+  other->startAutomaticUpload([&otherEnded](const QString &line) { otherEnded = line; });
+  ASSERT_TRUE(TestWait::until([&] { return otherEnded.has_value(); }, "the other pool's run"));
+  EXPECT_EQ(otherEnded->toStdString(), "");
+  QFile release(holding.holdRenamesUntil);
+  ASSERT_TRUE(release.open(QIODevice::WriteOnly));
+  release.close();
+  ASSERT_TRUE(TestWait::until([&] { return runEnded.has_value(); }, "this pool's run"));
+  EXPECT_EQ(runEnded->toStdString(), "");
+  const std::string uploaded =
+      "All Selected Reports have been uploaded to the following FTP Server Path: /www";
+  EXPECT_EQ(status().toStdString(), uploaded);
+  EXPECT_EQ(other->site().stStatus()->text().toStdString(), uploaded);
+  EXPECT_EQ(site.faults(www(), kOthers).join(u' ').toStdString(), "");
+  EXPECT_EQ(site.newerIn(www()), site.names.size());
+  EXPECT_EQ(serverRows(preferences), waysRow(1));
+  EXPECT_TRUE(errorWindows().isEmpty());
+}
+
+// The user's Abort while the pages go up, and the server gone while the tidy-up that follows removes
+// their copies: the session says no tidy-up runs any more, and the next login's upload, aborted in
+// turn, ends, its tidy-up removing its own copies and those the first one left.
+TEST_F(FtpReportsUploadTest, AnAbortAfterATidyUpTheServerCutShortEnds) {
+  keepPreferences();
+  ASSERT_NO_FATAL_FAILURE(openPaneOnWww());
+  const SiteCopies site(6, 200000);
+  site.writeOlder(www());
+  writeSite(site);
+  FTPSocket *socket = pane->session().socket();
+  const auto abort = [this] { pane->session().progressWindow()->AbortButton()->click(); };
+  for (const bool cutShort : {true, false}) {
+    SCOPED_TRACE(cutShort ? "the first upload, its tidy-up cut short" : "the next login's upload");
+    bool stopped = false;
+    bool gone = false;
+    QObject context;
+    stopWhileGoingUp(context, QStringLiteral("page3.htm"), abort, stopped);
+    QObject::connect(socket, &FTPSocket::AbortSuccess, &context, [&] {
+      if (cutShort && pane->session().tidying()) {
+        gone = true;
+        server.stop();
+      }
+    });
+    ASSERT_NO_FATAL_FAILURE(connectToWww());
+    ASSERT_TRUE(window->runCommand(QStringLiteral("FTPUploadReports")));
+    ASSERT_TRUE(TestWait::until(
+        [&] {
+          const ProgressWin *progress = pane->session().progressWindow();
+          return stopped && (!socket->IsConnected() || socket->IsIdle()) &&
+                 !pane->reportsUpload().uploadingReports() && !(progress && progress->isVisible());
+        },
+        "the abort's end"));
+    context.disconnect();
+    EXPECT_EQ(gone, cutShort);
+    EXPECT_FALSE(pane->session().tidying())
+        << "the tidy-up the connection's loss ended still counts as running";
+    EXPECT_EQ(
+        site.faults(www(), kOthers + (cutShort ? copiesIn(www()) : QStringList())).join(u' ').toStdString(),
+        "");
+    if (cutShort) {
+      EXPECT_FALSE(copiesIn(www()).isEmpty()) << "the tidy-up ran to its end";
+      for (ErrorWin *error : errorWindows())
+        error->close();
+      PyFtpServer::Options again;
+      again.port = server.port();
+      ASSERT_NO_FATAL_FAILURE(startServer(again));
+    } else {
+      EXPECT_EQ(status().toStdString(), "The upload was cancelled.");
+      EXPECT_EQ(copiesIn(www()).join(u' ').toStdString(), "");
+      EXPECT_TRUE(errorWindows().isEmpty());
+    }
+  }
+}
+
 // A scheduled run of one pool breaks off with a page missing from its folder (the server will not
 // rename over a page, and goes away once the page's old copy is removed). Another pool on the same
 // login, into another folder, logs in and runs: it neither puts that page back nor removes its
