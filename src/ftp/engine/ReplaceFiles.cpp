@@ -225,6 +225,11 @@ QStringList ReplaceFiles::Changed() const {
   return names;
 }
 
+bool ReplaceFiles::StopWhole() {
+  myStopping = myInPlace != nullptr;
+  return myStopping;
+}
+
 QList<std::pair<QString, QString>> ReplaceFiles::MissingCopies() const {
   QList<std::pair<QString, QString>> copies;
   for (const Restoration &restoration : myRestorations)
@@ -418,6 +423,15 @@ FTPActionPtr ReplaceFiles::Event_StartSequence(FTPStatus &status) {
 bool ReplaceFiles::Event_ActionCompleted(FTPStatus &status, const FTPActionPtr &finishedAction,
                                          FTPActionPtr &next) {
   finished(status, finishedAction);
+  if (finishedAction && finishedAction == myInPlace)
+    myInPlace.reset();
+  // Asked to stop whole: the file whose data went in place has ended, and nothing else starts.
+  if (myStopping && !myInPlace) {
+    myStopping = false;
+    myStopped = true;
+    myStage = Stage::Done;
+    DropQueued();
+  }
   bool goOn = FTPQueue::Event_ActionCompleted(status, finishedAction, next);
   while (!goOn && advance())
     goOn = FTPQueue::Event_ActionCompleted(status, nullptr, next);
@@ -637,6 +651,7 @@ void ReplaceFiles::Event_TransferStarting(const FTPActionPtr &action) {
   for (File &file : myFiles) {
     if ((file.send == action && file.sendInPlace) || file.store == action) {
       file.writing = true;
+      myInPlace = action;
       emit Writing(file.path, file.localFile);
       return;
     }

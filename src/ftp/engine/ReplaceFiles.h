@@ -75,6 +75,12 @@ public:
   // The files Mend named that the server holds otherwise than the stop left them: written since,
   // or gone. They were left as they are, and CutFiles() no longer names them.
   QStringList Changed() const;
+  // Asks the job to stop with every file whole: true when a file's data is going in place now,
+  // which the job lets finish before it ends, sending nothing more (Stopped()); false when none is,
+  // and an abort cuts nothing.
+  bool StopWhole();
+  // The job ended at StopWhole's request; what it left half done is for Tidy().
+  bool Stopped() const { return myStopped; }
   // The files whose old copy is gone (or may be) while their new one waits under a temporary
   // name, as (path, temporary path): this job's, and those it was to restore and has not settled.
   QList<std::pair<QString, QString>> MissingCopies() const;
@@ -244,6 +250,10 @@ private:
   // Files an earlier job may have left cut short that this job cannot send: no copy was kept.
   QList<CutFile> myCutUnsent;
   QList<Mending> myMends;
+  // The store whose data goes in place now: a StopWhole() lets it end.
+  FTPActionPtr myInPlace;
+  bool myStopping = false;
+  bool myStopped = false;
   Ways myWays;
   int myAssumed = -1;
   // The session had probed the server before this job.

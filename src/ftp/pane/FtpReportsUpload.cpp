@@ -307,6 +307,8 @@ FtpReportsUpload::FtpReportsUpload(FtpSession &session, FtpSiteSettings &site)
     repairOnLogin_ = !repairs_.isEmpty() || !left.missing.isEmpty() || !left.cut.isEmpty();
   });
   session_.tidyAfterAbort = [this](std::function<void()> done) { return tidyAfterAbort(std::move(done)); };
+  // A stop that would cut the page being written in place lets it finish first.
+  session_.stopWhole = [this] { return pages_ && pages_->StopWhole(); };
   // A Disconnect under the upload ends its run, with what it left.
   connect(&session_, &FtpSession::ended, this, [this] { endedEarly(forgetUpload()); });
   connect(&session_, &FtpSession::failed, this, [this](const QString &why) {
@@ -825,6 +827,11 @@ void FtpReportsUpload::mySocket_QueueCompleted(const FTPQueuePtr &queue) {
   // A queue of the user's own: the browser reads the folder again.
   if (!queue || queue != pages_)
     return;
+  // Stopped whole at the session's word: what follows an abort follows it.
+  if (pages_->Stopped()) {
+    session_.workStopped();
+    return;
+  }
   const std::shared_ptr<ReplaceFiles> pages = std::exchange(pages_, nullptr);
   setLeftovers(pages->Remaining());
   setMissingCopies(pages->MissingCopies());
