@@ -305,6 +305,76 @@ TEST(DebianServerWithoutDotFiles, GetsEveryPageInPlace) {
   }
 }
 
+// A page a stopped job may have left cut short goes back whole from its copy with a later job only
+// while the server still holds what the stop left, and one written since stays as it is. Pure-FTPd
+// refusing hidden names (-x) gets the pages written in place: the page is cut by the user's Abort,
+// and the tidy-up records what the server then holds of it. vsftpd renames, so no Abort cuts a page
+// there: the page is left as the first part of its copy, as a stop on a server writing in place
+// leaves it, with nothing recorded (an earlier version's record, or a stop that could not ask).
+class CutPagePutBack : public ::testing::TestWithParam<Kind> {};
+
+TEST_P(CutPagePutBack, GoesBackOnlyWhileTheServerHoldsWhatTheStopLeft) {
+  const bool inPlace = GetParam() == Kind::PureFtpd;
+  DebianFtpServer ftp({.kind = GetParam(), .prohibitDotWrites = inPlace});
+  ASSERT_EQ(ftp.start().toStdString(), "");
+  QTemporaryDir local;
+  ASSERT_TRUE(local.isValid());
+  FTPSocket socket;
+  EventRecorder recorder(socket);
+  socket.SetTimeout(10);
+  socket.Login(ftp.host(), ftp.port(), ftp.user(), ftp.password());
+  ASSERT_TRUE(recorder.waitFor(QStringLiteral("LoggedIn")))
+      << recorder.events.join(QLatin1Char('\n')).toStdString();
+  recorder.mark();
+  socket.GetDirectory();
+  ASSERT_TRUE(recorder.waitFor(QStringLiteral("OperationCompleted")));
+  QString home = socket.CurrentDirectory();
+  if (!home.endsWith(QLatin1Char('/')))
+    home += QLatin1Char('/');
+  // Made by the server, so that its user may write there.
+  recorder.mark();
+  socket.CreateDirectory(home + QStringLiteral("pages"));
+  ASSERT_TRUE(recorder.waitFor(QStringLiteral("OperationCompleted")));
+  const QString folder = ftp.root() + QStringLiteral("/pages");
+  const SiteCopies site(4, 300000);
+  site.writeNewer(local.path());
+  site.writeOlder(local.filePath(QStringLiteral("older")));
+  for (const CutPageCase &c : cutPageCases()) {
+    if (c.recorded && !inPlace)
+      continue;
+    SCOPED_TRACE(c.name);
+    // Sent by the server's user, who may then write over them.
+    auto older = std::make_shared<ReplaceFiles>(home + QStringLiteral("pages"), site.names);
+    for (const QString &name : site.names)
+      older->Add(local.filePath(QStringLiteral("older/") + name), name, false, false);
+    recorder.mark();
+    socket.Perform(FTPSequencePtr(older));
+    ASSERT_TRUE(recorder.waitFor(QStringLiteral("QueueCompleted")));
+    ASSERT_EQ(site.faults(folder).join(u' ').toStdString(), "");
+    ReplaceFiles::CutFile cut{
+        home + QStringLiteral("pages/page2.htm"), local.filePath(QStringLiteral("page2.htm")), {}};
+    if (inPlace) {
+      auto job = std::make_shared<ReplaceFiles>(home + QStringLiteral("pages"), site.names);
+      for (const QString &name : site.names)
+        job->Add(local.filePath(name), name, false, false);
+      ASSERT_TRUE(
+          abortReplace(socket, recorder, job, {"while the third page goes up", QStringLiteral("page2.htm")}))
+          << recorder.events.join(QLatin1Char('\n')).toStdString();
+      ASSERT_EQ(job->CutFiles().size(), 1);
+      cut = job->CutFiles().constFirst();
+      EXPECT_FALSE(cut.stamp.isEmpty()) << "the tidy-up recorded nothing of the cut page";
+    } else {
+      writeFile(QDir(folder).filePath(QStringLiteral("page2.htm")),
+                site.newer.at(2).left(site.newer.at(2).size() / 3));
+    }
+    ASSERT_NO_FATAL_FAILURE(
+        expectCutPagePutBack(socket, recorder, cut, QDir(folder).filePath(QStringLiteral("page2.htm")), c));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, CutPagePutBack, ::testing::Values(Kind::PureFtpd, Kind::Vsftpd),
+                         [](const auto &info) { return DebianFtpServer::name(info.param).toStdString(); });
+
 // What the test sees of a transfer as it goes, to place the pane's Cancel in it.
 struct Moment {
   enum Kind {

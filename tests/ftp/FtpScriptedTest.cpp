@@ -1075,8 +1075,9 @@ INSTANTIATE_TEST_SUITE_P(
         PutBack{"RenameRefusedFileSentAnew", "350 Ready", "550 Permission denied.", true, "", "", false}),
     [](const ::testing::TestParamInfo<PutBack> &info) { return std::string(info.param.name); });
 
-// A file an earlier job may have left cut short goes up again from the copy kept of it, and stays
-// named until its data is whole on the server; one with no copy kept is named and not sent.
+// A file an earlier job may have left cut short goes up again from the copy kept of it, once the
+// server was found to hold a part of that copy, and stays named until its data is whole on the
+// server; one with no copy kept is named and not sent.
 TEST_F(ScriptedFtp, AFileLeftCutGoesUpFromItsKeptCopy) {
   const struct {
     const char *name;
@@ -1095,6 +1096,7 @@ TEST_F(ScriptedFtp, AFileLeftCutGoesUpFromItsKeptCopy) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     server.files.clear();
+    server.files[QStringLiteral("b.htm")] = "whole";
     server.handlers[QStringLiteral("STOR")] = [&c](ScriptedFtpServer &s, const QString &p) {
       if (QLatin1String(c.stored).startsWith(QLatin1String("550"))) {
         s.reply(QLatin1String(c.stored));
@@ -1114,8 +1116,8 @@ TEST_F(ScriptedFtp, AFileLeftCutGoesUpFromItsKeptCopy) {
     server.commands.clear();
     recorder.mark();
     auto job = std::make_shared<ReplaceFiles>(QStringLiteral("/"), QStringList());
-    job->Mend({{QStringLiteral("/b.htm"), temp(QStringLiteral("kept-b.htm"))},
-               {QStringLiteral("/c.htm"), QString()}});
+    job->Mend({{QStringLiteral("/b.htm"), temp(QStringLiteral("kept-b.htm")), {}},
+               {QStringLiteral("/c.htm"), QString(), {}}});
     QStringList writing;
     QObject::connect(job.get(), &ReplaceFiles::Writing, job.get(),
                      [&](const QString &path, const QString &local) { writing << path + u'=' + local; });
@@ -1124,18 +1126,104 @@ TEST_F(ScriptedFtp, AFileLeftCutGoesUpFromItsKeptCopy) {
         << recorder.events.join(QLatin1Char('\n')).toStdString();
     // The session asks once whether the server renames, and then goes its way.
     EXPECT_EQ(withoutDataSetup(server.commands).join(u'|').toStdString(),
-              (&c == cases ? "RNFR /" + job->TemporaryPrefix().toStdString() + "|" : std::string()) +
+              "SIZE /b.htm|MDTM /b.htm|SIZE b.htm|RETR b.htm|" +
+                  (&c == cases ? "RNFR /" + job->TemporaryPrefix().toStdString() + "|" : std::string()) +
                   "STOR b.htm");
     EXPECT_EQ(writing, QStringList{QStringLiteral("/b.htm=") + temp(QStringLiteral("kept-b.htm"))});
     QStringList cut;
     for (const auto &file : job->CutFiles())
-      cut << file.first;
+      cut << file.path;
     EXPECT_EQ(cut.join(u' ').toStdString(), c.cut);
     if (!*c.stored) {
       EXPECT_EQ(server.files.value(QStringLiteral("b.htm")), QByteArray("whole b"));
     }
   }
 }
+
+// A file an earlier job may have left cut short, with what the server said of it once that job had
+// stopped (its stamp, "3 20260101000000" here) or nothing where it could not be asked: it goes up
+// from its kept copy only while the server's size and time are still those, and what the server
+// holds is a part of the copy, as a write of it cut short leaves. One written since, or gone, is left
+// as it is, no longer named cut; one the server would not let be read stays named, for a later job.
+struct CutCheck {
+  const char *name;
+  const char *stamp; // recorded when the stop was made
+  const char *held;  // b.htm on the server; null when it is gone
+  const char *size;  // the reply to SIZE /b.htm
+  const char *time;  // the reply to MDTM /b.htm
+  const char *retr;  // the reply to RETR b.htm where it is refused; empty to send what is held
+  bool read;         // RETR went
+  bool sent;         // the copy went up in its place
+  bool changed;      // named by Changed()
+};
+
+void PrintTo(const CutCheck &c, std::ostream *out) {
+  *out << c.name;
+}
+
+class CutFileCheck : public ScriptedFtp, public ::testing::WithParamInterface<CutCheck> {};
+
+TEST_P(CutFileCheck, AFileLeftCutGoesUpOnlyWhileTheServerHoldsWhatTheStopLeft) {
+  const CutCheck &c = GetParam();
+  writeFile(temp(QStringLiteral("kept-b.htm")), "whole b");
+  loginOk();
+  if (c.held)
+    server.files[QStringLiteral("b.htm")] = c.held;
+  server.handlers[QStringLiteral("SIZE")] = [&c](ScriptedFtpServer &s, const QString &p) {
+    s.reply(p == QLatin1String("/b.htm") ? QLatin1String(c.size) : QStringLiteral("550 Not in ASCII mode"));
+  };
+  server.handlers[QStringLiteral("MDTM")] = [&c](ScriptedFtpServer &s, const QString &) {
+    s.reply(QLatin1String(c.time));
+  };
+  if (*c.retr) {
+    server.handlers[QStringLiteral("RETR")] = [&c](ScriptedFtpServer &s, const QString &) {
+      s.reply(QLatin1String(c.retr));
+    };
+  }
+  auto job = std::make_shared<ReplaceFiles>(QStringLiteral("/"), QStringList());
+  job->Mend({{QStringLiteral("/b.htm"), temp(QStringLiteral("kept-b.htm")), QLatin1String(c.stamp)}});
+  socket.Perform(FTPSequencePtr(job));
+  ASSERT_TRUE(recorder.waitFor(QStringLiteral("QueueCompleted")))
+      << recorder.events.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(server.commands.contains(QStringLiteral("RETR b.htm")), c.read);
+  EXPECT_EQ(server.commands.contains(QStringLiteral("STOR b.htm")), c.sent)
+      << server.commands.join(u'|').toStdString();
+  EXPECT_EQ(server.files.value(QStringLiteral("b.htm"), "(gone)"), c.sent   ? QByteArray("whole b")
+                                                                   : c.held ? QByteArray(c.held)
+                                                                            : QByteArray("(gone)"));
+  EXPECT_EQ(job->Changed(), c.changed ? QStringList{QStringLiteral("b.htm")} : QStringList());
+  EXPECT_EQ(job->MendedCount(), c.sent ? 1 : 0);
+  QStringList cut;
+  for (const auto &file : job->CutFiles())
+    cut << file.path + u'=' + file.stamp;
+  // Only one that could not be told stays named, with what the stop left of it.
+  EXPECT_EQ(cut.join(u' ').toStdString(),
+            c.read && !c.sent && !c.changed ? "/b.htm=" + std::string(c.stamp) : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, CutFileCheck,
+    ::testing::Values(CutCheck{"AsTheStopLeftIt", "3 20260101000000", "who", "213 3", "213 20260101000000",
+                               "", true, true, false},
+                      CutCheck{"WrittenSince", "3 20260101000000", "who", "213 3", "213 20260101000007", "",
+                               false, false, true},
+                      CutCheck{"WrittenSinceInTheSameSecondAtTheSameSize", "3 20260101000000", "new", "213 3",
+                               "213 20260101000000", "", true, false, true},
+                      CutCheck{"LargerThanTheCopy", "3 20260101000000", "a much longer page", "213 18",
+                               "213 20260101000000", "", false, false, true},
+                      CutCheck{"NothingRecordedAndAPartOfTheCopy", "", "whole", "213 5", "213 20260101000000",
+                               "", true, true, false},
+                      CutCheck{"NothingRecordedAndAnotherPage", "", "newer", "213 5", "213 20260101000000",
+                               "", true, false, true},
+                      CutCheck{"NothingRecordedOnAServerWithoutSizeOrTime", "", "who", "502 Not implemented",
+                               "502 Not implemented", "", true, true, false},
+                      CutCheck{"Removed", "3 20260101000000", nullptr, "550 No such file", "550 No such file",
+                               "", false, false, true},
+                      CutCheck{"GoneAsTheStopLeftIt", "gone", nullptr, "550 No such file", "550 No such file",
+                               "", false, true, false},
+                      CutCheck{"Unreadable", "", "who", "213 3", "213 20260101000000",
+                               "425 Can't open data connection.", true, false, false}),
+    [](const ::testing::TestParamInfo<CutCheck> &info) { return std::string(info.param.name); });
 
 // A page an earlier job left missing is put back only from a copy of that very page, beside it:
 // a copy of another page, or of the page in another folder, is no page's to take (a record of

@@ -481,6 +481,42 @@ TEST(RealServerRename, ARefusedRenameOverAFileRemovesTheOldCopyFirst) {
   EXPECT_EQ(job->Tidy(), nullptr);
 }
 
+// A server that cannot rename gets the pages written in place, and the user's Abort while one goes
+// up leaves it cut short: the tidy-up that follows records what the server then holds of it. A later
+// job given that page puts it back whole from its copy only while the server still holds what the
+// stop left, whatever was recorded; a page written since, in the same session or by another client,
+// stays as it is.
+TEST(RealServerNoRename, APageAnAbortCutGoesBackOnlyWhileTheServerHoldsWhatTheStopLeft) {
+  QTemporaryDir root;
+  QTemporaryDir local;
+  PyFtpServer server;
+  PyFtpServer::Options options;
+  options.noRename = true;
+  const QString error = server.start(root.path(), options);
+  ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+  FTPSocket socket;
+  EventRecorder recorder(socket);
+  socket.SetTimeout(kReplyBound);
+  socket.Login(QStringLiteral("127.0.0.1"), server.port(), PyFtpServer::user(), PyFtpServer::password());
+  ASSERT_TRUE(recorder.waitFor(QStringLiteral("LoggedIn")))
+      << recorder.events.join(QLatin1Char('\n')).toStdString();
+  const SiteCopies site(4, 300000);
+  site.writeNewer(local.path());
+  for (const CutPageCase &c : cutPageCases()) {
+    site.writeOlder(root.filePath(QStringLiteral("www")));
+    const auto job = replacing(site, local.path());
+    ASSERT_TRUE(
+        abortReplace(socket, recorder, job, {"while the third page goes up", QStringLiteral("page2.htm")}))
+        << recorder.events.join(QLatin1Char('\n')).toStdString();
+    const QList<ReplaceFiles::CutFile> cut = job->CutFiles();
+    ASSERT_EQ(cut.size(), 1);
+    EXPECT_EQ(cut.constFirst().path.toStdString(), "/www/page2.htm");
+    EXPECT_FALSE(cut.constFirst().stamp.isEmpty()) << "the tidy-up recorded nothing of the cut page";
+    ASSERT_NO_FATAL_FAILURE(expectCutPagePutBack(socket, recorder, cut.constFirst(),
+                                                 root.filePath(QStringLiteral("www/page2.htm")), c));
+  }
+}
+
 TEST(RealServerTls, AnUntrustedCertificateIsAnError) {
   QTemporaryDir root;
   PyFtpServer server;

@@ -117,6 +117,57 @@ bool abortReplace(FTPSocket &socket, EventRecorder &recorder, const std::shared_
   return waitUntil([&] { return !recorder.since(QStringLiteral("QueueCompleted")).isEmpty(); });
 }
 
+std::shared_ptr<ReplaceFiles> mendOnly(FTPSocket &socket, EventRecorder &recorder, const QString &folder,
+                                       const QList<ReplaceFiles::CutFile> &cut) {
+  auto job = std::make_shared<ReplaceFiles>(folder, QStringList());
+  job->Mend(cut);
+  recorder.mark();
+  socket.Perform(FTPSequencePtr(job));
+  return recorder.waitFor(QStringLiteral("QueueCompleted")) ? job : nullptr;
+}
+
+const QList<CutPageCase> &cutPageCases() {
+  static const QList<CutPageCase> cases{
+      {"as the stop left it", true, WrittenSince::No},
+      {"as the stop left it, nothing recorded", false, WrittenSince::No},
+      {"written since in the same session", true, WrittenSince::SameSession},
+      {"written since by another client", true, WrittenSince::AnotherClient},
+      {"written since by another client, nothing recorded", false, WrittenSince::AnotherClient},
+  };
+  return cases;
+}
+
+void expectCutPagePutBack(FTPSocket &socket, EventRecorder &recorder, ReplaceFiles::CutFile cut,
+                          const QString &disk, const CutPageCase &c) {
+  SCOPED_TRACE(c.name);
+  const QByteArray whole = readFile(cut.localFile);
+  const QByteArray left = readFile(disk);
+  ASSERT_LT(left.size(), whole.size()) << "the page is not cut";
+  ASSERT_TRUE(whole.startsWith(left)) << "the page is not what a cut write of it leaves";
+  if (!c.recorded)
+    cut.stamp.clear();
+  // Lines of their own, longer than what the stop left of the page.
+  const QByteArray newer = QByteArray("the user's newer page\n").repeated(int(left.size() / 22 + 2));
+  if (c.written == WrittenSince::SameSession) {
+    recorder.mark();
+    socket.Upload({.data = newer, .remotePath = cut.path, .customMode = true});
+    ASSERT_TRUE(recorder.waitFor(QStringLiteral("OperationCompleted")))
+        << recorder.events.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(readFile(disk), newer);
+  } else if (c.written == WrittenSince::AnotherClient) {
+    ASSERT_NO_FATAL_FAILURE(writeFile(disk, newer));
+  }
+  const std::shared_ptr<ReplaceFiles> job =
+      mendOnly(socket, recorder, FTPModule::ParentDirectory(cut.path, QStringLiteral("/")), {cut});
+  ASSERT_TRUE(job) << recorder.events.join(QLatin1Char('\n')).toStdString();
+  const bool since = c.written != WrittenSince::No;
+  EXPECT_TRUE(readFile(disk) == (since ? newer : whole)) << readFile(disk).size() << " bytes";
+  EXPECT_EQ(job->Changed(), since ? QStringList{FTPModule::NameFromPath(cut.path)} : QStringList());
+  EXPECT_EQ(job->MendedCount(), since ? 0 : 1);
+  EXPECT_TRUE(job->CutFiles().isEmpty());
+  EXPECT_TRUE(job->Failures().isEmpty());
+}
+
 bool waitUntil(const std::function<bool()> &pred, int ms) {
   return TestWait::runUntil(pred, std::chrono::milliseconds(ms));
 }

@@ -2,6 +2,7 @@
 
 #include "common/WaitUntil.h"
 #include "ftp/engine/FTPSocket.h"
+#include "ftp/engine/ReplaceFiles.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -56,8 +57,6 @@ private:
   int myMark = 0;
 };
 
-class ReplaceFiles;
-
 // Where the user's Abort falls in a ReplaceFiles job: while the file named `sending` goes up (once
 // some of its bytes are out), or once `placed` files have taken their place.
 struct ReplaceAbort {
@@ -70,6 +69,31 @@ struct ReplaceAbort {
 // the removal went through.
 bool abortReplace(FTPSocket &socket, EventRecorder &recorder, const std::shared_ptr<ReplaceFiles> &job,
                   const ReplaceAbort &at);
+
+// A later job in `folder` that is given the files a stopped one may have left cut short and sends
+// nothing else, run to its end; none when it did not end.
+std::shared_ptr<ReplaceFiles> mendOnly(FTPSocket &socket, EventRecorder &recorder, const QString &folder,
+                                       const QList<ReplaceFiles::CutFile> &cut);
+
+// Where a page a stop left cut short was written anew before the next job: nowhere, by the user's
+// own upload in the same session, or by another client (another program, another computer's pool)
+// straight into the server's folder.
+enum class WrittenSince { No, SameSession, AnotherClient };
+
+// How the next job finds a page a stop left cut short: with what the stop recorded of it or with
+// nothing (an earlier version's record, a stop that could not ask the server), written since or not.
+struct CutPageCase {
+  const char *name;
+  bool recorded;
+  WrittenSince written;
+};
+const QList<CutPageCase> &cutPageCases();
+
+// The page a stopped job left cut short (`cut`, on the server's disk at `disk`) as `c` has the next
+// job find it, and what that job then does: it puts the page back whole from the copy only where
+// nobody wrote it since, and otherwise leaves it as it is, naming it changed. `socket` is logged in.
+void expectCutPagePutBack(FTPSocket &socket, EventRecorder &recorder, ReplaceFiles::CutFile cut,
+                          const QString &disk, const CutPageCase &c);
 
 // An in-process FTP server whose replies a test scripts verb by verb, for exact reply orders.
 // It serves one control connection; PASV and EPSV open a data listener on 127.0.0.1.

@@ -166,6 +166,8 @@ QString PyFtpServer::start(const QString &root, const Options &options) {
   if (!options.holdRenamesIn.isEmpty())
     arguments << QStringLiteral("--hold-renames-in") << options.holdRenamesIn << QStringLiteral("--until")
               << options.holdRenamesUntil;
+  if (options.holdOneSession)
+    arguments << QStringLiteral("--hold-one-session");
   for (int attempt = 0; attempt < 5; ++attempt) {
     myPort = options.port ? options.port : freePort(host);
     arguments[2] = QString::number(myPort);

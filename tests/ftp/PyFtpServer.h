@@ -49,6 +49,8 @@ public:
     // only once the file holdRenamesUntil exists.
     QString holdRenamesIn = {};
     QString holdRenamesUntil = {};
+    // Only the renames of the control connection whose rename was held first wait; the others' go.
+    bool holdOneSession = false;
     // The port to listen on (one a server of the test used before); a free one when 0.
     int port = 0;
   };

@@ -6,7 +6,7 @@ usage: ftp_server.py ROOT PORT USER PASSWORD [--host ADDRESS] [--cert CERT --key
                      [--hide-dot-files]
                      [--list-options-as-path] [--list-only-by-facts] [--refuse-dot-stores]
                      [--login-folder FOLDER] [--no-rename-user NAME] [--log-sessions]
-                     [--hold-renames-in FOLDER --until PATH]
+                     [--hold-renames-in FOLDER --until PATH [--hold-one-session]]
 Prints READY once it listens. With CERT and KEY it offers explicit TLS (AUTH TLS). With
 --private-data required, data connections must be in TLS (PROT P) and resume the control
 connection's TLS session, as vsftpd's defaults demand; with refused, PROT P is turned down.
@@ -27,7 +27,8 @@ login starts in FOLDER (a folder under ROOT, named from ROOT as "/home/u"), not 
 "OPEN PORT" as a control connection from the client's port PORT comes and "CLOSED PORT" as it
 ends. With --hold-renames-in, an RNFR of a file that is there in FOLDER (named from ROOT, "/www")
 is answered only once the file PATH exists, as a slow server may take its time over one
-connection while it serves the others.
+connection while it serves the others; with --hold-one-session only the renames of the control
+connection whose rename was held first wait, and the other connections' go at once.
 """
 import argparse
 import logging
@@ -166,11 +167,14 @@ def refusing(base, no_rename, refuse_delete, list_options_as_path, list_only_by_
     return Handler
 
 
-def holding_renames(base, folder, release):
+def holding_renames(base, folder, release, one_session):
+    held = []  # with one_session, the connection whose renames wait
+
     class Handler(base):
         def ftp_RNFR(self, path):
             if (os.path.isfile(path) and os.path.dirname(self.fs.fs2ftp(path)) == folder
-                    and not os.path.exists(release)):
+                    and not os.path.exists(release) and (not one_session or not held or held[0] is self)):
+                held[:] = [self]
                 self.ioloop.call_later(0.02, self._held_rnfr, path)
                 return None
             return super().ftp_RNFR(path)
@@ -233,6 +237,7 @@ def main():
     parser.add_argument("--log-sessions", action="store_true")
     parser.add_argument("--hold-renames-in")
     parser.add_argument("--until")
+    parser.add_argument("--hold-one-session", action="store_true")
     args = parser.parse_args()
     logging.basicConfig(level=logging.ERROR)
     authorizer = DummyAuthorizer()
@@ -253,7 +258,7 @@ def main():
     if args.login_folder:
         handler = starting_in(handler, args.login_folder)
     if args.hold_renames_in:
-        handler = holding_renames(handler, args.hold_renames_in, args.until)
+        handler = holding_renames(handler, args.hold_renames_in, args.until, args.hold_one_session)
     if args.log_sessions:
         handler = logging_sessions(handler)
     if args.hide_dot_files:

@@ -246,7 +246,7 @@ TEST_P(FtpCloseDuringTransferTest, AsksNamingTheTransferAndAStopSaysWhatItLeft) 
   ASSERT_TRUE(answering.runningWhenAnswered) << "the transfer ended before the question was answered";
 
   if (stop) {
-    ASSERT_TRUE(closedOnceStopped(watch, socket));
+    ASSERT_TRUE(closedOnceStopped(watch, socket, answering));
     EXPECT_FALSE(watch.runningWhenHidden) << "the window closed before the transfer had stopped";
     const QString said[] = {
         QStringLiteral("The upload was stopped: /www/big.bin on the server may be cut short."),
@@ -334,6 +334,52 @@ TEST_F(FtpTransferTest, AnUploadStoppedByItsAbortLeavesTheListShowingTheCutFile)
   EXPECT_TRUE(listedNames().contains(QStringLiteral("big.bin")))
       << "the list still shows the folder as it was before the upload: "
       << listedNames().join(u' ').toStdString();
+}
+
+// The sheet's Abort while the file's transfer is readied (the data connection asked for, the server
+// slow to answer), before its store command went: the server's copy was never touched, and the line
+// says so instead of naming a cut file.
+TEST_F(FtpTransferTest, AnUploadStoppedBeforeItsDataWentNamesNoCutFile) {
+  ASSERT_NO_FATAL_FAILURE(openPaneOnWww());
+  QTemporaryDir local;
+  ASSERT_TRUE(local.isValid());
+  const QString chosen = local.filePath(QStringLiteral("big.bin"));
+  ASSERT_NO_FATAL_FAILURE(write(chosen, bigFile()));
+  ASSERT_NO_FATAL_FAILURE(writeRemote(QStringLiteral("www/big.bin"), "the server's own copy"));
+  pane->commands().chooseLocal = [&chosen](bool, const QString &, const QString &) { return chosen; };
+  ASSERT_NO_FATAL_FAILURE(showWithRealBoxes());
+  pane->site().bConnect()->click();
+  ASSERT_TRUE(listed(QStringLiteral("/www")));
+  // The server is held as the transfer starts to be readied, and the Abort comes in a turn of its own.
+  const QPointer<FTPSocket> socket = pane->session().socket();
+  bool held = false;
+  bool pressed = false;
+  const auto release = qScopeGuard([&] { server.resume(); });
+  QObject context;
+  QObject::connect(socket, &FTPSocket::ProgressChange, &context, [&](const QString &, const QString &step) {
+    if (step != QLatin1String("Transferring \"big.bin\"") || std::exchange(pressed, true))
+      return;
+    held = server.pause();
+    QTimer::singleShot(0, window, [&] {
+      pane->session().progressWindow()->AbortButton()->click();
+      if (std::exchange(held, false))
+        server.resume();
+    });
+  });
+  bool settled = false;
+  QObject::connect(
+      socket, &FTPSocket::AbortSuccess, &context,
+      [&] {
+        WhenFree::call(
+            &context, [&] { return socket->IsBusy(); }, [&] { settled = true; });
+      },
+      Qt::QueuedConnection);
+  ASSERT_TRUE(window->runCommand(QStringLiteral("FTPUploadFile")));
+  ASSERT_TRUE(TestWait::until([&] { return settled && socket->IsIdle(); }, "the stop's end"));
+  ASSERT_TRUE(pressed);
+  EXPECT_EQ(read(root.filePath(QStringLiteral("www/big.bin"))), QByteArray("the server's own copy"));
+  EXPECT_EQ(pane->site().stStatus()->text().toStdString(),
+            "The upload was stopped: nothing of \"big.bin\" was written on the server.");
 }
 
 INSTANTIATE_TEST_SUITE_P(TransfersKeysAndAnswers, FtpCloseDuringTransferTest,

@@ -1,12 +1,17 @@
 // A close or Quit of a pool's window while its web site goes up, against pyftpdlib on the
 // loopback: the upload is never cut. The user's word decides: Cancel keeps the window and the
 // upload goes on to its end; Stop Upload stops it through its Abort, which leaves every page
-// whole and removes the copies under temporary names, and the window closes only after. A stop
-// asked while an Abort's tidy-up runs lets the tidy-up end, and closes the window then.
+// whole and removes the copies under temporary names, and the window closes only after, asking
+// nothing more. A stop asked while an Abort's tidy-up runs lets the tidy-up end, and closes the
+// window then. Where the server has the pages written in place, the page being written is let
+// finish before the upload stops.
 #include "FtpCloseWatch.h"
 #include "FtpPaneFixture.h"
+#include "base/AppFolders.h"
 #include "ftp/pane/FtpReportsUpload.h"
 #include "ftp/pane/ProgressWin.h"
+#include "model/FileClass.h"
+#include "model/KestrovaGlobals.h"
 #include "ui/dialogs/GuiFeedback.h"
 
 #include <QMessageBox>
@@ -117,9 +122,12 @@ TEST_P(FtpCloseDuringUploadTest, TheUploadGoesOnOrStopsWholeBeforeTheWindowClose
     tidyingWhenAnswered = pane->session().tidying();
     return pane->reportsUpload().uploadingReports();
   });
+  // The held server goes on at the first free moment after the answer (the user's progress sheet
+  // may stay up): a close made then, in a turn the tidy-up has had none of, meets it still running.
   answering.onAnswered = [&] {
     if (std::exchange(held, false))
-      server.resume();
+      WhenFree::call(
+          &context, {}, [&] { server.resume(); }, WhenFree::Dialogs::Ignore);
   };
   if (c.scheduled) {
     startScheduledUpload();
@@ -145,10 +153,13 @@ TEST_P(FtpCloseDuringUploadTest, TheUploadGoesOnOrStopsWholeBeforeTheWindowClose
     EXPECT_TRUE(tidyingWhenAnswered) << "the tidy-up had ended before the question was answered";
   }
   if (c.stop) {
-    ASSERT_TRUE(closedOnceStopped(watch, socket));
+    ASSERT_TRUE(closedOnceStopped(watch, socket, answering));
     EXPECT_FALSE(watch.runningWhenHidden) << "the window closed before the upload had stopped";
     EXPECT_LT(site.newerIn(www), site.names.size()) << "the upload ran to its end";
-    if (!c.scheduled) {
+    if (c.scheduled) {
+      ASSERT_TRUE(runEnded.has_value()) << "the run never heard how it ended";
+      EXPECT_EQ(runEnded->toStdString(), "The upload was cancelled.");
+    } else {
       EXPECT_TRUE(watch.lineWhenHidden.startsWith(QLatin1String("The upload was cancelled.")))
           << watch.lineWhenHidden.toStdString();
     }
@@ -176,11 +187,165 @@ INSTANTIATE_TEST_SUITE_P(
         CloseCase{"CloseTypedInTheUploadsProgressAndStop", Qt::CTRL | Qt::Key_W, false, true, true},
         CloseCase{"QuitTypedInTheUploadsProgressAndCancel", Qt::CTRL | Qt::Key_Q, false, false, true},
         CloseCase{"QuitDuringTheAbortsTidyUpAndStop", Qt::CTRL | Qt::Key_Q, false, true, false, true},
+        CloseCase{"CloseDuringAScheduledRunsTidyUpAndStop", Qt::CTRL | Qt::Key_W, true, true, false, true},
         CloseCase{"CloseTypedInTheProgressDuringTheTidyUpAndStop", Qt::CTRL | Qt::Key_W, false, true, true,
                   true},
         CloseCase{"CloseDuringTheTidyUpOnAServerRefusingRenamesOverFiles", Qt::CTRL | Qt::Key_W, false, true,
                   true, true, true},
         CloseCase{"QuitDuringTheAbortsTidyUpAndCancel", Qt::CTRL | Qt::Key_Q, false, false, false, true}),
     [](const ::testing::TestParamInfo<CloseCase> &info) { return std::string(info.param.name); });
+
+// A close or Quit while the web site goes up to a server that cannot rename, so that each page is
+// written in place, the pool's pages already there: Stop Upload lets the page being written finish
+// (the server is held meanwhile, as a slow one is, so that the answer finds it under way), sends no
+// more, and the window closes only then. Every page on the server is whole, old or new, as the
+// question said, the line the window closes on says only that the upload was cancelled, and nothing
+// is left for the next login to put back. Where the server goes away while the page finishes, the
+// run says which page it may have left cut short, and the next login, in a window opened afterwards,
+// puts it back and says so.
+struct InPlaceCase {
+  const char *name;
+  QKeyCombination key;
+  bool scheduled;
+  bool serverGone = false; // the server goes away as the question is answered
+};
+
+void PrintTo(const InPlaceCase &c, std::ostream *out) {
+  *out << c.name;
+}
+
+class FtpCloseDuringAnUploadInPlaceTest : public FtpCloseTest,
+                                          public ::testing::WithParamInterface<InPlaceCase> {};
+
+TEST_P(FtpCloseDuringAnUploadInPlaceTest, StopUploadFinishesThePageBeingWrittenBeforeTheWindowCloses) {
+  const InPlaceCase &c = GetParam();
+  FileClass preferences;
+  KestrovaGlobals::setSystemPrefs(&preferences);
+  const auto restore = qScopeGuard([] { KestrovaGlobals::setSystemPrefs(nullptr); });
+  ASSERT_NE(openPane(), nullptr);
+  PyFtpServer::Options options;
+  options.noRename = true;
+  ASSERT_NO_FATAL_FAILURE(startServer(options));
+  pane->site().PathField()->setText(QStringLiteral("/www"));
+  const QString www = root.filePath(QStringLiteral("www"));
+  // Pages larger than what the connection holds on its way, so that a stop cuts what it does not let
+  // finish.
+  const SiteCopies site(3, 8 * 1024 * 1024);
+  site.writeOlder(www);
+  pane->reportsUpload().writeWebSite = [&site](const QString &folder, bool, QString *) {
+    site.writeNewer(folder);
+    return true;
+  };
+  ASSERT_NO_FATAL_FAILURE(showWithRealBoxes());
+  QPointer<MainWindow> other;
+  if (!c.scheduled) {
+    ASSERT_NO_FATAL_FAILURE(openOtherPool(other));
+  }
+  QWidget *typedIn = other ? static_cast<QWidget *>(other) : window;
+  HideWatch watch(*window, pane->site(), [this] { return pane->reportsUpload().uploadingReports(); });
+  const QPointer<FTPSocket> socket = pane->session().socket();
+  // The pages go up from the last name to the first: once some of the second one's bytes are out,
+  // the server is held and the key comes, in a turn of its own.
+  bool armed = false;
+  bool typed = false;
+  bool held = false;
+  const auto release = qScopeGuard([&] { server.resume(); });
+  QObject context;
+  QObject::connect(socket, &FTPSocket::ProgressChange, &context, [&](const QString &, const QString &step) {
+    armed = armed || step == QLatin1String("Transferring \"page1.htm\"");
+  });
+  QObject::connect(socket, &FTPSocket::TransferProgress, &context, [&] {
+    if (!armed || std::exchange(typed, true))
+      return;
+    held = server.pause();
+    QTimer::singleShot(0, typedIn, [&] {
+      typedIn->activateWindow();
+      if (QTest::qWaitForWindowActive(typedIn, TestWait::kHangBoundMs))
+        QTest::keyClick(typedIn->windowHandle(), c.key.key(), c.key.keyboardModifiers());
+    });
+  });
+  QuestionAnswerer answering(QStringLiteral("Stop Upload"),
+                             [this] { return pane->reportsUpload().uploadingReports(); });
+  answering.onAnswered = [&] {
+    if (!std::exchange(held, false))
+      return;
+    if (c.serverGone)
+      server.stop();
+    else
+      server.resume();
+  };
+  if (c.scheduled) {
+    startScheduledUpload();
+  } else {
+    pane->site().bConnect()->click();
+    ASSERT_TRUE(listed(QStringLiteral("/www")));
+    ASSERT_TRUE(window->runCommand(QStringLiteral("FTPUploadReports")));
+  }
+  const int port = server.port();
+  ASSERT_TRUE(TestWait::until([&] { return watch.hidden || !answering.asked.isEmpty(); },
+                              "the question or the window's close"));
+  ASSERT_FALSE(answering.asked.isEmpty()) << "the window closed under the upload with no question";
+  EXPECT_EQ(answering.asked.toStdString(),
+            "The web site of the document 'Window Pool' is still being uploaded.|If you close it now, the "
+            "upload stops: every page on the server is left whole, old or new, and the temporary copies are "
+            "removed. The window closes once the upload has stopped.");
+  ASSERT_TRUE(answering.runningWhenAnswered) << "the upload ended before the question was answered";
+  ASSERT_TRUE(closedOnceStopped(watch, socket, answering));
+  EXPECT_FALSE(watch.runningWhenHidden) << "the window closed before the upload had stopped";
+  if (c.serverGone) {
+    ASSERT_TRUE(runEnded.has_value());
+    EXPECT_TRUE(
+        runEnded->startsWith(QLatin1String("The upload was cancelled. Connection Lost: ")) &&
+        runEnded->endsWith(QLatin1String(
+            "\nThese pages may be cut short on the server until the next login puts them back: page1.htm.")))
+        << runEnded->toStdString();
+    ASSERT_EQ(site.faults(www, kLeftAlone).join(u' ').toStdString().substr(0, 16), "page1.htm is cut");
+    const QPointer<MainWindow> closed(window);
+    delete closed.data();
+    ASSERT_NE(openPane(), nullptr);
+    PyFtpServer::Options again = options;
+    again.port = port;
+    ASSERT_NO_FATAL_FAILURE(startServer(again));
+    pane->site().PathField()->setText(QStringLiteral("/www"));
+    pane->site().bConnect()->click();
+    ASSERT_TRUE(listed(QStringLiteral("/www")));
+    ASSERT_TRUE(TestWait::until(
+        [&] {
+          return pane->site().stStatus()->text().startsWith(
+                     QLatin1String("The pages an earlier upload left")) &&
+                 pane->session().socket()->IsIdle() && !pane->reportsUpload().uploadingReports();
+        },
+        "the page put back"));
+    EXPECT_EQ(site.faults(www, kLeftAlone).join(u' ').toStdString(), "");
+    EXPECT_EQ(site.newerIn(www), 2);
+    return;
+  }
+  EXPECT_EQ(site.faults(www, kLeftAlone).join(u' ').toStdString(), "");
+  EXPECT_EQ(site.newerIn(www), 2) << "the page being written was not finished, or more were sent";
+  if (c.scheduled) {
+    ASSERT_TRUE(runEnded.has_value());
+    EXPECT_EQ(runEnded->toStdString(), "The upload was cancelled.");
+  } else {
+    EXPECT_EQ(watch.lineWhenHidden.toStdString(), "The upload was cancelled.");
+  }
+  // Nothing was left cut: nothing is kept to put back.
+  EXPECT_EQ(QDir(AppFolders::dataFolder() + QStringLiteral("/FTP Pages"))
+                .entryList(QDir::Files | QDir::Hidden)
+                .join(u' ')
+                .toStdString(),
+            "");
+  for (int i = 0; i < preferences.Count(); ++i)
+    EXPECT_FALSE(preferences.Key(i).startsWith(QLatin1String("FTP Server Cut Pages")))
+        << preferences.Key(i).toStdString() << "="
+        << preferences.GetString(preferences.Key(i), QString()).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KeysAndRuns, FtpCloseDuringAnUploadInPlaceTest,
+    ::testing::Values(InPlaceCase{"CloseDuringAScheduledRun", Qt::CTRL | Qt::Key_W, true},
+                      InPlaceCase{"QuitDuringTheUsersUpload", Qt::CTRL | Qt::Key_Q, false},
+                      InPlaceCase{"CloseDuringAScheduledRunAndTheServerGone", Qt::CTRL | Qt::Key_W, true,
+                                  true}),
+    [](const ::testing::TestParamInfo<InPlaceCase> &info) { return std::string(info.param.name); });
 
 } // namespace

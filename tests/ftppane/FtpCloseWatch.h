@@ -52,16 +52,26 @@ private:
 };
 
 // Answers the close's question with the button captioned `answer` as soon as it is up, from the
-// box's own loop, as the user would; notes the question and whether the work still ran then.
+// box's own loop, as the user would; notes the question and whether the work still ran then. A
+// question asked after that one is noted too, and answered Cancel: nothing was to ask it.
 class QuestionAnswerer {
 public:
   QuestionAnswerer(const QString &answer, std::function<bool()> running) : running_(std::move(running)) {
     timer_.setInterval(10);
     QObject::connect(&timer_, &QTimer::timeout, [this, answer] {
       auto *question = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-      if (!question || !question->isVisible() || !asked.isEmpty())
+      if (!question || !question->isVisible() || question == answered_)
         return;
-      asked = question->text() + QLatin1Char('|') + question->informativeText();
+      const QString text = question->text() + QLatin1Char('|') + question->informativeText();
+      if (!asked.isEmpty()) {
+        askedAgain = text;
+        for (QAbstractButton *button : question->buttons())
+          if (button->text() == QLatin1String("Cancel"))
+            button->click();
+        return;
+      }
+      answered_ = question;
+      asked = text;
       runningWhenAnswered = running_();
       for (QAbstractButton *button : question->buttons())
         if (button->text() == answer)
@@ -73,24 +83,27 @@ public:
   }
   // The question's text and explanation, joined by '|'; empty until one was up.
   QString asked;
+  // A later question's, likewise.
+  QString askedAgain;
   bool runningWhenAnswered = false;
   std::function<void()> onAnswered;
 
 private:
   std::function<bool()> running_;
+  QPointer<QMessageBox> answered_;
   QTimer timer_;
 };
 
-// After a stop: the window closes once the stop has run. A stop that has ended without closing
-// it fails once the connection is idle and the program free, with the window still there: what
-// waits for that moment (the close) goes before the test's own turn.
-inline ::testing::AssertionResult closedOnceStopped(const HideWatch &watch,
-                                                    const QPointer<FTPSocket> &socket) {
+// After a stop: the window closes once the stop has run, without asking again. A stop that has
+// ended without closing it fails once the connection is idle and the program free, with the window
+// still there: what waits for that moment (the close) goes before the test's own turn.
+inline ::testing::AssertionResult closedOnceStopped(const HideWatch &watch, const QPointer<FTPSocket> &socket,
+                                                    const QuestionAnswerer &answering) {
   QObject context;
   bool asked = false;
   bool freeTurn = false;
   TestWait::runUntil([&] {
-    if (watch.hidden || !socket)
+    if (watch.hidden || !socket || !answering.askedAgain.isEmpty())
       return true;
     if (!asked && socket->IsIdle()) {
       asked = true;
@@ -98,6 +111,9 @@ inline ::testing::AssertionResult closedOnceStopped(const HideWatch &watch,
     }
     return freeTurn;
   });
+  if (!answering.askedAgain.isEmpty())
+    return ::testing::AssertionFailure()
+           << "the close asked again after the answer: " << answering.askedAgain.toStdString();
   if (watch.hidden || !socket)
     return ::testing::AssertionSuccess();
   if (!freeTurn)

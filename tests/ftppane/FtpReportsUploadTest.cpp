@@ -775,6 +775,119 @@ TEST_F(FtpReportsUploadTest, AStoppedUploadNamesThePageItMayHaveCutAndTheNextLog
   }
 }
 
+// An upload stopped while a page is written in place (a server that cannot rename) leaves that page
+// cut short; then a newer page is written at its name before the next login: by the user's own Upload
+// File in the same session, or by another client (another program, another computer's pool) straight
+// into the folder. The next login, in the same window or after a new start of the program (also one
+// after the program was killed as the page went up, which recorded nothing of the server's page),
+// leaves the newer page as it is and says so, and keeps neither the record nor the copy of the cut one.
+TEST_F(FtpReportsUploadTest, APageWrittenSinceAStopCutItIsLeftAsItIs) {
+  keepPreferences();
+  PyFtpServer::Options options;
+  options.noRename = true;
+  const SiteCopies site(4, 3000000);
+  const QString page = QStringLiteral("page3.htm");
+  // Lines of its own, whole: neither the old page, nor the new one, nor a part of either.
+  const QByteArray newer = QByteArray("the user's own page3\n").repeated(500);
+  QTemporaryDir local;
+  ASSERT_TRUE(local.isValid());
+  ASSERT_NO_FATAL_FAILURE(writeFile(local.filePath(page), newer));
+  enum class Stop { Abort, Kill };
+  enum class Newer { UploadFile, AnotherClient };
+  const struct {
+    const char *name;
+    Stop stop;
+    Newer newer;
+    bool newStart; // the next login comes after a new start of the program
+  } cases[] = {
+      {"the Abort, the user's Upload File, the next login in the same window", Stop::Abort, Newer::UploadFile,
+       false},
+      {"the Abort, another client, the next login after a new start", Stop::Abort, Newer::AnotherClient,
+       true},
+      {"the program killed, another client, the next login after a new start", Stop::Kill,
+       Newer::AnotherClient, true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    delete window;
+    window = nullptr;
+    preferences = FileClass();
+    options.port = 0;
+    ASSERT_NO_FATAL_FAILURE(openPaneOnWww(options));
+    const int port = server.port();
+    writeSite(site);
+    site.writeOlder(www());
+    pane->commands().chooseLocal = [&](bool, const QString &, const QString &) {
+      return local.filePath(page);
+    };
+    FTPSocket *socket = pane->session().socket();
+    std::optional<FileClass> atKill;
+    bool stopped = false;
+    QObject context;
+    stopWhileGoingUp(
+        context, page,
+        [&] {
+          if (c.stop == Stop::Kill) {
+            atKill = preferences;
+            pane->site().bConnect()->click();
+          } else {
+            pane->session().progressWindow()->AbortButton()->click();
+          }
+        },
+        stopped);
+    ASSERT_NO_FATAL_FAILURE(connectToWww());
+    ASSERT_TRUE(window->runCommand(QStringLiteral("FTPUploadReports")));
+    ASSERT_NO_FATAL_FAILURE(waitForTheStop(stopped));
+    context.disconnect();
+    ASSERT_EQ(site.faults(www(), kOthers).join(u' ').toStdString().substr(0, 16), "page3.htm is cut")
+        << "the stop came too late to cut the page";
+    ASSERT_EQ(keptPages().size(), 1);
+    if (c.newer == Newer::UploadFile) {
+      ASSERT_TRUE(listed(QStringLiteral("/www")));
+      ASSERT_TRUE(window->runCommand(QStringLiteral("FTPUploadFile")));
+      ASSERT_TRUE(TestWait::until([&] { return !pane->commands().transferring() && socket->IsIdle(); },
+                                  "the Upload File's end"));
+    } else {
+      ASSERT_NO_FATAL_FAILURE(writeRemote(QStringLiteral("www/") + page, newer));
+    }
+    ASSERT_TRUE(content(page) == newer);
+    if (pane->site().bConnect()->text() == QLatin1String("Disconnect"))
+      pane->site().bConnect()->click();
+    ASSERT_TRUE(TestWait::until([&] { return !socket->IsConnected(); }, "the session's end"));
+
+    if (c.newStart) {
+      server.stop();
+      delete window;
+      window = nullptr;
+      if (atKill)
+        preferences = *atKill;
+      ASSERT_NE(openPane(), nullptr);
+      options.port = port;
+      ASSERT_NO_FATAL_FAILURE(startServer(options));
+      pane->site().PathField()->setText(QStringLiteral("/www"));
+    }
+    ASSERT_NO_FATAL_FAILURE(loginAndPutBack());
+    EXPECT_EQ(status().toStdString(),
+              "These pages were changed on the server since an earlier upload stopped while writing them, so "
+              "they were left as they are: page3.htm.");
+    EXPECT_TRUE(content(page) == newer) << "the newer page was written over";
+    EXPECT_EQ(keptPages().join(u' ').toStdString(), "");
+    EXPECT_EQ(QString::fromStdString(serverRows(preferences)).contains(QLatin1String("Cut Pages")), false)
+        << serverRows(preferences);
+    // Nothing is left for a later login to put back or to say.
+    pane->site().bConnect()->click();
+    ASSERT_TRUE(
+        TestWait::until([&] { return !pane->session().socket()->IsConnected(); }, "the session's end"));
+    pane->site().showStatus(QStringLiteral("an earlier word"));
+    ASSERT_NO_FATAL_FAILURE(loginAndPutBack());
+    EXPECT_EQ(status().toStdString(), "an earlier word");
+    EXPECT_TRUE(content(page) == newer);
+    EXPECT_TRUE(errorWindows().isEmpty());
+    pane->site().bConnect()->click();
+    server.stop();
+  }
+}
+
 // An upload to a server that will not rename over a page, broken off once a page's old copy was
 // removed and before its new one took its place: the page is missing, its new copy on the server
 // under a temporary name. The next login to that server, in a window opened afterwards with the
@@ -1181,6 +1294,112 @@ TEST_F(FtpReportsUploadTest, TwoPoolsOnOneLoginKeepToTheirOwnCopies) {
   }
   EXPECT_EQ(serverRows(preferences), waysRow(1));
   EXPECT_TRUE(errorWindows().isEmpty());
+}
+
+// Two pools publishing through one login into one folder, their scheduled runs at once: one pool's
+// pages wait on the server to take their places (the server holds that connection's renames) while
+// the other's run goes from start to end. The second job takes nothing of what the first keeps on
+// record while the first runs: it neither removes the first one's copies nor says anything of them,
+// and the first one's pages take their places by renames as the server allows. Both say only that
+// their pages went up, nothing is left in the folder but the pages and the user's files, and nothing
+// on record but the server's way.
+TEST_F(FtpReportsUploadTest, TwoPoolsOnOneLoginIntoOneFolderKeepToTheirOwnCopies) {
+  FileClass preferences;
+  const auto restore = keepPreferencesIn(preferences);
+  ASSERT_NE(openPane(), nullptr);
+  QTemporaryDir gate;
+  ASSERT_TRUE(gate.isValid());
+  PyFtpServer::Options holding;
+  holding.holdRenamesIn = QStringLiteral("/www");
+  holding.holdRenamesUntil = gate.filePath(QStringLiteral("release"));
+  holding.holdOneSession = true;
+  ASSERT_NO_FATAL_FAILURE(startServer(holding));
+  pane->site().PathField()->setText(QStringLiteral("/www"));
+  const SiteCopies site(3, 20000);
+  site.writeOlder(www());
+  writeSite(site);
+  ccFTP *other = openOtherPool(QStringLiteral("/www"), site);
+  ASSERT_NE(other, nullptr);
+  bool held = false;
+  QObject context;
+  QObject::connect(pane->session().socket(), &FTPSocket::ProgressChange, &context,
+                   [&held](const QString &, const QString &step) {
+                     held = held || step.startsWith(QLatin1String("Renaming From"));
+                   });
+  startScheduledUpload();
+  ASSERT_TRUE(TestWait::until([&] { return held || runEnded.has_value(); }, "the first rename"));
+  ASSERT_FALSE(runEnded.has_value()) << runEnded->toStdString();
+  std::optional<QString> otherEnded;
+  other->startAutomaticUpload([&otherEnded](const QString &line) { otherEnded = line; });
+  ASSERT_TRUE(TestWait::until([&] { return otherEnded.has_value(); }, "the other pool's run"));
+  EXPECT_EQ(otherEnded->toStdString(), "");
+  QFile release(holding.holdRenamesUntil);
+  ASSERT_TRUE(release.open(QIODevice::WriteOnly));
+  release.close();
+  ASSERT_TRUE(TestWait::until([&] { return runEnded.has_value(); }, "this pool's run"));
+  EXPECT_EQ(runEnded->toStdString(), "");
+  const std::string uploaded =
+      "All Selected Reports have been uploaded to the following FTP Server Path: /www";
+  EXPECT_EQ(status().toStdString(), uploaded);
+  EXPECT_EQ(other->site().stStatus()->text().toStdString(), uploaded);
+  EXPECT_EQ(site.faults(www(), kOthers).join(u' ').toStdString(), "");
+  EXPECT_EQ(site.newerIn(www()), site.names.size());
+  EXPECT_EQ(serverRows(preferences), waysRow(1));
+  EXPECT_TRUE(errorWindows().isEmpty());
+}
+
+// The user's Abort while the pages go up, and the server gone while the tidy-up that follows removes
+// their copies: the session says no tidy-up runs any more, and the next login's upload, aborted in
+// turn, ends, its tidy-up removing its own copies and those the first one left.
+TEST_F(FtpReportsUploadTest, AnAbortAfterATidyUpTheServerCutShortEnds) {
+  keepPreferences();
+  ASSERT_NO_FATAL_FAILURE(openPaneOnWww());
+  const SiteCopies site(6, 200000);
+  site.writeOlder(www());
+  writeSite(site);
+  FTPSocket *socket = pane->session().socket();
+  const auto abort = [this] { pane->session().progressWindow()->AbortButton()->click(); };
+  for (const bool cutShort : {true, false}) {
+    SCOPED_TRACE(cutShort ? "the first upload, its tidy-up cut short" : "the next login's upload");
+    bool stopped = false;
+    bool gone = false;
+    QObject context;
+    stopWhileGoingUp(context, QStringLiteral("page3.htm"), abort, stopped);
+    QObject::connect(socket, &FTPSocket::AbortSuccess, &context, [&] {
+      if (cutShort && pane->session().tidying()) {
+        gone = true;
+        server.stop();
+      }
+    });
+    ASSERT_NO_FATAL_FAILURE(connectToWww());
+    ASSERT_TRUE(window->runCommand(QStringLiteral("FTPUploadReports")));
+    ASSERT_TRUE(TestWait::until(
+        [&] {
+          const ProgressWin *progress = pane->session().progressWindow();
+          return stopped && (!socket->IsConnected() || socket->IsIdle()) &&
+                 !pane->reportsUpload().uploadingReports() && !(progress && progress->isVisible());
+        },
+        "the abort's end"));
+    context.disconnect();
+    EXPECT_EQ(gone, cutShort);
+    EXPECT_FALSE(pane->session().tidying())
+        << "the tidy-up the connection's loss ended still counts as running";
+    EXPECT_EQ(
+        site.faults(www(), kOthers + (cutShort ? copiesIn(www()) : QStringList())).join(u' ').toStdString(),
+        "");
+    if (cutShort) {
+      EXPECT_FALSE(copiesIn(www()).isEmpty()) << "the tidy-up ran to its end";
+      for (ErrorWin *error : errorWindows())
+        error->close();
+      PyFtpServer::Options again;
+      again.port = server.port();
+      ASSERT_NO_FATAL_FAILURE(startServer(again));
+    } else {
+      EXPECT_EQ(status().toStdString(), "The upload was cancelled.");
+      EXPECT_EQ(copiesIn(www()).join(u' ').toStdString(), "");
+      EXPECT_TRUE(errorWindows().isEmpty());
+    }
+  }
 }
 
 // A scheduled run of one pool breaks off with a page missing from its folder (the server will not

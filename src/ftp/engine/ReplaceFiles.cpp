@@ -4,6 +4,8 @@
 #include "ftp/engine/ManagementActions.h"
 #include "ftp/engine/TransferActions.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
@@ -88,6 +90,43 @@ bool removed(const FTPActionPtr &remove) {
   return code >= 200 && code < 300;
 }
 
+// The stamp of a file that is not there.
+const QString kGone = QStringLiteral("gone");
+
+// What SIZE and MDTM said of a file, as one stamp: its size and time, or kGone where neither found
+// it; empty where they did not tell (a server that lacks them, a reply that never came).
+QString stampOf(const FTPActionPtr &size, const FTPActionPtr &time) {
+  const int sizeCode = replyCode(size);
+  const int timeCode = replyCode(time);
+  if (sizeCode == 213 && timeCode == 213)
+    return size->LastResponse()->Message().trimmed() + u' ' + time->LastResponse()->Message().trimmed();
+  if (sizeCode == 550 && timeCode == 550)
+    return kGone;
+  return QString();
+}
+
+// The size SIZE told; -1 where it told none.
+qint64 sizeTold(const FTPActionPtr &size) {
+  if (replyCode(size) != 213)
+    return -1;
+  bool ok = false;
+  const qint64 bytes = size->LastResponse()->Message().trimmed().toLongLong(&ok);
+  return ok ? bytes : -1;
+}
+
+// Text as a server may keep it: each line's end one LF, whichever end it was sent or kept with.
+QByteArray withLfEnds(QByteArray bytes) {
+  bytes.replace("\r\n", "\n");
+  bytes.replace('\r', '\n');
+  return bytes;
+}
+
+FTPActionPtr checking(const QString &verb, const QString &path) {
+  return std::make_shared<RawAction>(
+      std::make_shared<FTPCommand>(verb, path), QStringLiteral("Checking File..."),
+      QStringLiteral("Checking ") + FTPModule::Quote(FTPModule::NameFromPath(path)));
+}
+
 } // namespace
 
 ReplaceFiles::ReplaceFiles(const QString &folder, const QStringList &taken)
@@ -140,20 +179,23 @@ QStringList ReplaceFiles::Lost() const {
   return names;
 }
 
-void ReplaceFiles::Mend(const QList<std::pair<QString, QString>> &cut) {
-  for (const auto &[path, copy] : cut) {
+void ReplaceFiles::Mend(const QList<CutFile> &cut) {
+  for (const CutFile &page : cut) {
     bool sent = false;
     for (File &file : myFiles)
-      if (file.path == path)
+      if (file.path == page.path) {
         sent = file.wasCut = true;
-    if (sent)
+        file.stamp = page.stamp;
+      }
+    const auto named = [&page](const auto &other) { return other.path == page.path; };
+    const auto mending = [&page](const Mending &other) { return other.cut.path == page.path; };
+    if (sent || std::any_of(myCutUnsent.cbegin(), myCutUnsent.cend(), named) ||
+        std::any_of(myMends.cbegin(), myMends.cend(), mending))
       continue;
-    if (copy.isEmpty()) {
-      if (!myCutUnsent.contains(path))
-        myCutUnsent.append(path);
-      continue;
-    }
-    addFile(path, copy, false, true).wasCut = true;
+    if (page.localFile.isEmpty())
+      myCutUnsent.append(page);
+    else
+      myMends.append({page, nullptr, nullptr, nullptr});
   }
 }
 
@@ -162,14 +204,30 @@ qsizetype ReplaceFiles::MendedCount() const {
                        [](const File &file) { return file.wasCut && file.placed; });
 }
 
-QList<std::pair<QString, QString>> ReplaceFiles::CutFiles() const {
-  QList<std::pair<QString, QString>> cut;
+QList<ReplaceFiles::CutFile> ReplaceFiles::CutFiles() const {
+  QList<CutFile> cut;
   for (const File &file : myFiles)
-    if (file.writing || (file.wasCut && !file.placed))
-      cut.append({file.path, file.localFile});
-  for (const QString &path : myCutUnsent)
-    cut.append({path, QString()});
-  return cut;
+    if (file.writing)
+      cut.append({file.path, file.localFile, stampOf(file.size, file.time)});
+    else if (file.wasCut && !file.placed)
+      cut.append({file.path, file.localFile, file.stamp});
+  for (const Mending &mending : myMends)
+    if (mending.state == Mending::State::Unchecked || mending.state == Mending::State::Unknown)
+      cut.append(mending.cut);
+  return cut + myCutUnsent;
+}
+
+QStringList ReplaceFiles::Changed() const {
+  QStringList names;
+  for (const Mending &mending : myMends)
+    if (mending.state == Mending::State::Changed)
+      names.append(FTPModule::NameFromPath(mending.cut.path));
+  return names;
+}
+
+bool ReplaceFiles::StopWhole() {
+  myStopping = myInPlace != nullptr;
+  return myStopping;
 }
 
 QList<std::pair<QString, QString>> ReplaceFiles::MissingCopies() const {
@@ -278,8 +336,8 @@ QStringList ReplaceFiles::Missing() const {
 
 QStringList ReplaceFiles::PossiblyCut() const {
   QStringList names;
-  for (const auto &cut : CutFiles())
-    names.append(FTPModule::NameFromPath(cut.first));
+  for (const CutFile &cut : CutFiles())
+    names.append(FTPModule::NameFromPath(cut.path));
   return names;
 }
 
@@ -321,7 +379,7 @@ void ReplaceFiles::learn(FTPStatus &status, const Ways &ways) {
   status.Set(kRenamesKey, myWays.code());
 }
 
-FTPQueuePtr ReplaceFiles::Tidy() const {
+FTPQueuePtr ReplaceFiles::Tidy() {
   auto tidy = std::make_shared<FTPQueue>();
   QStringList only;
   for (const File &file : myFiles)
@@ -332,7 +390,23 @@ FTPQueuePtr ReplaceFiles::Tidy() const {
   for (const QString &path : Remaining())
     if (!only.contains(path) && !awaited(path))
       tidy->Perform(quietDelete(path));
+  // What the stop left of a file it cut, so that a later job puts it back only while the server
+  // still holds just that.
+  for (File &file : myFiles)
+    if (file.writing)
+      stamp(file.size, file.time, file.path, *tidy);
   return tidy->Count() > 0 ? tidy : nullptr;
+}
+
+void ReplaceFiles::stamp(FTPActionPtr &size, FTPActionPtr &time, const QString &path, FTPQueue &queue) {
+  queue.Perform(FTPActionPtr(std::make_shared<RawAction>(
+      std::make_shared<FTPCommand>(QStringLiteral("TYPE"), QStringLiteral("I")),
+      QStringLiteral("Checking File..."),
+      QStringLiteral("Checking ") + FTPModule::Quote(FTPModule::NameFromPath(path)))));
+  size = checking(QStringLiteral("SIZE"), path);
+  time = checking(QStringLiteral("MDTM"), path);
+  queue.Perform(size);
+  queue.Perform(time);
 }
 
 FTPActionPtr ReplaceFiles::Event_StartSequence(FTPStatus &status) {
@@ -349,6 +423,15 @@ FTPActionPtr ReplaceFiles::Event_StartSequence(FTPStatus &status) {
 bool ReplaceFiles::Event_ActionCompleted(FTPStatus &status, const FTPActionPtr &finishedAction,
                                          FTPActionPtr &next) {
   finished(status, finishedAction);
+  if (finishedAction && finishedAction == myInPlace)
+    myInPlace.reset();
+  // Asked to stop whole: the file whose data went in place has ended, and nothing else starts.
+  if (myStopping && !myInPlace) {
+    myStopping = false;
+    myStopped = true;
+    myStage = Stage::Done;
+    DropQueued();
+  }
   bool goOn = FTPQueue::Event_ActionCompleted(status, finishedAction, next);
   while (!goOn && advance())
     goOn = FTPQueue::Event_ActionCompleted(status, nullptr, next);
@@ -415,12 +498,93 @@ bool ReplaceFiles::restoreFinished(const FTPActionPtr &action) {
   return false;
 }
 
+// One file at a time, before anything is sent: what the server says of it now.
+bool ReplaceFiles::checkNext() {
+  for (Mending &mending : myMends) {
+    if (mending.size)
+      continue;
+    stamp(mending.size, mending.time, mending.cut.path, *this);
+    return true;
+  }
+  return false;
+}
+
+bool ReplaceFiles::checkFinished(const FTPActionPtr &action) {
+  for (Mending &mending : myMends) {
+    if (action == mending.time) {
+      judge(mending);
+      return true;
+    }
+    if (action == mending.read) {
+      judgeRead(mending);
+      return true;
+    }
+    if (action == mending.size)
+      return true;
+  }
+  return false;
+}
+
+void ReplaceFiles::judge(Mending &mending) {
+  const QString now = stampOf(mending.size, mending.time);
+  const QString &then = mending.cut.stamp;
+  if (!then.isEmpty() && !now.isEmpty() && now != then) {
+    settleCheck(mending, Mending::State::Changed);
+    return;
+  }
+  // A file that is not there was removed since, unless the stop left none: nothing of it is
+  // written again.
+  if (now == kGone) {
+    settleCheck(mending, then == kGone ? Mending::State::Intact : Mending::State::Changed);
+    return;
+  }
+  // A cut write leaves a part of the copy: a file larger than the whole of it (whatever the line
+  // ends became) was written since.
+  const qint64 size = sizeTold(mending.size);
+  if (size > 2 * QFileInfo(mending.cut.localFile).size() + 2) {
+    settleCheck(mending, Mending::State::Changed);
+    return;
+  }
+  mending.read = std::make_shared<DownloadAction>(mending.cut.path, QString(), true, true, false, 0);
+  Perform(mending.read);
+}
+
+// What a write of the copy cut short leaves is the first part of it; anything else is another's.
+void ReplaceFiles::judgeRead(Mending &mending) {
+  const int code = failureCode(mending.read);
+  if (mending.read->Failed()) {
+    settleCheck(mending, code == 550 ? Mending::State::Changed : Mending::State::Unknown);
+    return;
+  }
+  QFile copy(mending.cut.localFile);
+  if (!copy.open(QIODevice::ReadOnly)) {
+    settleCheck(mending, Mending::State::Unknown);
+    return;
+  }
+  const QByteArray held = withLfEnds(std::static_pointer_cast<DownloadAction>(mending.read)->Data());
+  settleCheck(mending,
+              withLfEnds(copy.readAll()).startsWith(held) ? Mending::State::Intact : Mending::State::Changed);
+}
+
+void ReplaceFiles::settleCheck(Mending &mending, Mending::State state) {
+  mending.state = state;
+  if (state == Mending::State::Intact) {
+    File &file = addFile(mending.cut.path, mending.cut.localFile, false, true);
+    file.wasCut = true;
+    file.stamp = mending.cut.stamp;
+  }
+}
+
 bool ReplaceFiles::advance() {
   const int before = Count();
   while (Count() == before && myStage != Stage::Done) {
     switch (myStage) {
     case Stage::Restoring:
-      if (!restoreNext()) {
+      if (!restoreNext())
+        myStage = Stage::Checking;
+      break;
+    case Stage::Checking:
+      if (!checkNext()) {
         myStage = Stage::Probing;
         probe();
       }
@@ -487,6 +651,7 @@ void ReplaceFiles::Event_TransferStarting(const FTPActionPtr &action) {
   for (File &file : myFiles) {
     if ((file.send == action && file.sendInPlace) || file.store == action) {
       file.writing = true;
+      myInPlace = action;
       emit Writing(file.path, file.localFile);
       return;
     }
@@ -527,7 +692,7 @@ void ReplaceFiles::finished(FTPStatus &status, const FTPActionPtr &action) {
     probed(status);
     return;
   }
-  if (restoreFinished(action))
+  if (restoreFinished(action) || checkFinished(action))
     return;
   for (Leftover &leftover : myLeftovers) {
     if (action == leftover.remove) {

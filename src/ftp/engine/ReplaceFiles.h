@@ -27,10 +27,21 @@
 // those copies alone that the caller names (never what merely looks like a copy: it may be
 // another job's, or the user's); first, the copy of a file it left missing takes that file's
 // place, where the file is still missing. A file it may have left cut short (written in place
-// when it stopped) goes up again whole, from a copy the caller kept of it.
+// when it stopped) goes up again whole, from a copy the caller kept of it, while the server still
+// holds it as the stop left it: anyone may have written there since.
 class ReplaceFiles : public FTPQueue {
   Q_OBJECT
 public:
+  // A file a job may have left cut short: where it is, the whole local copy it goes up from (empty
+  // where none was kept), and its stamp: what the server said of it (size and time) once the job
+  // had stopped, empty where the server could not be asked.
+  struct CutFile {
+    QString path;
+    QString localFile;
+    QString stamp;
+    bool operator==(const CutFile &) const = default;
+  };
+
   // taken: the names already in the folder; no temporary name starts like one of them.
   ReplaceFiles(const QString &folder, const QStringList &taken);
   void Add(const QString &localFile, const QString &name, bool customMode, bool isText);
@@ -48,16 +59,28 @@ public:
   QStringList Unrestored() const;
   // Files Restore was to put back whose copies had gone, and that this job has not put in place.
   QStringList Lost() const;
-  // Files an earlier job may have left cut short, each with the whole path of a whole local copy
-  // (empty when none was kept): a file this job does not send anyway goes up from that copy, and
-  // each is named by CutFiles() until its new data is whole on the server.
-  void Mend(const QList<std::pair<QString, QString>> &cut);
-  // The files that may be cut short on the server, as (path, local file the whole of it goes up
-  // from): those whose data began to go in place (its command left for the server) and did not
-  // end whole, and those Mend named that are not in place yet.
-  QList<std::pair<QString, QString>> CutFiles() const;
+  // Files an earlier job may have left cut short: each goes up from its local copy, unless this job
+  // sends it anyway, and is named by CutFiles() until its new data is whole on the server. Before
+  // anything is sent, each the job does not send anyway is checked: it goes up only while the
+  // server still holds it as the stop left it (the same stamp where one was recorded, and what it
+  // holds a part of the local copy, as a cut write leaves it); one written since, or gone, is left
+  // as it is (Changed()).
+  void Mend(const QList<CutFile> &cut);
+  // The files that may be cut short on the server: those whose data began to go in place (its
+  // command left for the server) and did not end whole, stamped where Tidy() asked the server, and
+  // those Mend named that are not in place yet and were not found changed.
+  QList<CutFile> CutFiles() const;
   // The files Mend named that are now whole on the server.
   qsizetype MendedCount() const;
+  // The files Mend named that the server holds otherwise than the stop left them: written since,
+  // or gone. They were left as they are, and CutFiles() no longer names them.
+  QStringList Changed() const;
+  // Asks the job to stop with every file whole: true when a file's data is going in place now,
+  // which the job lets finish before it ends, sending nothing more (Stopped()); false when none is,
+  // and an abort cuts nothing.
+  bool StopWhole();
+  // The job ended at StopWhole's request; what it left half done is for Tidy().
+  bool Stopped() const { return myStopped; }
   // The files whose old copy is gone (or may be) while their new one waits under a temporary
   // name, as (path, temporary path): this job's, and those it was to restore and has not settled.
   QList<std::pair<QString, QString>> MissingCopies() const;
@@ -99,8 +122,9 @@ public:
   QStringList Unremoved() const;
   // Puts back what a stopped job left half done (an abort gives it no turn to finish): a file
   // whose old copy is gone takes its new one, and the other temporary copies are removed (never
-  // the only new copy of a missing file); none when nothing is left.
-  FTPQueuePtr Tidy() const;
+  // the only new copy of a missing file); each file it may have cut is stamped, for CutFiles().
+  // None when nothing is left.
+  FTPQueuePtr Tidy();
 
 signals:
   // An old copy is about to be removed: MissingCopies() names its file from now on.
@@ -144,8 +168,11 @@ private:
     bool temporaryRefused = false;
     // Its data went in place (the command left for the server), and it is not known whole yet.
     bool writing = false;
-    // An earlier job may have left it cut short.
+    // An earlier job may have left it cut short, and stamp is what the server said of it then.
     bool wasCut = false;
+    QString stamp;
+    // What the server says of it once this job has stopped with its data cut.
+    FTPActionPtr size, time;
     bool placing = false;
     // From the moment its sending starts until it was renamed or removed.
     bool mayRemain = false;
@@ -161,6 +188,12 @@ private:
     FTPActionPtr remove, check;
     bool removed = false;
     bool kept = false; // the server would not remove it
+  };
+  // A file Mend named that this job does not send anyway, checked before it goes up.
+  struct Mending {
+    CutFile cut;
+    FTPActionPtr size, time, read;
+    enum class State { Unchecked, Intact, Changed, Unknown } state = State::Unchecked;
   };
   struct Restoration {
     QString path;
@@ -180,6 +213,14 @@ private:
   void settleRefused();
   bool restoreNext();
   bool restoreFinished(const FTPActionPtr &action);
+  bool checkNext();
+  bool checkFinished(const FTPActionPtr &action);
+  // What the server's size and time say of a file Mend named; a read of it where they cannot tell.
+  void judge(Mending &mending);
+  void judgeRead(Mending &mending);
+  void settleCheck(Mending &mending, Mending::State state);
+  // SIZE and MDTM of the file, in image mode (some servers tell no size in ASCII mode).
+  void stamp(FTPActionPtr &size, FTPActionPtr &time, const QString &path, FTPQueue &queue);
   void probe();
   // A temporary copy that a restoration may still need.
   bool awaited(const QString &temporary) const;
@@ -207,11 +248,24 @@ private:
   QList<Leftover> myLeftovers;
   QList<Restoration> myRestorations;
   // Files an earlier job may have left cut short that this job cannot send: no copy was kept.
-  QStringList myCutUnsent;
+  QList<CutFile> myCutUnsent;
+  QList<Mending> myMends;
+  // The store whose data goes in place now: a StopWhole() lets it end.
+  FTPActionPtr myInPlace;
+  bool myStopping = false;
+  bool myStopped = false;
   Ways myWays;
   int myAssumed = -1;
   // The session had probed the server before this job.
   bool myChecked = false;
   FTPActionPtr myProbe, myProbeEnd;
-  enum class Stage { Restoring, Probing, Sending, Placing, Sweeping, Done } myStage = Stage::Restoring;
+  enum class Stage {
+    Restoring,
+    Checking,
+    Probing,
+    Sending,
+    Placing,
+    Sweeping,
+    Done
+  } myStage = Stage::Restoring;
 };

@@ -130,9 +130,14 @@ QString keepPage(const QString &localFile) {
   return copy;
 }
 
-// Pages an earlier upload left missing that this job could not put back.
+// Pages an earlier upload left missing that this job could not put back, and those it left cut
+// short that were written since.
 QStringList restoreSentences(const ReplaceFiles &pages) {
   QStringList lines;
+  if (const QStringList changed = pages.Changed(); !changed.isEmpty())
+    lines << QStringLiteral("These pages were changed on the server since an earlier upload stopped while "
+                            "writing them, so they were left as they are: ") +
+                 fewPages(changed) + QLatin1Char('.');
   if (const QStringList refused = pages.Unrestored(); !refused.isEmpty())
     lines << QStringLiteral("The server would not put back these pages an earlier upload left missing; the "
                             "next login tries again: ") +
@@ -145,10 +150,13 @@ QStringList restoreSentences(const ReplaceFiles &pages) {
   return lines;
 }
 
-QString copyOf(const QList<std::pair<QString, QString>> &pages, const QString &path) {
-  for (const auto &[page, copy] : pages)
-    if (page == path)
-      return copy;
+using CutPage = ReplaceFiles::CutFile;
+
+// The whole copy kept of a page that may be cut.
+QString copyOf(const QList<CutPage> &pages, const QString &path) {
+  for (const CutPage &page : pages)
+    if (page.path == path)
+      return page.localFile;
   return QString();
 }
 
@@ -204,14 +212,6 @@ std::optional<std::pair<QString, QString>> pairEntry(const QString &entry) {
   return std::pair{decoded(paths.at(0)), decoded(paths.at(1))};
 }
 
-QList<std::pair<QString, QString>> pairRows(const QString &row) {
-  QList<std::pair<QString, QString>> pairs;
-  for (const QString &entry : entries(row))
-    if (const auto pair = pairEntry(entry))
-      pairs.append(*pair);
-  return pairs;
-}
-
 QString pairRow(const QList<std::pair<QString, QString>> &pairs) {
   QStringList row;
   for (const auto &[page, copy] : pairs)
@@ -219,16 +219,44 @@ QString pairRow(const QList<std::pair<QString, QString>> &pairs) {
   return row.join(u' ');
 }
 
+// A page that may be cut: its path, its kept copy's and, where the server was asked once the upload
+// had stopped, its stamp, as a pair's entry with the stamp after a second '='. Entries without one
+// (an earlier version's, or a stop that could not ask) are read all the same.
+std::optional<CutPage> cutEntry(const QString &entry) {
+  const QStringList parts = entry.split(u'=');
+  if (parts.size() != 2 && parts.size() != 3)
+    return std::nullopt;
+  return CutPage{decoded(parts.at(0)), decoded(parts.at(1)),
+                 parts.size() == 3 ? decoded(parts.at(2)) : QString()};
+}
+
+QList<CutPage> cutEntries(const QString &row) {
+  QList<CutPage> pages;
+  for (const QString &entry : entries(row))
+    if (const auto page = cutEntry(entry))
+      pages.append(*page);
+  return pages;
+}
+
+QString cutRowText(const QList<CutPage> &pages) {
+  QStringList row;
+  for (const CutPage &page : pages)
+    row << encoded(page.path) + u'=' + encoded(page.localFile) +
+               (page.stamp.isEmpty() ? QString() : u'=' + encoded(page.stamp));
+  return row.join(u' ');
+}
+
 // A job's pages that may be cut short, each with the whole copy the program keeps of it: the copy
 // of the page whose data goes now (writing), the one it goes up from, or the one kept before.
-QList<std::pair<QString, QString>> cutRow(const ReplaceFiles &pages,
-                                          const QList<std::pair<QString, QString>> &kept,
-                                          const std::pair<QString, QString> &writing = {}) {
-  QList<std::pair<QString, QString>> row;
-  for (const auto &[path, local] : pages.CutFiles())
-    row.append({path, path == writing.first ? writing.second
-                      : isKeptPage(local)   ? local
-                                            : copyOf(kept, path)});
+QList<CutPage> cutRow(const ReplaceFiles &pages, const QList<CutPage> &kept,
+                      const std::pair<QString, QString> &writing = {}) {
+  QList<CutPage> row;
+  for (CutPage page : pages.CutFiles()) {
+    page.localFile = page.path == writing.first   ? writing.second
+                     : isKeptPage(page.localFile) ? page.localFile
+                                                  : copyOf(kept, page.path);
+    row.append(page);
+  }
   return row;
 }
 
@@ -279,6 +307,8 @@ FtpReportsUpload::FtpReportsUpload(FtpSession &session, FtpSiteSettings &site)
     repairOnLogin_ = !repairs_.isEmpty() || !left.missing.isEmpty() || !left.cut.isEmpty();
   });
   session_.tidyAfterAbort = [this](std::function<void()> done) { return tidyAfterAbort(std::move(done)); };
+  // A stop that would cut the page being written in place lets it finish first.
+  session_.stopWhole = [this] { return pages_ && pages_->StopWhole(); };
   // A Disconnect under the upload ends its run, with what it left.
   connect(&session_, &FtpSession::ended, this, [this] { endedEarly(forgetUpload()); });
   connect(&session_, &FtpSession::failed, this, [this](const QString &why) {
@@ -348,6 +378,7 @@ QString FtpReportsUpload::forgetUpload() {
   }
   pages_.reset();
   tidy_.reset();
+  tidyPages_.reset();
   tidied_ = nullptr;
   return left;
 }
@@ -403,7 +434,7 @@ void FtpReportsUpload::repairWhenIdle() {
   const Left left = leftIn(folder, false);
   // A page that may be cut goes up again only from the whole copy kept of it.
   const bool cutKept = std::any_of(left.cut.cbegin(), left.cut.cend(),
-                                   [](const auto &page) { return QFileInfo::exists(page.second); });
+                                   [](const auto &page) { return QFileInfo::exists(page.localFile); });
   auto pages =
       std::make_shared<ReplaceFiles>(folder, (listedPath_ == folder ? listedNames_ : QStringList()) + names);
   for (const QString &name : names)
@@ -606,17 +637,20 @@ FtpReportsUpload::Left FtpReportsUpload::leftIn(const QString &folder, bool take
       left.copies << path;
     return mine;
   });
-  const auto pagesInto = [&folder](QList<std::pair<QString, QString>> &into) {
-    return [&folder, &into](const QString &entry) {
-      const auto pair = pairEntry(entry);
-      if (!pair || !inFolder(pair->first, folder))
-        return false;
-      into.append(*pair);
-      return true;
-    };
-  };
-  takeFrom(missingRows, pagesInto(left.missing));
-  takeFrom(cutRows, pagesInto(left.cut));
+  takeFrom(missingRows, [&](const QString &entry) {
+    const auto pair = pairEntry(entry);
+    if (!pair || !inFolder(pair->first, folder))
+      return false;
+    left.missing.append(*pair);
+    return true;
+  });
+  takeFrom(cutRows, [&](const QString &entry) {
+    const auto page = cutEntry(entry);
+    if (!page || !inFolder(page->path, folder))
+      return false;
+    left.cut.append(*page);
+    return true;
+  });
   return left;
 }
 
@@ -636,10 +670,10 @@ void FtpReportsUpload::prepare(ReplaceFiles &pages) {
   const Left left = leftIn(pages.Folder(), true);
   pages.Restore(left.missing);
   // A page whose kept copy has gone can only wait for an upload of the site.
-  QList<std::pair<QString, QString>> cut = left.cut;
-  for (auto &page : cut)
-    if (!QFileInfo::exists(page.second))
-      page.second.clear();
+  QList<CutPage> cut = left.cut;
+  for (CutPage &page : cut)
+    if (!QFileInfo::exists(page.localFile))
+      page.localFile.clear();
   pages.Mend(cut);
   pages.Sweep(left.copies);
   if (const int known = knownWays(); known >= 0)
@@ -652,7 +686,7 @@ void FtpReportsUpload::prepare(ReplaceFiles &pages) {
   keepRow(store, ProgramSettings::kFtpServerCopies.key(record_),
           copiesRow(pages.Remaining() + pages.Temporaries()));
   keepRow(store, ProgramSettings::kFtpServerMissingPages.key(record_), pairRow(pages.MissingCopies()));
-  keepRow(store, ProgramSettings::kFtpServerCutPages.key(record_), pairRow(cutRow(pages, cut)));
+  keepRow(store, ProgramSettings::kFtpServerCutPages.key(record_), cutRowText(cutRow(pages, cut)));
   save(store);
   connect(&pages, &ReplaceFiles::Clearing, this, [this, &pages] { setMissingCopies(pages.MissingCopies()); });
   connect(
@@ -660,13 +694,13 @@ void FtpReportsUpload::prepare(ReplaceFiles &pages) {
       [this, &pages](const QString &path, const QString &localFile) { keepWriting(pages, path, localFile); });
 }
 
-QList<std::pair<QString, QString>> FtpReportsUpload::cutPages() const {
-  return pairRows(records().GetString(ProgramSettings::kFtpServerCutPages.key(record_), QString()));
+QList<ReplaceFiles::CutFile> FtpReportsUpload::cutPages() const {
+  return cutEntries(records().GetString(ProgramSettings::kFtpServerCutPages.key(record_), QString()));
 }
 
-void FtpReportsUpload::setCutPages(const QList<std::pair<QString, QString>> &pages) {
+void FtpReportsUpload::setCutPages(const QList<ReplaceFiles::CutFile> &pages) {
   FileClass &store = records();
-  if (keepRow(store, ProgramSettings::kFtpServerCutPages.key(record_), pairRow(pages)))
+  if (keepRow(store, ProgramSettings::kFtpServerCutPages.key(record_), cutRowText(pages)))
     save(store);
 }
 
@@ -679,20 +713,20 @@ void FtpReportsUpload::keepWriting(const ReplaceFiles &pages, const QString &pat
 }
 
 void FtpReportsUpload::settleCutPages(const ReplaceFiles &pages, const std::pair<QString, QString> &writing) {
-  const QList<std::pair<QString, QString>> kept = cutPages();
-  const QList<std::pair<QString, QString>> still = cutRow(pages, kept, writing);
+  const QList<CutPage> kept = cutPages();
+  const QList<CutPage> still = cutRow(pages, kept, writing);
   setCutPages(still);
-  for (const auto &[path, copy] : kept)
-    if (!copy.isEmpty() && copyOf(still, path) != copy)
-      QFile::remove(copy);
+  for (const CutPage &page : kept)
+    if (!page.localFile.isEmpty() && copyOf(still, page.path) != page.localFile)
+      QFile::remove(page.localFile);
 }
 
 QStringList FtpReportsUpload::cutSentences(const ReplaceFiles &pages) const {
   QStringList later;
   QStringList unkept;
-  const QList<std::pair<QString, QString>> kept = cutPages();
-  for (const auto &cut : pages.CutFiles())
-    (copyOf(kept, cut.first).isEmpty() ? unkept : later) << FTPModule::NameFromPath(cut.first);
+  const QList<CutPage> kept = cutPages();
+  for (const CutPage &cut : pages.CutFiles())
+    (copyOf(kept, cut.path).isEmpty() ? unkept : later) << FTPModule::NameFromPath(cut.path);
   QStringList lines;
   if (!later.isEmpty())
     lines << QStringLiteral(
@@ -784,12 +818,20 @@ void FtpReportsUpload::mySocket_QueueCompleted(const FTPQueuePtr &queue) {
   if (queue && queue == tidy_) {
     tidy_.reset();
     setLeftovers({});
+    // What the tidy-up found of the pages the stop cut is kept with their records.
+    if (const std::shared_ptr<ReplaceFiles> stopped = std::exchange(tidyPages_, nullptr))
+      settleCutPages(*stopped);
     tidied();
     return;
   }
   // A queue of the user's own: the browser reads the folder again.
   if (!queue || queue != pages_)
     return;
+  // Stopped whole at the session's word: what follows an abort follows it.
+  if (pages_->Stopped()) {
+    session_.workStopped();
+    return;
+  }
   const std::shared_ptr<ReplaceFiles> pages = std::exchange(pages_, nullptr);
   setLeftovers(pages->Remaining());
   setMissingCopies(pages->MissingCopies());
@@ -824,11 +866,13 @@ bool FtpReportsUpload::tidyAfterAbort(std::function<void()> done) {
   left_ = leftBehind(*pages, true, tidying);
   if (tidying) {
     tidy_ = tidy;
+    tidyPages_ = pages;
     tidied_ = std::move(done);
     socket->Perform(tidy);
     if (socket->CurrentSequence() == tidy)
       return true;
     tidy_.reset();
+    tidyPages_.reset();
     tidied_ = nullptr;
   }
   endCancelled();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ftp/engine/FTPQueue.h"
+#include "ftp/engine/ReplaceFiles.h"
 
 #include <QFileInfoList>
 #include <QObject>
@@ -15,7 +16,6 @@ class FileClass;
 class FtpSession;
 class FtpSiteSettings;
 class QTemporaryDir;
-class ReplaceFiles;
 
 // The upload of the pool's web site from the FTP page: the site is written afresh into a
 // temporary folder of this process and its files sent into the folder the pool names, each
@@ -82,8 +82,8 @@ private:
   // The pages a job may have left cut short, each with a whole copy the program keeps of it in its
   // data folder (empty where none could be kept), kept likewise from the moment its data starts to
   // go: any later login into that folder sends that copy up in its place.
-  QList<std::pair<QString, QString>> cutPages() const;
-  void setCutPages(const QList<std::pair<QString, QString>> &pages);
+  QList<ReplaceFiles::CutFile> cutPages() const;
+  void setCutPages(const QList<ReplaceFiles::CutFile> &pages);
   // A page's data is about to go in place: a whole copy of it is kept, and the page named, first.
   void keepWriting(const ReplaceFiles &pages, const QString &path, const QString &localFile);
   // What the job says of the pages it sent or was to mend replaces its record of them (writing:
@@ -96,7 +96,7 @@ private:
   struct Left {
     QStringList copies;
     QList<std::pair<QString, QString>> missing;
-    QList<std::pair<QString, QString>> cut;
+    QList<ReplaceFiles::CutFile> cut;
   };
   Left leftIn(const QString &folder, bool take);
   // A job of some window holds the records under this item: it is under way, or tidying.
@@ -132,6 +132,8 @@ private:
   // The pages under way, and the removal of what an abort left of them.
   std::shared_ptr<ReplaceFiles> pages_;
   FTPQueuePtr tidy_;
+  // The stopped pages the tidy-up works for: it stamps those the stop may have cut.
+  std::shared_ptr<ReplaceFiles> tidyPages_;
   std::function<void()> tidied_;
   // The item of the records of this window's job under way (or its last): the server's host,
   // port and user, and the job's temporary prefix.

@@ -31,12 +31,7 @@ void FtpSession::connectSocket() {
   connect(socket_, &FTPSocket::ProtocolError, this, &FtpSession::mySocket_ProtocolError);
   connect(socket_, &FTPSocket::TCPError, this, &FtpSession::mySocket_TCPError);
   connect(socket_, &FTPSocket::OperationCompleted, this, &FtpSession::mySocket_OperationCompleted);
-  // The progress window stays up, its Abort spent, while the abort's work is tidied up.
-  connect(socket_, &FTPSocket::AbortSuccess, this, [this] {
-    tidying_ = tidyAfterAbort && tidyAfterAbort([this] { abortEnded(); });
-    if (!tidying_)
-      abortEnded();
-  });
+  connect(socket_, &FTPSocket::AbortSuccess, this, &FtpSession::afterAbort);
   connect(socket_, &FTPSocket::ProgressChange, this, [this](const QString &task, const QString &detail) {
     ShowProgress();
     myProgress->Update(task, detail);
@@ -54,6 +49,7 @@ void FtpSession::StartSession(bool autoLogin, bool unattended) {
   unattended_ = unattended;
   cancelling_ = false;
   tidying_ = false;
+  stoppingWhole_ = false;
   loginFolder_.clear();
   // Set before every login, so a plain connection after a secure one follows the box.
   socket_->SetConnectionType(site_.secure() ? FTPSocket::kSecureConnection : 0);
@@ -76,6 +72,7 @@ void FtpSession::setConnectCaption(bool connected) {
 void FtpSession::DisconnectSession() {
   unattended_ = false;
   tidying_ = false;
+  stoppingWhole_ = false;
   socket_->Disconnect();
   // Whatever ran on the connection ended with it: its progress does not stay on show.
   CloseProgress();
@@ -129,8 +126,10 @@ void FtpSession::mySocket_TCPError(int code) {
 }
 
 void FtpSession::fail(const QString &title, const QString &message) {
-  // The tidy-up, if one ran, ended with the connection: its work is left for the next login.
+  // The tidy-up, or a stop waiting for a page, ended with the connection: its work is left for
+  // the next login.
   tidying_ = false;
+  stoppingWhole_ = false;
   emit failed((title + QStringLiteral(": ") + message).simplified());
   CloseProgress();
   // A session the server or the network ended is shown as ended, so the pane offers to connect
@@ -155,6 +154,7 @@ void FtpSession::AbortTransfer() {
   // in turn, it would leave them as they are and end nothing that waits for it.
   if (tidying_)
     return;
+  stoppingWhole_ = false;
   emit aborting();
   // A scheduled run has no use for a session it was stopped in: whichever way the abort ends,
   // the session ends with it, so the next run finds the connection free.
@@ -167,6 +167,30 @@ void FtpSession::AbortTransfer() {
     if (cancelling_)
       endUnattended(QString());
   }
+}
+
+void FtpSession::StopTransfer() {
+  if (tidying_ || stoppingWhole_)
+    return;
+  if (stopWhole && stopWhole()) {
+    stoppingWhole_ = true;
+    // As after an Abort, a scheduled run's session ends once the work has stopped.
+    cancelling_ = unattended_;
+    return;
+  }
+  AbortTransfer();
+}
+
+void FtpSession::workStopped() {
+  stoppingWhole_ = false;
+  afterAbort();
+}
+
+void FtpSession::afterAbort() {
+  // The progress window stays up, its Abort spent, while the abort's work is tidied up.
+  tidying_ = tidyAfterAbort && tidyAfterAbort([this] { abortEnded(); });
+  if (!tidying_)
+    abortEnded();
 }
 
 void FtpSession::abortEnded() {

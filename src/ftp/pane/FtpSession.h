@@ -38,13 +38,25 @@ public:
   // Stops the running transfer; a login still under way is dropped. An unattended session
   // ends with it. The tidy-up that follows an abort is not stopped: it ends by itself.
   void AbortTransfer();
+  // Stops the running work as AbortTransfer does, except where stopping now would cut a file the
+  // work is writing in place on the server (see stopWhole): that file is let finish, nothing more
+  // is sent, and then what follows an abort follows, the session's end included where nobody
+  // attends it. An Abort meanwhile stops it at once.
+  void StopTransfer();
   // The work that follows an abort runs (see tidyAfterAbort).
   bool tidying() const { return tidying_; }
+  // StopTransfer lets a file the work writes in place finish; the work has not stopped yet.
+  bool stoppingWhole() const { return stoppingWhole_; }
   ProgressWin *progressWindow() const;
   // Work that must follow an abort on the same connection before the abort has ended (the
   // reports upload removes what it left under temporary names). False when it has nothing to
   // do; otherwise it calls `done` once it has finished, and an unattended session ends only then.
   std::function<bool(std::function<void()> done)> tidyAfterAbort;
+  // Asks the running work to stop once the file whose data goes in place now has gone up whole:
+  // true when it will, and it then calls workStopped(); false when an abort cuts nothing.
+  std::function<bool()> stopWhole;
+  // The work that stopWhole let finish has stopped.
+  void workStopped();
 
 signals:
   void loggedIn();
@@ -77,6 +89,8 @@ private:
   // Ends a session nobody attends and reports why; a cancel says so first.
   void endUnattended(const QString &problem);
   void abortEnded();
+  // What follows an abort: the work's tidy-up, and the end of a session nobody attends.
+  void afterAbort();
 
   FtpSiteSettings &site_;
   QWidget &page_;
@@ -89,6 +103,8 @@ private:
   bool cancelling_ = false;
   // The work that follows an abort runs; the abort has not ended yet.
   bool tidying_ = false;
+  // A stop waits for the file being written in place to go up whole.
+  bool stoppingWhole_ = false;
   // From a login until the manager or the page ends the session: what the connect button
   // offers, even after the server dropped the connection under it.
   bool sessionShown_ = false;

@@ -270,8 +270,9 @@ bool ccFTP::closeAnswered(int answer) {
                                         "server is whole and the temporary copies are removed.")
                        : commands_->stoppingText();
   w->showStatus(stoppingText_);
-  // An abort already in its tidy-up goes on to its end, which is what the stop asks for.
-  session_->AbortTransfer();
+  // An abort already in its tidy-up goes on to its end, which is what the stop asks for, and a page
+  // being written in place is finished first.
+  session_->StopTransfer();
   WhenFree::call(
       this, [this] { return closingWouldCut(); },
       [this, quitting] {
