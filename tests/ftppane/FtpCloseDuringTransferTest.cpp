@@ -146,11 +146,11 @@ TEST_P(FtpCloseDuringTransferTest, AsksNamingTheTransferAndAStopSaysWhatItLeft) 
     break;
   }
   pane->commands().chooseLocal = [&chosen](bool, const QString &, const QString &) { return chosen; };
-  ASSERT_NO_FATAL_FAILURE(showWithRealBoxes());
+  // Another pool, behind this one: a Quit from the sheet comes to it once this pool's window has
+  // gone; a Quit from it closes it first.
   QPointer<MainWindow> other;
-  if (source == Source::QuitInAnotherPool) {
-    ASSERT_NO_FATAL_FAILURE(openOtherPool(other));
-  }
+  ASSERT_NO_FATAL_FAILURE(openOtherPool(other));
+  ASSERT_NO_FATAL_FAILURE(showWithRealBoxes());
   pane->site().bConnect()->click();
   ASSERT_TRUE(listed(QStringLiteral("/www")));
   if (transfer == Transfer::Download)
@@ -257,6 +257,10 @@ TEST_P(FtpCloseDuringTransferTest, AsksNamingTheTransferAndAStopSaysWhatItLeft) 
         QStringLiteral("The deletion was stopped: what had not been deleted yet is still on the server."),
     };
     EXPECT_EQ(watch.lineWhenHidden.toStdString(), said[int(transfer)].toStdString());
+    // The Quit goes on once the window has closed: the other pool, nothing to ask, closes with it.
+    if (source == Source::QuitInTheSheet) {
+      EXPECT_FALSE(other && other->isVisible()) << "the Quit ended at the stopped pool";
+    }
     if (transfer == Transfer::Folder) {
       EXPECT_FALSE(QFile::exists(root.filePath(QStringLiteral("www/site/c.htm"))))
           << "the folder went up whole";
@@ -274,6 +278,9 @@ TEST_P(FtpCloseDuringTransferTest, AsksNamingTheTransferAndAStopSaysWhatItLeft) 
     ASSERT_TRUE(
         TestWait::until([&] { return !commands.transferring() && socket->IsIdle(); }, "the transfer's end"));
     ASSERT_TRUE(open && open->isVisible()) << "Cancel closed the window";
+    if (source != Source::QuitInAnotherPool) {
+      EXPECT_TRUE(other && other->isVisible()) << "the Quit went on after its Cancel";
+    }
     if (transfer == Transfer::Delete)
       EXPECT_FALSE(QDir(root.filePath(tree)).exists()) << "the deletion did not run to its end";
     else

@@ -2,6 +2,7 @@
 
 #include "base/CommandTable.h"
 #include "base/WhenFree.h"
+#include "base/WorkUnderWay.h"
 #include "ui/dialogs/wProgressBar.h"
 #include "ui/window/MenuCommandTarget.h"
 #include "ui/window/WindowMenuWindow.h"
@@ -263,11 +264,20 @@ void quitApplication() {
         windows.append(w);
     return windows;
   };
-  // The window the Quit came from first: it is the one the user looks at.
-  QList<QPointer<QWidget>> documents = shown([](QWidget *w) { return qobject_cast<WindowMenuWindow *>(w); });
+  // Front to back, the window the Quit came from first (the pool's, for a sheet over it): it is
+  // the one the user looks at.
+  QList<QPointer<QWidget>> documents;
+  for (QWidget *w : WindowMenuManager::windowsFrontToBack())
+    if (qobject_cast<WindowMenuWindow *>(w))
+      documents.append(w);
+  for (const QPointer<QWidget> &w : shown([](QWidget *w) { return qobject_cast<WindowMenuWindow *>(w); }))
+    if (!documents.contains(w))
+      documents.append(w);
   std::stable_partition(
       documents.begin(), documents.end(),
-      [front = QApplication::activeWindow()](const QPointer<QWidget> &w) { return w == front; });
+      [front = WorkUnderWay::windowOf(QApplication::activeWindow())](const QPointer<QWidget> &w) {
+        return w == front;
+      });
   for (const QPointer<QWidget> &window : std::as_const(documents)) {
     if (!window || !window->isVisible())
       continue;
