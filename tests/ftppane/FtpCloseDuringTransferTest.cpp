@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QItemSelectionModel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QTest>
@@ -387,6 +388,80 @@ TEST_F(FtpTransferTest, AnUploadStoppedBeforeItsDataWentNamesNoCutFile) {
   EXPECT_EQ(read(root.filePath(QStringLiteral("www/big.bin"))), QByteArray("the server's own copy"));
   EXPECT_EQ(pane->site().stStatus()->text().toStdString(),
             "The upload was stopped: nothing of \"big.bin\" was written on the server.");
+}
+
+// The transfer a close asks about ends while the question is up, unanswered: the question goes by
+// itself, as nothing is left to stop, and the close goes on (the pool has nothing to save: its
+// window closes). Its old text never stays up over work that has ended.
+TEST_F(FtpTransferTest, AQuestionWhoseTransferEndsWhileItIsUpGoesAndTheCloseGoesOn) {
+  ASSERT_NO_FATAL_FAILURE(openPaneOnWww());
+  QTemporaryDir local;
+  ASSERT_TRUE(local.isValid());
+  const QByteArray big = bigFile();
+  const QString chosen = local.filePath(QStringLiteral("big.bin"));
+  ASSERT_NO_FATAL_FAILURE(write(chosen, big));
+  pane->commands().chooseLocal = [&chosen](bool, const QString &, const QString &) { return chosen; };
+  ASSERT_NO_FATAL_FAILURE(showWithRealBoxes());
+  pane->site().bConnect()->click();
+  ASSERT_TRUE(listed(QStringLiteral("/www")));
+  const QPointer<MainWindow> open(window);
+  FtpFileCommands &commands = pane->commands();
+  const QPointer<FTPSocket> socket = pane->session().socket();
+  // Once bytes went out the server is held and Ctrl+W typed in the sheet; once the question is up
+  // the server goes on, and the upload runs to its end with the question unanswered.
+  bool typed = false;
+  const auto release = qScopeGuard([&] { server.resume(); });
+  QObject context;
+  QObject::connect(socket, &FTPSocket::TransferProgress, &context, [&] {
+    if (std::exchange(typed, true))
+      return;
+    server.pause();
+    QTimer::singleShot(0, window, [&] {
+      QWidget *sheet = pane->session().progressWindow();
+      sheet->activateWindow();
+      if (QTest::qWaitForWindowActive(sheet, TestWait::kHangBoundMs))
+        QTest::keyClick(sheet->windowHandle(), Qt::Key_W, Qt::ControlModifier);
+    });
+  });
+  QPointer<QMessageBox> question;
+  QString asked;
+  bool answered = false;
+  int looksAfterTheEnd = 0;
+  // From a timer, in whatever loop runs (the question's own, if it waits in one).
+  QTimer watching;
+  QObject::connect(&watching, &QTimer::timeout, &context, [&] {
+    if (!question && asked.isEmpty()) {
+      if (auto *up = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); up && up->isVisible()) {
+        question = up;
+        asked = up->text();
+        server.resume();
+      }
+      return;
+    }
+    if (!question || answered || commands.transferring() || !socket->IsIdle())
+      return;
+    // The transfer has ended with the question up: it must look again at its work and go. One that
+    // never looks is answered Cancel here, so that the case ends, and fails.
+    QTimer *look = question->findChild<QTimer *>();
+    if (!look) {
+      answered = true;
+      ADD_FAILURE() << "the question stays up over the ended transfer, never looking at it";
+      for (QAbstractButton *button : question->buttons())
+        if (button->text() == QLatin1String("Cancel"))
+          button->click();
+      return;
+    }
+    if (++looksAfterTheEnd == 1)
+      QObject::connect(look, &QTimer::timeout, &context, [&] { ++looksAfterTheEnd; });
+  });
+  watching.start(10);
+  ASSERT_TRUE(window->runCommand(QStringLiteral("FTPUploadFile")));
+  ASSERT_TRUE(TestWait::until([&] { return !open || !open->isVisible() || answered || looksAfterTheEnd > 2; },
+                              "the window's close or the question's look at the ended transfer"));
+  EXPECT_EQ(asked.toStdString(), "The file \"big.bin\" is still being uploaded to /www on the server.");
+  EXPECT_FALSE(question && question->isVisible()) << "the question stayed up over the ended transfer";
+  EXPECT_FALSE(open && open->isVisible()) << "the close did not go on once its question went";
+  EXPECT_TRUE(read(root.filePath(QStringLiteral("www/big.bin"))) == big) << "the upload did not run to its end";
 }
 
 INSTANTIATE_TEST_SUITE_P(TransfersKeysAndAnswers, FtpCloseDuringTransferTest,

@@ -293,27 +293,22 @@ void GuiFeedback::askThen(const Question &question, QObject *pool,
                                  dialogParent(owner));
   setTexts(*box, question);
   const QuestionButtons buttons = addButtons(*box, question);
-  // Answered once, by its button or its withdrawal, whichever comes first.
-  auto answer = std::make_shared<std::function<void(int)>>(std::move(answered));
-  const auto give = [answer](int given) {
-    if (auto go = std::exchange(*answer, nullptr))
-      go(given);
-  };
-  connect(box, &QDialog::finished, box, [box, buttons, give] {
+  // Answered once, as the box goes: by its button, or withdrawn. The box is gone by then, so that
+  // what the answer sets off (the window's close) finds no question up.
+  auto withdrawn = std::make_shared<bool>(false);
+  connect(box, &QDialog::finished, box, [box, buttons, withdrawn, answered = std::move(answered)] {
     box->deleteLater();
-    give(buttons.answerOf(box->clickedButton()));
+    answered(*withdrawn ? kWithdrawn : buttons.answerOf(box->clickedButton()));
   });
   if (current) {
     auto *look = new QTimer(box);
     look->setInterval(kLookAgainMs);
-    connect(look, &QTimer::timeout, box, [box, look, current, give, shown = question]() mutable {
+    connect(look, &QTimer::timeout, box, [box, look, current, withdrawn, shown = question]() mutable {
       const std::optional<Question> now = current();
       if (!now) {
         look->stop();
-        const QPointer<QMessageBox> up(box);
-        give(kWithdrawn);
-        if (up)
-          up->done(QDialog::Rejected);
+        *withdrawn = true;
+        box->done(QDialog::Rejected);
         return;
       }
       if (now->message != shown.message || now->explanation != shown.explanation) {
