@@ -6,6 +6,7 @@
 #include "base/Feedback.h"
 #include "base/WorkUnderWay.h"
 #include "common/WaitUntil.h"
+#include "common/XProperties.h"
 #include "ftp/pane/ProgressWin.h"
 #include "ui/dialogs/GuiFeedback.h"
 #include "ui/dialogs/ModalDriver.h"
@@ -13,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractNativeEventFilter>
+#include <QDialog>
 #include <QApplication>
 #include <QMessageBox>
 #include <QMetaObject>
@@ -276,6 +278,35 @@ TEST_F(TitleBarCloseTest, AnotherWindowUnderItsBoxStaysWithItsMenuItemAndClosesO
   ASSERT_TRUE(TestWait::until([&] { return !up; }, "the box answered"));
   ASSERT_TRUE(closeFromTitleBar(other));
   EXPECT_TRUE(TestWait::until([&] { return !other.isVisible() && other.isClosed(); }, "the window closed"));
+}
+
+// A dialog the whole program waits on (File > New's wizard, the Open dialog) is up when the X of a
+// pool's window asks to save: the question comes up over that dialog, for the window manager to
+// stack it there, not beneath it with its buttons covered; and its answer acts on the pool alone.
+TEST_F(TitleBarCloseTest, AQuestionACloseRaisesComesUpOverTheDialogTheProgramWaitsOn) {
+  QDialog wizard;
+  wizard.setWindowTitle(QStringLiteral("Kestrova Wizard"));
+  wizard.setWindowModality(Qt::ApplicationModal);
+  wizard.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&wizard, TestWait::kHangBoundMs));
+  ASSERT_TRUE(closeFromTitleBar());
+  QMessageBox *question = nullptr;
+  ASSERT_TRUE(TestWait::until(
+      [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+          if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
+            question = box;
+        return question != nullptr;
+      },
+      "the save question"));
+  EXPECT_EQ(XProperties::value(*question, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW),
+            std::optional<quint32>(quint32(wizard.winId())))
+      << "the question stands beneath the dialog";
+  for (QAbstractButton *button : question->buttons())
+    if (button->text() == QLatin1String("Don't Save"))
+      QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_TRUE(TestWait::until([&] { return !pool || !pool->isVisible(); }, "the pool's window closed"));
+  EXPECT_TRUE(wizard.isVisible());
 }
 
 } // namespace
