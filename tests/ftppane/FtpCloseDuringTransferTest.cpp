@@ -86,6 +86,32 @@ protected:
       rows.append(model->index(row, 0).data().toString());
     return rows;
   }
+  // The sheet's Abort, pressed in a turn of its own with the server held, so that it finds the
+  // transfer running; the server goes on once it is pressed.
+  void abortHeld() {
+    const bool held = server.pause();
+    QTimer::singleShot(0, window, [this, held] {
+      pane->session().progressWindow()->AbortButton()->click();
+      if (held)
+        server.resume();
+    });
+  }
+  // Runs Upload File and waits for the stop's end: what the stop leaves waiting (the list read
+  // again) was set going before the test's own turn, which waits for the connection to be free too.
+  ::testing::AssertionResult uploadUntilStopped(const QPointer<FTPSocket> &socket) {
+    QObject context;
+    bool settled = false;
+    QObject::connect(
+        socket, &FTPSocket::AbortSuccess, &context,
+        [&] {
+          WhenFree::call(
+              &context, [&] { return socket->IsBusy(); }, [&] { settled = true; });
+        },
+        Qt::QueuedConnection);
+    if (!window->runCommand(QStringLiteral("FTPUploadFile")))
+      return ::testing::AssertionFailure() << "Upload File did not run";
+    return TestWait::until([&] { return settled && socket->IsIdle(); }, "the stop's end");
+  }
   // The files under a folder of the server's, at any depth.
   int remoteFiles(const QString &folder) const {
     int files = 0;
@@ -308,32 +334,14 @@ TEST_F(FtpTransferTest, AnUploadStoppedByItsAbortLeavesTheListShowingTheCutFile)
   // Once bytes went out the server is held, so that the Abort, in a turn of its own, finds the
   // upload running.
   const QPointer<FTPSocket> socket = pane->session().socket();
-  bool held = false;
   bool pressed = false;
   const auto release = qScopeGuard([&] { server.resume(); });
   QObject context;
   QObject::connect(socket, &FTPSocket::TransferProgress, &context, [&] {
-    if (std::exchange(pressed, true))
-      return;
-    held = server.pause();
-    QTimer::singleShot(0, window, [&] {
-      pane->session().progressWindow()->AbortButton()->click();
-      if (std::exchange(held, false))
-        server.resume();
-    });
+    if (!std::exchange(pressed, true))
+      abortHeld();
   });
-  // What the stop leaves waiting (the list read again) was set going before this, which waits for
-  // the connection to be free as well.
-  bool settled = false;
-  QObject::connect(
-      socket, &FTPSocket::AbortSuccess, &context,
-      [&] {
-        WhenFree::call(
-            &context, [&] { return socket->IsBusy(); }, [&] { settled = true; });
-      },
-      Qt::QueuedConnection);
-  ASSERT_TRUE(window->runCommand(QStringLiteral("FTPUploadFile")));
-  ASSERT_TRUE(TestWait::until([&] { return settled && socket->IsIdle(); }, "the stop's end"));
+  ASSERT_TRUE(uploadUntilStopped(socket));
   ASSERT_TRUE(pressed) << "the upload sent nothing";
   ASSERT_LT(QFileInfo(root.filePath(QStringLiteral("www/big.bin"))).size(), big.size())
       << "the upload ended before the Abort";
@@ -360,30 +368,14 @@ TEST_F(FtpTransferTest, AnUploadStoppedBeforeItsDataWentNamesNoCutFile) {
   ASSERT_TRUE(listed(QStringLiteral("/www")));
   // The server is held as the transfer starts to be readied, and the Abort comes in a turn of its own.
   const QPointer<FTPSocket> socket = pane->session().socket();
-  bool held = false;
   bool pressed = false;
   const auto release = qScopeGuard([&] { server.resume(); });
   QObject context;
   QObject::connect(socket, &FTPSocket::ProgressChange, &context, [&](const QString &, const QString &step) {
-    if (step != QLatin1String("Transferring \"big.bin\"") || std::exchange(pressed, true))
-      return;
-    held = server.pause();
-    QTimer::singleShot(0, window, [&] {
-      pane->session().progressWindow()->AbortButton()->click();
-      if (std::exchange(held, false))
-        server.resume();
-    });
+    if (step == QLatin1String("Transferring \"big.bin\"") && !std::exchange(pressed, true))
+      abortHeld();
   });
-  bool settled = false;
-  QObject::connect(
-      socket, &FTPSocket::AbortSuccess, &context,
-      [&] {
-        WhenFree::call(
-            &context, [&] { return socket->IsBusy(); }, [&] { settled = true; });
-      },
-      Qt::QueuedConnection);
-  ASSERT_TRUE(window->runCommand(QStringLiteral("FTPUploadFile")));
-  ASSERT_TRUE(TestWait::until([&] { return settled && socket->IsIdle(); }, "the stop's end"));
+  ASSERT_TRUE(uploadUntilStopped(socket));
   ASSERT_TRUE(pressed);
   EXPECT_EQ(read(root.filePath(QStringLiteral("www/big.bin"))), QByteArray("the server's own copy"));
   EXPECT_EQ(pane->site().stStatus()->text().toStdString(),
@@ -461,7 +453,8 @@ TEST_F(FtpTransferTest, AQuestionWhoseTransferEndsWhileItIsUpGoesAndTheCloseGoes
   EXPECT_EQ(asked.toStdString(), "The file \"big.bin\" is still being uploaded to /www on the server.");
   EXPECT_FALSE(question && question->isVisible()) << "the question stayed up over the ended transfer";
   EXPECT_FALSE(open && open->isVisible()) << "the close did not go on once its question went";
-  EXPECT_TRUE(read(root.filePath(QStringLiteral("www/big.bin"))) == big) << "the upload did not run to its end";
+  EXPECT_TRUE(read(root.filePath(QStringLiteral("www/big.bin"))) == big)
+      << "the upload did not run to its end";
 }
 
 INSTANTIATE_TEST_SUITE_P(TransfersKeysAndAnswers, FtpCloseDuringTransferTest,
