@@ -515,12 +515,16 @@ TEST_F(OpenInMainWindows, APoolHandedOverWhileTheLastPoolAsksOpensOnceTheQuestio
   const auto restoreRuntime = qScopeGuard([&] { qputenv("XDG_RUNTIME_DIR", savedRuntime); });
   GuiFeedback gui;
   const auto restore = qScopeGuard([previous = Feedback::install(&gui)] { Feedback::install(previous); });
+  const WindowlessEnd ending(app);
   const struct {
     const char *name;
     bool quit;
     const char *answer;
-  } cases[] = {{"close, Save", false, "Save"}, {"close, Don't Save", false, "Don't Save"},
-               {"Quit, Don't Save", true, "Don't Save"}};
+    bool anotherClosedFirst; // a pool closed while the last one's question was up, before the hand-over
+  } cases[] = {{"close, Save", false, "Save", false},
+               {"close, Don't Save", false, "Don't Save", false},
+               {"Quit, Don't Save", true, "Don't Save", false},
+               {"another pool closed first, then close, Don't Save", false, "Don't Save", true}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     SingleInstance running;
@@ -530,7 +534,17 @@ TEST_F(OpenInMainWindows, APoolHandedOverWhileTheLastPoolAsksOpensOnceTheQuestio
     ASSERT_FALSE(first.isEmpty() || handed.isEmpty());
     app->Event_OpenDocument(first);
     ASSERT_EQ(shownWindows(), 1);
-    MainWindow::windows().first()->document().appendEntry(std::make_shared<EntryClass>());
+    MainWindow *last = MainWindow::windows().first();
+    last->document().appendEntry(std::make_shared<EntryClass>());
+    QPointer<MainWindow> other;
+    if (c.anotherClosedFirst) {
+      const QString another = pool(QStringLiteral("Another.kvl"));
+      app->Event_OpenDocument(another);
+      for (MainWindow *window : MainWindow::windows())
+        if (window->document().file() == another)
+          other = window;
+      ASSERT_TRUE(other);
+    }
 
     QProcess later;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -542,6 +556,9 @@ TEST_F(OpenInMainWindows, APoolHandedOverWhileTheLastPoolAsksOpensOnceTheQuestio
     // The later start runs while the question is up, and the question is answered once it has
     // handed its pool over and ended.
     const auto watch = ModalDriver::whenModalShows<QMessageBox>([&](QMessageBox &question) {
+      // The other pool's window goes while the question is up, before the later start.
+      if (other)
+        other->close();
       QObject::connect(&later, &QProcess::finished, &context, [&, box = QPointer<QMessageBox>(&question)] {
         handedOver = later.exitCode();
         ASSERT_TRUE(box && box->isVisible());
@@ -563,7 +580,7 @@ TEST_F(OpenInMainWindows, APoolHandedOverWhileTheLastPoolAsksOpensOnceTheQuestio
       if (c.quit)
         Menu::instance().findItem(Cmd::FileQuit)->trigger();
       else
-        MainWindow::windows().first()->close();
+        last->close();
     });
     EXPECT_EQ(runTheProgram(), 7) << "the program ended before the pool handed over opened";
     EXPECT_EQ(handedOver, 0);

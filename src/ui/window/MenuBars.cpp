@@ -665,10 +665,15 @@ void endWhenNoWindowIsLeft(QObject *context) {
   };
   // In a later turn (a window that goes is still shown while it says so), behind what waits on the one hook (a pool a later start handed over, which
   // waits while a box is up): the program ends only when nothing came up by then.
+  // The look that finds no window looks once more behind whatever waits by then: an end asked
+  // for while a box was up must not go before a pool handed over after it.
   QTimer::singleShot(0, context, [context, noWindowShown] {
-    WhenFree::call(context, {}, [noWindowShown] {
+    WhenFree::call(context, {}, [context, noWindowShown] {
       if (noWindowShown())
-        QCoreApplication::quit();
+        WhenFree::call(context, {}, [noWindowShown] {
+          if (noWindowShown())
+            QCoreApplication::quit();
+        });
     });
   });
 }
