@@ -86,6 +86,21 @@ protected:
       rows.append(model->index(row, 0).data().toString());
     return rows;
   }
+  // The big file chosen for Upload File from a folder of the case's own, the page on show with the
+  // program's own boxes and logged in to /www (`remote` written there first, when given).
+  void readyToUploadBigFile(const QTemporaryDir &local, const QByteArray &remote = {}) {
+    ASSERT_TRUE(local.isValid());
+    ASSERT_NO_FATAL_FAILURE(openPaneOnWww());
+    chosen_ = local.filePath(QStringLiteral("big.bin"));
+    ASSERT_NO_FATAL_FAILURE(write(chosen_, bigFile()));
+    if (!remote.isEmpty()) {
+      ASSERT_NO_FATAL_FAILURE(writeRemote(QStringLiteral("www/big.bin"), remote));
+    }
+    pane->commands().chooseLocal = [this](bool, const QString &, const QString &) { return chosen_; };
+    ASSERT_NO_FATAL_FAILURE(showWithRealBoxes());
+    pane->site().bConnect()->click();
+    ASSERT_TRUE(listed(QStringLiteral("/www")));
+  }
   // The sheet's Abort, pressed in a turn of its own with the server held, so that it finds the
   // transfer running; the server goes on once it is pressed.
   void abortHeld() {
@@ -120,6 +135,9 @@ protected:
       ++files;
     return files;
   }
+
+private:
+  QString chosen_;
 };
 
 class FtpCloseDuringTransferTest : public FtpTransferTest,
@@ -319,16 +337,9 @@ TEST_P(FtpCloseDuringTransferTest, AsksNamingTheTransferAndAStopSaysWhatItLeft) 
 // The sheet's Abort stops an upload with the window staying: the list is read again, and shows the
 // cut file the server now holds.
 TEST_F(FtpTransferTest, AnUploadStoppedByItsAbortLeavesTheListShowingTheCutFile) {
-  ASSERT_NO_FATAL_FAILURE(openPaneOnWww());
-  QTemporaryDir local;
-  ASSERT_TRUE(local.isValid());
+  const QTemporaryDir local;
+  ASSERT_NO_FATAL_FAILURE(readyToUploadBigFile(local));
   const QByteArray big = bigFile();
-  const QString chosen = local.filePath(QStringLiteral("big.bin"));
-  ASSERT_NO_FATAL_FAILURE(write(chosen, big));
-  pane->commands().chooseLocal = [&chosen](bool, const QString &, const QString &) { return chosen; };
-  ASSERT_NO_FATAL_FAILURE(showWithRealBoxes());
-  pane->site().bConnect()->click();
-  ASSERT_TRUE(listed(QStringLiteral("/www")));
   ASSERT_FALSE(listedNames().contains(QStringLiteral("big.bin")));
 
   // Once bytes went out the server is held, so that the Abort, in a turn of its own, finds the
@@ -356,16 +367,8 @@ TEST_F(FtpTransferTest, AnUploadStoppedByItsAbortLeavesTheListShowingTheCutFile)
 // slow to answer), before its store command went: the server's copy was never touched, and the line
 // says so instead of naming a cut file.
 TEST_F(FtpTransferTest, AnUploadStoppedBeforeItsDataWentNamesNoCutFile) {
-  ASSERT_NO_FATAL_FAILURE(openPaneOnWww());
-  QTemporaryDir local;
-  ASSERT_TRUE(local.isValid());
-  const QString chosen = local.filePath(QStringLiteral("big.bin"));
-  ASSERT_NO_FATAL_FAILURE(write(chosen, bigFile()));
-  ASSERT_NO_FATAL_FAILURE(writeRemote(QStringLiteral("www/big.bin"), "the server's own copy"));
-  pane->commands().chooseLocal = [&chosen](bool, const QString &, const QString &) { return chosen; };
-  ASSERT_NO_FATAL_FAILURE(showWithRealBoxes());
-  pane->site().bConnect()->click();
-  ASSERT_TRUE(listed(QStringLiteral("/www")));
+  const QTemporaryDir local;
+  ASSERT_NO_FATAL_FAILURE(readyToUploadBigFile(local, "the server's own copy"));
   // The server is held as the transfer starts to be readied, and the Abort comes in a turn of its own.
   const QPointer<FTPSocket> socket = pane->session().socket();
   bool pressed = false;
@@ -386,16 +389,9 @@ TEST_F(FtpTransferTest, AnUploadStoppedBeforeItsDataWentNamesNoCutFile) {
 // itself, as nothing is left to stop, and the close goes on (the pool has nothing to save: its
 // window closes). Its old text never stays up over work that has ended.
 TEST_F(FtpTransferTest, AQuestionWhoseTransferEndsWhileItIsUpGoesAndTheCloseGoesOn) {
-  ASSERT_NO_FATAL_FAILURE(openPaneOnWww());
-  QTemporaryDir local;
-  ASSERT_TRUE(local.isValid());
+  const QTemporaryDir local;
+  ASSERT_NO_FATAL_FAILURE(readyToUploadBigFile(local));
   const QByteArray big = bigFile();
-  const QString chosen = local.filePath(QStringLiteral("big.bin"));
-  ASSERT_NO_FATAL_FAILURE(write(chosen, big));
-  pane->commands().chooseLocal = [&chosen](bool, const QString &, const QString &) { return chosen; };
-  ASSERT_NO_FATAL_FAILURE(showWithRealBoxes());
-  pane->site().bConnect()->click();
-  ASSERT_TRUE(listed(QStringLiteral("/www")));
   const QPointer<MainWindow> open(window);
   FtpFileCommands &commands = pane->commands();
   const QPointer<FTPSocket> socket = pane->session().socket();
