@@ -256,6 +256,24 @@ TEST_P(DebianServer, ReplacedPagesStayWholeWhereverTheAbortFalls) {
   EXPECT_TRUE(again->WrittenInPlace().isEmpty()) << "the server renames over a file";
 }
 
+// Logs in to the server, and has it make the folder "pages" in the login's home (so that its user
+// may write there); `home` ends with a slash.
+void loginWithPagesFolder(DebianFtpServer &ftp, FTPSocket &socket, EventRecorder &recorder, QString &home) {
+  socket.SetTimeout(10);
+  socket.Login(ftp.host(), ftp.port(), ftp.user(), ftp.password());
+  ASSERT_TRUE(recorder.waitFor(QStringLiteral("LoggedIn")))
+      << recorder.events.join(QLatin1Char('\n')).toStdString();
+  recorder.mark();
+  socket.GetDirectory();
+  ASSERT_TRUE(recorder.waitFor(QStringLiteral("OperationCompleted")));
+  home = socket.CurrentDirectory();
+  if (!home.endsWith(QLatin1Char('/')))
+    home += QLatin1Char('/');
+  recorder.mark();
+  socket.CreateDirectory(home + QStringLiteral("pages"));
+  ASSERT_TRUE(recorder.waitFor(QStringLiteral("OperationCompleted")));
+}
+
 // Pure-FTPd set to refuse writing hidden names (-x, as for every anonymous login) refuses the
 // pages' temporary copies: the first page is then written in place, and so is every page after
 // it, each with its new content, and the job says why once. A second job goes in place at once.
@@ -266,20 +284,8 @@ TEST(DebianServerWithoutDotFiles, GetsEveryPageInPlace) {
   ASSERT_TRUE(local.isValid());
   FTPSocket socket;
   EventRecorder recorder(socket);
-  socket.SetTimeout(10);
-  socket.Login(ftp.host(), ftp.port(), ftp.user(), ftp.password());
-  ASSERT_TRUE(recorder.waitFor(QStringLiteral("LoggedIn")))
-      << recorder.events.join(QLatin1Char('\n')).toStdString();
-  recorder.mark();
-  socket.GetDirectory();
-  ASSERT_TRUE(recorder.waitFor(QStringLiteral("OperationCompleted")));
-  QString home = socket.CurrentDirectory();
-  if (!home.endsWith(QLatin1Char('/')))
-    home += QLatin1Char('/');
-  // Made by the server, so that its user may write there.
-  recorder.mark();
-  socket.CreateDirectory(home + QStringLiteral("pages"));
-  ASSERT_TRUE(recorder.waitFor(QStringLiteral("OperationCompleted")));
+  QString home;
+  ASSERT_NO_FATAL_FAILURE(loginWithPagesFolder(ftp, socket, recorder, home));
   const QString folder = ftp.root() + QStringLiteral("/pages");
   const SiteCopies site(4, 20000);
   site.writeNewer(local.filePath(QStringLiteral("newer")));
@@ -321,20 +327,8 @@ TEST_P(CutPagePutBack, GoesBackOnlyWhileTheServerHoldsWhatTheStopLeft) {
   ASSERT_TRUE(local.isValid());
   FTPSocket socket;
   EventRecorder recorder(socket);
-  socket.SetTimeout(10);
-  socket.Login(ftp.host(), ftp.port(), ftp.user(), ftp.password());
-  ASSERT_TRUE(recorder.waitFor(QStringLiteral("LoggedIn")))
-      << recorder.events.join(QLatin1Char('\n')).toStdString();
-  recorder.mark();
-  socket.GetDirectory();
-  ASSERT_TRUE(recorder.waitFor(QStringLiteral("OperationCompleted")));
-  QString home = socket.CurrentDirectory();
-  if (!home.endsWith(QLatin1Char('/')))
-    home += QLatin1Char('/');
-  // Made by the server, so that its user may write there.
-  recorder.mark();
-  socket.CreateDirectory(home + QStringLiteral("pages"));
-  ASSERT_TRUE(recorder.waitFor(QStringLiteral("OperationCompleted")));
+  QString home;
+  ASSERT_NO_FATAL_FAILURE(loginWithPagesFolder(ftp, socket, recorder, home));
   const QString folder = ftp.root() + QStringLiteral("/pages");
   const SiteCopies site(4, 300000);
   site.writeNewer(local.path());
