@@ -68,6 +68,21 @@ protected:
     };
     return ftp;
   }
+  // This pool's scheduled upload runs until the server holds its first rename; meanwhile the other
+  // pool's runs to its end, its line in `otherEnded`.
+  void runOtherWhileThisHoldsItsRenames(ccFTP &other, std::optional<QString> &otherEnded) {
+    bool held = false;
+    QObject context;
+    QObject::connect(pane->session().socket(), &FTPSocket::ProgressChange, &context,
+                     [&held](const QString &, const QString &step) {
+                       held = held || step.startsWith(QLatin1String("Renaming From"));
+                     });
+    startScheduledUpload();
+    ASSERT_TRUE(TestWait::until([&] { return held || runEnded.has_value(); }, "the first rename"));
+    ASSERT_FALSE(runEnded.has_value()) << runEnded->toStdString();
+    other.startAutomaticUpload([&otherEnded](const QString &line) { otherEnded = line; });
+    ASSERT_TRUE(TestWait::until([&] { return otherEnded.has_value(); }, "the other pool's run"));
+  }
   void TearDown() override {
     FtpPaneTest::TearDown();
     KestrovaGlobals::setSystemPrefs(nullptr);
@@ -1263,18 +1278,8 @@ TEST_F(FtpReportsUploadTest, TwoPoolsOnOneLoginKeepToTheirOwnCopies) {
   writeSite(site);
   ccFTP *other = openOtherPool(QStringLiteral("/b"), site);
   ASSERT_NE(other, nullptr);
-  bool held = false;
-  QObject context;
-  QObject::connect(pane->session().socket(), &FTPSocket::ProgressChange, &context,
-                   [&held](const QString &, const QString &step) {
-                     held = held || step.startsWith(QLatin1String("Renaming From"));
-                   });
-  startScheduledUpload();
-  ASSERT_TRUE(TestWait::until([&] { return held || runEnded.has_value(); }, "the first rename"));
-  ASSERT_FALSE(runEnded.has_value()) << runEnded->toStdString();
   std::optional<QString> otherEnded;
-  other->startAutomaticUpload([&otherEnded](const QString &line) { otherEnded = line; });
-  ASSERT_TRUE(TestWait::until([&] { return otherEnded.has_value(); }, "the other pool's run"));
+  ASSERT_NO_FATAL_FAILURE(runOtherWhileThisHoldsItsRenames(*other, otherEnded));
   QFile release(holding.holdRenamesUntil);
   ASSERT_TRUE(release.open(QIODevice::WriteOnly));
   release.close();
@@ -1320,18 +1325,8 @@ TEST_F(FtpReportsUploadTest, TwoPoolsOnOneLoginIntoOneFolderKeepToTheirOwnCopies
   writeSite(site);
   ccFTP *other = openOtherPool(QStringLiteral("/www"), site);
   ASSERT_NE(other, nullptr);
-  bool held = false;
-  QObject context;
-  QObject::connect(pane->session().socket(), &FTPSocket::ProgressChange, &context,
-                   [&held](const QString &, const QString &step) {
-                     held = held || step.startsWith(QLatin1String("Renaming From"));
-                   });
-  startScheduledUpload();
-  ASSERT_TRUE(TestWait::until([&] { return held || runEnded.has_value(); }, "the first rename"));
-  ASSERT_FALSE(runEnded.has_value()) << runEnded->toStdString();
   std::optional<QString> otherEnded;
-  other->startAutomaticUpload([&otherEnded](const QString &line) { otherEnded = line; });
-  ASSERT_TRUE(TestWait::until([&] { return otherEnded.has_value(); }, "the other pool's run"));
+  ASSERT_NO_FATAL_FAILURE(runOtherWhileThisHoldsItsRenames(*other, otherEnded));
   EXPECT_EQ(otherEnded->toStdString(), "");
   QFile release(holding.holdRenamesUntil);
   ASSERT_TRUE(release.open(QIODevice::WriteOnly));
