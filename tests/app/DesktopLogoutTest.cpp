@@ -357,6 +357,53 @@ TEST_F(DesktopLogoutTest, ALogoutWhileAQuestionIsUpOrWorkHoldsIsCancelledSayingW
   }
 }
 
+// The wait for the program's turn to ask runs a loop: what the user began meanwhile (a dialog,
+// work) holds the program when the turn comes, and the logout is cancelled then, saying why,
+// not let go with the pool unasked.
+TEST_F(DesktopLogoutTest, WhatBeganWhileTheProgramWaitedForItsTurnCancelsTheLogout) {
+  manager.send("auto-interact 0");
+  const auto automatic = qScopeGuard([this] { manager.send("auto-interact 1"); });
+  const Changed pool = openChanged(QStringLiteral("A.kvl"));
+  ASSERT_TRUE(pool.window);
+  const struct {
+    const char *name;
+    bool work; // else a dialog
+    const char *why;
+  } cases[] = {
+      {"a dialog", false,
+       "The logout was cancelled while a dialog is open: close the dialog first, then log out again."},
+      {"work", true,
+       "The logout was cancelled while the program is busy: wait until the current operation has "
+       "finished, then log out again."},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    pool.window->statusBar()->clearMessage();
+    QDialog dialog(pool.window);
+    std::optional<ProgressOwner> owner;
+    std::optional<InputHold> work;
+    manager.whenSaid("interact-request", [&] {
+      if (c.work) {
+        owner.emplace(&pool.window->document());
+        work.emplace();
+      } else {
+        dialog.open();
+      }
+      manager.send("interact");
+    });
+    const BoxesShown boxes;
+    EXPECT_EQ(joined(request(kLogout)), kCancelledLogout);
+    manager.send("shutdown-cancelled");
+    EXPECT_EQ(boxes.count, 0) << "the logout asked over what the user began";
+    EXPECT_EQ(pool.window->statusBar()->currentMessage().toStdString(), c.why);
+    EXPECT_EQ(bytesOf(pool.file), pool.before);
+    work.reset();
+    owner.reset();
+    dialog.reject();
+  }
+  EXPECT_FALSE(pool.window->document().Saved());
+}
+
 // Where the manager lets the program ask, it asks for its turn first and asks nothing until the
 // manager gives it (another program may be asking the user meanwhile); then it asks, and says it is
 // done once answered, with the logout free to go on: whether the manager asks for the program's
