@@ -4,7 +4,8 @@
 #   tools/dev.sh test   install packages, build with sanitizers and run every test, then the
 #                       tests of work on worker threads again under ThreadSanitizer, the engine,
 #                       store and model tests again built optimised, then the fuzzers; beside
-#                       them GCC checks every source of the program and the benchmarks
+#                       them GCC checks every source of the program and the benchmarks, and
+#                       every source is parsed on its own
 #   tools/dev.sh bench  install packages, build optimised and run the benchmarks
 set -euo pipefail
 
@@ -94,7 +95,13 @@ case "${1:-}" in
     setsid bash -c 'echo 19 >/proc/self/autogroup 2>/dev/null; exec nice -n 19 bash tools/gcc-check.sh build/gcc-check' \
       >build/gcc-check.log 2>&1 &
     gcc_check=$!
-    trap 'kill -- -"$gcc_check" 2>/dev/null || true' EXIT
+    # Every source compiles on its own as well (a build one source at a time, CMake's default, must
+    # not fail where a unity batch lent a source another's include): each is parsed alone with its
+    # batch's command and precompiled header, beside the tests and as idle as the GCC check.
+    setsid bash -c 'echo 19 >/proc/self/autogroup 2>/dev/null; exec nice -n 19 python3 tools/each-source-alone.py build/test' \
+      >build/each-source-alone.log 2>&1 &
+    alone_check=$!
+    trap 'kill -- -"$gcc_check" -"$alone_check" 2>/dev/null || true' EXIT
     export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=0"
     export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
@@ -130,6 +137,12 @@ case "${1:-}" in
     cmake --build build/release-test -j "$(jobs)" --target kestrova_optimised_tests
     ctest --test-dir build/release-test -L optimised --output-on-failure -j "$(jobs)" --timeout 900
     if [ -x tools/fuzz.sh ]; then tools/fuzz.sh; fi
+    if ! wait "$alone_check"; then
+      grep -m 20 -A 8 -e '--- ' build/each-source-alone.log || tail -n 40 build/each-source-alone.log
+      echo "A source FAILED to compile on its own (whole log: build/each-source-alone.log)"
+      exit 1
+    fi
+    tail -n 1 build/each-source-alone.log
     if ! wait "$gcc_check"; then
       grep -m 20 -B 2 -A 6 -E 'error|FAILED' build/gcc-check.log || tail -n 40 build/gcc-check.log
       echo "GCC check FAILED (whole log: build/gcc-check.log)"
