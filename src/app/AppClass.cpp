@@ -142,8 +142,6 @@ void AppClass::Event_OpenDocument(const QString &file) {
 }
 
 void AppClass::Event_FilesHandedOver(const QStringList &files) {
-  // One refused pool's notice does not end the program before the next opens.
-  const QEventLoopLocker opening;
   for (const QString &file : files)
     Event_OpenDocument(file);
   if (!files.isEmpty())

@@ -6,13 +6,10 @@
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
-#include <QEventLoopLocker>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
-
-#include <memory>
 
 #ifdef Q_OS_LINUX
 #include <sys/socket.h>
@@ -181,8 +178,9 @@ void SingleInstance::receive(QLocalSocket *socket) {
   // inside a dialog the user has up. It waits on the one hook, behind every request still
   // waiting, even once the hold has ended: a start made later never opens its files before an
   // earlier one's.
-  // Until it has opened, the program does not end: not when the last pool's window closes meanwhile
-  // (its save question answered), nor when a Quit has closed every window.
-  const auto keep = std::make_shared<QEventLoopLocker>();
-  WhenFree::call(this, {}, [this, files, keep] { emit filesRequested(files); });
+  // The program's end, when the last pool's window closes meanwhile (its save question answered)
+  // or a Quit has closed every window, waits on the same hook behind it, and the toolkit's own end
+  // for a last window is withdrawn when the pool's window shows: the program ends only if nothing
+  // opened.
+  WhenFree::call(this, {}, [this, files] { emit filesRequested(files); });
 }
