@@ -6,7 +6,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QPointer>
 
 #include <curl/curl.h>
 
@@ -483,7 +482,12 @@ void SmtpClient::startRun() {
     events.failed = [post](const QString &reason) {
       post([reason](SmtpClient &c) { emit c.error(reason); });
     };
-    events.accepted = [post] { post([](SmtpClient &c) { ++c.accepted_; }); };
+    events.accepted = [post] {
+      post([](SmtpClient &c) {
+        ++c.accepted_;
+        emit c.messageAccepted(c.accepted_, c.counted());
+      });
+    };
     bool allSent = true;
     if (!runMessages(settings, messages, *control, events, allSent))
       allSent = false;
@@ -494,23 +498,25 @@ void SmtpClient::startRun() {
 void SmtpClient::takeRunEvents() {
   if (!control_)
     return;
-  // What a listener does on an event may delete the client, or start the next run.
-  const std::shared_ptr<SmtpRunControl> control = control_;
-  const QPointer<SmtpClient> alive(this);
-  for (const SmtpRunControl::Event &event : control->take()) {
-    event(*this);
-    if (!alive)
-      return;
-  }
+  // What a listener does on an event may delete the client (its steps then go with it), or start
+  // the next run, whose events come behind this one's end.
+  std::vector<InOrder::Step> steps;
+  for (SmtpRunControl::Event &event : control_->take())
+    steps.push_back([this, event = std::move(event)] { event(*this); });
+  told_.run(std::move(steps));
+}
+
+int SmtpClient::counted() const {
+  // Messages queued since a stop belong to the next send, which is counted afresh.
+  return stopping_ ? handed_ - int(queue_.size()) : handed_;
 }
 
 void SmtpClient::runEnded(bool allSent) {
   if (worker_.joinable())
     worker_.join();
   running_.clear();
+  const int sent = accepted_, handed = counted();
   const bool userStopped = std::exchange(stopping_, false);
-  // Messages queued since the stop belong to the next send, which is counted afresh.
-  const int sent = accepted_, handed = handed_ - int(queue_.size());
   if (userStopped) {
     handed_ = int(queue_.size());
     accepted_ = 0;

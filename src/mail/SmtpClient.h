@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/InOrder.h"
 #include "mail/MailMessage.h"
 
 #include <QList>
@@ -59,6 +60,8 @@ public:
 signals:
   // The server greeted (its first line), once per connection.
   void connectionEstablished(const QString &greeting);
+  // The server took a message: `sent` of the `handed` messages went so far.
+  void messageAccepted(int sent, int handed);
   // The server refused a message (code and its reply line), or the message could not be sent
   // as it stood (code 0: an address that is no address). The run goes on with the next one.
   void serverError(int code, const QString &text);
@@ -75,9 +78,12 @@ signals:
 
 private:
   void startRun();
-  // Takes what the run's worker told (see SmtpRunControl), in order.
+  // Takes what the run's worker told (see SmtpRunControl), in order: also where a listener opens
+  // a loop inside which more is taken, the run's end among it.
   Q_INVOKABLE void takeRunEvents();
   void runEnded(bool allSent);
+  // The messages the send's count is of.
+  int counted() const;
 
   SmtpSettings settings_;
   QList<MailMessage> queue_;
@@ -90,4 +96,6 @@ private:
   bool stopping_ = false;
   int handed_ = 0;
   int accepted_ = 0;
+  // The run's events taken and not yet run: a deleted client runs none of them.
+  InOrder told_;
 };

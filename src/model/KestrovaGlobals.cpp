@@ -242,4 +242,10 @@ void MsgBoxZr(const QString &message, const QString &explanation) {
   Feedback::instance().ask(question);
 }
 
+void MsgBoxSheet(const QString &message, QObject *pool) {
+  Question question;
+  question.message = message;
+  Feedback::instance().askThen(question, pool, {}, [](int) {});
+}
+
 } // namespace KestrovaGlobals

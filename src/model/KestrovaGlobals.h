@@ -80,6 +80,9 @@ QString FormatPoolTeams(const QString &text);
 int MsgBoxZr(const QString &message, int style, const QString &explanation);
 // OK-only form.
 void MsgBoxZr(const QString &message, const QString &explanation = {});
+// OK-only, as a sheet over the window of `pool` (a pool document) that waits in no loop: what
+// comes meanwhile (a run's next events, its end) is taken and shown while it is up.
+void MsgBoxSheet(const QString &message, QObject *pool);
 
 // ---- files, folders and pictures ----
 QString DefaultFileDirectory();

@@ -8,7 +8,6 @@
 #include <QByteArrayView>
 #include <QFile>
 #include <QHostAddress>
-#include <QPointer>
 
 #include <algorithm>
 #include <atomic>
@@ -17,6 +16,7 @@
 #include <mutex>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -647,19 +647,21 @@ void HttpReply::takeTransfer() {
   if (isFinished() || !transfer_)
     return;
   HttpTransfer::Taken taken = transfer_->take();
+  // Each signal is a step of its own: a listener may open a loop of its own, inside which what
+  // comes next is taken behind what still waits, or delete the reply, whose steps go with it.
+  std::vector<InOrder::Step> steps;
   if (!taken.arrived.isEmpty()) {
-    body_ += taken.arrived;
-    received_ += taken.arrived.size();
-    // Whoever reads the body may end the reply meanwhile, or delete it.
-    const QPointer<HttpReply> alive(this);
-    emit downloadProgress(received_, -1);
-    emit readyRead();
-    if (!alive)
-      return;
+    steps.push_back([this, arrived = std::move(taken.arrived)] {
+      body_ += arrived;
+      received_ += arrived.size();
+      emit downloadProgress(received_, -1);
+    });
+    steps.push_back([this] { emit readyRead(); });
   }
   // The outcome comes after the last of the body, in the same take as it or a later one.
   if (taken.outcome)
-    finish(*taken.outcome);
+    steps.push_back([this, outcome = std::move(*taken.outcome)] { finish(outcome); });
+  told_.run(std::move(steps));
 }
 
 namespace {

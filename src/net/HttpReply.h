@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/InOrder.h"
+
 #include <QByteArray>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
@@ -64,4 +66,6 @@ private:
   std::thread worker_;
   QByteArray body_; // arrived and not read out yet
   qint64 received_ = 0;
+  // What the worker told, taken and not yet run.
+  InOrder told_;
 };

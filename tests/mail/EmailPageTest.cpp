@@ -579,6 +579,41 @@ TEST_F(BracketSendTest, TheXStopsTheSendingAndThePageSaysHowManyWent) {
   expectNoErrorBox();
 }
 
+// A refusal's box that waits in a loop of its own, as a box shown with exec() does, is up when
+// the server answers the message it held at the stop: the run's end comes inside it, behind what
+// the run told before, and says what the server took; nothing is written over it once the box is
+// answered.
+TEST_F(BracketSendTest, AStopThatEndsUnderARefusalsBoxSaysWhatTheServerTook) {
+  constexpr int kParticipants = 6, kRefused = 2, kLate = 4;
+  SmtpTestServer server(false);
+  ASSERT_TRUE(server.ready());
+  ASSERT_NE(openBracketSend(server, kParticipants, kLate), nullptr);
+  entry(kRefused).email = addresses[kRefused - 1] = QStringLiteral("reject%1@x.org").arg(kRefused);
+  page->mailToFld()->setPlainText(addresses.join(u','));
+  QStringList underTheBox;
+  feedback.whileAsking = [&](const Question &asked) {
+    if (!asked.message.startsWith("Error: "))
+      return;
+    underTheBox << page->Content()->text();
+    server.release();
+    EXPECT_TRUE(sendEnded());
+  };
+  page->bSend()->click();
+  // The refusal ended a connection.
+  ASSERT_TRUE(server.waitForLine("holding"));
+  QTest::mouseClick(page->bdisconnect(), Qt::LeftButton);
+  ASSERT_TRUE(TestWait::until([&] { return !underTheBox.isEmpty() && !page->SocketEmailSSL()->sending(); },
+                              "the box and the send's end"));
+  EXPECT_EQ(underTheBox.join(u'|').toStdString(), "Stopping...");
+  const QList<QJsonObject> mails = server.messages();
+  EXPECT_EQ(mails.size(), kLate - 1);
+  EXPECT_EQ(
+      page->Content()->text().toStdString(),
+      QStringLiteral("Stopped: %1 of %2 emails sent").arg(mails.size()).arg(kParticipants).toStdString());
+  EXPECT_TRUE(feedback.questions.last().message.startsWith("Error: 550"))
+      << feedback.questions.last().message.toStdString();
+}
+
 // A mail sent while a stopped send still waits for the server's answer goes once that send has
 // ended, and the page keeps the stop's count beside the new send's word.
 TEST_F(BracketSendTest, ASendMadeWhileAStopWindsDownKeepsTheStopsCount) {
@@ -627,6 +662,8 @@ TEST_F(BracketSendTest, CloseAndQuitWhileMailGoesAskFirst) {
     // those before the held one waits only for a turn of the loop, and no more is to come.
     QCoreApplication::sendPostedEvents();
     ASSERT_EQ(page->SocketEmailSSL()->accepted(), kLate - 1) << "the mails the page knows went";
+    EXPECT_EQ(page->Content()->text(),
+              QStringLiteral("%1 of %2 emails sent").arg(kLate - 1).arg(kParticipants));
     const QPointer<MainWindow> open(window);
     const qsizetype asked = feedback.questions.size();
     feedback.answers = {Feedback::kCancel};
@@ -675,7 +712,7 @@ TEST_F(EmailPageTest, FailedSendsAreReportedNotAsSent) {
     page->mailToFld()->setPlainText(c.to);
     const qsizetype asked = feedback.questions.size();
     ASSERT_TRUE(sendAndWait());
-    EXPECT_EQ(page->Content()->text(), "Error occured");
+    EXPECT_EQ(page->Content()->text(), "Error occured. 0 of 1 emails sent");
     ASSERT_GT(feedback.questions.size(), asked);
     EXPECT_TRUE(feedback.questions.last().message.startsWith("Error: "));
     window->document().SetSaved(true);

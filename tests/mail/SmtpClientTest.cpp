@@ -376,6 +376,45 @@ TEST(SmtpClient, AStopSendsNothingMoreAndCountsWhatTheServerTook) {
   EXPECT_EQ(client.accepted(), 1);
 }
 
+// A listener that opens a loop of its own (a box) on a refusal: the server answers the held
+// message and the run ends inside it, while what the run told before (a message taken) still
+// waits. Everything comes in the order it happened: the stop counts what the server took, and a
+// send made while the stop winds down is counted afresh.
+TEST(SmtpClient, AListenerThatOpensALoopTakesTheRunsEventsInOrder) {
+  SmtpTestServer server(false);
+  ASSERT_TRUE(server.ready());
+  SmtpClient client;
+  client.setSettings({"127.0.0.1", server.port(), {}, {}, false, {}});
+  for (const char *to : {"reject@x.org", "amy@x.org", "late@x.org", "bob@x.org"})
+    client.append(message({QLatin1String(to)}));
+  Events run(client);
+  QStringList told;
+  QObject::connect(&client, &SmtpClient::messageAccepted,
+                   [&](int sent, int handed) { told << QStringLiteral("%1 of %2").arg(sent).arg(handed); });
+  QObject::connect(&client, &SmtpClient::stopped, [&](int sent, int handed) {
+    told << QStringLiteral("stopped %1 of %2").arg(sent).arg(handed);
+  });
+  QObject::connect(&client, &SmtpClient::serverError, [&](int code, const QString &) {
+    told << QStringLiteral("refused %1").arg(code);
+    server.release();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return run.finished.count() >= 2; }, kBoundMs));
+  });
+  client.send();
+  // Nothing the worker told has been taken yet: the loop has not turned. (The refusal ended a
+  // connection.)
+  ASSERT_TRUE(server.waitForLine("holding"));
+  client.close();
+  client.append(message({"dee@x.org"}));
+  client.send();
+  ASSERT_TRUE(run.wait(2, kBoundMs));
+  EXPECT_EQ(told.join(u'|').toStdString(), "refused 550|1 of 4|2 of 4|stopped 2 of 4|1 of 1");
+  EXPECT_EQ(run.stoppedCount(), std::pair(2, 4));
+  EXPECT_EQ(run.sent.count(), 1);
+  EXPECT_EQ(client.accepted(), 1);
+  EXPECT_EQ(client.handed(), 1);
+  EXPECT_EQ(server.messages().size(), 3);
+}
+
 // A page's attachment that is gone when its message goes ends the run with its name.
 TEST(SmtpClient, AnAttachmentGoneFromUnderItsMessageEndsTheRunSayingWhich) {
   SmtpTestServer server(false);

@@ -10,12 +10,14 @@
 #include "common/WaitUntil.h"
 #include "model/FileClass.h"
 #include "net/HttpLimits.h"
+#include "net/HttpReply.h"
 
 #include <QNetworkReply>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -900,4 +902,44 @@ TEST_F(HttpClientTest, AHandlerInTheWaitIsNotAnsweredByTheRunThatWaits) {
   EXPECT_EQ(othersAnswer, Feedback::kAction) << "the run answered another command's question";
   EXPECT_EQ(user.questions.size(), 1);
   EXPECT_TRUE(run.said().isEmpty()) << run.said().join(u'\n').toStdString();
+}
+
+// A listener that opens a loop of its own while the body comes (a box, a wait): the rest of the
+// body and the reply's end come inside it, behind what still waits from before, so the part that
+// came first is read first and the reply ends last. The peer, scripted here, sends the rest only
+// from inside the loop.
+TEST(HttpReplyOrder, ALoopOpenedByAListenerTakesTheRestBehindWhatStillWaits) {
+  QTcpServer server;
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+  QTcpSocket *peer = nullptr;
+  QByteArray asked;
+  QObject::connect(&server, &QTcpServer::newConnection, [&] {
+    peer = server.nextPendingConnection();
+    QObject::connect(peer, &QTcpSocket::readyRead, [&] { asked += peer->readAll(); });
+  });
+  HttpReply::Request request;
+  request.url = QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort()));
+  request.sizeLimit = 1 << 20;
+  const auto reply = std::make_unique<HttpReply>(request, nullptr);
+  QStringList told;
+  QObject::connect(reply.get(), &QNetworkReply::downloadProgress, [&](qint64 received, qint64) {
+    told << QStringLiteral("progress %1").arg(received);
+    if (received != 5)
+      return;
+    peer->write("world");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reply->isFinished(); }, TestWait::kHangBoundMs));
+  });
+  QObject::connect(reply.get(), &QNetworkReply::readyRead,
+                   [&] { told << QStringLiteral("read ") + QString::fromLatin1(reply->readAll()); });
+  QObject::connect(reply.get(), &QNetworkReply::finished, [&] { told << QStringLiteral("finished"); });
+  ASSERT_TRUE(TestWait::until([&] { return asked.contains("\r\n\r\n"); }, "the request"));
+  peer->write("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nhello");
+  ASSERT_TRUE(TestWait::until([&] { return reply->isFinished(); }, "the reply's end"));
+  QString read;
+  for (const QString &step : std::as_const(told))
+    if (step.startsWith(QLatin1String("read ")))
+      read += step.mid(5);
+  EXPECT_EQ(read.toStdString(), "helloworld");
+  EXPECT_EQ(told.value(told.size() - 1).toStdString(), "finished") << told.join(u'|').toStdString();
+  EXPECT_EQ(reply->error(), QNetworkReply::NoError) << reply->errorString().toStdString();
 }

@@ -139,6 +139,9 @@ private:
   void setBody(MailMessage &message, const QString &tail = {}) const;
   // Shows the progress bar while any send of the page is made ready or under way.
   void showSendProgress();
+  // How the send stands as it goes: what went of what was handed over, after the word of a
+  // refusal or failure met on the way.
+  void sayHowTheSendStands();
 
   PoolWindow *wb_ = nullptr;
   ReportService &reports_;
@@ -151,6 +154,8 @@ private:
   int preparing_ = 0;
   // How a stopped send ended, until the page has said it beside the next send's first word.
   QString stopped_;
+  // The send being counted met a refusal or a failure.
+  bool refused_ = false;
 
   QList<QLabel *> stEmail_;
   QCheckBox *cbAppend_ = nullptr;

@@ -32,19 +32,28 @@ void ccEmailManager::connectSocket() {
   // A send made while a stopped one wound down starts as soon as that one ends: the stop's count
   // stays on the page beside it, or it would never be seen.
   connect(socket_.get(), &SmtpClient::connectionEstablished, this, [this] {
+    // A stop made before the greeting was taken stands until it has ended.
+    if (socket_->stopping())
+      return;
     const QString stopped = std::exchange(stopped_, QString());
     Content_->setText(stopped.isEmpty() ? QStringLiteral("Ready to send")
                                         : stopped + QStringLiteral(". Ready to send"));
   });
+  // What went is said as it goes; a stop under way says so until it has ended.
+  connect(socket_.get(), &SmtpClient::messageAccepted, this, &ccEmailManager::sayHowTheSendStands);
+  // The line is set before the box shows, and nothing is written once it is answered: the run's
+  // end may come while it is up and say how many went.
   connect(socket_.get(), &SmtpClient::serverError, this, [this](int, const QString &text) {
-    KestrovaGlobals::MsgBoxZr(QStringLiteral("Error: ") + text);
-    Content_->setText(QStringLiteral("Error occured"));
+    refused_ = true;
+    sayHowTheSendStands();
+    KestrovaGlobals::MsgBoxSheet(QStringLiteral("Error: ") + text, doc_);
   });
   // A connection that failed is said so: the user must not take silence for a sent mail.
   connect(socket_.get(), &SmtpClient::error, this, [this](const QString &reason) {
     showSendProgress();
-    KestrovaGlobals::MsgBoxZr(QStringLiteral("Error: ") + reason);
-    Content_->setText(QStringLiteral("Error occured"));
+    refused_ = true;
+    sayHowTheSendStands();
+    KestrovaGlobals::MsgBoxSheet(QStringLiteral("Error: ") + reason, doc_);
   });
   connect(socket_.get(), &SmtpClient::mailSent, this, [this] {
     showSendProgress();
@@ -56,8 +65,18 @@ void ccEmailManager::connectSocket() {
     const QString said = QStringLiteral("Stopped: %1 of %2 emails sent").arg(sent).arg(handed);
     Content_->setText(said);
     stopped_ = said;
+    // What is sent next is counted afresh.
+    refused_ = false;
   });
   connect(socket_.get(), &SmtpClient::finished, this, &ccEmailManager::showSendProgress);
+}
+
+void ccEmailManager::sayHowTheSendStands() {
+  if (socket_->stopping())
+    return;
+  const QString count =
+      QStringLiteral("%1 of %2 emails sent").arg(socket_->accepted()).arg(socket_->handed());
+  Content_->setText(refused_ ? QStringLiteral("Error occured. ") + count : count);
 }
 
 void ccEmailManager::showSendProgress() {
@@ -78,8 +97,10 @@ void ccEmailManager::bSend_Action() {
   if (!doc_ || !doc_->fc())
     return;
   // A stop that has ended has been said; one still winding down is said beside this send.
-  if (!socket_->sending())
+  if (!socket_->sending()) {
     stopped_.clear();
+    refused_ = false;
+  }
   const FileClass &fc = *doc_->fc();
   if (PoolSettings::kSMTPServer.get(fc).isEmpty() || PoolSettings::kSMTPEmailAddress.get(fc).isEmpty()) {
     PrefsButtonAction();
