@@ -179,8 +179,9 @@ protected:
     MainWindowFixture::SetUp();
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
     // The program registered with the manager as its application object was made.
-    if (!registered_)
+    if (!registered_) {
       ASSERT_EQ(joined(manager.takeUntil("register-client")), "register-client");
+    }
     registered_ = true;
     previous_ = Feedback::install(&gui_);
   }
