@@ -23,6 +23,9 @@ packages=(
   libcurl4-openssl-dev libssl-dev ca-certificates mold
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth python3 python3-pyftpdlib python3-aiosmtpd python3-openssl
+  # A real window manager, and input typed through the X server, for the tests of what stands
+  # over what on the screen.
+  openbox xdotool
   chromium fonts-dejavu-core curl openssl poppler-utils php-cli
   dbus-daemon libglib2.0-bin gnome-keyring libsecret-1-0 libsecret-tools
 )

@@ -29,6 +29,7 @@
 #include "ui/dialogs/wTips.h"
 #include "ui/richtext/wBrowser.h"
 #include "ui/window/ApplicationCommands.h"
+#include "ui/window/FocusReturn.h"
 #include "ui/window/MenuBars.h"
 #include "ui/window/Toolbars.h"
 #include "webform/ccWebEntryForm.h"
@@ -957,7 +958,10 @@ void MainWindow::comeForward() {
   // about it.
   if (isVisible()) {
     raise();
-    activateWindow();
+    // Under a dialog the whole program waits on, the window manager would hand the keys to that
+    // dialog, away from the question that comes over it next.
+    if (!FocusReturn::blockerOf(*this))
+      activateWindow();
   }
 }
 

@@ -20,12 +20,14 @@
 #include "ui/dialogs/wProgressBar.h"
 #include "ui/window/MenuBars.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -37,10 +39,13 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <QUrl>
 #include <QWindow>
+
+#include <functional>
 
 namespace {
 
@@ -409,6 +414,26 @@ TEST_F(EmailPageTest, BracketSendKeepsItsPagesWhenAnEarlierSendEndsMeanwhile) {
   }
 }
 
+// Notes each turn of a timer of the widget's own: whatever the widget does now and then.
+class TimerEventsOf : public QObject {
+public:
+  TimerEventsOf(QWidget &widget, std::function<void()> seen) : widget_(&widget), seen_(std::move(seen)) {
+    qApp->installEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (event->type() == QEvent::Timer && widget_ && watched->parent() == widget_ &&
+        qobject_cast<QTimer *>(watched))
+      seen_();
+    return false;
+  }
+
+private:
+  QPointer<QWidget> widget_;
+  std::function<void()> seen_;
+};
+
 // A bracket send to every participant over the test server: the page on screen, the report data
 // up to date (so that the send's first turns of the event loop are its own), the participant at
 // `late` one whose mail the server holds until released.
@@ -694,6 +719,59 @@ TEST_F(BracketSendTest, CloseAndQuitWhileMailGoesAskFirst) {
     EXPECT_GE(mails.size(), kLate - 1);
     EXPECT_LE(mails.size(), kLate) << "nothing goes after the answer";
   }
+}
+
+// The question a close raises while mail goes stays up as the send goes on: the count it gives
+// follows the mails the server takes, so Stop Sending is answered on the true figure.
+TEST_F(BracketSendTest, TheCloseQuestionsCountFollowsTheMailsThatGoWhileItIsUp) {
+  constexpr int kParticipants = 40, kLate = 10, kLater = 20;
+  SmtpTestServer server(false);
+  ASSERT_TRUE(server.ready());
+  ASSERT_NE(openBracketSend(server, kParticipants, kLate), nullptr);
+  // A second participant whose mail the server holds.
+  entry(kLater).email = QStringLiteral("late%1@x.org").arg(kLater);
+  addresses[kLater - 1] = entry(kLater).email;
+  page->mailToFld()->setPlainText(addresses.join(u','));
+  page->bSend()->click();
+  ASSERT_EQ(server.firstOf({"holding", "closed"}).toStdString(), "holding");
+  QCoreApplication::sendPostedEvents();
+  ASSERT_EQ(page->SocketEmailSSL()->accepted(), kLate - 1);
+  // The close's question on the screen, as the user sees it.
+  GuiFeedback gui;
+  const auto restore = qScopeGuard([previous = Feedback::install(&gui)] { Feedback::install(previous); });
+  closeAndAsk([](MainWindow &w) { w.close(); });
+  QPointer<QMessageBox> question;
+  for (QWidget *shown : QApplication::topLevelWidgets())
+    if (auto *box = qobject_cast<QMessageBox *>(shown); box && box->isVisible())
+      question = box;
+  ASSERT_TRUE(question) << "the close asked nothing";
+  const auto count = [](int sent) {
+    return QStringLiteral("%1 of %2 emails have been sent. If you close it now, the rest will not be sent.")
+        .arg(sent)
+        .arg(kParticipants)
+        .toStdString();
+  };
+  EXPECT_EQ(question->informativeText().toStdString(), count(kLate - 1));
+
+  // The held mail goes, and those after it up to the next the server holds.
+  server.release();
+  ASSERT_TRUE(TestWait::until([&] { return page->SocketEmailSSL()->accepted() == kLater - 1; },
+                              "the mails up to the second held one"));
+  ASSERT_TRUE(question && question->isVisible()) << "the send still goes: its question stays";
+  // The question looks again at what it asks about now and then: after two looks it shows what
+  // the page knows now, whatever look came first.
+  int looks = 0;
+  const TimerEventsOf watch(*question, [&looks] { ++looks; });
+  ASSERT_TRUE(TestWait::until([&] { return looks >= 2 || !question; }, "the question's looks"));
+  ASSERT_TRUE(question);
+  EXPECT_EQ(question->informativeText().toStdString(), count(kLater - 1)) << "the count went stale";
+
+  for (QAbstractButton *button : question->buttons())
+    if (button->text() == QLatin1String("Cancel"))
+      button->click();
+  server.release();
+  ASSERT_TRUE(sendEnded());
+  EXPECT_EQ(server.messages().size(), kParticipants);
 }
 
 TEST_F(EmailPageTest, FailedSendsAreReportedNotAsSent) {

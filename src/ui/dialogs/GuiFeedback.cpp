@@ -1,6 +1,7 @@
 #include "ui/dialogs/GuiFeedback.h"
 
 #include "base/InputHold.h"
+#include "ui/dialogs/Stacking.h"
 #include "ui/dialogs/wProgressBar.h"
 
 #include <QAbstractButton>
@@ -248,25 +249,6 @@ QuestionButtons addButtons(QMessageBox &box, const Question &question) {
 // How often a question that waits in no loop looks whether what it asks about has changed.
 constexpr int kLookAgainMs = 100;
 
-// A question that waits in no loop comes up over its pool's window, and over a dialog the whole
-// program waits on (File > New's wizard, the Open dialog) when one is up: beneath it, its buttons
-// would be covered and a click meant for them would land on the dialog.
-void showAbove(QMessageBox &box) {
-  QWindow *blocker = QGuiApplication::modalWindow();
-  box.setWindowModality(box.parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
-  box.winId(); // its window exists before it is shown, to be placed over the blocker
-  QWindow *own = box.windowHandle();
-  const bool coverable = blocker && blocker != own && blocker->isVisible() &&
-                         blocker->modality() == Qt::ApplicationModal && own;
-  if (coverable)
-    own->setTransientParent(blocker);
-  box.show();
-  if (coverable && own->transientParent() != blocker)
-    own->setTransientParent(blocker);
-  box.raise();
-  box.activateWindow();
-}
-
 } // namespace
 
 int GuiFeedback::askQuestion(const Question &question, bool *checked) {
@@ -318,7 +300,10 @@ void GuiFeedback::askThen(const Question &question, QObject *pool,
     });
     look->start();
   }
-  showAbove(*box);
+  // Over its pool's window, and over a dialog the whole program waits on (File > New's wizard,
+  // the Open dialog) when one is up: beneath it, its buttons would be covered and a click meant
+  // for them would land on the dialog.
+  Stacking::showQuestion(*box);
 }
 
 void GuiFeedback::notify(const QString &message, const QString &explanation) {

@@ -1,5 +1,7 @@
 #include "ui/window/FocusReturn.h"
 
+#include "ui/dialogs/Stacking.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -18,32 +20,18 @@ bool takesTheKeys(const QWidget &window) {
   return window.isVisible() && !window.isMinimized();
 }
 
-// The window stands over the other: a box over its dialog, a dialog over its pool's window.
-bool standsOver(const QWidget &window, const QWidget &other) {
-  for (const QWidget *parent = window.parentWidget(); parent; parent = parent->window()->parentWidget())
-    if (parent->window() == &other)
-      return true;
-  return false;
-}
-
 } // namespace
 
 QWidget *FocusReturn::blockerOf(const QWidget &window) {
-  for (QWidget *other : QApplication::topLevelWidgets()) {
-    // A modal window blocks every other but those that stand over it, or only the ones it
-    // stands over.
-    if (other == &window || !other->isVisible() || !other->isModal() || standsOver(window, *other))
-      continue;
-    if (other->windowModality() == Qt::ApplicationModal || standsOver(*other, window))
-      return other;
-  }
-  return nullptr;
+  // The window the toolkit lets take the input, by the ties the window manager stacks by.
+  return Stacking::blockerOf(window);
 }
 
 void FocusReturn::install() {
   static QPointer<FocusReturn> watch;
   if (watch || !qApp)
     return;
+  Stacking::watch();
   watch = new FocusReturn;
   watch->setParent(qApp);
   qApp->installEventFilter(watch);
