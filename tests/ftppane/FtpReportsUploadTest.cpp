@@ -5,6 +5,7 @@
 #include "FtpPaneFixture.h"
 #include "base/AppFolders.h"
 #include "ftp/pane/FtpBrowser.h"
+#include "ftp/pane/FtpFileCommands.h"
 #include "ftp/pane/ProgressWin.h"
 #include "model/FileClass.h"
 #include "model/KestrovaGlobals.h"
