@@ -1221,6 +1221,8 @@ INSTANTIATE_TEST_SUITE_P(
                                "", false, false, true},
                       CutCheck{"GoneAsTheStopLeftIt", "gone", nullptr, "550 No such file", "550 No such file",
                                "", false, true, false},
+                      CutCheck{"NothingRecordedAndRemoved", "", nullptr, "550 No such file",
+                               "550 No such file", "", false, false, true},
                       CutCheck{"Unreadable", "", "who", "213 3", "213 20260101000000",
                                "425 Can't open data connection.", true, false, false}),
     [](const ::testing::TestParamInfo<CutCheck> &info) { return std::string(info.param.name); });

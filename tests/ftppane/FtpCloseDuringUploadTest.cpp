@@ -200,14 +200,19 @@ INSTANTIATE_TEST_SUITE_P(
 // (the server is held meanwhile, as a slow one is, so that the answer finds it under way), sends no
 // more, and the window closes only then. Every page on the server is whole, old or new, as the
 // question said, the line the window closes on says only that the upload was cancelled, and nothing
-// is left for the next login to put back. Where the server goes away while the page finishes, the
-// run says which page it may have left cut short, and the next login, in a window opened afterwards,
-// puts it back and says so.
+// is left for the next login to put back. Where the server goes away while the page finishes, or the
+// user's Abort in the progress window cuts it, the window's line stops promising that every page
+// will be whole, the window stays once the upload has stopped, its line naming the page it may have
+// left cut short (a Quit ends there), and the next login, in a window opened afterwards, puts it back
+// and says so.
 struct InPlaceCase {
   const char *name;
   QKeyCombination key;
   bool scheduled;
   bool serverGone = false; // the server goes away as the question is answered
+  bool abort = false;      // the progress window's Abort comes once the stop waits for the page
+  // Typed in the user's upload's progress sheet, which holds the pool's window and takes its keys.
+  bool inProgress = false;
 };
 
 void PrintTo(const InPlaceCase &c, std::ostream *out) {
@@ -246,6 +251,9 @@ TEST_P(FtpCloseDuringAnUploadInPlaceTest, StopUploadFinishesThePageBeingWrittenB
   const QPointer<FTPSocket> socket = pane->session().socket();
   // The pages go up from the last name to the first: once some of the second one's bytes are out,
   // the server is held and the key comes, in a turn of its own.
+  const auto typedInto = [&]() -> QWidget * {
+    return c.inProgress ? static_cast<QWidget *>(pane->session().progressWindow()) : typedIn;
+  };
   bool armed = false;
   bool typed = false;
   bool held = false;
@@ -259,15 +267,17 @@ TEST_P(FtpCloseDuringAnUploadInPlaceTest, StopUploadFinishesThePageBeingWrittenB
       return;
     held = server.pause();
     QTimer::singleShot(0, typedIn, [&] {
-      typedIn->activateWindow();
-      if (QTest::qWaitForWindowActive(typedIn, TestWait::kHangBoundMs))
-        QTest::keyClick(typedIn->windowHandle(), c.key.key(), c.key.keyboardModifiers());
+      QWidget *target = typedInto();
+      target->activateWindow();
+      if (QTest::qWaitForWindowActive(target, TestWait::kHangBoundMs))
+        QTest::keyClick(target->windowHandle(), c.key.key(), c.key.keyboardModifiers());
     });
   });
   QuestionAnswerer answering(QStringLiteral("Stop Upload"),
                              [this] { return pane->reportsUpload().uploadingReports(); });
+  // The server stays held until the Abort where one comes.
   answering.onAnswered = [&] {
-    if (!std::exchange(held, false))
+    if (c.abort || !std::exchange(held, false))
       return;
     if (c.serverGone)
       server.stop();
@@ -290,23 +300,71 @@ TEST_P(FtpCloseDuringAnUploadInPlaceTest, StopUploadFinishesThePageBeingWrittenB
             "upload stops: every page on the server is left whole, old or new, and the temporary copies are "
             "removed. The window closes once the upload has stopped.");
   ASSERT_TRUE(answering.runningWhenAnswered) << "the upload ended before the question was answered";
-  ASSERT_TRUE(closedOnceStopped(watch, socket, answering));
-  EXPECT_FALSE(watch.runningWhenHidden) << "the window closed before the upload had stopped";
-  if (c.serverGone) {
-    ASSERT_TRUE(runEnded.has_value());
-    EXPECT_TRUE(
-        runEnded->startsWith(QLatin1String("The upload was cancelled. Connection Lost: ")) &&
-        runEnded->endsWith(QLatin1String(
-            "\nThese pages may be cut short on the server until the next login puts them back: page1.htm.")))
-        << runEnded->toStdString();
+  const auto line = [this] { return window->statusBar()->currentMessage(); };
+  QString lineAtAbort;
+  if (c.abort) {
+    // The answer has acted once the window's line says so; the page being written still waits on
+    // the held server.
+    ASSERT_TRUE(TestWait::until([&] { return line().startsWith(QLatin1String("The upload is stopping")); },
+                                "the stop under way"));
+    ASSERT_TRUE(pane->session().stoppingWhole()) << "the stop was not waiting for the page being written";
+    ProgressWin *progress = pane->session().progressWindow();
+    ASSERT_NE(progress, nullptr);
+    progress->AbortButton()->click();
+    lineAtAbort = line();
+    held = false;
+    server.resume();
+  }
+  const bool cut = c.serverGone || c.abort;
+  const auto cutLine = QStringLiteral(
+      "These pages may be cut short on the server until the next login puts them back: page1.htm.");
+  if (!cut) {
+    ASSERT_TRUE(closedOnceStopped(watch, socket, answering));
+    EXPECT_FALSE(watch.runningWhenHidden) << "the window closed before the upload had stopped";
+  } else {
+    ASSERT_TRUE(endedOnceStopped(watch, socket, answering, AfterTheStop::Stayed));
+    if (c.abort) {
+      EXPECT_EQ(lineAtAbort.toStdString(),
+                "The upload is being aborted: the window closes once it has stopped "
+                "only if every page on the server is whole.");
+    }
+    const QString stays = c.key == (Qt::CTRL | Qt::Key_Q) ? QStringLiteral("The Quit ends here. ")
+                                                          : QStringLiteral("The window stays open. ");
+    EXPECT_EQ(line().toStdString(), (stays + cutLine).toStdString());
+    if (c.scheduled) {
+      ASSERT_TRUE(runEnded.has_value());
+      EXPECT_TRUE(
+          runEnded->startsWith(QLatin1String(c.serverGone ? "The upload was cancelled. Connection Lost: "
+                                                          : "The upload was cancelled.")) &&
+          runEnded->endsWith(QLatin1Char('\n') + cutLine))
+          << runEnded->toStdString();
+    } else {
+      EXPECT_EQ(pane->site().stStatus()->text().toStdString(),
+                ("The upload was cancelled.\n" + cutLine).toStdString());
+    }
     ASSERT_EQ(site.faults(www, kLeftAlone).join(u' ').toStdString().substr(0, 16), "page1.htm is cut");
-    const QPointer<MainWindow> closed(window);
-    delete closed.data();
-    ASSERT_NE(openPane(), nullptr);
-    PyFtpServer::Options again = options;
-    again.port = port;
-    ASSERT_NO_FATAL_FAILURE(startServer(again));
-    pane->site().PathField()->setText(QStringLiteral("/www"));
+    // The next login: in a window opened afterwards, or where the user's own upload was aborted, in
+    // the window that stayed (a scheduled run's progress panel is not made the user's sheet: the
+    // offscreen platform cannot take a panel's window back out of its main window).
+    const bool sameWindow = c.abort && !c.scheduled;
+    if (!sameWindow) {
+      // The window that stayed goes with its pane: nothing may ask the pane how it goes.
+      window->removeEventFilter(&watch);
+      const QPointer<MainWindow> closed(window);
+      delete closed.data();
+      ASSERT_NE(openPane(), nullptr);
+      PyFtpServer::Options again = options;
+      again.port = port;
+      if (c.serverGone) {
+        ASSERT_NO_FATAL_FAILURE(startServer(again));
+      } else {
+        useServer();
+      }
+      pane->site().PathField()->setText(QStringLiteral("/www"));
+    } else if (pane->session().socket()->IsLoggedIn()) {
+      // The user's session outlives its upload's Abort: the next login comes after a Disconnect.
+      pane->site().bConnect()->click();
+    }
     pane->site().bConnect()->click();
     ASSERT_TRUE(listed(QStringLiteral("/www")));
     ASSERT_TRUE(TestWait::until(
@@ -318,6 +376,10 @@ TEST_P(FtpCloseDuringAnUploadInPlaceTest, StopUploadFinishesThePageBeingWrittenB
         "the page put back"));
     EXPECT_EQ(site.faults(www, kLeftAlone).join(u' ').toStdString(), "");
     EXPECT_EQ(site.newerIn(www), 2);
+    if (sameWindow) {
+      // The window that stayed no longer names the page as cut.
+      EXPECT_EQ(line().toStdString(), "");
+    }
     return;
   }
   EXPECT_EQ(site.faults(www, kLeftAlone).join(u' ').toStdString(), "");
@@ -342,10 +404,13 @@ TEST_P(FtpCloseDuringAnUploadInPlaceTest, StopUploadFinishesThePageBeingWrittenB
 
 INSTANTIATE_TEST_SUITE_P(
     KeysAndRuns, FtpCloseDuringAnUploadInPlaceTest,
-    ::testing::Values(InPlaceCase{"CloseDuringAScheduledRun", Qt::CTRL | Qt::Key_W, true},
-                      InPlaceCase{"QuitDuringTheUsersUpload", Qt::CTRL | Qt::Key_Q, false},
-                      InPlaceCase{"CloseDuringAScheduledRunAndTheServerGone", Qt::CTRL | Qt::Key_W, true,
-                                  true}),
+    ::testing::Values(
+        InPlaceCase{"CloseDuringAScheduledRun", Qt::CTRL | Qt::Key_W, true},
+        InPlaceCase{"QuitDuringTheUsersUpload", Qt::CTRL | Qt::Key_Q, false},
+        InPlaceCase{"CloseDuringAScheduledRunAndTheServerGone", Qt::CTRL | Qt::Key_W, true, true},
+        InPlaceCase{"CloseDuringAScheduledRunThenAbort", Qt::CTRL | Qt::Key_W, true, false, true},
+        InPlaceCase{"CloseTypedInTheProgressThenAbort", Qt::CTRL | Qt::Key_W, false, false, true, true},
+        InPlaceCase{"QuitDuringTheUsersUploadThenAbort", Qt::CTRL | Qt::Key_Q, false, false, true}),
     [](const ::testing::TestParamInfo<InPlaceCase> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -94,11 +94,13 @@ private:
   QTimer timer_;
 };
 
-// After a stop: the window closes once the stop has run, without asking again. A stop that has
-// ended without closing it fails once the connection is idle and the program free, with the window
-// still there: what waits for that moment (the close) goes before the test's own turn.
-inline ::testing::AssertionResult closedOnceStopped(const HideWatch &watch, const QPointer<FTPSocket> &socket,
-                                                    const QuestionAnswerer &answering) {
+// How a stop ended for the window: the events run until the window goes, or until the stop has
+// ended, the connection is idle and the program free, with the window still there: what waits for
+// that moment (the close) goes before the test's own turn.
+enum class AfterTheStop { Closed, Stayed, AskedAgain, Hung };
+
+inline AfterTheStop afterTheStop(const HideWatch &watch, const QPointer<FTPSocket> &socket,
+                                 const QuestionAnswerer &answering) {
   QObject context;
   bool asked = false;
   bool freeTurn = false;
@@ -112,15 +114,39 @@ inline ::testing::AssertionResult closedOnceStopped(const HideWatch &watch, cons
     return freeTurn;
   });
   if (!answering.askedAgain.isEmpty())
+    return AfterTheStop::AskedAgain;
+  if (watch.hidden || !socket)
+    return AfterTheStop::Closed;
+  return freeTurn ? AfterTheStop::Stayed : AfterTheStop::Hung;
+}
+
+// After a stop that left every page whole: the window closes once the stop has run, without asking
+// again. After one that left a page cut short, the window stays, and nothing more is asked.
+inline ::testing::AssertionResult endedOnceStopped(const HideWatch &watch, const QPointer<FTPSocket> &socket,
+                                                   const QuestionAnswerer &answering, AfterTheStop expected) {
+  switch (afterTheStop(watch, socket, answering)) {
+  case AfterTheStop::AskedAgain:
     return ::testing::AssertionFailure()
            << "the close asked again after the answer: " << answering.askedAgain.toStdString();
-  if (watch.hidden || !socket)
-    return ::testing::AssertionSuccess();
-  if (!freeTurn)
+  case AfterTheStop::Hung:
     return ::testing::AssertionFailure()
            << "waited " << TestWait::seconds(TestWait::kHangBound) << " in vain for the stop to end";
-  return ::testing::AssertionFailure()
-         << "the stop has ended, the connection is idle and the program free, yet the window stays";
+  case AfterTheStop::Closed:
+    if (expected == AfterTheStop::Closed)
+      return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the window closed once the stop had run";
+  case AfterTheStop::Stayed:
+    if (expected == AfterTheStop::Stayed)
+      return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "the stop has ended, the connection is idle and the program free, yet the window stays";
+  }
+  return ::testing::AssertionFailure();
+}
+
+inline ::testing::AssertionResult closedOnceStopped(const HideWatch &watch, const QPointer<FTPSocket> &socket,
+                                                    const QuestionAnswerer &answering) {
+  return endedOnceStopped(watch, socket, answering, AfterTheStop::Closed);
 }
 
 // The pool's window on show with the program's own boxes, whose questions a close asks.

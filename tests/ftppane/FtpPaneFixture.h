@@ -59,6 +59,10 @@ protected:
     writeRemote(QStringLiteral("www/.hidden"), "x");
     const QString error = server.start(root.path(), options);
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    useServer(tls);
+  }
+  // The page set for the server already running.
+  void useServer(bool tls = false) {
     pane->site().ServerField()->setText(QStringLiteral("127.0.0.1"));
     pane->site().PortField()->setText(QString::number(server.port()));
     pane->site().UserField()->setText(PyFtpServer::user());

@@ -68,8 +68,6 @@ protected:
   // For subclasses that finish their own construction (they call Constructor themselves).
   struct Subclass {};
   explicit FTPQueue(Subclass);
-  // Drops what is queued and not started yet; the errors met so far stay.
-  void DropQueued() { myQueue.clear(); }
 
   // Hooks a folder job uses to steer itself; each runs before the matching signal.
   virtual void Queue_Initialize() {}

@@ -425,12 +425,13 @@ bool ReplaceFiles::Event_ActionCompleted(FTPStatus &status, const FTPActionPtr &
   finished(status, finishedAction);
   if (finishedAction && finishedAction == myInPlace)
     myInPlace.reset();
-  // Asked to stop whole: the file whose data went in place has ended, and nothing else starts.
+  // Asked to stop whole: the file whose data went in place has ended, and no other file starts.
+  // What its own end queued (the removal of its temporary copy) still goes: the tidy-up would
+  // remove that copy anyway.
   if (myStopping && !myInPlace) {
     myStopping = false;
     myStopped = true;
     myStage = Stage::Done;
-    DropQueued();
   }
   bool goOn = FTPQueue::Event_ActionCompleted(status, finishedAction, next);
   while (!goOn && advance())

@@ -413,7 +413,9 @@ QString FtpReportsUpload::leftBehind(const ReplaceFiles &pages, bool cancelled, 
                        .arg(pages.FileCount()) +
                    pages.Folder();
   }
-  lines << missingSentences(missing) << cutSentences(pages) << restoreSentences(pages);
+  const QStringList notWhole = missingSentences(missing) + cutSentences(pages);
+  leftPages_ = notWhole.join(u' ');
+  lines << notWhole << restoreSentences(pages);
   return lines.join(QLatin1Char('\n'));
 }
 
@@ -667,6 +669,7 @@ void FtpReportsUpload::setMissingCopies(const QList<std::pair<QString, QString>>
 }
 
 void FtpReportsUpload::prepare(ReplaceFiles &pages) {
+  leftPages_.clear();
   const Left left = leftIn(pages.Folder(), true);
   pages.Restore(left.missing);
   // A page whose kept copy has gone can only wait for an upload of the site.

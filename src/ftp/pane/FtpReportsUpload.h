@@ -39,6 +39,10 @@ public:
   bool uploadingReports() const { return uploading_; }
   // True while an upload runs or an automatic session keeps the connection or is to come.
   bool holdsConnection() const;
+  // The sentences naming the pages the last upload left missing or cut short on the server when it
+  // was stopped (an Abort, a server gone), for a later login or upload to put back; empty when it
+  // left every page whole.
+  QString leftPages() const { return leftPages_; }
 
 private:
   void mySocket_QueueCompleted(const FTPQueuePtr &queue);
@@ -146,6 +150,7 @@ private:
   QString serverKey() const;
   // What the end of a stopped upload says after the session's own words.
   QString left_;
+  QString leftPages_;
   // The pages a stopped upload left missing or cut, in repairFolder_, their new copies in
   // reportFolder_; put back once the next login is idle.
   QStringList repairs_;

@@ -126,10 +126,10 @@ void FtpSession::mySocket_TCPError(int code) {
 }
 
 void FtpSession::fail(const QString &title, const QString &message) {
-  // The tidy-up, or a stop waiting for a page, ended with the connection: its work is left for
-  // the next login.
+  // The tidy-up, if one ran, ended with the connection: its work is left for the next login. A
+  // stop that waited for a page ended with it too; nothing asks for another before the next login
+  // (StartSession), which starts afresh.
   tidying_ = false;
-  stoppingWhole_ = false;
   emit failed((title + QStringLiteral(": ") + message).simplified());
   CloseProgress();
   // A session the server or the network ended is shown as ended, so the pane offers to connect

@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QTreeView>
 
+#include <utility>
+
 ccFTP::ccFTP(QWidget *parent) : PoolPane(parent) {
   setFocusPolicy(Qt::NoFocus);
   buildControls();
@@ -77,6 +79,20 @@ void ccFTP::connectParts() {
   connect(session_, &FtpSession::failed, this, &ccFTP::menuStateChanged);
   // What a stopped file transfer left is said on the page once the stop has run.
   connect(session_, &FtpSession::aborting, commands_, &FtpFileCommands::stopping);
+  // An Abort while a close waits for the page being written to finish cuts that page: the window's
+  // line no longer says that it closes once every page is whole.
+  connect(session_, &FtpSession::aborting, this, [this] {
+    if (!closeWhenStopped_ || !std::exchange(abortWouldCut_, false))
+      return;
+    stoppingText_ =
+        QStringLiteral("The upload is being aborted: the window closes once it has stopped only if "
+                       "every page on the server is whole.");
+    w->showStatus(stoppingText_);
+  });
+  connect(session_, &FtpSession::loggedIn, this, [this] {
+    if (std::exchange(leftSaid_, false))
+      w->showStatus(QString());
+  });
   connect(session_, &FtpSession::ended, commands_, &FtpFileCommands::sessionEnded);
   connect(session_, &FtpSession::failed, commands_, &FtpFileCommands::sessionEnded);
   // A stopped upload or deletion changed the folder on show, and no queue's end reads it again:
@@ -266,6 +282,7 @@ bool ccFTP::closeAnswered(int answer) {
   const bool site = upload_->uploadingReports();
   const bool quitting = MenuRouter::quitting();
   closeWhenStopped_ = true;
+  leftSaid_ = false;
   stoppingText_ = site ? QStringLiteral("The upload is stopping: the window closes once every page on the "
                                         "server is whole and the temporary copies are removed.")
                        : commands_->stoppingText();
@@ -273,10 +290,22 @@ bool ccFTP::closeAnswered(int answer) {
   // An abort already in its tidy-up goes on to its end, which is what the stop asks for, and a page
   // being written in place is finished first.
   session_->StopTransfer();
+  abortWouldCut_ = site && session_->stoppingWhole();
   WhenFree::call(
       this, [this] { return closingWouldCut(); },
-      [this, quitting] {
+      [this, site, quitting] {
         closeWhenStopped_ = false;
+        abortWouldCut_ = false;
+        // The question promised every page whole. Where the stop left one cut short or missing (the
+        // progress window's Abort cut it, or the server went away), the window stays with the line
+        // that names it, which closing would take away before anyone could read it.
+        if (const QString left = site ? upload_->leftPages() : QString(); !left.isEmpty()) {
+          w->showStatus((quitting ? QStringLiteral("The Quit ends here. ")
+                                  : QStringLiteral("The window stays open. ")) +
+                        left);
+          leftSaid_ = true;
+          return;
+        }
         // The page says how the work ended; the window's line no longer waits on it.
         w->showStatus(QString());
         if (quitting)

@@ -80,4 +80,9 @@ private:
   bool closeWhenStopped_ = false;
   // What a second close is told meanwhile.
   QString stoppingText_;
+  // The stop lets the page being written in place finish: the progress window's Abort would cut it.
+  bool abortWouldCut_ = false;
+  // The window's line names pages a stop left cut short or missing, until the next login puts them
+  // back and says so on the page.
+  bool leftSaid_ = false;
 };
