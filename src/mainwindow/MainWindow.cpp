@@ -912,13 +912,13 @@ void MainWindow::openWebPage(const QString &path) {
 
 void MainWindow::closeEvent(QCloseEvent *event) {
   if (const QString why = closeRefusal(); !why.isEmpty()) {
-    // A Quit that comes to a window whose own close is asking waits for that answer: Save or
-    // Don't Save closes the window and the Quit goes on, Cancel ends it.
-    if (doc_.closing() && MenuRouter::quitting())
-      closeQuits_ = true;
+    event->ignore();
+    // A Quit that comes to a window whose own close is asking, whoever began it, waits for that
+    // answer: Save or Don't Save closes the window and the Quit goes on, Cancel ends it.
+    if (doc_.closing() && MenuRouter::quitCloses(*this))
+      MenuRouter::closeWaits(*this);
     else
       refuseClose(why);
-    event->ignore();
     return;
   }
   // The toolkit counts a window inside its own close as closing: a close that came while a
@@ -928,7 +928,7 @@ void MainWindow::closeEvent(QCloseEvent *event) {
   if (!closeAnswered_ && !closeDecided_ && closeAsks()) {
     event->ignore();
     doc_.setCloseAsked(true);
-    closeQuits_ = MenuRouter::quitting();
+    MenuRouter::closeWaits(*this);
     QMetaObject::invokeMethod(this, &MainWindow::askThenClose, Qt::QueuedConnection);
     return;
   }
@@ -937,6 +937,7 @@ void MainWindow::closeEvent(QCloseEvent *event) {
   if (!closeAnswered_ && std::any_of(panes_.cbegin(), panes_.cend(),
                                      [](PoolPane *pane) { return pane && pane->closeWaits(); })) {
     event->ignore();
+    MenuRouter::closeWaits(*this);
     return;
   }
   // Every close records the pool as the one to reopen at the next start.
@@ -965,7 +966,6 @@ void MainWindow::askThenClose() {
   doc_.setCloseAsked(false);
   // What came since the close (work begun, a dialog opened) may keep the window.
   if (const QString why = closeRefusal(); !why.isEmpty()) {
-    closeQuits_ = false;
     refuseClose(why);
     return;
   }
@@ -984,7 +984,7 @@ void MainWindow::askPanes(qsizetype from) {
     if (!pane)
       continue;
     if (pane->closeWaits()) {
-      keepOpen();
+      waitForStop();
       return;
     }
     const std::optional<Question> question = pane->closeQuestion();
@@ -1001,17 +1001,14 @@ void MainWindow::askPanes(qsizetype from) {
             askPanes(i);
             return;
           }
-          bool keep = false;
-          const auto act = [&] { keep = pane->closeAnswered(answer); };
-          // A pane that stops its work closes the window once stopped, and goes on with the Quit.
-          if (closeQuits_)
-            MenuRouter::goOnQuitting(act);
-          else
-            act();
+          const bool keep = pane->closeAnswered(answer);
           if (!self)
             return;
-          if (keep)
-            keepOpen();
+          // A pane that stops its work closes the window once stopped.
+          if (keep && pane && pane->closeWaits())
+            waitForStop();
+          else if (keep)
+            keepOpen(keptWorking());
           else
             askPanes(i + 1);
         });
@@ -1023,29 +1020,36 @@ void MainWindow::askPanes(qsizetype from) {
     if (!self)
       return;
     if (keep)
-      keepOpen();
+      keepOpen(keptWithChanges());
     else
       closeNow();
   });
 }
 
-void MainWindow::keepOpen() {
+QString MainWindow::keptWithChanges() const {
+  return QStringLiteral("the pool \"%1\" stays open, its changes not saved.").arg(doc_.title());
+}
+
+QString MainWindow::keptWorking() const {
+  return QStringLiteral("the pool \"%1\" stays open, and its work goes on.").arg(doc_.title());
+}
+
+void MainWindow::keepOpen(const QString &why) {
   doc_.setCloseAsked(false);
-  // A Cancel ends the Quit this close was part of.
-  closeQuits_ = false;
+  // A Cancel ends the Quit or logout this window was yet to close in, whoever began the close.
+  MenuRouter::closeKept(*this, why);
+}
+
+void MainWindow::waitForStop() {
+  // The pane closes the window once its work has stopped; a Quit waits on it meanwhile.
+  doc_.setCloseAsked(false);
 }
 
 void MainWindow::closeNow() {
   doc_.setCloseAsked(false);
-  const bool quitting = std::exchange(closeQuits_, false);
-  bool closed = false;
-  {
-    const QScopedValueRollback<bool> closing(closeAnswered_, true);
-    closed = close();
-  }
-  // A Quit goes on to the other windows once this one has closed.
-  if (closed && quitting)
-    MenuRouter::quit();
+  // A Quit that waits on this window goes on to the others once it has closed.
+  const QScopedValueRollback<bool> closing(closeAnswered_, true);
+  MenuRouter::closeWindow(*this);
 }
 
 void MainWindow::closeWhileBoxUp() {
@@ -1083,14 +1087,19 @@ bool MainWindow::answerForLogout() {
     if (!self)
       return true;
     // Told to stop, the pane closes the window once its work has stopped; else the user cancelled.
-    if (keep && !(pane && pane->closeWaits()))
+    if (keep && !(pane && pane->closeWaits())) {
+      MenuRouter::closeKept(*this, keptWorking());
       return false;
+    }
     stopping |= keep;
   }
   if (!doc_.Saved())
     comeForward();
-  if (doc_.CancelClose())
+  if (doc_.CancelClose()) {
+    if (self)
+      MenuRouter::closeKept(*this, keptWithChanges());
     return false;
+  }
   if (!self)
     return true;
   if (stopping) {
@@ -1126,11 +1135,14 @@ QString MainWindow::closeRefusal() const {
 void MainWindow::refuseClose(const QString &why) {
   // Said on this window's status line, and on that of the pool's window the close or Quit came
   // from, where the user looks: there the pool is named.
+  const QString named = why.arg(QStringLiteral(" \"%1\"").arg(doc_.title()));
   statusBar()->showMessage(why.arg(QString()), 10000);
   QWidget *active = QApplication::activeWindow();
   auto *from = qobject_cast<MainWindow *>(active ? WorkUnderWay::windowOf(active) : nullptr);
   if (from && from != this)
-    from->statusBar()->showMessage(why.arg(QStringLiteral(" \"%1\"").arg(doc_.title())), 10000);
+    from->statusBar()->showMessage(named, 10000);
+  // A Quit or logout that closes this window, or waits on it, ends here, and its windows say why.
+  MenuRouter::closeRefused(*this, named);
 }
 
 // The box or dialog waits in a loop of its own, in code that goes on with the pool once it is

@@ -264,7 +264,6 @@ bool ccFTP::closeAnswered(int answer) {
   if (!closingWouldCut())
     return false;
   const bool site = upload_->uploadingReports();
-  const bool quitting = MenuRouter::quitting();
   closeWhenStopped_ = true;
   stoppingText_ = site ? QStringLiteral("The upload is stopping: the window closes once every page on the "
                                         "server is whole and the temporary copies are removed.")
@@ -275,14 +274,12 @@ bool ccFTP::closeAnswered(int answer) {
   session_->StopTransfer();
   WhenFree::call(
       this, [this] { return closingWouldCut(); },
-      [this, quitting] {
+      [this] {
         closeWhenStopped_ = false;
         // The page says how the work ended; the window's line no longer waits on it.
         w->showStatus(QString());
-        if (quitting)
-          MenuRouter::quit();
-        else
-          w->widget().close();
+        // A Quit that waits on the window goes on once it has closed.
+        MenuRouter::closeWindow(w->widget());
       });
   return true;
 }
