@@ -449,8 +449,14 @@ TEST_F(FtpTransferTest, AQuestionWhoseTransferEndsWhileItIsUpGoesAndTheCloseGoes
   });
   watching.start(10);
   ASSERT_TRUE(window->runCommand(QStringLiteral("FTPUploadFile")));
-  ASSERT_TRUE(TestWait::until([&] { return !open || !open->isVisible() || answered || looksAfterTheEnd > 2; },
-                              "the window's close or the question's look at the ended transfer"));
+  // The window closes as the question goes, in the same turn: a close that took the going for a
+  // Cancel leaves it open once the question is gone.
+  ASSERT_TRUE(TestWait::until(
+      [&] {
+        return !open || !open->isVisible() || answered || looksAfterTheEnd > 2 ||
+               (!asked.isEmpty() && !question);
+      },
+      "the window's close or the question's look at the ended transfer"));
   EXPECT_EQ(asked.toStdString(), "The file \"big.bin\" is still being uploaded to /www on the server.");
   EXPECT_FALSE(question && question->isVisible()) << "the question stayed up over the ended transfer";
   EXPECT_FALSE(open && open->isVisible()) << "the close did not go on once its question went";
