@@ -914,11 +914,14 @@ void MainWindow::closeEvent(QCloseEvent *event) {
   if (const QString why = closeRefusal(); !why.isEmpty()) {
     event->ignore();
     // A Quit that comes to a window whose own close is asking, whoever began it, waits for that
-    // answer: Save or Don't Save closes the window and the Quit goes on, Cancel ends it.
-    if (doc_.closing() && MenuRouter::quitCloses(*this))
+    // answer: Save or Don't Save closes the window and the Quit goes on, Cancel ends it. Another
+    // close meanwhile is told so, and leaves the answer to decide, for a Quit that waits on it too.
+    if (!doc_.closing())
+      refuseClose(why);
+    else if (MenuRouter::quitCloses(*this))
       MenuRouter::closeWaits(*this);
     else
-      refuseClose(why);
+      sayRefused(why);
     return;
   }
   // The toolkit counts a window inside its own close as closing: a close that came while a
@@ -1133,16 +1136,19 @@ QString MainWindow::closeRefusal() const {
 }
 
 void MainWindow::refuseClose(const QString &why) {
+  sayRefused(why);
+  // A Quit or logout that closes this window, or waits on it, ends here, and its windows say why.
+  MenuRouter::closeRefused(*this, why.arg(QStringLiteral(" \"%1\"").arg(doc_.title())));
+}
+
+void MainWindow::sayRefused(const QString &why) {
   // Said on this window's status line, and on that of the pool's window the close or Quit came
   // from, where the user looks: there the pool is named.
-  const QString named = why.arg(QStringLiteral(" \"%1\"").arg(doc_.title()));
   statusBar()->showMessage(why.arg(QString()), 10000);
   QWidget *active = QApplication::activeWindow();
   auto *from = qobject_cast<MainWindow *>(active ? WorkUnderWay::windowOf(active) : nullptr);
   if (from && from != this)
-    from->statusBar()->showMessage(named, 10000);
-  // A Quit or logout that closes this window, or waits on it, ends here, and its windows say why.
-  MenuRouter::closeRefused(*this, named);
+    from->statusBar()->showMessage(why.arg(QStringLiteral(" \"%1\"").arg(doc_.title())), 10000);
 }
 
 // The box or dialog waits in a loop of its own, in code that goes on with the pool once it is

@@ -163,7 +163,9 @@ private:
   void waitForStop();
   // Every question of the close was answered: the window closes for real.
   void closeNow();
+  // The window stays, saying why; a Quit or logout that closes it or waits on it ends there.
   void refuseClose(const QString &why);
+  void sayRefused(const QString &why);
   // A box or dialog of this pool's code waits for its answer over this window; nullptr for none.
   const QWidget *modalUp() const;
   void registerCommands();

@@ -487,6 +487,9 @@ struct StoppingQuitCase {
   bool inTheSheet;        // Ctrl+Q typed in the progress sheet, else in another pool, B
   bool changed;           // the uploading pool has a change, which its close asks about once stopped
   const char *saveAnswer; // to that question
+  // B has a change too: the Quit asks about it first, and the stop ends while that question is up,
+  // so that the page's close once stopped comes when the Quit's close of this pool asks already.
+  bool bChanged = false;
 };
 
 void PrintTo(const StoppingQuitCase &c, std::ostream *out) {
@@ -515,6 +518,8 @@ TEST_P(FtpQuitWhileAStopRunsTest, TheQuitWaitsOnTheStopAndGoesOnOnceTheWindowHas
     (*pool)->show();
   }
   cPool->document().appendEntry(std::make_shared<EntryClass>());
+  if (c.bChanged)
+    b->document().appendEntry(std::make_shared<EntryClass>());
   if (c.changed)
     window->document().appendEntry(std::make_shared<EntryClass>());
   const QPointer<MainWindow> a(window);
@@ -546,10 +551,18 @@ TEST_P(FtpQuitWhileAStopRunsTest, TheQuitWaitsOnTheStopAndGoesOnOnceTheWindowHas
   ProgressWin *sheet = pane->session().progressWindow();
   ASSERT_TRUE(sheet && sheet->isVisible());
   // The keys go back to the sheet as the question goes, before the user types anywhere else.
-  ASSERT_TRUE(TestWait::until([&] { return QApplication::activeWindow() == sheet; }, "the keys back in the sheet"));
+  ASSERT_TRUE(
+      TestWait::until([&] { return QApplication::activeWindow() == sheet; }, "the keys back in the sheet"));
   typeIn(c.inTheSheet ? static_cast<QWidget *>(sheet) : static_cast<QWidget *>(b), Qt::Key_Q);
   for (int turn = 0; turn < 3; ++turn)
     QCoreApplication::sendPostedEvents();
+  if (c.bChanged) {
+    ASSERT_TRUE(TestWait::until([&] { return questionOver(b) != nullptr; }, "B's question"));
+    server.resume();
+    ASSERT_TRUE(
+        TestWait::until([&] { return !commands.transferring() && socket->IsIdle(); }, "the stop's end"));
+    press(*questionOver(b), QStringLiteral("Don't Save"));
+  }
   // The Quit closed B first where it came from B; from the sheet it comes to this pool first, and
   // waits there.
   ASSERT_TRUE(a && a->isVisible());
@@ -592,7 +605,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StoppingQuitCase{"QuitInAnotherPool", false, false, ""},
                       StoppingQuitCase{"QuitInTheSheet", true, false, ""},
                       StoppingQuitCase{"QuitInTheSheetAChangedPoolDontSave", true, true, "Don't Save"},
-                      StoppingQuitCase{"QuitInAnotherPoolAChangedPoolCancel", false, true, "Cancel"}),
+                      StoppingQuitCase{"QuitInAnotherPoolAChangedPoolCancel", false, true, "Cancel"},
+                      StoppingQuitCase{"QuitInAChangedPoolWhoseQuestionOutlastsTheStop", false, true,
+                                       "Don't Save", true}),
     [](const ::testing::TestParamInfo<StoppingQuitCase> &info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(TransfersKeysAndAnswers, FtpCloseDuringTransferTest,

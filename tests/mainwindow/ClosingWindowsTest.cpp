@@ -593,11 +593,11 @@ TEST_F(ClosingWindowsTest, EachAnswerActsWhenGivenWhateverQuestionOpenedAfterIt)
 }
 
 // Quit chosen in C while the close questions of A and B (their title-bar X) are up, or only A's:
-// the Quit is one, and waits on every one of those questions as on the one it asks itself. Each
-// answer acts as it is given: Save writes the pool and closes it, Don't Save closes it, and a Cancel
-// in any of them ends the Quit. An ended Quit asks nothing more (each pool is asked once), and every
-// pool it leaves open says so on its status line, and why; an answer given after it ended still
-// closes its own pool. No Cancel: every pool goes.
+// the Quit is one, and waits on every one of those questions as on the one it asks itself, whatever
+// closes come to their pools meanwhile. Each answer acts as it is given: Save writes the pool and closes it,
+// Don't Save closes it, and a Cancel in any of them ends the Quit. An ended Quit asks nothing more (each pool
+// is asked once), and every pool it leaves open says so on its status line, and why; an answer given after it
+// ended still closes its own pool. No Cancel: every pool goes.
 TEST_F(ClosingWindowsTest, AQuitWaitsOnEveryCloseQuestionUpAndACancelInAnyEndsIt) {
   GuiFeedback gui;
   const auto restore = qScopeGuard([previous = Feedback::install(&gui)] { Feedback::install(previous); });
@@ -684,23 +684,35 @@ TEST_F(ClosingWindowsTest, AQuitWaitsOnEveryCloseQuestionUpAndACancelInAnyEndsIt
       pool(name)->activateWindow();
       ASSERT_TRUE(QTest::qWaitForWindowActive(pool(name), TestWait::kHangBoundMs));
     }
-    closeFrom(CloseFrom::MenuQuit, *pool('C'));
-    for (const auto &step : c.answers) {
-      const char name = step.first;
-      const char *const answer = step.second;
-      SCOPED_TRACE(std::string(1, name) + " " + answer);
-      ASSERT_TRUE(TestWait::until([&] { return questionOver(pool(name)) != nullptr; }, "the question"));
-      count();
-      press(*questionOver(pool(name)), QString::fromLatin1(answer));
-      // The answer acts as it is given, in the pool it was given in.
-      const QPointer<MainWindow> answered = pool(name);
-      ASSERT_EQ(answered && answered->isVisible(), QLatin1String(answer) == QLatin1String("Cancel"))
-          << "the pool did not do as answered";
-      // Whatever the answer sets going (the next pool's close) asks in the turns after it.
+    // A close asks in the turns after it, as whatever an answer sets going does: each question is
+    // up by the time the one before it has been answered and those turns have run.
+    const auto turns = [&] {
       for (int turn = 0; turn < 3; ++turn) {
         QCoreApplication::sendPostedEvents();
         count();
       }
+    };
+    closeFrom(CloseFrom::MenuQuit, *pool('C'));
+    turns();
+    bool cancelled = false;
+    for (const auto &step : c.answers) {
+      const char name = step.first;
+      const char *const answer = step.second;
+      SCOPED_TRACE(std::string(1, name) + " " + answer);
+      ASSERT_NE(questionOver(pool(name)), nullptr) << "no question over " << name;
+      // While the Quit goes on, the title-bar X of the pool, as the program hands it on to a window
+      // a question stands over: refused, it leaves the question and the Quit to the answer.
+      if (!cancelled) {
+        EXPECT_FALSE(MenuRouter::closeWindow(*pool(name)));
+        ASSERT_NE(questionOver(pool(name)), nullptr);
+      }
+      press(*questionOver(pool(name)), QString::fromLatin1(answer));
+      cancelled = cancelled || QLatin1String(answer) == QLatin1String("Cancel");
+      // The answer acts as it is given, in the pool it was given in.
+      const QPointer<MainWindow> answered = pool(name);
+      ASSERT_EQ(answered && answered->isVisible(), QLatin1String(answer) == QLatin1String("Cancel"))
+          << "the pool did not do as answered";
+      turns();
     }
     QString open, written;
     for (int i = 0; i < 3; ++i) {
