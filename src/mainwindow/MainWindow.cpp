@@ -913,13 +913,16 @@ void MainWindow::openWebPage(const QString &path) {
 
 void MainWindow::closeEvent(QCloseEvent *event) {
   if (const QString why = closeRefusal(); !why.isEmpty()) {
-    // A Quit that comes to a window whose own close is asking waits for that answer: Save or
-    // Don't Save closes the window and the Quit goes on, Cancel ends it.
-    if (doc_.closing() && MenuRouter::quitting())
-      closeQuits_ = true;
-    else
-      refuseClose(why);
     event->ignore();
+    // A Quit that comes to a window whose own close is asking, whoever began it, waits for that
+    // answer: Save or Don't Save closes the window and the Quit goes on, Cancel ends it. Another
+    // close meanwhile is told so, and leaves the answer to decide, for a Quit that waits on it too.
+    if (!doc_.closing())
+      refuseClose(why);
+    else if (MenuRouter::quitCloses(*this))
+      MenuRouter::closeWaits(*this);
+    else
+      sayRefused(why);
     return;
   }
   // The toolkit counts a window inside its own close as closing: a close that came while a
@@ -929,7 +932,7 @@ void MainWindow::closeEvent(QCloseEvent *event) {
   if (!closeAnswered_ && !closeDecided_ && closeAsks()) {
     event->ignore();
     doc_.setCloseAsked(true);
-    closeQuits_ = MenuRouter::quitting();
+    MenuRouter::closeWaits(*this);
     QMetaObject::invokeMethod(this, &MainWindow::askThenClose, Qt::QueuedConnection);
     return;
   }
@@ -938,6 +941,7 @@ void MainWindow::closeEvent(QCloseEvent *event) {
   if (!closeAnswered_ && std::any_of(panes_.cbegin(), panes_.cend(),
                                      [](PoolPane *pane) { return pane && pane->closeWaits(); })) {
     event->ignore();
+    MenuRouter::closeWaits(*this);
     return;
   }
   // Every close records the pool as the one to reopen at the next start.
@@ -969,7 +973,6 @@ void MainWindow::askThenClose() {
   doc_.setCloseAsked(false);
   // What came since the close (work begun, a dialog opened) may keep the window.
   if (const QString why = closeRefusal(); !why.isEmpty()) {
-    closeQuits_ = false;
     refuseClose(why);
     return;
   }
@@ -988,7 +991,7 @@ void MainWindow::askPanes(qsizetype from) {
     if (!pane)
       continue;
     if (pane->closeWaits()) {
-      keepOpen();
+      waitForStop();
       return;
     }
     const std::optional<Question> question = pane->closeQuestion();
@@ -1005,17 +1008,14 @@ void MainWindow::askPanes(qsizetype from) {
             askPanes(i);
             return;
           }
-          bool keep = false;
-          const auto act = [&] { keep = pane->closeAnswered(answer); };
-          // A pane that stops its work closes the window once stopped, and goes on with the Quit.
-          if (closeQuits_)
-            MenuRouter::goOnQuitting(act);
-          else
-            act();
+          const bool keep = pane->closeAnswered(answer);
           if (!self)
             return;
-          if (keep)
-            keepOpen();
+          // A pane that stops its work closes the window once stopped.
+          if (keep && pane && pane->closeWaits())
+            waitForStop();
+          else if (keep)
+            keepOpen(keptWorking());
           else
             askPanes(i + 1);
         });
@@ -1027,29 +1027,36 @@ void MainWindow::askPanes(qsizetype from) {
     if (!self)
       return;
     if (keep)
-      keepOpen();
+      keepOpen(keptWithChanges());
     else
       closeNow();
   });
 }
 
-void MainWindow::keepOpen() {
+QString MainWindow::keptWithChanges() const {
+  return QStringLiteral("the pool \"%1\" stays open, its changes not saved.").arg(doc_.title());
+}
+
+QString MainWindow::keptWorking() const {
+  return QStringLiteral("the pool \"%1\" stays open, and its work goes on.").arg(doc_.title());
+}
+
+void MainWindow::keepOpen(const QString &why) {
   doc_.setCloseAsked(false);
-  // A Cancel ends the Quit this close was part of.
-  closeQuits_ = false;
+  // A Cancel ends the Quit or logout this window was yet to close in, whoever began the close.
+  MenuRouter::closeKept(*this, why);
+}
+
+void MainWindow::waitForStop() {
+  // The pane closes the window once its work has stopped; a Quit waits on it meanwhile.
+  doc_.setCloseAsked(false);
 }
 
 void MainWindow::closeNow() {
   doc_.setCloseAsked(false);
-  const bool quitting = std::exchange(closeQuits_, false);
-  bool closed = false;
-  {
-    const QScopedValueRollback<bool> closing(closeAnswered_, true);
-    closed = close();
-  }
-  // A Quit goes on to the other windows once this one has closed.
-  if (closed && quitting)
-    MenuRouter::quit();
+  // A Quit that waits on this window goes on to the others once it has closed.
+  const QScopedValueRollback<bool> closing(closeAnswered_, true);
+  MenuRouter::closeWindow(*this);
 }
 
 void MainWindow::closeWhileBoxUp() {
@@ -1087,14 +1094,19 @@ bool MainWindow::answerForLogout() {
     if (!self)
       return true;
     // Told to stop, the pane closes the window once its work has stopped; else the user cancelled.
-    if (keep && !(pane && pane->closeWaits()))
+    if (keep && !(pane && pane->closeWaits())) {
+      MenuRouter::closeKept(*this, keptWorking());
       return false;
+    }
     stopping |= keep;
   }
   if (!doc_.Saved())
     comeForward();
-  if (doc_.CancelClose())
+  if (doc_.CancelClose()) {
+    if (self)
+      MenuRouter::closeKept(*this, keptWithChanges());
     return false;
+  }
   if (!self)
     return true;
   if (stopping) {
@@ -1128,6 +1140,12 @@ QString MainWindow::closeRefusal() const {
 }
 
 void MainWindow::refuseClose(const QString &why) {
+  sayRefused(why);
+  // A Quit or logout that closes this window, or waits on it, ends here, and its windows say why.
+  MenuRouter::closeRefused(*this, why.arg(QStringLiteral(" \"%1\"").arg(doc_.title())));
+}
+
+void MainWindow::sayRefused(const QString &why) {
   // Said on this window's status line, and on that of the pool's window the close or Quit came
   // from, where the user looks: there the pool is named.
   statusBar()->showMessage(why.arg(QString()), 10000);

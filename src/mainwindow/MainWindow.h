@@ -152,11 +152,20 @@ private:
   void askThenClose();
   // Asks the panes' questions from pane `from` on, then the pool's own, each waiting in no loop.
   void askPanes(qsizetype from);
-  // The close was answered with a Cancel, or a pane keeps the window while its work stops.
-  void keepOpen();
+  // The close was answered with a Cancel, or a save did not go through: the window stays, and a
+  // Quit that was to close it ends, saying `why`.
+  void keepOpen(const QString &why);
+  // Why the window stays: a Cancel to the pool's save question (or a save that did not go
+  // through), or to a pane's question about its work.
+  QString keptWithChanges() const;
+  QString keptWorking() const;
+  // A pane keeps the window while its work stops, and closes it then.
+  void waitForStop();
   // Every question of the close was answered: the window closes for real.
   void closeNow();
+  // The window stays, saying why; a Quit or logout that closes it or waits on it ends there.
   void refuseClose(const QString &why);
+  void sayRefused(const QString &why);
   // A box or dialog of this pool's code waits for its answer over this window; nullptr for none.
   const QWidget *modalUp() const;
   void registerCommands();
@@ -192,7 +201,6 @@ private:
   MainToolbar *toolbar_ = nullptr;
   bool placing_ = false;       // bounds set by code, not by the user
   bool closeAnswered_ = false; // the close after its questions were answered
-  bool closeQuits_ = false;    // the close under way is a Quit's, which goes on once it closes
   bool closeDecided_ = false;  // a logout answered every question; the window waits for its work
 };
 

@@ -10,10 +10,14 @@
 #include "FtpCloseWatch.h"
 #include "FtpPaneFixture.h"
 #include "base/WhenFree.h"
+#include "base/WorkUnderWay.h"
 #include "ftp/pane/FtpFileCommands.h"
 #include "ftp/pane/ProgressWin.h"
+#include "model/EntryClass.h"
 #include "ui/dialogs/GuiFeedback.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -22,6 +26,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -444,14 +449,166 @@ TEST_F(FtpTransferTest, AQuestionWhoseTransferEndsWhileItIsUpGoesAndTheCloseGoes
   });
   watching.start(10);
   ASSERT_TRUE(window->runCommand(QStringLiteral("FTPUploadFile")));
-  ASSERT_TRUE(TestWait::until([&] { return !open || !open->isVisible() || answered || looksAfterTheEnd > 2; },
-                              "the window's close or the question's look at the ended transfer"));
+  // The window closes as the question goes, in the same turn: a close that took the going for a
+  // Cancel leaves it open once the question is gone.
+  ASSERT_TRUE(TestWait::until(
+      [&] {
+        return !open || !open->isVisible() || answered || looksAfterTheEnd > 2 ||
+               (!asked.isEmpty() && !question);
+      },
+      "the window's close or the question's look at the ended transfer"));
   EXPECT_EQ(asked.toStdString(), "The file \"big.bin\" is still being uploaded to /www on the server.");
   EXPECT_FALSE(question && question->isVisible()) << "the question stayed up over the ended transfer";
   EXPECT_FALSE(open && open->isVisible()) << "the close did not go on once its question went";
   EXPECT_TRUE(read(root.filePath(QStringLiteral("www/big.bin"))) == big)
       << "the upload did not run to its end";
 }
+
+// A pool's close question, shown and not yet answered; nullptr when none is up over its window.
+QMessageBox *questionOver(const QWidget *pool) {
+  for (QWidget *w : QApplication::topLevelWidgets())
+    if (auto *box = qobject_cast<QMessageBox *>(w);
+        box && box->isVisible() && WorkUnderWay::windowOf(box) == pool)
+      return box;
+  return nullptr;
+}
+
+void press(QMessageBox &box, const QString &caption) {
+  for (QAbstractButton *button : box.buttons())
+    if (button->text() == caption) {
+      button->click();
+      return;
+    }
+  ADD_FAILURE() << "no button " << caption.toStdString();
+}
+
+struct StoppingQuitCase {
+  const char *name;
+  bool inTheSheet;        // Ctrl+Q typed in the progress sheet, else in another pool, B
+  bool changed;           // the uploading pool has a change, which its close asks about once stopped
+  const char *saveAnswer; // to that question
+  // B has a change too: the Quit asks about it first, and the stop ends while that question is up,
+  // so that the page's close once stopped comes when the Quit's close of this pool asks already.
+  bool bChanged = false;
+};
+
+void PrintTo(const StoppingQuitCase &c, std::ostream *out) {
+  *out << c.name;
+}
+
+class FtpQuitWhileAStopRunsTest : public FtpTransferTest,
+                                  public ::testing::WithParamInterface<StoppingQuitCase> {};
+
+// Three pools, this one uploading a file. Its close (Ctrl+W typed in the progress sheet) asks, and
+// the user stops the upload; while the stop still runs (the server held), Quit is chosen, in pool B
+// or in the sheet. The Quit waits on the stop: once it has run, the window closes (asking first about
+// a change to save) and the Quit goes on, as it closes, to the pools left: C asks about its change,
+// and B, saved, closes. A Cancel to the stopped pool's own question ends the Quit there instead,
+// and the pools left say so.
+TEST_P(FtpQuitWhileAStopRunsTest, TheQuitWaitsOnTheStopAndGoesOnOnceTheWindowHasClosed) {
+  const StoppingQuitCase &c = GetParam();
+  const QTemporaryDir local;
+  ASSERT_NO_FATAL_FAILURE(readyToUploadBigFile(local));
+  QPointer<MainWindow> b, cPool;
+  for (const auto &[name, pool] : {std::pair{"B Pool.kvl", &b}, std::pair{"C Pool.kvl", &cPool}}) {
+    const QString file = dir.filePath(QString::fromLatin1(name));
+    ASSERT_TRUE(PoolFiles::writeEnciphered(file, PoolFiles::documentText(PoolFiles::generate(2))));
+    *pool = MainWindow::openFile(file);
+    ASSERT_TRUE(*pool);
+    (*pool)->show();
+  }
+  cPool->document().appendEntry(std::make_shared<EntryClass>());
+  if (c.bChanged)
+    b->document().appendEntry(std::make_shared<EntryClass>());
+  if (c.changed)
+    window->document().appendEntry(std::make_shared<EntryClass>());
+  const QPointer<MainWindow> a(window);
+  FtpFileCommands &commands = pane->commands();
+  HideWatch watch(*window, pane->site(), [&commands] { return commands.transferring(); });
+  const QPointer<FTPSocket> socket = pane->session().socket();
+  const auto typeIn = [](QWidget *target, Qt::Key key) {
+    target->activateWindow();
+    if (QTest::qWaitForWindowActive(target, TestWait::kHangBoundMs))
+      QTest::keyClick(target->windowHandle(), key, Qt::ControlModifier);
+  };
+  // Once bytes of the file went out the server is held, and the close typed in the sheet, in a
+  // turn of its own; it stays held until the Quit has been chosen.
+  bool typed = false;
+  const auto release = qScopeGuard([&] { server.resume(); });
+  QObject context;
+  QObject::connect(socket, &FTPSocket::TransferProgress, &context, [&] {
+    if (std::exchange(typed, true))
+      return;
+    server.pause();
+    QTimer::singleShot(0, window, [&] { typeIn(pane->session().progressWindow(), Qt::Key_W); });
+  });
+  ASSERT_TRUE(window->runCommand(QStringLiteral("FTPUploadFile")));
+  ASSERT_TRUE(
+      TestWait::until([&] { return questionOver(a) || !commands.transferring(); }, "the close's question"));
+  ASSERT_NE(questionOver(a), nullptr) << "the upload ended before the close asked";
+  press(*questionOver(a), QStringLiteral("Stop Upload"));
+  ASSERT_TRUE(commands.transferring()) << "the upload stopped with the server held";
+  ProgressWin *sheet = pane->session().progressWindow();
+  ASSERT_TRUE(sheet && sheet->isVisible());
+  // The keys go back to the sheet as the question goes, before the user types anywhere else.
+  ASSERT_TRUE(
+      TestWait::until([&] { return QApplication::activeWindow() == sheet; }, "the keys back in the sheet"));
+  typeIn(c.inTheSheet ? static_cast<QWidget *>(sheet) : static_cast<QWidget *>(b), Qt::Key_Q);
+  for (int turn = 0; turn < 3; ++turn)
+    QCoreApplication::sendPostedEvents();
+  if (c.bChanged) {
+    ASSERT_TRUE(TestWait::until([&] { return questionOver(b) != nullptr; }, "B's question"));
+    server.resume();
+    ASSERT_TRUE(
+        TestWait::until([&] { return !commands.transferring() && socket->IsIdle(); }, "the stop's end"));
+    press(*questionOver(b), QStringLiteral("Don't Save"));
+  }
+  // The Quit closed B first where it came from B; from the sheet it comes to this pool first, and
+  // waits there.
+  ASSERT_TRUE(a && a->isVisible());
+  EXPECT_EQ(b && b->isVisible(), c.inTheSheet);
+  ASSERT_TRUE(cPool && cPool->isVisible());
+  EXPECT_FALSE(cPool->document().closing()) << "the Quit went past the stop under way";
+  server.resume();
+
+  if (c.changed) {
+    ASSERT_TRUE(TestWait::until([&] { return questionOver(a) || watch.hidden; }, "the pool's own question"));
+    ASSERT_FALSE(watch.hidden) << "the window closed with its change unasked";
+    EXPECT_FALSE(commands.transferring()) << "the pool asked before its upload had stopped";
+    press(*questionOver(a), QString::fromLatin1(c.saveAnswer));
+  } else {
+    ASSERT_TRUE(TestWait::until([&] { return watch.hidden; }, "the window's close once stopped"));
+  }
+  // The Quit goes on as the window closes: C asks in the turns after (B, saved, closes before it or
+  // once C has been answered).
+  for (int turn = 0; turn < 3; ++turn)
+    QCoreApplication::sendPostedEvents();
+  if (QLatin1String(c.saveAnswer) == QLatin1String("Cancel")) {
+    ASSERT_TRUE(a && a->isVisible());
+    EXPECT_FALSE(cPool->document().closing()) << "the Quit went on after the Cancel";
+    const std::string said =
+        "Quitting was cancelled: the pool \"Window Pool\" stays open, its changes not saved.";
+    EXPECT_EQ(a->statusBar()->currentMessage().toStdString(), said);
+    EXPECT_EQ(cPool->statusBar()->currentMessage().toStdString(), said);
+    return;
+  }
+  EXPECT_FALSE(a && a->isVisible());
+  ASSERT_TRUE(cPool && cPool->document().closing()) << "the Quit ended at the stopped pool";
+  ASSERT_TRUE(TestWait::until([&] { return questionOver(cPool) != nullptr; }, "C's question"));
+  press(*questionOver(cPool), QStringLiteral("Don't Save"));
+  EXPECT_FALSE(cPool && cPool->isVisible());
+  EXPECT_FALSE(b && b->isVisible()) << "the Quit did not go on to every pool";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KeysAndAnswers, FtpQuitWhileAStopRunsTest,
+    ::testing::Values(StoppingQuitCase{"QuitInAnotherPool", false, false, ""},
+                      StoppingQuitCase{"QuitInTheSheet", true, false, ""},
+                      StoppingQuitCase{"QuitInTheSheetAChangedPoolDontSave", true, true, "Don't Save"},
+                      StoppingQuitCase{"QuitInAnotherPoolAChangedPoolCancel", false, true, "Cancel"},
+                      StoppingQuitCase{"QuitInAChangedPoolWhoseQuestionOutlastsTheStop", false, true,
+                                       "Don't Save", true}),
+    [](const ::testing::TestParamInfo<StoppingQuitCase> &info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(TransfersKeysAndAnswers, FtpCloseDuringTransferTest,
                          ::testing::Combine(::testing::Values(Transfer::File, Transfer::Folder,

@@ -328,8 +328,11 @@ TEST_P(FtpCloseDuringAnUploadInPlaceTest, StopUploadFinishesThePageBeingWrittenB
                 "The upload is being aborted: the window closes once it has stopped "
                 "only if every page on the server is whole.");
     }
-    const QString stays = c.key == (Qt::CTRL | Qt::Key_Q) ? QStringLiteral("The Quit ends here. ")
-                                                          : QStringLiteral("The window stays open. ");
+    // A Quit that waited on the window ends there, saying so.
+    const QString stays = c.key == (Qt::CTRL | Qt::Key_Q)
+                              ? QStringLiteral("Quitting was cancelled: the pool \"%1\" stays open. ")
+                                    .arg(window->document().title())
+                              : QStringLiteral("The window stays open. ");
     EXPECT_EQ(line().toStdString(), (stays + cutLine).toStdString());
     if (c.scheduled) {
       ASSERT_TRUE(runEnded.has_value());

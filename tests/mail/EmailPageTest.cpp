@@ -497,8 +497,11 @@ TEST_F(BracketSendTest, CloseAndQuitWhileThePagesAreMadeAreRefusedWithTheReason)
   ASSERT_TRUE(tried);
   EXPECT_FALSE(closed);
   ASSERT_TRUE(open && open->isVisible());
-  EXPECT_EQ(window->statusBar()->currentMessage(),
-            "The pool cannot be closed while it is busy: wait until the current operation has finished.");
+  // The Quit, last, ended at the pool and says so.
+  EXPECT_EQ(
+      window->statusBar()->currentMessage(),
+      "Quitting was cancelled: the pool \"Mail Pool\" cannot be closed while it is busy: wait until the "
+      "current operation has finished.");
   ASSERT_TRUE(sendEnded());
   EXPECT_EQ(page->Content()->text(), "Email has been sent");
   EXPECT_EQ(server.messages().size(), kParticipants);
@@ -546,7 +549,12 @@ TEST_F(BracketSendTest, CloseKeysWhileThePagesAreMadeSayWhyTheyAreRefused) {
   ASSERT_TRUE(open && open->isVisible());
   const QString why = QStringLiteral(
       "The pool cannot be closed while it is busy: wait until the current operation has finished.");
-  EXPECT_EQ(said.join(u'|').toStdString(), QStringList({why, why, why, why}).join(u'|').toStdString())
+  // Typed in the progress window, Ctrl+Q is a close of the pool's window; in the pool's window, it
+  // is a Quit, which ends there.
+  const QString quitEnded =
+      QStringLiteral("Quitting was cancelled: the pool \"Mail Pool\" cannot be closed while "
+                     "it is busy: wait until the current operation has finished.");
+  EXPECT_EQ(said.join(u'|').toStdString(), QStringList({why, why, why, quitEnded}).join(u'|').toStdString())
       << "a refused close or Quit said nothing";
   ASSERT_TRUE(sendEnded());
   EXPECT_EQ(server.messages().size(), kParticipants);

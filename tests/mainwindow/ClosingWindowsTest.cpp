@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QMap>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScopeGuard>
@@ -50,11 +51,18 @@ const char *const kBusy =
     "The pool cannot be closed while it is busy: wait until the current operation has finished.";
 const char *const kQuestionUp =
     "The pool cannot be closed while its question is up: answer the question first.";
+// A Quit that a pool's refusal ended says so, and why, on every pool it leaves open.
+const char *const kQuitEndsAtAsQuestion =
+    "Quitting was cancelled: the pool \"A\" cannot be closed while its question is up: answer the question "
+    "first.";
+const char *const kQuitEndsAtBBusy =
+    "Quitting was cancelled: the pool \"B\" cannot be closed while it is busy: "
+    "wait until the current operation has finished.";
 
 // Pool A's work asks a question over A's window alone, holding the input meanwhile. Ctrl+W or
 // Ctrl+Q typed in pool B answers no box: the question stays up until its own button answers it.
-// B, which A's work does not hold, closes, and Quit then stops at A, which says why. A wait that
-// names no pool may hold B: B stays, and says so.
+// B, which A's work does not hold, closes, and Quit then stops at A, which says that the Quit
+// ended there, and why. A wait that names no pool may hold B: B stays, and both pools say why.
 TEST_F(ClosingWindowsTest, KeysInAnotherPoolLeaveAPoolsQuestionUpAndRefuseOnlyForTrueReasons) {
   GuiFeedback gui;
   const auto restore = qScopeGuard([previous = Feedback::install(&gui)] { Feedback::install(previous); });
@@ -66,13 +74,14 @@ TEST_F(ClosingWindowsTest, KeysInAnotherPoolLeaveAPoolsQuestionUpAndRefuseOnlyFo
     const char *aSays;
     const char *bSays; // when B stays
   } cases[] = {
-      {"Ctrl+Q, nothing holding", Qt::CTRL | Qt::Key_Q, Held::ByNothing, true, kQuestionUp, ""},
+      {"Ctrl+Q, nothing holding", Qt::CTRL | Qt::Key_Q, Held::ByNothing, true, kQuitEndsAtAsQuestion, ""},
       // The Quit waits on the answer to A's own question, which may close A and go on.
       {"Ctrl+Q, A's close asking", Qt::CTRL | Qt::Key_Q, Held::ByItsClose, true, "", ""},
       {"Ctrl+W, A's work holding", Qt::CTRL | Qt::Key_W, Held::ByWorkOfA, true, "", ""},
-      {"Ctrl+Q, A's work holding", Qt::CTRL | Qt::Key_Q, Held::ByWorkOfA, true, kQuestionUp, ""},
+      {"Ctrl+Q, A's work holding", Qt::CTRL | Qt::Key_Q, Held::ByWorkOfA, true, kQuitEndsAtAsQuestion, ""},
       {"Ctrl+W, a wait holding", Qt::CTRL | Qt::Key_W, Held::ByAWait, false, "", kBusy},
-      {"Ctrl+Q, a wait holding", Qt::CTRL | Qt::Key_Q, Held::ByAWait, false, "", kBusy},
+      {"Ctrl+Q, a wait holding", Qt::CTRL | Qt::Key_Q, Held::ByAWait, false, kQuitEndsAtBBusy,
+       kQuitEndsAtBBusy},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.typed);
@@ -583,9 +592,154 @@ TEST_F(ClosingWindowsTest, EachAnswerActsWhenGivenWhateverQuestionOpenedAfterIt)
   EXPECT_TRUE(d && d->isVisible());
 }
 
+// Quit chosen in C while the close questions of A and B (their title-bar X) are up, or only A's:
+// the Quit is one, and waits on every one of those questions as on the one it asks itself, whatever
+// closes come to their pools meanwhile. Each answer acts as it is given: Save writes the pool and closes it,
+// Don't Save closes it, and a Cancel in any of them ends the Quit. An ended Quit asks nothing more (each pool
+// is asked once), and every pool it leaves open says so on its status line, and why; an answer given after it
+// ended still closes its own pool. No Cancel: every pool goes.
+TEST_F(ClosingWindowsTest, AQuitWaitsOnEveryCloseQuestionUpAndACancelInAnyEndsIt) {
+  GuiFeedback gui;
+  const auto restore = qScopeGuard([previous = Feedback::install(&gui)] { Feedback::install(previous); });
+  const struct {
+    const char *name;
+    const char *upFirst;                          // the pools whose question is up before the Quit
+    QList<std::pair<char, const char *>> answers; // in order; each waits for its question
+    const char *open;                             // the pools left open
+    const char *written;                          // the pools whose file was written
+    const char *said;                             // on the line of each pool left open
+  } cases[] = {
+      {"C Save, A Cancel, B Don't Save",
+       "AB",
+       {{'C', "Save"}, {'A', "Cancel"}, {'B', "Don't Save"}},
+       "A",
+       "C",
+       "Quitting was cancelled: the pool \"A\" stays open, its changes not saved."},
+      {"A Cancel, C Save, B Don't Save",
+       "AB",
+       {{'A', "Cancel"}, {'C', "Save"}, {'B', "Don't Save"}},
+       "A",
+       "C",
+       "Quitting was cancelled: the pool \"A\" stays open, its changes not saved."},
+      {"C Cancel, A Save, B Don't Save",
+       "AB",
+       {{'C', "Cancel"}, {'A', "Save"}, {'B', "Don't Save"}},
+       "C",
+       "A",
+       "Quitting was cancelled: the pool \"C\" stays open, its changes not saved."},
+      {"B Don't Save, A Save, C Save",
+       "AB",
+       {{'B', "Don't Save"}, {'A', "Save"}, {'C', "Save"}},
+       "",
+       "AC",
+       ""},
+      // B asks once the Quit comes to it, after C; A's Cancel then ends the Quit with B's question up,
+      // whose answer still closes B. Else the Quit waits on A's once B has closed.
+      {"A only: C Save, A Cancel, B Don't Save",
+       "A",
+       {{'C', "Save"}, {'A', "Cancel"}, {'B', "Don't Save"}},
+       "A",
+       "C",
+       "Quitting was cancelled: the pool \"A\" stays open, its changes not saved."},
+      {"A only: C Don't Save, B Save, A Don't Save",
+       "A",
+       {{'C', "Don't Save"}, {'B', "Save"}, {'A', "Don't Save"}},
+       "",
+       "B",
+       ""},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    QList<QPointer<MainWindow>> pools;
+    QStringList files;
+    QList<QByteArray> before;
+    for (const char *name : {"A.kvl", "B.kvl", "C.kvl"}) {
+      pools.append(openNamed(QString::fromLatin1(name)));
+      ASSERT_TRUE(pools.last());
+      files.append(pools.last()->document().file());
+      before.append(bytesOf(files.last()));
+      pools.last()->document().appendEntry(std::make_shared<EntryClass>());
+    }
+    const auto pool = [&](char name) { return pools[name - 'A']; };
+    // Each question is counted once, by the pool it stands over.
+    QList<QPointer<QMessageBox>> seen;
+    QMap<char, int> asked;
+    const auto count = [&] {
+      for (char name : {'A', 'B', 'C'})
+        if (QMessageBox *question = questionOver(pool(name)); question && !seen.contains(question)) {
+          seen.append(question);
+          ++asked[name];
+        }
+    };
+    for (const char *up = c.upFirst; *up; ++up) {
+      closeFrom(CloseFrom::TitleBarX, *pool(*up));
+      ASSERT_TRUE(
+          TestWait::until([&] { return questionOver(pool(*up)) != nullptr; }, "the close's question"));
+      count();
+    }
+    // Front to back C, B, A: the Quit closes C first, then comes to B, then to A.
+    for (const char name : {'B', 'C'}) {
+      if (questionOver(pool(name)))
+        continue;
+      pool(name)->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(pool(name), TestWait::kHangBoundMs));
+    }
+    // A close asks in the turns after it, as whatever an answer sets going does: each question is
+    // up by the time the one before it has been answered and those turns have run.
+    const auto turns = [&] {
+      for (int turn = 0; turn < 3; ++turn) {
+        QCoreApplication::sendPostedEvents();
+        count();
+      }
+    };
+    closeFrom(CloseFrom::MenuQuit, *pool('C'));
+    turns();
+    bool cancelled = false;
+    for (const auto &step : c.answers) {
+      const char name = step.first;
+      const char *const answer = step.second;
+      SCOPED_TRACE(std::string(1, name) + " " + answer);
+      ASSERT_NE(questionOver(pool(name)), nullptr) << "no question over " << name;
+      // While the Quit goes on, the title-bar X of the pool, as the program hands it on to a window
+      // a question stands over: refused, it leaves the question and the Quit to the answer.
+      if (!cancelled) {
+        EXPECT_FALSE(MenuRouter::closeWindow(*pool(name)));
+        ASSERT_NE(questionOver(pool(name)), nullptr);
+      }
+      press(*questionOver(pool(name)), QString::fromLatin1(answer));
+      cancelled = cancelled || QLatin1String(answer) == QLatin1String("Cancel");
+      // The answer acts as it is given, in the pool it was given in.
+      const QPointer<MainWindow> answered = pool(name);
+      ASSERT_EQ(answered && answered->isVisible(), QLatin1String(answer) == QLatin1String("Cancel"))
+          << "the pool did not do as answered";
+      turns();
+    }
+    QString open, written;
+    for (int i = 0; i < 3; ++i) {
+      const char name = char('A' + i);
+      EXPECT_EQ(asked.value(name), 1) << "asked about " << name;
+      if (pools[i] && pools[i]->isVisible()) {
+        open += QChar(name);
+        EXPECT_EQ(pools[i]->statusBar()->currentMessage().toStdString(), c.said) << "on " << name;
+        EXPECT_FALSE(pools[i]->document().closing()) << name << " still closing";
+      }
+      if (bytesOf(files[i]) != before[i])
+        written += QChar(name);
+    }
+    EXPECT_EQ(open.toStdString(), c.open);
+    EXPECT_EQ(written.toStdString(), c.written);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a question is still up";
+    for (MainWindow *window : MainWindow::windows()) {
+      window->document().SetSaved(true);
+      delete window;
+    }
+  }
+}
+
 // A desktop logout asks at once what Quit asks, window by window from the front, each answer acting
 // as it is given: Save writes and closes, Don't Save closes, and a Cancel, or a pool that cannot be
-// closed now (its work holds it), stops the asking, which cancels the logout.
+// closed now (its work holds it), stops the asking, which cancels the logout: the pools left open
+// say so, and why.
 TEST_F(ClosingWindowsTest, ALogoutAsksWhatQuitAsksAndStopsAtTheFirstWindowThatStays) {
   const struct {
     const char *name;
@@ -594,20 +748,30 @@ TEST_F(ClosingWindowsTest, ALogoutAsksWhatQuitAsksAndStopsAtTheFirstWindowThatSt
     bool goesOn;
     const char *open;    // which pools stay open
     const char *written; // which pools were written
+    const char *said;    // on the line of each pool left open
   } cases[] = {
       {"Save, Don't Save, Cancel",
        {Feedback::kAction, Feedback::kAlternate, Feedback::kCancel},
        -1,
        false,
        "C",
-       "A"},
+       "A",
+       "The logout was cancelled: the pool \"C\" stays open, its changes not saved."},
       {"all Don't Save",
        {Feedback::kAlternate, Feedback::kAlternate, Feedback::kAlternate},
        -1,
        true,
        "",
+       "",
        ""},
-      {"B busy", {Feedback::kAction}, 1, false, "BC", "A"},
+      {"B busy",
+       {Feedback::kAction},
+       1,
+       false,
+       "BC",
+       "A",
+       "The logout was cancelled: the pool \"B\" cannot be closed while it is busy: wait until the current "
+       "operation has finished."},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -639,17 +803,16 @@ TEST_F(ClosingWindowsTest, ALogoutAsksWhatQuitAsksAndStopsAtTheFirstWindowThatSt
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QString open, written;
     for (int i = 0; i < 3; ++i) {
-      if (pools[i] && pools[i]->isVisible())
+      if (pools[i] && pools[i]->isVisible()) {
         open += QChar(u'A' + i);
+        EXPECT_EQ(pools[i]->statusBar()->currentMessage().toStdString(), c.said) << "on " << char('A' + i);
+      }
       if (bytesOf(files[i]) != before[i])
         written += QChar(u'A' + i);
     }
     EXPECT_EQ(open.toStdString(), c.open);
     EXPECT_EQ(written.toStdString(), c.written);
     EXPECT_EQ(feedback.questions.size(), c.answers.size());
-    if (c.busy >= 0) {
-      EXPECT_EQ(pools[c.busy]->statusBar()->currentMessage().toStdString(), kBusy);
-    }
     for (MainWindow *window : MainWindow::windows()) {
       window->document().SetSaved(true);
       delete window;

@@ -292,9 +292,9 @@ TEST_F(MainWindowTest, APoolsWindowStaysWhileAQuestionAboutItIsUp) {
             "The pool cannot be closed while its question is up: answer the question first.");
 }
 
-// Quit while a pool is busy reaches that pool's window, which refuses and says why: the windows
-// its work shows (progress windows, which refuse a close with no word) do not end the quitting
-// first, in whatever order the toolkit lists its windows.
+// Quit while a pool is busy reaches that pool's window, which refuses, and the Quit ends there
+// saying why: the windows its work shows (progress windows, which refuse a close with no word) do
+// not end the quitting first, in whatever order the toolkit lists its windows.
 TEST_F(MainWindowTest, QuitWhileAPoolIsBusySaysWhy) {
   MainWindow *window = open(6);
   ASSERT_NE(window, nullptr);
@@ -307,8 +307,10 @@ TEST_F(MainWindowTest, QuitWhileAPoolIsBusySaysWhy) {
     window->statusBar()->clearMessage();
     Menu::instance().findItem(Cmd::FileQuit)->trigger();
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->statusBar()->currentMessage(),
-              "The pool cannot be closed while it is busy: wait until the current operation has finished.")
+    EXPECT_EQ(
+        window->statusBar()->currentMessage(),
+        "Quitting was cancelled: the pool \"Window Pool\" cannot be closed while it is busy: wait until "
+        "the current operation has finished.")
         << "Quit ended at a window that says nothing";
     for (const auto &progress : shown)
       progress->Close();

@@ -280,7 +280,6 @@ bool ccFTP::closeAnswered(int answer) {
   if (!closingWouldCut())
     return false;
   const bool site = upload_->uploadingReports();
-  const bool quitting = MenuRouter::quitting();
   closeWhenStopped_ = true;
   leftSaid_ = false;
   stoppingText_ = site ? QStringLiteral("The upload is stopping: the window closes once every page on the "
@@ -293,25 +292,24 @@ bool ccFTP::closeAnswered(int answer) {
   abortWouldCut_ = site && session_->stoppingWhole();
   WhenFree::call(
       this, [this] { return closingWouldCut(); },
-      [this, site, quitting] {
+      [this, site] {
         closeWhenStopped_ = false;
         abortWouldCut_ = false;
         // The question promised every page whole. Where the stop left one cut short or missing (the
         // progress window's Abort cut it, or the server went away), the window stays with the line
-        // that names it, which closing would take away before anyone could read it.
+        // that names it, which closing would take away before anyone could read it. A Quit that
+        // waits on the window ends there, and its end names the pages on this line too.
         if (const QString left = site ? upload_->leftPages() : QString(); !left.isEmpty()) {
-          w->showStatus((quitting ? QStringLiteral("The Quit ends here. ")
-                                  : QStringLiteral("The window stays open. ")) +
-                        left);
+          w->showStatus(QStringLiteral("The window stays open. ") + left);
           leftSaid_ = true;
+          MenuRouter::closeKept(
+              w->widget(), QStringLiteral("The pool \"%1\" stays open. %2").arg(w->document().title(), left));
           return;
         }
         // The page says how the work ended; the window's line no longer waits on it.
         w->showStatus(QString());
-        if (quitting)
-          MenuRouter::quit();
-        else
-          w->widget().close();
+        // A Quit that waits on the window goes on once it has closed.
+        MenuRouter::closeWindow(w->widget());
       });
   return true;
 }

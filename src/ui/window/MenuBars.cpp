@@ -5,6 +5,7 @@
 #include "base/WorkUnderWay.h"
 #include "ui/dialogs/wProgressBar.h"
 #include "ui/window/MenuCommandTarget.h"
+#include "ui/window/QuitRound.h"
 #include "ui/window/WindowMenuWindow.h"
 
 #include <QAction>
@@ -18,7 +19,6 @@
 #include <QMenuBar>
 #include <QMetaObject>
 #include <QPointer>
-#include <QScopedValueRollback>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -237,8 +237,6 @@ bool hasSlot(QObject *object, const char *slot) {
                        QMetaObject::normalizedSignature((QByteArray(slot) + "()").constData())) >= 0;
 }
 
-bool gQuitting = false;
-
 // A box or dialog that waits in a loop of its own stands over the window or a window of its own.
 bool boxUpOver(const QWidget *window) {
   for (QWidget *w : QApplication::topLevelWidgets()) {
@@ -251,44 +249,68 @@ bool boxUpOver(const QWidget *window) {
   return false;
 }
 
-void quitApplication() {
-  // The documents' windows close one by one, and the first that refuses ends the quitting: it
-  // says why (a progress window shown for a pool's work refuses with no word, and goes with its
-  // pool's window). Quitting closes no dialog or box: each is answered by its own buttons, and the
-  // window it stands over refuses meanwhile; one that stands over no window keeps the program.
-  const QScopedValueRollback<bool> quitting(gQuitting, true);
-  const auto shown = [](auto keep) {
-    QList<QPointer<QWidget>> windows;
-    for (QWidget *w : QApplication::topLevelWidgets())
-      if (w->isVisible() && !qobject_cast<QMenu *>(w) && keep(w))
-        windows.append(w);
-    return windows;
-  };
-  // Front to back, the window the Quit came from first (the pool's, for a sheet over it): it is
-  // the one the user looks at.
-  QList<QPointer<QWidget>> documents;
+// The Quit or logout under way: one for the whole program, whichever window it came from.
+std::shared_ptr<QuitRound> &currentRound() {
+  static std::shared_ptr<QuitRound> round;
+  return round;
+}
+
+// The round that still goes on, held for the length of the caller's call: a report that ends it
+// or starts another leaves it whole until then.
+std::shared_ptr<QuitRound> roundUnderWay() {
+  const std::shared_ptr<QuitRound> round = currentRound();
+  return round && !round->over() ? round : nullptr;
+}
+
+// The documents' windows, front to back, the window the Quit came from first (the pool's, for a
+// sheet over it): it is the one the user looks at.
+QList<QWidget *> documentsFrontFirst() {
+  QList<QWidget *> documents;
   for (QWidget *w : WindowMenuManager::windowsFrontToBack())
     if (qobject_cast<WindowMenuWindow *>(w))
       documents.append(w);
-  for (const QPointer<QWidget> &w : shown([](QWidget *w) { return qobject_cast<WindowMenuWindow *>(w); }))
-    if (!documents.contains(w))
+  for (QWidget *w : QApplication::topLevelWidgets())
+    if (w->isVisible() && qobject_cast<WindowMenuWindow *>(w) && !documents.contains(w))
       documents.append(w);
-  std::stable_partition(
-      documents.begin(), documents.end(),
-      [front = WorkUnderWay::windowOf(QApplication::activeWindow())](const QPointer<QWidget> &w) {
-        return w == front;
-      });
-  for (const QPointer<QWidget> &window : std::as_const(documents)) {
-    if (!window || !window->isVisible())
-      continue;
-    if (!MenuRouter::closeWindow(*window))
-      return;
-  }
-  for (const QPointer<QWidget> &window : shown([](QWidget *) { return true; }))
+  std::stable_partition(documents.begin(), documents.end(),
+                        [front = WorkUnderWay::windowOf(QApplication::activeWindow())](const QWidget *w) {
+                          return w == front;
+                        });
+  return documents;
+}
+
+// Every window of the Quit's round has closed: the other windows close too, but for the pools
+// opened since the Quit began (a pool a later start handed over, which keeps the program). Quitting
+// closes no dialog or box: each is answered by its own buttons, and one that stands over no window
+// keeps the program.
+void quitTheRest() {
+  QList<QPointer<QWidget>> others;
+  for (QWidget *w : QApplication::topLevelWidgets())
+    if (w->isVisible() && !qobject_cast<QMenu *>(w) && !qobject_cast<WindowMenuWindow *>(w))
+      others.append(w);
+  for (const QPointer<QWidget> &window : std::as_const(others))
     if (window && window->isVisible() && (qobject_cast<QDialog *>(window) || !window->close()))
       return;
-  // A pool a later start handed over meanwhile opens first, and keeps the program.
   MenuRouter::endWhenNoWindowIsLeft(qApp);
+}
+
+void quitApplication() {
+  // The documents' windows close one by one. One whose close asks, or waits for its work to stop,
+  // is waited on, and the Quit goes on once it has closed; the first that refuses, or is kept by a
+  // Cancel, ends the Quit, and the windows left say so. A progress window shown for a pool's work
+  // refuses with no word, and goes with its pool's window. A Quit while one is under way is the
+  // same Quit.
+  const QList<QWidget *> documents = documentsFrontFirst();
+  if (const std::shared_ptr<QuitRound> round = roundUnderWay()) {
+    round->add(documents);
+    round->goOn();
+    return;
+  }
+  const auto round = std::make_shared<QuitRound>(
+      QuitRound::Kind::Quit, documents, [](QWidget &window) { return MenuRouter::closeWindow(window); },
+      quitTheRest);
+  currentRound() = round;
+  round->goOn();
 }
 
 } // namespace
@@ -642,8 +664,9 @@ void quit() {
   quitApplication();
 }
 
-bool quitting() {
-  return gQuitting;
+bool quitCloses(const QWidget &window) {
+  const std::shared_ptr<QuitRound> round = roundUnderWay();
+  return round && round->kind() == QuitRound::Kind::Quit && round->closing(window);
 }
 
 bool closeWindow(QWidget &window) {
@@ -655,7 +678,26 @@ bool closeWindow(QWidget &window) {
       listed->closeWhileBoxUp();
     return false;
   }
-  return window.close();
+  if (!window.close())
+    return false;
+  if (const std::shared_ptr<QuitRound> round = roundUnderWay())
+    round->closed(window);
+  return true;
+}
+
+void closeWaits(const QWidget &window) {
+  if (const std::shared_ptr<QuitRound> round = roundUnderWay())
+    round->waits(window);
+}
+
+void closeRefused(const QWidget &window, const QString &why) {
+  if (const std::shared_ptr<QuitRound> round = roundUnderWay())
+    round->refused(window, why);
+}
+
+void closeKept(const QWidget &window, const QString &why) {
+  if (const std::shared_ptr<QuitRound> round = roundUnderWay())
+    round->kept(window, why);
 }
 
 void endWhenNoWindowIsLeft(QObject *context) {
@@ -680,21 +722,18 @@ void endWhenNoWindowIsLeft(QObject *context) {
 
 bool askBeforeLogout() {
   // Front first, as Quit goes: each window asks what its close would ask and goes once answered,
-  // and the first that stays ends the asking.
-  const QList<QWidget *> windows = WindowMenuManager::windowsFrontToBack();
-  QList<QPointer<WindowMenuWindow>> documents;
-  for (QWidget *w : windows)
-    if (auto *listed = qobject_cast<WindowMenuWindow *>(w); listed && listed->isVisible())
-      documents.append(listed);
-  for (const QPointer<WindowMenuWindow> &window : std::as_const(documents))
-    if (window && window->isVisible() && !window->answerForLogout())
-      return false;
-  return true;
-}
-
-void goOnQuitting(const std::function<void()> &step) {
-  const QScopedValueRollback<bool> quitting(gQuitting, true);
-  step();
+  // and the first that stays ends the asking. The logout takes the place of a Quit that waits on a
+  // stop: it asks every window itself.
+  QList<QWidget *> documents;
+  for (QWidget *w : WindowMenuManager::windowsFrontToBack())
+    if (qobject_cast<WindowMenuWindow *>(w))
+      documents.append(w);
+  const auto round = std::make_shared<QuitRound>(QuitRound::Kind::Logout, documents, [](QWidget &window) {
+    auto *listed = qobject_cast<WindowMenuWindow *>(&window);
+    return !listed || listed->answerForLogout();
+  });
+  currentRound() = round;
+  return round->goOn();
 }
 
 } // namespace MenuRouter

@@ -131,16 +131,27 @@ void addMenuHandler(CommandId id, std::function<void()> handler);
 void clearMenuHandlers();
 // Returns true when someone carried the command out.
 bool dispatch(const QString &itemName);
-// Quits as the Quit item does: the windows close one by one, and the first that refuses ends it.
+// Quits as the Quit item does: one round (ui/window/QuitRound) closes the windows open now, front
+// first. It waits on every window whose close asks or waits for its work to stop, whoever began
+// that close, and goes on once the window has closed; a Cancel in the close of any window it has
+// yet to close, or a window that refuses, ends it, and the windows left say so and why. A Quit
+// while one is under way is the same Quit.
 void quit();
-// True while Quit closes the windows: a window that stops its work first quits again after.
-bool quitting();
+// True while a Quit's round closes `window`: a close of it that is already asking is waited on,
+// not refused.
+bool quitCloses(const QWidget &window);
 // Closes a document window as Quit closes each: while a box or dialog stands over it, its close
-// refuses and says why; otherwise it closes, asking first where it must. True when it closed.
+// refuses and says why; otherwise it closes, asking first where it must. True when it closed. A
+// window that goes by its close's answer, or once its work has stopped, closes through here, so
+// that a Quit that waits on it goes on.
 bool closeWindow(QWidget &window);
-// Runs `step` as part of a Quit a window's close put off to a later turn: a window that stops
-// its work there quits again after, as it would have inside the Quit.
-void goOnQuitting(const std::function<void()> &step);
+// What a window tells the Quit or logout under way of its close: it waits (its question is up or
+// comes, or its work stops first) and closes by itself later; it refused a close, saying why; the
+// user kept it open (a Cancel, or a save that did not go through), saying why. `why` is a sentence
+// that names the pool.
+void closeWaits(const QWidget &window);
+void closeRefused(const QWidget &window, const QString &why);
+void closeKept(const QWidget &window, const QString &why);
 // Menus belong to windows here: a program left without a window (its last pool closed while a
 // dialog over no window was up, its first new-pool wizard cancelled) could not be quit, and would
 // keep its memory and the single-instance socket. It ends in a later turn instead, unless a
@@ -150,6 +161,6 @@ void endWhenNoWindowIsLeft(QObject *context);
 // Asks now, and applies each answer as it is given, what a Quit would ask of every window (each
 // changed pool, each upload, send or transfer under way): a desktop logout's save request is
 // answered before its handler returns. True when every window may go; false on a Cancel, which
-// ends the asking.
+// ends the asking, as the windows left say. It is a round as a Quit is, in place of one under way.
 bool askBeforeLogout();
 } // namespace MenuRouter
