@@ -116,6 +116,18 @@ xcb_window_t rootWindow() {
   return xcb_setup_roots_iterator(xcb_get_setup(XProperties::connection())).data->root;
 }
 
+// The program has handled what the window system queued, and a turn of its loop has gone by
+// since: whatever it does on that input has been done.
+::testing::AssertionResult programCaughtUp() {
+  if (const auto handled = TestWait::until(
+          [] { return QWindowSystemInterface::windowSystemEventsQueued() == 0; }, "its handling");
+      !handled)
+    return handled;
+  bool turned = false;
+  const auto turn = TestWait::nextTurn([&turned] { turned = true; });
+  return TestWait::until([&turned] { return turned; }, "the turn after it");
+}
+
 // Lets the program read and act on what the window manager did with every request the program
 // made so far (an activation, a raise): the window manager answers a request for a window's frame,
 // made after them on the program's connection, once it has handled them, in the order it reads.
@@ -142,13 +154,7 @@ xcb_window_t rootWindow() {
   xcb_flush(x);
   if (!answered)
     return answered;
-  if (const auto handled = TestWait::until(
-          [] { return QWindowSystemInterface::windowSystemEventsQueued() == 0; }, "its handling");
-      !handled)
-    return handled;
-  bool turned = false;
-  const auto turn = TestWait::nextTurn([&turned] { turned = true; });
-  return TestWait::until([&turned] { return turned; }, "the turn after it");
+  return programCaughtUp();
 }
 
 // Types or clicks through the X server with xdotool (XTest), as a person does: the window
@@ -163,13 +169,7 @@ xcb_window_t rootWindow() {
                                          << " failed: " << xdotool.readAllStandardError().toStdString();
   if (const auto read = TestWait::until([&] { return released.arrived; }, "the input on the X server"); !read)
     return read;
-  if (const auto handled = TestWait::until(
-          [] { return QWindowSystemInterface::windowSystemEventsQueued() == 0; }, "its handling");
-      !handled)
-    return handled;
-  bool turned = false;
-  const auto turn = TestWait::nextTurn([&turned] { turned = true; });
-  return TestWait::until([&turned] { return turned; }, "the turn after it");
+  return programCaughtUp();
 }
 
 ::testing::AssertionResult key(const char *name) {

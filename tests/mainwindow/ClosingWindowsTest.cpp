@@ -30,6 +30,11 @@
 
 namespace {
 
+QByteArray bytesOf(const QString &path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 class ClosingWindowsTest : public MainWindowFixture {
 protected:
   MainWindow *openNamed(const QString &name) {
@@ -40,6 +45,26 @@ protected:
     if (window)
       window->show();
     return window;
+  }
+
+  // Pools A, B, ... each with a change, and their files as written before it.
+  struct ChangedPools {
+    QList<QPointer<MainWindow>> windows;
+    QStringList files;
+    QList<QByteArray> before;
+  };
+  ChangedPools openChanged(int count) {
+    ChangedPools pools;
+    for (int i = 0; i < count; ++i) {
+      MainWindow *window = openNamed(QStringLiteral("%1.kvl").arg(QChar(u'A' + i)));
+      if (!window)
+        break;
+      pools.windows.append(window);
+      pools.files.append(window->document().file());
+      pools.before.append(bytesOf(pools.files.last()));
+      window->document().appendEntry(std::make_shared<EntryClass>());
+    }
+    return pools;
   }
 };
 
@@ -218,11 +243,6 @@ void closeFrom(CloseFrom from, MainWindow &window) {
   }
 }
 
-QByteArray bytesOf(const QString &path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 MainWindow *poolOf(const QWidget &box) {
   return qobject_cast<MainWindow *>(WorkUnderWay::windowOf(&box));
 }
@@ -264,17 +284,13 @@ TEST_F(ClosingWindowsTest, ACloseFromAnySourceAsksAndTheQuestionOutlastsTheWindo
       for (const QString answer : answers) {
         SCOPED_TRACE(
             QStringLiteral("%1, %2 pool(s), %3").arg(source.name).arg(pools).arg(answer).toStdString());
-        QList<QPointer<MainWindow>> windows;
-        QStringList files;
-        QList<QByteArray> before;
-        for (int i = 0; i < pools; ++i) {
-          windows.append(openNamed(QStringLiteral("%1.kvl").arg(QChar(u'A' + i))));
-          ASSERT_TRUE(windows.last());
-          files.append(windows.last()->document().file());
-          before.append(bytesOf(files.last()));
-          windows.last()->document().appendEntry(std::make_shared<EntryClass>());
-          ASSERT_FALSE(windows.last()->document().Saved());
-        }
+        ChangedPools changed = openChanged(pools);
+        ASSERT_EQ(changed.windows.size(), pools) << "a pool did not open";
+        const QList<QPointer<MainWindow>> &windows = changed.windows;
+        const QStringList &files = changed.files;
+        const QList<QByteArray> &before = changed.before;
+        for (const QPointer<MainWindow> &window : windows)
+          ASSERT_FALSE(window->document().Saved());
         MainWindow *const a = windows.first();
         a->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(a, TestWait::kHangBoundMs));
@@ -476,16 +492,11 @@ TEST_F(ClosingWindowsTest, ACloseWhileTheCloseIsUnderWayIsRefusedAndThePoolAsksO
 TEST_F(ClosingWindowsTest, EachAnswerActsWhenGivenWhateverQuestionOpenedAfterIt) {
   GuiFeedback gui;
   const auto restore = qScopeGuard([previous = Feedback::install(&gui)] { Feedback::install(previous); });
-  QList<QPointer<MainWindow>> pools;
-  QStringList files;
-  QList<QByteArray> before;
-  for (const char *name : {"A.kvl", "B.kvl", "C.kvl"}) {
-    pools.append(openNamed(QString::fromLatin1(name)));
-    ASSERT_TRUE(pools.last());
-    files.append(pools.last()->document().file());
-    before.append(bytesOf(files.last()));
-    pools.last()->document().appendEntry(std::make_shared<EntryClass>());
-  }
+  ChangedPools changed = openChanged(3);
+  ASSERT_EQ(changed.windows.size(), 3) << "a pool did not open";
+  const QList<QPointer<MainWindow>> &pools = changed.windows;
+  QStringList &files = changed.files;
+  QList<QByteArray> &before = changed.before;
   const QPointer<MainWindow> a = pools[0], b = pools[1], c = pools[2];
   const auto written = [&](int i) { return bytesOf(files[i]) != before[i]; };
   const auto up = [](const QPointer<MainWindow> &pool) {
@@ -650,16 +661,11 @@ TEST_F(ClosingWindowsTest, AQuitWaitsOnEveryCloseQuestionUpAndACancelInAnyEndsIt
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    QList<QPointer<MainWindow>> pools;
-    QStringList files;
-    QList<QByteArray> before;
-    for (const char *name : {"A.kvl", "B.kvl", "C.kvl"}) {
-      pools.append(openNamed(QString::fromLatin1(name)));
-      ASSERT_TRUE(pools.last());
-      files.append(pools.last()->document().file());
-      before.append(bytesOf(files.last()));
-      pools.last()->document().appendEntry(std::make_shared<EntryClass>());
-    }
+    ChangedPools changed = openChanged(3);
+    ASSERT_EQ(changed.windows.size(), 3) << "a pool did not open";
+    const QList<QPointer<MainWindow>> &pools = changed.windows;
+    const QStringList &files = changed.files;
+    const QList<QByteArray> &before = changed.before;
     const auto pool = [&](char name) { return pools[name - 'A']; };
     // Each question is counted once, by the pool it stands over.
     QList<QPointer<QMessageBox>> seen;
