@@ -3,9 +3,9 @@
 
 A unity batch compiles several sources as one: a source that uses a header without including it
 builds there because an earlier source of its batch included it, and fails in a build one source
-at a time (CMake's default). This parses each source of the build's batches alone, with the exact
-command of its batch (precompiled header included, as a build without unity batches has it), and
-generates, links and runs nothing.
+at a time (CMake's default). This parses each source that follows another in its batch alone,
+with the exact command of its batch (precompiled header included, as a build without unity batches
+has it), and generates, links and runs nothing.
 
     tools/each-source-alone.py BUILD_DIR [JOBS]
 """
@@ -62,9 +62,10 @@ def main():
         if "/Unity/" not in entry["file"] or entry["file"] not in built:
             continue  # compiled alone already, or not built
         with open(entry["file"], encoding="utf-8") as batch:
-            for source in INCLUDE.findall(batch.read()):
+            # The first source of a batch has nothing before it: the batch compiles it as alone.
+            for source in INCLUDE.findall(batch.read())[1:]:
                 work.append((alone(entry, source), entry["directory"], source))
-    if not work:
+    if not entries or not any("/Unity/" in entry["file"] for entry in entries):
         print(f"each-source-alone: no unity batch in {build}", file=sys.stderr)
         return 2
     failed = []
@@ -73,7 +74,8 @@ def main():
             if code != 0:
                 failed.append(source)
                 print(f"--- {source} does not compile on its own:\n{errors}", file=sys.stderr)
-    print(f"each-source-alone: {len(work) - len(failed)} of {len(work)} sources compile on their own")
+    print(f"each-source-alone: {len(work) - len(failed)} of {len(work)} sources that follow another in their batch"
+          " compile on their own")
     return 1 if failed else 0
 
 
