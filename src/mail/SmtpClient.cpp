@@ -521,12 +521,17 @@ void SmtpClient::runEnded(bool allSent) {
     handed_ = int(queue_.size());
     accepted_ = 0;
   }
-  // The next run starts first, so a listener of finished() sees that more is under way.
+  // The next run starts first, so a listener of finished() sees that more is under way. This
+  // run's end is told in steps of its own, queued before anything the next run tells: a listener
+  // that opens a loop on stopped() takes finished() inside it ahead of the next run's news.
   if (std::exchange(again_, false) && !queue_.isEmpty())
     startRun();
+  std::vector<InOrder::Step> end;
   if (userStopped)
-    emit stopped(sent, handed);
+    end.push_back([this, sent, handed] { emit stopped(sent, handed); });
   else if (allSent)
-    emit mailSent();
-  emit finished(allSent && !userStopped);
+    end.push_back([this] { emit mailSent(); });
+  end.push_back([this, done = allSent && !userStopped] { emit finished(done); });
+  // Last: a listener may delete the client, and its steps with it.
+  told_.run(std::move(end));
 }

@@ -415,6 +415,60 @@ TEST(SmtpClient, AListenerThatOpensALoopTakesTheRunsEventsInOrder) {
   EXPECT_EQ(server.messages().size(), 3);
 }
 
+// A listener of a run's end (its stop, or all sent) that opens a loop of its own while a send
+// made meanwhile starts the next run: inside the loop the run's end is told whole, finished()
+// included, before anything of the next run, and the next run's news comes behind it.
+TEST(SmtpClient, ARunsEndComesWholeBeforeTheNextRunsNewsWhateverItsListenerDoes) {
+  struct Case {
+    const char *what;
+    bool stop;
+    const char *told;
+  } cases[] = {
+      {"a stop", true, "greeted|1 of 3|2 of 3|stopped 2 of 3|finished false|greeted|1 of 1|sent|finished true"},
+      {"all sent", false, "greeted|1 of 4|2 of 4|3 of 4|sent|finished true|greeted|4 of 4|sent|finished true"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    SmtpTestServer server(false);
+    ASSERT_TRUE(server.ready());
+    SmtpClient client;
+    client.setSettings({"127.0.0.1", server.port(), {}, {}, false, {}});
+    for (const char *to : {"amy@x.org", "late@x.org", "bob@x.org"})
+      client.append(message({QLatin1String(to)}));
+    QStringList told;
+    bool looped = false;
+    // The first run's end opens the loop; it ends once the next run has ended too.
+    const auto loop = [&] {
+      if (std::exchange(looped, true))
+        return;
+      EXPECT_TRUE(QTest::qWaitFor([&] { return !client.sending(); }, kBoundMs));
+    };
+    QObject::connect(&client, &SmtpClient::connectionEstablished, [&] { told << QStringLiteral("greeted"); });
+    QObject::connect(&client, &SmtpClient::messageAccepted,
+                     [&](int sent, int handed) { told << QStringLiteral("%1 of %2").arg(sent).arg(handed); });
+    QObject::connect(&client, &SmtpClient::stopped, [&](int sent, int handed) {
+      told << QStringLiteral("stopped %1 of %2").arg(sent).arg(handed);
+      loop();
+    });
+    QObject::connect(&client, &SmtpClient::mailSent, [&] {
+      told << QStringLiteral("sent");
+      loop();
+    });
+    QObject::connect(&client, &SmtpClient::finished,
+                     [&](bool all) { told << (all ? QStringLiteral("finished true") : QStringLiteral("finished false")); });
+    client.send();
+    ASSERT_TRUE(server.waitForLine("holding"));
+    if (c.stop)
+      client.close();
+    client.append(message({"dee@x.org"}));
+    client.send();
+    server.release();
+    ASSERT_TRUE(TestWait::until([&] { return told.count() >= 9 && !client.sending(); }, "both runs' ends"));
+    EXPECT_TRUE(looped);
+    EXPECT_EQ(told.join(u'|').toStdString(), c.told);
+  }
+}
+
 // A page's attachment that is gone when its message goes ends the run with its name.
 TEST(SmtpClient, AnAttachmentGoneFromUnderItsMessageEndsTheRunSayingWhich) {
   SmtpTestServer server(false);
