@@ -648,15 +648,22 @@ void HttpReply::takeTransfer() {
     return;
   HttpTransfer::Taken taken = transfer_->take();
   // Each signal is a step of its own: a listener may open a loop of its own, inside which what
-  // comes next is taken behind what still waits, or delete the reply, whose steps go with it.
+  // comes next is taken behind what still waits, or delete the reply, whose steps go with it. A
+  // listener may also abort the reply, which ends it there and then: nothing that still waits
+  // comes after its finished().
   std::vector<InOrder::Step> steps;
   if (!taken.arrived.isEmpty()) {
     steps.push_back([this, arrived = std::move(taken.arrived)] {
+      if (isFinished())
+        return;
       body_ += arrived;
       received_ += arrived.size();
       emit downloadProgress(received_, -1);
     });
-    steps.push_back([this] { emit readyRead(); });
+    steps.push_back([this] {
+      if (!isFinished())
+        emit readyRead();
+    });
   }
   // The outcome comes after the last of the body, in the same take as it or a later one.
   if (taken.outcome)

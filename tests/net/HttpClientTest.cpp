@@ -15,6 +15,9 @@
 #include <QNetworkReply>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -25,11 +28,13 @@
 #include <iostream>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -904,35 +909,75 @@ TEST_F(HttpClientTest, AHandlerInTheWaitIsNotAnsweredByTheRunThatWaits) {
   EXPECT_TRUE(run.said().isEmpty()) << run.said().join(u'\n').toStdString();
 }
 
+namespace {
+
+// A peer the case scripts byte by byte on the loopback, and a reply to it. A listener may delete
+// the reply: whatever is left of it goes with the case.
+class HttpReplyOrder : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(server_.listen(QHostAddress::LocalHost));
+    QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+      peer = server_.nextPendingConnection();
+      QObject::connect(peer, &QTcpSocket::readyRead, [this] { asked_ += peer->readAll(); });
+    });
+  }
+  void TearDown() override { delete reply.data(); }
+  // The reply, once its request has reached the peer.
+  ::testing::AssertionResult ask() {
+    HttpReply::Request request;
+    request.url = QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(server_.serverPort()));
+    request.sizeLimit = 1 << 20;
+    reply = new HttpReply(request, nullptr);
+    return TestWait::until([this] { return asked_.contains("\r\n\r\n"); }, "the request");
+  }
+
+  QPointer<HttpReply> reply;
+  QTcpSocket *peer = nullptr;
+
+private:
+  QTcpServer server_;
+  QByteArray asked_;
+};
+
+// The threads of this process, as the system lists them.
+QStringList threadsOfThisProcess() {
+  return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
+// Waits, with the event loop left alone, until every thread that was not among `before` has
+// ended: a reply's worker has then told everything, and nothing of it has been taken yet.
+bool threadsEndedSince(const QStringList &before) {
+  const QDeadlineTimer bound(TestWait::kHangBound);
+  for (;;) {
+    const QStringList now = threadsOfThisProcess();
+    if (std::all_of(now.cbegin(), now.cend(), [&](const QString &thread) { return before.contains(thread); }))
+      return true;
+    if (bound.hasExpired())
+      return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+} // namespace
+
 // A listener that opens a loop of its own while the body comes (a box, a wait): the rest of the
 // body and the reply's end come inside it, behind what still waits from before, so the part that
 // came first is read first and the reply ends last. The peer, scripted here, sends the rest only
 // from inside the loop.
-TEST(HttpReplyOrder, ALoopOpenedByAListenerTakesTheRestBehindWhatStillWaits) {
-  QTcpServer server;
-  ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
-  QTcpSocket *peer = nullptr;
-  QByteArray asked;
-  QObject::connect(&server, &QTcpServer::newConnection, [&] {
-    peer = server.nextPendingConnection();
-    QObject::connect(peer, &QTcpSocket::readyRead, [&] { asked += peer->readAll(); });
-  });
-  HttpReply::Request request;
-  request.url = QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort()));
-  request.sizeLimit = 1 << 20;
-  const auto reply = std::make_unique<HttpReply>(request, nullptr);
+TEST_F(HttpReplyOrder, ALoopOpenedByAListenerTakesTheRestBehindWhatStillWaits) {
+  ASSERT_TRUE(ask());
   QStringList told;
-  QObject::connect(reply.get(), &QNetworkReply::downloadProgress, [&](qint64 received, qint64) {
+  QObject::connect(reply, &QNetworkReply::downloadProgress, [&](qint64 received, qint64) {
     told << QStringLiteral("progress %1").arg(received);
     if (received != 5)
       return;
     peer->write("world");
     EXPECT_TRUE(QTest::qWaitFor([&] { return reply->isFinished(); }, TestWait::kHangBoundMs));
   });
-  QObject::connect(reply.get(), &QNetworkReply::readyRead,
+  QObject::connect(reply, &QNetworkReply::readyRead,
                    [&] { told << QStringLiteral("read ") + QString::fromLatin1(reply->readAll()); });
-  QObject::connect(reply.get(), &QNetworkReply::finished, [&] { told << QStringLiteral("finished"); });
-  ASSERT_TRUE(TestWait::until([&] { return asked.contains("\r\n\r\n"); }, "the request"));
+  QObject::connect(reply, &QNetworkReply::finished, [&] { told << QStringLiteral("finished"); });
   peer->write("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nhello");
   ASSERT_TRUE(TestWait::until([&] { return reply->isFinished(); }, "the reply's end"));
   QString read;
@@ -942,4 +987,46 @@ TEST(HttpReplyOrder, ALoopOpenedByAListenerTakesTheRestBehindWhatStillWaits) {
   EXPECT_EQ(read.toStdString(), "helloworld");
   EXPECT_EQ(told.value(told.size() - 1).toStdString(), "finished") << told.join(u'|').toStdString();
   EXPECT_EQ(reply->error(), QNetworkReply::NoError) << reply->errorString().toStdString();
+}
+
+// A listener that deletes the reply as it reads the body, in the batch of news that also carries
+// the reply's end (the worker has ended before the loop turns): the end goes with the reply, and
+// nothing runs on it once it is gone.
+TEST_F(HttpReplyOrder, AListenerThatDeletesTheReplyInTheBatchThatCarriesItsEndTakesTheEndWithIt) {
+  const QStringList before = threadsOfThisProcess();
+  ASSERT_TRUE(ask());
+  QString read;
+  int finished = 0;
+  QObject::connect(reply, &QNetworkReply::finished, [&] { ++finished; });
+  QObject::connect(reply, &QNetworkReply::readyRead, [&] {
+    read += QString::fromLatin1(reply->readAll());
+    delete reply.data();
+  });
+  peer->write("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello");
+  ASSERT_TRUE(peer->waitForBytesWritten(TestWait::kHangBoundMs));
+  ASSERT_TRUE(threadsEndedSince(before)) << "the reply's worker did not end";
+  ASSERT_TRUE(TestWait::until([&] { return reply.isNull(); }, "the listener's delete"));
+  EXPECT_EQ(read.toStdString(), "hello");
+  EXPECT_EQ(finished, 0);
+}
+
+// A listener that aborts the reply as its body comes: the reply ends there and then, and nothing
+// of it that still waited (the body's readyRead) comes after its end.
+TEST_F(HttpReplyOrder, AReplyAbortedByAListenerTellsNothingAfterItsEnd) {
+  ASSERT_TRUE(ask());
+  QStringList told;
+  QObject::connect(reply, &QNetworkReply::downloadProgress, [&](qint64 received, qint64) {
+    told << QStringLiteral("progress %1").arg(received);
+    reply->abort();
+  });
+  QObject::connect(reply, &QNetworkReply::readyRead,
+                   [&] { told << QStringLiteral("read ") + QString::fromLatin1(reply->readAll()); });
+  QObject::connect(reply, &QNetworkReply::finished, [&] { told << QStringLiteral("finished"); });
+  peer->write("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nhello");
+  ASSERT_TRUE(TestWait::until([&] { return reply->isFinished(); }, "the reply's end"));
+  ASSERT_FALSE(told.isEmpty());
+  EXPECT_TRUE(told.first().startsWith(QLatin1String("progress "))) << told.first().toStdString();
+  EXPECT_EQ(told.mid(1).join(u'|').toStdString(), "finished");
+  EXPECT_EQ(reply->error(), QNetworkReply::OperationCanceledError);
+  EXPECT_EQ(reply->bytesAvailable(), 0);
 }
