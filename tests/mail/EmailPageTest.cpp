@@ -7,6 +7,7 @@
 #include "SmtpTestServer.h"
 #include "base/CommandIds.h"
 #include "base/InputHold.h"
+#include "base/WorkUnderWay.h"
 #include "common/HeadlessChromium.h"
 #include "common/LayoutChecks.h"
 #include "common/TestPaths.h"
@@ -39,6 +40,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
@@ -46,6 +48,7 @@
 #include <QWindow>
 
 #include <functional>
+#include <initializer_list>
 
 namespace {
 
@@ -451,6 +454,12 @@ protected:
     window->document().SetSaved(true);
     return window->document().CheckReportStatus() ? page : nullptr;
   }
+  // The participants at `refused` get addresses the test server refuses with 550.
+  void refuse(std::initializer_list<int> refused) {
+    for (int i : refused)
+      entry(i).email = addresses[i - 1] = QStringLiteral("reject%1@x.org").arg(i);
+    page->mailToFld()->setPlainText(addresses.join(u','));
+  }
   // The bracket send started, and the server holding the message to the late recipient.
   void sendUntilTheServerHolds(SmtpTestServer &server, int participants, int late) {
     ASSERT_TRUE(server.ready());
@@ -621,8 +630,7 @@ TEST_F(BracketSendTest, AStopThatEndsUnderARefusalsBoxSaysWhatTheServerTook) {
   SmtpTestServer server(false);
   ASSERT_TRUE(server.ready());
   ASSERT_NE(openBracketSend(server, kParticipants, kLate), nullptr);
-  entry(kRefused).email = addresses[kRefused - 1] = QStringLiteral("reject%1@x.org").arg(kRefused);
-  page->mailToFld()->setPlainText(addresses.join(u','));
+  refuse({kRefused});
   QStringList underTheBox;
   feedback.whileAsking = [&](const Question &asked) {
     if (!asked.message.startsWith("Error: "))
@@ -645,6 +653,94 @@ TEST_F(BracketSendTest, AStopThatEndsUnderARefusalsBoxSaysWhatTheServerTook) {
       QStringLiteral("Stopped: %1 of %2 emails sent").arg(mails.size()).arg(kParticipants).toStdString());
   EXPECT_TRUE(feedback.questions.last().message.startsWith("Error: 550"))
       << feedback.questions.last().message.toStdString();
+}
+
+// The page's line counts each send's own mails: a refusal's word goes with the send it came in,
+// and the next send says only how many of its own went.
+TEST_F(BracketSendTest, EachSendsLineCountsItsOwnMails) {
+  constexpr int kParticipants = 6, kRefused = 3;
+  SmtpTestServer server(false);
+  ASSERT_TRUE(server.ready());
+  ASSERT_NE(openBracketSend(server, kParticipants), nullptr);
+  const QString good = addresses[kRefused - 1];
+  refuse({kRefused});
+  QStringList lines;
+  QObject::connect(page->SocketEmailSSL(), &SmtpClient::messageAccepted, page,
+                   [&] { lines << page->Content()->text(); });
+  ASSERT_TRUE(sendAndWait());
+  EXPECT_EQ(page->Content()->text(), "Error occured. 5 of 6 emails sent");
+  EXPECT_EQ(lines.last(), "Error occured. 5 of 6 emails sent");
+
+  entry(kRefused).email = addresses[kRefused - 1] = good;
+  page->mailToFld()->setPlainText(addresses.join(u','));
+  lines.clear();
+  ASSERT_TRUE(sendAndWait());
+  QStringList counted;
+  for (int sent = 1; sent <= kParticipants; ++sent)
+    counted << QStringLiteral("%1 of %2 emails sent").arg(sent).arg(kParticipants);
+  EXPECT_EQ(lines.join(u'|').toStdString(), counted.join(u'|').toStdString());
+  EXPECT_EQ(page->Content()->text(), "Email has been sent");
+  EXPECT_EQ(server.messages().size(), 2 * kParticipants - 1);
+}
+
+// The program's own boxes for the refusals that a send meets, each shown while the send goes on:
+// whether one waited in a loop of its own, seen from a turn of the loop that ran after it showed.
+class RefusalBoxes : public QObject {
+public:
+  RefusalBoxes() { qApp->installEventFilter(this); }
+
+  QList<QPointer<QMessageBox>> shown;
+  bool waitedInALoop = false;
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    auto *box = qobject_cast<QMessageBox *>(watched);
+    if (event->type() != QEvent::Show || !box || !box->text().startsWith(QLatin1String("Error: 550")) ||
+        shown.contains(box))
+      return false;
+    shown.append(box);
+    // A box shown with exec() runs the loop it waits in one level down from where it showed. It
+    // is answered there, so that the case goes on to fail rather than wait on it.
+    QTimer::singleShot(0, box, [this, box, level = QThread::currentThread()->loopLevel()] {
+      if (QThread::currentThread()->loopLevel() <= level)
+        return;
+      waitedInALoop = true;
+      box->reject();
+    });
+    return false;
+  }
+};
+
+// A refusal's box, the program's own, waits in no loop: the send goes on under it and ends, and
+// the page's caller has the loop back while it is up. It stands over its pool's window alone, and
+// takes Return and Escape, each box its own.
+TEST_F(BracketSendTest, ARefusalsBoxWaitsInNoLoopAndTakesItsKeys) {
+  constexpr int kParticipants = 6;
+  SmtpTestServer server(false);
+  ASSERT_TRUE(server.ready());
+  ASSERT_NE(openBracketSend(server, kParticipants), nullptr);
+  refuse({2, 5});
+  GuiFeedback gui;
+  Feedback *const previous = Feedback::install(&gui);
+  const auto restore = qScopeGuard([previous] { Feedback::install(previous); });
+  RefusalBoxes boxes;
+  page->bSend()->click();
+  ASSERT_TRUE(TestWait::until(
+      [&] { return boxes.waitedInALoop || (boxes.shown.size() == 2 && !page->SocketEmailSSL()->sending()); },
+      "both refusals' boxes and the send's end"));
+  ASSERT_FALSE(boxes.waitedInALoop) << "a refusal's box waited in a loop of its own";
+  EXPECT_EQ(page->Content()->text(), "Error occured. 4 of 6 emails sent");
+  // The newest first: what stands over another box is not this case's.
+  const Qt::Key keys[] = {Qt::Key_Escape, Qt::Key_Return};
+  for (int i = 1; i >= 0; --i) {
+    const QPointer<QMessageBox> box = boxes.shown[i];
+    ASSERT_TRUE(box && box->isVisible()) << "box " << i << " went unanswered";
+    EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(WorkUnderWay::windowOf(box), static_cast<QObject *>(window));
+    QTest::keyClick(box, keys[i]);
+    EXPECT_TRUE(TestWait::until([&] { return !box || !box->isVisible(); }, "the box to take its key"));
+  }
+  EXPECT_EQ(page->Content()->text(), "Error occured. 4 of 6 emails sent");
 }
 
 // A mail sent while a stopped send still waits for the server's answer goes once that send has
