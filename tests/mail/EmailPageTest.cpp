@@ -47,6 +47,7 @@
 #include <QUrl>
 #include <QWindow>
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 
@@ -443,8 +444,11 @@ private:
 class BracketSendTest : public EmailPageTest {
 protected:
   ccEmailManager *openBracketSend(const SmtpTestServer &server, int participants, int late = 0) {
+    return openBracketSend(server.port(), participants, late);
+  }
+  ccEmailManager *openBracketSend(int port, int participants, int late = 0) {
     if (!openPage(participants, {{"SMTP Server", "127.0.0.1"},
-                                 {"SMTP Port", QString::number(server.port())},
+                                 {"SMTP Port", QString::number(port)},
                                  {"SMTP Email Address", "keeper@x.org"}}))
       return nullptr;
     addresses = numberAddresses(participants, late);
@@ -683,11 +687,12 @@ TEST_F(BracketSendTest, EachSendsLineCountsItsOwnMails) {
   EXPECT_EQ(server.messages().size(), 2 * kParticipants - 1);
 }
 
-// The program's own boxes for the refusals that a send meets, each shown while the send goes on:
-// whether one waited in a loop of its own, seen from a turn of the loop that ran after it showed.
-class RefusalBoxes : public QObject {
+// The program's own boxes for the errors that a send meets (a refusal, a failed connection), each
+// shown while the send goes on: whether one waited in a loop of its own, seen from a turn of the
+// loop that ran after it showed.
+class ErrorBoxes : public QObject {
 public:
-  RefusalBoxes() { qApp->installEventFilter(this); }
+  ErrorBoxes() { qApp->installEventFilter(this); }
 
   QList<QPointer<QMessageBox>> shown;
   bool waitedInALoop = false;
@@ -695,7 +700,7 @@ public:
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override {
     auto *box = qobject_cast<QMessageBox *>(watched);
-    if (event->type() != QEvent::Show || !box || !box->text().startsWith(QLatin1String("Error: 550")) ||
+    if (event->type() != QEvent::Show || !box || !box->text().startsWith(QLatin1String("Error: ")) ||
         shown.contains(box))
       return false;
     shown.append(box);
@@ -711,36 +716,50 @@ protected:
   }
 };
 
-// A refusal's box, the program's own, waits in no loop: the send goes on under it and ends, and
-// the page's caller has the loop back while it is up. It stands over its pool's window alone, and
-// takes Return and Escape, each box its own.
-TEST_F(BracketSendTest, ARefusalsBoxWaitsInNoLoopAndTakesItsKeys) {
+// The box of a refusal or of a failed connection, the program's own, waits in no loop: the send
+// goes on under it and ends, and the page's caller has the loop back while it is up. It stands
+// over its pool's window alone and takes Return or Escape, each box its own.
+TEST_F(BracketSendTest, AnErrorsBoxWaitsInNoLoopAndTakesItsKeys) {
   constexpr int kParticipants = 6;
   SmtpTestServer server(false);
   ASSERT_TRUE(server.ready());
-  ASSERT_NE(openBracketSend(server, kParticipants), nullptr);
-  refuse({2, 5});
-  GuiFeedback gui;
-  Feedback *const previous = Feedback::install(&gui);
-  const auto restore = qScopeGuard([previous] { Feedback::install(previous); });
-  RefusalBoxes boxes;
-  page->bSend()->click();
-  ASSERT_TRUE(TestWait::until(
-      [&] { return boxes.waitedInALoop || (boxes.shown.size() == 2 && !page->SocketEmailSSL()->sending()); },
-      "both refusals' boxes and the send's end"));
-  ASSERT_FALSE(boxes.waitedInALoop) << "a refusal's box waited in a loop of its own";
-  EXPECT_EQ(page->Content()->text(), "Error occured. 4 of 6 emails sent");
-  // The newest first: what stands over another box is not this case's.
-  const Qt::Key keys[] = {Qt::Key_Escape, Qt::Key_Return};
-  for (int i = 1; i >= 0; --i) {
-    const QPointer<QMessageBox> box = boxes.shown[i];
-    ASSERT_TRUE(box && box->isVisible()) << "box " << i << " went unanswered";
-    EXPECT_EQ(box->windowModality(), Qt::WindowModal);
-    EXPECT_EQ(WorkUnderWay::windowOf(box), static_cast<QObject *>(window));
-    QTest::keyClick(box, keys[i]);
-    EXPECT_TRUE(TestWait::until([&] { return !box || !box->isVisible(); }, "the box to take its key"));
+  struct Case {
+    const char *what;
+    int port;
+    std::initializer_list<int> refused;
+    const char *line;
+  } cases[] = {
+      {"two refusals", server.port(), {2, 5}, "Error occured. 4 of 6 emails sent"},
+      {"no server", TestPaths::freeLocalPort(), {}, "Error occured. 0 of 6 emails sent"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NE(openBracketSend(c.port, kParticipants), nullptr);
+    refuse(c.refused);
+    GuiFeedback gui;
+    Feedback *const previous = Feedback::install(&gui);
+    const auto restore = qScopeGuard([previous] { Feedback::install(previous); });
+    ErrorBoxes boxes;
+    const qsizetype count = std::max<qsizetype>(1, qsizetype(c.refused.size()));
+    page->bSend()->click();
+    ASSERT_TRUE(TestWait::until(
+        [&] { return boxes.waitedInALoop || (boxes.shown.size() == count && !page->SocketEmailSSL()->sending()); },
+        "the errors' boxes and the send's end"));
+    ASSERT_FALSE(boxes.waitedInALoop) << "an error's box waited in a loop of its own";
+    EXPECT_EQ(page->Content()->text().toStdString(), c.line);
+    // The newest first: what stands over another box is not this case's.
+    for (qsizetype i = count - 1; i >= 0; --i) {
+      const QPointer<QMessageBox> box = boxes.shown[i];
+      ASSERT_TRUE(box && box->isVisible()) << "box " << i << " went unanswered";
+      EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+      EXPECT_EQ(WorkUnderWay::windowOf(box), static_cast<QObject *>(window));
+      QTest::keyClick(box, i % 2 ? Qt::Key_Escape : Qt::Key_Return);
+      EXPECT_TRUE(TestWait::until([&] { return !box || !box->isVisible(); }, "the box to take its key"));
+    }
+    EXPECT_EQ(page->Content()->text().toStdString(), c.line);
+    window->document().SetSaved(true);
+    delete window;
   }
-  EXPECT_EQ(page->Content()->text(), "Error occured. 4 of 6 emails sent");
 }
 
 // A mail sent while a stopped send still waits for the server's answer goes once that send has
