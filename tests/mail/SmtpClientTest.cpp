@@ -30,6 +30,7 @@
 #include <cstdint>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
