@@ -742,6 +742,86 @@ TEST_F(ClosingWindowsTest, AQuitWaitsOnEveryCloseQuestionUpAndACancelInAnyEndsIt
   }
 }
 
+// A Quit is one round over the pools open when it was chosen. A pool opened while it waits on a
+// question stays when the round ends, asked nothing, changed or not. Quit chosen again meanwhile,
+// from another pool in front, is the same Quit: it asks nothing new while it waits, and goes on in
+// its own order, one question at a time, each pool asked once.
+TEST_F(ClosingWindowsTest, AQuitIsOneRoundOverThePoolsOpenWhenItWasChosen) {
+  GuiFeedback gui;
+  const auto restore = qScopeGuard([previous = Feedback::install(&gui)] { Feedback::install(previous); });
+  // A close asks in the turns after it, as whatever an answer sets going does.
+  const auto turns = [] {
+    for (int turn = 0; turn < 3; ++turn)
+      QCoreApplication::sendPostedEvents();
+  };
+  const auto closeAll = [] {
+    for (MainWindow *window : MainWindow::windows()) {
+      window->document().SetSaved(true);
+      delete window;
+    }
+  };
+  for (const bool changedLater : {false, true}) {
+    SCOPED_TRACE(changedLater ? "the pool opened meanwhile has a change"
+                              : "the pool opened meanwhile has none");
+    ChangedPools changed = openChanged(2);
+    ASSERT_EQ(changed.windows.size(), 2) << "a pool did not open";
+    const QPointer<MainWindow> a = changed.windows[0], b = changed.windows[1];
+    a->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(a, TestWait::kHangBoundMs));
+    closeFrom(CloseFrom::MenuQuit, *a);
+    turns();
+    ASSERT_NE(questionOver(a), nullptr) << "the Quit did not ask about A";
+    const QPointer<MainWindow> later(openNamed(QStringLiteral("C.kvl")));
+    ASSERT_TRUE(later);
+    if (changedLater)
+      later->document().appendEntry(std::make_shared<EntryClass>());
+    press(*questionOver(a), QStringLiteral("Don't Save"));
+    turns();
+    ASSERT_NE(questionOver(b), nullptr) << "the Quit did not go on to B";
+    press(*questionOver(b), QStringLiteral("Don't Save"));
+    turns();
+    EXPECT_FALSE(a && a->isVisible());
+    EXPECT_FALSE(b && b->isVisible());
+    EXPECT_TRUE(later && later->isVisible()) << "the Quit closed the pool opened after it began";
+    EXPECT_EQ(questionOver(later), nullptr) << "the Quit asked about the pool opened after it began";
+    closeAll();
+  }
+
+  ChangedPools changed = openChanged(3);
+  ASSERT_EQ(changed.windows.size(), 3) << "a pool did not open";
+  const QList<QPointer<MainWindow>> &pools = changed.windows;
+  const auto questionsUp = [&] {
+    QString up;
+    for (int i = 0; i < pools.size(); ++i)
+      if (questionOver(pools[i]))
+        up += QChar(u'A' + i);
+    return up;
+  };
+  pools[0]->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(pools[0], TestWait::kHangBoundMs));
+  closeFrom(CloseFrom::MenuQuit, *pools[0]);
+  turns();
+  ASSERT_EQ(questionsUp().toStdString(), "A");
+  pools[1]->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(pools[1], TestWait::kHangBoundMs));
+  closeFrom(CloseFrom::MenuQuit, *pools[1]);
+  turns();
+  EXPECT_EQ(questionsUp().toStdString(), "A") << "Quit chosen again asked while the Quit waited on A";
+  QMap<QChar, int> asked;
+  for (QString up = questionsUp(); !up.isEmpty(); up = questionsUp()) {
+    ASSERT_EQ(up.size(), 1) << "questions up at once: " << up.toStdString();
+    ASSERT_EQ(asked.value(up[0]), 0) << "asked again about " << up.toStdString();
+    ++asked[up[0]];
+    press(*questionOver(pools[up[0].unicode() - u'A']), QStringLiteral("Don't Save"));
+    turns();
+  }
+  for (int i = 0; i < pools.size(); ++i) {
+    SCOPED_TRACE(std::string(1, char('A' + i)));
+    EXPECT_EQ(asked.value(QChar(u'A' + i)), 1);
+    EXPECT_FALSE(pools[i] && pools[i]->isVisible()) << "the Quit left the pool open";
+  }
+}
+
 // A desktop logout asks at once what Quit asks, window by window from the front, each answer acting
 // as it is given: Save writes and closes, Don't Save closes, and a Cancel, or a pool that cannot be
 // closed now (its work holds it), stops the asking, which cancels the logout: the pools left open

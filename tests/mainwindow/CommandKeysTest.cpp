@@ -21,10 +21,13 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <QtGui/qguiapplication_platform.h>
 
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <xcb/xcb.h>
 
 // Last: it brings Xlib's macros.
 #include "common/BellListener.h"
@@ -90,6 +93,30 @@ QString stateOf(QWidget *field) {
 
 QString textOf(QWidget *field) {
   return stateOf(field).section(u'|', 0, 0);
+}
+
+// The program's window the X server gives the keys to now, asked of the server itself; null when
+// it is none of them.
+QWidget *windowHoldingTheKeys() {
+  xcb_connection_t *x = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+  xcb_get_input_focus_reply_t *reply = xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr);
+  const xcb_window_t focus = reply ? reply->focus : xcb_window_t(XCB_NONE);
+  std::free(reply);
+  for (QWidget *window : QApplication::topLevelWidgets())
+    if (window->isVisible() && window->internalWinId() == focus)
+      return window;
+  return nullptr;
+}
+
+QString titleOf(const QWidget *window) {
+  return window ? QLatin1Char('"') + window->windowTitle() + QLatin1Char('"')
+                : QStringLiteral("none of the program's windows");
+}
+
+// Where the keys go, as the X server has them and as the toolkit has seen it.
+QString keysHeldBy() {
+  return QStringLiteral("the X server gives the keys to %1, the toolkit to %2")
+      .arg(titleOf(windowHoldingTheKeys()), titleOf(QApplication::activeWindow()));
 }
 
 // The items with a key, and the submenus they are in.
@@ -296,11 +323,22 @@ TEST_F(CommandKeysTest, AKeyTypedWhileABoxHoldsAnotherPoolsWindowActsInThisOne) 
   box.setWindowModality(Qt::WindowModal);
   box.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&box, TestWait::kHangBoundMs));
+  // A modal box asks the X server for the keys as it comes up, and the toolkit hears where they
+  // went only later. This window asks for them back once the toolkit has caught up with the
+  // server: asked while the toolkit still counted it the active window, it would ask nothing, and
+  // the keys would stay with the box.
+  const QString server = titleOf(windowHoldingTheKeys());
+  ASSERT_TRUE(TestWait::untilEqual(
+      "the window the toolkit gives the keys to", [] { return titleOf(QApplication::activeWindow()); },
+      server));
   window->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window, TestWait::kHangBoundMs));
+  const QString here = titleOf(window);
+  ASSERT_TRUE(
+      TestWait::untilEqual("where the keys go", keysHeldBy,
+                           QStringLiteral("the X server gives the keys to %1, the toolkit to %1").arg(here)));
   ran.clear();
   type(Menu::instance().findItem(Cmd::ShowReports)->shortcut());
-  EXPECT_EQ(ran.join(u',').toStdString(), "ShowReports");
+  EXPECT_EQ(ran.join(u',').toStdString(), "ShowReports") << "typed where " << keysHeldBy().toStdString();
   box.hide();
 }
 
