@@ -113,7 +113,10 @@ case "${1:-}" in
     # exit from a library it has already unloaded, where no suppression can name it (seen on
     # some machines, not on others).
     export QT_XCB_GL_INTEGRATION=none QT_QPA_OFFSCREEN_NO_GLX=1 QT_QUICK_BACKEND=software
-    # A display for the tests that need a real window; the rest use the offscreen platform.
+    # A display for the tests that need a real window; the rest use the offscreen platform. The
+    # programs that put real windows up start an X server each (tests/common/on_own_display.sh):
+    # taking turns on this one, their waits for windows and servers, one after another, were the
+    # longest chain of the run, and kept the processors idle while the other tests had ended.
     # Two test programs to a core: about half of a program's time goes waiting on its servers,
     # child processes and windows, and with one to a core the processor stood half idle.
     xvfb-run -a -s "-screen 0 1600x1200x24" \
