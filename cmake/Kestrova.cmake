@@ -87,12 +87,21 @@ function(kestrova_shared_test_object out source)
   set(${out} ${_lib} PARENT_SCOPE)
 endfunction()
 
-# kestrova_add_test(NAME name SOURCES ... [GUI] [DISPLAY] [LIBS ...] [ENV ...] [LABELS ...] [TIMEOUT s])
+# Runs a test program on an X server of its own (tests/common/on_own_display.sh).
+set(KESTROVA_ON_OWN_DISPLAY "${PROJECT_SOURCE_DIR}/tests/common/on_own_display.sh")
+
+# kestrova_add_test(NAME name SOURCES ... [GUI] [DISPLAY] [LIBS ...] [ENV ...] [LABELS ...] [TIMEOUT s]
+#                   [COST s])
 # GUI tests run with a QApplication (offscreen); the others with a QCoreApplication. DISPLAY
-# marks tests that put real windows on the shared Xvfb display: they take turns there, so one
-# test's window never covers what another test photographs.
+# marks tests that put real windows on an X display: each program gets a display of its own, so
+# one test's window never covers what another test photographs. (Run case by case, the cases
+# take turns on the display of the whole run instead.) COST is about how long the program runs
+# (seconds, on two processors beside three other programs): ctest starts the costliest first. It
+# counts only where ctest has no times of an earlier run (a fresh clone, as CI has): ctest would
+# start the programs in the order they are listed, and one of the longest, started late, would run
+# on alone at the end while the processors stood idle.
 function(kestrova_add_test)
-  cmake_parse_arguments(T "GUI;DISPLAY" "NAME;TIMEOUT" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
+  cmake_parse_arguments(T "GUI;DISPLAY" "NAME;TIMEOUT;COST" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
   set(_own "")
   set(_fixtures "")
   foreach(_src IN LISTS T_SOURCES)
@@ -160,12 +169,17 @@ function(kestrova_add_test)
   if(NOT KESTROVA_TEST_PER_CASE)
     # One process per program: starting a sanitized Qt program costs about a second, which
     # across 1,600 cases was a third of the run. GoogleTest's output names each failing case.
-    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    # A program with real windows gets an X server of its own, and runs beside the others.
+    if(T_DISPLAY)
+      add_test(NAME ${T_NAME} COMMAND ${KESTROVA_ON_OWN_DISPLAY} $<TARGET_FILE:${T_NAME}>)
+    else()
+      add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    endif()
     math(EXPR _program_timeout "${T_TIMEOUT} * 6")
     set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${_env}" LABELS "${T_LABELS}"
       TIMEOUT ${_program_timeout})
-    if(T_DISPLAY)
-      set_tests_properties(${T_NAME} PROPERTIES RESOURCE_LOCK xdisplay)
+    if(T_COST)
+      set_tests_properties(${T_NAME} PROPERTIES COST ${T_COST})
     endif()
     return()
   endif()

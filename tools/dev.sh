@@ -82,22 +82,24 @@ case "${1:-}" in
         rm -rf $dir/CMakeCache.txt $dir/CMakeFiles
       fi
     done
+    # GCC checks the program and the benchmarks too (tools/gcc-check.sh). It runs beside the build
+    # and the tests at the lowest priority, on the time they leave the processor idle (the
+    # build's configuring and last links, the tests' waits on servers and windows), and its
+    # outcome is taken at the end. Its own session (so that it can be stopped whole) is a
+    # scheduling group of its own where the kernel groups by session, and a nice value counts
+    # only inside its group: the group itself is lowered too, or the check takes half of a small
+    # machine from the tests and the optimised build.
+    mkdir -p build
+    setsid bash -c 'echo 19 >/proc/self/autogroup 2>/dev/null; exec nice -n 19 bash tools/gcc-check.sh build/gcc-check' \
+      >build/gcc-check.log 2>&1 &
+    gcc_check=$!
+    trap 'kill -- -"$gcc_check" 2>/dev/null || true' EXIT
     # In unity batches, as every other build here: on two cores the sources compiled one by one
     # took a third longer (21 minutes against 16), and the batches are those GCC reads, so a name
     # two sources of a folder both define fails in both.
     configure_build build/test Debug -DCMAKE_CXX_COMPILER=clang++ -DKESTROVA_SANITIZE=ON \
       -DKESTROVA_SHARED_LIBS=ON -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
       -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16
-    # GCC checks the program and the benchmarks too (tools/gcc-check.sh). It runs beside the tests at the lowest
-    # priority, on the time they leave the processor idle while they wait on servers and
-    # windows, and its outcome is taken at the end. Its own session (so that it can be stopped
-    # whole) is a scheduling group of its own where the kernel groups by session, and a nice
-    # value counts only inside its group: the group itself is lowered too, or the check takes
-    # half of a small machine from the tests and the optimised build.
-    mkdir -p build
-    setsid bash -c 'echo 19 >/proc/self/autogroup 2>/dev/null; exec nice -n 19 bash tools/gcc-check.sh build/gcc-check' \
-      >build/gcc-check.log 2>&1 &
-    gcc_check=$!
     # Every source compiles on its own as well (a build one source at a time, CMake's default, must
     # not fail where a unity batch lent a source another's include): each is parsed alone with its
     # batch's command and precompiled header, beside the tests and as idle as the GCC check.
@@ -113,7 +115,10 @@ case "${1:-}" in
     # exit from a library it has already unloaded, where no suppression can name it (seen on
     # some machines, not on others).
     export QT_XCB_GL_INTEGRATION=none QT_QPA_OFFSCREEN_NO_GLX=1 QT_QUICK_BACKEND=software
-    # A display for the tests that need a real window; the rest use the offscreen platform.
+    # A display for the tests that need a real window; the rest use the offscreen platform. The
+    # programs that put real windows up start an X server each (tests/common/on_own_display.sh):
+    # taking turns on this one, their waits for windows and servers, one after another, were the
+    # longest chain of the run, and kept the processors idle while the other tests had ended.
     # Two test programs to a core: about half of a program's time goes waiting on its servers,
     # child processes and windows, and with one to a core the processor stood half idle.
     xvfb-run -a -s "-screen 0 1600x1200x24" \

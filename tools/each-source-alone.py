@@ -50,7 +50,10 @@ def main():
         print(__doc__.strip(), file=sys.stderr)
         return 2
     build = sys.argv[1]
-    jobs = int(sys.argv[2]) if len(sys.argv) == 3 else os.cpu_count() or 2
+    # The processors this process may run on, as nproc counts them: on a machine shared by pinning
+    # (taskset, a container's cpuset) the machine's whole count started that many compilers, each
+    # holding a precompiled header's image in memory, for a share of two processors.
+    jobs = int(sys.argv[2]) if len(sys.argv) == 3 else len(os.sched_getaffinity(0)) or 2
     with open(os.path.join(build, "compile_commands.json"), encoding="utf-8") as f:
         entries = json.load(f)
     # Only what the build makes: targets kept out of it (sources that must fail to compile, for
