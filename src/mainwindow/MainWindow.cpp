@@ -3,6 +3,7 @@
 #include "base/BundleText.h"
 #include "base/CommandIds.h"
 #include "base/InputHold.h"
+#include "base/WhenFree.h"
 #include "base/WorkUnderWay.h"
 #include "bracket/ccBracketControl.h"
 #include "database/pane/ccDatabase.h"
@@ -985,6 +986,10 @@ void MainWindow::askThenClose() {
 // window open ends the close. Each question waits in no loop, so each answer acts when given,
 // whatever other question is up or opens after it.
 void MainWindow::askPanes(qsizetype from) {
+  if (modalUp()) {
+    goOnOnceAnswered([this, from] { askPanes(from); });
+    return;
+  }
   const QPointer<MainWindow> self(this);
   for (qsizetype i = from; i < panes_.size(); ++i) {
     const QPointer<PoolPane> pane(panes_[i]);
@@ -1053,10 +1058,22 @@ void MainWindow::waitForStop() {
 }
 
 void MainWindow::closeNow() {
+  if (modalUp()) {
+    goOnOnceAnswered([this] { closeNow(); });
+    return;
+  }
   doc_.setCloseAsked(false);
   // A Quit that waits on this window goes on to the others once it has closed.
   const QScopedValueRollback<bool> closing(closeAnswered_, true);
   MenuRouter::closeWindow(*this);
+}
+
+void MainWindow::goOnOnceAnswered(std::function<void()> goOn) {
+  // Meanwhile the pool is closing: another close says that the box is up, and a Quit waits on
+  // this close, as on a question of its own.
+  doc_.setCloseAsked(true);
+  WhenFree::call(
+      this, [this] { return modalUp() != nullptr; }, std::move(goOn), WhenFree::Dialogs::Ignore);
 }
 
 void MainWindow::closeWhileBoxUp() {

@@ -163,6 +163,9 @@ private:
   void waitForStop();
   // Every question of the close was answered: the window closes for real.
   void closeNow();
+  // A box that came up over the window while its close asked (a refusal the work heard, a
+  // failure's notice) is read first: the close goes on once it is answered, as the user asked.
+  void goOnOnceAnswered(std::function<void()> goOn);
   // The window stays, saying why; a Quit or logout that closes it or waits on it ends there.
   void refuseClose(const QString &why);
   void sayRefused(const QString &why);

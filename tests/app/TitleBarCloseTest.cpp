@@ -185,7 +185,7 @@ private:
 // The pool's own save question is up: the X refuses saying why, the question stays, and its
 // answer still decides.
 TEST_F(TitleBarCloseTest, WhileItsSaveQuestionIsUpTheCloseSaysWhyAndTheQuestionAnswers) {
-  bool stayed = false;
+  bool stayed = false, answered = false;
   QString said;
   const auto watch = ModalDriver::whenModalShows<QMessageBox>([&](QMessageBox &question) {
     pool->statusBar()->clearMessage();
@@ -195,9 +195,12 @@ TEST_F(TitleBarCloseTest, WhileItsSaveQuestionIsUpTheCloseSaysWhyAndTheQuestionA
     for (QAbstractButton *button : question.buttons())
       if (button->text() == QLatin1String("Don't Save"))
         button->click();
+    answered = true;
   });
   pool->close();
-  ASSERT_TRUE(TestWait::until([&] { return !pool || !pool->isVisible(); }, "the answered close"));
+  // The Don't Save closes the window as it is given.
+  ASSERT_TRUE(TestWait::until([&] { return answered; }, "the question answered"));
+  EXPECT_TRUE(!pool || !pool->isVisible()) << "the window stayed after its Don't Save";
   EXPECT_TRUE(stayed) << "the question or the window went with the title-bar close";
   EXPECT_EQ(said.toStdString(), kQuestionUp);
 }
@@ -245,8 +248,10 @@ TEST_F(TitleBarCloseTest, WithNothingOrAWorkSheetOverItTheCloseAsksOnce) {
     if (sheetUp) {
       ASSERT_TRUE(pool->document().closing()) << "the title-bar close came to nothing";
     }
-    ASSERT_TRUE(
-        TestWait::until([&] { return !asked.isEmpty() && !pool->document().closing(); }, "the answer"));
+    // Answered as it shows; a close that asks nothing refuses, saying why.
+    ASSERT_TRUE(TestWait::until(
+        [&] { return !asked.isEmpty() || !pool->statusBar()->currentMessage().isEmpty(); }, "the answer"));
+    EXPECT_FALSE(pool->document().closing()) << "the pool still counts as closing after its Cancel";
     EXPECT_EQ(asked.toStdString(),
               "Do you want to save the changes you made in the document 'Window Pool.kvl'?");
     EXPECT_EQ(over, pool.data()) << "the question stands over another window";
@@ -302,10 +307,13 @@ TEST_F(TitleBarCloseTest, AQuestionACloseRaisesComesUpOverTheDialogTheProgramWai
   EXPECT_EQ(XProperties::value(*question, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW),
             std::optional<quint32>(quint32(wizard.winId())))
       << "the question stands beneath the dialog";
+  const QPointer<QMessageBox> asking(question);
   for (QAbstractButton *button : question->buttons())
     if (button->text() == QLatin1String("Don't Save"))
       QTest::mouseClick(button, Qt::LeftButton);
-  EXPECT_TRUE(TestWait::until([&] { return !pool || !pool->isVisible(); }, "the pool's window closed"));
+  // The Don't Save closes the window as it is given.
+  ASSERT_TRUE(TestWait::until([&] { return !asking || !asking->isVisible(); }, "the question answered"));
+  EXPECT_TRUE(!pool || !pool->isVisible()) << "the window stayed after its Don't Save";
   EXPECT_TRUE(wizard.isVisible());
 }
 

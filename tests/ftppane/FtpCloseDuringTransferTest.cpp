@@ -11,6 +11,7 @@
 #include "FtpPaneFixture.h"
 #include "base/WhenFree.h"
 #include "base/WorkUnderWay.h"
+#include "ftp/pane/ErrorWin.h"
 #include "ftp/pane/FtpFileCommands.h"
 #include "ftp/pane/ProgressWin.h"
 #include "model/EntryClass.h"
@@ -31,6 +32,7 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <memory>
 #include <optional>
 
 namespace {
@@ -131,6 +133,22 @@ protected:
     if (!window->runCommand(QStringLiteral("FTPUploadFile")))
       return ::testing::AssertionFailure() << "Upload File did not run";
     return TestWait::until([&] { return settled && socket->IsIdle(); }, "the stop's end");
+  }
+  // Once the upload's first bytes went out, the server is held and Ctrl+W typed in the progress
+  // sheet, for as long as `context` lives.
+  void closeInTheSheetOnceBytesGo(QObject &context) {
+    auto typed = std::make_shared<bool>(false);
+    QObject::connect(pane->session().socket(), &FTPSocket::TransferProgress, &context, [this, typed] {
+      if (std::exchange(*typed, true))
+        return;
+      server.pause();
+      QTimer::singleShot(0, window, [this] {
+        QWidget *sheet = pane->session().progressWindow();
+        sheet->activateWindow();
+        if (QTest::qWaitForWindowActive(sheet, TestWait::kHangBoundMs))
+          QTest::keyClick(sheet->windowHandle(), Qt::Key_W, Qt::ControlModifier);
+      });
+    });
   }
   // The files under a folder of the server's, at any depth.
   int remoteFiles(const QString &folder) const {
@@ -400,22 +418,11 @@ TEST_F(FtpTransferTest, AQuestionWhoseTransferEndsWhileItIsUpGoesAndTheCloseGoes
   const QPointer<MainWindow> open(window);
   FtpFileCommands &commands = pane->commands();
   const QPointer<FTPSocket> socket = pane->session().socket();
-  // Once bytes went out the server is held and Ctrl+W typed in the sheet; once the question is up
-  // the server goes on, and the upload runs to its end with the question unanswered.
-  bool typed = false;
+  // Once the question is up the server goes on, and the upload runs to its end with the question
+  // unanswered.
   const auto release = qScopeGuard([&] { server.resume(); });
   QObject context;
-  QObject::connect(socket, &FTPSocket::TransferProgress, &context, [&] {
-    if (std::exchange(typed, true))
-      return;
-    server.pause();
-    QTimer::singleShot(0, window, [&] {
-      QWidget *sheet = pane->session().progressWindow();
-      sheet->activateWindow();
-      if (QTest::qWaitForWindowActive(sheet, TestWait::kHangBoundMs))
-        QTest::keyClick(sheet->windowHandle(), Qt::Key_W, Qt::ControlModifier);
-    });
-  });
+  closeInTheSheetOnceBytesGo(context);
   QPointer<QMessageBox> question;
   QString asked;
   bool answered = false;
@@ -462,6 +469,40 @@ TEST_F(FtpTransferTest, AQuestionWhoseTransferEndsWhileItIsUpGoesAndTheCloseGoes
   EXPECT_FALSE(open && open->isVisible()) << "the close did not go on once its question went";
   EXPECT_TRUE(read(root.filePath(QStringLiteral("www/big.bin"))) == big)
       << "the upload did not run to its end";
+}
+
+// The server goes away while the close's question about the upload is up: its "Connection Lost"
+// comes up over the window, and the question goes, as nothing is left to stop. The close waits on
+// that box, refusing no close, and goes on once the box is answered: the pool, saved, closes.
+TEST_F(FtpTransferTest, AConnectionLostUnderTheQuestionIsReadAndTheCloseGoesOnOnceItIsAnswered) {
+  const QTemporaryDir local;
+  ASSERT_NO_FATAL_FAILURE(readyToUploadBigFile(local));
+  const QPointer<MainWindow> open(window);
+  QObject context;
+  closeInTheSheetOnceBytesGo(context);
+  ASSERT_TRUE(window->runCommand(QStringLiteral("FTPUploadFile")));
+  QPointer<QMessageBox> question;
+  ASSERT_TRUE(TestWait::until(
+      [&] {
+        question = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        return question && question->isVisible();
+      },
+      "the close's question"));
+  EXPECT_EQ(question->text().toStdString(),
+            "The file \"big.bin\" is still being uploaded to /www on the server.");
+  server.stop();
+  ASSERT_TRUE(TestWait::until([&] { return !errorWindows().isEmpty() && !question; },
+                              "the connection's loss said and the question gone"));
+  QPointer<ErrorWin> lost = errorWindows().constFirst();
+  EXPECT_EQ(lost->TitleField()->text().toStdString(), "Connection Lost");
+  ASSERT_TRUE(open && open->isVisible()) << "the window closed over its unread box";
+  ASSERT_EQ(open->statusBar()->currentMessage().toStdString(), "") << "the close did not wait on the box";
+  EXPECT_TRUE(open->document().closing());
+  lost->OKButton()->click();
+  EXPECT_TRUE(
+      TestWait::until([&] { return !open || !open->isVisible(); }, "the close, once the box was answered"));
+  window = nullptr;
+  pane = nullptr;
 }
 
 // A pool's close question, shown and not yet answered; nullptr when none is up over its window.

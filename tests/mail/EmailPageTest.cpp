@@ -897,6 +897,130 @@ TEST_F(BracketSendTest, TheCloseQuestionsCountFollowsTheMailsThatGoWhileItIsUp) 
   EXPECT_EQ(server.messages().size(), kParticipants);
 }
 
+// A box up and shown whose text begins so; nullptr when none is.
+QMessageBox *shownBox(const char *begins) {
+  for (QWidget *shown : QApplication::topLevelWidgets())
+    if (auto *box = qobject_cast<QMessageBox *>(shown);
+        box && box->isVisible() && box->text().startsWith(QLatin1String(begins)))
+      return box;
+  return nullptr;
+}
+
+void press(QMessageBox &box, const char *caption) {
+  for (QAbstractButton *button : box.buttons())
+    if (button->text() == QLatin1String(caption)) {
+      QTest::mouseClick(button, Qt::LeftButton);
+      return;
+    }
+  ADD_FAILURE() << "no button " << caption;
+}
+
+// The server refuses a participant's mail while the close's question about the send is up: the
+// refusal's box comes up over the window. The send then ends, and its question goes by itself.
+// The refusal's box stays until it is answered, whatever question goes meanwhile, and the close
+// waits on it, saying no refusal: once the box is answered the close goes on as the user asked,
+// asking about the pool's change first where it has one, and a Quit goes on with it.
+TEST_F(BracketSendTest, ARefusalsBoxOverTheSendsQuestionStaysAndTheCloseGoesOnOnceItIsAnswered) {
+  constexpr int kParticipants = 6, kLate = 2, kRefused = 4;
+  const struct {
+    const char *what;
+    std::function<void(MainWindow &)> close;
+    bool changed;
+  } cases[] = {
+      {"the window's close, the pool saved", [](MainWindow &w) { w.close(); }, false},
+      {"File > Quit, the pool changed", [](MainWindow &) { quit(); }, true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    SmtpTestServer server(false);
+    ASSERT_TRUE(server.ready());
+    ASSERT_NE(openBracketSend(server, kParticipants, kLate), nullptr);
+    // The boxes on the screen, as the user sees them.
+    GuiFeedback gui;
+    const auto restore = qScopeGuard([previous = Feedback::install(&gui)] { Feedback::install(previous); });
+    entry(kRefused).email = addresses[kRefused - 1] = QStringLiteral("reject%1@x.org").arg(kRefused);
+    page->mailToFld()->setPlainText(addresses.join(u','));
+    window->document().SetSaved(!c.changed);
+    const QPointer<MainWindow> open(window);
+    const QPointer<ccEmailManager> mailing(page);
+    page->bSend()->click();
+    ASSERT_EQ(server.firstOf({"holding", "closed"}).toStdString(), "holding");
+    closeAndAsk(c.close);
+    const QPointer<QMessageBox> question = shownBox("Email from the document");
+    ASSERT_TRUE(question) << "the close asked nothing";
+    server.release();
+    QPointer<QMessageBox> refusal;
+    bool refused = false;
+    ASSERT_TRUE(TestWait::until(
+        [&] {
+          if (!refused)
+            refused = (refusal = shownBox("Error: 550")) != nullptr;
+          return refused && mailing && !mailing->SocketEmailSSL()->sending() && !question;
+        },
+        "the refusal's box, the send's end and its question gone"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(refusal && refusal->isVisible()) << "the refusal's box went unread with the question";
+    ASSERT_TRUE(open && open->isVisible());
+    ASSERT_EQ(open->statusBar()->currentMessage().toStdString(), "") << "the close did not wait on the box";
+    EXPECT_EQ(shownBox("Do you want to save"), nullptr) << "the close asked on under the unread box";
+    EXPECT_TRUE(open->document().closing());
+
+    press(*refusal, "OK");
+    if (c.changed) {
+      ASSERT_TRUE(
+          TestWait::until([] { return shownBox("Do you want to save") != nullptr; }, "the save question"));
+      press(*shownBox("Do you want to save"), "Don't Save");
+    }
+    EXPECT_TRUE(
+        TestWait::until([&] { return !open || !open->isVisible(); }, "the close, once the box was answered"));
+    window = nullptr;
+    page = nullptr;
+    EXPECT_EQ(server.messages().size(), kParticipants - 1);
+  }
+}
+
+// Keeps each question asked without waiting, to be answered when the case says.
+class LateAnswers : public ScriptedFeedback {
+public:
+  void askThen(const Question &question, QObject *, std::function<std::optional<Question>()>,
+               std::function<void(int)> answered) override {
+    questions.append(question);
+    pending.append(std::move(answered));
+  }
+  QList<std::function<void(int)>> pending;
+};
+
+// A close's question answered only once its pool's window has gone (a sink whose answers come
+// late; the window deleted as the program ends): the answer finds nothing to act on, neither the
+// send's question (Stop Sending) nor the pool's own (Save).
+TEST_F(BracketSendTest, AnAnswerThatComesOnceTheWindowHasGoneActsOnNothing) {
+  constexpr int kParticipants = 12, kLate = 3;
+  for (const bool sending : {true, false}) {
+    SCOPED_TRACE(sending ? "Stop Sending to the send's question" : "Save to the pool's own question");
+    SmtpTestServer server(false);
+    ASSERT_TRUE(server.ready());
+    ASSERT_NE(openBracketSend(server, kParticipants, kLate), nullptr);
+    if (sending) {
+      page->bSend()->click();
+      ASSERT_EQ(server.firstOf({"holding", "closed"}).toStdString(), "holding");
+    } else {
+      window->document().SetSaved(false);
+    }
+    LateAnswers late;
+    closeAndAsk([](MainWindow &w) { w.close(); });
+    ASSERT_EQ(late.pending.size(), 1);
+    EXPECT_TRUE(late.questions.last().message.startsWith(sending ? "Email from" : "Do you want to save"))
+        << late.questions.last().message.toStdString();
+    window->document().SetSaved(true);
+    delete window;
+    window = nullptr;
+    page = nullptr;
+    late.pending.takeFirst()(Feedback::kAction);
+    if (sending)
+      server.release();
+  }
+}
+
 TEST_F(EmailPageTest, FailedSendsAreReportedNotAsSent) {
   SmtpTestServer server(false);
   ASSERT_TRUE(server.ready());

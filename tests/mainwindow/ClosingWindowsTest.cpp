@@ -331,10 +331,14 @@ TEST_F(ClosingWindowsTest, ACloseFromAnySourceAsksAndTheQuestionOutlastsTheWindo
           if (const QString said = pool->statusBar()->currentMessage();
               !said.isEmpty() && said != kQuestionUp)
             faults << QStringLiteral("the refused close said: ") + said;
+          const QPointer<MainWindow> answered(pool);
           if (box->isVisible())
             for (QAbstractButton *button : box->buttons())
               if (button->text() == answer)
                 button->click();
+          // Save and Don't Save close the pool's window as they are given.
+          if (answer != QLatin1String("Cancel") && answered && answered->isVisible())
+            faults << QStringLiteral("the pool stayed after its ") + answer;
           // The answer acts at once: a Quit goes on to the next pool in the same turn, whose close
           // is then under way (its question comes in the turn after).
           if (source.quits && answer != QLatin1String("Cancel") &&
@@ -477,8 +481,8 @@ TEST_F(ClosingWindowsTest, ACloseWhileTheCloseIsUnderWayIsRefusedAndThePoolAsksO
   for (int close = 0; close < 2; ++close)
     QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(a->windowHandle());
   EXPECT_EQ(a->statusBar()->currentMessage().toStdString(), kQuestionUp);
-  ASSERT_TRUE(
-      TestWait::until([&] { return questions > 0 && !a->document().closing(); }, "the question answered"));
+  ASSERT_TRUE(TestWait::until([&] { return questions > 0 && !questionOver(a); }, "the question answered"));
+  EXPECT_FALSE(a->document().closing()) << "the pool still counts as closing after its Cancel";
   // A second close that went through would ask in the turn after the first's answer.
   for (int turn = 0; turn < 3; ++turn)
     QCoreApplication::sendPostedEvents();
@@ -518,12 +522,17 @@ TEST_F(ClosingWindowsTest, EachAnswerActsWhenGivenWhateverQuestionOpenedAfterIt)
            seen << QStringLiteral("A closed at its Save: %1").arg(said(!a || !a->isVisible()));
            seen << QStringLiteral("B's question still up: %1").arg(said(questionOver(b) != nullptr));
          }},
-        {always, [&] { press(*questionOver(b), QStringLiteral("Cancel")); }},
+        {always,
+         [&] {
+           press(*questionOver(b), QStringLiteral("Cancel"));
+           EXPECT_FALSE(b->document().closing()) << "B still counts as closing after its Cancel";
+         }},
         {always, [&] { closeFrom(CloseFrom::TitleBarX, *c); }},
         {up(c), [&] { closeFrom(CloseFrom::TitleBarX, *b); }},
         {up(b),
          [&] {
            press(*questionOver(c), QStringLiteral("Cancel"));
+           EXPECT_FALSE(c->document().closing()) << "C still counts as closing after its Cancel";
            QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
                c->windowHandle());
            seen << QStringLiteral("C refused after its Cancel: \"%1\"").arg(c->statusBar()->currentMessage());
@@ -536,8 +545,10 @@ TEST_F(ClosingWindowsTest, EachAnswerActsWhenGivenWhateverQuestionOpenedAfterIt)
            press(*questionOver(b), QStringLiteral("Cancel"));
          }},
     });
-    ASSERT_TRUE(TestWait::until([&] { return script.done() && !QApplication::activeModalWidget(); },
-                                "the questions of A, B and C answered"));
+    // A pool a Cancel left closing would ask nothing more: the steps would wait on it for ever.
+    ASSERT_TRUE(
+        TestWait::until([&] { return (script.done() && !QApplication::activeModalWidget()) || HasFailure(); },
+                        "the questions of A, B and C answered"));
   }
   EXPECT_EQ(seen.join(u'\n').toStdString(), "A written at its Save: true\n"
                                             "A closed at its Save: true\n"
@@ -587,8 +598,9 @@ TEST_F(ClosingWindowsTest, EachAnswerActsWhenGivenWhateverQuestionOpenedAfterIt)
         },
         // A Quit that went on asks D again, in whatever loop.
         countD);
-    ASSERT_TRUE(TestWait::until([&] { return script.done() && !QApplication::activeModalWidget(); },
-                                "the questions of B, C and D answered"));
+    ASSERT_TRUE(
+        TestWait::until([&] { return (script.done() && !QApplication::activeModalWidget()) || HasFailure(); },
+                        "the questions of B, C and D answered"));
     // A Quit that went on would ask D again in a later turn: the script answers it there.
     for (int turn = 0; turn < 3; ++turn) {
       QCoreApplication::sendPostedEvents();

@@ -686,8 +686,9 @@ TEST_F(MainWindowTest, TheSaveQuestionOnCloseStandsOverItsOwnPool) {
   });
   answer.start(20);
   second->close();
-  // The question comes in a turn after the close.
-  EXPECT_TRUE(TestWait::until([&] { return !second || !second->isVisible(); }, "the answered close"));
+  // The question comes in a turn after the close; its Don't Save closes the window as it is given.
+  EXPECT_TRUE(TestWait::until([&] { return over != nullptr; }, "the question answered"));
+  EXPECT_TRUE(!second || !second->isVisible()) << "the window stayed after its Don't Save";
   answer.stop();
   Feedback::install(previous);
   EXPECT_NE(over, nullptr) << "no question came up";

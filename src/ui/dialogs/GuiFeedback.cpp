@@ -22,16 +22,31 @@
 
 namespace {
 
+// No chain of boxes over boxes is longer than this; the bound keeps a circle from looping.
+constexpr int kMostBoxesOverBoxes = 64;
+
+// A box or question goes when it is answered or withdrawn (its work ended), whatever box stands
+// over it then, and takes its children with it: a box shown over another would go unread. So a
+// box never stands over a box: over one, it stands over what that one stands over.
+QWidget *beneathBoxes(QWidget *window) {
+  for (int i = 0; window && qobject_cast<QMessageBox *>(window) && i < kMostBoxesOverBoxes; ++i) {
+    QWidget *under = window->parentWidget();
+    window = under ? under->window() : nullptr;
+  }
+  return qobject_cast<QMessageBox *>(window) ? nullptr : window;
+}
+
 // The question stands over the window of the pool it is about (closing one of several pools asks
-// over that pool's window), over a dialog up in that window, and over the window in front when
-// the asker names no pool. A dialog up over another pool's window is that pool's.
+// over that pool's window), over a dialog up in that window, whose code asks it, and over the
+// window in front when the asker names no pool. A dialog up over another pool's window is that
+// pool's.
 QWidget *dialogParent(QWidget *owner) {
-  QWidget *modal = QApplication::activeModalWidget();
+  QWidget *modal = beneathBoxes(QApplication::activeModalWidget());
   if (modal && (!owner || WorkUnderWay::windowOf(modal) == owner))
     return modal;
   if (owner && owner->isVisible())
     return owner;
-  return modal ? modal : QApplication::activeWindow();
+  return modal ? modal : beneathBoxes(QApplication::activeWindow());
 }
 
 QMessageBox::Icon boxIcon(FeedbackIcon icon) {
@@ -338,7 +353,7 @@ void GuiFeedback::progressBegin(const QString &label, int maximum) {
     const bool besideUser = work.run() != nullptr;
     auto *parent = qobject_cast<QWidget *>(WorkUnderWay::windowOf(work.pool()));
     if (!parent && !besideUser)
-      parent = qobject_cast<QWidget *>(WorkUnderWay::windowOf(QApplication::activeWindow()));
+      parent = qobject_cast<QWidget *>(WorkUnderWay::windowOf(beneathBoxes(QApplication::activeWindow())));
     progress = parent ? new wProgressBar(*parent, besideUser) : new wProgressBar(besideUser);
     // Cancel only where the work looks at it (progressOfferCancel).
     progress->setCancellable(false);
