@@ -26,6 +26,11 @@ struct Waiting {
   std::function<bool()> blocked;
   std::function<void()> go;
   Dialogs dialogs;
+  // What tells the pool the work is on, where the context does not.
+  QPointer<const QObject> on;
+
+  const QObject *pool() const { return on ? on.data() : context.data(); }
+  bool ready() const { return context && now(pool(), dialogs) && !(blocked && blocked()); }
 };
 
 class Queue : public QObject {
@@ -43,9 +48,7 @@ public:
   bool draining() const { return draining_; }
   // Whether one waits that could go on now.
   bool anyReady() const {
-    return std::any_of(waiting_.cbegin(), waiting_.cend(), [](const Waiting &w) {
-      return w.context && now(w.dialogs) && !(w.blocked && w.blocked());
-    });
+    return std::any_of(waiting_.cbegin(), waiting_.cend(), [](const Waiting &w) { return w.ready(); });
   }
 
   void drain() {
@@ -53,12 +56,13 @@ public:
     if (draining_)
       return;
     const QScopedValueRollback<bool> draining(draining_, true);
-    for (qsizetype i = 0; i < waiting_.size() && now(Dialogs::Ignore);) {
+    // Each is weighed for its own pool: a dialog over another pool lets it by.
+    for (qsizetype i = 0; i < waiting_.size();) {
       if (!waiting_[i].context) {
         waiting_.removeAt(i);
         continue;
       }
-      if (!now(waiting_[i].dialogs) || (waiting_[i].blocked && waiting_[i].blocked())) {
+      if (!waiting_[i].ready()) {
         ++i;
         continue;
       }
@@ -88,40 +92,84 @@ bool onMainThread() {
   return app && QThread::currentThread() == app->thread();
 }
 
+// The windows up that wait for the user: menus and lists that pop up, which run no modality of
+// their own, and modal dialogs and boxes, a native dialog that Qt waits on included.
+QList<const QWindow *> windowsUp() {
+  QList<const QWindow *> up;
+  if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+    return up;
+  const QList<QWindow *> windows = QGuiApplication::topLevelWindows();
+  for (const QWindow *w : windows)
+    if (w->isVisible() && (w->type() == Qt::Popup || w->modality() != Qt::NonModal))
+      up.append(w);
+  if (const QWindow *modal = QGuiApplication::modalWindow(); modal && !up.contains(modal))
+    up.append(modal);
+  return up;
+}
+
+// Whether a dialog or box up stands over the pool whose window is `pool` (nullptr: work on no
+// pool, over which every one stands). A window-modal one stands over the windows the window system
+// blocks with it, those it is tied to through the dialogs between, and over the pool it is about
+// (a question about one pool may be tied over another pool's dialog); one modal to the whole
+// program, or tied to no window, stands over every pool.
+bool standsOver(const QWindow &up, const QObject *pool) {
+  if (!pool || up.modality() != Qt::WindowModal || !up.parent(QWindow::IncludeTransients))
+    return true;
+  for (const QWindow *w = &up; w; w = w->parent(QWindow::IncludeTransients))
+    if (WorkUnderWay::windowOf(w) == pool)
+      return true;
+  return false;
+}
+
 } // namespace
 
-bool dialogUp() {
-  if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-    return false;
-  if (QGuiApplication::modalWindow())
-    return true;
-  // A menu or a list that pops up runs no modality of its own.
-  const QList<QWindow *> windows = QGuiApplication::topLevelWindows();
-  return std::any_of(windows.cbegin(), windows.cend(),
-                     [](const QWindow *w) { return w->isVisible() && w->type() == Qt::Popup; });
+bool dialogUp(const QObject *on) {
+  const QObject *pool = on ? WorkUnderWay::windowOf(on) : nullptr;
+  const QList<const QWindow *> up = windowsUp();
+  return std::any_of(up.cbegin(), up.cend(),
+                     [pool](const QWindow *w) { return w->type() == Qt::Popup || standsOver(*w, pool); });
 }
 
 bool now(Dialogs dialogs) {
-  if (!onMainThread())
-    return false;
-  // The program's own loop is the first; a test's may be the first or none.
-  const bool nested = QThread::currentThread()->loopLevel() > 1 || WorkUnderWay::inTurn();
-  return !nested && !InputHold::active() && (dialogs == Dialogs::Ignore || !dialogUp());
+  return now(nullptr, dialogs);
 }
 
-void call(QObject *context, std::function<bool()> blocked, std::function<void()> go, Dialogs dialogs) {
+bool now(const QObject *on, Dialogs dialogs) {
+  if (!onMainThread() || WorkUnderWay::inTurn() || InputHold::active())
+    return false;
+  const QObject *pool = on ? WorkUnderWay::windowOf(on) : nullptr;
+  bool overIt = false;
+  int overOthers = 0;
+  for (const QWindow *w : windowsUp()) {
+    if (w->type() == Qt::Popup || standsOver(*w, pool))
+      overIt = true;
+    else
+      ++overOthers;
+  }
+  if (overIt && dialogs == Dialogs::Wait)
+    return false;
+  // The program's own loop is the first; a test's may be the first or none. Every other loop
+  // that runs beneath is a dialog's, a box's or a menu's (a wait's holds the program): one over
+  // other pools alone, which holds this pool nothing, may run beneath, as many as are up.
+  const int loopsBeneath = QThread::currentThread()->loopLevel() - 1;
+  return loopsBeneath <= 0 || (!overIt && loopsBeneath <= overOthers);
+}
+
+void call(QObject *context, std::function<bool()> blocked, std::function<void()> go, Dialogs dialogs,
+          const QObject *on) {
   Queue *waiting = queue();
   if (!waiting)
     return;
-  if (!waiting->draining() && now(dialogs) && !(blocked && blocked())) {
+  Waiting next{context, std::move(blocked), std::move(go), dialogs, on};
+  if (!waiting->draining() && next.ready()) {
     // What waited before it and can go on goes first; what still waits for its pool lets it by.
     waiting->drain();
-    if (!waiting->anyReady() && now(dialogs)) {
-      go();
+    if (!waiting->anyReady() && next.ready()) {
+      next.go();
       return;
     }
   }
-  waiting->append({context, std::move(blocked), std::move(go), dialogs});
+  waiting->append(std::move(next));
 }
 
 int waiting() {

@@ -80,9 +80,10 @@ bool ResultsDownload::start() {
 void ResultsDownload::onReply() {
   // The results change the pool: while a long operation reads it (a rebuild scoring its what-ifs
   // on another thread, say) the reply waits for its end. So it does while other work holds the
-  // program or hands out a turn, and while a dialog is up: the results start scoring, which never
-  // runs inside another's wait. While the pool's close asks whether to save, the answer may close
-  // it: the reply waits for it. A closed pool takes nothing, and tells nobody.
+  // program or hands out a turn, and while a dialog is up over the pool or the whole program: the
+  // results start scoring, which never runs inside another's wait. While the pool's close asks
+  // whether to save, the answer may close it: the reply waits for it. A closed pool takes
+  // nothing, and tells nobody.
   if (doc_.closed()) {
     store(); // lets the reply go: nothing waits for a closed pool
     return;

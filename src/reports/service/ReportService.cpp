@@ -64,14 +64,15 @@ void ReportService::refreshShownPage() {
   if (!stale_ || !pane_ || !pane_->onScreen())
     return;
   // A loop inside other work (a question it asks) fires timers too, and so does a dialog's: the
-  // rebuild waits for the work's end, or the dialog's, rather than running inside its wait.
-  if (!WhenFree::now() || !doc_.CheckReportStatus())
+  // rebuild waits for the work's end, or the dialog's, rather than running inside its wait. A
+  // dialog over another pool holds this one nothing.
+  if (!WhenFree::now(&doc_) || !doc_.CheckReportStatus())
     updateWhenFree();
 }
 
 void ReportService::updateWhenFree() {
   // A rebuild that failed or was cancelled on a free pool waits for the next change or reader.
-  if (refreshWaits_ || !(doc_.busy() || rebuilding_ || !WhenFree::now()))
+  if (refreshWaits_ || !(doc_.busy() || rebuilding_ || !WhenFree::now(&doc_)))
     return;
   refreshWaits_ = true;
   WhenFree::call(
@@ -79,7 +80,8 @@ void ReportService::updateWhenFree() {
       [this] {
         refreshWaits_ = false;
         refreshShownPage();
-      });
+      },
+      WhenFree::Dialogs::Wait, &doc_);
 }
 
 bool ReportService::update() {

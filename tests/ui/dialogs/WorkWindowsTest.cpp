@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -33,6 +34,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <xcb/xcb.h>
 
@@ -336,6 +338,180 @@ TEST(WorkWindows, NothingGoesOnWhileTheUserHasAMenuOrADialogUp) {
   EXPECT_FALSE(WhenFree::now());
   dialog.close();
   EXPECT_TRUE(TestWait::runUntil([&] { return went; }));
+}
+
+// What waits goes on beside a dialog, box or sheet that stands over another pool's window, and
+// waits for one over its own pool's window or over the whole program: a dialog modal to every
+// window, a menu, a box tied to no window. A box stands over the pool it is about and every
+// window it is tied to, through a dialog between: a question about one pool tied over another
+// pool's dialog holds both. Work on no pool waits for each.
+struct StandsOverCase {
+  const char *name;
+  // Puts the window up over the pools' windows (`a`, `b`): made and shown by `up`, kept in `made`.
+  std::function<void(QWidget &a, QWidget &b, std::vector<std::unique_ptr<QWidget>> &made)> up;
+  bool aGoes;
+  bool bGoes;
+};
+
+std::unique_ptr<QMessageBox> windowModalBox(QWidget *over) {
+  auto box = std::make_unique<QMessageBox>(QMessageBox::Warning, QStringLiteral("Kestrova"),
+                                           QStringLiteral("Connection Lost"), QMessageBox::Ok, over);
+  box->setWindowModality(Qt::WindowModal);
+  return box;
+}
+
+std::unique_ptr<QWidget> otherPoolsDialog(QWidget &b) {
+  auto dialog = std::make_unique<QDialog>(&b);
+  dialog->setWindowTitle(QStringLiteral("Preferences"));
+  dialog->show();
+  return dialog;
+}
+
+void PrintTo(const StandsOverCase &c, std::ostream *out) {
+  *out << c.name;
+}
+
+class WhatStandsOver : public ::testing::TestWithParam<StandsOverCase> {};
+
+TEST_P(WhatStandsOver, WorkWaitsOnlyForWhatStandsOverItsPoolOrTheWholeProgram) {
+  const StandsOverCase &c = GetParam();
+  PoolWindow a(QRect(60, 80, 400, 260));
+  PoolWindow b(QRect(500, 80, 400, 260));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&b, TestWait::kHangBoundMs));
+  ASSERT_TRUE(WhenFree::now());
+  std::vector<std::unique_ptr<QWidget>> made;
+  // A box goes before the dialog it is a child of.
+  const auto unmake = qScopeGuard([&] {
+    while (!made.empty())
+      made.pop_back();
+  });
+  c.up(a, b, made);
+  QWidget &shown = *made.back();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown, TestWait::kHangBoundMs));
+  // What can go on goes at once.
+  bool aWent = false;
+  bool bWent = false;
+  bool noPoolsWent = false;
+  QObject noPool;
+  WhenFree::call(&a.pool, {}, [&] { aWent = true; });
+  WhenFree::call(&b.pool, {}, [&] { bWent = true; });
+  WhenFree::call(&noPool, {}, [&] { noPoolsWent = true; });
+  EXPECT_EQ(aWent, c.aGoes) << (c.aGoes ? "the first pool's work waited on what stands over the other"
+                                        : "the first pool's work went on under what stands over it");
+  EXPECT_EQ(bWent, c.bGoes) << (c.bGoes ? "the second pool's work waited on what stands over the other"
+                                        : "the second pool's work went on under what stands over it");
+  EXPECT_FALSE(noPoolsWent) << "work on no pool went on while a window was up";
+  EXPECT_FALSE(WhenFree::now());
+  for (auto &window : made)
+    window->close();
+  EXPECT_TRUE(
+      TestWait::until([&] { return aWent && bWent && noPoolsWent; }, "every wait once nothing was up"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, WhatStandsOver,
+    ::testing::Values(StandsOverCase{"ABoxOverTheOtherPool",
+                                     [](QWidget &, QWidget &b, auto &made) {
+                                       made.push_back(windowModalBox(&b));
+                                       made.back()->show();
+                                     },
+                                     true, false},
+                      StandsOverCase{"AProgressSheetOverTheOtherPool",
+                                     [](QWidget &, QWidget &b, auto &made) {
+                                       // As an upload's progress, with its Abort.
+                                       auto sheet = std::make_unique<QDialog>(&b);
+                                       sheet->setWindowModality(Qt::WindowModal);
+                                       sheet->show();
+                                       made.push_back(std::move(sheet));
+                                     },
+                                     true, false},
+                      StandsOverCase{"ABoxOverTheOtherPoolsDialog",
+                                     [](QWidget &, QWidget &b, auto &made) {
+                                       made.push_back(otherPoolsDialog(b));
+                                       made.push_back(windowModalBox(made.front().get()));
+                                       made.back()->show();
+                                     },
+                                     true, false},
+                      StandsOverCase{"AQuestionAboutThisPoolTiedOverTheOtherPoolsDialog",
+                                     [](QWidget &a, QWidget &b, auto &made) {
+                                       made.push_back(otherPoolsDialog(b));
+                                       made.push_back(windowModalBox(&a));
+                                       made.back()->show();
+                                       // As the questions over a dialog are tied to it.
+                                       made.back()->windowHandle()->setTransientParent(
+                                           made.front()->windowHandle());
+                                     },
+                                     false, false},
+                      StandsOverCase{"ABoxOverThisPool",
+                                     [](QWidget &a, QWidget &, auto &made) {
+                                       made.push_back(windowModalBox(&a));
+                                       made.back()->show();
+                                     },
+                                     false, true},
+                      StandsOverCase{"ADialogModalToEveryWindow",
+                                     [](QWidget &, QWidget &b, auto &made) {
+                                       made.push_back(windowModalBox(&b));
+                                       made.back()->setWindowModality(Qt::ApplicationModal);
+                                       made.back()->show();
+                                     },
+                                     false, false},
+                      StandsOverCase{"ABoxTiedToNoWindow",
+                                     [](QWidget &, QWidget &, auto &made) {
+                                       made.push_back(windowModalBox(nullptr));
+                                       made.back()->show();
+                                     },
+                                     false, false},
+                      StandsOverCase{"AMenuOverTheOtherPool",
+                                     [](QWidget &, QWidget &b, auto &made) {
+                                       auto menu = std::make_unique<QMenu>(&b);
+                                       menu->addAction(QStringLiteral("Close"));
+                                       menu->popup(b.mapToGlobal(QPoint(20, 20)));
+                                       made.push_back(std::move(menu));
+                                     },
+                                     false, false}),
+    [](const ::testing::TestParamInfo<StandsOverCase> &info) { return std::string(info.param.name); });
+
+// A box over another pool that waits in a loop of its own (a notice's) holds this pool nothing:
+// what waited for this pool goes on inside that loop, first, and what comes there goes at once.
+// Work on that pool, or on none, waits for the box. The program's own loop is the first.
+TEST(WorkWindows, AnotherPoolsBoxWaitingInALoopOfItsOwnHoldsThisPoolNothing) {
+  PoolWindow a(QRect(60, 80, 400, 260));
+  PoolWindow b(QRect(500, 80, 400, 260));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&b, TestWait::kHangBoundMs));
+  QStringList went;
+  QObject noPool;
+  const auto wait = [&](QObject *context, const char *name,
+                        WhenFree::Dialogs dialogs = WhenFree::Dialogs::Wait) {
+    WhenFree::call(
+        context, {}, [&went, name] { went << QLatin1String(name); }, dialogs);
+  };
+  QStringList wentInTheLoop;
+  bool boxUp = false;
+  WhenFree::call(
+      &a.pool, [&] { return !boxUp; }, [&went] { went << QStringLiteral("waited before"); });
+  QEventLoop program;
+  QMetaObject::invokeMethod(
+      &program,
+      [&] {
+        const auto box = windowModalBox(&b);
+        QTimer::singleShot(0, box.get(), [&, shown = box.get()] {
+          boxUp = shown->isVisible();
+          wait(&b.pool, "the other pool's");
+          wait(&noPool, "no pool's");
+          wait(&noPool, "no pool's, its sheet aside", WhenFree::Dialogs::Ignore);
+          wait(&a.pool, "this pool's");
+          wait(&a.pool, "this pool's, its sheet aside", WhenFree::Dialogs::Ignore);
+          wentInTheLoop = went;
+          shown->close();
+        });
+        box->exec();
+        program.quit();
+      },
+      Qt::QueuedConnection);
+  program.exec();
+  ASSERT_TRUE(boxUp);
+  EXPECT_EQ(wentInTheLoop.join(u',').toStdString(), "waited before,this pool's,this pool's, its sheet aside");
+  EXPECT_TRUE(TestWait::until([&] { return went.size() == 6; }, "every wait once the box had gone"));
 }
 
 // A scheduled run shows its progress inside its own pool's window: no window of its own maps, so

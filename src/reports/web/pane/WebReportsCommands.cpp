@@ -203,9 +203,9 @@ void WebReportsCommands::RunAutoUpdateScript() {
 }
 
 void WebReportsCommands::afterDownload(bool stored, const QString &why) {
-  // The run writes nothing inside a dialog, box or menu the user has up, inside another run's
-  // turn or the user's wait, nor while its pool is busy: it goes on once all are over, and stays
-  // under way meanwhile.
+  // The run writes nothing inside a dialog, box or menu the user has up over its pool or the whole
+  // program, inside another run's turn or the user's wait, nor while its pool is busy: it goes on
+  // once all are over, and stays under way meanwhile.
   WhenFree::call(
       this, [this] { return window_.document().busy() && !window_.document().closed(); },
       [this, stored, why] { publish(stored, why); });
@@ -279,8 +279,9 @@ void WebReportsCommands::tellRun(const QString &problem) {
 
 bool WebReportsCommands::mayRun() const {
   // Nor while other work holds the program or hands out a turn, nor inside a dialog, box or menu
-  // the user has up: each runs a loop of its own, in which timers fire.
-  if (downloading_ || window_.document().busy() || !WhenFree::now())
+  // the user has up over this pool or the whole program: each runs a loop of its own, in which
+  // timers fire. Another pool's holds it nothing.
+  if (downloading_ || window_.document().busy() || !WhenFree::now(this))
     return false;
   const WebUpload *upload = window_.webUpload();
   // An automatic session stays connected until its upload has finished.
