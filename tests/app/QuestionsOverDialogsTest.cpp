@@ -25,6 +25,7 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
@@ -291,6 +292,9 @@ const Way kWays[] = {{"a click on Don't Save", {}},
 // Sets the questions apart on the screen, each in a quarter of its own, and waits for the window
 // manager to have moved them: each stands wholly on top there, its text and its buttons.
 ::testing::AssertionResult placeApart(const QList<QPointer<QMessageBox>> &questions) {
+  // The program knows their frames, which a move places.
+  if (const auto framed = windowManagerCaughtUp(); !framed)
+    return framed;
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   for (qsizetype i = 0; i < questions.size(); ++i)
     questions[i]->move(screen.topLeft() + QPoint(20, 20) +
@@ -435,11 +439,12 @@ protected:
         const QWidget *blocker = FocusReturn::blockerOf(*w);
         EXPECT_EQ(refused(*w), blocker != nullptr)
             << w->metaObject()->className() << " '" << w->windowTitle().toStdString() << "'";
-        if (blocker)
+        if (blocker) {
           EXPECT_FALSE(refused(*blocker))
               << "the keys of " << w->metaObject()->className() << " '" << w->windowTitle().toStdString()
               << "' are handed to " << blocker->metaObject()->className() << " '"
               << blocker->windowTitle().toStdString() << "', which the toolkit refuses them too";
+        }
       }
     }
   }
@@ -500,6 +505,8 @@ TEST_P(QuestionsOverDialogsTest, EveryQuestionStandsOverTheDialogAndTakesItsFirs
     MenuRouter::closeWindow(*a);
     const QPointer<QMessageBox> asksA = questionOf(*a);
     ASSERT_TRUE(asksA && asksB);
+    // The program knows the frames, which a move places.
+    ASSERT_TRUE(windowManagerCaughtUp());
     // Each over a part of the dialog of its own, the one asked first below, so that whatever the
     // dialog's size each would be beneath the dialog if the window manager stacked it there.
     const QRect over = dialog.frameGeometry();
@@ -539,14 +546,14 @@ TEST_P(QuestionsOverDialogsTest, EveryQuestionStandsOverTheDialogAndTakesItsFirs
 
 // Three and four pools' questions over the dialog, asked one after another: each takes its own
 // clicks and keys whatever their number, the one asked first as well, in whatever order they are
-// answered (the one asked first first, by each way, the one asked last first, one in the middle
-// first), and the dialog takes none while one is up.
+// answered (the one asked last first, one in the middle first, the one asked first first by each
+// way), and the dialog takes none while one is up.
 TEST_P(QuestionsOverDialogsTest, EveryQuestionTakesItsOwnInputWhateverTheirNumberAndOrder) {
   const struct {
     int questions;
     QList<int> order; // the order they are answered in, 0 the question asked first
-  } rounds[] = {{3, {0, 1, 2}},    {4, {0, 1, 2, 3}}, {3, {0, 1, 2}},
-                {4, {0, 1, 2, 3}}, {3, {2, 0, 1}},    {4, {1, 3, 0, 2}}};
+  } rounds[] = {{3, {2, 0, 1}},    {4, {1, 3, 0, 2}}, {3, {0, 1, 2}},
+                {4, {0, 1, 2, 3}}, {3, {0, 1, 2}},    {4, {0, 1, 2, 3}}};
   QList<QList<QPointer<MainWindow>>> poolsOf;
   for (std::size_t r = 0; r < std::size(rounds); ++r) {
     poolsOf.append(QList<QPointer<MainWindow>>());
