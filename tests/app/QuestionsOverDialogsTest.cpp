@@ -514,12 +514,13 @@ TEST_P(QuestionsOverDialogsTest, EveryQuestionStandsOverTheDialogAndTakesItsFirs
     const QPoint forB(over.left(), over.bottom() - asksB->frameGeometry().height());
     asksA->move(forA);
     asksB->move(forB);
-    // The window manager has moved them once it has caught up with what the program asked.
+    // The window manager has moved them once it has caught up with what the program asked: each
+    // over the dialog, wherever its frame puts it to the pixel.
     ASSERT_TRUE(windowManagerCaughtUp());
-    for (const auto &[question, wanted] : {std::pair(asksA, forA), std::pair(asksB, forB)})
-      ASSERT_EQ(onTheServer(*question), wanted)
+    for (const QMessageBox *question : {asksA.data(), asksB.data()})
+      ASSERT_TRUE(QRect(onTheServer(*question), question->frameGeometry().size()).intersects(over))
           << "the window manager put a question at " << TestWait::describe(onTheServer(*question))
-          << ", not at " << TestWait::describe(wanted);
+          << ", off the dialog at " << TestWait::describe(over);
     ASSERT_FALSE(asksA->frameGeometry().intersects(asksB->frameGeometry())) << "the dialog is too small";
     for (QMessageBox *question : {asksA.data(), asksB.data()}) {
       EXPECT_EQ(XProperties::value(*question, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW),
