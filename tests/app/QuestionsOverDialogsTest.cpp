@@ -20,20 +20,27 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QPointer>
 #include <QProcess>
-#include <QScopeGuard>
+#include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QWindow>
 #include <QtGui/private/qwindow_p.h>
 #include <qpa/qwindowsysteminterface.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include <xcb/xcb.h>
 
@@ -211,6 +218,105 @@ bool refused(const QWidget &window) {
   return window.windowHandle() && QWindowPrivate::get(window.windowHandle())->blockedByModalWindow;
 }
 
+// The windows that held the keys, in turn, as the program hears of each from the window system.
+class KeysLog {
+public:
+  KeysLog()
+      : watch_(QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp,
+                                [this](QWindow *window) { held << window; })) {}
+  ~KeysLog() { QObject::disconnect(watch_); }
+  KeysLog(const KeysLog &) = delete;
+  KeysLog &operator=(const KeysLog &) = delete;
+
+  QList<QPointer<QWindow>> held;
+
+  // The windows that held them, by their titles, for a failure to say what it saw.
+  std::string said() const {
+    std::string names;
+    for (const QPointer<QWindow> &window : held)
+      names += (names.empty() ? "" : ", ") +
+               (window ? "'" + window->title().toStdString() + "'" : std::string("none or a window gone"));
+    return names.empty() ? std::string("none") : names;
+  }
+
+private:
+  const QMetaObject::Connection watch_;
+};
+
+// A way a person answers a question: a click on its Don't Save, or keys typed once a click on its
+// text has made it the active window.
+struct Way {
+  const char *name;
+  QList<const char *> keys;
+};
+
+const Way kWays[] = {{"a click on Don't Save", {}},
+                     {"Escape", {"Escape"}},
+                     {"Return", {"Return"}},
+                     {"Tab and Space", {"Tab", "space"}}};
+
+// Answers the question the way given, as a person does; `pressed` is the button the answer is.
+::testing::AssertionResult answer(const QPointer<QMessageBox> &question, const Way &way, QString &pressed) {
+  if (way.keys.isEmpty()) {
+    pressed = QStringLiteral("Don't Save");
+    return clickAt(centreOf(*button(*question, pressed)));
+  }
+  const auto *text = question->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+  if (!text)
+    return ::testing::AssertionFailure() << "the question shows no text";
+  if (const auto clicked = clickAt(centreOf(*text)); !clicked)
+    return clicked;
+  if (const auto active =
+          TestWait::until([&] { return QGuiApplication::focusWindow() == question->windowHandle(); },
+                          "the keys on the question clicked");
+      !active)
+    return active;
+  for (const char *typed : way.keys) {
+    if (!question || !question->isVisible())
+      return ::testing::AssertionFailure() << "the question went before " << typed;
+    const QWidget *focused = question->focusWidget();
+    if (std::strcmp(typed, "Escape") == 0)
+      pressed = question->escapeButton() ? question->escapeButton()->text() : QString();
+    else if (std::strcmp(typed, "Return") == 0)
+      pressed = question->defaultButton() ? question->defaultButton()->text() : QString();
+    else if (const auto *focusedButton = qobject_cast<const QAbstractButton *>(focused))
+      pressed = focusedButton->text();
+    if (const auto typedThere = key(typed); !typedThere)
+      return typedThere;
+    if (std::strcmp(typed, "Tab") == 0 && (!question || question->focusWidget() == focused))
+      return ::testing::AssertionFailure() << "Tab moved nothing in the question";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Sets the questions apart on the screen, each in a quarter of its own, and waits for the window
+// manager to have moved them: each stands wholly on top there, its text and its buttons.
+::testing::AssertionResult placeApart(const QList<QPointer<QMessageBox>> &questions) {
+  // The program knows their frames, which a move places.
+  if (const auto framed = windowManagerCaughtUp(); !framed)
+    return framed;
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  for (qsizetype i = 0; i < questions.size(); ++i)
+    questions[i]->move(screen.topLeft() + QPoint(20, 20) +
+                       QPoint(int(i % 2) * screen.width() / 2, int(i / 2) * screen.height() / 2));
+  if (const auto moved = windowManagerCaughtUp(); !moved)
+    return moved;
+  for (qsizetype i = 0; i < questions.size(); ++i) {
+    QList<const QWidget *> parts{questions[i]->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))};
+    for (const QAbstractButton *b : questions[i]->buttons())
+      parts << b;
+    for (const QWidget *part : std::as_const(parts)) {
+      const QWindow *there = part ? QGuiApplication::topLevelAt(centreOf(*part)) : nullptr;
+      if (!part || there != questions[i]->windowHandle())
+        return ::testing::AssertionFailure()
+               << "question " << i << " is not on top at its "
+               << (part ? part->metaObject()->className() : "text") << ": "
+               << (there ? there->title().toStdString() : std::string("no window of the program")) << " is";
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
 // A dialog the whole program waits on, shown the way the program shows it, in a loop of its own.
 struct Dialog {
   const char *name;
@@ -274,11 +380,50 @@ protected:
     return found;
   }
 
-  // Runs the steps with the dialog up, in its loop, and answers it after them.
+  // Closes the pools one after another, each once the one before has asked: their questions, in
+  // the order asked.
+  static QList<QPointer<QMessageBox>> closeAsking(const QList<QPointer<MainWindow>> &pools) {
+    QList<QPointer<QMessageBox>> questions;
+    for (const QPointer<MainWindow> &pool : pools) {
+      MenuRouter::closeWindow(*pool);
+      questions << questionOf(*pool);
+    }
+    return questions;
+  }
+
+  // A pool with no change, whose window the dialog is opened from.
+  QPointer<MainWindow> unchangedPool(const QPoint &at) {
+    QPointer<MainWindow> pool = changedPool(QStringLiteral("Other"), at);
+    if (pool)
+      pool->document().SetSaved(true);
+    return pool;
+  }
+
+  // The keys are on the dialog, and the window manager has done all the program asked of it:
+  // whatever a dialog that shows or a box that goes sets off has settled.
+  static ::testing::AssertionResult keysOn(const QDialog &dialog) {
+    if (const auto held =
+            TestWait::until([&] { return QGuiApplication::focusWindow() == dialog.windowHandle(); },
+                            "the keys on the dialog");
+        !held)
+      return held;
+    if (const auto caughtUp = windowManagerCaughtUp(); !caughtUp)
+      return caughtUp;
+    const QWindow *holder = QGuiApplication::focusWindow();
+    if (holder != dialog.windowHandle())
+      return ::testing::AssertionFailure()
+             << "the keys went on to "
+             << (holder ? "'" + holder->title().toStdString() + "'" : std::string("none"));
+    return ::testing::AssertionSuccess();
+  }
+
+  // Runs the steps with the dialog up, in its loop, once it holds the keys, and answers it after
+  // them.
   void withDialogUp(MainWindow &other, const std::function<void(QDialog &dialog)> &steps) {
     bool ran = false;
     const auto watch = ModalDriver::whenModalShows<QDialog>([&](QDialog &dialog) {
       ran = true;
+      ASSERT_TRUE(keysOn(dialog));
       steps(dialog);
       dialog.reject();
     });
@@ -287,12 +432,19 @@ protected:
   }
 
   // The toolkit refuses input to a window exactly when the program hands the window's keys on to
-  // another: one rule for both.
+  // another: one rule for both. The window they are handed on to takes them itself.
   static void expectOneRule() {
     for (QWidget *w : QApplication::topLevelWidgets()) {
       if (w->isVisible() && w->windowHandle()) {
-        EXPECT_EQ(refused(*w), FocusReturn::blockerOf(*w) != nullptr)
+        const QWidget *blocker = FocusReturn::blockerOf(*w);
+        EXPECT_EQ(refused(*w), blocker != nullptr)
             << w->metaObject()->className() << " '" << w->windowTitle().toStdString() << "'";
+        if (blocker) {
+          EXPECT_FALSE(refused(*blocker))
+              << "the keys of " << w->metaObject()->className() << " '" << w->windowTitle().toStdString()
+              << "' are handed to " << blocker->metaObject()->className() << " '"
+              << blocker->windowTitle().toStdString() << "', which the toolkit refuses them too";
+        }
       }
     }
   }
@@ -313,11 +465,10 @@ TEST_P(QuestionsOverDialogsTest, TheQuestionTakesItsKeys) {
   withDialogUp(*other, [&](QDialog &dialog) {
     for (const char *typed : {"Escape", "Return"}) {
       SCOPED_TRACE(typed);
-      QList<QPointer<QWindow>> focused;
-      const QMetaObject::Connection watch =
-          QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp,
-                           [&focused](QWindow *window) { focused << window; });
-      const auto unwatch = qScopeGuard([watch] { QObject::disconnect(watch); });
+      // The keys given back as the question before went have reached the dialog.
+      ASSERT_TRUE(keysOn(dialog));
+      const KeysLog keys;
+      const QList<QPointer<QWindow>> &focused = keys.held;
       MenuRouter::closeWindow(*pool);
       const QPointer<QMessageBox> question = questionOf(*pool);
       ASSERT_TRUE(question) << "the close asked nothing";
@@ -328,7 +479,7 @@ TEST_P(QuestionsOverDialogsTest, TheQuestionTakesItsKeys) {
       ASSERT_TRUE(windowManagerCaughtUp());
       ASSERT_TRUE(windowManagerCaughtUp());
       EXPECT_FALSE(focused.mid(focused.indexOf(question->windowHandle())).contains(dialog.windowHandle()))
-          << "the keys went to the dialog while the question was up";
+          << "the keys went to the dialog while the question was up: " << keys.said();
       expectOneRule();
       ASSERT_FALSE(FocusReturn::blockerOf(*question)) << "the keys are handed to the dialog";
       ASSERT_TRUE(key(typed));
@@ -354,6 +505,8 @@ TEST_P(QuestionsOverDialogsTest, EveryQuestionStandsOverTheDialogAndTakesItsFirs
     MenuRouter::closeWindow(*a);
     const QPointer<QMessageBox> asksA = questionOf(*a);
     ASSERT_TRUE(asksA && asksB);
+    // The program knows the frames, which a move places.
+    ASSERT_TRUE(windowManagerCaughtUp());
     // Each over a part of the dialog of its own, the one asked first below, so that whatever the
     // dialog's size each would be beneath the dialog if the window manager stacked it there.
     const QRect over = dialog.frameGeometry();
@@ -361,8 +514,13 @@ TEST_P(QuestionsOverDialogsTest, EveryQuestionStandsOverTheDialogAndTakesItsFirs
     const QPoint forB(over.left(), over.bottom() - asksB->frameGeometry().height());
     asksA->move(forA);
     asksB->move(forB);
-    ASSERT_TRUE(TestWait::until([&] { return onTheServer(*asksA) == forA && onTheServer(*asksB) == forB; },
-                                "the questions moved over the dialog"));
+    // The window manager has moved them once it has caught up with what the program asked: each
+    // over the dialog, wherever its frame puts it to the pixel.
+    ASSERT_TRUE(windowManagerCaughtUp());
+    for (const QMessageBox *question : {asksA.data(), asksB.data()})
+      ASSERT_TRUE(QRect(onTheServer(*question), question->frameGeometry().size()).intersects(over))
+          << "the window manager put a question at " << TestWait::describe(onTheServer(*question))
+          << ", off the dialog at " << TestWait::describe(over);
     ASSERT_FALSE(asksA->frameGeometry().intersects(asksB->frameGeometry())) << "the dialog is too small";
     for (QMessageBox *question : {asksA.data(), asksB.data()}) {
       EXPECT_EQ(XProperties::value(*question, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW),
@@ -384,6 +542,137 @@ TEST_P(QuestionsOverDialogsTest, EveryQuestionStandsOverTheDialogAndTakesItsFirs
     ASSERT_TRUE(clickAt(centreOf(*button(*asksA, QStringLiteral("Don't Save")))));
     EXPECT_TRUE(!a || !a->isVisible()) << "the click on the question did nothing";
     EXPECT_TRUE(dialog.isVisible());
+  });
+}
+
+// Three and four pools' questions over the dialog, asked one after another: each takes its own
+// clicks and keys whatever their number, the one asked first as well, in whatever order they are
+// answered (the one asked last first, one in the middle first, the one asked first first by each
+// way), and the dialog takes none while one is up.
+TEST_P(QuestionsOverDialogsTest, EveryQuestionTakesItsOwnInputWhateverTheirNumberAndOrder) {
+  const struct {
+    int questions;
+    QList<int> order; // the order they are answered in, 0 the question asked first
+  } rounds[] = {{3, {2, 0, 1}},    {4, {1, 3, 0, 2}}, {3, {0, 1, 2}},
+                {4, {0, 1, 2, 3}}, {3, {0, 1, 2}},    {4, {0, 1, 2, 3}}};
+  QList<QList<QPointer<MainWindow>>> poolsOf;
+  for (std::size_t r = 0; r < std::size(rounds); ++r) {
+    poolsOf.append(QList<QPointer<MainWindow>>());
+    for (int i = 0; i < rounds[r].questions; ++i) {
+      poolsOf[r] << changedPool(QStringLiteral("R%1Q%2").arg(r).arg(i), QPoint(40 + 20 * i, 40 + 20 * i));
+      ASSERT_TRUE(poolsOf[r].last());
+    }
+  }
+  const QPointer<MainWindow> other = unchangedPool(QPoint(400, 500));
+  ASSERT_TRUE(other);
+  withDialogUp(*other, [&](QDialog &dialog) {
+    for (std::size_t r = 0; r < std::size(rounds); ++r) {
+      SCOPED_TRACE("round " + std::to_string(r) + ", " + std::to_string(rounds[r].questions) + " questions");
+      const QList<QPointer<MainWindow>> &pools = poolsOf[r];
+      const QList<QPointer<QMessageBox>> questions = closeAsking(pools);
+      ASSERT_FALSE(questions.contains(nullptr)) << "a close asked nothing";
+      ASSERT_TRUE(placeApart(questions));
+      for (const QPointer<QMessageBox> &question : std::as_const(questions))
+        EXPECT_EQ(XProperties::value(*question, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW),
+                  std::optional<quint32>(quint32(dialog.winId())))
+            << "a question is not tied to the dialog";
+      for (qsizetype step = 0; step < rounds[r].order.size(); ++step) {
+        const int which = rounds[r].order[step];
+        const Way &way = kWays[(r + std::size_t(step)) % std::size(kWays)];
+        SCOPED_TRACE("the question asked " + std::to_string(which) + "th of those asked, by " + way.name);
+        for (const QPointer<QMessageBox> &question : std::as_const(questions))
+          EXPECT_FALSE(question && refused(*question)) << "a question takes no input";
+        EXPECT_TRUE(refused(dialog)) << "the dialog takes input under the questions";
+        expectOneRule();
+        QString pressed;
+        const KeysLog keys;
+        ASSERT_TRUE(answer(questions[which], way, pressed));
+        ASSERT_FALSE(questions[which] && questions[which]->isVisible()) << "the question took nothing";
+        ASSERT_TRUE(TestWait::until([&] { return !questions[which]; }, "the answered question's end"));
+        EXPECT_EQ(pools[which] && pools[which]->isVisible(), pressed == QStringLiteral("Cancel"))
+            << "answered " << pressed.toStdString();
+        // Where the keys are left once it has gone, the window manager done with all it was
+        // asked: on a question still up (the window manager may hand them to the dialog under it
+        // first), or, the last one gone, on the dialog.
+        ASSERT_TRUE(windowManagerCaughtUp());
+        ASSERT_TRUE(windowManagerCaughtUp());
+        const bool questionsLeft = step + 1 < rounds[r].order.size();
+        const QWindow *holder = QGuiApplication::focusWindow();
+        const bool onAQuestion = std::any_of(questions.begin(), questions.end(), [holder](const auto &q) {
+          return q && q->isVisible() && q->windowHandle() == holder;
+        });
+        EXPECT_TRUE(questionsLeft ? onAQuestion : holder == dialog.windowHandle())
+            << "the keys were left on "
+            << (holder ? "'" + holder->title().toStdString() + "'" : std::string("none")) << "; they went to "
+            << keys.said();
+      }
+      EXPECT_FALSE(refused(dialog)) << "the dialog takes no input with every question answered";
+      expectOneRule();
+      for (const QPointer<MainWindow> &pool : pools)
+        if (pool) {
+          pool->document().SetSaved(true);
+          delete pool;
+        }
+    }
+  });
+}
+
+// The program closes the dialog while questions stand over it: each question holds its own
+// pool's window again, and takes its own keys.
+TEST_P(QuestionsOverDialogsTest, QuestionsOverADialogThatGoesHoldTheirOwnPools) {
+  const QList<QPointer<MainWindow>> pools{changedPool(QStringLiteral("A"), QPoint(60, 80)),
+                                          changedPool(QStringLiteral("B"), QPoint(760, 80))};
+  const QPointer<MainWindow> other = unchangedPool(QPoint(400, 500));
+  ASSERT_TRUE(!pools.contains(nullptr) && other);
+  withDialogUp(*other, [&](QDialog &dialog) {
+    const QList<QPointer<QMessageBox>> questions = closeAsking(pools);
+    ASSERT_FALSE(questions.contains(nullptr)) << "a close asked nothing";
+    ASSERT_TRUE(placeApart(questions));
+    dialog.hide();
+    ASSERT_TRUE(windowManagerCaughtUp());
+    for (qsizetype i = 0; i < pools.size(); ++i) {
+      EXPECT_TRUE(refused(*pools[i])) << "a pool's window takes input while its question is up";
+      EXPECT_EQ(FocusReturn::blockerOf(*pools[i]), questions[i].data())
+          << "a pool's keys are handed elsewhere";
+      EXPECT_FALSE(refused(*questions[i])) << "a question takes no input";
+    }
+    expectOneRule();
+    for (const QPointer<QMessageBox> &question : questions) {
+      QString pressed;
+      ASSERT_TRUE(answer(question, kWays[1], pressed));
+      EXPECT_FALSE(question && question->isVisible()) << "Escape went nowhere";
+    }
+    for (const QPointer<MainWindow> &pool : pools)
+      EXPECT_TRUE(pool && pool->isVisible()) << "Escape is the questions' Cancel";
+  });
+}
+
+// A second dialog the whole program waits on, opened over the first: the question comes over the
+// one shown last, and takes its keys.
+TEST_P(QuestionsOverDialogsTest, TheQuestionComesOverTheNewestDialog) {
+  const QPointer<MainWindow> pool = changedPool(QStringLiteral("Pool"), QPoint(60, 80));
+  const QPointer<MainWindow> other = unchangedPool(QPoint(400, 500));
+  ASSERT_TRUE(pool && other);
+  withDialogUp(*other, [&](QDialog &dialog) {
+    QDialog newer(&dialog);
+    newer.setWindowTitle(QStringLiteral("Newer"));
+    newer.resize(400, 300);
+    newer.setWindowModality(Qt::ApplicationModal);
+    newer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&newer, TestWait::kHangBoundMs));
+    MenuRouter::closeWindow(*pool);
+    const QPointer<QMessageBox> question = questionOf(*pool);
+    ASSERT_TRUE(question) << "the close asked nothing";
+    EXPECT_EQ(XProperties::value(*question, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW),
+              std::optional<quint32>(quint32(newer.winId())))
+        << "the question is not tied to the dialog shown last";
+    EXPECT_TRUE(refused(newer) && refused(dialog)) << "a dialog takes input under the question";
+    EXPECT_FALSE(refused(*question)) << "the question takes no input";
+    expectOneRule();
+    QString pressed;
+    ASSERT_TRUE(answer(question, kWays[1], pressed));
+    EXPECT_FALSE(question && question->isVisible()) << "Escape went nowhere";
+    newer.hide();
   });
 }
 

@@ -140,8 +140,12 @@ void tie(QWidget &window, QWidget *to) {
 // Each question over the dialog stands over it for the window manager: each was tied to it as it
 // was shown, and stays so there. The toolkit, though, holds every window-modal box tied to one
 // dialog under the box shown last (their ties meet at the dialog): the earlier questions would
-// take no input. So for the toolkit each earlier one is tied to the last, which stands over the
-// dialog: every question takes its own input, and the dialog none while one is up.
+// take no input. So for the toolkit each question is tied to the one shown after it, the last to
+// the dialog: each stands over every later one, and so over the dialog, and every question takes
+// its own input, the dialog none while one is up. The toolkit weighs whether a window is held
+// only as its tie is set, and as a box shows weighs again only the windows it holds nothing from
+// yet: so the ties are set from the last down, each question's tie once every later question
+// stands over the dialog, and none is ever weighed as held under another.
 void tieQuestionsOver(QWidget *dialog) {
   if (!dialog)
     return;
@@ -149,12 +153,11 @@ void tieQuestionsOver(QWidget *dialog) {
   for (const Shown &s : std::as_const(shown()))
     if (s.box && s.over == dialog)
       over.append(s.box);
-  if (over.isEmpty())
-    return;
-  QDialog *last = over.takeLast();
-  tie(*last, dialog);
-  for (QDialog *earlier : std::as_const(over))
-    tie(*earlier, last);
+  QWidget *to = dialog;
+  for (auto later = over.crbegin(); later != over.crend(); ++later) {
+    tie(**later, to);
+    to = *later;
+  }
 }
 
 // A question goes (hidden, or deleted with its window): the others over its dialog are tied
@@ -170,6 +173,11 @@ void gone(const QDialog *box) {
     tieQuestionsOver(dialog);
 }
 
+void tieToItsOwnWindow(QDialog &box) {
+  QWidget *parent = box.parentWidget();
+  tie(box, parent ? parent->window() : nullptr);
+}
+
 // The dialog goes while questions stand over it (the program closed it): each stands over its
 // own window again.
 void dialogGone(const QWidget *dialog) {
@@ -177,8 +185,7 @@ void dialogGone(const QWidget *dialog) {
     if (!s.box || s.over != dialog)
       continue;
     s.over = nullptr;
-    QWidget *parent = s.box->parentWidget();
-    tie(*s.box, parent ? parent->window() : nullptr);
+    tieToItsOwnWindow(*s.box);
   }
 }
 
@@ -211,8 +218,12 @@ void Stacking::showQuestion(QDialog &box) {
   // questions are never held under it, not even for a moment.
   tieQuestionsOver(dialog);
   QObject::connect(box.windowHandle(), &QWindow::visibleChanged, &box, [&box](bool visible) {
-    if (!visible)
+    if (!visible && isQuestion(&box)) {
+      // The toolkit still weighs the box until it has hidden it: tied to its own window first,
+      // it holds none of the questions tied again without it.
+      tieToItsOwnWindow(box);
       gone(&box);
+    }
   });
   QObject::connect(&box, &QObject::destroyed, qApp, [&box] { gone(&box); });
   if (dialog && dialog->windowHandle())
