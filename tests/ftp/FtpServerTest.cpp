@@ -10,9 +10,11 @@
 #include "ftp/engine/ReplaceFiles.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -185,6 +187,91 @@ TEST_P(RealServer, UploadsAcrossPieceAndBlockBoundaries) {
       EXPECT_EQ(recorder.progressDone.value(recorder.progressDone.size() - 1), double(size.bytes))
           << name.toStdString();
     }
+  }
+}
+
+// A listener of a transfer's progress may open a loop of its own (a box, a wait) at its first
+// report. A download's loop here runs until the transfer has ended: in there the rest of the data
+// comes, the server confirms the file and the transfer ends, and the report returns to a transfer
+// that has gone. Into a file and into memory, binary and text: every byte arrives once and in
+// order, and the transfer ends once, after its data. An upload's loop runs until the user's Abort,
+// made in it, has gone through: the report returns to a transfer that has gone, and the session
+// stays in step.
+TEST_P(RealServer, ATransferWhoseProgressListenerOpensALoopEndsWholeAfterItsData) {
+  struct Case {
+    const char *name;
+    bool upload;
+    bool isText;
+    bool inMemory = false;
+  };
+  const Case cases[] = {{"download", false, false},
+                        {"text download", false, true},
+                        {"download into memory", false, false, true},
+                        {"upload aborted in the loop", true, false},
+                        {"text upload aborted in the loop", true, true}};
+  // Lines of many lengths, so that no block or piece ends where a line does.
+  QByteArray text;
+  for (int line = 0; text.size() < 3'000'000; ++line)
+    text += QByteArray::number(line) + QByteArray(line % 97, char('a' + line % 26)) + '\n';
+  QByteArray binary(3'000'000, Qt::Uninitialized);
+  QRandomGenerator generator(23);
+  for (char &c : binary)
+    c = char(generator.bounded(256));
+  for (const Case &c : cases) {
+    // Qt's TLS socket goes on with its own state once it has reported bytes written, and takes no
+    // loop inside that report.
+    if (c.upload && isTls(GetParam()))
+      continue;
+    SCOPED_TRACE(c.name);
+    const QByteArray &bytes = c.isText ? text : binary;
+    const QString name = QStringLiteral("looped%1.dat").arg(int(&c - cases));
+    writeFile(c.upload ? mine(name) : remote(name), bytes);
+    QObject scope;
+    bool looped = false;
+    bool endedInLoop = false;
+    QObject::connect(&socket, &FTPSocket::TransferProgress, &scope, [&] {
+      if (std::exchange(looped, true))
+        return;
+      QEventLoop loop;
+      const auto ended = [&] {
+        endedInLoop = true;
+        // Whatever the end let go is let go while the loop still runs, as a box's would.
+        QTimer::singleShot(0, &loop, &QEventLoop::quit);
+      };
+      if (c.upload) {
+        QObject::connect(&socket, &FTPSocket::AbortSuccess, &loop, ended);
+        QTimer::singleShot(0, &loop, [&] { socket.Abort(true); });
+      } else {
+        QObject::connect(&socket, &FTPSocket::OperationCompleted, &loop, ended);
+      }
+      QTimer::singleShot(TestWait::kHangBound, &loop, &QEventLoop::quit);
+      loop.exec();
+    });
+    recorder.mark();
+    if (c.upload)
+      socket.Upload({.localPath = mine(name), .remotePath = QLatin1Char('/') + name, .isText = c.isText});
+    else if (c.inMemory)
+      socket.ResumeDownload(QLatin1Char('/') + name, 0, false, c.isText);
+    else
+      socket.DownloadFile(QLatin1Char('/') + name, mine(name + QStringLiteral(".back")), false, c.isText);
+    ASSERT_TRUE(
+        recorder.waitFor(c.upload ? QStringLiteral("AbortSuccess") : QStringLiteral("OperationCompleted")))
+        << recorder.events.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(looped);
+    EXPECT_TRUE(endedInLoop) << "the transfer had not ended inside the listener's loop";
+    if (c.upload) {
+      EXPECT_TRUE(recorder.since(QStringLiteral("OperationCompleted")).isEmpty());
+      // The session is in step for what comes next.
+      ASSERT_NO_FATAL_FAILURE(run([&] { socket.ListFiles(QStringLiteral("/"), false); }));
+      continue;
+    }
+    EXPECT_TRUE(recorder.since(QStringLiteral("ProtocolError")).isEmpty())
+        << recorder.since(QStringLiteral("ProtocolError")).join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(recorder.since(QStringLiteral("OperationCompleted")).size(), 1);
+    const QByteArray arrived =
+        c.inMemory ? recorder.lastData : readFile(mine(name + QStringLiteral(".back")));
+    EXPECT_EQ(arrived.size(), bytes.size());
+    EXPECT_TRUE(arrived == bytes) << "the bytes arrived out of order";
   }
 }
 

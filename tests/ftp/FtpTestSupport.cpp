@@ -133,6 +133,7 @@ const QList<CutPageCase> &cutPageCases() {
       {"written since in the same session", true, WrittenSince::SameSession},
       {"written since by another client", true, WrittenSince::AnotherClient},
       {"written since by another client, nothing recorded", false, WrittenSince::AnotherClient},
+      {"written since by another client, larger, nothing recorded", false, WrittenSince::AnotherClient, true},
   };
   return cases;
 }
@@ -147,7 +148,8 @@ void expectCutPagePutBack(FTPSocket &socket, EventRecorder &recorder, ReplaceFil
   if (!c.recorded)
     cut.stamp.clear();
   // Lines of their own, longer than what the stop left of the page.
-  const QByteArray newer = QByteArray("the user's newer page\n").repeated(int(left.size() / 22 + 2));
+  const qsizetype longer = c.larger ? 2 * whole.size() + 2 : left.size();
+  const QByteArray newer = QByteArray("the user's newer page\n").repeated(int(longer / 22 + 2));
   if (c.written == WrittenSince::SameSession) {
     recorder.mark();
     socket.Upload({.data = newer, .remotePath = cut.path, .customMode = true});
@@ -166,6 +168,10 @@ void expectCutPagePutBack(FTPSocket &socket, EventRecorder &recorder, ReplaceFil
   EXPECT_EQ(job->MendedCount(), since ? 0 : 1);
   EXPECT_TRUE(job->CutFiles().isEmpty());
   EXPECT_TRUE(job->Failures().isEmpty());
+  if (c.larger) {
+    EXPECT_EQ(recorder.since(QStringLiteral("ProgressChange Downloading File...")), QStringList())
+        << "the page was read though its size alone tells that it was written since";
+  }
 }
 
 bool waitUntil(const std::function<bool()> &pred, int ms) {

@@ -86,6 +86,9 @@ struct CutPageCase {
   const char *name;
   bool recorded;
   WrittenSince written;
+  // Written larger than any write of the page, whatever its line ends, could leave it: its size
+  // alone tells, and nothing of it is read.
+  bool larger = false;
 };
 const QList<CutPageCase> &cutPageCases();
 

@@ -151,6 +151,7 @@ QString PyFtpServer::start(const QString &root, const Options &options) {
                                                     {options.hideDotFiles, "--hide-dot-files"},
                                                     {options.noRename, "--no-rename"},
                                                     {options.refuseDelete, "--refuse-delete"},
+                                                    {options.renameNotPermitted, "--rename-not-permitted"},
                                                     {options.listOptionsAsPath, "--list-options-as-path"},
                                                     {options.listOnlyByFacts, "--list-only-by-facts"},
                                                     {options.refuseDotStores, "--refuse-dot-stores"}};

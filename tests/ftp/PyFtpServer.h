@@ -28,6 +28,9 @@ public:
     bool noRename = false;
     // DELE is refused.
     bool refuseDelete = false;
+    // The login may not rename: pyftpdlib answers RNFR "550 Not enough privileges.", as for any
+    // name, so that only a file's own rename tells the server cannot.
+    bool renameNotPermitted = false;
     // "LIST -a" is answered "550 -a: No such file or directory", as by a server that takes
     // options for a folder's name.
     bool listOptionsAsPath = false;

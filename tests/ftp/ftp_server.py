@@ -3,6 +3,7 @@
 usage: ftp_server.py ROOT PORT USER PASSWORD [--host ADDRESS] [--cert CERT --key KEY]
                      [--private-data required|refused] [--late-tickets]
                      [--refuse-rename-over] [--refuse-renames] [--no-rename] [--refuse-delete]
+                     [--rename-not-permitted]
                      [--hide-dot-files]
                      [--list-options-as-path] [--list-only-by-facts] [--refuse-dot-stores]
                      [--login-folder FOLDER] [--no-rename-user NAME] [--log-sessions]
@@ -15,7 +16,8 @@ only once the client has stopped sending, as happens by chance when the server i
 to a new connection while the upload fills the socket buffers. With --refuse-rename-over, RNTO
 onto a file that exists is refused, as servers on Windows do; with --refuse-renames every RNTO is
 refused (RNFR is taken), as where the login may not rename; with --no-rename the server knows
-no RNFR or RNTO at all; with --refuse-delete it refuses DELE. With --hide-dot-files, listings
+no RNFR or RNTO at all; with --refuse-delete it refuses DELE. With --rename-not-permitted the login
+lacks the rename permission, so RNFR of any name is answered "550 Not enough privileges.". With --hide-dot-files, listings
 leave out names that start with a dot, whatever options LIST is given, as vsftpd does by default.
 With --list-options-as-path, "LIST -a" names a folder "-a", which is not there; with
 --list-only-by-facts the server knows no LIST and lists by MLSD only. With --refuse-dot-stores a STOR
@@ -228,6 +230,7 @@ def main():
     parser.add_argument("--refuse-renames", action="store_true")
     parser.add_argument("--no-rename", action="store_true")
     parser.add_argument("--refuse-delete", action="store_true")
+    parser.add_argument("--rename-not-permitted", action="store_true")
     parser.add_argument("--hide-dot-files", action="store_true")
     parser.add_argument("--list-options-as-path", action="store_true")
     parser.add_argument("--list-only-by-facts", action="store_true")
@@ -241,7 +244,8 @@ def main():
     args = parser.parse_args()
     logging.basicConfig(level=logging.ERROR)
     authorizer = DummyAuthorizer()
-    authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")
+    authorizer.add_user(args.user, args.password, args.root,
+                        perm="elradmwMT" if args.rename_not_permitted else "elradfmwMT")
     if args.no_rename_user:
         authorizer.add_user(args.no_rename_user, args.password, args.root, perm="elradfmwMT")
     handler = FTPHandler

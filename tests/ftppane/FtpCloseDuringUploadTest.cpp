@@ -14,6 +14,7 @@
 #include "model/KestrovaGlobals.h"
 #include "ui/dialogs/GuiFeedback.h"
 
+#include <QDir>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -21,6 +22,8 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -219,29 +222,42 @@ void PrintTo(const InPlaceCase &c, std::ostream *out) {
   *out << c.name;
 }
 
-class FtpCloseDuringAnUploadInPlaceTest : public FtpCloseTest,
+// The pool's window on show, its upload replacing the three pages of the server's /www, each larger
+// than what the connection holds on its way, so that a stop cuts what it does not let finish. What
+// the uploads keep on the server goes into the test's own preferences.
+class FtpLargePagesTest : public FtpCloseTest {
+protected:
+  void TearDown() override {
+    FtpCloseTest::TearDown();
+    KestrovaGlobals::setSystemPrefs(nullptr);
+  }
+  void openOnLargePages(const PyFtpServer::Options &options) {
+    KestrovaGlobals::setSystemPrefs(&preferences);
+    ASSERT_NE(openPane(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(startServer(options));
+    pane->site().PathField()->setText(QStringLiteral("/www"));
+    www = root.filePath(QStringLiteral("www"));
+    site.writeOlder(www);
+    pane->reportsUpload().writeWebSite = [this](const QString &folder, bool, QString *) {
+      site.writeNewer(folder);
+      return true;
+    };
+    ASSERT_NO_FATAL_FAILURE(showWithRealBoxes());
+  }
+
+  FileClass preferences;
+  const SiteCopies site{3, 8 * 1024 * 1024};
+  QString www;
+};
+
+class FtpCloseDuringAnUploadInPlaceTest : public FtpLargePagesTest,
                                           public ::testing::WithParamInterface<InPlaceCase> {};
 
 TEST_P(FtpCloseDuringAnUploadInPlaceTest, StopUploadFinishesThePageBeingWrittenBeforeTheWindowCloses) {
   const InPlaceCase &c = GetParam();
-  FileClass preferences;
-  KestrovaGlobals::setSystemPrefs(&preferences);
-  const auto restore = qScopeGuard([] { KestrovaGlobals::setSystemPrefs(nullptr); });
-  ASSERT_NE(openPane(), nullptr);
   PyFtpServer::Options options;
   options.noRename = true;
-  ASSERT_NO_FATAL_FAILURE(startServer(options));
-  pane->site().PathField()->setText(QStringLiteral("/www"));
-  const QString www = root.filePath(QStringLiteral("www"));
-  // Pages larger than what the connection holds on its way, so that a stop cuts what it does not let
-  // finish.
-  const SiteCopies site(3, 8 * 1024 * 1024);
-  site.writeOlder(www);
-  pane->reportsUpload().writeWebSite = [&site](const QString &folder, bool, QString *) {
-    site.writeNewer(folder);
-    return true;
-  };
-  ASSERT_NO_FATAL_FAILURE(showWithRealBoxes());
+  ASSERT_NO_FATAL_FAILURE(openOnLargePages(options));
   QPointer<MainWindow> other;
   if (!c.scheduled) {
     ASSERT_NO_FATAL_FAILURE(openOtherPool(other));
@@ -415,5 +431,166 @@ INSTANTIATE_TEST_SUITE_P(
         InPlaceCase{"CloseTypedInTheProgressThenAbort", Qt::CTRL | Qt::Key_W, false, false, true, true},
         InPlaceCase{"QuitDuringTheUsersUploadThenAbort", Qt::CTRL | Qt::Key_Q, false, false, true}),
     [](const ::testing::TestParamInfo<InPlaceCase> &info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// A close or Quit while the web site goes up to a server whose login may not rename: it says so
+// only when a page is renamed, so the pages first go up under temporary names and are then each
+// written in place. Stop Upload removes every copy the upload made, whether it comes while the
+// copies go up (the upload stops at once) or while a page is written in place (the page is let
+// finish), and the window closes. Where the server will not remove them, the window stays, its line
+// naming the pages whose copies stay; their record stays, and the next login into the folder, in a
+// window opened afterwards, removes them and says so.
+struct CopiesCase {
+  const char *name;
+  QKeyCombination key;
+  bool whileCopiesGoUp; // else while a page is written in place
+  bool refuseDelete = false;
+};
+
+void PrintTo(const CopiesCase &c, std::ostream *out) {
+  *out << c.name;
+}
+
+class FtpStopRemovesCopiesTest : public FtpLargePagesTest,
+                                 public ::testing::WithParamInterface<CopiesCase> {};
+
+// The hidden copies in a folder of the server.
+QStringList copiesIn(const QString &folder) {
+  return QDir(folder).entryList({QStringLiteral(".kestrova-*")}, QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+TEST_P(FtpStopRemovesCopiesTest, StopUploadRemovesTheCopiesItMadeOrSaysWhichStay) {
+  const CopiesCase &c = GetParam();
+  PyFtpServer::Options options;
+  options.renameNotPermitted = true;
+  options.refuseDelete = c.refuseDelete;
+  ASSERT_NO_FATAL_FAILURE(openOnLargePages(options));
+  QPointer<MainWindow> other;
+  const bool quit = c.key == (Qt::CTRL | Qt::Key_Q);
+  if (quit) {
+    ASSERT_NO_FATAL_FAILURE(openOtherPool(other));
+  }
+  HideWatch watch(*window, pane->site(), [this] { return pane->reportsUpload().uploadingReports(); });
+  const QPointer<FTPSocket> socket = pane->session().socket();
+  // The pages go up from the last name to the first: once some of the second one's bytes are out
+  // (its copy's, or its own in place), the server is held and the key comes, in a turn of its own:
+  // a Quit from the other pool's window, a close in the upload's progress sheet, which holds the
+  // pool's window.
+  // The pages are put in place, each written over its old copy, once the server has refused the
+  // first rename.
+  bool placing = false;
+  bool armed = false;
+  bool typed = false;
+  bool held = false;
+  const auto release = qScopeGuard([&] { server.resume(); });
+  QObject context;
+  QObject::connect(
+      socket, &FTPSocket::ProgressChange, &context, [&](const QString &task, const QString &step) {
+        placing = placing ||
+                  (task == QLatin1String("Renaming Item...") && step != QLatin1String("Checking Renames"));
+        armed =
+            armed || (placing != c.whileCopiesGoUp && step == QLatin1String("Transferring \"page1.htm\""));
+      });
+  QObject::connect(socket, &FTPSocket::TransferProgress, &context, [&] {
+    if (!armed || std::exchange(typed, true))
+      return;
+    held = server.pause();
+    QTimer::singleShot(0, window, [&] {
+      // The progress sheet shows a moment after the upload starts.
+      if (!quit && !TestWait::until(
+                       [&] {
+                         const ProgressWin *progress = pane->session().progressWindow();
+                         return progress && progress->isVisible();
+                       },
+                       "the upload's progress sheet"))
+        return;
+      QWidget *target = quit ? static_cast<QWidget *>(other) : pane->session().progressWindow();
+      target->activateWindow();
+      if (QTest::qWaitForWindowActive(target, TestWait::kHangBoundMs))
+        QTest::keyClick(target->windowHandle(), c.key.key(), c.key.keyboardModifiers());
+    });
+  });
+  QuestionAnswerer answering(QStringLiteral("Stop Upload"),
+                             [this] { return pane->reportsUpload().uploadingReports(); });
+  answering.onAnswered = [&] {
+    if (std::exchange(held, false))
+      server.resume();
+  };
+  pane->site().bConnect()->click();
+  ASSERT_TRUE(listed(QStringLiteral("/www")));
+  ASSERT_TRUE(window->runCommand(QStringLiteral("FTPUploadReports")));
+  const int port = server.port();
+  ASSERT_TRUE(TestWait::until([&] { return watch.hidden || !answering.asked.isEmpty(); },
+                              "the question or the window's close"));
+  ASSERT_FALSE(answering.asked.isEmpty()) << "the window closed under the upload with no question";
+  ASSERT_TRUE(answering.runningWhenAnswered) << "the upload ended before the question was answered";
+  if (!c.refuseDelete) {
+    ASSERT_TRUE(closedOnceStopped(watch, socket, answering));
+    EXPECT_EQ(watch.lineWhenHidden.toStdString(), "The upload was cancelled.");
+    EXPECT_EQ(copiesIn(www).join(u' ').toStdString(), "") << "the stop left copies it made on the server";
+    EXPECT_EQ(site.faults(www, kLeftAlone).join(u' ').toStdString(), "");
+    for (int i = 0; i < preferences.Count(); ++i)
+      EXPECT_FALSE(preferences.Key(i).startsWith(QLatin1String("FTP Server Copies")))
+          << preferences.Key(i).toStdString() << "="
+          << preferences.GetString(preferences.Key(i), QString()).toStdString();
+    return;
+  }
+  // The server kept the copies: the window stays, its line naming the pages whose copies it holds.
+  ASSERT_TRUE(endedOnceStopped(watch, socket, answering, AfterTheStop::Stayed));
+  const QStringList copies = copiesIn(www);
+  QStringList pages;
+  for (const QString &page :
+       {QStringLiteral("page2.htm"), QStringLiteral("page1.htm"), QStringLiteral("page0.htm")})
+    if (std::any_of(copies.cbegin(), copies.cend(),
+                    [&page](const QString &copy) { return copy.endsWith(u'-' + page); }))
+      pages << page;
+  ASSERT_GE(pages.size(), 2) << copies.join(u' ').toStdString();
+  const QString stays = quit ? QStringLiteral("Quitting was cancelled: the pool \"%1\" stays open. ")
+                                   .arg(window->document().title())
+                             : QStringLiteral("The window stays open. ");
+  const QString kept =
+      QStringLiteral("The server would not remove the temporary copies of these pages; the next "
+                     "login into the folder tries again: ") +
+      pages.join(QStringLiteral(", ")) + u'.';
+  EXPECT_EQ(window->statusBar()->currentMessage().toStdString(), (stays + kept).toStdString());
+  EXPECT_EQ(pane->site().stStatus()->text().toStdString(),
+            ("The upload was cancelled.\n" + kept).toStdString());
+  // The next login, in a window opened afterwards, on the server that now removes them.
+  window->removeEventFilter(&watch);
+  const QPointer<MainWindow> closed(window);
+  delete closed.data();
+  server.stop();
+  ASSERT_NE(openPane(), nullptr);
+  PyFtpServer::Options again = options;
+  again.refuseDelete = false;
+  again.port = port;
+  ASSERT_NO_FATAL_FAILURE(startServer(again));
+  pane->site().PathField()->setText(QStringLiteral("/www"));
+  pane->site().bConnect()->click();
+  ASSERT_TRUE(listed(QStringLiteral("/www")));
+  ASSERT_TRUE(TestWait::until(
+      [&] {
+        return pane->site().stStatus()->text().startsWith(QLatin1String("The temporary copies an earlier")) &&
+               pane->session().socket()->IsIdle() && !pane->reportsUpload().uploadingReports();
+      },
+      "the copies removed"));
+  EXPECT_EQ(
+      pane->site().stStatus()->text().toStdString(),
+      "The temporary copies an earlier upload left were removed from the following FTP Server Path: /www");
+  EXPECT_EQ(copiesIn(www).join(u' ').toStdString(), "");
+  EXPECT_EQ(site.faults(www, kLeftAlone).join(u' ').toStdString(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KeysAndPoints, FtpStopRemovesCopiesTest,
+    ::testing::Values(CopiesCase{"QuitWhileTheCopiesGoUp", Qt::CTRL | Qt::Key_Q, true},
+                      CopiesCase{"QuitWhileAPageIsWrittenInPlace", Qt::CTRL | Qt::Key_Q, false},
+                      CopiesCase{"CloseWhileAPageIsWrittenInPlace", Qt::CTRL | Qt::Key_W, false},
+                      CopiesCase{"CloseOnAServerThatWillNotRemoveThem", Qt::CTRL | Qt::Key_W, false, true},
+                      CopiesCase{"QuitOnAServerThatWillNotRemoveThem", Qt::CTRL | Qt::Key_Q, false, true}),
+    [](const ::testing::TestParamInfo<CopiesCase> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -381,21 +381,88 @@ void ReplaceFiles::learn(FTPStatus &status, const Ways &ways) {
 
 FTPQueuePtr ReplaceFiles::Tidy() {
   auto tidy = std::make_shared<FTPQueue>();
-  QStringList only;
+  tidyInto(*tidy);
+  return tidy->Count() > 0 ? tidy : nullptr;
+}
+
+void ReplaceFiles::tidyInto(FTPQueue &tidy) {
+  myTidy.clear();
   for (const File &file : myFiles)
     if (file.cleared && file.mayRemain) {
-      tidy->Perform(FTPActionPtr(std::make_shared<RenameAction>(file.temporary, file.path)));
-      only.append(file.temporary);
+      Tidying step{file.temporary, std::make_shared<RenameAction>(file.temporary, file.path), nullptr,
+                   nullptr};
+      tidy.Perform(step.place);
+      myTidy.append(step);
     }
-  for (const QString &path : Remaining())
-    if (!only.contains(path) && !awaited(path))
-      tidy->Perform(quietDelete(path));
+  const QStringList remaining = Remaining();
+  for (const QString &path : remaining) {
+    const bool placing = std::any_of(myTidy.cbegin(), myTidy.cend(),
+                                     [&path](const Tidying &step) { return step.temporary == path; });
+    if (placing || awaited(path))
+      continue;
+    // Asked after each removal whether the copy is still there: the server may refuse to remove it,
+    // and what it keeps stays on record for a later job.
+    Tidying step{path, nullptr, quietDelete(path), stillThere(path)};
+    tidy.Perform(step.remove);
+    tidy.Perform(step.check);
+    myTidy.append(step);
+  }
   // What the stop left of a file it cut, so that a later job puts it back only while the server
   // still holds just that.
   for (File &file : myFiles)
     if (file.writing)
-      stamp(file.size, file.time, file.path, *tidy);
-  return tidy->Count() > 0 ? tidy : nullptr;
+      stamp(file.size, file.time, file.path, tidy);
+}
+
+void ReplaceFiles::Tidied() {
+  for (const Tidying &step : std::exchange(myTidy, {})) {
+    File *file = nullptr;
+    for (File &mine : myFiles)
+      if (mine.temporary == step.temporary)
+        file = &mine;
+    if (step.place) {
+      // A copy put in place is its file's new one; a rename refused or never answered leaves the
+      // file missing, its copy on record.
+      const int code = replyCode(step.place);
+      if (file && code >= 200 && code < 300) {
+        file->placed = true;
+        file->cleared = false;
+        file->mayRemain = false;
+      }
+      continue;
+    }
+    // Gone once removed, or once the server says it has none; kept where it says it still has it;
+    // left on record where no answer came (the connection broke off).
+    const bool gone = removed(step.remove) || replyCode(step.check) == 550;
+    const bool stays = !gone && kept(step.check);
+    if (file) {
+      file->mayRemain = !gone;
+      file->unremoved = stays;
+    }
+    for (Leftover &leftover : myLeftovers)
+      if (leftover.path == step.temporary) {
+        leftover.removed = gone;
+        leftover.kept = stays;
+      }
+  }
+}
+
+qsizetype ReplaceFiles::SweptCount() const {
+  return std::count_if(myLeftovers.cbegin(), myLeftovers.cend(),
+                       [](const Leftover &leftover) { return leftover.remove && leftover.removed; });
+}
+
+QStringList ReplaceFiles::CopiesLeft() const {
+  QStringList names;
+  const QList<std::pair<QString, QString>> missing = MissingCopies();
+  for (const QString &path : Remaining()) {
+    const bool missingFiles = std::any_of(missing.cbegin(), missing.cend(),
+                                          [&path](const auto &copy) { return copy.second == path; });
+    const QRegularExpressionMatch name = temporaryName().match(FTPModule::NameFromPath(path));
+    if (!missingFiles && name.hasMatch())
+      names.append(name.captured(1));
+  }
+  return names;
 }
 
 void ReplaceFiles::stamp(FTPActionPtr &size, FTPActionPtr &time, const QString &path, FTPQueue &queue) {
@@ -436,6 +503,12 @@ bool ReplaceFiles::Event_ActionCompleted(FTPStatus &status, const FTPActionPtr &
   bool goOn = FTPQueue::Event_ActionCompleted(status, finishedAction, next);
   while (!goOn && advance())
     goOn = FTPQueue::Event_ActionCompleted(status, nullptr, next);
+  // Stopped whole, the job removes what it made before it ends: once it has ended, the connection
+  // is anyone's (a listing of the folder, the user's next command).
+  if (!goOn && myStopped && !std::exchange(myTidiedSelf, true)) {
+    tidyInto(*this);
+    goOn = FTPQueue::Event_ActionCompleted(status, nullptr, next);
+  }
   if (goOn)
     started(next);
   return goOn;

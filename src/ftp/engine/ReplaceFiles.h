@@ -79,7 +79,7 @@ public:
   // which the job lets finish before it ends, sending nothing more (Stopped()); false when none is,
   // and an abort cuts nothing.
   bool StopWhole();
-  // The job ended at StopWhole's request; what it left half done is for Tidy().
+  // The job ended at StopWhole's request, once it had run what Tidy() would (see Tidied()).
   bool Stopped() const { return myStopped; }
   // The files whose old copy is gone (or may be) while their new one waits under a temporary
   // name, as (path, temporary path): this job's, and those it was to restore and has not settled.
@@ -125,6 +125,14 @@ public:
   // the only new copy of a missing file); each file it may have cut is stamped, for CutFiles().
   // None when nothing is left.
   FTPQueuePtr Tidy();
+  // Takes in what the queue Tidy() gave said, once it has run or the connection broke off under it:
+  // Remaining(), Missing(), MissingCopies() and Unremoved() tell what it left.
+  void Tidied();
+  // The copies of earlier jobs this job removed.
+  qsizetype SweptCount() const;
+  // The names of the files whose temporary copies may still be on the server, other than the
+  // only new copies of missing files.
+  QStringList CopiesLeft() const;
 
 signals:
   // An old copy is about to be removed: MissingCopies() names its file from now on.
@@ -189,6 +197,12 @@ private:
     bool removed = false;
     bool kept = false; // the server would not remove it
   };
+  // What Tidy() asks of one temporary copy: to put it in its file's place, or to remove it and
+  // then whether it is still there.
+  struct Tidying {
+    QString temporary;
+    FTPActionPtr place, remove, check;
+  };
   // A file Mend named that this job does not send anyway, checked before it goes up.
   struct Mending {
     CutFile cut;
@@ -241,12 +255,15 @@ private:
   void storeInPlace(File &file);
   void remove(File &file);
   void sweepLeftovers();
+  // Queues what Tidy() asks of the server.
+  void tidyInto(FTPQueue &tidy);
 
   QString myFolder;
   QString myPrefix;
   QList<File> myFiles;
   QList<Leftover> myLeftovers;
   QList<Restoration> myRestorations;
+  QList<Tidying> myTidy;
   // Files an earlier job may have left cut short that this job cannot send: no copy was kept.
   QList<CutFile> myCutUnsent;
   QList<Mending> myMends;
@@ -254,6 +271,7 @@ private:
   FTPActionPtr myInPlace;
   bool myStopping = false;
   bool myStopped = false;
+  bool myTidiedSelf = false;
   Ways myWays;
   int myAssumed = -1;
   // The session had probed the server before this job.

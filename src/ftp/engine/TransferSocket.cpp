@@ -152,7 +152,11 @@ void TransferSocket::acceptConnection() {
       secure->setPeerVerifyName(myPeerName);
       myTlsState = TlsCloseNotify::startClientEncryption(secure);
     }
+    // An upload may start here, whose progress listener may open a loop that sees it end.
+    const QPointer<TransferSocket> self(this);
     onConnected();
+    if (!self)
+      return;
   }
 }
 
@@ -169,8 +173,9 @@ void TransferSocket::Connect(const QHostAddress &host, quint16 port) {
     // being within a call of ours and can be told from any other.
     if (myTls)
       myTlsState = TlsCloseNotify::startClientEncryption(static_cast<QSslSocket *>(socket));
+    const QPointer<TransferSocket> self(this);
     onConnected();
-    if (mySocket)
+    if (self && mySocket)
       mySocket->DataConnectionReady(this);
   });
   if (myTls) {
@@ -298,11 +303,8 @@ void TransferSocket::Start() {
 void TransferSocket::onBytesWritten(qint64 bytes) {
   if (myFinished || !myTransfer->Upload())
     return;
-  if (!myTransfer->IsText()) {
-    currentProgress += double(bytes);
-    if (mySocket)
-      mySocket->UpdateTransfer(currentProgress, double(bytes));
-  }
+  if (!myTransfer->IsText() && !tellProgress(bytes))
+    return;
   onFlushed();
 }
 
@@ -403,9 +405,6 @@ bool TransferSocket::failRead() {
 }
 
 QByteArray TransferSocket::toNetworkLineEnds(QByteArray piece) {
-  currentProgress += double(piece.size());
-  if (mySocket)
-    mySocket->UpdateTransfer(currentProgress, double(piece.size()));
   if (myTrailer && piece.startsWith('\n'))
     piece.remove(0, 1);
   myTrailer = piece.endsWith('\r');
@@ -429,28 +428,44 @@ QByteArray TransferSocket::toNetworkLineEnds(QByteArray piece) {
 void TransferSocket::Send() {
   // Pieces go out gathered into blocks: the socket hands one block to the network per pass of
   // the event loop, and a pass costs far more than copying the piece.
+  const QPointer<TransferSocket> self(this);
   const qint64 target = blockSize();
   QByteArray block;
+  qint64 read = 0;
   while (!myFinished && !mySourceDone && block.size() < target) {
     QByteArray piece;
     // Binary pieces need no conversion, so the rest of the block is read at once.
     if (!nextPiece(piece, myTransfer->IsText() ? myBufferSize : target - block.size())) {
-      if (myFinished)
+      // A source that could not be read ends the transfer, whose end may have taken this along.
+      if (!self || myFinished)
         return;
       mySourceDone = true;
       break;
     }
+    read += piece.size();
     // A piece that was only the LF of a CR LF split over two pieces adds nothing.
     block.append(myTransfer->IsText() ? toNetworkLineEnds(piece) : piece);
   }
-  // A text piece reports its progress as it is converted, and a handler of that report may have
-  // aborted the transfer: the connection is gone then.
   if (myFinished)
     return;
   if (!block.isEmpty())
     myData->write(block);
+  // A text block's progress is told once it is on its way, as a binary one's is when written: a
+  // listener of it may open a loop, in which the next block goes out (so none may be half built
+  // meanwhile) or the transfer is aborted and this socket goes.
+  if (myTransfer->IsText() && read > 0 && (!tellProgress(read) || myFinished))
+    return;
   if (mySourceDone)
     closeWhenFlushed();
+}
+
+bool TransferSocket::tellProgress(qint64 bytes) {
+  currentProgress += double(bytes);
+  if (!mySocket)
+    return true;
+  const QPointer<TransferSocket> self(this);
+  mySocket->UpdateTransfer(currentProgress, double(bytes));
+  return !self.isNull();
 }
 
 qint64 TransferSocket::blockSize() const {
@@ -462,12 +477,17 @@ void TransferSocket::onReadyRead() {
     Process(myData->readAll());
 }
 
-void TransferSocket::Process(const QByteArray &bytes) {
+bool TransferSocket::Process(const QByteArray &bytes) {
   if (bytes.isEmpty())
-    return;
-  currentProgress += double(bytes.size());
-  if (mySocket)
-    mySocket->UpdateTransfer(currentProgress, double(bytes.size()));
+    return true;
+  // The bytes are kept before their progress is told: a listener of it may open a loop, in which
+  // the rest of the data comes and is kept behind them, the transfer ends and this socket goes.
+  const QPointer<TransferSocket> self(this);
+  keep(bytes);
+  return self && tellProgress(bytes.size());
+}
+
+void TransferSocket::keep(const QByteArray &bytes) {
   if (myFinished || listingLineTooLong(bytes))
     return;
   if (myTransfer->IsText()) {
@@ -556,7 +576,11 @@ bool TransferSocket::Commit(bool final) {
 
 void TransferSocket::onPeerClosed() {
   QTcpSocket *data = myData;
+  // The transfer's end, told in there, may have taken this socket along.
+  const QPointer<TransferSocket> self(this);
   onClosed();
+  if (!self)
+    return;
   // The server's close_notify is answered with ours before the connection closes: servers that
   // insist on a clean TLS shutdown (vsftpd's strict_ssl_write_shutdown) fail the transfer with
   // 426 otherwise, and Qt sends none once the peer has sent its own.
@@ -573,8 +597,7 @@ void TransferSocket::onClosed() {
   if (!myTransfer->Upload()) {
     if (!myConnected)
       return;
-    Process(myData->readAll());
-    if (myFinished || !Commit(true) || !createEmptyFile())
+    if (!Process(myData->readAll()) || myFinished || !Commit(true) || !createEmptyFile())
       return;
   }
   finish();

@@ -75,7 +75,12 @@ private:
   bool failRead();
   // Whole pieces, together about kSendBlock bytes (at least one piece).
   qint64 blockSize() const;
-  void Process(const QByteArray &bytes);
+  // Keeps received bytes and tells their progress; false when this socket went meanwhile.
+  bool Process(const QByteArray &bytes);
+  void keep(const QByteArray &bytes);
+  // Tells the control connection how far the transfer is; false when this socket went meanwhile
+  // (a listener's loop saw the transfer end).
+  bool tellProgress(qint64 bytes);
   bool Commit(bool final);
   bool writeBlock(const QByteArray &block);
   bool failWrite(const QString &reason);

@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -101,6 +102,31 @@ QStringList missingSentences(const QStringList &missing) {
   if (!missing.isEmpty())
     lines << QStringLiteral("These pages are missing from the server until the next login puts them back: ") +
                  fewPages(missing) + QLatin1Char('.');
+  return lines;
+}
+
+// The temporary copies a stopped upload could not remove: the server refused, or the connection
+// broke off before it could.
+QStringList copiesSentences(const ReplaceFiles &pages) {
+  QStringList refused;
+  QStringList left;
+  const QStringList unremoved = pages.Unremoved();
+  const QStringList copies = pages.CopiesLeft();
+  for (const QString &name : copies)
+    (std::any_of(unremoved.cbegin(), unremoved.cend(),
+                 [&name](const QString &copy) { return copy.endsWith(u'-' + name); })
+         ? refused
+         : left)
+        << name;
+  QStringList lines;
+  if (!refused.isEmpty())
+    lines << QStringLiteral("The server would not remove the temporary copies of these pages; the next "
+                            "login into the folder tries again: ") +
+                 fewPages(refused) + QLatin1Char('.');
+  if (!left.isEmpty())
+    lines << QStringLiteral("Temporary copies of these pages stay on the server until the next login into "
+                            "the folder removes them: ") +
+                 fewPages(left) + QLatin1Char('.');
   return lines;
 }
 
@@ -304,7 +330,8 @@ FtpReportsUpload::FtpReportsUpload(FtpSession &session, FtpSiteSettings &site)
           [this] { QTimer::singleShot(0, this, &FtpReportsUpload::repairWhenIdle); });
   connect(&session_, &FtpSession::loggedIn, this, [this] {
     const Left left = leftIn(siteFolder(), false);
-    repairOnLogin_ = !repairs_.isEmpty() || !left.missing.isEmpty() || !left.cut.isEmpty();
+    repairOnLogin_ =
+        !repairs_.isEmpty() || !left.missing.isEmpty() || !left.cut.isEmpty() || !left.copies.isEmpty();
   });
   session_.tidyAfterAbort = [this](std::function<void()> done) { return tidyAfterAbort(std::move(done)); };
   // A stop that would cut the page being written in place lets it finish first.
@@ -369,12 +396,17 @@ QString FtpReportsUpload::forgetUpload() {
   uploading_ = false;
   repairing_ = false;
   QString left;
-  if (pages_) {
-    setLeftovers(pages_->Remaining());
-    setMissingCopies(pages_->MissingCopies());
-    settleCutPages(*pages_);
-    rememberWays(pages_->Learned());
-    left = leftBehind(*pages_, false, false);
+  // A tidy-up cut short by the connection (the abort's, or that of a job stopped whole) has done
+  // part of its work: the rest stays on record.
+  const bool tidying = (!pages_ && tidyPages_) || (pages_ && pages_->Stopped());
+  if (const std::shared_ptr<ReplaceFiles> pages = pages_ ? pages_ : tidyPages_) {
+    if (tidying)
+      pages->Tidied();
+    setLeftovers(pages->Remaining());
+    setMissingCopies(pages->MissingCopies());
+    settleCutPages(*pages);
+    rememberWays(pages->Learned());
+    left = leftBehind(*pages, tidying, false);
   }
   pages_.reset();
   tidy_.reset();
@@ -413,7 +445,9 @@ QString FtpReportsUpload::leftBehind(const ReplaceFiles &pages, bool cancelled, 
                        .arg(pages.FileCount()) +
                    pages.Folder();
   }
-  const QStringList notWhole = missingSentences(missing) + cutSentences(pages);
+  // A stop promised the temporary copies removed: those it could not remove are said as well.
+  const QStringList notWhole =
+      missingSentences(missing) + cutSentences(pages) + (cancelled ? copiesSentences(pages) : QStringList());
   leftPages_ = notWhole.join(u' ');
   lines << notWhole << restoreSentences(pages);
   return lines.join(QLatin1Char('\n'));
@@ -442,7 +476,7 @@ void FtpReportsUpload::repairWhenIdle() {
   for (const QString &name : names)
     if (const QString local = QDir(reportFolder_->path()).filePath(name); QFileInfo::exists(local))
       pages->Add(local, name, false, true);
-  if (pages->FileCount() == 0 && left.missing.isEmpty() && !cutKept)
+  if (pages->FileCount() == 0 && left.missing.isEmpty() && !cutKept && left.copies.isEmpty())
     return;
   prepare(*pages);
   pages_ = pages;
@@ -802,6 +836,12 @@ QString FtpReportsUpload::outcome(const ReplaceFiles &pages, const QString &noti
   } else if (repairing_) {
     if (pages.PlacedCount() + pages.RestoredCount() > 0)
       lines << putBackText(path);
+    // A login whose only work was the copies a stop had to leave says so: a line named them.
+    else if (pages.SweptCount() > 0 && notice.isEmpty())
+      lines << QStringLiteral(
+                   "The temporary copies an earlier upload left were removed from the following FTP "
+                   "Server Path: ") +
+                   path;
   } else if (siteIncomplete_) {
     // The pages that could not be written were not sent: the status must not claim them.
     lines << QStringLiteral(
@@ -820,10 +860,17 @@ QString FtpReportsUpload::outcome(const ReplaceFiles &pages, const QString &noti
 void FtpReportsUpload::mySocket_QueueCompleted(const FTPQueuePtr &queue) {
   if (queue && queue == tidy_) {
     tidy_.reset();
-    setLeftovers({});
-    // What the tidy-up found of the pages the stop cut is kept with their records.
-    if (const std::shared_ptr<ReplaceFiles> stopped = std::exchange(tidyPages_, nullptr))
+    // What the tidy-up could not remove or put back stays on record, and is said; what it found of
+    // the pages the stop cut is kept with their records.
+    if (const std::shared_ptr<ReplaceFiles> stopped = std::exchange(tidyPages_, nullptr)) {
+      stopped->Tidied();
+      setLeftovers(stopped->Remaining());
+      setMissingCopies(stopped->MissingCopies());
       settleCutPages(*stopped);
+      left_ = leftBehind(*stopped, true, false);
+    } else {
+      setLeftovers({});
+    }
     tidied();
     return;
   }
@@ -856,6 +903,10 @@ bool FtpReportsUpload::tidyAfterAbort(std::function<void()> done) {
   const std::shared_ptr<ReplaceFiles> pages = std::exchange(pages_, nullptr);
   if (!pages)
     return false;
+  // A job stopped whole has removed what it made before it ended.
+  const bool tidiedSelf = pages->Stopped();
+  if (tidiedSelf)
+    pages->Tidied();
   // Kept until the removal has run: a connection that breaks off meanwhile leaves them for the
   // next upload; a page it left missing stays named until a login finds it back.
   setLeftovers(pages->Remaining());
@@ -864,7 +915,7 @@ bool FtpReportsUpload::tidyAfterAbort(std::function<void()> done) {
   rememberWays(pages->Learned());
   repairing_ = false;
   FTPSocket *socket = session_.socket();
-  FTPQueuePtr tidy = pages->Tidy();
+  FTPQueuePtr tidy = tidiedSelf ? nullptr : pages->Tidy();
   const bool tidying = tidy && socket->IsConnected();
   left_ = leftBehind(*pages, true, tidying);
   if (tidying) {
