@@ -357,8 +357,8 @@ FtpReportsUpload::~FtpReportsUpload() {
 
 void FtpReportsUpload::startUnattended(std::function<void(const QString &problem)> done) {
   unattendedDone_ = std::move(done);
-  // The site is written before the login, once no dialog or box of the user's is up: a run that
-  // waits for the user holds no session meanwhile.
+  // The site is written before the login, once no dialog, box or menu of the user's stands over
+  // this pool or the whole program: a run that waits for the user holds no session meanwhile.
   siteWaiting_ = true;
   WhenFree::call(this, {}, [this] {
     if (!siteWaiting_ || !unattendedDone_)
