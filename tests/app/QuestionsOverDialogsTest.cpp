@@ -93,6 +93,8 @@ public:
     const auto *event = static_cast<const xcb_generic_event_t *>(message);
     const auto type = event->response_type & 0x7f;
     constexpr quint16 kInputButtonRelease = 5; // XI_ButtonRelease
+    if (type == XCB_KEY_RELEASE)
+      ++keysReleased;
     if (type == XCB_KEY_RELEASE || type == XCB_BUTTON_RELEASE)
       arrived = true;
     if (type == XCB_GE_GENERIC) {
@@ -104,6 +106,7 @@ public:
   }
 
   bool arrived = false;
+  int keysReleased = 0;
 
 private:
   static quint8 inputExtension() {
@@ -181,6 +184,23 @@ xcb_window_t rootWindow() {
 
 ::testing::AssertionResult key(const char *name) {
   return typeOnTheServer({QStringLiteral("key"), QString::fromLatin1(name)});
+}
+
+// Types the keys in one go, with no wait between them, as a person types who knows the answers
+// before the questions: the step returns once the program has read every one and acted on it.
+::testing::AssertionResult keysInOneGo(const QStringList &names) {
+  Released released;
+  QProcess xdotool;
+  xdotool.start(QStringLiteral("xdotool"),
+                QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("0")} + names);
+  if (!xdotool.waitForFinished(TestWait::kHangBoundMs) || xdotool.exitCode() != 0)
+    return ::testing::AssertionFailure() << "xdotool key " << names.join(u' ').toStdString()
+                                         << " failed: " << xdotool.readAllStandardError().toStdString();
+  if (const auto read =
+          TestWait::until([&] { return released.keysReleased >= names.size(); }, "the keys on the X server");
+      !read)
+    return read;
+  return programCaughtUp();
 }
 
 ::testing::AssertionResult clickAt(const QPoint &at) {
@@ -613,6 +633,63 @@ TEST_P(QuestionsOverDialogsTest, EveryQuestionTakesItsOwnInputWhateverTheirNumbe
           pool->document().SetSaved(true);
           delete pool;
         }
+    }
+  });
+}
+
+// Two keys typed in one go while three questions stand over the dialog: the first answers the
+// question that holds the keys, and the second, typed as that one goes, acts on a question still
+// up, which takes the keys as it goes; it is never dropped on the dialog they stand over.
+TEST_P(QuestionsOverDialogsTest, AKeyTypedAsAQuestionGoesActsOnTheNext) {
+  const int asked[] = {2, 0}; // the question that holds the keys, 0 the one asked first
+  QList<QList<QPointer<MainWindow>>> poolsOf;
+  for (std::size_t r = 0; r < std::size(asked); ++r) {
+    poolsOf.append(QList<QPointer<MainWindow>>());
+    for (int i = 0; i < 3; ++i) {
+      poolsOf[r] << changedPool(QStringLiteral("G%1Q%2").arg(r).arg(i), QPoint(40 + 20 * i, 40 + 20 * i));
+      ASSERT_TRUE(poolsOf[r].last());
+    }
+  }
+  const QPointer<MainWindow> other = unchangedPool(QPoint(400, 500));
+  ASSERT_TRUE(other);
+  withDialogUp(*other, [&](QDialog &dialog) {
+    for (std::size_t r = 0; r < std::size(asked); ++r) {
+      const int first = asked[r];
+      SCOPED_TRACE("the keys on the question asked " + std::to_string(first) + "th");
+      const QList<QPointer<MainWindow>> &pools = poolsOf[r];
+      const QList<QPointer<QMessageBox>> questions = closeAsking(pools);
+      ASSERT_FALSE(questions.contains(nullptr)) << "a close asked nothing";
+      ASSERT_TRUE(placeApart(questions));
+      const auto *text = questions[first]->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+      ASSERT_TRUE(text && clickAt(centreOf(*text)));
+      ASSERT_TRUE(
+          TestWait::until([&] { return QGuiApplication::focusWindow() == questions[first]->windowHandle(); },
+                          "the keys on the question clicked"));
+      ASSERT_TRUE(windowManagerCaughtUp());
+      const KeysLog keys;
+      // Escape is the first question's Cancel; Return the Save of the one that takes over.
+      ASSERT_TRUE(keysInOneGo({QStringLiteral("Escape"), QStringLiteral("Return")}));
+      ASSERT_TRUE(windowManagerCaughtUp());
+      EXPECT_FALSE(questions[first]) << "Escape went nowhere";
+      EXPECT_TRUE(pools[first] && pools[first]->isVisible()) << "Escape is the question's Cancel";
+      QList<int> saved;
+      for (int i = 0; i < 3; ++i)
+        if (i != first && !questions[i]) {
+          saved << i;
+          EXPECT_FALSE(pools[i] && pools[i]->isVisible()) << "Return is the question's Save";
+        }
+      EXPECT_EQ(saved.size(), 1) << "Return, typed as the question went, acted on " << saved.size()
+                                 << " questions; the keys went to " << keys.said();
+      expectOneRule();
+      for (const QPointer<QMessageBox> &question : questions)
+        if (question)
+          question->done(QDialog::Rejected);
+      for (const QPointer<MainWindow> &pool : pools)
+        if (pool) {
+          pool->document().SetSaved(true);
+          delete pool;
+        }
+      ASSERT_TRUE(keysOn(dialog));
     }
   });
 }

@@ -1,8 +1,10 @@
 #include "ui/dialogs/Stacking.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -10,6 +12,8 @@
 #include <QWindow>
 
 #include <algorithm>
+
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -173,6 +177,120 @@ void gone(const QDialog *box) {
     tieQuestionsOver(dialog);
 }
 
+// The question that takes over the keys from the box over the same dialog as it goes: the one
+// shown last of those left, which stands over all the others.
+QDialog *takingOverFrom(const QDialog &box) {
+  const QList<Shown> &all = shown();
+  const auto own = std::find_if(all.begin(), all.end(), [&box](const Shown &s) { return s.box == &box; });
+  if (own == all.end() || !own->over)
+    return nullptr;
+  for (auto later = all.crbegin(); later != all.crend(); ++later)
+    if (later->box && later->box != &box && later->over == own->over && later->box->isVisible())
+      return later->box;
+  return nullptr;
+}
+
+// Questions gone while they held the keys, each with the one it handed them on to. Keys the window
+// system had already sent the one gone (typed on before the program read the answer) reach it
+// after it went; they are the next question's, and go there in the same turn. A gone question
+// takes none itself: a second Escape would answer it again.
+class KeysHandedOn : public QObject, public QAbstractNativeEventFilter {
+public:
+  static void note(QDialog &gone, QDialog &to) {
+    watch();
+    handed_.removeIf([&gone](const Handed &h) { return h.to.isNull() || h.gone == &gone; });
+    handed_.append(Handed{&gone, &to, gone.internalWinId()});
+  }
+
+  // The question that holds the keys the window holds: the window itself, or the question its
+  // keys were handed on to as it went, and so on.
+  static QWidget *holderOf(QWidget *window) {
+    for (qsizetype step = 0; window && step < kLongestChain; ++step) {
+      const auto h = std::find_if(handed_.cbegin(), handed_.cend(),
+                                  [window](const Handed &h) { return h.gone == window; });
+      if (h == handed_.cend())
+        return window;
+      window = h->to;
+    }
+    return nullptr;
+  }
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if ((event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) ||
+        !watched->isWidgetType())
+      return QObject::eventFilter(watched, event);
+    QWidget *window = static_cast<QWidget *>(watched)->window();
+    if (window->isVisible() || !isHandedOn(window))
+      return QObject::eventFilter(watched, event);
+    QWidget *holder = holderOf(window);
+    if (holder && holder->isVisible()) {
+      QWidget *focused = holder->focusWidget();
+      QCoreApplication::sendEvent(focused ? focused : holder, event);
+    }
+    return true;
+  }
+
+  // A key the server sent the gone question's window once the toolkit had let that window go:
+  // the toolkit would find no window of its own for it and drop it. Aimed at the question that
+  // holds the keys instead, it reaches that one in the same turn.
+  bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override {
+    if (eventType != "xcb_generic_event_t")
+      return false;
+    auto *key = static_cast<xcb_key_press_event_t *>(message);
+    const auto type = key->response_type & 0x7f;
+    if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
+      return false;
+    const auto h = std::find_if(handed_.cbegin(), handed_.cend(),
+                                [key](const Handed &h) { return h.window == WId(key->event); });
+    if (h == handed_.cend() || (h->gone && h->gone->windowHandle() && h->gone->windowHandle()->handle()))
+      return false;
+    QWidget *holder = holderOf(h->to);
+    if (holder && holder->isVisible() && holder->internalWinId())
+      key->event = xcb_window_t(holder->internalWinId());
+    return false;
+  }
+
+private:
+  struct Handed {
+    QPointer<QWidget> gone;
+    QPointer<QWidget> to;
+    WId window; // the gone question's, on the window system
+  };
+
+  static bool isHandedOn(const QWidget *window) {
+    return std::any_of(handed_.cbegin(), handed_.cend(),
+                       [window](const Handed &h) { return h.gone == window; });
+  }
+
+  static void watch() {
+    static QPointer<KeysHandedOn> watching;
+    if (watching || !qApp)
+      return;
+    watching = new KeysHandedOn;
+    watching->setParent(qApp);
+    qApp->installEventFilter(watching);
+    qApp->installNativeEventFilter(watching);
+  }
+
+  static inline QList<Handed> handed_;
+};
+
+// Gives the question the keys on the X server at once, in order with the program's own requests:
+// the box that held them is unmapped after, so the server never reverts them to the pointer's
+// window nor the window manager falls back to the dialog under them. The program holds the keys,
+// so it may move them among its own windows; the window manager is asked too, and agrees.
+void handKeysOnTo(QDialog &question) {
+  auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  if (x11 && x11->connection() && QGuiApplication::platformName() == QLatin1String("xcb") &&
+      question.isVisible() && !question.isMinimized()) {
+    xcb_set_input_focus(x11->connection(), XCB_INPUT_FOCUS_PARENT, xcb_window_t(question.winId()),
+                        XCB_CURRENT_TIME);
+    xcb_flush(x11->connection());
+  }
+  question.activateWindow();
+}
+
 void tieToItsOwnWindow(QDialog &box) {
   QWidget *parent = box.parentWidget();
   tie(box, parent ? parent->window() : nullptr);
@@ -219,10 +337,24 @@ void Stacking::showQuestion(QDialog &box) {
   tieQuestionsOver(dialog);
   QObject::connect(box.windowHandle(), &QWindow::visibleChanged, &box, [&box](bool visible) {
     if (!visible && isQuestion(&box)) {
+      const QWindow *focused = QGuiApplication::focusWindow();
+      const bool heldTheKeys =
+          focused && KeysHandedOn::holderOf(topLevelOf(focused)) == static_cast<QWidget *>(&box);
+      QDialog *next = heldTheKeys ? takingOverFrom(box) : nullptr;
       // The toolkit still weighs the box until it has hidden it: tied to its own window first,
       // it holds none of the questions tied again without it.
       tieToItsOwnWindow(box);
       gone(&box);
+      if (!next)
+        return;
+      // Tied over the question that takes over, the box gone is held by nothing: the keys sent
+      // to it meanwhile reach it, to be handed on, and as its window goes the toolkit hands the
+      // keys to no dialog it would hold. The window manager is asked to give that question the
+      // keys while the box is still on the screen, so it has none to give back to the dialog
+      // under them as the box goes.
+      tie(box, next);
+      KeysHandedOn::note(box, *next);
+      handKeysOnTo(*next);
     }
   });
   QObject::connect(&box, &QObject::destroyed, qApp, [&box] { gone(&box); });
